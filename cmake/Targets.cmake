@@ -1,0 +1,184 @@
+# The helpers with which a folder declares what it builds. Each takes the folder's .cpp files, and those of sub-folders
+# that have no CMakeLists.txt of their own, and understands:
+#
+#   DEPS target...      what its headers need (users get these too)
+#   PRIVATE target...   what only its sources need
+#   MATCHING regex      only the files whose path matches, for a folder that holds two targets
+#   EXCLUDING regex     the opposite
+
+include(GoogleTest)
+
+set(BUBBLE_GENERATED_DIR "${PROJECT_BINARY_DIR}/generated")
+set(BUBBLE_CONTENT_DIR "${PROJECT_BINARY_DIR}/content")
+
+add_custom_target(protos)
+add_custom_target(benchmarks)
+add_custom_target(fuzzers)
+
+# Two precompiled headers serve the whole tree. They hold installed headers only, so they never go stale.
+set(common_headers <algorithm> <array> <atomic> <chrono> <cmath> <cstdint> <deque> <filesystem> <functional> <map>
+    <memory> <mutex> <optional> <random> <set> <span> <sstream> <string> <string_view> <thread> <unordered_map>
+    <unordered_set> <variant> <vector> <fmt/format.h> <glm/glm.hpp> <glm/gtc/quaternion.hpp>)
+file(CONFIGURE OUTPUT "${PROJECT_BINARY_DIR}/Empty.cpp" CONTENT "")
+add_library(pch_common OBJECT "${PROJECT_BINARY_DIR}/Empty.cpp")
+target_precompile_headers(pch_common PRIVATE ${common_headers})
+add_library(pch_tests OBJECT EXCLUDE_FROM_ALL "${PROJECT_BINARY_DIR}/Empty.cpp")
+target_precompile_headers(pch_tests PRIVATE ${common_headers} <gtest/gtest.h> <gmock/gmock.h>)
+
+# The files of the current folder that end in `suffix`, after MATCHING and EXCLUDING.
+function(_bubble_files out suffix)
+    file(GLOB_RECURSE files CONFIGURE_DEPENDS RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}" "*${suffix}")
+    file(GLOB_RECURSE nested RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}" "CMakeLists.txt")
+    foreach(list IN LISTS nested)
+        cmake_path(GET list PARENT_PATH folder)
+        if(folder)
+            list(FILTER files EXCLUDE REGEX "^${folder}/")
+        endif()
+    endforeach()
+    list(FILTER files EXCLUDE REGEX "Fuzzer\\.cpp$")
+    if(ARG_MATCHING)
+        list(FILTER files INCLUDE REGEX "${ARG_MATCHING}")
+    endif()
+    if(ARG_EXCLUDING)
+        list(FILTER files EXCLUDE REGEX "${ARG_EXCLUDING}")
+    endif()
+    set(${out} ${files} PARENT_SCOPE)
+endfunction()
+
+# The top-level folder that holds the current one. Includes are spelled from there: "engine/core/Ref.h".
+function(_bubble_tree out)
+    file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
+    string(REGEX MATCH "^[^/]+" tree "${folder}")
+    set(${out} "${tree}" PARENT_SCOPE)
+endfunction()
+
+function(_bubble_set_up name pch)
+    cmake_parse_arguments(ARG "" "MATCHING;EXCLUDING" "DEPS;PRIVATE" ${ARGN})
+    _bubble_tree(tree)
+    _bubble_files(sources .cpp)
+    target_sources(${name} PRIVATE ${sources} "${PROJECT_BINARY_DIR}/Empty.cpp")
+    target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/${tree}")
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE})
+    target_precompile_headers(${name} REUSE_FROM ${pch})
+    add_dependencies(${name} protos)
+    set_property(GLOBAL APPEND PROPERTY BUBBLE_TARGETS ${name})
+endfunction()
+
+# bubble_library(NAME ...): a static library.
+function(bubble_library name)
+    add_library(${name} STATIC)
+    _bubble_set_up(${name} pch_common ${ARGN})
+endfunction()
+
+# bubble_program(NAME ...): a program in bin/.
+function(bubble_program name)
+    add_executable(${name})
+    _bubble_set_up(${name} pch_common ${ARGN})
+endfunction()
+
+# bubble_protos(LIBRARY): compiles the folder's .proto files into the library. "Libraries/sandove/X.proto" is included
+# as "sandove/X.pb.h" and imported as "sandove/X.proto".
+function(bubble_protos library)
+    _bubble_tree(tree)
+    _bubble_files(protos .proto)
+    foreach(proto IN LISTS protos)
+        file(RELATIVE_PATH stem "${PROJECT_SOURCE_DIR}/${tree}" "${CMAKE_CURRENT_SOURCE_DIR}/${proto}")
+        string(REGEX REPLACE "\\.proto$" "" stem "${stem}")
+        set(source "${BUBBLE_GENERATED_DIR}/${stem}.pb.cc")
+        add_custom_command(OUTPUT "${source}" "${BUBBLE_GENERATED_DIR}/${stem}.pb.h"
+            COMMAND "${PROTOC}" "--cpp_out=lite:${BUBBLE_GENERATED_DIR}" "${stem}.proto"
+            WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}/${tree}" DEPENDS "${proto}" COMMENT "Generating ${stem}.pb.cc")
+        list(APPEND generated "${source}")
+    endforeach()
+    file(MAKE_DIRECTORY "${BUBBLE_GENERATED_DIR}")
+    add_custom_target(${library}_protos DEPENDS ${generated})
+    add_dependencies(protos ${library}_protos)
+    target_sources(${library} PRIVATE ${generated})
+    set_source_files_properties(${generated} PROPERTIES COMPILE_OPTIONS -w)
+    target_include_directories(${library} SYSTEM PUBLIC "${BUBBLE_GENERATED_DIR}")
+    target_link_libraries(${library} PUBLIC dep::protobuf)
+endfunction()
+
+# bubble_tests(NAME ...): the program NAME_tests, whose cases are registered as "NAME/Suite.Case".
+function(bubble_tests name)
+    add_executable(${name}_tests)
+    _bubble_set_up(${name}_tests pch_tests ${ARGN})
+    target_link_libraries(${name}_tests PRIVATE test_support)
+    set_target_properties(${name}_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/bin/tests")
+    gtest_discover_tests(${name}_tests TEST_PREFIX "${name}/" DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+        PROPERTIES TIMEOUT 600)
+endfunction()
+
+# bubble_benchmarks(NAME ...): the program NAME_bench, which `./bench NAME` runs.
+function(bubble_benchmarks name)
+    add_executable(${name}_bench)
+    _bubble_set_up(${name}_bench pch_common ${ARGN})
+    target_link_libraries(${name}_bench PRIVATE bench_support)
+    set_target_properties(${name}_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/bin/benchmarks")
+    add_dependencies(benchmarks ${name}_bench)
+endfunction()
+
+# bubble_fuzzers(DEPS target...): a libFuzzer program for each of the folder's *Fuzzer.cpp files. Other builds only
+# compile them, so that they cannot rot.
+function(bubble_fuzzers)
+    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS "*Fuzzer.cpp")
+    foreach(source IN LISTS sources)
+        cmake_path(GET source STEM name)
+        if(BUBBLE_FUZZ)
+            add_executable(${name} "${source}")
+            target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+            set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/bin/fuzzers")
+            add_dependencies(fuzzers ${name})
+        else()
+            add_library(${name} OBJECT "${source}")
+        endif()
+        target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+        add_dependencies(${name} protos)
+    endforeach()
+endfunction()
+
+# Lowest first. A target may link its own layer and those before it.
+set(BUBBLE_LAYERS
+    "Platform/(base|kvstore)"
+    "Platform/engine"
+    "Platform"
+    "Libraries/engine_ext"
+    "Libraries/(audio|particles|bake|texmerge)"
+    "Libraries/sandove"
+    "Libraries/tarvenn_sdk"
+    "Libraries/bubble_sdk"
+    "Classes"
+    "Apps"
+    "(Tools|Tests|Benchmarks)")
+
+function(_bubble_layer out target)
+    get_target_property(folder ${target} SOURCE_DIR)
+    file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}" "${folder}")
+    set(index 0)
+    foreach(layer IN LISTS BUBBLE_LAYERS)
+        if(folder MATCHES "^${layer}(/|$)")
+            set(${out} ${index} PARENT_SCOPE)
+            return()
+        endif()
+        math(EXPR index "${index} + 1")
+    endforeach()
+    message(FATAL_ERROR "${folder} belongs to no layer: add it to BUBBLE_LAYERS")
+endfunction()
+
+# Stops the configuration when a target links one of a higher layer.
+function(bubble_check_layers)
+    get_property(targets GLOBAL PROPERTY BUBBLE_TARGETS)
+    foreach(target IN LISTS targets)
+        _bubble_layer(own ${target})
+        get_target_property(links ${target} LINK_LIBRARIES)
+        foreach(link IN LISTS links)
+            if(link IN_LIST targets)
+                _bubble_layer(other ${link})
+                if(other GREATER own)
+                    message(SEND_ERROR "${target} links ${link}, which lies in a higher layer")
+                endif()
+            endif()
+        endforeach()
+    endforeach()
+endfunction()

@@ -1,0 +1,48 @@
+# Language level, warnings, sanitizers, the compiler cache and the linker.
+
+set(BUBBLE_SANITIZERS "" CACHE STRING "Value for -fsanitize=, or empty")
+option(BUBBLE_FUZZ "Build the libFuzzer targets (needs Clang)" OFF)
+
+set(CMAKE_CXX_STANDARD 20)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
+set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/bin")
+set(CMAKE_LIBRARY_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/lib")
+set(CMAKE_ARCHIVE_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/lib")
+
+# Archives only name their objects instead of copying them.
+set(CMAKE_CXX_ARCHIVE_CREATE "<CMAKE_AR> qcT <TARGET> <LINK_FLAGS> <OBJECTS>")
+set(CMAKE_CXX_ARCHIVE_APPEND "<CMAKE_AR> qT <TARGET> <LINK_FLAGS> <OBJECTS>")
+
+# One -fPIC for libraries and programs alike lets them share a precompiled header. Replays must repeat on every
+# processor, so multiplies and adds are never fused.
+add_compile_options(-fPIC -fno-semantic-interposition -ffp-contract=off -pthread -Wall -Wextra)
+add_compile_options(-Wno-missing-field-initializers)
+add_link_options(-pthread -Wl,--as-needed)
+add_compile_definitions(GLM_FORCE_CTOR_INIT GLM_ENABLE_EXPERIMENTAL FMT_SHARED)
+
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # GCC 12 raises the last four inside the standard library's own string and optional code.
+    add_compile_options(-Werror -fpch-preprocess
+        -Wno-restrict -Wno-maybe-uninitialized -Wno-array-bounds -Wno-stringop-overflow)
+else()
+    set(CMAKE_DISABLE_PRECOMPILE_HEADERS ON)
+endif()
+
+if(BUBBLE_SANITIZERS)
+    add_compile_options(-fsanitize=${BUBBLE_SANITIZERS} -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=${BUBBLE_SANITIZERS})
+endif()
+
+# Paths are hashed relative to the checkout, so that every clone and worktree shares one cache.
+find_program(CCACHE ccache)
+if(CCACHE)
+    set(CMAKE_CXX_COMPILER_LAUNCHER env "CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}" CCACHE_NOHASHDIR=1 CCACHE_DEPEND=1
+        CCACHE_INODECACHE=1 CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime "${CCACHE}")
+endif()
+
+find_program(MOLD mold)
+if(MOLD)
+    add_link_options(-fuse-ld=mold)
+endif()
