@@ -99,6 +99,13 @@ function(bubble_protos library)
     target_link_libraries(${library} PUBLIC dep::protobuf)
 endfunction()
 
+# bubble_test_library(NAME ...): fixtures that several test programs share.
+function(bubble_test_library name)
+    add_library(${name} STATIC EXCLUDE_FROM_ALL)
+    _bubble_set_up(${name} pch_tests ${ARGN})
+    target_link_libraries(${name} PUBLIC dep::gtest)
+endfunction()
+
 # bubble_tests(NAME ...): the program NAME_tests, whose cases are registered as "NAME/Suite.Case".
 function(bubble_tests name)
     add_executable(${name}_tests)

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cmath>
+#include <concepts>
+#include <limits>
+
+namespace base {
+
+/// Cuts off the fraction like a cast, but is defined for every value: NaN gives 0 and the rest saturates.
+template <std::integral Int = int>
+Int truncate(double value) {
+    using Limits = std::numeric_limits<Int>;
+    if (std::isnan(value)) return 0;
+    if (value <= static_cast<double>(Limits::min())) return Limits::min();
+    if (value >= static_cast<double>(Limits::max())) return Limits::max();
+    return static_cast<Int>(value);
+}
+
+}  // namespace base

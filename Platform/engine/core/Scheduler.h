@@ -1,0 +1,102 @@
+#pragma once
+
+#include <functional>
+#include <limits>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+/// Runs callbacks as game time passes. Each step calls the per-frame updates by rising priority, then the timers in the
+/// order they were armed, then what was posted before the step began. Whatever is scheduled during a step first runs in
+/// the next one, and a callback may cancel or re-arm anything, itself included.
+///
+/// A target is only an address that groups callbacks; its owner cancels them before it dies. With several base classes
+/// `this` differs between them, so nodes use Node's own schedule functions. Main thread only, except for post().
+class Scheduler {
+public:
+    /// Gets the seconds since it last ran, or since it was armed.
+    using Callback = std::function<void(float dt)>;
+    using Target = const void*;
+
+    static constexpr unsigned kRepeatForever = std::numeric_limits<unsigned>::max();
+    /// The action manager's priority: it runs before everything else.
+    static constexpr int kSystemPriority = std::numeric_limits<int>::min();
+
+    struct Timing {
+        /// Seconds between calls; 0 is every step. A timer fires at most once a step.
+        float interval = 0;
+        /// Calls after the first.
+        unsigned repeat = kRepeatForever;
+        /// Seconds until the first call; 0 waits one interval.
+        float delay = 0;
+        /// Whether the target starts out paused, if nothing is scheduled for it yet.
+        bool paused = false;
+    };
+
+    /// Never destroyed, so that other singletons can cancel their timers at exit.
+    static Scheduler* getInstance();
+
+    /// Arms a timer. One that the target already has under this key is replaced, and so starts again.
+    void schedule(Target target, std::string_view key, Callback callback, Timing timing);
+    void schedule(Target target, std::string_view key, Callback callback, float interval = 0);
+    void scheduleOnce(Target target, std::string_view key, Callback callback, float delay, bool paused = false);
+    void unschedule(Target target, std::string_view key);
+    /// False already while a timer's last call runs.
+    bool isScheduled(Target target, std::string_view key) const;
+
+    /// A target has one per-frame update; a second one replaces it.
+    void scheduleUpdate(Target target, Callback callback, int priority = 0, bool paused = false);
+    void unscheduleUpdate(Target target);
+    bool isUpdateScheduled(Target target) const;
+
+    void unscheduleAll(Target target);
+
+    /// These concern a target only while something is scheduled for it.
+    void pauseTarget(Target target);
+    void resumeTarget(Target target);
+    bool isTargetPaused(Target target) const;
+
+    /// Runs the function on the main thread in a later step, in the order of posting. Safe on any thread.
+    void post(std::function<void()> function);
+
+    void setTimeScale(float scale) { _timeScale = scale; }
+    float getTimeScale() const { return _timeScale; }
+
+    void update(float dt);
+
+private:
+    struct Entry;
+    struct TargetState {
+        std::map<std::string, Entry*, std::less<>> timers;
+        Entry* update = nullptr;
+        bool paused = false;
+    };
+    using Entries = std::vector<std::unique_ptr<Entry>>;
+
+    Scheduler();
+    ~Scheduler();
+
+    TargetState& _stateOf(Target target, bool paused);
+    void _forgetIfIdle(Target target);
+    void _cancel(Entry* entry);
+    void _advance(Entry& timer, float dt);
+    void _tidy();
+
+    std::unordered_map<Target, TargetState> _targets;
+    Entries _updates;
+    Entries _timers;
+    bool _updatesUnsorted = false;
+    bool _hasCancelled = false;
+    float _timeScale = 1;
+
+    std::mutex _postMutex;
+    std::vector<std::function<void()>> _posted;
+};
+
+}  // namespace engine
