@@ -1,6 +1,7 @@
 """The game's csv dialect: a header on the first line, one row a line, and comment lines that begin with "#rem"."""
 
 import csv
+import io
 
 from .errors import ContentError
 
@@ -19,3 +20,10 @@ def rows(text):
             raise ContentError(where, f"{len(cells)} cells, but the header has {len(result[0][0])}; quote a comma")
         result.append((cells, where))
     return result
+
+
+def write(rows):
+    """The text of a table, from its header and its rows."""
+    table = io.StringIO()
+    csv.writer(table, lineterminator="\n").writerows(rows)
+    return table.getvalue()

@@ -1,0 +1,106 @@
+#include "bubble/board/BsBoardSlot.h"
+
+#include <algorithm>
+
+#include "bubble/board/BsBubbleObj.h"
+#include "bubble/board/BsGrid.h"
+
+namespace {
+
+void addCount(std::map<int, int>& counts, float key, int change) {
+    const auto entry = counts.try_emplace(static_cast<int>(key)).first;
+    if ((entry->second += change) == 0) counts.erase(entry);
+}
+
+int lowestKey(const std::map<int, int>& counts) {
+    return counts.empty() ? 0 : std::min(counts.begin()->first, 0);
+}
+
+template <class Grids>
+void appendOccupantsOnce(const BsBoardSlot& slot, const Grids& grids, std::vector<int>& ids) {
+    std::vector<int> all;
+    for (int grid : grids) slot.getOccupantBubbles(grid, all);
+    std::set<int> seen;
+    std::ranges::copy_if(all, std::back_inserter(ids), [&](int id) { return seen.insert(id).second; });
+}
+
+}  // namespace
+
+void BsBoardSlot::occupy(BsBubbleObj* bubble) {
+    if (isBubbleInSlot(bubble->getID())) return;
+    std::set<int> changed;
+    _occFill(bubble, changed);
+    _onChange(changed, bubble->getID());
+}
+
+void BsBoardSlot::occupyUpdate(BsBubbleObj* bubble) {
+    if (!isBubbleInSlot(bubble->getID())) return;
+    std::set<int> changed;
+    _occRemove(bubble, changed);
+    _occFill(bubble, changed);
+    _onChange(changed, bubble->getID());
+}
+
+void BsBoardSlot::occupyRelease(BsBubbleObj* bubble) {
+    if (!isBubbleInSlot(bubble->getID())) return;
+    std::set<int> changed;
+    _occRemove(bubble, changed);
+    _bubbles.erase(bubble->getID());
+    _onChange(changed, bubble->getID());
+}
+
+void BsBoardSlot::forget(int bubbleId) {
+    _bubbles.erase(bubbleId);
+}
+
+void BsBoardSlot::_occFill(BsBubbleObj* bubble, std::set<int>& changed) {
+    const std::set<int>& area = bubble->getOccAreas();
+    _bubbles[bubble->getID()].assign(area.begin(), area.end());
+    for (int grid : area) {
+        _cells[grid].push_back(bubble);
+        _updateLeftBottomGrid(grid, +1);
+        changed.insert(grid);
+    }
+}
+
+void BsBoardSlot::_occRemove(BsBubbleObj* bubble, std::set<int>& changed) {
+    for (int grid : _bubbles.at(bubble->getID())) {
+        std::erase(_cells.at(grid), bubble);
+        _updateLeftBottomGrid(grid, -1);
+        changed.insert(grid);
+    }
+}
+
+void BsBoardSlot::_updateLeftBottomGrid(int grid, int change) {
+    const engine::Vec2 cell = BsGrid::indexToGrid(grid);
+    addCount(_occupantsByQ, cell.x, change);
+    addCount(_occupantsByR, cell.y, change);
+}
+
+engine::Vec2 BsBoardSlot::getLeftBottomGrid() const {
+    return {lowestKey(_occupantsByQ), lowestKey(_occupantsByR)};
+}
+
+std::span<BsBubbleObj* const> BsBoardSlot::getOccupants(int grid) const {
+    const auto cell = _cells.find(grid);
+    if (cell == _cells.end()) return {};
+    return cell->second;
+}
+
+int BsBoardSlot::getOccupantBubble(int grid) const {
+    const auto occupants = getOccupants(grid);
+    return occupants.empty() ? 0 : occupants.back()->getID();
+}
+
+void BsBoardSlot::getOccupantBubbles(int grid, std::vector<int>& ids) const {
+    const auto occupants = getOccupants(grid);
+    for (auto bubble = occupants.rbegin(); bubble != occupants.rend(); ++bubble) ids.push_back((*bubble)->getID());
+}
+
+void BsBoardSlot::getOccupantBubbles(const std::vector<int>& grids, std::vector<int>& ids) const {
+    appendOccupantsOnce(*this, grids, ids);
+}
+
+void BsBoardSlot::getOccupantBubbles(const std::set<int>& grids, std::vector<int>& ids) const {
+    appendOccupantsOnce(*this, grids, ids);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "bubble/board/BsElementParams.h"
+
+/// What every new element of a kind starts from.
+struct BsElementMetaInfo {
+    int mainElement = 0;         ///< above 0: the kind is a bubble's body, not a cover
+    BsElementInitParams params;  ///< all but the main-element mark
+};
+
+/// The templates of all element kinds, read once from "rt_element.csv" and the kind files that it names.
+class BsElementMetaMgr {
+public:
+    static BsElementMetaMgr* getInstance();
+
+    /// Null for a kind that is not in the table.
+    const BsElementMetaInfo* getTemplateInfo(int tid) const;
+    /// Empty for a kind that is not in the table.
+    BsElementInitParams getInitParams(int tid) const;
+    bool existAttribute(const std::string& name) const { return _attributeNames.contains(name); }
+
+    /// Makes an enabled attribute of each value. A colour is given as words and stored as bits.
+    static void parseAttributs(const BsValueMap& values, BsAttributeMap& attributes);
+    static void parseInitParams(const BsValueMap& values, BsValueMap& params);
+    /// Adds the attributes and parameters of a kind or tile file and returns its whole object. A file that is missing
+    /// or malformed is logged and adds nothing.
+    static std::optional<BsValue> parseFile(const std::string& file, BsAttributeMap& attributes, BsValueMap& params);
+
+private:
+    BsElementMetaMgr();
+
+    std::set<std::string> _attributeNames;
+    std::map<int, BsElementMetaInfo> _kinds;
+};

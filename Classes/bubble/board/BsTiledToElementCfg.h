@@ -1,0 +1,26 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "bubble/board/BsElementParams.h"
+
+/// Maps the tile ids of level files to element kinds, and to what each tile sets on top of its kind's template.
+class BsTiledToElementCfg {
+public:
+    explicit BsTiledToElementCfg(const std::string& tableFile);
+
+    bool exists(int tileId) const { return _items.contains(tileId); }
+    /// Returns the tile's kind, or -1 for an unknown tile, which leaves `params` alone. A tile of kind 0 or less only
+    /// lays its attributes and parameters over what `params` holds.
+    int getInitParams(int tileId, BsElementInitParams& params) const;
+
+private:
+    struct Item {
+        int tid = 0;
+        BsAttributeMap attributes;
+        BsValueMap initialParams;
+    };
+
+    std::map<int, Item> _items;
+};
