@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <unordered_map>
+
+enum class ConfigFieldType { Int = 1, String = 2, Float = 3 };
+
+/// One typed column of a csv table, with its cells by row id.
+class ConfigColoumn {
+public:
+    ConfigColoumn(const std::string& name, ConfigFieldType type) : _name(name), _type(type) {}
+
+    ConfigFieldType getFieldType() const { return _type; }
+    std::string getFieldName() const { return _name; }
+
+    /// Empty when the row has no string cell.
+    std::string getStr(int id) const {
+        const auto cell = _strings.find(id);
+        return cell == _strings.end() ? std::string() : cell->second;
+    }
+    /// Throws std::out_of_range when the row has no int cell.
+    int getInt(int id) const { return _ints.at(id); }
+    /// Throws std::out_of_range when the row has no float cell.
+    float getFloat(int id) const { return _floats.at(id); }
+
+    void setStr(int id, const std::string& value) { _strings[id] = value; }
+    void setInt(int id, int value) { _ints[id] = value; }
+    void setFloat(int id, float value) { _floats[id] = value; }
+
+private:
+    std::string _name;
+    ConfigFieldType _type;
+    std::unordered_map<int, std::string> _strings;
+    std::unordered_map<int, int> _ints;
+    std::unordered_map<int, float> _floats;
+};

@@ -1,0 +1,128 @@
+#include "bubble_sdk/Utils/ConfigData.h"
+
+#include "base/Log.h"
+#include "base/Strings.h"
+#include "bubble_sdk/Utils/BsStrUtils.h"
+#include "engine/core/FileUtils.h"
+
+namespace {
+
+ConfigFieldType fieldTypeOf(std::string_view word) {
+    if (word == "string") return ConfigFieldType::String;
+    return word == "float" ? ConfigFieldType::Float : ConfigFieldType::Int;
+}
+
+/// Reads the quoted cell whose opening quote is at `at`, and moves `at` to the start of the next cell.
+std::string readQuotedCell(const std::string& line, size_t& at) {
+    std::string cell;
+    for (++at; at < line.size(); ++at) {
+        if (line[at] == '"' && line[++at] != '"') break;
+        cell += line[at];
+    }
+    ++at;
+    return cell;
+}
+
+void storeCell(ConfigColoumn& column, int id, const std::string& cell) {
+    switch (column.getFieldType()) {
+        case ConfigFieldType::Int: column.setInt(id, base::toInt(cell)); break;
+        case ConfigFieldType::Float: column.setFloat(id, base::toFloat(cell)); break;
+        case ConfigFieldType::String: column.setStr(id, base::replaceAll(cell, "\\n", "\n")); break;
+    }
+}
+
+}  // namespace
+
+ConfigData::ConfigData(const std::string& fileName) : _fileName(fileName) {
+    _load();
+}
+
+ConfigColoumn* ConfigData::getColoumn(const std::string& name) const {
+    const auto column = _columns.find(name);
+    return column == _columns.end() ? nullptr : column->second.get();
+}
+
+std::string ConfigData::getStr(int id, const std::string& column) const {
+    const ConfigColoumn* cells = getColoumn(column);
+    return cells ? cells->getStr(id) : std::string();
+}
+
+int ConfigData::getInt(int id, const std::string& column) const {
+    const ConfigColoumn* cells = getColoumn(column);
+    return cells ? cells->getInt(id) : 0;
+}
+
+float ConfigData::getFloat(int id, const std::string& column) const {
+    const ConfigColoumn* cells = getColoumn(column);
+    return cells ? cells->getFloat(id) : 0.0f;
+}
+
+void ConfigData::foreachRows(const std::function<void(int)>& fn) const {
+    if (!fn) return;
+    for (const int id : _ids) fn(id);
+}
+
+void ConfigData::getColoumnNameList(std::vector<std::string>& names) const {
+    for (const auto& [name, column] : _columns) {
+        if (name != "id") names.push_back(name);
+    }
+}
+
+void ConfigData::splitLine(const std::string& line, std::vector<std::string>& cells) {
+    for (size_t at = 0; at < line.size();) {
+        if (line[at] == '"') {
+            cells.push_back(readQuotedCell(line, at));
+        } else {
+            const size_t end = std::min(line.find(',', at), line.size());
+            cells.push_back(line.substr(at, end - at));
+            at = end + 1;
+        }
+    }
+    if (line.ends_with(',')) cells.emplace_back();
+}
+
+void ConfigData::_load() {
+    const std::string text = engine::FileUtils::getInstance()->getStringFromFile(_fileName);
+
+    Positions positions;
+    std::vector<std::string> cells;
+    BsStrUtils::splitByChar(text, '\n', [&](int start, int length) {
+        const std::string line = text.substr(start, length);
+        if (line.empty() || _isRem(line)) return;
+        cells.clear();
+        splitLine(line, cells);
+        if (start == 0) {
+            positions = _readHeader(cells);
+        } else {
+            _readRow(cells, positions);
+        }
+    });
+}
+
+ConfigData::Positions ConfigData::_readHeader(const std::vector<std::string>& cells) {
+    Positions positions;
+    for (const std::string& cell : cells) {
+        const size_t hyphen = cell.find('-');
+        const std::string name = cell.substr(0, hyphen);
+        if (_isRem(cell) || existField(name)) {
+            positions.push_back(nullptr);
+            continue;
+        }
+        const std::string typeWord = hyphen == std::string::npos ? cell : cell.substr(hyphen + 1);
+        _columns[name] = std::make_unique<ConfigColoumn>(name, fieldTypeOf(typeWord));
+        positions.push_back(getColoumn(name));
+    }
+    return positions;
+}
+
+void ConfigData::_readRow(const std::vector<std::string>& cells, const Positions& positions) {
+    const int id = base::toInt(cells.front());
+    _ids.insert(_ids.end(), id);
+    if (cells.size() > positions.size()) {
+        base::logWarning("{}: row {} has {} cells but the header has {}; the rest are dropped", _fileName, id,
+                         cells.size(), positions.size());
+    }
+    for (size_t i = 0; i < std::min(cells.size(), positions.size()); ++i) {
+        if (positions[i]) storeCell(*positions[i], id, cells[i]);
+    }
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+namespace google::protobuf {
+class MessageLite;
+}
+
+/// Save files: each is the bytes of one message, in the writable folder.
+namespace CoreFunc {
+
+std::string getWritablePath();
+
+/// Replaces the file whole or not at all. A failure is logged.
+void protobufSave(const std::string& fileName, const google::protobuf::MessageLite* message);
+/// False when the file is missing, which leaves the message alone, or damaged, which is logged and leaves in the
+/// message what came before the damage.
+bool protobufLoad(const std::string& fileName, google::protobuf::MessageLite* message);
+
+/// Removes the writable folder with everything in it, save file or not.
+void deleteAllProtobufData();
+
+}  // namespace CoreFunc
