@@ -18,7 +18,7 @@ add_custom_target(fuzzers)
 # Two precompiled headers serve the whole tree. They hold installed headers only, so they never go stale.
 set(common_headers <algorithm> <array> <atomic> <chrono> <cmath> <cstdint> <deque> <filesystem> <functional> <map>
     <memory> <mutex> <optional> <random> <set> <span> <sstream> <string> <string_view> <thread> <unordered_map>
-    <unordered_set> <variant> <vector> <fmt/format.h> <glm/glm.hpp> <glm/gtc/quaternion.hpp>)
+    <unordered_set> <utility> <variant> <vector> <fmt/format.h> <glm/glm.hpp> <glm/gtc/quaternion.hpp>)
 file(CONFIGURE OUTPUT "${PROJECT_BINARY_DIR}/Empty.cpp" CONTENT "")
 add_library(pch_common OBJECT "${PROJECT_BINARY_DIR}/Empty.cpp")
 target_precompile_headers(pch_common PRIVATE ${common_headers})

@@ -1,0 +1,120 @@
+#include "base/Strings.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <limits>
+
+namespace base {
+namespace {
+
+constexpr std::string_view kBlanks = " \t\n\v\f\r";
+
+/// Skips what the C library skips and from_chars does not.
+std::string_view numberStart(std::string_view text) {
+    text = trim(text);
+    if (text.starts_with('+') && !text.starts_with("+-")) text.remove_prefix(1);
+    return text;
+}
+
+template <typename Int>
+Int parseInteger(std::string_view text) {
+    text = numberStart(text);
+    Int value = 0;
+    if (std::from_chars(text.data(), text.data() + text.size(), value).ec == std::errc::result_out_of_range) {
+        return text.starts_with('-') ? std::numeric_limits<Int>::min() : std::numeric_limits<Int>::max();
+    }
+    return value;
+}
+
+std::string shiftLetters(std::string_view text, char from, char to) {
+    std::string result(text);
+    for (char& c : result) {
+        if (c >= from && c <= from + ('z' - 'a')) c = static_cast<char>(c - from + to);
+    }
+    return result;
+}
+
+}  // namespace
+
+std::string format(const char* pattern, ...) {
+    va_list args;
+    va_start(args, pattern);
+    std::string text = formatV(pattern, args);
+    va_end(args);
+    return text;
+}
+
+std::string formatV(const char* pattern, va_list args) {
+    char small[256];
+    va_list firstPass;
+    va_copy(firstPass, args);
+    const int length = std::vsnprintf(small, sizeof small, pattern, firstPass);
+    va_end(firstPass);
+    if (length < 0) return {};
+    if (static_cast<size_t>(length) < sizeof small) return std::string(small, length);
+
+    std::string text(length, '\0');
+    std::vsnprintf(text.data(), text.size() + 1, pattern, args);
+    return text;
+}
+
+std::vector<std::string> split(std::string_view text, std::string_view separator) {
+    std::vector<std::string> pieces;
+    for (size_t at; !separator.empty() && (at = text.find(separator)) != text.npos;) {
+        pieces.emplace_back(text.substr(0, at));
+        text.remove_prefix(at + separator.size());
+    }
+    pieces.emplace_back(text);
+    return pieces;
+}
+
+std::string join(const std::vector<std::string>& pieces, std::string_view separator) {
+    std::string text;
+    for (const std::string& piece : pieces) {
+        if (&piece != pieces.data()) text += separator;
+        text += piece;
+    }
+    return text;
+}
+
+std::string replaceAll(std::string_view text, std::string_view from, std::string_view to) {
+    return join(split(text, from), to);
+}
+
+std::string_view trim(std::string_view text) {
+    text.remove_prefix(std::min(text.find_first_not_of(kBlanks), text.size()));
+    return text.substr(0, text.find_last_not_of(kBlanks) + 1);
+}
+
+std::string toLower(std::string_view text) {
+    return shiftLetters(text, 'A', 'a');
+}
+
+std::string toUpper(std::string_view text) {
+    return shiftLetters(text, 'a', 'A');
+}
+
+int toInt(std::string_view text) {
+    return parseInteger<int>(text);
+}
+
+int64_t toInt64(std::string_view text) {
+    return parseInteger<int64_t>(text);
+}
+
+double toDouble(std::string_view text) {
+    text = numberStart(text);
+    double value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+std::string toHex(std::string_view bytes) {
+    constexpr std::string_view kDigits = "0123456789abcdef";
+    std::string text;
+    for (const unsigned char byte : bytes) text += {kDigits[byte >> 4], kDigits[byte & 15]};
+    return text;
+}
+
+}  // namespace base

@@ -1,0 +1,192 @@
+#include "engine/core/Scheduler.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace engine {
+namespace {
+
+/// Frame times are floats; without some slack, thirty frames of 1/60 s could fall just short of half a second.
+constexpr double kSlack = 1e-5;
+
+}  // namespace
+
+/// A timer or a per-frame update. Cancelling only marks it: it is deleted between steps, when it cannot be running.
+struct Scheduler::Entry {
+    Target target;
+    /// Valid until the entry is cancelled.
+    TargetState* state;
+    Callback callback;
+    std::string key;
+    int priority = 0;
+    float interval = 0;
+    unsigned repeat = kRepeatForever;
+    double untilDue = 0;
+    double sinceLastCall = 0;
+    bool cancelled = false;
+
+    bool isActive() const { return !cancelled && !state->paused; }
+};
+
+Scheduler::Scheduler() = default;
+Scheduler::~Scheduler() = default;
+
+Scheduler* Scheduler::getInstance() {
+    static auto* instance = new Scheduler;
+    return instance;
+}
+
+void Scheduler::schedule(Target target, std::string_view key, Callback callback, Timing timing) {
+    if (!callback) return;
+    TargetState& state = _stateOf(target, timing.paused);
+    _timers.push_back(std::make_unique<Entry>(Entry{.target = target,
+                                                    .state = &state,
+                                                    .callback = std::move(callback),
+                                                    .key = std::string(key),
+                                                    .interval = timing.interval,
+                                                    .repeat = timing.repeat,
+                                                    .untilDue = timing.delay > 0 ? timing.delay : timing.interval}));
+    _cancel(std::exchange(state.timers[_timers.back()->key], _timers.back().get()));
+}
+
+void Scheduler::schedule(Target target, std::string_view key, Callback callback, float interval) {
+    schedule(target, key, std::move(callback), Timing{.interval = interval});
+}
+
+void Scheduler::scheduleOnce(Target target, std::string_view key, Callback callback, float delay, bool paused) {
+    schedule(target, key, std::move(callback), Timing{.repeat = 0, .delay = delay, .paused = paused});
+}
+
+void Scheduler::unschedule(Target target, std::string_view key) {
+    const auto state = _targets.find(target);
+    if (state == _targets.end()) return;
+    auto& timers = state->second.timers;
+    if (const auto timer = timers.find(key); timer != timers.end()) {
+        _cancel(timer->second);
+        timers.erase(timer);
+        _forgetIfIdle(target);
+    }
+}
+
+bool Scheduler::isScheduled(Target target, std::string_view key) const {
+    const auto state = _targets.find(target);
+    return state != _targets.end() && state->second.timers.contains(key);
+}
+
+void Scheduler::scheduleUpdate(Target target, Callback callback, int priority, bool paused) {
+    if (!callback) return;
+    TargetState& state = _stateOf(target, paused);
+    _updatesUnsorted |= !_updates.empty() && priority < _updates.back()->priority;
+    _updates.push_back(std::make_unique<Entry>(
+        Entry{.target = target, .state = &state, .callback = std::move(callback), .priority = priority}));
+    _cancel(std::exchange(state.update, _updates.back().get()));
+}
+
+void Scheduler::unscheduleUpdate(Target target) {
+    if (const auto state = _targets.find(target); state != _targets.end()) {
+        _cancel(std::exchange(state->second.update, nullptr));
+        _forgetIfIdle(target);
+    }
+}
+
+bool Scheduler::isUpdateScheduled(Target target) const {
+    const auto state = _targets.find(target);
+    return state != _targets.end() && state->second.update;
+}
+
+void Scheduler::unscheduleAll(Target target) {
+    const auto state = _targets.find(target);
+    if (state == _targets.end()) return;
+    _cancel(state->second.update);
+    for (const auto& [key, timer] : state->second.timers) _cancel(timer);
+    _targets.erase(state);
+}
+
+void Scheduler::pauseTarget(Target target) {
+    if (const auto state = _targets.find(target); state != _targets.end()) state->second.paused = true;
+}
+
+void Scheduler::resumeTarget(Target target) {
+    if (const auto state = _targets.find(target); state != _targets.end()) state->second.paused = false;
+}
+
+bool Scheduler::isTargetPaused(Target target) const {
+    const auto state = _targets.find(target);
+    return state != _targets.end() && state->second.paused;
+}
+
+void Scheduler::post(std::function<void()> function) {
+    if (!function) return;
+    const std::lock_guard lock(_postMutex);
+    _posted.push_back(std::move(function));
+}
+
+void Scheduler::update(float dt) {
+    dt *= _timeScale;
+    _tidy();
+    std::vector<std::function<void()>> posted;
+    {
+        const std::lock_guard lock(_postMutex);
+        posted.swap(_posted);
+    }
+
+    // Callbacks append to both lists, so these go by index, up to the present ends.
+    const size_t updateCount = _updates.size(), timerCount = _timers.size();
+    for (size_t i = 0; i < updateCount; ++i) {
+        if (_updates[i]->isActive()) _updates[i]->callback(dt);
+    }
+    for (size_t i = 0; i < timerCount; ++i) {
+        if (_timers[i]->isActive()) _advance(*_timers[i], dt);
+    }
+    for (auto& function : posted) std::exchange(function, nullptr)();
+    _tidy();
+}
+
+Scheduler::TargetState& Scheduler::_stateOf(Target target, bool paused) {
+    const auto [state, isNew] = _targets.try_emplace(target);
+    if (isNew) state->second.paused = paused;
+    return state->second;
+}
+
+void Scheduler::_forgetIfIdle(Target target) {
+    const auto state = _targets.find(target);
+    if (state->second.timers.empty() && !state->second.update) _targets.erase(state);
+}
+
+void Scheduler::_cancel(Entry* entry) {
+    if (entry) entry->cancelled = _hasCancelled = true;
+}
+
+void Scheduler::_advance(Entry& timer, float dt) {
+    timer.sinceLastCall += dt;
+    timer.untilDue -= dt;
+    if (timer.untilDue > kSlack) return;
+
+    // Keep the beat, but skip the beats that a long frame has swallowed.
+    timer.untilDue = timer.interval > 0 ? timer.interval + std::fmod(timer.untilDue, timer.interval) : 0;
+    if (timer.repeat == 0) {
+        unschedule(timer.target, timer.key);
+    } else if (timer.repeat != kRepeatForever) {
+        --timer.repeat;
+    }
+    timer.callback(static_cast<float>(std::exchange(timer.sinceLastCall, 0)));
+}
+
+void Scheduler::_tidy() {
+    // What a callback has captured may use the scheduler as it dies, so it dies only once the lists are in order.
+    while (std::exchange(_hasCancelled, false)) {
+        Entries dead;
+        for (Entries* entries : {&_updates, &_timers}) {
+            for (auto& entry : *entries) {
+                if (entry->cancelled) dead.push_back(std::move(entry));
+            }
+            std::erase(*entries, nullptr);
+        }
+    }
+    if (std::exchange(_updatesUnsorted, false)) {
+        std::ranges::stable_sort(_updates, {}, [](const auto& entry) { return entry->priority; });
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+struct MDB_env;
+
+namespace kvstore {
+
+/// One LMDB file of checksummed records. Its user does the locking, and keeps keys within kMaxKeySize.
+class Database {
+public:
+    static constexpr size_t kMaxKeySize = 500;
+
+    /// Creates the file when it is missing. Null, with a log line, on failure. Check an existing file first: LMDB
+    /// trusts what it maps.
+    static std::unique_ptr<Database> open(const std::filesystem::path& file);
+
+    /// Whether every page and record of an existing file can be read and rewritten.
+    static bool isSound(const std::filesystem::path& file);
+
+    Database(const Database&) = delete;
+    ~Database();
+
+    std::optional<std::string> get(std::string_view key) const;
+    /// No value removes the key.
+    bool put(std::string_view key, std::optional<std::string_view> value);
+
+    /// A new descriptor of the file, for the caller to close.
+    int duplicateDescriptor() const;
+
+private:
+    explicit Database(MDB_env* environment) : _environment(environment) {}
+
+    int _commit(std::string_view key, std::optional<std::string_view> record);
+
+    MDB_env* _environment;
+};
+
+}  // namespace kvstore
