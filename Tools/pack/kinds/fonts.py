@@ -1,0 +1,159 @@
+"""Bitmap fonts: each style of fonts/*.yaml at its own size and at those that scenes use, cut to the characters in use."""
+
+import string
+import subprocess
+from functools import cache
+from typing import NamedTuple
+
+import numpy
+from PIL import Image, ImageChops, ImageDraw, ImageFont
+
+from .. import documents, imaging, literals, templates
+from ..errors import ContentError, claim, look_up
+
+_ALWAYS = "".join(map(chr, range(32, 127))) + "×…’∞"
+_FALLBACKS = ("WenQuanYi Micro Hei", "DejaVu Sans:bold")
+# As parts of the font size. Capitals are 0.73 tall, so they stand in the middle of the line.
+_LINE_HEIGHT, _BASELINE, _CAPITALS = 1.2, 0.96, 0.73
+# Glyphs are drawn one over the other, so they move apart by this part of the outline, lest it cover a neighbour.
+_TRACKING = 0.55
+_UNASSIGNED = "\u0378"
+
+
+class Style(NamedTuple):
+    """Lengths are parts of the font size, so that a style looks the same at every size."""
+
+    face: str = "Dosis:style=ExtraBold"
+    size: int = 32
+    color: tuple = (255, 255, 255, 255)
+    bottomColor: tuple = None
+    outline: float = 0
+    outlineColor: tuple = (0, 0, 0, 255)
+    shadow: float = 0
+    characters: str = ""
+
+
+_READERS = {
+    "face": literals.text,
+    "size": lambda value, where: literals.integer(value, where, 4, 200),
+    "color": literals.colour,
+    "bottomColor": literals.colour,
+    "outline": literals.number,
+    "outlineColor": literals.colour,
+    "shadow": literals.number,
+    "characters": literals.text,
+}
+
+
+@cache
+def _face_file(pattern, where):
+    found = subprocess.run(["fc-match", "--format=%{family}\n%{file}", pattern], capture_output=True, text=True)
+    families, _, file = found.stdout.partition("\n")
+    if pattern.partition(":")[0] not in families.split(","):
+        raise ContentError(where, f"the font '{pattern}' is not installed")
+    return file
+
+
+def _has(face, character):
+    return character == " " or bytes(face.getmask(character)) != bytes(face.getmask(_UNASSIGNED))
+
+
+def _fill(style, size, baseline, pixels):
+    """The colour of a glyph's body, which changes from the top of the capitals to the baseline."""
+    depth = numpy.clip(1 + (numpy.arange(size[1]) - baseline) / (_CAPITALS * pixels), 0, 1)[:, None, None]
+    column = numpy.array(style.color) * (1 - depth) + numpy.array(style.bottomColor or style.color) * depth
+    return Image.fromarray(column.round().astype(numpy.uint8).repeat(size[0], axis=1), "RGBA")
+
+
+def _glyph(character, face, style, weight):
+    """The picture, and the offset of its top left corner from the pen. `weight` thickens a thin face."""
+    outline, shadow = round(style.outline * face.size), round(style.shadow * face.size)
+    left, top, right, bottom = face.getbbox(character, anchor="ls", stroke_width=outline + weight + 1)
+    size = (max(right - left, 1), max(bottom - top, 1) + shadow)
+
+    def mask(stroke, drop=0):
+        image = Image.new("L", size)
+        ImageDraw.Draw(image).text((-left, drop - top), character, 255, face, anchor="ls", stroke_width=stroke)
+        return image
+
+    glyph = _fill(style, size, -top, face.size)
+    glyph.putalpha(mask(weight))
+    if outline or shadow:
+        ground = Image.new("RGBA", size, style.outlineColor)
+        shape = ImageChops.lighter(mask(outline + weight), mask(outline + weight, shadow))
+        ground.putalpha(ImageChops.multiply(shape, ground.getchannel("A")))
+        glyph = Image.alpha_composite(ground, glyph)
+    return glyph, left, top
+
+
+def _kernings(face):
+    widths = {letter: face.getlength(letter) for letter in string.ascii_letters}
+    pairs = ((first, second) for first in string.ascii_uppercase for second in string.ascii_letters)
+    amounts = {(a, b): round(face.getlength(a + b) - widths[a] - widths[b]) for a, b in pairs}
+    return [f"kerning first={ord(a)} second={ord(b)} amount={amount}" for (a, b), amount in amounts.items() if amount]
+
+
+def make_font(name, style, files, characters, where):
+    """The description and the page of one style at one size."""
+    pixels = style.size * imaging.PIXELS_PER_POINT
+    faces = [ImageFont.truetype(file, pixels) for file in files]
+    baseline, tracking = round(_BASELINE * pixels), round(_TRACKING * style.outline * pixels)
+    images, metrics = {}, {}
+    for character in characters:
+        # Labels draw a text that no face has, such as Arabic, with a system font.
+        if face := next((face for face in faces if _has(face, character)), None):
+            weight = round(pixels / 48) if face is faces[1] else 0
+            images[character], left, top = _glyph(character, face, style, weight)
+            advance = round(face.getlength(character)) + tracking + weight * 2
+            metrics[character] = f"xoffset={left + weight + tracking // 2} yoffset={baseline + top} xadvance={advance}"
+    page, corners = imaging.compose(images, where)
+
+    kernings = [] if style.outline else _kernings(faces[0])
+    lines = [
+        f'info face="{name}" size={pixels} bold=0 italic=0 charset="" unicode=1 stretchH=100 smooth=1 aa=1'
+        f" padding=0,0,0,0 spacing=2,2 scaleRatio={imaging.PIXELS_PER_POINT}",
+        f"common lineHeight={round(_LINE_HEIGHT * pixels)} base={baseline} scaleW={page.width} scaleH={page.height}"
+        " pages=1 packed=0",
+        f'page id=0 file="{name}.page.png"',
+        f"chars count={len(images)}",
+        *(
+            f"char id={ord(character)} x={corners[character][0]} y={corners[character][1]} width={image.width}"
+            f" height={image.height} {metrics[character]} page=0 chnl=15"
+            for character, image in images.items()
+        ),
+        f"kernings count={len(kernings)}",
+        *kernings,
+    ]
+    return "\n".join(lines) + "\n", imaging.encode(page, "png")
+
+
+def _read_styles(pack):
+    styles, owners = {}, {}
+    for source in pack.sources("fonts", "*.yaml"):
+        document = documents.load(templates.render(source, pack.macros))
+        for name in document:
+            given = document.map(name)
+            given.allow(_READERS)
+            claim(owners, name, document.at(name), "the font")
+            styles[name] = Style(**{key: _READERS[key](value, given.at(key)) for key, value in given.items()})
+    return styles, owners
+
+
+def build(pack):
+    styles, origins = _read_styles(pack)
+    scenes = pack.result("scenes")
+    in_use = {*_ALWAYS, *scenes.characters, *pack.result("texts")}
+
+    fonts = {name: (style, origins[name]) for name, style in styles.items()}
+    for file, (name, size, where) in scenes.fonts.items():
+        style = look_up(styles, name, where, "font")
+        fonts[file] = (style._replace(size=size or style.size), origins[name])
+
+    jobs = []
+    for name, (style, where) in fonts.items():
+        files = [_face_file(face, where) for face in (style.face, *_FALLBACKS)]
+        characters = "".join(sorted(filter(str.isprintable, in_use | set(style.characters))))
+        jobs.append((name, style, files, characters, where))
+    for (name, *_, where), (description, page) in zip(jobs, pack.map(make_font, jobs)):
+        pack.write(f"bin/{name}.fnt", description, where)
+        pack.write(f"bin/{name}.page.png", page, where)
