@@ -1,0 +1,87 @@
+#include "tarvenn_sdk/TarVennClass/core/TarvennAppConfig.h"
+
+#include <SimpleIni.h>
+
+#include "engine/core/FileUtils.h"
+#include "engine/core/UserDefault.h"
+#include "tarvenn_sdk/TarVennClass/core/TRAssert.h"
+#include "tarvenn_sdk/TarVennClass/platform/TarvennPlatform.h"
+#include "tarvenn_sdk/TarVennClass/util/StringUtils.h"
+
+namespace {
+
+constexpr long kFileVersion = 3;
+constexpr const char* kAdSourceVersionKey = "TarvennAppConfig_adSourceFirstSaveVersion_no1";
+
+}  // namespace
+
+struct TarvennAppConfig::Document : CSimpleIniA {};
+
+TarvennAppConfig* TarvennAppConfig::getInstance() {
+    static auto* instance = new TarvennAppConfig;
+    return instance;
+}
+
+TarvennAppConfig::TarvennAppConfig() : _document(std::make_unique<Document>()) { init(); }
+
+TarvennAppConfig::~TarvennAppConfig() = default;
+
+void TarvennAppConfig::init() {
+    const std::string text = engine::FileUtils::getInstance()->getStringFromFile("app.txt");
+    TRASSERT(!text.empty(), "未能读取app.txt配置文件", AssertLevel::Blocking);
+    TRASSERT(_document->LoadData(text) >= SI_OK, "解析app.txt有误", AssertLevel::Blocking);
+    TRASSERT(getConfigLongValue("", "version", 0) == kFileVersion, "当前SDK需要版本号为3的配置文件，请查看文档", AssertLevel::Blocking);
+}
+
+std::string TarvennAppConfig::getConfigStringValue(const std::string& section, const std::string& key, const std::string& fallback) const {
+    return _document->GetValue(section.c_str(), key.c_str(), fallback.c_str());
+}
+
+bool TarvennAppConfig::getConfigBoolValue(const std::string& section, const std::string& key, bool fallback) const {
+    return _document->GetBoolValue(section.c_str(), key.c_str(), fallback);
+}
+
+long TarvennAppConfig::getConfigLongValue(const std::string& section, const std::string& key, long fallback) const {
+    return _document->GetLongValue(section.c_str(), key.c_str(), fallback);
+}
+
+double TarvennAppConfig::getConfigDoubleValue(const std::string& section, const std::string& key, double fallback) const {
+    return _document->GetDoubleValue(section.c_str(), key.c_str(), fallback);
+}
+
+float TarvennAppConfig::_float(const std::string& section, const std::string& key, float fallback) const {
+    return static_cast<float>(getConfigDoubleValue(section, key, fallback));
+}
+
+int TarvennAppConfig::getAdSourceStartAppVersion() {
+    if (_adSourceStartVersion != kUnknownVersion) return _adSourceStartVersion;
+    auto* settings = engine::UserDefault::getInstance();
+    int version = settings->getIntegerForKey(kAdSourceVersionKey, kUnknownVersion);
+    if (version == kUnknownVersion) {
+        version = static_cast<int>(getConfigLongValue("", "adSourceStartAppVersion", kUnknownVersion));
+        if (version == kUnknownVersion) version = TarvennPlatform::getAppVersion();
+        settings->setIntegerForKey(kAdSourceVersionKey, version);
+        settings->flush();
+    }
+    return _adSourceStartVersion = version;
+}
+
+std::string TarvennAppConfig::getGoogleS2SDeviceToken() const {
+    return _requiredS2SValue("googleS2SToken", "请在app.ini中配置google s2s的token");
+}
+
+std::string TarvennAppConfig::getGoogleS2SLinkId() const {
+    return _requiredS2SValue("googleS2SLinkId", "请在app.ini中配置google s2s的link id");
+}
+
+std::string TarvennAppConfig::_requiredS2SValue(const char* key, const char* complaint) const {
+    std::string value = getConfigStringValue("gs2s", key);
+    TRASSERT(!value.empty(), complaint, AssertLevel::Blocking);
+    return value;
+}
+
+std::set<int> TarvennAppConfig::getAdTestGroup() const {
+    std::vector<int> groups;
+    string2Vector(groups, getConfigStringValue("ab_test", "group"), ',');
+    return {groups.begin(), groups.end()};
+}

@@ -1,0 +1,232 @@
+#include "tarvenn_sdk/TarVennClass/core/TarvennSdk.h"
+
+#include <algorithm>
+
+#include "tarvenn_sdk/TarVennClass/core/CountryUtils.h"
+#include "tarvenn_sdk/TarVennClass/core/TRAssert.h"
+#include "tarvenn_sdk/TarVennClass/core/TarvennAppConfig.h"
+#include "tarvenn_sdk/TarVennClass/core/TarvennLanguage.h"
+#include "tarvenn_sdk/TarVennClass/core/TarvennServerConfig.h"
+#include "tarvenn_sdk/TarVennClass/core/VuzGoogleRemoteConfig.h"
+#include "tarvenn_sdk/TarVennClass/core/VuzMusic.h"
+#include "tarvenn_sdk/TarVennClass/net/ServerSendController.h"
+#include "tarvenn_sdk/TarVennClass/platform/TarvennPlatform.h"
+#include "tarvenn_sdk/TarVennClass/platform/TarvennUserData.h"
+#include "tarvenn_sdk/TarVennClass/util/LogManager.h"
+#include "tarvenn_sdk/TarVennClass/util/TarvennFile.h"
+#include "tarvenn_sdk/TarVennClass/util/TarvennTool.h"
+
+namespace {
+
+constexpr const char* kABValueKey = "TarvennSdk_abValue";
+
+constexpr const char* kGameMark = "GameTotalTime";
+constexpr const char* kLevelMark = "LevelTotalTime";
+constexpr const char* kShotMark = "CurShootTime";
+constexpr int kMaxPlaySeconds = 10 * 60 * 60;
+
+/// The marks follow the device clock, which the player can set back.
+int secondsSince(const char* mark) { return std::max(0, TarvennTool::getIntervalTimeForStart(mark)); }
+
+void bookPlayTime() {
+    const int seconds = std::min(secondsSince(kGameMark), kMaxPlaySeconds);
+    TarvennFile::getInstance()->addGameTotalTimeSec(seconds);
+    TarvennUserData::getInstance()->addCurPlayGameTimeSec(seconds);
+}
+
+}  // namespace
+
+TarvennSdk* TarvennSdk::getInstance() {
+    static auto* instance = new TarvennSdk;
+    return instance;
+}
+
+void TarvennSdk::init(TarvennDelegate* delegate, int levelType, int userGroup) {
+    const int abValue = TarvennTool::getABTestRandomValue(kABValueKey, TarvennAppConfig::getInstance()->getAdTestGroup());
+    _init(delegate, levelType, userGroup, abValue);
+}
+
+void TarvennSdk::_init(TarvennDelegate* delegate, int levelType, int userGroup, int abValue) {
+    _delegate = delegate;
+    _userGroup = userGroup;
+    _abValue = abValue;
+    _levelType = levelType;
+    _isFromBackground = false;
+    // TODO(wire): with a delegate, give ad::AdUtils::shared() its isAdInitDelayed() and getAdInitDelaySeconds()
+
+    _initBaseComponents(userGroup, abValue);
+    if (!_needsAppLovinMAXPreInit()) {
+        _initGDPRAndRemaining();
+        return;
+    }
+    // This mediator runs the consent flow itself, so the ad system must be up before the prompt.
+    _prepareAds();
+    // TODO(wire): ad::AdUtils::shared()->initWithGDPRSkip(true)
+    if (delegate) delegate->showGDPRAcceptTip([this] { _initGDPRAndRemaining(); });
+}
+
+void TarvennSdk::_initBaseComponents([[maybe_unused]] int userGroup, int abValue) {
+    // TODO(wire): ad::AdGroupManager::getInstance()->addAdSearchPathByUserGroup(userGroup)
+    _addOnAskUpgradeTrigger();
+    TarvennTime::getInstance()->calibrateTime();
+    vuzgoogle::VuzGoogleRemoteConfig::getInstance();
+    // TODO(wire): ad::AdConfig::initAdConfig()
+    // TODO(wire): ad::AdTimeCountUtils::getInstance()
+    TarvennServerConfig::getInstance()->init(abValue);
+    TarvennPlatform::setGameLaunchFinished();
+    TarvennLanguage::getInstance();
+
+    // On the first launch, reading these three stores them.
+    auto* file = TarvennFile::getInstance();
+    file->getFirstLaunchMin();
+    file->getFirstLaunchSec();
+    file->getFirstVersionCode();
+    file->addLoginGameNum();
+    TarvennUserData::getInstance()->setCurLoginGameTimeSec(static_cast<int>(TarvennTool::getCurTimeSec()));
+
+    // TODO(wire): GameTimeDataMonitor::getInstance()
+    // TODO(wire): getInstance() of ad::AdWorthUtils, ad::AdWorthDataUtils, ad::event::AdWorthEventDataUtils and
+    // ad::event::AdWorthEventUtils
+    CountryUtils::getInstance()->init();
+    // TODO(wire): TarvennRetained::getInstance()->init()
+    // TODO(wire): gtuser2::GTUser::getInstance()->setup(userGroup)
+    // TODO(wire): adsource::AdSourceUtils::getInstance()->requestAllSource()
+    // TODO(wire): TarvennRetained::getInstance()->setGroup1_10(userGroup)
+}
+
+bool TarvennSdk::_needsAppLovinMAXPreInit() const {
+    const base::Json& ad = TarvennServerConfig::getInstance()->getJsonServerConfig()["ad"];
+    return std::ranges::any_of(std::array{"banners", "interstitials", "videos"}, [&](std::string_view section) { return ad[section]["bidders"].has("applovin"); });
+}
+
+void TarvennSdk::_prepareAds() {
+    // TODO(wire): ad::AdFlowLogHandle::setAdRequestLogMode(true), then setFlowLogMode(true)
+    // TODO(wire): ad::AdUtils::shared()->getBannerAdUtils()->setRefreshFacebook(config's isRefreshFacebookAd())
+}
+
+void TarvennSdk::_initGDPRAndRemaining() {
+    const auto* config = TarvennAppConfig::getInstance();
+    if (!_needsAppLovinMAXPreInit()) _prepareAds();
+    // TODO(wire): ad::AdUtils::shared()
+    // TODO(wire): if config->isUseAdSdk(), ad::AdWorthUtils::getInstance()->readEcpmFromServer()
+    if (TarvennFile::getInstance()->isFirstLaunchGame()) {
+        // TODO(wire): TarvennLevelStatistics::getInstance()->levelStart_statistics(_levelType, 0)
+    }
+    TarvennPlatform::setReturnLevelType(_levelType);
+    TarvennTool::setStartTime(kGameMark);
+    TarvennTool::setStartTime("LaunchTime");
+    // TODO(wire): UserBehaviorData::sendUserInfo(), then sendGameOutInfo(true)
+    // TODO(wire): vuzAnalytics::VuzGoogleAnalytics::getInstance()
+    requestConfigDataFromServer();
+    // TODO(wire): vuzlog::confirmLoggingState()
+    // TODO(wire): TarvennRetained::getInstance()->applicationOnResume()
+    // TODO(wire): the install session. With an IDFATool::getIDFAForUnity(): UnityEventManager::setNewEventRecordSession
+    // (now) and SendSessionEvent({id, 1, "android", package, now, setting "UnityEventsSaveKey_InstallTime", 1}).
+    // Without: UnityEventManager::UnityS2SSendLog("SendSessionEvent_ParaIDFAError_" + random user id + "_" + now)
+    // TODO(wire): UnityEventManager::scanUnityEventRevenue()
+    // TODO(wire): ad::event::AdWorthEventUtils::getInstance()->sendTotalWorthForEventByGame()
+    // TODO(wire): ad::AdConfig::initGDPR(), then autoCheckPrivacyBanner(TarvennUserData::getCurLevel())
+    if (config->isInitSDK("tiktok")) TarvennPlatform::initTiktokSDK(config->getTiktokAppId(), config->getTiktokTTAppId());
+    tarvenn::VuzMusic::getInstance()->onGameLaunch();
+}
+
+TarvennDelegate* TarvennSdk::getTarvennDelegate() const {
+    TRASSERT(_delegate != nullptr, "请设置代理");
+    return _delegate;
+}
+
+void TarvennSdk::requestDeviceId() {
+    if (TarvennFile::getInstance()->getDeviceId().empty()) TarvennPlatform::requestDeviceId();
+}
+
+void TarvennSdk::applicationDidEnterBackground() {
+    ServerSendController::getInstance()->resetAllOnPause();
+    // TODO(wire): ad::AdUtils::shared()->onPause()
+    // TODO(wire): gtuser2::GTUser::getInstance()->onPause()
+    // TODO(wire): ad::AdWorthLogSender::getInstance()->onAppPause()
+    // TODO(wire): ad::AdTimeCountUtils::getInstance()->onAppPause()
+    bookPlayTime();
+    // TODO(wire): GameTimeDataMonitor::onApplicationPause(), then LevelActionStatistics::getInstance()->onPause()
+    // TODO(wire): UserBehaviorData::sendUserInfo(), sendGameOutInfo(false), sendPlayLevelInfo()
+    // TODO(wire): TarvennRetained::getInstance()->applicationOnPause()
+    // TODO(wire): unless ad::AdUtils::getAdShowing() or getAdShowingVideo(), VuzGoogleAnalytics::onAppPause()
+    _isFromBackground = true;
+    // TODO(wire): vuzlog::onPause()
+}
+
+void TarvennSdk::applicationWillEnterForeground() {
+    // TODO(wire): if _isFromBackground and no interstitial or video shows, VuzGoogleAnalytics::onAppResume()
+    _isFromBackground = false;
+    // TODO(wire): ad::AdUtils::shared()->onResume()
+    // TODO(wire): GameTimeDataMonitor::onApplicationResume()
+    // TODO(wire): gtuser2::GTUser::getInstance()->onResume()
+    // TODO(wire): ad::AdWorthLogSender::onAppResume()
+    TarvennTool::setStartTime(kGameMark);
+    // TODO(wire): ad::AdTimeCountUtils::getInstance()->onAppResume()
+    // TODO(wire): TarvennRetained::getInstance()->applicationOnResume()
+    // TODO(wire): UnityEventManager::GetUnityEventManager()->scanUnityEventLogSend()
+    // TODO(wire): vuzlog::onResume()
+    // TODO(wire): TRHotUpdate::HotUpdateController::getInstance()->onResume()
+}
+
+void TarvennSdk::applicationDidBecomeActive() {
+    tarvenn::VuzMusic::getInstance()->onAppBecomeActive();
+    if (auto* delegate = getTarvennDelegate()) delegate->attAuthorizationCallback(getATTAuthorizationStatus());
+}
+
+void TarvennSdk::levelStart(int level) {
+    TarvennTool::setStartTime(kLevelMark);
+    TarvennFile::getInstance()->addPlayNumForLevel(level);
+    // TODO(wire): GameTimeDataMonitor::onLeverStartOrEnd()
+    // TODO(wire): UserBehaviorData::resetCurShootStepNum(), setCurLevelStar(0), setCurGameState(0), resetCurAreaVer2(),
+    // sendPlayLevelInfo()
+}
+
+void TarvennSdk::levelEnd([[maybe_unused]] int level, [[maybe_unused]] int result) {
+    // TODO(wire): ad::AdConfig::autoCheckPrivacyBanner(level)
+    const int levelSeconds = secondsSince(kLevelMark);
+    TarvennFile::getInstance()->addLevelTotalTimeSec(levelSeconds);
+    // TODO(wire): UserBehaviorData::setCurPlayLevelTimeSec(levelSeconds), setCurGameState(result), sendPlayLevelInfo()
+    bookPlayTime();
+    // TODO(wire): UserBehaviorData::sendUserInfo(), sendGameOutInfo(false)
+    // TODO(wire): GameTimeDataMonitor::onLeverStartOrEnd()
+    TarvennTool::setStartTime(kGameMark);
+}
+
+void TarvennSdk::levelShootStart() {
+    // TODO(wire): UserBehaviorData::addCurShootStepNum()
+    TarvennTool::setStartTimeMsec(kShotMark);
+    // TODO(wire): UserBehaviorData::setCurPlayLevelTimeSec(secondsSince(kLevelMark)), resetCurMoveTimeMsecString(),
+    // resetCurClickSwapNum(), resetCurShootCollisionNum(), resetCurShootExplodeNum(), resetCurShootDropNum(),
+    // resetCurContinueShootNum(), resetCurShootScoreNum()
+    // TODO(wire): GameTimeDataMonitor::onLeverStartOrEnd()
+}
+
+void TarvennSdk::levelShootEnd() {
+    // TODO(wire): UserBehaviorData::addLevelInfoForShootStep(current level, its play count, ShotRecord::toString()),
+    // the record filled from UserBehaviorData and TarvennTool::getIntervalTimeMsecForStart(kShotMark)
+    // TODO(wire): GameTimeDataMonitor::onLeverStartOrEnd(), then UserBehaviorData::resetCurAreaVer2()
+}
+
+void TarvennSdk::setLogMode(bool on) {
+    TarvennTool::SetLogMode(on);
+    TarvennPlatform::setLogMode(on);
+    if (!on) tarvenn::LogManager::getInstance()->setAllLogMode(tarvenn::LogManager::kError);
+}
+
+bool TarvennSdk::isLogMode() const { return TarvennTool::IsLogMode(); }
+
+void TarvennSdk::showGDPRPrivacySettings() {
+    // TODO(wire): ad::AdConfig::manualShowGDPRBanner()
+}
+
+bool TarvennSdk::isPrivacySettingsButtonEnabled() const {
+    // TODO(wire): ad::AdConfig::shouldShowGDPR()
+    return false;
+}
+
+void TarvennSdk::requestATTPermission() { TarvennPlatform::requestATTPermission(); }
+
+int TarvennSdk::getATTAuthorizationStatus() const { return TarvennPlatform::getATTAuthorizationStatus(); }
+
+void TarvennSdk::jumpToAppSettings() { TarvennPlatform::jumpToAppSettings(); }

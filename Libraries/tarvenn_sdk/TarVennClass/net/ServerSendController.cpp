@@ -1,0 +1,43 @@
+#include "tarvenn_sdk/TarVennClass/net/ServerSendController.h"
+
+#include "tarvenn_sdk/TarVennClass/util/StringUtils.h"
+#include "tarvenn_sdk/TarVennClass/util/TarvennFile.h"
+
+namespace {
+
+constexpr int kSecondsPerDay = 86400;
+
+struct Gap {
+    int fromDay;
+    int seconds;
+};
+
+/// Latest first. The day of the first launch is day 0.
+constexpr Gap kGaps[] = {{6, 600}, {3, 300}};
+
+}  // namespace
+
+ServerSendController* ServerSendController::getInstance() {
+    static auto* instance = new ServerSendController;
+    return instance;
+}
+
+ServerSendController::ServerSendController() : _firstLaunchDay(TarvennFile::getInstance()->getFirstLaunchSec() / kSecondsPerDay) {}
+
+bool ServerSendController::isSendCheckOk(SERVER_TYPE type) const { return isSendCheckOk(_lastSendSec.at(type), _firstLaunchDay, getTime()); }
+
+bool ServerSendController::isSendCheckOk(int lastSendSec, int firstLaunchDay, int nowSec) {
+    if (lastSendSec == 0) return true;
+    const int day = nowSec / kSecondsPerDay - firstLaunchDay;
+    for (const Gap& gap : kGaps) {
+        if (day >= gap.fromDay) return nowSec - lastSendSec >= gap.seconds;
+    }
+    return day >= 0;
+}
+
+void ServerSendController::onSendSuccess(SERVER_TYPE type) { _lastSendSec.at(type) = getTime(); }
+
+void ServerSendController::resetAllOnPause() {
+    // TODO(wire): return while ad::AdUtils::shared()->getAdShowing()
+    _lastSendSec = {};
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <array>
+
+/// Spaces out the two periodic uploads: freely in the first three UTC days of an install, then five minutes apart, and
+/// ten from the seventh day on. Nothing is stored. Main thread only.
+class ServerSendController {
+public:
+    enum SERVER_TYPE { RETENTION = 0, USER_STATISTICS = 1 };
+
+    static ServerSendController* getInstance();
+
+    bool isSendCheckOk(SERVER_TYPE type) const;
+    /// A `lastSendSec` of 0 means that nothing was sent.
+    static bool isSendCheckOk(int lastSendSec, int firstLaunchDay, int nowSec);
+    void onSendSuccess(SERVER_TYPE type);
+    /// Frees the first upload after the return, unless it was an interstitial that sent the app to the background.
+    void resetAllOnPause();
+
+private:
+    ServerSendController();
+
+    std::array<int, 2> _lastSendSec{};
+    int _firstLaunchDay;
+};

@@ -1,0 +1,87 @@
+#include "tarvenn_sdk/TarVennClass/platform/CallNative.h"
+
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/Scheduler.h"
+#include "tarvenn_sdk/TarVennClass/core/TarvennSdk.h"
+#include "tarvenn_sdk/TarVennClass/core/VuzGoogleRemoteConfig.h"
+#include "tarvenn_sdk/TarVennClass/platform/TarvennPlatform.h"
+#include "tarvenn_sdk/TarVennClass/util/TarvennFile.h"
+
+namespace CallNative {
+namespace {
+
+using TarvennSDK::Notification;
+
+TarvennPlatform::Handlers& handlers() { return TarvennPlatform::getInstance()->handlers(); }
+
+void onMainThread(std::function<void()> task) { engine::Scheduler::getInstance()->post(std::move(task)); }
+
+void convertToSeconds(Notification& notification) {
+    auto& [id, title, body, triggerTime, repeatInterval, state] = notification;
+    triggerTime /= TarvennSDK::kMillisPerSecond;
+    repeatInterval /= TarvennSDK::kMillisPerSecond;
+}
+
+}  // namespace
+
+bool nativeIsTarvennHasDeviceId() { return !TarvennFile::getInstance()->getDeviceId().empty(); }
+
+bool nativeIsHasTarvennInterstitialAd([[maybe_unused]] const std::string& position) {
+    // TODO(wire): TarvennAdController::isHasAd(position), which must lock what it reads
+    return false;
+}
+
+void nativeDialogCallBack(int button) { handlers().dialog.deliverOnce(button); }
+
+void nativeSaveSnapshotResult(const TarvennSDK::SaveSnapshotResult& result) { handlers().saveSnapshot.deliverOnce(result); }
+
+void nativeLoadSnapshotResult(const TarvennSDK::LoadSnapshotResult& result) { handlers().loadSnapshot.deliverOnce(result); }
+
+void nativeTarvennRequestInterstitialAdMapCallback(std::string deviceId) {
+    onMainThread([deviceId = std::move(deviceId)] {
+        // TODO(wire): TarvennAdController::firstRequestAdMap(deviceId), then firstRequestAd(deviceId) of
+        // TarvennIconAdController and of TarvennTableViewAdController
+    });
+}
+
+void nativeTarvennInterstitialAdCallback(std::string text) {
+    onMainThread([text = std::move(text)] {
+        if (auto* delegate = TarvennSdk::getInstance()->getTarvennDelegate()) delegate->tarvennInterstitialAdCallback(text);
+    });
+}
+
+void nativeSendMessage2Cpp(std::string name, std::string message) {
+    onMainThread([name = std::move(name), message = std::move(message)]() mutable {
+        if (HASVIEW) engine::EventDispatcher::getInstance()->dispatch(name, &message);
+    });
+}
+
+void nativeRemoteConfigFetchComplete() {
+    onMainThread([] { vuzgoogle::VuzGoogleRemoteConfig::getInstance()->callbackWithFetchActiveFinished(); });
+}
+
+void nativeGameServiceLoginStatus(bool isLoggedIn, std::string message) {
+    onMainThread([isLoggedIn, message = std::move(message)] { TarvennPlatform::getInstance()->gameServiceLoginCallback({isLoggedIn, message}); });
+}
+
+void nativeNotificationPermissionResult(bool granted) {
+    onMainThread([granted] { handlers().notificationPermission.deliverOnce(granted); });
+}
+
+void nativeQueryNotificationResult(bool found, Notification notification) {
+    convertToSeconds(notification);
+    onMainThread([found, notification = std::move(notification)] {
+        std::apply([found](const auto&... fields) { handlers().notificationQuery.deliverOnce(found, fields...); }, notification);
+    });
+}
+
+void nativeQueryAllNotificationsResult(std::vector<Notification> notifications) {
+    for (Notification& notification : notifications) convertToSeconds(notification);
+    onMainThread([notifications = std::move(notifications)] { handlers().allNotifications.deliverOnce(notifications); });
+}
+
+void nativeOnNotificationClicked(std::string id, TarvennSDK::NotificationExtras extras) {
+    onMainThread([id = std::move(id), extras = std::move(extras)] { handlers().notificationClicked.deliver(id, extras); });
+}
+
+}  // namespace CallNative

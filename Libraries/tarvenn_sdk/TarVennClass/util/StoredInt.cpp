@@ -1,0 +1,13 @@
+#include "tarvenn_sdk/TarVennClass/util/StoredInt.h"
+
+#include "tarvenn_sdk/TarVennClass/platform/TarvennPlatform.h"
+
+int StoredInt::get() {
+    if (_cache == kUnread) _cache = TarvennPlatform::getIntForKey(_key, _default);
+    return _cache;
+}
+
+void StoredInt::set(int value) {
+    _cache = value;
+    TarvennPlatform::setIntForKey(_key, value);
+}

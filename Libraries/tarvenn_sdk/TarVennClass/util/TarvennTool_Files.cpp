@@ -1,0 +1,56 @@
+#include <filesystem>
+
+#include "base/Files.h"
+#include "base/Log.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/ZipReader.h"
+#include "tarvenn_sdk/TarVennClass/util/TarvennTool.h"
+
+using engine::FileUtils;
+
+namespace {
+
+constexpr const char* kSeparators = "/\\";
+
+}  // namespace
+
+bool TarvennTool::isPath(const std::string& text) { return text.find_first_of(kSeparators) != std::string::npos; }
+
+std::string TarvennTool::getFileNameForPath(const std::string& path) { return path.substr(path.find_last_of(kSeparators) + 1); }
+
+std::string TarvennTool::getFileNameNoSuffix(const std::string& path) { return path.substr(0, path.rfind('.')); }
+
+std::string TarvennTool::getSuffix(const std::string& path) { return path.substr(path.rfind('.') + 1); }
+
+std::vector<std::string> TarvennTool::getFilePathVector(const std::string& folder) {
+    const auto* files = FileUtils::getInstance();
+    std::error_code error;
+    const std::string absolute = std::filesystem::absolute(folder, error);
+    if (!error && files->isDirectoryExist(absolute)) return files->listFiles(absolute);
+    base::logWarning("cannot open {}", folder);
+    return {};
+}
+
+bool TarvennTool::loadZIP(const std::string& zipName, const std::string& password) {
+    return base::isContainedPath(zipName) && loadZIP(FileUtils::getInstance()->getWritablePath() + zipName, zipName, password);
+}
+
+bool TarvennTool::loadZIP(const std::string& localZip, const std::string& assetZip, const std::string& password) {
+    auto* files = FileUtils::getInstance();
+    if (!files->isFileExist(localZip)) {
+        const auto bytes = files->getContents(assetZip);
+        if (!bytes || !files->writeStringToFile(*bytes, localZip)) return false;
+    }
+    return unCompress(localZip.c_str(), password);
+}
+
+bool TarvennTool::unCompress(const char* zipPath, const std::string& password) {
+    if (!zipPath) return false;
+    auto* files = FileUtils::getInstance();
+    const std::filesystem::path archive = files->fullPathForFilename(zipPath);
+    // Anything else is missing or lies in the content pack, which cannot be written to.
+    if (!archive.is_absolute()) return false;
+    if (!engine::ZipReader::fromFile(archive, password).extractAll(archive.parent_path())) return false;
+    files->removeFile(archive);
+    return true;
+}
