@@ -1,7 +1,6 @@
 #include "base/Log.h"
 #include "base/Strings.h"
 #include "engine/core/Scheduler.h"
-#include "engine_ext/util/UrlEncodeHelper.h"
 #include "tarvenn_sdk/TarVennClass/core/Migration.h"
 #include "tarvenn_sdk/TarVennClass/core/TarvennSdk.h"
 #include "tarvenn_sdk/TarVennClass/core/TarvennServerConfig.h"
@@ -46,9 +45,13 @@ void upgrade(const std::string& url, bool isForce, int userGroup) {
 }  // namespace
 
 void TarvennSdk::requestConfigDataFromServer() {
-    const std::string query = base::format(R"({"sdkVersion":"%d","appVersion":"%d","adVersion":"%d","packname":"%s","uid":"%s"})",
-        kSdkVersion, TarvennPlatform::getAppVersion(), TarvennFile::getServerConfigAdVersion(), TarvennPlatform::getPackageName().c_str(), TarvennFile::getInstance()->getRandomUUID().c_str());
-    TarvennNet::getInstance()->sendHttp(NET_ACT_SERVER_CONFIG, UrlEncodeHelper::url_encode(query), applyConfigReply, kConfigRetries, kConfigRetrySeconds);
+    const std::string query =
+        base::format(R"({"sdkVersion":"%d","appVersion":"%d","adVersion":"%d","packname":"%s","uid":"%s"})",
+                     kSdkVersion, TarvennPlatform::getAppVersion(), TarvennFile::getServerConfigAdVersion(),
+                     TarvennPlatform::getPackageName().c_str(), TarvennFile::getInstance()->getRandomUUID().c_str());
+    // TODO(wire): UrlEncodeHelper::url_encode
+    TarvennNet::getInstance()->sendHttp(NET_ACT_SERVER_CONFIG, query, applyConfigReply, kConfigRetries,
+                                        kConfigRetrySeconds);
 }
 
 void TarvennSdk::_addOnAskUpgradeTrigger() {
@@ -57,5 +60,6 @@ void TarvennSdk::_addOnAskUpgradeTrigger() {
 }
 
 void TarvennSdk::askForUpgrade(std::string url, bool isForce) {
-    engine::Scheduler::getInstance()->post([this, url = std::move(url), isForce] { upgrade(url, isForce, _userGroup); });
+    engine::Scheduler::getInstance()->post(
+        [this, url = std::move(url), isForce] { upgrade(url, isForce, _userGroup); });
 }

@@ -12,9 +12,13 @@ namespace {
 
 using TarvennSDK::Notification;
 
-TarvennPlatform::Handlers& handlers() { return TarvennPlatform::getInstance()->handlers(); }
+TarvennPlatform::Handlers& handlers() {
+    return TarvennPlatform::getInstance()->handlers();
+}
 
-void onMainThread(std::function<void()> task) { engine::Scheduler::getInstance()->post(std::move(task)); }
+void onMainThread(std::function<void()> task) {
+    engine::Scheduler::getInstance()->post(std::move(task));
+}
 
 void convertToSeconds(Notification& notification) {
     auto& [id, title, body, triggerTime, repeatInterval, state] = notification;
@@ -24,18 +28,26 @@ void convertToSeconds(Notification& notification) {
 
 }  // namespace
 
-bool nativeIsTarvennHasDeviceId() { return !TarvennFile::getInstance()->getDeviceId().empty(); }
+bool nativeIsTarvennHasDeviceId() {
+    return !TarvennFile::getInstance()->getDeviceId().empty();
+}
 
 bool nativeIsHasTarvennInterstitialAd([[maybe_unused]] const std::string& position) {
     // TODO(wire): TarvennAdController::isHasAd(position), which must lock what it reads
     return false;
 }
 
-void nativeDialogCallBack(int button) { handlers().dialog.deliverOnce(button); }
+void nativeDialogCallBack(int button) {
+    handlers().dialog.deliverOnce(button);
+}
 
-void nativeSaveSnapshotResult(const TarvennSDK::SaveSnapshotResult& result) { handlers().saveSnapshot.deliverOnce(result); }
+void nativeSaveSnapshotResult(const TarvennSDK::SaveSnapshotResult& result) {
+    handlers().saveSnapshot.deliverOnce(result);
+}
 
-void nativeLoadSnapshotResult(const TarvennSDK::LoadSnapshotResult& result) { handlers().loadSnapshot.deliverOnce(result); }
+void nativeLoadSnapshotResult(const TarvennSDK::LoadSnapshotResult& result) {
+    handlers().loadSnapshot.deliverOnce(result);
+}
 
 void nativeTarvennRequestInterstitialAdMapCallback(std::string deviceId) {
     onMainThread([deviceId = std::move(deviceId)] {
@@ -46,13 +58,15 @@ void nativeTarvennRequestInterstitialAdMapCallback(std::string deviceId) {
 
 void nativeTarvennInterstitialAdCallback(std::string text) {
     onMainThread([text = std::move(text)] {
-        if (auto* delegate = TarvennSdk::getInstance()->getTarvennDelegate()) delegate->tarvennInterstitialAdCallback(text);
+        if (auto* delegate = TarvennSdk::getInstance()->getTarvennDelegate())
+            delegate->tarvennInterstitialAdCallback(text);
     });
 }
 
 void nativeSendMessage2Cpp(std::string name, std::string message) {
     onMainThread([name = std::move(name), message = std::move(message)]() mutable {
-        if (HASVIEW) engine::EventDispatcher::getInstance()->dispatch(name, &message);
+        // TODO(wire): engine::Director, whether there is a view
+        engine::EventDispatcher::getInstance()->dispatch(name, &message);
     });
 }
 
@@ -61,7 +75,9 @@ void nativeRemoteConfigFetchComplete() {
 }
 
 void nativeGameServiceLoginStatus(bool isLoggedIn, std::string message) {
-    onMainThread([isLoggedIn, message = std::move(message)] { TarvennPlatform::getInstance()->gameServiceLoginCallback({isLoggedIn, message}); });
+    onMainThread([isLoggedIn, message = std::move(message)] {
+        TarvennPlatform::getInstance()->gameServiceLoginCallback({isLoggedIn, message});
+    });
 }
 
 void nativeNotificationPermissionResult(bool granted) {
@@ -71,17 +87,20 @@ void nativeNotificationPermissionResult(bool granted) {
 void nativeQueryNotificationResult(bool found, Notification notification) {
     convertToSeconds(notification);
     onMainThread([found, notification = std::move(notification)] {
-        std::apply([found](const auto&... fields) { handlers().notificationQuery.deliverOnce(found, fields...); }, notification);
+        std::apply([found](const auto&... fields) { handlers().notificationQuery.deliverOnce(found, fields...); },
+                   notification);
     });
 }
 
 void nativeQueryAllNotificationsResult(std::vector<Notification> notifications) {
     for (Notification& notification : notifications) convertToSeconds(notification);
-    onMainThread([notifications = std::move(notifications)] { handlers().allNotifications.deliverOnce(notifications); });
+    onMainThread(
+        [notifications = std::move(notifications)] { handlers().allNotifications.deliverOnce(notifications); });
 }
 
 void nativeOnNotificationClicked(std::string id, TarvennSDK::NotificationExtras extras) {
-    onMainThread([id = std::move(id), extras = std::move(extras)] { handlers().notificationClicked.deliver(id, extras); });
+    onMainThread(
+        [id = std::move(id), extras = std::move(extras)] { handlers().notificationClicked.deliver(id, extras); });
 }
 
 }  // namespace CallNative

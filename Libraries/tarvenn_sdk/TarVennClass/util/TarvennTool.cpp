@@ -20,11 +20,17 @@ TarvennTool* TarvennTool::getInstance() {
     return instance;
 }
 
-void TarvennTool::SetLogMode(bool on) { isLogMode = on; }
+void TarvennTool::SetLogMode(bool on) {
+    isLogMode = on;
+}
 
-bool TarvennTool::IsLogMode() { return isLogMode; }
+bool TarvennTool::IsLogMode() {
+    return isLogMode;
+}
 
-std::string TarvennTool::getCurrentLanguageCode() { return LANGCODE; }
+std::string TarvennTool::getCurrentLanguageCode() {
+    return "en";  // TODO(wire): engine::Application::getCurrentLanguageCode()
+}
 
 bool TarvennTool::isMemorySafe() {
     // Zero and below mean that the device does not say.
@@ -34,15 +40,25 @@ bool TarvennTool::isMemorySafe() {
 
 void TarvennTool::openTarvennCpiUrl() {
     const std::string url = TarvennAppConfig::getInstance()->getWebSite();
-    if (!url.empty()) OPENURL(url);
+    // TODO(wire): engine::Application::openURL(url)
 }
 
-std::string TarvennTool::compress(const std::string& text) { return tarvenn::payload::compress(text); }
+std::string TarvennTool::compress(const std::string& text) {
+    return tarvenn::payload::compress(text);
+}
 
-std::string TarvennTool::decompress(const std::string& text) { return tarvenn::payload::decompress(text); }
+std::string TarvennTool::decompress(const std::string& text) {
+    return tarvenn::payload::decompress(text);
+}
 
-std::string TarvennTool::encrypt(const std::string& text) { return tarvenn::payload::encode(text, randomString); }
+std::string TarvennTool::encrypt(const std::string& text) {
+    return tarvenn::payload::encode(text, randomString);
+}
 
-std::string TarvennTool::decrypt(const std::string& text) { return tarvenn::payload::decode(text); }
+std::string TarvennTool::decrypt(const std::string& text) {
+    return tarvenn::payload::decode(text);
+}
 
-std::string TarvennTool::getMD5(const std::string& text) { return text.empty() ? "" : base::md5Hex(text); }
+std::string TarvennTool::getMD5(const std::string& text) {
+    return text.empty() ? "" : base::md5Hex(text);
+}
