@@ -1,0 +1,32 @@
+#include "engine/render/ImageLoader.h"
+
+#include "engine/core/EngineConfig.h"
+#include "engine/core/Scheduler.h"
+
+namespace engine {
+
+void ImageLoader::load(const std::string& fullPath, Completion completion) {
+    const size_t wanted = EngineConfig::isAddImageAsyncWith2Threads() ? 2 : 1;
+    while (_threads.size() < wanted) _threads.emplace_back([this](std::stop_token stop) { work(stop); });
+
+    _completions.emplace(++_nextId, std::move(completion));
+    const std::lock_guard lock(_mutex);
+    _requests.push_back({fullPath, _nextId});
+    _wake.notify_one();
+}
+
+void ImageLoader::work(const std::stop_token& stop) {
+    while (!stop.stop_requested()) {
+        std::unique_lock lock(_mutex);
+        if (!_wake.wait(lock, stop, [this] { return !_requests.empty(); })) return;
+        const Request request = std::move(_requests.front());
+        _requests.pop_front();
+        lock.unlock();
+
+        Scheduler::getInstance()->post([this, id = request.id, image = Image::load(request.fullPath)]() mutable {
+            _completions.extract(id).mapped()(std::move(image));
+        });
+    }
+}
+
+}  // namespace engine

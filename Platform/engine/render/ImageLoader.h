@@ -1,0 +1,39 @@
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+
+#include "engine/render/Image.h"
+
+namespace engine {
+
+/// Decodes picture files on one or two threads that share a queue.
+class ImageLoader {
+public:
+    using Completion = std::function<void(std::optional<Image>)>;
+
+    /// Main thread only. `completion` is run, and destroyed, there too.
+    void load(const std::string& fullPath, Completion completion);
+
+private:
+    struct Request {
+        std::string fullPath;
+        uint64_t id;
+    };
+
+    void work(const std::stop_token& stop);
+
+    /// Completions hold engine objects, whose counts are not atomic, so they never visit the threads.
+    std::unordered_map<uint64_t, Completion> _completions;
+    uint64_t _nextId = 0;
+    std::mutex _mutex;
+    std::condition_variable_any _wake;
+    std::deque<Request> _requests;
+    std::vector<std::jthread> _threads;
+};
+
+}  // namespace engine

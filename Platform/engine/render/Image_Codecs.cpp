@@ -1,0 +1,169 @@
+#include <SDL_image.h>
+#include <webp/decode.h>
+#include <webp/encode.h>
+
+#include <climits>
+#include <cstring>
+#include <memory>
+#include <mutex>
+
+#include "base/Files.h"
+#include "engine/render/Image.h"
+
+namespace engine {
+namespace {
+
+using Bytes = std::span<const uint8_t>;
+using Surface = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
+
+/// SDL_image would otherwise set its codecs up on first use, which is not safe from two threads.
+void initCodecs() {
+    static std::once_flag once;
+    std::call_once(once, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); });
+}
+
+bool hasAt(Bytes bytes, size_t offset, std::string_view magic) {
+    return bytes.size() >= offset + magic.size() && std::memcmp(&bytes[offset], magic.data(), magic.size()) == 0;
+}
+
+uint32_t bigEndianAt(Bytes bytes, size_t offset, size_t length) {
+    if (bytes.size() < offset + length) return 0;
+    uint32_t value = 0;
+    for (uint8_t byte : bytes.subspan(offset, length)) value = value << 8 | byte;
+    return value;
+}
+
+bool isAcceptedSize(uint32_t width, uint32_t height) {
+    return width > 0 && height > 0 && width <= Image::kMaxSide && height <= Image::kMaxSide;
+}
+
+// The sizes are checked before decoding, so that a few damaged bytes cannot ask for gigabytes.
+bool isAcceptedPng(Bytes bytes) {
+    return hasAt(bytes, 0, "\x89PNG") && isAcceptedSize(bigEndianAt(bytes, 16, 4), bigEndianAt(bytes, 20, 4));
+}
+
+bool isAcceptedJpeg(Bytes bytes) {
+    constexpr uint8_t kMarker = 0xFF, kBaselineFrame = 0xC0, kProgressiveFrame = 0xC2;
+    if (!hasAt(bytes, 0, "\xFF\xD8")) return false;
+    for (size_t at = 2; at + 1 < bytes.size() && bytes[at] == kMarker;) {
+        const uint8_t kind = bytes[at + 1];
+        if (kind >= kBaselineFrame && kind <= kProgressiveFrame) {
+            return isAcceptedSize(bigEndianAt(bytes, at + 7, 2), bigEndianAt(bytes, at + 5, 2));
+        }
+        at += kind == kMarker ? 1 : 2 + bigEndianAt(bytes, at + 2, 2);
+    }
+    return false;
+}
+
+void premultiply(std::span<uint8_t> rgba) {
+    for (uint8_t *pixel = rgba.data(), *end = pixel + rgba.size(); pixel != end; pixel += 4) {
+        const int alpha = pixel[3];
+        if (alpha == 255) continue;
+        for (int c = 0; c < 3; ++c) pixel[c] = static_cast<uint8_t>((pixel[c] * alpha + 127) / 255);
+    }
+}
+
+std::optional<Image> decodeWebp(Bytes bytes) {
+    WebPBitstreamFeatures features;
+    if (WebPGetFeatures(bytes.data(), bytes.size(), &features) != VP8_STATUS_OK) return std::nullopt;
+    if (!isAcceptedSize(features.width, features.height)) return std::nullopt;
+
+    Image image(features.width, features.height, features.has_alpha ? PixelFormat::RGBA8888 : PixelFormat::RGB888);
+    const auto decodeInto = features.has_alpha ? WebPDecodeRGBAInto : WebPDecodeRGBInto;
+    const auto pixels = image.getData();
+    if (!decodeInto(bytes.data(), bytes.size(), pixels.data(), pixels.size(),
+                    image.getWidth() * image.getBytesPerPixel())) {
+        return std::nullopt;
+    }
+    return image;
+}
+
+std::optional<Image> decodeWithSdl(Bytes bytes, SDL_Surface* (*load)(SDL_RWops*)) {
+    initCodecs();
+    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    const Surface decoded(load(stream), SDL_FreeSurface);
+    SDL_RWclose(stream);
+    if (!decoded) return std::nullopt;
+
+    const bool hasAlpha = decoded->format->Amask || decoded->format->palette || SDL_HasColorKey(decoded.get());
+    const Surface converted(
+        SDL_ConvertSurfaceFormat(decoded.get(), hasAlpha ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24, 0),
+        SDL_FreeSurface);
+    if (!converted) return std::nullopt;
+
+    Image image(converted->w, converted->h, hasAlpha ? PixelFormat::RGBA8888 : PixelFormat::RGB888);
+    const size_t rowBytes = image.getWidth() * image.getBytesPerPixel();
+    const auto* rows = static_cast<const uint8_t*>(converted->pixels);
+    for (int y = 0; y < converted->h; ++y) {
+        std::memcpy(&image.getData()[y * rowBytes], rows + y * converted->pitch, rowBytes);
+    }
+    return image;
+}
+
+/// RGBA with the colours as files hold them: not multiplied by alpha.
+std::vector<uint8_t> toStraightRgba(const Image& image) {
+    const PixelFormat format = image.getPixelFormat();
+    const size_t step = image.getBytesPerPixel();
+    std::vector<uint8_t> rgba(image.getData().size() / step * 4);
+    const uint8_t* in = image.getData().data();
+    for (uint8_t *out = rgba.data(), *end = out + rgba.size(); out != end; out += 4, in += step) {
+        const int alpha = format == PixelFormat::RGB888 ? 255 : in[step - 1];
+        const bool divide = image.hasPremultipliedAlpha() && alpha != 0 && alpha != 255;
+        for (int c = 0; c < 3; ++c) {
+            const int value = format == PixelFormat::A8 ? 255 : in[format == PixelFormat::LA88 ? 0 : c];
+            out[c] = static_cast<uint8_t>(divide ? std::min((value * 255 + alpha / 2) / alpha, 255) : value);
+        }
+        out[3] = static_cast<uint8_t>(alpha);
+    }
+    return rgba;
+}
+
+std::string encodeWebp(const std::vector<uint8_t>& rgba, int width, int height) {
+    uint8_t* encoded = nullptr;
+    const size_t size = WebPEncodeLosslessRGBA(rgba.data(), width, height, width * 4, &encoded);
+    std::string bytes(encoded, encoded + size);
+    WebPFree(encoded);
+    return bytes;
+}
+
+std::string encodePng(std::vector<uint8_t>& rgba, int width, int height) {
+    initCodecs();
+    const Surface surface(
+        SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32),
+        SDL_FreeSurface);
+    std::string bytes;
+    SDL_RWops stream{};
+    stream.hidden.unknown.data1 = &bytes;
+    stream.write = [](SDL_RWops* self, const void* data, size_t size, size_t count) {
+        static_cast<std::string*>(self->hidden.unknown.data1)->append(static_cast<const char*>(data), size * count);
+        return count;
+    };
+    if (!surface || IMG_SavePNG_RW(surface.get(), &stream, 0) != 0) return {};
+    return bytes;
+}
+
+}  // namespace
+
+std::optional<Image> Image::decode(Bytes bytes) {
+    if (bytes.size() > INT_MAX) return std::nullopt;
+    std::optional<Image> image;
+    if (hasAt(bytes, 8, "WEBP")) {
+        image = decodeWebp(bytes);
+    } else if (isAcceptedPng(bytes)) {
+        image = decodeWithSdl(bytes, IMG_LoadPNG_RW);
+    } else if (isAcceptedJpeg(bytes)) {
+        image = decodeWithSdl(bytes, IMG_LoadJPG_RW);
+    }
+    if (image && image->_format == PixelFormat::RGBA8888) premultiply(image->_pixels);
+    return image;
+}
+
+bool Image::saveToFile(const std::string& path) const {
+    if (_pixels.empty()) return false;
+    std::vector<uint8_t> rgba = toStraightRgba(*this);
+    const std::string bytes =
+        path.ends_with(".webp") ? encodeWebp(rgba, _width, _height) : encodePng(rgba, _width, _height);
+    return !bytes.empty() && base::saveFile(path, bytes);
+}
+
+}  // namespace engine

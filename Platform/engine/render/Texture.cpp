@@ -1,0 +1,104 @@
+#include "engine/render/Texture.h"
+
+#include "engine/render/GLView.h"
+
+namespace engine {
+namespace {
+
+GLenum glFormatOf(PixelFormat format) {
+    constexpr GLenum kByBytesPerPixel[] = {0, GL_ALPHA, GL_LUMINANCE_ALPHA, GL_RGB, GL_RGBA};
+    return kByBytesPerPixel[static_cast<int>(format)];
+}
+
+}  // namespace
+
+Texture* Texture::create(Image image) {
+    Texture* texture = autoreleased(new Texture);
+    texture->setImage(std::move(image));
+    return texture;
+}
+
+Texture::~Texture() {
+    deleteName();
+}
+
+void Texture::setImage(Image image) {
+    deleteName();
+    _image = std::move(image);
+    _fileBacked = false;
+    _path = _image.getFilePath();
+    _width = _image.getWidth();
+    _height = _image.getHeight();
+    _format = _image.getPixelFormat();
+    _premultiplied = _image.hasPremultipliedAlpha();
+    _opaque = _image.isOpaque();
+}
+
+void Texture::updateRegion(const Image& part, int x, int y) {
+    if (!_image.getData().empty()) _image.paste(part, x, y);
+    _opaque = _opaque && part.isOpaque();
+    if (!isUploaded()) return;
+    glBindTexture(GL_TEXTURE_2D, _name);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, part.getWidth(), part.getHeight(), glFormatOf(_format), GL_UNSIGNED_BYTE,
+                    part.getData().data());
+    _parametersDirty |= _mipmapped;
+}
+
+void Texture::setTexParameters(const TexParams& params) {
+    if (params == _params) return;
+    _params = params;
+    _parametersDirty = true;
+    // Without its mipmaps, a texture that is told to use them draws black.
+    _mipmapped |= params.minFilter != GL_LINEAR && params.minFilter != GL_NEAREST;
+}
+
+void Texture::generateMipmap() {
+    _mipmapped = true;
+    _parametersDirty = true;
+}
+
+void Texture::bind(int unit) {
+    glActiveTexture(GL_TEXTURE0 + unit);
+    if (!isUploaded()) upload();
+    glBindTexture(GL_TEXTURE_2D, _name);
+    if (_parametersDirty) applyParameters();
+}
+
+GLuint Texture::getName() {
+    if (!GLView::getCurrent()) return 0;
+    if (!isUploaded() || _parametersDirty) bind();
+    return _name;
+}
+
+bool Texture::isUploaded() const {
+    return _name && _context == GLView::getContextId();
+}
+
+void Texture::upload() {
+    if (_fileBacked && _image.getData().empty()) _image = Image::load(_path).value_or(Image());
+    glGenTextures(1, &_name);
+    _context = GLView::getContextId();
+    _parametersDirty = true;
+
+    const GLenum format = glFormatOf(_image.getPixelFormat());
+    glBindTexture(GL_TEXTURE_2D, _name);
+    glTexImage2D(GL_TEXTURE_2D, 0, format, _image.getWidth(), _image.getHeight(), 0, format, GL_UNSIGNED_BYTE,
+                 _image.getData().data());
+    if (_fileBacked) _image = Image();
+}
+
+void Texture::applyParameters() {
+    if (_mipmapped) glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, _params.minFilter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, _params.magFilter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, _params.wrapS);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, _params.wrapT);
+    _parametersDirty = false;
+}
+
+void Texture::deleteName() {
+    if (isUploaded()) glDeleteTextures(1, &_name);
+    _name = 0;
+}
+
+}  // namespace engine

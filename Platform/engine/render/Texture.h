@@ -1,0 +1,78 @@
+#pragma once
+
+#include <GLES2/gl2.h>
+
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/render/Image.h"
+
+namespace engine {
+
+/// How a texture is sampled.
+struct TexParams {
+    GLenum minFilter = GL_LINEAR;
+    GLenum magFilter = GL_LINEAR;
+    GLenum wrapS = GL_CLAMP_TO_EDGE;
+    GLenum wrapT = GL_CLAMP_TO_EDGE;
+
+    bool operator==(const TexParams&) const = default;
+};
+
+/// A picture that can be drawn. It goes to the GPU when it is first bound, so all else works with no GL context.
+class Texture : public Ref {
+public:
+    static Texture* create(Image image);
+    ~Texture() override;
+
+    /// Replaces the picture; the size may change.
+    void setImage(Image image);
+    /// Overwrites the pixels at (x, y) from the top left with `part`, which has the texture's format and must fit.
+    void updateRegion(const Image& part, int x, int y);
+
+    int getPixelsWide() const { return _width; }
+    int getPixelsHigh() const { return _height; }
+    Size getContentSize() const { return Size(static_cast<float>(_width), static_cast<float>(_height)); }
+    PixelFormat getPixelFormat() const { return _format; }
+    bool hasPremultipliedAlpha() const { return _premultiplied; }
+    /// Whether blending can be left off for it.
+    bool isOpaque() const { return _opaque; }
+    /// The file that it came from, or the empty text.
+    const std::string& getPath() const { return _path; }
+
+    void setTexParameters(const TexParams& params);
+    const TexParams& getTexParameters() const { return _params; }
+    void generateMipmap();
+
+    /// Binds it to a texture unit, uploading what is outstanding. Needs a GL context.
+    void bind(int unit = 0);
+    /// The GL name, or 0 when there is no context.
+    GLuint getName();
+
+private:
+    friend class TextureCache;
+
+    Texture() = default;
+    bool isUploaded() const;
+    void upload();
+    void applyParameters();
+    void deleteName();
+
+    Image _image;
+    /// The pixels can be read from `_path` again, so they are not kept once they are uploaded.
+    bool _fileBacked = false;
+    std::string _path;
+    int _width = 0;
+    int _height = 0;
+    PixelFormat _format = PixelFormat::RGBA8888;
+    bool _premultiplied = true;
+    bool _opaque = false;
+    TexParams _params;
+    bool _mipmapped = false;
+    bool _parametersDirty = true;
+    GLuint _name = 0;
+    unsigned _context = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <unordered_map>
+
+#include "engine/core/Ref.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+/// Holds one texture for each picture file, under the file's full path.
+class TextureCache {
+public:
+    using Callback = std::function<void(Texture*)>;
+
+    static TextureCache* getInstance();
+
+    /// The picture's texture; for a missing file that of EngineConfig's placeholder; else null.
+    Texture* addImage(const std::string& path);
+    /// The texture kept under `key`, made from `image` when there is none yet.
+    Texture* addImage(Image image, const std::string& key);
+    /// Decodes on a loader thread and calls back on the main thread, with null on failure. A cached or missing picture
+    /// is answered at once.
+    void addImageAsync(const std::string& path, Callback callback);
+    /// Reads the file again into the texture that nodes already hold, or adds it.
+    bool reloadTexture(const std::string& path);
+
+    /// `key` is a key or a file name.
+    Texture* getTextureForKey(const std::string& key) const;
+    size_t getTextureCount() const { return _textures.size(); }
+
+    void removeTexture(Texture* texture);
+    void removeTextureForKey(const std::string& key);
+    /// Removes the texture only when nothing but the cache holds it.
+    void removeTextureIfUnused(const std::string& key);
+    void removeUnusedTextures();
+    void removeAllTextures() { _textures.clear(); }
+
+private:
+    using Table = std::unordered_map<std::string, RefPtr<Texture>>;
+
+    TextureCache() = default;
+    Table::const_iterator find(const std::string& key) const;
+    Texture* addFileImage(std::optional<Image> image, const std::string& fullPath);
+
+    Table _textures;
+};
+
+}  // namespace engine
