@@ -134,7 +134,6 @@ void GLView::finish() {
 
 Image GLView::readPixels() const {
     Image image = readFramebuffer(0, getViewport());
-    image.flipVertically();
     const auto bytes = image.getData();
     for (size_t alpha = 3; alpha < bytes.size(); alpha += 4) bytes[alpha] = 255;
     return image;
@@ -147,6 +146,7 @@ Image readFramebuffer(GLuint framebuffer, const PixelRect& area) {
     Image image(area.width, area.height, PixelFormat::RGBA8888);
     glReadPixels(area.x, area.y, area.width, area.height, GL_RGBA, GL_UNSIGNED_BYTE, image.getData().data());
     glBindFramebuffer(GL_FRAMEBUFFER, previous);
+    image.flipVertically();
     return image;
 }
 

@@ -75,7 +75,7 @@ private:
     Size _designSize;
 };
 
-/// Reads RGBA pixels of a framebuffer, bottom row first.
+/// Reads RGBA pixels of a framebuffer, top row first.
 Image readFramebuffer(GLuint framebuffer, const PixelRect& area);
 
 }  // namespace engine
