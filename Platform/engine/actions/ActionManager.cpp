@@ -1,0 +1,146 @@
+#include "engine/actions/ActionManager.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/core/Scheduler.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+namespace {
+
+constexpr float kOneFrame = 1.0f / 60;
+
+}  // namespace
+
+/// The actions of one node.
+struct ActionManager::Track {
+    /// Null once the last action has gone; the track is dropped in the next update.
+    RefPtr<Node> target;
+    std::vector<Slot> slots;
+    size_t running = 0;
+    bool paused = false;
+};
+
+ActionManager* ActionManager::getInstance() {
+    static auto* instance = new ActionManager;
+    return instance;
+}
+
+ActionManager::ActionManager() {
+    Scheduler::getInstance()->scheduleUpdate(
+        this, [this](float dt) { update(dt); }, Scheduler::kSystemPriority);
+}
+
+ActionManager::~ActionManager() = default;
+
+ActionManager::Track* ActionManager::findTrack(const Node* target) const {
+    const auto found = _trackOfNode.find(target);
+    return found == _trackOfNode.end() ? nullptr : found->second;
+}
+
+void ActionManager::addAction(Action* action, Node* target, bool paused) {
+    if (!action || !target) return;
+    Track*& track = _trackOfNode[target];
+    if (!track) {
+        track = _tracks.emplace_back(std::make_unique<Track>()).get();
+        track->target = target;
+        track->paused = paused;
+    }
+    track->slots.push_back({RefPtr<Action>(action), _updates, _current && !track->paused ? kOneFrame : 0});
+    ++track->running;
+    action->startWithTarget(target);
+}
+
+template <class Predicate>
+void ActionManager::removeWhere(const Node* target, Predicate matches) {
+    Track* track = findTrack(target);
+    if (!track) return;
+
+    // Destructors may call back into the manager, so they run last, when the books are in order.
+    RefPtr<Node> idleTarget;
+    std::vector<RefPtr<Action>> removed;
+    for (Slot& slot : track->slots) {
+        if (!slot.action || !matches(slot.action.get())) continue;
+        if (slot.action.get() == _current) _currentCancelled = true;
+        removed.push_back(std::move(slot.action));
+    }
+    track->running -= removed.size();
+    if (track->running == 0) {
+        _trackOfNode.erase(target);
+        idleTarget = std::move(track->target);
+    }
+}
+
+void ActionManager::removeAction(Action* action, Node* target) {
+    removeWhere(target, [action](Action* other) { return other == action; });
+}
+
+void ActionManager::removeActionByTag(int tag, Node* target) {
+    removeWhere(target, [first = getActionByTag(tag, target)](Action* action) { return action == first; });
+}
+
+void ActionManager::removeAllActionsByTag(int tag, Node* target) {
+    removeWhere(target, [tag](Action* action) { return action->getTag() == tag; });
+}
+
+void ActionManager::removeAllActionsFromTarget(Node* target) {
+    removeWhere(target, [](Action*) { return true; });
+}
+
+Action* ActionManager::getActionByTag(int tag, const Node* target) const {
+    std::vector<Action*> actions;
+    getActionsByTag(tag, target, actions);
+    return actions.empty() ? nullptr : actions.front();
+}
+
+void ActionManager::getActionsByTag(int tag, const Node* target, std::vector<Action*>& actions) const {
+    const Track* track = findTrack(target);
+    if (!track) return;
+    for (const Slot& slot : track->slots) {
+        if (slot.action && slot.action->getTag() == tag) actions.push_back(slot.action.get());
+    }
+}
+
+size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
+    const Track* track = findTrack(target);
+    return track ? track->running : 0;
+}
+
+void ActionManager::pauseTarget(Node* target) {
+    if (Track* track = findTrack(target)) track->paused = true;
+}
+
+void ActionManager::resumeTarget(Node* target) {
+    if (Track* track = findTrack(target)) track->paused = false;
+}
+
+void ActionManager::update(float dt) {
+    ++_updates;
+    for (size_t i = 0, count = _tracks.size(); i < count; ++i) {
+        Track& track = *_tracks[i];
+        if (track.target && !track.paused) stepTrack(track, dt);
+        if (track.slots.size() != track.running)
+            std::erase_if(track.slots, [](const Slot& slot) { return !slot.action; });
+    }
+    std::erase_if(_tracks, [](const auto& track) { return !track->target; });
+}
+
+void ActionManager::stepTrack(Track& track, float dt) {
+    const RefPtr<Node> target = track.target;
+    for (size_t i = 0; i < track.slots.size() && !track.paused; ++i) {
+        Slot& slot = track.slots[i];
+        if (!slot.action || slot.addedIn == _updates) continue;
+
+        const RefPtr<Action> action = slot.action;
+        _current = action.get();
+        _currentCancelled = false;
+        action->step(std::min(dt, std::exchange(slot.stepLimit, std::numeric_limits<float>::max())));
+        const bool finished = !_currentCancelled && action->isDone();
+        if (finished) action->stop();
+        _current = nullptr;
+        if (finished) removeWhere(target.get(), [&](Action* other) { return other == action.get(); });
+    }
+}
+
+}  // namespace engine
