@@ -2,6 +2,8 @@
 
 #include <GLES2/gl2.h>
 
+#include "engine/render/Vertex.h"
+
 namespace engine {
 
 /// The source and destination blend factors, as GL numbers.
@@ -15,6 +17,11 @@ struct BlendFunc {
     static const BlendFunc kAdditive;
 
     bool operator==(const BlendFunc&) const = default;
+
+    /// Whether drawing transparent black changes nothing.
+    bool leavesTargetWhenTransparent() const { return dst == GL_ONE || dst == GL_ONE_MINUS_SRC_ALPHA; }
+    /// The vertex colour that gives `color` with these factors: premultiplied, unless they multiply by alpha themselves.
+    Color4B vertexColorFor(const Color4B& color) const { return src == GL_SRC_ALPHA ? color : premultiplied(color); }
 
     /// Makes this the GL blend state.
     void apply() const;

@@ -22,9 +22,13 @@ public:
 
     void onEnter() override;
     void onExit() override;
+    void cleanup() override;
     void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
 
 private:
+    void startStencil();
+    void stopStencil();
+
     RefPtr<Node> _stencil;
     bool _inverted = false;
     float _alphaThreshold = 1;

@@ -37,7 +37,8 @@ private:
     float _lineWidth = 2;
     BlendFunc _blendFunc;
     std::vector<Quad> _quads;
-    std::vector<Color4F> _colors;
+    /// One for each quad, before the node's opacity.
+    std::vector<Color4B> _colors;
     QuadCommand _command;
 };
 

@@ -23,7 +23,7 @@ public:
 
 protected:
     /// The colour, not premultiplied, of a corner; each coordinate of `corner` is -1 or 1.
-    virtual Color4F getCornerColor(const Vec2& corner) const;
+    virtual Color4B getCornerColor(const Vec2& corner) const;
 
 private:
     BlendFunc _blendFunc;

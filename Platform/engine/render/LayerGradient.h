@@ -24,7 +24,7 @@ public:
     const Vec2& getVector() const { return _vector; }
 
 private:
-    Color4F getCornerColor(const Vec2& corner) const override;
+    Color4B getCornerColor(const Vec2& corner) const override;
 
     Color3B _endColor;
     uint8_t _startOpacity = 255;

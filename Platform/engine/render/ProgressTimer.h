@@ -4,7 +4,7 @@
 
 namespace engine {
 
-/// Shows a share of a sprite, as a clock sweep or as a bar. Its colour and opacity are the sprite's.
+/// Shows a share of a sprite, as a clock sweep or as a bar. Its colour and opacity multiply the sprite's.
 class ProgressTimer : public Node {
 public:
     enum class Type { Radial, Bar };
@@ -34,8 +34,6 @@ public:
     void setReverseDirection(bool reverse) { _reverse = reverse; }
     bool isReverseDirection() const { return _reverse; }
 
-    void setColor(const Color3B& color) override;
-    void setOpacity(uint8_t opacity) override;
     void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
 
 private:

@@ -132,9 +132,11 @@ void Renderer::pushStencilGroup(float globalZ, bool inverted, float alphaThresho
     group.inverted = inverted;
     group.alphaThreshold = alphaThreshold;
     group.shape = &openGroup();
+    ++_openShapes;
 }
 
 void Renderer::endStencilShape() {
+    --_openShapes;
     popGroup();
 }
 

@@ -46,6 +46,8 @@ public:
     /// `alphaThreshold` below 1, only texels above it count as shape. Eight of these can be nested.
     void pushStencilGroup(float globalZ, bool inverted, float alphaThreshold = 1);
     void endStencilShape();
+    /// A shape counts even when it is fully transparent, so a node must not skip its drawing for that reason now.
+    bool isQueuingStencilShape() const { return _openShapes > 0; }
     void popGroup();
 
     /// Until popTarget, which draws them, commands go to a framebuffer. This may be done in the middle of a visit.
@@ -99,6 +101,7 @@ private:
     std::vector<Group*> _openGroups;
     std::unique_ptr<Batcher> _batcher;
     std::unique_ptr<ClipStack> _clips;
+    int _openShapes = 0;
     float _alphaThreshold = 1;
     bool _cullingEnabled = true;
     bool _depthInUse = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -80,7 +81,9 @@ public:
 
     void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
     void delayDraw() override;
-    std::string getDescription() const override;
+    /// "texture path/[atlas tag]/frame name", for finding out what breaks a batch.
+    std::string getDescription() const;
+    bool isOpacityModifyRGB() const override { return !_texture || _texture->hasPremultipliedAlpha(); }
 
 protected:
     /// A stretch of the untrimmed picture along one axis, in pixels from the left or bottom, and where it is drawn.
@@ -126,6 +129,7 @@ private:
     void buildQuads();
     Extras& editExtras();
     BlendFunc effectiveBlendFunc() const;
+    void refreshExtras();
 
     RefPtr<Texture> _texture;
     mutable RefPtr<SpriteFrame> _frame;
