@@ -40,7 +40,7 @@ def build(pack):
 
     tiles, tile_owners, kind_rows, tile_rows = {}, {}, [], []
     for number, kind in sorted(kinds.items()):
-        main, area = _is_main(kind), _area(kind)
+        main, area = _is_main(kind), _area(kind, "area", [(0, 0)])
         cells = ",".join(str(part) for offset in area for part in offset)
         file = _write_json(pack, f"rt_element_{number}.json", kind, {"主元素": int(main), "占用网格": cells})
         kind_rows.append([number, _integer(kind, "anim_level", 0), *_priorities(kind.map("priority")), file])
@@ -51,10 +51,10 @@ def build(pack):
         for tile_id, name in enumerate(listed, number * TILES_PER_KIND + 1):
             claim(tile_owners, str(name), listed.at(name), "the tile")
             tile = listed.map(name)
-            tile.allow(("attributes", "params"))
+            tile.allow(("attributes", "params", "covers"))
             tile_rows.append([tile_id, number, name, _write_json(pack, f"rt_tile_{tile_id}.json", tile, {})])
             merged = ({**kind.map(key), **tile.map(key)} for key in ("attributes", "params"))
-            tiles[str(name)] = Tile(tile_id, number, main, area, *merged)
+            tiles[str(name)] = Tile(tile_id, number, main, _area(tile, "covers", area), *merged)
 
     names = {"主元素"}.union(*(kind.map("attributes") for kind in kinds.values()))
     names = sorted(names.union(*(tile.attributes for tile in tiles.values())))
@@ -80,10 +80,12 @@ def _is_main(kind):
     return kind["main"]
 
 
-def _area(kind):
-    area = kind.get("area", [[0, 0]])
+def _area(entries, key, default):
+    if key not in entries:
+        return default
+    area = entries[key]
     if not isinstance(area, list) or not all(isinstance(o, list) and list(map(type, o)) == [int, int] for o in area):
-        raise ContentError(kind.at("area"), "expected a list of offsets [q, r]")
+        raise ContentError(entries.at(key), "expected a list of offsets [q, r]")
     return [tuple(offset) for offset in area]
 
 

@@ -1,0 +1,47 @@
+#include "bubble/app/config/BubbleSkinConfig.h"
+
+#include <fmt/printf.h>
+
+#include <regex>
+
+#include "base/Log.h"
+#include "bubble_sdk/Utils/ConfigData.h"
+
+namespace {
+
+constexpr char kSkinTable[] = "元素皮肤配置.csv";
+
+std::vector<std::string> rollFrameNames(const std::string& format, int count) {
+    if (format.empty()) return {};
+    static const std::regex kOneInteger(R"(([^%]|%%)*%[-+ #0]*\d{0,2}(\.\d{1,2})?[diuoxX]([^%]|%%)*)");
+    if (!std::regex_match(format, kOneInteger)) {
+        base::logWarning("{}: the roll format \"{}\" must hold exactly one integer conversion", kSkinTable, format);
+        return {};
+    }
+    std::vector<std::string> names;
+    for (int frame = 0; frame < count; ++frame) names.push_back(fmt::sprintf(format, frame));
+    return names;
+}
+
+}  // namespace
+
+BubbleSkinConfig* BubbleSkinConfig::getInstance() {
+    static auto* instance = new BubbleSkinConfig;
+    return instance;
+}
+
+BubbleSkinConfig::BubbleSkinConfig() {
+    const ConfigData table(kSkinTable);
+    table.foreachRows([&](int id) {
+        _items[id] = {.sprite = table.getStr(id, "sprite"),
+                      .rollFrames = rollFrameNames(table.getStr(id, "roll_format"), table.getInt(id, "roll_count")),
+                      .shadow = table.getStr(id, "shadow"),
+                      .shape = table.getInt(id, "p_shape"),
+                      .radius = table.getFloat(id, "p_radius")};
+    });
+}
+
+const BubbleSkinConfig::Item* BubbleSkinConfig::getItem(int skinId) const {
+    const auto item = _items.find(skinId);
+    return item == _items.end() ? nullptr : &item->second;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+/// The skins of "元素皮肤配置.csv": what an element looks like, and its body when it falls.
+class BubbleSkinConfig {
+public:
+    struct Item {
+        std::string sprite;
+        std::vector<std::string> rollFrames;
+        std::string shadow;
+        int shape = 0;
+        float radius = 0;
+    };
+
+    static BubbleSkinConfig* getInstance();
+
+    /// Null for an unknown skin.
+    const Item* getItem(int skinId) const;
+
+private:
+    BubbleSkinConfig();
+
+    std::map<int, Item> _items;
+};

@@ -1,0 +1,51 @@
+#include "bubble/app/config/CoreFunc_User.h"
+
+#include "bubble/app/config/AbTestMgr.h"
+#include "bubble/app/config/TimeModule.h"
+#include "engine/core/UserDefault.h"
+#include "tarvenn_sdk/TarVennClass/util/TarvennFile.h"
+
+namespace CoreFunc {
+namespace {
+
+constexpr int kNeverStored = -1;
+
+// TODO(wire): gtuser2::GTUser owns the group. Forward getUserGroup and setUserGroup to it, and drop this copy.
+int userGroup = AbTestMgr::kDefaultGroup;
+
+}  // namespace
+
+int getUserGroup() {
+    return userGroup;
+}
+
+void setUserGroup(int group) {
+    userGroup = group;
+}
+
+bool isFirstLaunchGame() {
+    return TarvennFile::getInstance()->isFirstLaunchGame();
+}
+
+int getFirstLoginTime() {
+    return engine::UserDefault::getInstance()->getIntegerForKey("UserData_FirstLogin", kNeverStored);
+}
+
+int getLastLoginTime() {
+    return 0;
+}
+
+int getDurationFromFirstLogin() {
+    const int firstLogin = getFirstLoginTime();
+    return firstLogin == kNeverStored ? 0 : static_cast<int>(TimeModule::getLocalTime() - firstLogin);
+}
+
+int64_t getWeekendTime(int64_t time) {
+    TimeModule::Date date;
+    TimeModule::getTimeDate(time, &date);
+    const int daysToMonday = date.weekday == 0 ? 1 : 8 - date.weekday;
+    const int sinceMidnight = date.hour * TimeModule::kHour + date.minute * TimeModule::kMinute + date.second;
+    return time + daysToMonday * TimeModule::kDay - sinceMidnight;
+}
+
+}  // namespace CoreFunc

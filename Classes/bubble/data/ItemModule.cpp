@@ -1,0 +1,102 @@
+#include "bubble/data/ItemModule.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "base/Log.h"
+#include "bubble/data/proto/ProtoCommon.pb.h"
+#include "bubble_sdk/Utils/BsStrUtils.h"
+#include "bubble_sdk/Utils/CoreFunc_Save.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/UserDefault.h"
+#include "tarvenn_sdk/TarVennClass/platform/TarvennUserData.h"
+
+namespace {
+
+constexpr char kSaveFile[] = "file_for_item_module.dat";
+/// Where the inventory was kept before it had a file: "id-count;id-count".
+constexpr char kOldInventoryKey[] = "UserData_ItemModule_ItemsCnt";
+
+}  // namespace
+
+ItemModule* ItemModule::getInstance() {
+    static auto* instance = new ItemModule;
+    return instance;
+}
+
+ItemModule::ItemModule() : _saved(std::make_unique<ProtoCommon::ItemModuleData>()) {
+    CoreFunc::protobufLoad(kSaveFile, _saved.get());
+    for (const auto& item : _saved->itemlist()) _counts[item.itemid()] = item.itemcount();
+    if (_saved->olddataimported()) return;
+
+    BsStrUtils::parseTo(engine::UserDefault::getInstance()->getStringForKey(kOldInventoryKey), _counts, ';', '-');
+    _saved->set_olddataimported(true);
+    saveData();
+}
+
+std::string ItemModule::getItemPropName(ItemProp item) {
+    switch (item) {
+        case ItemProp_Flash: return "闪电道具";
+        case ItemProp_Bomb: return "炸弹道具";
+        case ItemProp_Rocket: return "火箭道具";
+        case ItemProp_Rainbow: return "彩虹道具";
+        case ItemProp_Gold: return "金币";
+        case ItemProp_PlusThreeBalls: return "加3道具";
+        case ItemProp_Dye: return "染色道具";
+        default: return {};
+    }
+}
+
+void ItemModule::exchangeItems(IAPPlacement placement, ItemProp item, int delta, const Amounts* gains, bool isPurchase,
+                               float price, int shopId) {
+    std::map<int, int64_t> changes;
+    if (gains) changes.insert(gains->begin(), gains->end());
+    changes[item] += delta;
+    std::erase_if(changes, [](const auto& change) { return change.second == 0; });
+
+    const int before = getItemCount(item);
+    for (const auto& [id, amount] : changes) {
+        _counts[id] = static_cast<int>(std::clamp<int64_t>(_counts[id] + amount, 0, std::numeric_limits<int>::max()));
+    }
+    const int realDelta = getItemCount(item) - before;
+    if (!changes.empty()) saveData();
+
+    engine::EventDispatcher::getInstance()->dispatch(kUpdatedEvent);
+    sendDataToServer(placement, item, realDelta, gains, isPurchase, price, shopId);
+    if (const auto gold = changes.find(ItemProp_Gold); gold != changes.end()) {
+        // TODO(wire): gtuser2::GTUser::userAlterGem(gold->second), the amount asked for and not the clamped one
+        base::logDebug("gt2-update-gem: {}", gold->second);
+    }
+}
+
+void ItemModule::sendDataToServer(IAPPlacement placement, ItemProp item, int delta, const Amounts* gains,
+                                  bool isPurchase, float price, int shopId) {
+    const int level = TarvennUserData::getCurLevel();
+    const std::string gets = gains ? BsStrUtils::toString(*gains, ';', '-') : std::string();
+    if (isPurchase) {
+        // TODO(wire): gtuser2::GTUser::purchase(placement, shopId, price, level, gains, 0, 0)
+        base::logDebug("gt2-update-pay: place:{}, shopId:{}, price:{:f}, level:{}, gets:{}", int{placement}, shopId,
+                       price, level, gets);
+    } else {
+        // TODO(wire): gtuser2::GTUser::updatePropNum(placement, item, delta, level, gains, 0, 0)
+        const char* kind = placement == IAPPlacement_Power ? "gt2-update-power" : "gt2-update-cos";
+        base::logDebug("{}: place:{}, cost:{}, delta:{}, level:{}, gets:{}", kind, int{placement}, int{item}, delta,
+                       level, gets);
+    }
+}
+
+void ItemModule::wipe() {
+    _counts.clear();
+    saveData();
+    engine::EventDispatcher::getInstance()->dispatch(kUpdatedEvent);
+}
+
+void ItemModule::saveData() {
+    _saved->clear_itemlist();
+    for (const auto& [id, count] : _counts) {
+        auto* item = _saved->add_itemlist();
+        item->set_itemid(id);
+        item->set_itemcount(count);
+    }
+    CoreFunc::protobufSave(kSaveFile, _saved.get());
+}

@@ -1,0 +1,208 @@
+#include "bubble/data/MLevelData.h"
+
+#include "bubble/data/LevelBubWeightModule.h"
+#include "bubble/data/ProtoLoad.h"
+#include "bubble/data/proto/ProtoLevels.pb.h"
+#include "bubble_sdk/Utils/BsConfigCache.h"
+#include "bubble_sdk/Utils/BsStrUtils.h"
+#include "bubble_sdk/Utils/CoreFunc_Text.h"
+
+using engine::Value;
+using ProtoLevels::VariantFiled;
+
+namespace {
+
+Value toValue(const VariantFiled& field) {
+    switch (field.val_case()) {
+        case VariantFiled::kValStr: return Value(field.valstr());
+        case VariantFiled::kValInt: return Value(field.valint());
+        case VariantFiled::kValFloat: return Value(field.valfloat());
+        case VariantFiled::kValBool: return Value(field.valbool());
+        default: return Value();
+    }
+}
+
+Value propertyOf(const LevelBrief& brief, const std::string& key) {
+    const auto property = brief.properties.find(key);
+    return property == brief.properties.end() ? Value() : property->second;
+}
+
+LevelBrief readBrief(const ProtoLevels::BriefInfo& info) {
+    LevelBrief brief;
+    for (const auto& [key, field] : info.customdata()) {
+        if (field.val_case() != VariantFiled::VAL_NOT_SET) brief.properties[key] = toValue(field);
+    }
+    brief.stepCount = propertyOf(brief, "步数").asInt();
+    brief.mode = propertyOf(brief, "关卡类型").asInt();
+    brief.difficulty = propertyOf(brief, "关卡难度").asInt();
+    for (const char* key : {"阶段1分数", "阶段2分数", "阶段3分数"}) {
+        if (brief.properties.contains(key)) brief.starScores.push_back(propertyOf(brief, key).asInt());
+    }
+    BsStrUtils::parseTo(propertyOf(brief, "射击数组").asString(), brief.presetShots, ',');
+    BsStrUtils::parseTo(propertyOf(brief, "随机颜色数组").asString(), brief.randomColors, ',');
+    return brief;
+}
+
+template <class T>
+const T* elementAt(const std::vector<T>& list, int index) {
+    return index >= 0 && index < std::ssize(list) ? &list[index] : nullptr;
+}
+
+}  // namespace
+
+MLevelData* MLevelData::getInstance() {
+    static auto* instance = new MLevelData;
+    return instance;
+}
+
+MLevelData::MLevelData() {
+    init();
+}
+
+void MLevelData::init() {
+    _loadCatalogue();
+    _loadGroups();
+}
+
+void MLevelData::reloadData() {
+    _levels.clear();
+    init();
+}
+
+void MLevelData::_loadCatalogue() {
+    _entries.clear();
+    _indexByName.clear();
+    ProtoLevels::LevelBriefInfo catalogue;
+    protoLoad("level.lvbi2", &catalogue);
+    // The message's map has no fixed order, so indexes follow the sorted names.
+    for (const auto& [name, info] : catalogue.leveldata()) _indexByName[name] = kNoLevel;
+    for (auto& [name, index] : _indexByName) {
+        index = static_cast<int>(_entries.size());
+        _entries.push_back({name, readBrief(catalogue.leveldata().at(name))});
+    }
+}
+
+void MLevelData::_loadGroups() {
+    _groups.clear();
+    const ConfigData* table = BsConfigCache::getInstance()->getConfig("levels_group.csv");
+    table->foreachRows([&](int group) {
+        std::vector<int> levels;
+        _placeLevels(table->getStr(group, "base"), levels);
+        _placeLevels(table->getStr(group, "additional"), levels);
+        _groups[group] = std::move(levels);
+    });
+}
+
+// "level,1-3" puts level1 to level3 at the first three positions; "&7,2" gives the second what group 7 has there.
+void MLevelData::_placeLevels(const std::string& cell, std::vector<int>& levels) const {
+    if (cell.empty()) return;
+    std::string head;
+    std::vector<int> numbers;
+    _parseRangeContent(cell, head, numbers);
+    for (const int number : numbers) {
+        if (number < 1) continue;
+        if (number > std::ssize(levels)) levels.resize(number, kNoLevel);
+        levels[number - 1] = head.starts_with('&') ? getLevelNamedId(CoreFunc::string2Int(head.substr(1)), number - 1)
+                                                   : getLevelNamedId(head + std::to_string(number));
+    }
+}
+
+void MLevelData::_parseRangeContent(const std::string& cell, std::string& head, std::vector<int>& numbers) {
+    const size_t comma = cell.find(',');
+    head = cell.substr(0, comma);
+    for (const std::string& item : CoreFunc::split(comma == std::string::npos ? cell : cell.substr(comma + 1), ",")) {
+        int first = CoreFunc::string2Int(item);
+        int last = first;
+        BsStrUtils::parseTo(item, first, last, '-');
+        for (int64_t number = first; number <= last; ++number) numbers.push_back(static_cast<int>(number));
+    }
+}
+
+const std::vector<int>& MLevelData::_group(int group) const {
+    static const std::vector<int> kNone;
+    const auto levels = _groups.find(_groups.contains(group) ? group : 0);
+    return levels == _groups.end() ? kNone : levels->second;
+}
+
+int MLevelData::getLevelNamedId(int group, int position) const {
+    const int* index = elementAt(_group(group), position);
+    return index ? *index : kNoLevel;
+}
+
+int MLevelData::getLevelNamedId(const std::string& name) const {
+    const auto index = _indexByName.find(name);
+    return index == _indexByName.end() ? kNoLevel : index->second;
+}
+
+std::string MLevelData::getLevelName(int index) const {
+    const Entry* entry = elementAt(_entries, index);
+    return entry ? entry->name : std::string();
+}
+
+const LevelBrief* MLevelData::_getBriefInfo(int index) const {
+    const Entry* entry = elementAt(_entries, index);
+    return entry ? &entry->brief : nullptr;
+}
+
+const LevelBrief* MLevelData::_getBriefInfo(int group, int position) const {
+    return _getBriefInfo(getLevelNamedId(group, position));
+}
+
+const LevelBrief* MLevelData::_getBriefInfo(const std::string& name) const {
+    return _getBriefInfo(getLevelNamedId(name));
+}
+
+const LevelBrief& MLevelData::_brief(int group, int position) const {
+    static const LevelBrief kNone;
+    const LevelBrief* brief = _getBriefInfo(group, position);
+    return brief ? *brief : kNone;
+}
+
+Value MLevelData::getProperty(int group, int position, const std::string& key) const {
+    return propertyOf(_brief(group, position), key);
+}
+
+bool MLevelData::isPropertyExist(int group, int position, const std::string& key) const {
+    return _brief(group, position).properties.contains(key);
+}
+
+const ProtoLevels::Level* MLevelData::_getLevel(int index) {
+    if (!elementAt(_entries, index)) return nullptr;
+    const auto [cached, isNew] = _levels.try_emplace(index);
+    if (isNew) {
+        auto level = std::make_unique<ProtoLevels::Level>();
+        if (protoLoad(getLevelName(index) + ".lvdat2", level.get())) cached->second = std::move(level);
+    }
+    return cached->second.get();
+}
+
+const ProtoLevels::Level* MLevelData::_getLevel(int group, int position) {
+    return _getLevel(getLevelNamedId(group, position));
+}
+
+const ProtoLevels::Level& MLevelData::_board(int group, int position) {
+    const ProtoLevels::Level* level = _getLevel(group, position);
+    return level ? *level : ProtoLevels::Level::default_instance();
+}
+
+int MLevelData::getLevelWidth(int group, int position) {
+    return _board(group, position).width();
+}
+
+int MLevelData::getLevelHeight(int group, int position) {
+    return _board(group, position).height();
+}
+
+int MLevelData::getLevelStaggerIndex(int group, int position) {
+    return _board(group, position).staggerindex();
+}
+
+std::vector<MLevelBubInfo> MLevelData::getBubbleList(int group, int position) {
+    std::map<int, int> weights;
+    LevelBubWeightModule::getInstance()->getLevelWights(getLevelName(getLevelNamedId(group, position)), weights);
+    std::vector<MLevelBubInfo> cells;
+    for (const ProtoLevels::BubbleInfo& cell : _board(group, position).bubbles()) {
+        cells.push_back({cell.gridindex(), weights[cell.gridindex()], {cell.tid().begin(), cell.tid().end()}});
+    }
+    return cells;
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bubble/data/LevelBrief.h"
+
+namespace ProtoLevels {
+class Level;
+}
+
+/// The authored levels: the catalogue, the order in which each A/B group plays them, and their boards, which are read
+/// at first use. A group that "levels_group.csv" does not list plays group 0. Positions count from 0, and where there
+/// is no level every getter gives 0 or nothing. The game asks through `UnlimitedLevel`.
+class MLevelData {
+public:
+    static constexpr int kNoLevel = -1;
+
+    static MLevelData* getInstance();
+
+    void init();
+    /// Forgets the boards that were read, and reads the catalogue again.
+    void reloadData();
+
+    /// Holes included.
+    int getLevelCount(int group) const { return static_cast<int>(_group(group).size()); }
+    bool isLevelExist(int group, int position) const { return getLevelNamedId(group, position) != kNoLevel; }
+    /// The level's index in the catalogue, or `kNoLevel`.
+    int getLevelNamedId(int group, int position) const;
+    int getLevelNamedId(const std::string& name) const;
+    std::string getLevelName(int index) const;
+
+    int getLevelMode(int group, int position) const { return _brief(group, position).mode; }
+    int getLevelDifficulty(int group, int position) const { return _brief(group, position).difficulty; }
+    int getLevelStepNum(int group, int position) const { return _brief(group, position).stepCount; }
+    std::vector<int> getTargetScore(int group, int position) const { return _brief(group, position).starScores; }
+    std::vector<int> getShootBubbleList(int group, int position) const { return _brief(group, position).presetShots; }
+    std::vector<int> getRandomColorList(int group, int position) const { return _brief(group, position).randomColors; }
+    engine::Value getProperty(int group, int position, const std::string& key) const;
+    bool isPropertyExist(int group, int position, const std::string& key) const;
+
+    int getLevelWidth(int group, int position);
+    int getLevelHeight(int group, int position);
+    int getLevelStaggerIndex(int group, int position);
+    std::vector<MLevelBubInfo> getBubbleList(int group, int position);
+
+    // Null where there is none. The results last until the next reload.
+    const LevelBrief* _getBriefInfo(int index) const;
+    const LevelBrief* _getBriefInfo(int group, int position) const;
+    const LevelBrief* _getBriefInfo(const std::string& name) const;
+    const ProtoLevels::Level* _getLevel(int index);
+    const ProtoLevels::Level* _getLevel(int group, int position);
+
+private:
+    struct Entry {
+        std::string name;
+        LevelBrief brief;
+    };
+
+    MLevelData();
+
+    void _loadCatalogue();
+    void _loadGroups();
+    void _placeLevels(const std::string& cell, std::vector<int>& levels) const;
+    static void _parseRangeContent(const std::string& cell, std::string& head, std::vector<int>& numbers);
+
+    const std::vector<int>& _group(int group) const;
+    const LevelBrief& _brief(int group, int position) const;
+    const ProtoLevels::Level& _board(int group, int position);
+
+    std::vector<Entry> _entries;
+    std::map<std::string, int> _indexByName;
+    std::map<int, std::vector<int>> _groups;
+    std::map<int, std::unique_ptr<ProtoLevels::Level>> _levels;  // null for a file that could not be read
+};

@@ -1,0 +1,83 @@
+#include <algorithm>
+
+#include "base/Clock.h"
+#include "base/Strings.h"
+#include "bubble/data/MPlayerData.h"
+#include "engine/core/UserDefault.h"
+
+namespace {
+
+constexpr char kLivesKey[] = "UserData_PlayerLife";
+constexpr char kLifeStampKey[] = "UserData_PlayerLifeTime";
+constexpr char kCountdownKey[] = "InitLifeExpiredTimeCD";
+constexpr char kCountdownSetTimeKey[] = "InitLifeExpiredTimeCDSet";
+
+constexpr int kNeverStored = -1;
+constexpr int kTicksBetweenStores = 60;
+
+engine::UserDefault& settings() {
+    return *engine::UserDefault::getInstance();
+}
+
+}  // namespace
+
+long MPlayerData::turn2Second() {
+    return base::WallClock::nowSeconds();
+}
+
+void MPlayerData::_loadLives() {
+    initInfinityLifeTime();
+    const int stored = settings().getIntegerForKey(kLivesKey, kNeverStored);
+    setLife(stored == kNeverStored ? kMaxLife : stored);
+    updateLife();
+}
+
+void MPlayerData::setLife(int lives) {
+    if (!isInfinitLifeExpired() && lives < _lives) return;
+    if (_lives == kMaxLife && lives < kMaxLife) setLifeTime(turn2Second());
+    _lives = std::max(lives, 0);
+    settings().setIntegerForKey(kLivesKey, _lives);
+}
+
+void MPlayerData::subLife(int count) {
+    if (isInfinitLifeExpired()) setLife(_lives - count);
+}
+
+void MPlayerData::setLifeTime(long time) {
+    _lifeStamp = static_cast<int>(time);
+    settings().setIntegerForKey(kLifeStampKey, _lifeStamp);
+}
+
+void MPlayerData::updateLife() {
+    const long now = turn2Second();
+    const int stamp = settings().getIntegerForKey(kLifeStampKey);
+    // Stamps have 32 bits, so the difference is taken in 32 too. It is negative after the clock was set back.
+    const int elapsed = stamp == 0 ? 0 : static_cast<int>(now - stamp);
+    if (_lives < kMaxLife) setLife(std::min(_lives + elapsed / kSecondsPerLife, kMaxLife));
+    setLifeTime(now - elapsed % kSecondsPerLife);
+}
+
+void MPlayerData::setInfinitLifeCD(int seconds) {
+    _infiniteCountdown = std::max(seconds, 0);
+    settings().setIntegerForKey(kCountdownKey, _infiniteCountdown);
+    setInfinitLifeTimeCdSet(turn2Second());
+}
+
+void MPlayerData::setInfinitLifeTimeCdSet(long time) {
+    _countdownSetTime = time;
+    settings().setStringForKey(kCountdownSetTimeKey, std::to_string(time));
+}
+
+void MPlayerData::initInfinityLifeTime() {
+    _infiniteCountdown = settings().getIntegerForKey(kCountdownKey);
+    _countdownSetTime = base::toInt64(settings().getStringForKey(kCountdownSetTimeKey));
+    const long elapsed = turn2Second() - _countdownSetTime;
+    if (elapsed >= 1) setInfinitLifeCD(static_cast<int>(std::max(_infiniteCountdown - elapsed, 0L)));
+}
+
+void MPlayerData::onTimerIntervalPerSeconds() {
+    _infiniteCountdown = std::max(_infiniteCountdown - 1, 0);
+    if (_ticksUntilStore-- > 0) return;
+    _ticksUntilStore = kTicksBetweenStores;
+    setInfinitLifeCD(_infiniteCountdown);
+}

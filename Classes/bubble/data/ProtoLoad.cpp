@@ -1,0 +1,34 @@
+#include "bubble/data/ProtoLoad.h"
+
+#include <google/protobuf/message_lite.h>
+
+#include "base/Log.h"
+#include "engine/core/FileUtils.h"
+
+namespace {
+
+/// The first line of the key file.
+const std::string& scramblingKey() {
+    static const std::string key = [] {
+        const std::string text = engine::FileUtils::getInstance()->getStringFromFile("level_key.txt");
+        return text.substr(0, text.find('\n'));
+    }();
+    return key;
+}
+
+}  // namespace
+
+bool protoLoad(const std::string& fileName, google::protobuf::MessageLite* message) {
+    auto* files = engine::FileUtils::getInstance();
+    if (!files->isFileExist(fileName)) return false;
+
+    std::string bytes = files->getStringFromFile(fileName);
+    if (const std::string& key = scramblingKey(); !key.empty()) {
+        for (size_t i = 0; i < bytes.size(); ++i) bytes[i] ^= key[i % key.size()];
+    }
+    if (message->ParseFromString(bytes)) return true;
+
+    message->Clear();
+    base::logError("{} is damaged, or was scrambled with another key", fileName);
+    return false;
+}
