@@ -44,6 +44,17 @@ std::optional<std::string_view> verified(std::string_view key, std::string_view 
     return std::memcmp(&sum, record.data(), kChecksumSize) == 0 ? std::optional(value) : std::nullopt;
 }
 
+/// LMDB cannot compare the keys of a table that was never opened.
+int openRecords(MDB_env* environment) {
+    MDB_txn* transaction = nullptr;
+    int status = mdb_txn_begin(environment, nullptr, MDB_RDONLY, &transaction);
+    if (status != 0) return status;
+    MDB_dbi table;
+    status = mdb_dbi_open(transaction, nullptr, 0, &table);
+    mdb_txn_abort(transaction);
+    return status;
+}
+
 /// Commits go to the page cache with write(), not through the map: they survive a kill, and a full disk is an error
 /// code instead of a signal.
 int openEnvironment(const std::filesystem::path& file, MDB_env*& environment) {
@@ -51,6 +62,7 @@ int openEnvironment(const std::filesystem::path& file, MDB_env*& environment) {
     if (status != 0) return status;
     mdb_env_set_mapsize(environment, kInitialMapSize);
     status = mdb_env_open(environment, file.c_str(), MDB_NOSUBDIR | MDB_NOSYNC | MDB_NOLOCK, 0600);
+    if (status == 0) status = openRecords(environment);
     if (status != 0) mdb_env_close(environment);
     return status;
 }

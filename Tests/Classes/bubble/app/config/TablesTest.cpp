@@ -1,0 +1,76 @@
+#include <gmock/gmock.h>
+
+#include "bubble/app/config/AbTestMgr.h"
+#include "bubble/app/config/ColorBubbleConfig.h"
+#include "bubble/app/config/CoreFunc_User.h"
+#include "bubble/app/config/GameConfig.h"
+#include "support/LogCapture.h"
+#include "support/Sandbox.h"
+
+using testing::ElementsAre;
+using testing::Key;
+
+namespace {
+
+class Tables : public testing::Test {
+protected:
+    Tables() {
+        support::writeAsset("group_config.csv",
+                            "id,percent,f2,f7-string,f8-string\n"
+                            "44,0,0,slow,colors.csv\n50,3,2,fast,\n51,1,0,,\n52,-5,0,,\n");
+    }
+};
+
+TEST_F(Tables, NewPlayersAreDrawnByWeight) {
+    std::map<int, int> counts;
+    for (int i = 0; i < 40000; ++i) ++counts[AbTestMgr::getInstance()->generateNewGroupID()];
+    EXPECT_THAT(counts, ElementsAre(Key(50), Key(51)));
+    EXPECT_NEAR(counts[50], 30000, 800);
+}
+
+TEST_F(Tables, ADrawWithoutWeightsGivesTheDefaultGroup) {
+    support::writeAsset("group_config.csv", "id,percent\n50,0\n");
+    EXPECT_EQ(AbTestMgr::getInstance()->generateNewGroupID(), 44);
+}
+
+TEST_F(Tables, SwitchesFollowTheGroupButConstantsStay) {
+    support::writeAsset("game_config.csv", "id,slow-string,fast-string\n11,900,1800.5px\n");
+    const AbTestMgr* groups = AbTestMgr::getInstance();
+    CoreFunc::setUserGroup(50);
+    EXPECT_TRUE(groups->openingshotImmediately());
+    EXPECT_EQ(GameConfig::getInstance()->getStr(11), "1800.5px");
+
+    const support::LogCapture log;
+    CoreFunc::setUserGroup(77);
+    EXPECT_FALSE(groups->openingshotImmediately());
+    EXPECT_EQ(groups->getGameConfig(), "slow");
+    EXPECT_EQ(log.count("group 77"), 1);
+
+    EXPECT_EQ(GameConfig::getInstance()->getInt(11), 1800);
+    EXPECT_EQ(GameConfig::getInstance()->getFloat(11), 1800.5f);
+    EXPECT_THROW(GameConfig::getInstance()->getInt(12), std::out_of_range);
+}
+
+TEST_F(Tables, ColorPairsAreOrdered) {
+    support::writeAsset("colors.csv", "id,skin_key\n7,1\n102,2\n120,3\n");
+    support::writeAsset("元素皮肤配置.csv", "id,sprite-string,shadow-string\n0,zero,\n1,cyan,\n2,blue_yellow,soft\n");
+    const ColorBubbleConfig* colors = ColorBubbleConfig::getInstance();
+    EXPECT_EQ(colors->getSpriteName(BsBubColor_LightBlue, BsBubColor_LightBlue), "cyan");
+    EXPECT_EQ(colors->getShadwoName(BsBubColor_Blue, BsBubColor_Yellow), "soft");
+    EXPECT_EQ(colors->getSkinId(BsBubColor_Yellow, BsBubColor_Blue), 3);
+    EXPECT_EQ(colors->getSpriteName(BsBubColor_Yellow, BsBubColor_Blue), "");  // no such skin
+    EXPECT_EQ(colors->getSpriteName(BsBubColor_Red, BsBubColor_Red), "");      // no such key, which is not skin 0
+}
+
+TEST_F(Tables, ARollFormatNeedsExactlyOneInteger) {
+    support::writeAsset("元素皮肤配置.csv",
+                        "id,roll_count,roll_format-string\n"
+                        "1,2,球_100%%_%02d.png\n2,2,\n3,2,%s\n4,2,%d%n\n5,2,plain\n6,2,%*d\n7,2,%999999999d\n");
+    const support::LogCapture log;
+    const BubbleSkinConfig* skins = BubbleSkinConfig::getInstance();
+    EXPECT_THAT(skins->getItem(1)->rollFrames, ElementsAre("球_100%_00.png", "球_100%_01.png"));
+    for (int id = 2; id <= 7; ++id) EXPECT_THAT(skins->getItem(id)->rollFrames, ElementsAre()) << id;
+    EXPECT_EQ(log.count("roll format"), 5);
+}
+
+}  // namespace

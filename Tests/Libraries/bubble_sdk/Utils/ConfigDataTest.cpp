@@ -1,0 +1,96 @@
+#include "bubble_sdk/Utils/ConfigData.h"
+
+#include <gmock/gmock.h>
+
+#include "bubble_sdk/Utils/BsConfigCache.h"
+#include "bubble_sdk/Utils/GetText.h"
+#include "engine/core/Device.h"
+#include "support/LogCapture.h"
+#include "support/Sandbox.h"
+
+using testing::ElementsAre;
+
+namespace {
+
+ConfigData tableOf(std::string_view text) {
+    support::writeAsset("table.csv", text);
+    return ConfigData("table.csv");
+}
+
+TEST(ConfigData, CutsLinesIntoCells) {
+    const std::pair<std::string, std::vector<std::string>> cases[] = {
+        {"", {}},
+        {"a,,b", {"a", "", "b"}},
+        {",a,", {"", "a", ""}},
+        {R"("x,y",z)", {"x,y", "z"}},
+        {R"("say ""hi""")", {R"(say "hi")"}},
+        {R"("ab"c,d)", {"ab", "", "d"}},
+        {R"(a"b,"open)", {R"(a"b)", "open"}},
+        {R"("",)", {"", ""}},
+    };
+    for (const auto& [line, expected] : cases) {
+        std::vector<std::string> cells;
+        ConfigData::splitLine(line, cells);
+        EXPECT_EQ(cells, expected) << line;
+    }
+}
+
+TEST(ConfigData, ReadsTypedColumnsAndSkipsComments) {
+    const ConfigData table = tableOf(
+        "id-int32,rate-float,#rem why,name-string,count,name-string\n"
+        "#rem 9,9\n"
+        "\n"
+        "7,1e2,note,x\\ny,16777217,shadowed\n"
+        "2,0.5,note,first,12abc\n"
+        "2,0.25\n");
+
+    std::vector<int> ids;
+    table.getAllIds(ids);
+    EXPECT_THAT(ids, ElementsAre(2, 7));
+    std::vector<std::string> names;
+    table.getColoumnNameList(names);
+    EXPECT_THAT(names, ElementsAre("count", "name", "rate"));
+
+    EXPECT_EQ(table.getFloat(7, "rate"), 100);
+    EXPECT_EQ(table.getStr(7, "name"), "x\ny");
+    EXPECT_EQ(table.getInt(7, "count"), 16777217);
+    // The second row 2 replaces only the cells that it has.
+    EXPECT_EQ(table.getFloat(2, "rate"), 0.25f);
+    EXPECT_EQ(table.getStr(2, "name"), "first");
+    EXPECT_EQ(table.getInt(2, "count"), 12);
+
+    EXPECT_EQ(table.getInt(7, "absent"), 0);
+    EXPECT_EQ(table.getStr(99, "name"), "");
+    EXPECT_THROW(table.getInt(99, "count"), std::out_of_range);
+    EXPECT_THROW(table.getInt(7, "name"), std::out_of_range);
+}
+
+TEST(ConfigData, DropsAndReportsCellsThatHaveNoColumn) {
+    const support::LogCapture log;
+    EXPECT_EQ(tableOf("id,a\n1,5,6\n").getInt(1, "a"), 5);
+    EXPECT_EQ(log.count("table.csv"), 1);
+    EXPECT_FALSE(tableOf("#rem the header must be first\nid,a\n1,5\n").existField("a"));
+    EXPECT_EQ(log.count("table.csv"), 3);
+}
+
+TEST(BsConfigCache, ReadsEachFileOnce) {
+    EXPECT_EQ(BsConfigCache::getInstance()->getConfig("late.csv")->getRowCount(), 0);
+    support::writeAsset("late.csv", "id\n1\n");
+    EXPECT_EQ(BsConfigCache::getInstance()->getConfig("late.csv")->getRowCount(), 0);
+}
+
+TEST(GetText, UsesTheDeviceLanguageAndFallsBackToEnglish) {
+    support::writeAsset("text.csv",
+                        "id-int32,English-string,Chinese-string,Dutch-string\n1,Play,开始,Spelen\n2,Quit,,\n");
+    const std::pair<const char*, const char*> cases[] = {{"zh-Hans", "开始"}, {"nl", "Play"}, {"tl", "Play"}};
+    for (const auto& [language, play] : cases) {
+        support::runInChildProcess([&] {
+            engine::Device::setSystemLanguage(language);
+            EXPECT_EQ(GetText::shared()->getStrByID(1), play) << language;
+            EXPECT_EQ(GetText::shared()->getStrByID(2), "Quit");
+            EXPECT_EQ(GetText::shared()->getStrByID(3), "");
+        });
+    }
+}
+
+}  // namespace
