@@ -1,0 +1,107 @@
+#include <gmock/gmock.h>
+
+#include "LevelFiles.h"
+#include "bubble/data/ProtoLoad.h"
+#include "bubble/data/UnlimitedLevel.h"
+#include "engine/core/FileUtils.h"
+#include "support/LogCapture.h"
+
+using testing::ElementsAre;
+using testing::FieldsAre;
+
+namespace {
+
+std::string namesOf(int group) {
+    const MLevelData* levels = MLevelData::getInstance();
+    std::string names;
+    for (int position = 0; position < levels->getLevelCount(group); ++position) {
+        names += levels->getLevelName(levels->getLevelNamedId(group, position)) + ";";
+    }
+    return names;
+}
+
+TEST(LevelFiles, KeepTheirFieldNumbers) {
+    // With a key of one zero byte, a file is the bare message.
+    support::writeAsset("level_key.txt", std::string(1, '\0'));
+    support::writeAsset("a.lvdat2", "\x0A\x06\x08\x07\x12\x02\x65\x66\x18\x01\x20\x0B\x28\x09");
+    support::writeAsset("level.lvbi2", "\x0A\x10\x0A\x01x\x12\x0B\x0A\x09\x0A\x03key\x12\x02\x10\x05");
+    ProtoLevels::Level level;
+    ASSERT_TRUE(protoLoad("a.lvdat2", &level));
+    EXPECT_EQ(level.bubbles(0).gridindex(), 7);
+    EXPECT_THAT(level.bubbles(0).tid(), ElementsAre(101, 102));
+    EXPECT_EQ(std::tuple(level.staggerindex(), level.width(), level.height()), std::tuple(1, 11, 9));
+    EXPECT_EQ(MLevelData::getInstance()->_getBriefInfo("x")->properties.at("key"), engine::Value(5));
+}
+
+TEST(MLevelData, BuildsGroupsFromRangesOverridesAndEarlierGroups) {
+    level_files::writeCatalogue({{"a1", {}}, {"a2", {}}, {"a3", {}}, {"a5", {}}, {"b2", {}}},
+                                "0,\"a,1-3,5,9-7,0\",\"b,2\"\n"
+                                "1,\"a,1-4\",\"&0,2,6\"\n"
+                                "2,\"&77,1\",\n");
+    EXPECT_EQ(namesOf(0), "a1;b2;a3;;a5;");
+    EXPECT_EQ(namesOf(1), "a1;b2;a3;;;;");
+    EXPECT_EQ(namesOf(2), "a1;");
+    EXPECT_EQ(namesOf(44), namesOf(0));
+    for (const int position : {-1, 3, 5}) {
+        EXPECT_FALSE(MLevelData::getInstance()->isLevelExist(0, position));
+        EXPECT_EQ(MLevelData::getInstance()->getLevelWidth(0, position), 0);
+    }
+}
+
+TEST(MLevelData, AnswersFromTheBriefTheBoardAndTheWeights) {
+    level_files::writeCatalogue(
+        {{"a1", {{"步数", "25"}, {"关卡类型", "3"}, {"阶段3分数", "30"}, {"阶段1分数", "10"}, {"射击数组", "3,,5"}}}},
+        "0,\"a,1\",\n");
+    level_files::writeBoard("a1", {{1}, {2, 3}});
+    support::writeAsset("level_bub_weight.txt", "a1,0-9\n\na1,65536-30\nb,7\n");
+
+    MLevelData* levels = MLevelData::getInstance();
+    EXPECT_EQ(levels->getLevelStepNum(0, 0), 25);
+    EXPECT_EQ(levels->getLevelMode(0, 0), 3);
+    EXPECT_THAT(levels->getTargetScore(0, 0), ElementsAre(10, 30));
+    EXPECT_THAT(levels->getShootBubbleList(0, 0), ElementsAre(3, 0, 5));
+    EXPECT_FALSE(levels->isPropertyExist(0, 0, "充能颜色"));
+    EXPECT_THAT(levels->getBubbleList(0, 0),
+                ElementsAre(FieldsAre(0, 0, ElementsAre(1)), FieldsAre(65536, 30, ElementsAre(2, 3))));
+
+    level_files::writeBoard("a1", {{1}});
+    EXPECT_EQ(levels->getBubbleList(0, 0).size(), 2u);
+    levels->reloadData();
+    EXPECT_EQ(levels->getBubbleList(0, 0).size(), 1u);
+}
+
+TEST(MLevelData, ADamagedBoardIsReportedOnceAndHasNoCells) {
+    level_files::writeCatalogue({{"a1", {{"步数", "25"}}}}, "0,\"a,1\",\n");
+    level_files::writeBoard("a1", {{1}, {2}, {3}});
+    const std::string bytes = engine::FileUtils::getInstance()->getStringFromFile("a1.lvdat2");
+    support::writeAsset("a1.lvdat2", bytes.substr(0, bytes.size() - 1));
+
+    const support::LogCapture log;
+    EXPECT_THAT(MLevelData::getInstance()->getBubbleList(0, 0), ElementsAre());
+    EXPECT_EQ(MLevelData::getInstance()->getLevelWidth(0, 0), 0);
+    EXPECT_EQ(MLevelData::getInstance()->getLevelStepNum(0, 0), 25);
+    EXPECT_EQ(log.count("a1.lvdat2"), 1);
+}
+
+TEST(UnlimitedLevel, MapsLaterLevelsOnceAndLeavesOutTheLastHundred) {
+    level_files::writeCatalogue({}, "0,\"a,1-103\",\n");
+    UnlimitedLevel* levels = UnlimitedLevel::getInstance();
+    const auto mapped = [&] {
+        std::vector<int> authored;
+        for (int level = 103; level < 133; ++level) authored.push_back(levels->transLevel(level));
+        return authored;
+    };
+    EXPECT_EQ(levels->transLevel(102), 102);
+    const std::vector<int> first = mapped();
+    EXPECT_THAT(std::set(first.begin(), first.end()), ElementsAre(0, 1, 2));
+    levels->init();  // forgets all that is not in the file
+    EXPECT_EQ(mapped(), first);
+}
+
+TEST(UnlimitedLevel, CopesWithoutAnyLevels) {
+    support::useEmptyAssets();
+    EXPECT_EQ(UnlimitedLevel::getInstance()->transLevel(7), 7);
+    EXPECT_EQ(UnlimitedLevel::getInstance()->getLevelStepNum(44, 7), 0);
+}
+
+}  // namespace

@@ -1,0 +1,197 @@
+#include <gmock/gmock.h>
+
+#include "base/Clock.h"
+#include "base/Files.h"
+#include "bubble/data/CoreFunc_Progress.h"
+#include "bubble/data/ItemModule.h"
+#include "bubble/data/MPlayerData.h"
+#include "bubble/data/SuperPropsModule.h"
+#include "bubble/data/SuperPropsStatistics.h"
+#include "bubble_sdk/Utils/CoreFunc_Save.h"
+#include "support/LogCapture.h"
+#include "support/Sandbox.h"
+
+using base::WallClock;
+using engine::UserDefault;
+using support::runInChildProcess;
+using namespace std::string_literals;
+
+namespace {
+
+constexpr int kNoon = 1704110400;
+
+MPlayerData& player() {
+    return *MPlayerData::getInstance();
+}
+
+ItemModule& items() {
+    return *ItemModule::getInstance();
+}
+
+std::string savedBytes(const std::string& file) {
+    return base::readFile(CoreFunc::getWritablePath() + file).value_or("no file");
+}
+
+TEST(MPlayerData, ProgressSurvivesARestartInItsFileFormat) {
+    WallClock::setSeconds(100);
+    runInChildProcess([] {
+        player().init();
+        EXPECT_EQ(player().getLastLevel(), 0);
+        MPlayerData::saveProgress(4, 1500, 3);
+        EXPECT_EQ(savedBytes("ffulinfo.dat"), "\x0A\x09\x08\x04\x12\x05\x08\x03\x10\xDC\x0B");
+        MPlayerData::saveProgress(1, 900, 3);
+        MPlayerData::saveProgress(1, 200, 1);
+        EXPECT_EQ(player().getLastLevel(), 5);
+
+        player().setLevelFailedTimes(-1, 9);
+        player().setLevelFailedTimes(1, 2);
+        player().registeredNotification();
+        player().setColorBlindnessMode(true);
+        player().setWinComboCount(6);
+        player().addTotalSkill();
+        WallClock::setSeconds(101);
+        engine::EventDispatcher::getInstance()->dispatch("CustomEvent_AppEnterBackground");
+    });
+    EXPECT_EQ(savedBytes("archived_for_userdata.dat"),
+              "\x0A\x00\x0A\x02\x08\x02\x10\x01\x18\x01\x20\x64\x28\x65\x32\x04\x08\x00\x10\x01\x38\x06"s);
+    EXPECT_EQ(player().getLastLevel(), 5);
+    EXPECT_EQ(player().getUserLevel(1), (MPlayerLevel{1, 200}));
+    EXPECT_EQ(player().getUserLevel(2), MPlayerLevel());
+    EXPECT_EQ(player().getLevelFailedTimes(1), 2);
+    EXPECT_EQ(player().getLastLoginTime(), 101);
+    EXPECT_EQ(player().getTotalSkill(), 1);
+}
+
+TEST(MPlayerData, LivesGrowBackBetweenLaunches) {
+    const struct {
+        int stored, secondsAway, lives, secondsWaited;
+    } cases[] = {
+        {2, 4000, 4, 400}, {2, 99000, 5, 0}, {5, 2000, 5, 200}, {7, 10, 7, 10}, {1, -5500, 0, -100},
+    };
+    WallClock::setSeconds(kNoon);
+    for (const auto& c : cases) {
+        runInChildProcess([&] {
+            SCOPED_TRACE(c.secondsAway);
+            UserDefault::getInstance()->setIntegerForKey("UserData_PlayerLife", c.stored);
+            UserDefault::getInstance()->setIntegerForKey("UserData_PlayerLifeTime", kNoon - c.secondsAway);
+            EXPECT_EQ(player().getLife(), c.lives);
+            EXPECT_EQ(kNoon - player().getLifeTime(), c.secondsWaited);
+        });
+    }
+}
+
+TEST(MPlayerData, OnlyTheFirstLostLifeStartsTheWaitAndNoneIsOwed) {
+    WallClock::setSeconds(kNoon);
+    runInChildProcess([] {
+        EXPECT_EQ(player().getLife(), 5);
+        WallClock::advance(10);
+        player().subLife(1);
+        WallClock::advance(10);
+        player().subLife(5);
+        EXPECT_EQ(player().getLifeTime(), kNoon + 10);
+    });
+    EXPECT_EQ(player().getLife(), 0);
+}
+
+TEST(MPlayerData, InfiniteLivesProtectTheCountAndRunOutWhileAway) {
+    WallClock::setSeconds(kNoon);
+    runInChildProcess([] {
+        player().setLife(2);
+        player().setInfinitLifeCD(100);
+        player().subLife(1);
+        player().addLife(-1);
+        player().setLife(0);
+        EXPECT_EQ(player().getLife(), 5);
+    });
+    WallClock::advance(30);
+    EXPECT_EQ(player().getInfinitLifeCD(), 70);
+    for (int tick = 0; tick < 70; ++tick) player().onTimerIntervalPerSeconds();
+    EXPECT_EQ(player().getLife(), 2);
+    EXPECT_EQ(UserDefault::getInstance()->getIntegerForKey("InitLifeExpiredTimeCD"), 8);  // of the 62nd tick
+}
+
+TEST(MPlayerData, AReturnCountsAsALaunchAfterAnHourOrOnANewDay) {
+    WallClock::setSeconds(kNoon);
+    player().init();
+    const std::pair<int, int> cases[] = {{3600, 1}, {3601, 2}, {12 * 3600, 3}};
+    for (const auto& [secondsAway, launches] : cases) {
+        engine::EventDispatcher::getInstance()->dispatch("CustomEvent_AppEnterBackground");
+        WallClock::advance(secondsAway);
+        engine::EventDispatcher::getInstance()->dispatch("CustomEvent_AppEnterForeground");
+        EXPECT_EQ(player().getDayLaunchTimes(0), launches);
+    }
+    EXPECT_EQ(player().getDayLaunchTimes(1), 0);
+}
+
+TEST(MPlayerData, TheDebugUnlockReplacesAllResults) {
+    MPlayerData::saveProgress(9, 1, 1);
+    int announced = -1;
+    player().setUnlockListener([&](int level) { announced = level; });
+    player().unLockLevel(4, 2);
+    EXPECT_EQ(player().getLastLevel(), 3);
+    EXPECT_EQ(player().getUserLevel(2), (MPlayerLevel{2, 1000}));
+    EXPECT_EQ(announced, 3);
+}
+
+TEST(ItemModule, ExchangesSumClampAnnounceAndReport) {
+    int notices = 0;
+    const engine::ScopedListener listener("CustomEvent_ItemUpdated", [&](auto&) { ++notices; });
+    const support::LogCapture log(base::LogLevel::Debug);
+
+    const ItemModule::Amounts gains{{ItemProp_Bomb, 3}, {ItemProp_Gold, 500}};
+    items().exchangeItems(IAPPlacement_Home, ItemProp_Bomb, 1, &gains);
+    EXPECT_EQ(log.count("gt2-update-cos: place:3, cost:2, delta:4, level:0, gets:2-3;5-500"), 1);
+    items().exchangeItems(IAPPlacement_Power, ItemProp_Gold, -900);
+    EXPECT_EQ(log.count("gt2-update-power: place:10, cost:5, delta:-500,"), 1);
+    EXPECT_EQ(log.count("gt2-update-gem: -900"), 1);
+    items().exchangeItems(IAPPlacement_None, ItemProp_None, 0, nullptr, true, 0.5f, 9);
+    EXPECT_EQ(log.count("gt2-update-pay: place:0, shopId:9, price:0.500000,"), 1);
+    CoreFunc::useItem(ItemProp_Bomb, 1);
+    CoreFunc::getItem(ItemProp_Bomb, 0);
+
+    EXPECT_EQ(notices, 4);
+    EXPECT_EQ(savedBytes("file_for_item_module.dat"), "\x0A\x04\x08\x02\x10\x03\x0A\x02\x08\x05\x10\x01");
+}
+
+TEST(ItemModule, TakesOverTheOldInventoryOnce) {
+    runInChildProcess([] {
+        UserDefault::getInstance()->setStringForKey("UserData_ItemModule_ItemsCnt", "1-3;5-250");
+        EXPECT_EQ(items().getGoldCoins(), 250);
+        CoreFunc::useItem(ItemProp_Gold, 50);
+    });
+    EXPECT_EQ(items().getGoldCoins(), 200);
+    EXPECT_EQ(items().getItemCount(ItemProp_Flash), 3);
+}
+
+TEST(SuperProps, WinsCountFromLevelSixtyAndTuningIsKept) {
+    runInChildProcess([] {
+        for (int level = 59; level < 74; ++level) SuperPropsModule::getInstance()->onLevelSuccess(level);
+        SuperPropsModule::getInstance()->setIronChainChargingValue(0.25f);
+    });
+    EXPECT_EQ(SuperPropsModule::getInstance()->getWinCount(), 14);
+    EXPECT_EQ(SuperPropsModule::getInstance()->getProgress(), 10);
+    EXPECT_EQ(SuperPropsModule::getInstance()->getIronChainChargingValue(), 0.25f);
+}
+
+TEST(SuperProps, StatisticsCountFirstClearsAndRevives) {
+    SuperPropsStatistics* statistics = SuperPropsStatistics::getInstance();
+    const auto win = [&](int level) {
+        statistics->onGameStart(level);
+        MPlayerData::saveProgress(level, 0, 1);
+        statistics->onGameSuccess(level, 7);
+    };
+    player().unLockLevel(5, 1);
+    SuperPropsModule::getInstance()->setWinCount(9);
+    statistics->onUseReborn(299);
+    statistics->onUseReborn(300);
+    win(4);
+    SuperPropsModule::getInstance()->setWinCount(10);
+    statistics->onUseReborn(5);
+    statistics->onUseReborn(5);
+    for (const int level : {2, 5, 6}) win(level);
+
+    EXPECT_EQ(items().getItemCount(ItemProp_FirstClearMoves), 21);
+    EXPECT_EQ(savedBytes("data_file_super_props.dat"), "\x0A\x04\x10\x02\x18\x01\x20\x05");
+}
+
+}  // namespace
