@@ -76,7 +76,7 @@ int64_t heapBytesInUse() {
 
 // The other forms of new and delete go through these.
 
-void* operator new(size_t size) {
+[[gnu::noinline]] void* operator new(size_t size) {
     ++bench::allocations;
     if (void* memory = std::malloc(size ? size : 1)) return memory;
     throw std::bad_alloc();

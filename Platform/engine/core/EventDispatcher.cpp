@@ -1,6 +1,8 @@
 #include "engine/core/EventDispatcher.h"
 
 #include <algorithm>
+#include <array>
+#include <memory_resource>
 
 namespace engine {
 
@@ -61,9 +63,14 @@ void EventDispatcher::removeListeners(std::string_view name) {
 void EventDispatcher::dispatch(std::string_view name, void* userData) {
     const auto list = _byName.find(name);
     if (list == _byName.end()) return;
-    Entries audience;
+    // On the stack while the audience is small, since some events are sent every frame.
+    std::array<std::byte, 512> room;
+    std::pmr::monotonic_buffer_resource memory(room.data(), room.size());
+    std::pmr::vector<std::shared_ptr<Entry>> audience(&memory);
+    audience.reserve(list->second.size());
     std::ranges::copy_if(list->second, std::back_inserter(audience), &Entry::isListening);
-    std::ranges::stable_sort(audience, [](const auto& a, const auto& b) { return a->hearsBefore(*b); });
+    const auto order = [](const auto& a, const auto& b) { return a->hearsBefore(*b); };
+    if (!std::ranges::is_sorted(audience, order)) std::ranges::stable_sort(audience, order);
 
     CustomEvent event{list->first, userData};
     for (const auto& entry : audience) {

@@ -59,6 +59,11 @@ std::unique_ptr<GLView> GLView::create(const Options& options, std::string* erro
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(SDL_GetError());
 
     std::unique_ptr<GLView> view(new GLView);
+    // With no display SDL falls back on drawing into memory, and the game would run unseen.
+    if (!options.offscreen && !SDL_GetHint(SDL_HINT_VIDEODRIVER) &&
+        SDL_GetCurrentVideoDriver() == std::string_view("offscreen")) {
+        return fail("there is no display");
+    }
     view->_offscreen = options.offscreen;
     view->_designSize = Size(Vec2(options.width, options.height));
     GLContextAttrs attrs = options.attrs;

@@ -107,4 +107,10 @@ void ProgressTimer::draw(Renderer* renderer, const Mat4& transform, uint32_t /*f
     renderer->addCommand(&_command);
 }
 
+bool ProgressTimer::useMergedAtlases(const std::set<std::string>& atlases) {
+    if (!_sprite || !_sprite->useMergedAtlases(atlases)) return false;
+    resetBySpriteFrame();
+    return true;
+}
+
 }  // namespace engine

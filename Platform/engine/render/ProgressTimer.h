@@ -34,6 +34,7 @@ public:
     void setReverseDirection(bool reverse) { _reverse = reverse; }
     bool isReverseDirection() const { return _reverse; }
 
+    bool useMergedAtlases(const std::set<std::string>& atlases) override;
     void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
 
 private:

@@ -182,4 +182,17 @@ std::string Sprite::getDescription() const {
     return _texture->getPath() + "/[" + frame->getPlist() + "]/" + frame->getName();
 }
 
+bool Sprite::useMergedAtlases(const std::set<std::string>& atlases) {
+    std::string name = _frame ? _frame->getName() : "";
+    const bool named = !name.empty();
+    if (!named && _texture) name = _texture->getPath().substr(_texture->getPath().rfind('/') + 1);
+
+    SpriteFrame* merged = SpriteFrameCache::getInstance()->getSpriteFrameByName(name, {atlases.begin(), atlases.end()});
+    if (!merged) return named;
+    const BlendFunc blendFunc = _blendFunc;
+    setSpriteFrame(merged);
+    setBlendFunc(blendFunc);
+    return true;
+}
+
 }  // namespace engine

@@ -79,6 +79,9 @@ public:
     /// The colour that its vertices get.
     Color4B getVertexColor() const;
 
+    /// Looks for the name of its frame, or else of its picture file. True when it has a named frame or found one.
+    bool useMergedAtlases(const std::set<std::string>& atlases) override;
+
     void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
     void delayDraw() override;
     /// "texture path/[atlas tag]/frame name", for finding out what breaks a batch.

@@ -1,0 +1,186 @@
+#include "engine/actions/ActionManager.h"
+#include "engine/actions/Actions.h"
+#include "engine/actions/EaseBezierByTime.h"
+#include "support/stage/Stage.h"
+
+using namespace engine;
+
+namespace {
+
+class Actions : public testing::Test {
+protected:
+    CallFunc* note(const std::string& text) {
+        return CallFunc::create([this, text] { trace += text; });
+    }
+
+    /// Starts the action and makes the frame that shows its start.
+    void start(Action* action) {
+        node->runAction(action);
+        stage.stepBy(0);
+    }
+
+    std::string trace;
+    support::Stage stage;
+    RefPtr<Node> node = stage.add(Node::create());
+};
+
+TEST_F(Actions, ClonesReachTheirMiddleAndTheirEnd) {
+    using Read = float (*)(Node*);
+    const Read x = [](Node* n) { return n->getPositionX(); };
+    const Read y = [](Node* n) { return n->getPositionY(); };
+    const Read angle = [](Node* n) { return n->getRotation(); };
+    const Read opacity = [](Node* n) -> float { return n->getOpacity(); };
+    auto* bezierEase = EaseBezierByTime::create(MoveBy::create(2, Vec2(100, 0)));
+    bezierEase->setBezierParamer(0.5f, 1, 0.5f, 1);
+    // Each node starts at (10, 20, 5), turned by 350 degrees.
+    const struct {
+        const char* what;
+        RefPtr<Action> action;
+        Read read;
+        float middle, end;
+    } cases[] = {
+        {"move to", MoveTo::create(2, Vec2(110, 0)), x, 60, 110},
+        {"a 2D move keeps z", MoveTo::create(2, Vec2(110, 0)), [](Node* n) { return n->getPositionZ(); }, 5, 5},
+        {"jump to", JumpTo::create(2, {0, 40}, 50, 1), y, 80, 40},
+        {"two jumps land half way", JumpBy::create(2, {0, 40}, 50, 2), y, 40, 60},
+        {"bezier to", BezierTo::create(2, {{0, 100}, {0, 100}, {0, 60}}), y, 85, 60},
+        {"bezier back", BezierBy::create(2, {{0, 80}, {0, 0}, {0, 40}})->reverse(), y, 15, -20},
+        {"moves add up", Spawn::create(MoveBy::create(2, Vec2(8, 0)), MoveBy::create(0.5f, Vec2(100, 0))), x, 114, 118},
+        {"reversed spawn", Spawn::create(DelayTime::create(2), MoveBy::create(1, Vec2(8, 0)))->reverse(), x, 10, 2},
+        {"scale", ScaleTo::create(2, 1, 3), [](Node* n) { return n->getScaleY(); }, 2, 3},
+        {"the short way round", RotateTo::create(2, 10), angle, 360, 370},
+        {"rotate by", RotateBy::create(2, 720), angle, 710, 1070},
+        {"skew", SkewTo::create(2, 0, 30), [](Node* n) { return n->getSkewY(); }, 15, 30},
+        {"fade", FadeOut::create(2), opacity, 127, 0},
+        {"overshoot saturates", EaseBackOut::create(FadeOut::create(2)), opacity, 0, 0},
+        {"tint", TintTo::create(2, 0, 55, 0), [](Node* n) -> float { return n->getColor().g; }, 155, 55},
+        {"reversed ease", EaseQuadraticIn::create(MoveBy::create(2, Vec2(100, 0)))->reverse(), x, -65, -90},
+        {"bezier ease", bezierEase, x, 97.5f, 110},
+        {"speed", Speed::create(MoveBy::create(4, Vec2(100, 0)), 2), x, 60, 110},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        node = stage.add(Node::create());
+        node->setPosition3D({10, 20, 5});
+        node->setRotation(350);
+        start(c.action->clone());
+        stage.stepBy(1);
+        EXPECT_NEAR(c.read(node), c.middle, 0.02);
+        stage.stepBy(1);
+        EXPECT_NEAR(c.read(node), c.end, 1e-3);
+        EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+    }
+}
+
+TEST_F(Actions, WhatHoldsAToActionHasNoReverse) {
+    EXPECT_EQ(Sequence::create(Show::create(), EaseSineIn::create(ScaleTo::create(1, 2)))->reverse(), nullptr);
+}
+
+TEST_F(Actions, ZeroLengthEndsInTheNextFrameAndNeverAtOnce) {
+    node->runAction(Sequence::create(DelayTime::create(-0.1f), MoveTo::create(0, Vec2(5, 5)), note("done"), nullptr));
+    node->runAction(Sequence::create(ActionList{}));
+    node->runAction(Spawn::create(ActionList{}));
+    EXPECT_EQ(trace, "");
+    stage.step();
+    EXPECT_EQ(trace, "done");
+    EXPECT_EQ(node->getPosition(), Vec2(5, 5));
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(Actions, TheFirstFrameShowsTheStartAndASecondTakesSixtyMore) {
+    node->runAction(Sequence::create(DelayTime::create(1), note("done")));
+    stage.stepBy(5);
+    stage.step(59);
+    EXPECT_EQ(trace, "");
+    stage.step();
+    EXPECT_EQ(trace, "done");
+}
+
+TEST_F(Actions, ALongFrameEndsEverySkippedStepOnceAndInOrder) {
+    auto* inner = Sequence::create(DelayTime::create(0.1f), note("b"), DelayTime::create(0.1f), note("c"));
+    start(Sequence::create(note("a"), MoveTo::create(0.3f, Vec2(100, 0)), Spawn::create(inner, DelayTime::create(0.7f)),
+                           note("d"), MoveTo::create(2, Vec2(200, 0)), note("e")));
+    stage.stepBy(2);
+    EXPECT_EQ(trace, "abcd");
+    EXPECT_NEAR(node->getPositionX(), 150, 1e-3) << "the second move starts where the first ended";
+    stage.stepBy(50);
+    stage.step();
+    EXPECT_EQ(trace, "abcde");
+}
+
+TEST_F(Actions, AnEasingThatSwingsFiresEachCallOnce) {
+    auto* steps = Sequence::create(note("a"), Spawn::create(note("b"), MoveBy::create(1, Vec2(10, 0))), note("c"));
+    start(EaseElasticInOut::create(steps, 0.3f));
+    stage.run(2);
+    EXPECT_EQ(trace, "abc");
+    EXPECT_NEAR(node->getPositionX(), 10, 1e-4);
+}
+
+TEST_F(Actions, RemovalCancelsAllButTheCallsRightAfterIt) {
+    node->runAction(Sequence::create(DelayTime::create(0.1f), RemoveSelf::create(), note("same moment"),
+                                     DelayTime::create(0.1f), note(", later")));
+    start(Sequence::create(DelayTime::create(0.1f), note(", other action")));
+    const WeakRef<Node> watch(node);
+    node.reset();
+    stage.stepBy(1);
+    EXPECT_EQ(trace, "same moment");
+    EXPECT_FALSE(watch);
+}
+
+TEST_F(Actions, ACallbackThatRearmsItselfRunsOnceAFrame) {
+    std::function<void()> again = [&] {
+        trace += "x";
+        node->stopAllActions();
+        node->runAction(CallFunc::create(again));
+    };
+    node->runAction(CallFunc::create(again));
+    stage.step(3);
+    EXPECT_EQ(trace, "xxx");
+}
+
+TEST_F(Actions, ASequenceMayRestartItself) {
+    Action* loop = nullptr;
+    loop = Sequence::create(DelayTime::create(0.5f), note("x"), CallFunc::create([&] {
+                                node->stopAction(loop);
+                                node->runAction(loop);
+                            }));
+    node->runAction(loop);
+    stage.step(1 + 3 * 30);
+    EXPECT_EQ(trace, "xxx");
+}
+
+TEST_F(Actions, RepeatingCarriesTheRemainderOver) {
+    start(RepeatForever::create(MoveBy::create(1, Vec2(100, 0))));
+    for (int i = 0; i < 5; ++i) stage.stepBy(0.7f);
+    EXPECT_NEAR(node->getPositionX(), 350, 1e-2);
+}
+
+TEST_F(Actions, AreFoundStoppedAndRetimedByTag) {
+    for (const int tag : {1, 2, 1, 1}) {
+        node->runAction(Speed::create(MoveBy::create(10, Vec2(10, 0)), 1))->setTag(tag);
+    }
+    node->stopActionByTag(1);
+    std::vector<Action*> tagged;
+    ActionManager::getInstance()->getActionsByTag(1, node, tagged);
+    EXPECT_EQ(tagged.size(), 2u);
+    node->stopAllActionsByTag(1);
+
+    stage.stepBy(0);
+    stage.stepBy(1);
+    static_cast<Speed*>(node->getActionByTag(2))->setSpeed(3);
+    stage.stepBy(1);
+    EXPECT_NEAR(node->getPositionX(), 4, 1e-4);
+}
+
+TEST_F(Actions, ATargetedActionKeepsItsTargetAlive) {
+    Node* other = Node::create();
+    const WeakRef<Node> watch(other);
+    start(TargetedAction::create(other, ActionFloat::create(1, 10, 20, [other](float v) { other->setPositionX(v); })));
+    stage.stepBy(0.5f);
+    ASSERT_TRUE(watch);
+    EXPECT_EQ(other->getPositionX(), 15);
+    stage.stepBy(0.5f);
+    EXPECT_FALSE(watch);
+}
+
+}  // namespace
