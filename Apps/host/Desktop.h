@@ -1,0 +1,25 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+/// What the Java part needs of the user's desktop. With no window on a real screen, nothing here shows or opens
+/// anything. Main thread only.
+namespace host::desktop {
+
+/// "1920x1080"; the design size when there is no screen.
+std::string resolution();
+
+/// Shows a message box and waits for it. The index of the pressed button (the last one when the box is just closed), or
+/// nothing when nobody could see it and it went to the log.
+std::optional<int> showMessage(const std::string& title, const std::string& message, const std::vector<std::string>& buttons);
+
+/// Hands a web or mail address to the user's browser or mail program. Other schemes are refused, since servers name
+/// some of these addresses.
+bool openUrl(const std::string& url);
+
+/// Ends the game as closing its window does.
+void quit();
+
+}  // namespace host::desktop

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+#include "host/JavaTable.h"
+
+namespace host {
+
+struct DesktopOptions {
+    /// Must equal "package" in ad.json. It is also the key of packed assets.
+    std::string packageName = "com.tarvenn.bubble";
+    int versionCode = 1;
+    /// A file that analytics events are appended to, one JSON line each. $BUBBLE_ANALYTICS_LOG when empty; with
+    /// neither, events go nowhere.
+    std::string analyticsLog;
+};
+
+/// Installs the desktop's Java part, which answers as a phone would, and connects the engine to it. Call it on the main
+/// thread, once the data folder is set and before the game starts. The table lives until another part is installed.
+JavaTable& installDesktopJava(const DesktopOptions& options = {});
+
+}  // namespace host
