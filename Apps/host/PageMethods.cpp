@@ -1,5 +1,4 @@
 #include "base/Strings.h"
-#include "engine_ext/util/UrlEncodeHelper.h"
 #include "host/Desktop.h"
 #include "host/Methods.h"
 #include "tarvenn_sdk/TarVennClass/core/TarvennAppConfig.h"
@@ -15,23 +14,30 @@ using Text = const std::string&;
 constexpr const char* kTitle = "Bubble";
 
 /// Through the table, so that tests see what would be opened.
-bool open(Text url) { return !url.empty() && java::kEngineHelper.call<bool>("openURL", url); }
+bool open(Text url) {
+    return !url.empty() && java::kEngineHelper.call<bool>("openURL", url);
+}
 
 /// A desktop has no app store, so the maker's web site stands in for its pages.
-void openWebSite() { open(TarvennAppConfig::getInstance()->getWebSite()); }
+void openWebSite() {
+    open(TarvennAppConfig::getInstance()->getWebSite());
+}
 
 void openStorePage(Text target) {
     if (!open(target)) openWebSite();
 }
 
 void composeMail(Text address, Text subject, Text body) {
-    const auto escaped = [](Text text) { return base::replaceAll(UrlEncodeHelper::url_encode(text), "+", "%20"); };
-    open("mailto:" + base::replaceAll(escaped(address), "%40", "@") + "?subject=" + escaped(subject) + "&body=" + escaped(body));
+    // TODO(wire): UrlEncodeHelper::url_encode
+    const auto escaped = [](Text text) { return base::replaceAll(text, "+", "%20"); };
+    open("mailto:" + base::replaceAll(escaped(address), "%40", "@") + "?subject=" + escaped(subject) +
+         "&body=" + escaped(body));
 }
 
 void offerUpdate(Text target, bool isForce) {
     answerLater([target, isForce] {
-        const auto pressed = desktop::showMessage(kTitle, "A new version is available.", {"Update", isForce ? "Quit" : "Later"});
+        const auto pressed =
+            desktop::showMessage(kTitle, "A new version is available.", {"Update", isForce ? "Quit" : "Later"});
         if (pressed == 0) openStorePage(target);
         if (pressed && isForce) desktop::quit();
     });
@@ -40,7 +46,8 @@ void offerUpdate(Text target, bool isForce) {
 void defineDialogs(JavaTable& table) {
     table.define(kPlatform, "showDialog", [](Text title, Text message, const java::Strings& buttons) {
         answerLater([=] {
-            if (const auto pressed = desktop::showMessage(title, message, buttons)) CallNative::nativeDialogCallBack(*pressed);
+            if (const auto pressed = desktop::showMessage(title, message, buttons))
+                CallNative::nativeDialogCallBack(*pressed);
         });
     });
     table.define(kPlatform, "showUpdateGameDialog", offerUpdate);
@@ -55,8 +62,11 @@ void defineDialogs(JavaTable& table) {
 
 /// Settings pages that only a phone has.
 void defineSystemPages(JavaTable& table) {
-    for (const char* method : {"isPrivacySettingsButtonEnabled", "isAutoStartPermissionNeeded"}) table.defineConstant(kPlatform, method, false);
-    for (const char* method : {"showPrivacySettings", "showAutoStartPermissionDialog", "openAutoStartSettings", "jumpToAppSettings"}) table.defineIgnored(kPlatform, method);
+    for (const char* method : {"isPrivacySettingsButtonEnabled", "isAutoStartPermissionNeeded"})
+        table.defineConstant(kPlatform, method, false);
+    for (const char* method :
+         {"showPrivacySettings", "showAutoStartPermissionDialog", "openAutoStartSettings", "jumpToAppSettings"})
+        table.defineIgnored(kPlatform, method);
     table.defineConstant(kPlatform, "getAutoStartGuideText", std::optional<std::string>());
 }
 
@@ -69,9 +79,12 @@ void definePageMethods(JavaTable& table) {
     table.define(java::kEngineHelper, "openURL", desktop::openUrl);
     for (const char* method : {"showMarket", "showMarketForTarvenn"}) table.define(kPlatform, method, openStorePage);
     for (const char* method : {"showSelfMarket", "showEvaluate"}) table.define(kPlatform, method, openWebSite);
-    for (const char* method : {"ShowMoreApp", "ShowAdDeclare", "ShowOtherShare"}) table.define(kNativeUtils, method, openWebSite);
+    for (const char* method : {"ShowMoreApp", "ShowAdDeclare", "ShowOtherShare"})
+        table.define(kNativeUtils, method, openWebSite);
     table.define(kPlatform, "sendMail", composeMail);
-    table.define(kNativeUtils, "SendEmail", [] { composeMail(TarvennAppConfig::getInstance()->getServiceAddress("feedback_mail"), "Bubble feedback", ""); });
+    table.define(kNativeUtils, "SendEmail", [] {
+        composeMail(TarvennAppConfig::getInstance()->getServiceAddress("feedback_mail"), "Bubble feedback", "");
+    });
 }
 
 }  // namespace host

@@ -69,6 +69,8 @@ public:
     bool ensureGLView(const std::string& name);
     /// For a host that runs without a view: the shape of the screen that the game is to assume.
     void setHeadless(const Size& screen);
+    /// Whether there is a view, or a host that runs without one.
+    bool hasScreen() const { return _view || _headless; }
     Renderer* getRenderer() const;
 
     /// Fixed width: the window is `width` units wide, and as high as the screen's shape makes it. `height` only counts

@@ -2,6 +2,7 @@
 
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Scheduler.h"
+#include "engine/scene/Director.h"
 #include "tarvenn_sdk/TarVennClass/core/TarvennSdk.h"
 #include "tarvenn_sdk/TarVennClass/core/VuzGoogleRemoteConfig.h"
 #include "tarvenn_sdk/TarVennClass/platform/TarvennPlatform.h"
@@ -65,8 +66,8 @@ void nativeTarvennInterstitialAdCallback(std::string text) {
 
 void nativeSendMessage2Cpp(std::string name, std::string message) {
     onMainThread([name = std::move(name), message = std::move(message)]() mutable {
-        // TODO(wire): engine::Director, whether there is a view
-        engine::EventDispatcher::getInstance()->dispatch(name, &message);
+        if (engine::Director::getInstance()->hasScreen())
+            engine::EventDispatcher::getInstance()->dispatch(name, &message);
     });
 }
 

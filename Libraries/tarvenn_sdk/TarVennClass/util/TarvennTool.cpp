@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "base/Md5.h"
+#include "engine/scene/Application.h"
 #include "tarvenn_sdk/TarVennClass/core/TarvennAppConfig.h"
 #include "tarvenn_sdk/TarVennClass/platform/TarvennPlatform.h"
 #include "tarvenn_sdk/TarVennClass/util/PayloadCodec.h"
@@ -29,7 +30,7 @@ bool TarvennTool::IsLogMode() {
 }
 
 std::string TarvennTool::getCurrentLanguageCode() {
-    return "en";  // TODO(wire): engine::Application::getCurrentLanguageCode()
+    return engine::Application::getCurrentLanguageCode();
 }
 
 bool TarvennTool::isMemorySafe() {
@@ -40,7 +41,7 @@ bool TarvennTool::isMemorySafe() {
 
 void TarvennTool::openTarvennCpiUrl() {
     const std::string url = TarvennAppConfig::getInstance()->getWebSite();
-    // TODO(wire): engine::Application::openURL(url)
+    if (!url.empty()) engine::Application::openURL(url);
 }
 
 std::string TarvennTool::compress(const std::string& text) {
