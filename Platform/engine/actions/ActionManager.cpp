@@ -120,6 +120,10 @@ void ActionManager::update(float dt) {
     for (size_t i = 0, count = _tracks.size(); i < count; ++i) {
         Track& track = *_tracks[i];
         if (track.target && !track.paused) stepTrack(track, dt);
+        // Nothing can bring a node back on stage once only its waiting actions hold it.
+        if (track.target && track.paused && track.target->getReferenceCount() == 1) {
+            removeAllActionsFromTarget(track.target);
+        }
         if (track.slots.size() != track.running)
             std::erase_if(track.slots, [](const Slot& slot) { return !slot.action; });
     }

@@ -1,0 +1,151 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/Layer.h"
+#include "sandove/loaders/NodeLoaderLibrary.h"
+#include "sandove/reader/NodeLoaderListener.h"
+#include "sandove/reader/VUZMemberVariableAssigner.h"
+#include "sandove/reader/VUZSelectorResolver.h"
+#include "sandove/timeline/VUZAnimationManager.h"
+
+/// The root of a scene file, and the base of every screen, popup and widget that is built from one. It collects the
+/// scene's outlets, answers its buttons and plays its timelines by name.
+///
+///     auto* popup = QCoreLayer::Layer("pause");
+///     popup->getOutletByName<engine::Label>("title")->setString("Paused");
+///     popup->bindControlSelector(this, "close", &MyScreen::onClose);
+///     popup->playAnim("进入");
+class QCoreLayer : public engine::Layer,
+                   public sandove::VUZSelectorResolver,
+                   public sandove::VUZMemberVariableAssigner,
+                   public sandove::NodeLoaderListener,
+                   public sandove::VUZAnimationManagerDelegate {
+public:
+    /// The autoreleased root of the scene, with its autoplay timeline started. Null, after a log line, when the scene
+    /// cannot be built or its root is of another kind. `size` is what its percentages refer to: the window by default.
+    static QCoreLayer* Layer(const std::string& name);
+    static QCoreLayer* Layer(const std::string& name, engine::Size size);
+    static QCoreLayer* Layer(const std::string& name, sandove::NodeLoaderLibrary* library);
+    static QCoreLayer* Layer(const std::string& name, sandove::NodeLoaderLibrary* library, engine::Size size);
+    /// With further loaders, by class name.
+    static QCoreLayer* Layer(const std::string& name, const std::map<std::string, sandove::NodeLoader*>& loaders);
+    /// A new library of the default loaders and the one for this class.
+    static sandove::NodeLoaderLibrary* getQCoreLayerLibrary();
+
+    /// The name that the scene was loaded as; empty for a sub-scene.
+    const std::string& getLayerName() const { return _layerName; }
+
+    // Outlets
+
+    /// The caller answers for the kind. A missing outlet is logged, and gives null.
+    template <typename T = engine::Node>
+    T* getOutletByName(std::string_view name) const {
+        return static_cast<T*>(requireOutlet(name));
+    }
+    /// The same for a caller that expects misses.
+    engine::Node* findOutlet(std::string_view name) const;
+    /// Empty for a node that is no outlet.
+    std::string getOutletNameByNode(const engine::Node* node) const;
+    const std::map<std::string, engine::WeakRef<engine::Node>, std::less<>>& getOutlets() const { return _outlets; }
+
+    /// Makes a tap on the control of that name call the target, which is not retained.
+    void bindControlSelector(engine::Ref* target, std::string_view name, sandove::ControlSelector selector) const;
+    template <typename Target>
+    void bindControlSelector(engine::Ref* target, std::string_view name,
+                             void (Target::*member)(engine::Ref*, engine::Control::EventType)) const {
+        bindControlSelector(target, name, sandove::asSelector(member));
+    }
+
+    // Timelines. Each of the three requests replaces the one before it.
+
+    /// `onEnd` runs each time that the timeline ends, after the removal if there is one. With a delay the layer waits
+    /// first, shown or hidden. It is shown when the timeline starts.
+    virtual void playAnim(const std::string& name, std::function<void()> onEnd = {}, bool removeOnEnd = false,
+                          float delay = 0, bool visibleWhileWaiting = false);
+    virtual void playAnimN(const std::string& name, std::function<void(engine::Node*)> onEnd, float delay = 0,
+                           bool visibleWhileWaiting = false);
+    /// Keeps playing the timelines `prefix`1, `prefix`2 and so on in random order. `onEach` runs before each.
+    virtual void playAnimInRange(const std::string& prefix, std::function<void()> onEach = {});
+    /// Seconds; 0 for an unknown name.
+    virtual float getAnimTime(const std::string& name) const;
+    /// Empty when none is running.
+    std::string getRunningSequenceName() const;
+    sandove::VUZSequence* getSceneSequenceByName(std::string_view name) const;
+    sandove::VUZAnimationManager* getSceneAnimationManager() const { return _player; }
+    void setAnimationSpeed(float speed);
+    /// Whether the autoplay timeline starts again whenever the layer enters the stage.
+    void setResetAuto(bool reset) { _resetAuto = reset; }
+
+    /// Ends a load: takes this layer's player, and hands on the others to the outlets that are layers too.
+    virtual void setAnimManager(const sandove::AnimationManagerMap& players);
+    virtual void playAnimDelayFinished();
+    virtual void randomAnim();
+    /// Forgets the timeline request, though not the timeline that is running.
+    virtual void resetVar();
+
+    // Input
+
+    /// Claims and swallows the touches that begin inside the layer, for the three touch callbacks.
+    void addTouchListener();
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
+    void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
+    void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
+    /// The selector "onButtonClick".
+    virtual void onButtonClick(engine::Ref* sender, engine::Control::EventType event);
+    /// The selector "onCallFunc" of callback keyframes.
+    void onSelectorCallBack(engine::Node* node);
+
+    void onEnter() override;
+    void onExit() override;
+
+    sandove::ControlSelector onResolveVUZControlSelector(engine::Ref* target, const std::string& name) override;
+    sandove::CallFuncSelector onResolveVUZCallFuncSelector(engine::Ref* target, const std::string& name) override;
+    bool onAssignVUZMemberVariable(engine::Ref* target, const std::string& name, engine::Node* node) override;
+    bool onAssignVUZCustomProperty(engine::Ref*, const std::string&, const engine::Value&) override { return true; }
+    void onNodeLoaded(engine::Node*, sandove::NodeLoader*) override {}
+    void completedAnimationSequenceNamed(const std::string& name, int sequenceId, int tag) override;
+
+    /// Gets the layer, and the number of the timeline's callback keyframes that are left, this one included.
+    std::function<void(engine::Node*, int)> callFuncCallback;
+    std::function<void(engine::Ref*, engine::Control::EventType)> buttonClickCallback;
+    std::function<void()> touchBeganCallback;
+    std::function<void()> touchMovedCallback;
+    std::function<void()> touchEndedCallback;
+
+    /// The weights of the numbered timelines, for the picks after the first. Each request empties it.
+    std::vector<int> randomAnimRatios;
+    /// What `randomAnim` picks from when there are no numbered timelines. Each request empties it.
+    std::vector<std::string> randomAnimNames;
+
+private:
+    engine::Node* requireOutlet(std::string_view name) const;
+    void passOnPlayers(const sandove::AnimationManagerMap& players) const;
+    void preloadSounds() const;
+    void startAnim(const std::string& name, float delay, bool visibleWhileWaiting);
+    /// 0 when the weights do not fit.
+    int pickAnimNumber() const;
+
+    std::string _layerName;
+    engine::RefPtr<sandove::VUZAnimationManager> _player;
+    std::map<std::string, engine::WeakRef<engine::Node>, std::less<>> _outlets;
+    /// In the order of assignment.
+    std::vector<std::pair<engine::WeakRef<engine::Node>, std::string>> _outletNames;
+
+    std::string _playingAnimName;
+    bool _removeOnAnimEnd = false;
+    std::function<void()> _animEndCallback;
+    std::function<void(engine::Node*)> _animEndNodeCallback;
+    int _callFuncCount = 0;
+    bool _resetAuto = false;
+
+    bool _randomMode = false;
+    std::string _randomAnimPrefix;
+    int _randomAnimCount = 0;
+};
+
+using QCoreLayerLoader = sandove::LoaderOf<QCoreLayer>;

@@ -1,0 +1,86 @@
+#include "sandove/loaders/NodeLoaderLibrary.h"
+
+#include "sandove/loaders/ButtonLoaders.h"
+#include "sandove/loaders/LabelLoaders.h"
+#include "sandove/loaders/LayerLoaders.h"
+#include "sandove/loaders/MenuLoaders.h"
+#include "sandove/loaders/ScrollViewLoaders.h"
+#include "sandove/loaders/SpriteLoaders.h"
+#include "sandove/loaders/VUZFileLoader.h"
+#include "sandove/loaders/VideoPlayerLoader.h"
+#include "sandove/loaders/WidgetLoaders.h"
+
+namespace sandove {
+namespace {
+
+NodeLoaderLibrary* sharedLibrary = nullptr;
+
+}  // namespace
+
+NodeLoaderLibrary* NodeLoaderLibrary::getInstance() {
+    if (!sharedLibrary) {
+        sharedLibrary = new NodeLoaderLibrary;
+        sharedLibrary->registerDefaultNodeLoaders();
+    }
+    return sharedLibrary;
+}
+
+void NodeLoaderLibrary::destroyInstance() {
+    if (sharedLibrary) std::exchange(sharedLibrary, nullptr)->release();
+}
+
+NodeLoaderLibrary* NodeLoaderLibrary::newDefaultNodeLoaderLibrary() {
+    auto* library = engine::autoreleased(new NodeLoaderLibrary);
+    library->registerDefaultNodeLoaders();
+    return library;
+}
+
+void NodeLoaderLibrary::registerDefaultNodeLoaders() {
+    add<NodeLoader>("Node");
+    add<VUZFileLoader>("VUZFile");
+    add<LayerLoader>("Layer");
+    add<LayerColorLoader>("LayerColor");
+    add<LayerGradientLoader>("LayerGradient");
+    add<BlockTouchLayerLoader>("BlockTouchLayer");
+    add<SpriteLoader>("Sprite");
+    add<Scale9SpriteLoader>("Scale9Sprite");
+    add<LabelBMFontLoader>("LabelBMFont");
+    add<LabelTTFLoader>("LabelTTF");
+    add<MenuLoader>("Menu");
+    add<MenuItemImageLoader>("MenuItemImage");
+    add<ControlButtonLoader>("ControlButton");
+    add<VUZNodeButtonLoader>("VUZNodeButton");
+    add<CheckBoxLoader>("UICheckBox");
+    add<SliderLoader>("UISlider");
+    add<EditBoxLoader>("UIEditBox");
+    add<ScrollViewLoader>("ScrollView");
+    add<TableViewLoader>("TableView");
+    add<VideoPlayerLoader>("VideoPlayer");
+    // TODO(wire): ParticleSystemQuadLoader "ParticleSystemQuad", QVNParticleSystemQuadLoader "QVNParticleSystem",
+    // RParticleSystemLoader "RParticleSystem".
+    // TODO(wire): SkeletonAnimationLoader "SkeletonAnimation", SkeletonAnimation4Loader "SkeletonAnimation4",
+    // VuzBakeNodeLoader "VuzBakeNode".
+    // TODO(wire): QWFrameActionSpriteLoader "QWFrameActionSprite", TiledPolygonSpriteLoader "TiledPolygonSprite",
+    // PolygonClippingNodeLoader "VUZPolygonClippingNode" and "VUZPolygonClippingNode2", MatteNodeLoader "MatteNode",
+    // MatteRenderNodeLoader "MatteRenderNode".
+    // TODO(wire): ProgressTimerLoader "ProgressTimer", VuzSafeAreaLayerLoader "VuzSafeAreaLayer", VuzLabelLoader
+    // "VuzLabel", SpriteI18nLoader "SpriteI18n".
+}
+
+void NodeLoaderLibrary::registerNodeLoader(std::string_view className, NodeLoader* loader) {
+    if (loader) _loaders.emplace(className, loader);
+}
+
+NodeLoader* NodeLoaderLibrary::getNodeLoader(std::string_view className) const {
+    const auto found = _loaders.find(className);
+    return found == _loaders.end() ? nullptr : found->second.get();
+}
+
+void NodeLoaderLibrary::purge(bool releaseLoaders) {
+    if (!releaseLoaders) {
+        for (const auto& [className, loader] : _loaders) loader->retain();
+    }
+    _loaders.clear();
+}
+
+}  // namespace sandove

@@ -1,0 +1,237 @@
+#include "sandove/loaders/PropertyParser.h"
+
+#include "engine/core/EngineConfig.h"
+#include "engine/render/TextureCache.h"
+
+namespace sandove {
+
+using namespace engine;
+
+namespace {
+
+/// The upper end of a sound parameter's range.
+constexpr float kMaxSoundParameter = 100;
+
+Vec2 convert(const SandoveInfo::Vec2& point) {
+    return {point.x(), point.y()};
+}
+
+Color3B convert(const SandoveInfo::Color3& color) {
+    return {static_cast<uint8_t>(color.r()), static_cast<uint8_t>(color.g()), static_cast<uint8_t>(color.b())};
+}
+
+Color4B convert(const SandoveInfo::Color4& color) {
+    return {static_cast<uint8_t>(color.r()), static_cast<uint8_t>(color.g()), static_cast<uint8_t>(color.b()),
+            static_cast<uint8_t>(color.a())};
+}
+
+KPS::AnimationCurveData convert(const SandoveInfo::AnimationCurveData& stored) {
+    KPS::AnimationCurveData curve{{}, stored.preinfinity(), stored.postinfinity()};
+    for (const auto& key : stored.keyframes()) {
+        curve.keyframes.push_back({key.time(), key.value(), key.inslope(), key.outslope()});
+    }
+    return curve;
+}
+
+KPS::GradientNEWData convert(const SandoveInfo::GradientNEWData& stored) {
+    KPS::GradientNEWData gradient;
+    for (const auto& key : stored.colorkeys()) {
+        gradient.colorKeys.push_back({static_cast<uint16_t>(key.time()), convert(key.color())});
+    }
+    for (const auto& key : stored.alphakeys()) {
+        gradient.alphaKeys.push_back({static_cast<uint16_t>(key.time()), static_cast<uint16_t>(key.alpha())});
+    }
+    return gradient;
+}
+
+}  // namespace
+
+Vec2 PropertyParser::parsePropTypePosition() const {
+    const auto& stored = _value.position();
+    return getAbsolutePosition(
+        1, {stored.x(), stored.y()}, static_cast<PositionReferenceCorner>(stored.referencecorner()),
+        static_cast<PositionUnit>(stored.xunit()), static_cast<PositionUnit>(stored.yunit()), container());
+}
+
+Size PropertyParser::parsePropTypeSize() const {
+    const auto& stored = _value.size();
+    return getAbsoluteSize(1, {stored.width(), stored.height()}, static_cast<SizeUnit>(stored.widthunit()),
+                           static_cast<SizeUnit>(stored.heightunit()), container());
+}
+
+Vec2 PropertyParser::parsePropTypePoint() const {
+    return convert(_value.vec2());
+}
+
+Vec3 PropertyParser::parsePropTypeFloatXYZ() const {
+    return {_value.vec3().x(), _value.vec3().y(), _value.vec3().z()};
+}
+
+std::vector<Vec2> PropertyParser::parsePropTypePolygonVerts() const {
+    std::vector<Vec2> vertices;
+    for (const auto& vertex : _value.polygonverts().verts()) vertices.push_back(convert(vertex));
+    return vertices;
+}
+
+Color3B PropertyParser::parsePropTypeColor3() const {
+    return convert(_value.color3());
+}
+
+Color4B PropertyParser::parsePropTypeColor4() const {
+    return convert(_value.color4());
+}
+
+ColorVariance PropertyParser::parsePropTypeColor4FVar() const {
+    const auto& c = _value.color4fvar();
+    return {{c.r(), c.g(), c.b(), c.a()}, {c.rvar(), c.gvar(), c.bvar(), c.avar()}};
+}
+
+BlendFunc PropertyParser::parsePropTypeBlendFunc() const {
+    return {static_cast<GLenum>(_value.mode().src()), static_cast<GLenum>(_value.mode().dst())};
+}
+
+MaterialBall PropertyParser::parsePropTypeMaterialBall() const {
+    const auto& stored = _value.materialball();
+    return {stored.materialballpath(), {stored.params().begin(), stored.params().end()}};
+}
+
+SpriteFrame* PropertyParser::parsePropTypeSpriteFrame() const {
+    const std::string& sheet = _reader.readCachedString(_value.spriteframe().sheetname());
+    const std::string& frame = _reader.readCachedString(_value.spriteframe().framename());
+    return frame.empty() ? nullptr : _reader.getSpriteFrameByName(frame, sheet, true);
+}
+
+SpriteFrame* PropertyParser::parsePropTypeTexture2() const {
+    const std::string& name = parsePropTypeString();
+    return name.empty() ? nullptr : _reader.getSpriteFrameByName(name, "", true);
+}
+
+Texture* PropertyParser::parsePropTypeTexture() const {
+    const std::string path = _reader.getVUZRootPath() + parsePropTypeString();
+    return path.empty() ? nullptr : TextureCache::getInstance()->addImage(path);
+}
+
+std::vector<FramePath> PropertyParser::parsePropTypeFrameSet() const {
+    std::vector<FramePath> paths;
+    for (const auto& stored : _value.frameset().frames()) {
+        const std::string& sheet = _reader.readCachedString(stored.sheetname());
+        const std::string& frame = _reader.readCachedString(stored.framename());
+        if (frame.empty() || EngineConfig::getIgnoreScenePath()) {
+            paths.push_back({frame, false});
+        } else if (sheet.empty()) {
+            paths.push_back({_reader.getVUZRootPath() + frame, false});
+        } else {
+            _reader.loadSpriteSheet(sheet);
+            paths.push_back({frame, true});
+        }
+    }
+    return paths;
+}
+
+ValueMap PropertyParser::parsePropTypeSpriteFrameI18n() const {
+    ValueMap frames;
+    for (const auto& [language, frame] : _value.spriteframei18n().value()) {
+        frames[language] =
+            ValueVector{_reader.readCachedString(frame.sheetname()), _reader.readCachedString(frame.framename())};
+    }
+    return frames;
+}
+
+LocalizationModel PropertyParser::parsePropTypeLocalization() const {
+    const auto& stored = _value.localization();
+    return {stored.enable(), stored.usecustomfile(), stored.customfilepath(), stored.key()};
+}
+
+LocalizationModelV2 PropertyParser::parsePropTypeLocalizationV2() const {
+    const auto& stored = _value.localizationv2();
+    return {stored.enable(), stored.lanfile(), stored.lankey()};
+}
+
+LocalizationFonts PropertyParser::parsePropTypeFontI18n() const {
+    LocalizationFonts fonts{_value.fonti18n().enable(), {}};
+    for (const auto& [language, font] : _value.fonti18n().value()) {
+        fonts.fonts[language] = _reader.getMergedFont(_reader.readCachedString(font));
+    }
+    return fonts;
+}
+
+FontOptConfig PropertyParser::parsePropTypeFontOptConfig() const {
+    const auto& stored = _value.fontoptconfig();
+    return {.fontTTF = stored.fontttf(),
+            .fontColor = convert(stored.fontcolor()),
+            .fontSize = stored.fontsize(),
+            .outlineColor = convert(stored.outlinecolor()),
+            .outlineSize = stored.outlinesize()};
+}
+
+std::optional<CallbacksData> PropertyParser::callbackOf(int selectorName, int targetType) const {
+    const std::string& name = _reader.readCachedString(selectorName);
+    Ref* target = _reader.getTarget(targetType);
+    if (!target || name.empty()) return std::nullopt;
+    return CallbacksData{name, target};
+}
+
+std::optional<BlockData> PropertyParser::parsePropTypeBlock() const {
+    const auto callback = callbackOf(_value.block().selectorname(), _value.block().targettype());
+    if (!callback) return std::nullopt;
+    const auto selector = resolveSelector(_reader, *callback, &VUZSelectorResolver::onResolveVUZMenuItemSelector);
+    if (!selector) return std::nullopt;
+    return BlockData{selector, callback->target};
+}
+
+std::optional<BlockControlData> PropertyParser::parsePropTypeBlockControl() const {
+    const auto& stored = _value.block_control();
+    const auto callback = callbackOf(stored.selectorname(), stored.targettype());
+    if (!callback) return std::nullopt;
+    const auto selector = resolveSelector(_reader, *callback, &VUZSelectorResolver::onResolveVUZControlSelector);
+    if (!selector) return std::nullopt;
+    return BlockControlData{selector, callback->target, static_cast<Control::EventType>(stored.controlevents())};
+}
+
+std::optional<CallbacksData> PropertyParser::parsePropTypeCallbacks() const {
+    return callbackOf(_value.callbacks().selectorname(), _value.callbacks().targettype());
+}
+
+WiseEventData PropertyParser::parsePropTypeWise() const {
+    const auto& stored = _value.wise();
+    WiseEventData event{stored.bnkfile(), stored.eventname(), {}, stored.force()};
+    if (event.eventName.empty()) return event;
+    for (const auto& storedParameter : stored.params()) {
+        vuzprotocol::AudioParam& parameter = event.params.emplace_back();
+        parameter.name = storedParameter.key();
+        parameter.value = storedParameter.value();
+        parameter.maxValue = kMaxSoundParameter;
+    }
+    return event;
+}
+
+AnimationFrame PropertyParser::parsePropTypeSkelFrame() const {
+    const auto& stored = _value.skelframe();
+    return {_reader.readCachedString(stored.animation()), stored.progress(), stored.loop()};
+}
+
+AnimationFrame PropertyParser::parsePropTypeBakeAnimation() const {
+    const auto& stored = _value.bakeanimation();
+    return {stored.animationname(), stored.time(), stored.loop()};
+}
+
+KPS::MinMaxCurveData PropertyParser::parsePropTypeMinMaxCurveData() const {
+    const auto& stored = _value.minmaxcurvedata();
+    return {stored.scalar(), convert(stored.maxcurve()), convert(stored.mincurve()), stored.minmaxstate()};
+}
+
+KPS::MinMaxGradientData PropertyParser::parsePropTypeMinMaxGradientData() const {
+    const auto& stored = _value.minmaxgradientdata();
+    return {convert(stored.maxgradient()), convert(stored.mingradient()), convert(stored.mincolor()),
+            convert(stored.maxcolor()), stored.minmaxstate()};
+}
+
+KPS::EmissionData PropertyParser::parsePropTypeEmissionData() const {
+    KPS::EmissionData emission;
+    for (const auto& burst : _value.emissiondata().bursts()) {
+        emission.bursts.push_back({burst.time(), static_cast<uint16_t>(burst.count())});
+    }
+    return emission;
+}
+
+}  // namespace sandove

@@ -1,0 +1,206 @@
+#include "sandove/reader/VUZReader.h"
+
+#include "base/Log.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/MissingAssets.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine_ext/localization/LocalizationMgrV2.h"
+#include "sandove/format/SandoveInfo.pb.h"
+#include "sandove/reader/SandoveProtobufCache.h"
+
+namespace sandove {
+
+using engine::Node;
+using engine::Ref;
+using engine::Size;
+
+namespace {
+
+void clearUserObjects(Node& node) {
+    node.setUserObject(nullptr);
+    for (const auto& child : node.getChildren()) clearUserObjects(*child);
+}
+
+auto& rawFiles() {
+    static auto* files = new std::unordered_map<std::string, std::shared_ptr<const std::string>>;
+    return *files;
+}
+
+}  // namespace
+
+VUZReader::VUZReader(NodeLoaderLibrary* library, VUZMemberVariableAssigner* assigner, VUZSelectorResolver* resolver,
+                     NodeLoaderListener* listener)
+    : _library(library),
+      _assigner(assigner),
+      _resolver(resolver),
+      _listener(listener),
+      _player(engine::makeRef<VUZAnimationManager>()),
+      _players(std::make_shared<AnimationManagerMap>()) {
+    _player->setRootContainerSize(engine::Director::getInstance()->getWinSize());
+}
+
+VUZReader::VUZReader(const VUZReader* parent)
+    : VUZReader(parent->_library, parent->_assigner, parent->_resolver, parent->_listener) {
+    _parent = parent;
+    _players = parent->_players;
+    _loadedSheets = parent->_loadedSheets;
+    setVUZRootPath(parent->_rootPath);
+    setOwner(parent->_owner);
+    setBatchAreaId(parent->_areaId);
+}
+
+VUZReader::~VUZReader() = default;
+
+Node* VUZReader::readNodeGraphFromFile(const std::string& name, Ref* owner, std::optional<Size> parentSize) {
+    if (name.empty()) return nullptr;
+    openFile(name.find('.') == std::string::npos ? name + std::string(kExtension) : name);
+    return readNodeGraphFromData(_file, owner, parentSize.value_or(engine::Director::getInstance()->getWinSize()));
+}
+
+Node* VUZReader::readNodeGraphFromData(const SandoveInfo::VuzFile* file, Ref* owner, Size parentSize) {
+    _file = file;
+    setOwner(owner);
+    _player->setRootContainerSize(parentSize);
+    _players->clear();
+
+    Node* root = readFileWithCleanUp(true);
+    if (!root) return nullptr;
+    for (const auto& [sceneRoot, player] : *_players) sceneRoot->setUserObject(player);
+    startAutoPlay();
+    return root;
+}
+
+engine::Scene* VUZReader::createSceneWithNodeGraphFromFile(const std::string& name, Ref* owner,
+                                                           std::optional<Size> parentSize) {
+    auto* scene = engine::Scene::create();
+    if (Node* root = readNodeGraphFromFile(name, owner, parentSize)) scene->addChild(root);
+    return scene;
+}
+
+bool VUZReader::readFrameNamesFromFile(const std::string& name) {
+    if (name.find('.') == std::string::npos) return false;
+    setOwner(nullptr);
+    openFile(name);
+    if (!_file) return false;
+    readFrameNames();
+    return failOnBadString([this] { readSequences(); });
+}
+
+Node* VUZReader::readSubScene(const std::string& name, Node* parent, const std::string& /*nodeKey*/) {
+    const std::string stem = deletePathExtension(_rootPath + name);
+    std::string fileName = stem + std::string(kExtension);
+    const auto exists = [](const std::string& file) {
+        return !engine::FileUtils::getInstance()->fullPathForFilename(file).empty();
+    };
+    if (const std::string batch = stem + std::string(kBatchExtension); !exists(fileName) && exists(batch)) {
+        fileName = batch;
+    }
+
+    VUZReader reader(this);
+    reader.openFile(fileName);
+    reader._player->setRootContainerSize(_player->getContainerSize(parent));
+    for (const VUZReader* outer = this; outer; outer = outer->_parent) {
+        if (outer->_file != reader._file) continue;
+        base::logError("The scene '{}' contains itself", fileName);
+        return nullptr;
+    }
+
+    // TODO(wire): TesmorVuzManager::onAssignVUZTesmorVuzManagerTesmorPath. Once the sub-scene has its tree manager, and
+    // before its nodes are read, register it with every enclosing manager under a path that ends in nodeKey.
+    Node* root = reader.readFileWithCleanUp(false);
+    if (root) reader.startAutoPlay();
+    return root;
+}
+
+void VUZReader::openFile(const std::string& name) {
+    if (name.ends_with(kBatchExtension)) _batchMode = true;
+    _player->setVUZFileName(name);
+    _file = SandoveProtobufCache::getInstance()->addSandoveInfo(name);
+}
+
+void VUZReader::setOwner(Ref* owner) {
+    _owner = owner;
+    _player->setOwner(owner);
+}
+
+bool VUZReader::failOnBadString(const std::function<void()>& read) const {
+    try {
+        read();
+        return true;
+    } catch (const BadStringIndex& error) {
+        base::logError("The scene file '{}' has no string {}", _player->getVUZFileName(), error.index);
+        engine::MissingAssets::report("scene", _player->getVUZFileName());
+        return false;
+    }
+}
+
+Node* VUZReader::readFileWithCleanUp(bool cleanUp) {
+    if (!_file) return nullptr;
+    if (const auto& languages = _file->optlans(); !languages.empty()) {
+        LocalizationMgrV2::getInstance()->setOptLans({languages.begin(), languages.end()});
+    }
+    if (_batchMode) readFrameNames();
+
+    Node* root = nullptr;
+    failOnBadString([&] {
+        readSequences();
+        // TODO(wire): TesmorVuzManager::create, for a tree scene or a scene inside one, with _player and the tree and
+        // parameter tables of _file->tesmor().
+        root = readNodeGraph(nullptr, _file->root());
+    });
+    if (!root) return nullptr;
+
+    (*_players)[root] = _player;
+    if (cleanUp) clearUserObjects(*root);
+    // TODO(wire): TesmorVuzManager::parseTreeMapAndStartUpdate, when isTesmorNode().
+    return root;
+}
+
+void VUZReader::readFrameNames() {
+    const SandoveInfo::BatchVuz& block = _file->batchvuz();
+    for (const auto& [sheet, frames] : block.frames()) {
+        _frameTable[sheet].assign(frames.texturename().begin(), frames.texturename().end());
+    }
+    for (const std::string& image : block.textures().texturename()) _frameTable[image] = {image};
+}
+
+void VUZReader::startAutoPlay() {
+    const int id = _player->getAutoPlaySequenceId();
+    if (id != VUZSequence::kNone) _player->runAnimationsForSequenceIdTweenDuration(id, 0);
+}
+
+bool VUZReader::isTesmorNode() const {
+    return _file && _file->tesmor().istesmornode();
+}
+
+const std::string& VUZReader::readCachedString(int index) const {
+    if (!_file || index < 0 || index >= _file->stringcache_size()) throw BadStringIndex{index};
+    return _file->stringcache(index);
+}
+
+void VUZReader::setVUZRootPath(const std::string& path) {
+    _rootPath = path;
+    _player->setVUZRootPath(path);
+}
+
+std::string VUZReader::lastPathComponent(std::string_view path) {
+    const size_t slash = path.rfind('/');
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+std::string VUZReader::deletePathExtension(std::string_view path) {
+    return std::string(path.substr(0, path.rfind('.')));
+}
+
+std::shared_ptr<const std::string> VUZReader::getBytesFromVUZFileByName(const std::string& name) {
+    auto& bytes = rawFiles()[name];
+    if (!bytes) bytes = std::make_shared<const std::string>(engine::FileUtils::getInstance()->getStringFromFile(name));
+    return bytes;
+}
+
+void VUZReader::releaseAllVUZFileCache() {
+    rawFiles().clear();
+}
+
+}  // namespace sandove

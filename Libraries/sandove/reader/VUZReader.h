@@ -1,0 +1,180 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Value.h"
+#include "sandove/loaders/NodeLoaderLibrary.h"
+#include "sandove/reader/SceneError.h"
+#include "sandove/reader/VUZBatchNode.h"
+#include "sandove/timeline/VUZAnimationManager.h"
+
+namespace SandoveInfo {
+class Keyframe;
+class Node;
+class Sequences;
+class VuzFile;
+}  // namespace SandoveInfo
+
+namespace engine {
+class Scene;
+}
+
+namespace sandove {
+
+class NodeLoaderListener;
+class VUZFile;
+class VUZMemberVariableAssigner;
+class VUZSelectorResolver;
+
+/// Builds the node tree of one scene file, and leaves a timeline player on its root as the user object. A reader serves
+/// one load and usually lives on the stack:
+///
+///     VUZReader reader(NodeLoaderLibrary::getInstance());
+///     addChild(reader.readNodeGraphFromFile("home"));
+class VUZReader {
+public:
+    using PositionType = sandove::PositionType;
+    using TargetType = sandove::TargetType;
+
+    static constexpr std::string_view kExtension = ".sandove";
+    static constexpr std::string_view kBatchExtension = ".batchsandove";
+
+    /// The three interfaces are borrowed, and are asked when a scene's owner or root has no answer.
+    explicit VUZReader(NodeLoaderLibrary* library, VUZMemberVariableAssigner* assigner = nullptr,
+                       VUZSelectorResolver* resolver = nullptr, NodeLoaderListener* listener = nullptr);
+    VUZReader(const VUZReader&) = delete;
+    ~VUZReader();
+
+    /// The autoreleased root, with its autoplay timeline started; null, after a log line, for a file that is missing or
+    /// damaged. A name without a "." gets ".sandove". The parent's size is the window's unless it is given.
+    /// Throws SceneError.
+    engine::Node* readNodeGraphFromFile(const std::string& name, engine::Ref* owner = nullptr,
+                                        std::optional<engine::Size> parentSize = {});
+    engine::Node* readNodeGraphFromData(const SandoveInfo::VuzFile* file, engine::Ref* owner, engine::Size parentSize);
+    /// A new scene around the root; it is empty when there is none.
+    engine::Scene* createSceneWithNodeGraphFromFile(const std::string& name, engine::Ref* owner = nullptr,
+                                                    std::optional<engine::Size> parentSize = {});
+    /// Reads only the timelines and the frame table. False for a name without an extension, and for a bad file.
+    bool readFrameNamesFromFile(const std::string& name);
+
+    /// Put in front of the names of sub-scenes, sheets and pictures.
+    const std::string& getVUZRootPath() const { return _rootPath; }
+    void setVUZRootPath(const std::string& path);
+    /// Makes this a batch load in that texture-merge area. An empty id changes nothing.
+    void setBatchAreaId(const std::string& areaId);
+    const std::string& getBatchAreaId() const { return _areaId; }
+    /// `sheets` are searched for frames before any other.
+    void setPlist(const SheetSet& sheets, const SheetSet& secondSet);
+    const SheetSet& getPlist() const { return _sheets; }
+    /// The pictures that a batch scene uses.
+    const FrameTable& getFrameTable() const { return _frameTable; }
+
+    VUZAnimationManager* getAnimationManager() const { return _player; }
+    void setAnimationManager(VUZAnimationManager* player) { _player = player; }
+    /// The players of the scene and of all its sub-scenes.
+    const AnimationManagerMap& getAnimationManagers() const { return *_players; }
+    /// Whether the file runs behaviour trees.
+    bool isTesmorNode() const;
+
+    // For the loaders, while a node is being read.
+
+    /// An index outside the string table ends the load.
+    const std::string& readCachedString(int index) const;
+    /// Builds the scene that a property names, with a reader of its own. Null when that fails.
+    engine::Node* readSubScene(const std::string& name, engine::Node* parent, const std::string& nodeKey);
+    engine::Ref* getOwner() const { return _owner; }
+    /// The scene's root or its owner, as the file's number says; else null.
+    engine::Ref* getTarget(int targetType) const { return _player->getTarget(static_cast<TargetType>(targetType)); }
+    VUZSelectorResolver* getVUZSelectorResolver() const { return _resolver; }
+    VUZMemberVariableAssigner* getVUZMemberVariableAssigner() const { return _assigner; }
+    /// The names of the current node's properties that have a track.
+    const std::set<std::string_view>& getAnimatedProperties() const { return _animatedNames; }
+    /// With `useFallback`, a frame that is not found gives the placeholder picture.
+    engine::SpriteFrame* getSpriteFrameByName(const std::string& frameName, const std::string& sheet, bool useFallback);
+    /// Adds the sheet to the frame cache, once for each reader, and returns its path.
+    std::string loadSpriteSheet(const std::string& sheet);
+    const std::set<std::string>& getLoadedSpriteSheet() const { return _loadedSheets; }
+    /// The merged copy of a bitmap font when the load's merge area has one; else the font itself.
+    std::string getMergedFont(const std::string& fontFile) const;
+
+    /// What a script would bind on the owner. Scenes are never script-controlled here, so only callers fill it.
+    ScriptBindings& getOwnerBindings() { return _ownerBindings; }
+    bool isJSControlled() const { return false; }
+
+    /// Points per stored point.
+    static float getResolutionScale() { return _resolutionScale; }
+    static void setResolutionScale(float scale) { _resolutionScale = scale; }
+
+    static std::string lastPathComponent(std::string_view path);
+    /// All before the last ".", even when that lies in a folder's name.
+    static std::string deletePathExtension(std::string_view path);
+
+    /// A file's bytes, read on the first request and kept.
+    static std::shared_ptr<const std::string> getBytesFromVUZFileByName(const std::string& name);
+    static void releaseAllVUZFileCache();
+
+private:
+    /// Thrown by readCachedString, and caught by the reader of the same file.
+    struct BadStringIndex {
+        int index;
+    };
+
+    explicit VUZReader(const VUZReader* parent);
+
+    void openFile(const std::string& name);
+    void setOwner(engine::Ref* owner);
+    /// False, after a log line, when `read` met a string index outside the table.
+    bool failOnBadString(const std::function<void()>& read) const;
+    /// `cleanUp` drops the user objects that the loaders used as scratch.
+    engine::Node* readFileWithCleanUp(bool cleanUp);
+    void readFrameNames();
+    void startAutoPlay();
+
+    engine::Node* readNodeGraph(engine::Node* parent, const SandoveInfo::Node& record);
+    NodeLoader* findLoader(const SandoveInfo::Node& record) const;
+    void setRootNodeForOrtherManger(engine::Node* node);
+    engine::Node* unwrapSubScene(VUZFile& holder, const SandoveInfo::Node& record);
+    const std::string& outletNameOf(const SandoveInfo::Node& record) const;
+    /// The start of an error text about the node.
+    std::string describe(const SandoveInfo::Node& record) const;
+    void assignVUZMemberVariable(const SandoveInfo::Node& record, engine::Node* node);
+    void assignCustomProperty(const engine::ValueMap& properties, engine::Node* node);
+
+    void readSequences();
+    void readChannels(const SandoveInfo::Sequences& record, VUZSequence& sequence) const;
+    void readAnimatedProperties(engine::Node* node, const SandoveInfo::Node& record);
+    engine::RefPtr<VUZKeyframe> readKeyframe(VUZNodeProperty::PropertyType type, const SandoveInfo::Keyframe& record);
+
+    static inline float _resolutionScale = 1;
+
+    engine::RefPtr<NodeLoaderLibrary> _library;
+    VUZMemberVariableAssigner* _assigner;
+    VUZSelectorResolver* _resolver;
+    NodeLoaderListener* _listener;
+    /// The reader of the enclosing scene.
+    const VUZReader* _parent = nullptr;
+
+    const SandoveInfo::VuzFile* _file = nullptr;
+    engine::RefPtr<engine::Ref> _owner;
+    engine::RefPtr<VUZAnimationManager> _player;
+    /// Shared with the readers of sub-scenes.
+    std::shared_ptr<AnimationManagerMap> _players;
+    /// Views of the file's strings.
+    std::set<std::string_view> _animatedNames;
+    ScriptBindings _ownerBindings;
+
+    std::string _rootPath;
+    std::set<std::string> _loadedSheets;
+    bool _batchMode = false;
+    std::string _areaId;
+    SheetSet _sheets;
+    FrameTable _frameTable;
+};
+
+}  // namespace sandove

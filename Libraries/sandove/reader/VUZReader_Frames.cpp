@@ -1,0 +1,52 @@
+#include "engine/core/EngineConfig.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/text/FontMerger.h"
+#include "sandove/reader/VUZReader.h"
+
+namespace sandove {
+
+using engine::SpriteFrame;
+using engine::SpriteFrameCache;
+
+void VUZReader::setBatchAreaId(const std::string& areaId) {
+    if (areaId.empty()) return;
+    _areaId = areaId;
+    _batchMode = true;
+    // TODO(wire): mtp::TexBatchService::getMergeResult(areaId); its sheets become _sheets when that is empty.
+}
+
+void VUZReader::setPlist(const SheetSet& sheets, const SheetSet& secondSet) {
+    _sheets = sheets;
+    _player->setReaderPlist(sheets, secondSet);
+}
+
+SpriteFrame* VUZReader::getSpriteFrameByName(const std::string& frameName, const std::string& sheet, bool useFallback) {
+    auto* cache = SpriteFrameCache::getInstance();
+    SpriteFrame* frame = cache->getSpriteFrameByName(frameName, _sheets);
+    // TODO(wire): mtp::TexBatchService::getMergeResult(_areaId), for an id that is not empty. Merged: the frame is
+    // findFrameInSheets(frameName, the result's sheets). Not merged yet: requestMerge(_areaId).
+    if (frame) return frame;
+
+    const bool loadsSheets = !engine::EngineConfig::getIgnoreScenePath();
+    if (loadsSheets) frame = findFrameInSheets(frameName, _sheets);
+    if (!frame) {
+        const std::string image = _rootPath + frameName;
+        frame = loadsSheets && !sheet.empty() ? cache->getSpriteFrameByName(frameName, {loadSpriteSheet(sheet)})
+                                              : frameOfImage(image, image);
+    }
+    return frame || !useFallback ? frame : placeholderFor(frameName);
+}
+
+std::string VUZReader::loadSpriteSheet(const std::string& sheet) {
+    std::string path = _rootPath + sheet;
+    if (_loadedSheets.insert(path).second) SpriteFrameCache::getInstance()->addSpriteFramesWithFile(path);
+    return path;
+}
+
+std::string VUZReader::getMergedFont(const std::string& fontFile) const {
+    auto* merger = engine::FontMerger::installed();
+    if (_areaId.empty() || !merger) return fontFile;
+    return merger->findMergedFont(_areaId, fontFile, "").value_or(fontFile);
+}
+
+}  // namespace sandove

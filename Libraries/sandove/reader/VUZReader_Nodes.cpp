@@ -1,0 +1,116 @@
+#include "base/Log.h"
+#include "sandove/format/SandoveInfo.pb.h"
+#include "sandove/reader/NodeLoaderListener.h"
+#include "sandove/reader/VUZFile.h"
+#include "sandove/reader/VUZMemberVariableAssigner.h"
+#include "sandove/reader/VUZReader.h"
+
+namespace sandove {
+
+using engine::Node;
+
+Node* VUZReader::readNodeGraph(Node* parent, const SandoveInfo::Node& record) {
+    NodeLoader* loader = findLoader(record);
+    Node* node = loader ? loader->loadNode(parent, *this) : nullptr;
+    if (!node) return nullptr;
+
+    setRootNodeForOrtherManger(node);
+    readAnimatedProperties(node, record);
+    const engine::ValueMap customProperties = loader->parseProperties(node, parent, *this, record);
+
+    auto* holder = dynamic_cast<VUZFile*>(node);
+    if (holder) node = unwrapSubScene(*holder, record);
+    node->setCascadeOpacityEnabled(true);
+
+    // TODO(wire): TesmorVuzManager::onAssignVUZTesmorVuzManagerTesmorName, with the record's tesmorName and tesmorKey
+    // and the node, when that name is not empty.
+    assignVUZMemberVariable(record, node);
+    assignCustomProperty(customProperties, node);
+
+    for (const SandoveInfo::Node& childRecord : record.children()) {
+        if (Node* child = readNodeGraph(node, childRecord)) node->addChild(child);
+    }
+
+    // A sub-scene's root has been told by its own reader.
+    if (!holder) {
+        auto* listener = dynamic_cast<NodeLoaderListener*>(node);
+        if (!listener) listener = _listener;
+        if (listener) listener->onNodeLoaded(node, loader);
+    }
+    return node;
+}
+
+NodeLoader* VUZReader::findLoader(const SandoveInfo::Node& record) const {
+    if (!_library) return nullptr;
+    const std::string& className = readCachedString(record.classname());
+    NodeLoader* loader = _library->getNodeLoader(className);
+    if (!loader) loader = _library->getNodeLoader(readCachedString(record.fallbackclassname()));
+    if (!loader) base::logWarning("{}没有找到Node解析器【{}】", describe(record), className);
+    return loader;
+}
+
+void VUZReader::setRootNodeForOrtherManger(Node* node) {
+    if (_player->getRootNode()) return;
+    node->setSceneRoot(true);
+    if (_batchMode) {
+        auto* batch = VUZBatchNode::create();
+        batch->setRootNode(node, _player);
+        batch->setBatchPlistSpriteNames(_frameTable);
+        node->setBatchNode(batch);
+        _player->setAreaId(_areaId);
+        node->setMergeID(_areaId);
+    }
+    _player->setRootNode(node);
+    // TODO(wire): TesmorVuzManager::setRootNode; a tree scene's manager also enters the load's map of managers under
+    // the node, and its own list of enclosing managers with an empty path.
+}
+
+Node* VUZReader::unwrapSubScene(VUZFile& holder, const SandoveInfo::Node& record) {
+    // The root was autoreleased during this load, so it outlives the holder's reference.
+    Node* root = holder.getVUZFileNode();
+    if (!root) throw SceneError(describe(record) + "加载失败了");
+
+    root->setPosition(holder.getPosition());
+    root->setRotation(holder.getRotation());
+    root->setScaleX(holder.getScaleX());
+    root->setScaleY(holder.getScaleY());
+    root->setTag(holder.getTag());
+    root->setVisible(holder.isVisible());
+    _player->moveAnimationsFromNode(&holder, root);
+    if (_player->getRootNode() == &holder) _player->setRootNode(root);
+    holder.setVUZFileNode(nullptr);
+    return root;
+}
+
+const std::string& VUZReader::outletNameOf(const SandoveInfo::Node& record) const {
+    static const std::string kNoName;
+    return record.membervariabletarget() != 0 ? readCachedString(record.membervariablename()) : kNoName;
+}
+
+std::string VUZReader::describe(const SandoveInfo::Node& record) const {
+    return fmt::format("文件【{}】节点名字【{}】tesmorName【{}】", _player->getVUZFileName(), outletNameOf(record),
+                       readCachedString(record.tesmorname()));
+}
+
+void VUZReader::assignVUZMemberVariable(const SandoveInfo::Node& record, Node* node) {
+    engine::Ref* target = getTarget(record.membervariabletarget());
+    if (!target) return;
+
+    const std::string& name = outletNameOf(record);
+    for (auto* assigner : {dynamic_cast<VUZMemberVariableAssigner*>(target), _assigner}) {
+        if (!assigner) continue;
+        const bool taken = assigner->onAssignVUZMemberVariable(target, name, node);
+        assigner->onAssignVUZMemberVariableWithClass(target, name, node, readCachedString(record.classname()));
+        if (taken) return;
+    }
+}
+
+void VUZReader::assignCustomProperty(const engine::ValueMap& properties, Node* node) {
+    for (const auto& [name, value] : properties) {
+        for (auto* assigner : {dynamic_cast<VUZMemberVariableAssigner*>(node), _assigner}) {
+            if (assigner && assigner->onAssignVUZCustomProperty(node, name, value)) break;
+        }
+    }
+}
+
+}  // namespace sandove

@@ -1,0 +1,116 @@
+#include "engine/render/SpriteFrame.h"
+#include "sandove/format/SandoveInfo.pb.h"
+#include "sandove/reader/VUZReader.h"
+#include "sandove/timeline/VUZNodePropertyHelper.h"
+
+namespace sandove {
+
+using engine::makeRef;
+using engine::RefPtr;
+using engine::Value;
+using engine::ValueVector;
+using VUZNodeProperty::PropertyType;
+
+namespace {
+
+/// Files store a volume as its distance from this.
+constexpr int kFullVolume = 100;
+
+/// Null for no records.
+template <typename Records, typename ValueOf>
+RefPtr<VUZSequenceProperty> readChannel(const Records& records, ValueOf valueOf) {
+    if (records.empty()) return nullptr;
+    auto channel = makeRef<VUZSequenceProperty>();
+    for (const auto& record : records) {
+        channel->getKeyframes().push_back(makeRef<VUZKeyframe>(record.time(), valueOf(record)));
+    }
+    return channel;
+}
+
+ValueVector wiseValueOf(const SandoveInfo::WiseKeyframe& key) {
+    ValueVector parameters;
+    for (const auto& parameter : key.params()) parameters.emplace_back(ValueVector{parameter.key(), parameter.value()});
+    const int volume = std::min(key.volume_offset(), std::numeric_limits<int>::max() - kFullVolume) + kFullVolume;
+    return {key.bnk_file_name(), key.event_name(), key.force(), std::move(parameters), volume};
+}
+
+VUZKeyframe::EasingOptions easingOptionsOf(VUZKeyframe::EasingType type, const SandoveInfo::EasingOpt& options) {
+    using enum VUZKeyframe::EasingType;
+    if (type >= RateIn && type <= ElasticInOut) return {options.easing1fopt().param()};
+    if (type != Bezier) return {};
+    const auto& curve = options.easing4fopt();
+    return {curve.x1(), curve.y1(), curve.x2(), curve.y2()};
+}
+
+}  // namespace
+
+void VUZReader::readSequences() {
+    for (const SandoveInfo::Sequences& record : _file->sequences()) {
+        auto sequence = makeRef<VUZSequence>();
+        sequence->setDuration(record.duration());
+        sequence->setName(readCachedString(record.name()));
+        sequence->setSequenceId(record.sequenceid());
+        sequence->setChainedSequenceId(record.chainedsequenceid());
+        readChannels(record, *sequence);
+        _player->getSequences().push_back(std::move(sequence));
+    }
+    _player->setAutoPlaySequenceId(_file->autoplaysequenceid());
+}
+
+void VUZReader::readChannels(const SandoveInfo::Sequences& record, VUZSequence& sequence) const {
+    sequence.setCallbackChannel(readChannel(record.callbackkeyframes(), [this](const auto& key) {
+        return ValueVector{readCachedString(key.selectorname()), key.targettype()};
+    }));
+    sequence.setSoundChannel(readChannel(record.soundkeyframes(), [this](const auto& key) {
+        return ValueVector{readCachedString(key.soundfile()), key.pitch(), key.pan(), key.gain()};
+    }));
+    sequence.setWiseChannel(readChannel(record.wisekeyframes(), wiseValueOf));
+    sequence.setShakeChannel(readChannel(record.shakekeyframes(), [](const auto& key) {
+        return ValueVector{key.vibrateparam1(), key.vibrateparam2()};
+    }));
+    sequence.setShake2Channel(readChannel(
+        record.shake2keyframes(), [this](const auto& key) { return readCachedString(key.vibrationsequence()); }));
+}
+
+void VUZReader::readAnimatedProperties(engine::Node* node, const SandoveInfo::Node& record) {
+    _animatedNames.clear();
+    VUZAnimationManager::TracksBySequence timelines;
+    for (const SandoveInfo::SequencePropertyMap& timeline : record.animatedproperties()) {
+        VUZAnimationManager::Tracks tracks;
+        for (const SandoveInfo::SequenceProperty& trackRecord : timeline.properties()) {
+            const std::string& name = readCachedString(trackRecord.name());
+            auto track = makeRef<VUZSequenceProperty>(name, static_cast<PropertyType>(trackRecord.type()));
+            track->getKeyframes().reserve(trackRecord.keyframes_size());
+            for (const SandoveInfo::Keyframe& key : trackRecord.keyframes()) {
+                track->getKeyframes().push_back(readKeyframe(track->getType(), key));
+            }
+            tracks[name] = std::move(track);
+            _animatedNames.insert(name);
+        }
+        timelines[timeline.sequenceid()] = std::move(tracks);
+    }
+    if (!timelines.empty()) _player->addNode(node, std::move(timelines));
+}
+
+RefPtr<VUZKeyframe> VUZReader::readKeyframe(PropertyType type, const SandoveInfo::Keyframe& record) {
+    auto keyframe = makeRef<VUZKeyframe>(
+        record.time(), VUZNodePropertyHelper::assignProtobufToValue(*this, type, record.value(), false));
+
+    const auto easing = static_cast<VUZKeyframe::EasingType>(record.easing().type());
+    keyframe->setEasingType(easing);
+    keyframe->setEasingOpt(easingOptionsOf(easing, record.easing().opt()));
+
+    std::vector<engine::Vec2> points;
+    for (const SandoveInfo::Vec2& point : record.equalpoints()) points.emplace_back(point.x(), point.y());
+    keyframe->setEqualPoints(std::move(points));
+
+    if (type == PropertyType::SpriteFrame) {
+        const SandoveInfo::SpriteFrame& frame = record.value().spriteframe();
+        keyframe->setObject(
+            getSpriteFrameByName(readCachedString(frame.framename()), readCachedString(frame.sheetname()), true));
+        if (_batchMode) _player->addDisplayFrameKeykframe(keyframe);
+    }
+    return keyframe;
+}
+
+}  // namespace sandove

@@ -1,0 +1,158 @@
+#include "sandove/timeline/VUZNodePropertyHelper.h"
+
+#include "base/Log.h"
+#include "engine/actions/Actions.h"
+#include "engine/widgets/VideoPlayer.h"
+#include "sandove/actions/BezierEqualPointsAction.h"
+#include "sandove/actions/InstantSetters.h"
+#include "sandove/actions/VUZRotateTo.h"
+#include "sandove/timeline/KeyframeSteps.h"
+
+namespace sandove {
+
+using namespace engine;
+
+namespace {
+
+/// A value on its way to a node.
+struct Setting {
+    const VUZAnimationManager& player;
+    Node* node;
+    const Value& value;
+    Ref* object;
+
+    Vec2 pair() const { return pairOf(value); }
+    Color3B color() const { return {value["r"].asByte(), value["g"].asByte(), value["b"].asByte()}; }
+    SpriteFrame* frame() const { return dynamic_cast<SpriteFrame*>(object); }
+
+    /// Places a stored point by the corner and units of the node's own position; without one, as plain points.
+    Vec2 place(Vec2 point) const {
+        const Value& base = player.getBaseValue(node, "position");
+        return getAbsolutePosition(1, point, static_cast<PositionReferenceCorner>(elementOf(base, 2).asInt()),
+                                   static_cast<PositionUnit>(elementOf(base, 3).asInt()),
+                                   static_cast<PositionUnit>(elementOf(base, 4).asInt()),
+                                   player.getContainerSize(node ? node->getParent() : nullptr));
+    }
+};
+
+/// The way to the next keyframe, whose value it carries. Its node may be null.
+struct Step : Setting {
+    const VUZKeyframe* from;
+    float duration;
+
+    ActionInterval* atEnd(FiniteTimeAction* instant) const {
+        return Sequence::create(DelayTime::create(duration), instant);
+    }
+    template <typename On, typename Off>
+    ActionInterval* switchAtEnd() const {
+        return value.asBool() ? atEnd(On::create()) : atEnd(Off::create());
+    }
+};
+
+struct AnimatedProperty {
+    std::string_view name;
+    void (*apply)(const Setting&);
+    ActionInterval* (*animate)(const Step&);
+};
+
+using Result = ActionInterval*;
+
+Result moveAlong(const Step& step) {
+    if (!step.from || step.from->getEqualPoints().empty())
+        return MoveTo::create(step.duration, step.place(step.pair()));
+    std::vector<Vec2> path = step.from->getEqualPoints();
+    for (Vec2& point : path) point = step.place(point);
+    return BezierEqualPointsAction::create(step.duration, std::move(path), false);
+}
+
+void showFirstFrameOfSubScene(const Setting& setting) {
+    VUZAnimationManager* player = VUZAnimationManager::fromNode(setting.node);
+    if (!player) return;
+    const int id = setting.value.asInt();
+    player->refreshStatusOnFirstFream(VUZAnimation::meansAutoPlay(id) ? player->getAutoPlaySequenceId() : id, 0);
+}
+
+void poseSkeleton(const Setting&) {
+    // TODO(wire): handleSkeletonAnimation(skeleton, value["animation"]) for the skeleton nodes of both versions.
+}
+
+Result playSkeletonOrVideo(const Step& step) {
+    // TODO(wire): spine::SpineActionInstant::create and spine4::SpineActionInstant::create, with value["animation"],
+    // time 0 and value["loop"], for skeleton nodes.
+    if (!dynamic_cast<VideoPlayer*>(step.node)) return nullptr;
+    return step.atEnd(VideoActionInstant::create(step.value["animation"].asString()));
+}
+
+Result sendTimelineEvent(const Step& step) {
+    return step.atEnd(
+        CallFuncN::create([code = step.value.asInt()](Node* node) { node->triggerSandoveTimelineEvent(code); }));
+}
+
+// TODO(wire): rows for "frameIndex" (QWFrameActionSprite::setFrameIndex, VUZFrameIndexTo), "polygonVerts"
+// (PolygonClippingNode::setPolygonVerts, VUZPolygonVertsAction), "skin" (setSkin of both skeleton nodes),
+// "bakeAnimation" (VuzBakeNode::setBakeFrame, VuzBakeAnimationInstantAction) and the fourteen quantities of
+// QVNParticleSystem. assignProtobufToValue already converts their values.
+const AnimatedProperty kProperties[] = {
+    {"position", [](const Setting& s) { s.node->setPosition(s.place(s.pair())); }, moveAlong},
+    {"scale", [](const Setting& s) { s.node->setScaleX(s.pair().x), s.node->setScaleY(s.pair().y); },
+     [](const Step& s) -> Result { return ScaleTo::create(s.duration, s.pair().x, s.pair().y); }},
+    {"opacity", [](const Setting& s) { s.node->setOpacity(s.value.asByte()); },
+     [](const Step& s) -> Result { return FadeTo::create(s.duration, s.value.asByte()); }},
+    {"visible", [](const Setting& s) { s.node->setVisible(s.value.asBool()); },
+     [](const Step& s) { return s.switchAtEnd<Show, Hide>(); }},
+    {"rotation", [](const Setting& s) { s.node->setRotation(s.value.asFloat()); },
+     [](const Step& s) -> Result { return VUZRotateTo::create(s.duration, s.value.asFloat()); }},
+    {"rotationX", [](const Setting& s) { s.node->setRotationSkewX(s.value.asFloat()); },
+     [](const Step& s) -> Result { return VUZRotateXTo::create(s.duration, s.value.asFloat()); }},
+    {"rotationY", [](const Setting& s) { s.node->setRotationSkewY(s.value.asFloat()); },
+     [](const Step& s) -> Result { return VUZRotateYTo::create(s.duration, s.value.asFloat()); }},
+    {"skew", [](const Setting& s) { s.node->setSkewX(s.pair().x), s.node->setSkewY(s.pair().y); },
+     [](const Step& s) -> Result { return SkewTo::create(s.duration, s.pair().x, s.pair().y); }},
+    {"color", [](const Setting& s) { s.node->setColor(s.color()); },
+     [](const Step& s) -> Result { return TintTo::create(s.duration, s.color()); }},
+    {"displayFrame", [](const Setting& s) { VUZSetSpriteFrame::apply(s.node, s.frame()); },
+     [](const Step& s) { return s.atEnd(VUZSetSpriteFrame::create(s.frame())); }},
+    // Until its first keyframe is reached, a label shows the text that it was loaded with.
+    {"string",
+     [](const Setting& s) { VUZLabelString::apply(s.node, s.player.getBaseValue(s.node, "string").asString()); },
+     [](const Step& s) { return s.atEnd(VUZLabelString::actionWithText(s.value.asString())); }},
+    {"enabled", [](const Setting& s) { setControlEnabled(s.node, s.value.asBool()); },
+     [](const Step& s) { return s.switchAtEnd<Enable, Disable>(); }},
+    {"useMaterial", [](const Setting& s) { setMaterialEnabled(s.node, s.value.asBool()); },
+     [](const Step& s) { return s.switchAtEnd<EnableMaterial, DisableMaterial>(); }},
+    {"animation", showFirstFrameOfSubScene,
+     [](const Step& s) { return s.atEnd(VUZAnimation::create(s.value.asInt())); }},
+    {"frame", poseSkeleton, playSkeletonOrVideo},
+    {"sandoveTimelineEvent", [](const Setting& s) { s.node->triggerSandoveTimelineEvent(s.value.asInt()); },
+     sendTimelineEvent},
+};
+
+const AnimatedProperty* findProperty(std::string_view name) {
+    const auto* found = std::ranges::find(kProperties, name, &AnimatedProperty::name);
+    return found == std::end(kProperties) ? nullptr : found;
+}
+
+}  // namespace
+
+ActionInterval* VUZNodePropertyHelper::getAction(const VUZAnimationManager& player, const VUZKeyframe* from,
+                                                 const VUZKeyframe& to, const std::string& property, Node* node) {
+    const AnimatedProperty* known = findProperty(property);
+    if (!known) {
+        base::logWarning("VUZReader: Failed to create animation for property: {}", property);
+        return nullptr;
+    }
+    const float duration = to.getTime() - (from ? from->getTime() : 0);
+    return known->animate({{player, node, to.getValue(), to.getObject()}, from, duration});
+}
+
+void VUZNodePropertyHelper::setAnimatedProperty(const VUZAnimationManager& player, const std::string& property,
+                                                Node* node, const Value& value, Ref* object) {
+    const AnimatedProperty* known = findProperty(property);
+    if (!known) {
+        base::logWarning("unsupported property name is {}", property);
+    } else if (node) {
+        known->apply({player, node, value, object});
+    }
+}
+
+}  // namespace sandove

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Value.h"
+#include "sandove/reader/VUZNodeProperty.h"
+
+namespace SandoveInfo {
+class Value;
+}
+
+namespace engine {
+class ActionInterval;
+class Node;
+class Ref;
+}  // namespace engine
+
+namespace sandove {
+
+class VUZAnimationManager;
+class VUZKeyframe;
+class VUZReader;
+
+/// Knows what the value of each animated property looks like, and how it reaches a node.
+class VUZNodePropertyHelper {
+public:
+    /// Null for a type that cannot be animated. A position is [x, y] in a keyframe; as a base value it is followed by
+    /// its corner and two units, which hold for all the node's keyframes.
+    static engine::Value assignProtobufToValue(const VUZReader& reader, VUZNodeProperty::PropertyType type,
+                                               const SandoveInfo::Value& stored, bool isBaseValue);
+
+    /// The autoreleased action that leads from one keyframe, or from time 0, to the next; null when there is none.
+    /// The node may be null.
+    static engine::ActionInterval* getAction(const VUZAnimationManager& player, const VUZKeyframe* from,
+                                             const VUZKeyframe& to, const std::string& property, engine::Node* node);
+
+    /// Applies the value at once. `object` is the frame that a "displayFrame" value names.
+    static void setAnimatedProperty(const VUZAnimationManager& player, const std::string& property, engine::Node* node,
+                                    const engine::Value& value, engine::Ref* object);
+};
+
+}  // namespace sandove
