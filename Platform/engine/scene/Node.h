@@ -283,7 +283,6 @@ protected:
     Mat4 _modelViewTransform{1};
     Node* _parent = nullptr;
     Children _children;
-    Vec2 _position{0};
     Vec2 _anchorPoint{0};
     Size _contentSize;
     float _globalZOrder = 0;
@@ -293,6 +292,7 @@ protected:
     uint8_t _displayedOpacity = 255;
     bool _visible = true;
     bool _running = false;
+    Vec2 _position{0};
 
 private:
     struct Listeners;
@@ -314,7 +314,15 @@ private:
     void _inheritColor();
     Listeners& _ownListeners();
 
+    // What animations write every frame lies together, next to the position.
+    float _positionZ = 0;
+    std::optional<Vec2> _normalizedPosition;
+    Vec3 _scale{1};
+    Vec2 _rotationSkew{0};
+    /// What has changed since the last visit.
+    uint32_t _pendingFlags = kFlagsDirtyMask;
     mutable bool _transformStale = false;
+
     bool _childrenUnsorted = false;
     bool _isProtected = false;
     bool _paused = false;
@@ -324,20 +332,14 @@ private:
     bool _cascadeOpacityEnabled = false;
     bool _cascadeColorEnabled = false;
     uint16_t _cameraMask = kDefaultCameraFlag;
-    /// What has changed since the last visit.
-    uint32_t _pendingFlags = kFlagsDirtyMask;
     int _localZOrder = 0;
     Children _protectedChildren;
     Mat4 _visitedParentTransform{1};
 
     mutable Mat4 _transform{1};
     std::unique_ptr<Mat4> _additionalTransform;
-    float _positionZ = 0;
-    std::optional<Vec2> _normalizedPosition;
-    Vec3 _scale{1};
     /// The rotation about x and y.
     Vec2 _tilt{0};
-    Vec2 _rotationSkew{0};
     Vec2 _skew{0};
 
     /// Rises with every node made or added, and breaks ties of z.

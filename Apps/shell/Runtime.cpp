@@ -1,0 +1,96 @@
+#include "shell/Runtime.h"
+
+#include <fmt/format.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+#include "engine/core/FileUtils.h"
+#include "engine/core/Random.h"
+#include "engine/render/GLView.h"
+#include "engine/scene/Director.h"
+#include "shell/StatsOverlay.h"
+
+namespace shell {
+
+using namespace engine;
+
+namespace {
+
+void setUpFolders(const Options& options) {
+    std::error_code ignored;
+    if (!std::filesystem::is_directory(options.contentFolder, ignored)) {
+        throw std::runtime_error(fmt::format("There is no content pack in {}.", options.contentFolder));
+    }
+    FileUtils::getInstance()->setContentFolder(options.contentFolder);
+    if (!FileUtils::getInstance()->setDataFolder(options.dataFolder)) {
+        throw std::runtime_error(fmt::format("The game's own folder cannot be made in {}.", options.dataFolder));
+    }
+}
+
+void seedRandom(const Options& options) {
+    if (!options.seed) return;
+    Random::seed(*options.seed);
+    std::srand(*options.seed);
+}
+
+}  // namespace
+
+Runtime::Runtime(const Options& options, const ApplicationFactory& makeApplication) : _lock(options.dataFolder) {
+    setUpFolders(options);
+    Application::setSystemLanguage(options.language);
+    // Sound may start SDL, which would leave signals to an event loop that only a window has.
+    if (options.offscreen) setenv("SDL_NO_SIGNAL_HANDLERS", "1", true);
+    // Off screen there is nobody to listen, unless the caller has chosen a driver, such as one that records.
+    if (options.mute || options.offscreen) setenv("SDL_AUDIODRIVER", "dummy", options.mute);
+
+    _application = makeApplication(options);
+    if (!_application) throw std::runtime_error("This build holds no game.");
+    _openView(options);
+
+    seedRandom(options);
+    if (!_application->launch()) throw std::runtime_error("The game could not start.");
+    // Again, because launching seeds from the clock.
+    seedRandom(options);
+}
+
+Runtime::~Runtime() {
+    _application->terminate();
+    Director::getInstance()->end();
+}
+
+void Runtime::_openView(const Options& options) {
+    Director* director = Director::getInstance();
+    if (!options.draw) {
+        director->setHeadless(Size(Vec2(options.width, options.height)));
+        return;
+    }
+
+    GLView::Options view{.title = "Bubble",
+                         .width = options.width,
+                         .height = options.height,
+                         .offscreen = options.offscreen,
+                         .fullscreen = options.fullscreen};
+    _application->initGLContextAttrs(view.attrs);
+    std::string error;
+    director->setGLView(GLView::create(view, &error));
+    if (!director->getGLView()) {
+        throw std::runtime_error(fmt::format("The game needs a screen with OpenGL ES 2, and got none ({}).", error));
+    }
+    director->setStatsOverlay(create<StatsOverlay>());
+}
+
+int runProgram(Program program, int argc, const char* const* argv, const std::function<void(const Options&)>& run) {
+    const auto parsed = parseOptions(program, argc, argv);
+    if (const int* status = std::get_if<int>(&parsed)) return *status;
+    try {
+        run(std::get<Options>(parsed));
+        return EXIT_SUCCESS;
+    } catch (const std::exception& error) {
+        fmt::print(stderr, "{}\n", error.what());
+        return EXIT_FAILURE;
+    }
+}
+
+}  // namespace shell
