@@ -12,8 +12,6 @@ public:
     enum class EventType { Selected, Unselected };
     using Listener = std::function<void(Ref* sender, EventType event)>;
 
-    ~CheckBox() override;
-
     static CheckBox* create();
 
     bool init() override;

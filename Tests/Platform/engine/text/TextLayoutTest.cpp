@@ -1,0 +1,77 @@
+#include "engine/text/TextLayout.h"
+
+#include <gtest/gtest.h>
+
+#include "base/Utf8.h"
+
+using namespace engine;
+
+namespace {
+
+/// Every glyph is 10 wide and 20 high; there is none for "?", and "AV" is kerned.
+struct GridFont : FontMetrics {
+    float getLineHeight() const override { return 20; }
+    std::optional<float> getAdvance(char32_t code) override {
+        return code == U'?' ? std::nullopt : std::optional(10.f);
+    }
+    float getKerning(char32_t left, char32_t right) override { return left == U'A' && right == U'V' ? -3 : 0; }
+};
+
+TextLayout arrange(std::u32string_view text, const TextStyle& style) {
+    GridFont font;
+    return TextLayout::arrange(BidiText(text, true), font, style);
+}
+
+/// The letters from left to right, with "|" between lines.
+std::string linesOf(const TextLayout& layout) {
+    std::string text;
+    for (size_t i = 0; i < layout.letters.size(); ++i) {
+        if (i > 0 && layout.letters[i].top != layout.letters[i - 1].top) text += '|';
+        base::utf8::append(text, layout.letters[i].code);
+    }
+    return text;
+}
+
+}  // namespace
+
+TEST(TextLayout, BreaksLinesWhereAReaderWould) {
+    const struct {
+        const char32_t* text;
+        const char* lines;
+    } cases[] = {
+        {U"abc de fg", "abc|de fg"},
+        {U"abcde  fg", "abcde|fg"},
+        {U"abcdefg", "abcde|fg"},
+        {U"ab-cdef", "ab-|cdef"},
+        {U"a\nb", "a|b"},
+        {U"ab???cde", "abcde"},
+        {U"一二三四五六", "一二三四五|六"},
+        {U"一二三四五。", "一二三四|五。"},
+        {U"אבג דהו", "גבא|והד"},  // The first word read is on the first line.
+        {U"אב 12", "12 בא"},
+        {U"\u0644\u0627 \u0628\u062A", "\uFE96\uFE91 \uFEFB"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(linesOf(arrange(c.text, {.width = 50})), c.lines);
+    EXPECT_EQ(linesOf(arrange(U"abc def", {.width = 50, .wrap = false})), "abc def");
+}
+
+TEST(TextLayout, MeasuresAndAligns) {
+    const auto natural = arrange(U"AVA\n\nb", {.lineSpacing = 5, .letterSpacing = 1, .margin = 2});
+    EXPECT_EQ(natural.lineCount, 3);
+    EXPECT_FLOAT_EQ(natural.width, 30 - 3 + 2 + 4);
+    EXPECT_FLOAT_EQ(natural.height, 60 + 10 + 4);
+
+    const auto placed = arrange(
+        U"ab", {.width = 100, .height = 100, .horizontal = TextHAlignment::Right, .vertical = TextVAlignment::Center});
+    EXPECT_FLOAT_EQ(placed.letters[0].x, 80);
+    EXPECT_FLOAT_EQ(placed.letters[0].top, 60);
+}
+
+TEST(TextLayout, ShrinksOnlyAsFarAsNeededAndKeepsWordsWhole) {
+    const TextStyle box{.width = 50, .height = 40, .shrinkToFit = true};
+    EXPECT_FLOAT_EQ(arrange(U"abcde fg", box).scale, 1);
+    const auto word = arrange(U"abcdefghij", box);
+    EXPECT_EQ(word.lineCount, 1);
+    EXPECT_NEAR(word.scale, 0.5f, 0.005f);
+    EXPECT_NEAR(arrange(U"a\nb\nc\nd\ne", box).scale, 0.4f, 0.005f);
+}
