@@ -1,0 +1,29 @@
+#include "engine_ext/storage/DataSyncConfig.h"
+
+#include <algorithm>
+
+#include "base/Json.h"
+#include "engine/core/FileUtils.h"
+
+namespace {
+
+template <typename Container>
+Container strings(const base::Json& array) {
+    Container result;
+    for (const base::Json& item : array.asArray()) result.insert(result.end(), item.asString());
+    return result;
+}
+
+}  // namespace
+
+DataSyncConfig DataSyncConfig::load() {
+    const auto json = base::Json::parse(engine::FileUtils::getInstance()->getStringFromFile("data_sync_config.json"));
+    return {json["enableOldDataConvert"].asBool(), strings<std::unordered_set<std::string>>(json["insyncExactFiles"]),
+            strings<std::vector<std::string>>(json["insyncContainsFiles"]),
+            strings<std::vector<std::string>>(json["insyncKVList"])};
+}
+
+bool DataSyncConfig::isLocalFile(const std::string& relativePath) const {
+    const auto occurs = [&](const std::string& fragment) { return relativePath.find(fragment) != std::string::npos; };
+    return insyncExactFiles.contains(relativePath) || std::ranges::any_of(insyncContainsFiles, occurs);
+}

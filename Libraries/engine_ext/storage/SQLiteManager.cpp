@@ -1,0 +1,129 @@
+#include "engine_ext/storage/SQLiteManager.h"
+
+#include <sqlite3.h>
+
+#include <memory>
+
+#include "base/Strings.h"
+#include "engine/core/FileUtils.h"
+
+namespace {
+
+int bind(sqlite3_stmt* statement, int position, const SQLiteManager::Parameter& value) {
+    if (const auto* integer = std::get_if<int64_t>(&value)) return sqlite3_bind_int64(statement, position, *integer);
+    if (const auto* real = std::get_if<double>(&value)) return sqlite3_bind_double(statement, position, *real);
+    const auto& text = std::get<std::string>(value);
+    return sqlite3_bind_text64(statement, position, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+}
+
+int stepToEnd(sqlite3_stmt* statement, const SQLiteManager::RowCallback& onRow) {
+    std::vector<const char*> values(sqlite3_column_count(statement)), names(values.size());
+    int code;
+    while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
+        if (!onRow) continue;
+        for (int i = 0; i < std::ssize(values); ++i) {
+            values[i] = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
+            names[i] = sqlite3_column_name(statement, i);
+        }
+        onRow(values, names);
+    }
+    return code == SQLITE_DONE ? SQLITE_OK : code;
+}
+
+}  // namespace
+
+SQLiteManager* SQLiteManager::getInstance() {
+    // Destroyed at exit, so that SQLite folds its journal into the database.
+    static SQLiteManager instance;
+    return &instance;
+}
+
+int SQLiteManager::initDefaultDB() {
+    _closeDB();
+    const std::string path = engine::FileUtils::getInstance()->getWritablePath() + "database.db";
+    _resultCode = sqlite3_open(path.c_str(), &_connection);
+    if (_resultCode == SQLITE_OK) {
+        _run("PRAGMA synchronous = NORMAL;");
+        _run("PRAGMA journal_mode=WAL;");
+    }
+    return _resultCode;
+}
+
+void SQLiteManager::_closeDB() {
+    sqlite3_close_v2(_connection);
+    _connection = nullptr;
+}
+
+bool SQLiteManager::tableIsExist(const std::string& table) {
+    return getOneLineOneInt("select count(type) from sqlite_master where type='table' and name = ?", {table}) > 0;
+}
+
+bool SQLiteManager::indexIsExist(const std::string& index) {
+    return getOneLineOneInt("select count(type) from sqlite_master where type='index' and name = ?", {index}) > 0;
+}
+
+bool SQLiteManager::tableColumnIsExist(const std::string& table, const std::string& column) {
+    return tableIsExist(table) &&
+           getDataCount("select 1 from pragma_table_info(?) where name = ?", {table, column}) > 0;
+}
+
+int SQLiteManager::createIndex(const std::string& index, const std::string& table, const std::string& columns) {
+    return _execute(base::format("CREATE INDEX %s ON %s(%s);", index.c_str(), table.c_str(), columns.c_str()));
+}
+
+int SQLiteManager::alterTableName(const std::string& oldName, const std::string& newName) {
+    return _execute(base::format("ALTER TABLE %s RENAME TO %s", oldName.c_str(), newName.c_str()));
+}
+
+int SQLiteManager::getDataCount(const std::string& sql, const Parameters& values) {
+    int count = 0;
+    return _execute(sql, values, [&](auto, auto) { ++count; }) == SQLITE_OK ? count : -1;
+}
+
+int SQLiteManager::getOneLineOneInt(const std::string& sql, const Parameters& values) {
+    return base::toInt(_lastFirstColumn(sql, values));
+}
+
+float SQLiteManager::getOneLineOneFloat(const std::string& sql, const Parameters& values) {
+    return base::toFloat(_lastFirstColumn(sql, values));
+}
+
+std::string SQLiteManager::_lastFirstColumn(const std::string& sql, const Parameters& values) {
+    std::string text;
+    const int code = _execute(sql, values, [&](auto row, auto) { text = !row.empty() && row[0] ? row[0] : ""; });
+    return code == SQLITE_OK ? text : "";
+}
+
+bool SQLiteManager::executeSQLWithRetry(const std::string& sql, int retries, const Parameters& values) {
+    for (int attempt = 0; attempt <= retries; ++attempt) {
+        if (attempt > 0) initDefaultDB();
+        if (!_connection) return false;
+        if (_run(sql, values) == SQLITE_OK) return true;
+    }
+    return false;
+}
+
+int SQLiteManager::_execute(const std::string& sql, const Parameters& values, const RowCallback& onRow) {
+    _resultCode = _run(sql, values, onRow);
+    if (_resultCode != SQLITE_OK) {
+        const bool isSqlites = sqlite3_errcode(_connection) == _resultCode;
+        _errorMessage = isSqlites ? sqlite3_errmsg(_connection) : sqlite3_errstr(_resultCode);
+    }
+    return _resultCode;
+}
+
+// The text may hold several statements; each takes as many of the values as it has places for.
+int SQLiteManager::_run(const std::string& sql, const Parameters& values, const RowCallback& onRow) {
+    auto value = values.begin();
+    int code = SQLITE_OK;
+    for (const char* rest = sql.c_str(); *rest && code == SQLITE_OK;) {
+        sqlite3_stmt* statement = nullptr;
+        code = sqlite3_prepare_v2(_connection, rest, -1, &statement, &rest);
+        const std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> owner(statement, sqlite3_finalize);
+        for (int position = 1; code == SQLITE_OK && position <= sqlite3_bind_parameter_count(statement); ++position) {
+            code = value == values.end() ? SQLITE_RANGE : ::bind(statement, position, *value++);
+        }
+        if (statement && code == SQLITE_OK) code = stepToEnd(statement, onRow);
+    }
+    return code;
+}
