@@ -125,10 +125,7 @@ void VUZAnimationManager::sequenceCompleted() {
         if (chains) listener->completedAnimationAndPlayNextSequenceNamed(name, id, _currentTag);
         listener->completedAnimationSequenceNamed(name, id, _currentTag);
     }
-
-    // A receiver may have removed the scene for good, which new actions must not bring back to life.
-    const bool removed = !root->isRunning() && engine::ActionManager::getInstance()->isCurrentActionCancelled();
-    if (chains && !removed) runAnimationsForSequenceIdTweenDuration(sequence->getChainedSequenceId(), 0, onEnd);
+    if (chains) runAnimationsForSequenceIdTweenDuration(sequence->getChainedSequenceId(), 0, onEnd);
 }
 
 }  // namespace sandove

@@ -26,14 +26,17 @@ class QCoreLayer : public engine::Layer,
                    public sandove::NodeLoaderListener,
                    public sandove::VUZAnimationManagerDelegate {
 public:
+    /// By class name.
+    using Loaders = std::map<std::string, sandove::NodeLoader*>;
+
     /// The autoreleased root of the scene, with its autoplay timeline started. Null, after a log line, when the scene
     /// cannot be built or its root is of another kind. `size` is what its percentages refer to: the window by default.
     static QCoreLayer* Layer(const std::string& name);
     static QCoreLayer* Layer(const std::string& name, engine::Size size);
     static QCoreLayer* Layer(const std::string& name, sandove::NodeLoaderLibrary* library);
     static QCoreLayer* Layer(const std::string& name, sandove::NodeLoaderLibrary* library, engine::Size size);
-    /// With further loaders, by class name.
-    static QCoreLayer* Layer(const std::string& name, const std::map<std::string, sandove::NodeLoader*>& loaders);
+    /// With further loaders.
+    static QCoreLayer* Layer(const std::string& name, const Loaders& loaders);
     /// A new library of the default loaders and the one for this class.
     static sandove::NodeLoaderLibrary* getQCoreLayerLibrary();
 

@@ -1,0 +1,157 @@
+#include "bubble_sdk/Utils/ui/QCoreLayer.h"
+
+#include <gmock/gmock.h>
+
+#include "bubble_sdk/Utils/ui/QCoreLayerCache.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/MissingAssets.h"
+#include "support/LogCapture.h"
+#include "support/Sandbox.h"
+#include "support/stage/Stage.h"
+
+namespace {
+
+using namespace engine;
+using testing::Contains;
+using testing::ElementsAre;
+
+class SceneLayer : public testing::Test {
+protected:
+    SceneLayer() {
+        FileUtils::getInstance()->addSearchPath(BUBBLE_FIXTURE_DIR "/bin");
+        dialog = stage.add(QCoreLayer::Layer("dialog"));
+    }
+
+    static std::string bytesOf(const std::string& name) {
+        return FileUtils::getInstance()->getStringFromFile(name + ".sandove");
+    }
+
+    support::Stage stage;
+    support::LogCapture log;
+    QCoreLayer* dialog;
+};
+
+struct Special : QCoreLayer {
+    void onCancel(Ref*, Control::EventType) { ++cancels; }
+    int cancels = 0;
+};
+
+TEST_F(SceneLayer, FindsItsOwnOutletsAndReportsOthers) {
+    auto* gem = dialog->getOutletByName<QCoreLayer>("gem");
+    EXPECT_EQ(dialog->getOutletNameByNode(gem), "gem");
+    EXPECT_EQ(gem->getAnimTime("spin"), 1);
+    EXPECT_NE(gem->getOutletByName("shine"), nullptr);
+
+    EXPECT_EQ(dialog->getOutletByName("shine"), nullptr);
+    EXPECT_EQ(log.count("场景无这个变量shine"), 1);
+    dialog->playAnim("wave");
+    EXPECT_THAT(MissingAssets::list(), ElementsAre("outlet:dialog.sandove/shine", "timeline:dialog.sandove/wave"));
+
+    gem->removeFromParent();
+    stage.step();
+    EXPECT_EQ(dialog->findOutlet("gem"), nullptr);
+}
+
+TEST_F(SceneLayer, GivesNothingForASceneThatIsNoLayer) {
+    std::string orphan = bytesOf("dialog");
+    support::writeAsset("orphan.sandove", orphan.replace(orphan.find("gem.sandove"), 3, "xxx"));
+    for (const std::string name : {"absent", "plain", "orphan"}) {
+        EXPECT_EQ(QCoreLayer::Layer(name), nullptr);
+        EXPECT_GT(log.count(name), 0);
+        EXPECT_THAT(MissingAssets::list(), Contains("scene:" + name + ".sandove"));
+    }
+}
+
+TEST_F(SceneLayer, PrefersPreloadedFiles) {
+    auto* cache = QCoreLayerCache::getInstance();
+    cache->cache("dialog.sandove", bytesOf("gem"));
+    cache->cache("dialog.sandove", "");
+    EXPECT_NE(QCoreLayer::Layer("dialog")->findOutlet("shine"), nullptr);
+    EXPECT_NE(QCoreLayer::Layer("dialog.sandove")->findOutlet("shine"), nullptr);
+    cache->cache("dialog.sandove", "\xff\xff");
+    EXPECT_NE(QCoreLayer::Layer("dialog")->findOutlet("ok"), nullptr);
+}
+
+TEST_F(SceneLayer, AnswersButtonsAndTouches) {
+    const QCoreLayer::Loaders loaders{{"Special", sandove::LoaderOf<Special>::loader()}};
+    dialog = stage.add(QCoreLayer::Layer("dialog", loaders));
+    auto& special = dynamic_cast<Special&>(*dialog->getOutletByName("special"));
+    std::string heard;
+    dialog->bindControlSelector(&special, "cancel", &Special::onCancel);
+    dialog->buttonClickCallback = [&](Ref* sender, auto) {
+        heard += dialog->getOutletNameByNode(static_cast<Node*>(sender));
+    };
+    dialog->touchBeganCallback = [&] { heard += "["; };
+    dialog->touchEndedCallback = [&] { heard += "]"; };
+    dialog->addTouchListener();
+
+    for (const Vec2& point : {Vec2(400, 400), Vec2(400, 600), Vec2(100, 100), Vec2(300, 100)}) stage.tap(point);
+    EXPECT_EQ(heard, "ok[]");
+    EXPECT_EQ(special.cancels, 1);
+}
+
+TEST_F(SceneLayer, WaitsPlaysCountsDownCuesAndLeaves) {
+    std::vector<int> cues;
+    bool ended = false;
+    dialog->callFuncCallback = [&](Node*, int left) { cues.push_back(left); };
+    dialog->playAnim(
+        "open", [&] { ended = !dialog->getParent(); }, true, 0.5, false);
+    stage.run(0.45);
+    EXPECT_FALSE(dialog->isVisible());
+    stage.run(0.45);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_THAT(cues, ElementsAre(2, 1));
+    EXPECT_FALSE(ended);
+
+    const WeakRef weak(dialog);
+    stage.run(0.2);
+    EXPECT_TRUE(ended);
+    EXPECT_FALSE(weak);
+}
+
+TEST_F(SceneLayer, AnEndCallbackMayPlayAnotherTimeline) {
+    std::string heard;
+    dialog->playAnim("open", [&, word = std::string(40, 'a')] {
+        dialog->playAnim("close", [&] { heard += "!"; });
+        heard += word.back();
+    });
+    stage.run(1);
+    EXPECT_EQ(heard, "a!");
+
+    int picks = 0;
+    dialog->playAnimInRange("idle", [&] {
+        if (++picks == 3) dialog->playAnim("open");
+    });
+    stage.run(0.4);
+    EXPECT_EQ(dialog->getRunningSequenceName(), "open");
+    stage.run(1);
+    EXPECT_EQ(picks, 3);
+}
+
+TEST_F(SceneLayer, KeepsPickingNumberedTimelines) {
+    const auto playedWithin = [&](int frames) {
+        std::set<std::string> names;
+        for (stage.run(0.2); frames-- > 0; stage.step()) names.insert(dialog->getRunningSequenceName());
+        return names;
+    };
+    dialog->playAnimInRange("idle");
+    EXPECT_THAT(playedWithin(300), ElementsAre("idle1", "idle2", "idle3"));
+    dialog->randomAnimRatios = {0, 5, 0};
+    EXPECT_THAT(playedWithin(100), ElementsAre("idle2"));
+    dialog->playAnimInRange("nap");
+    EXPECT_THAT(playedWithin(10), ElementsAre(""));
+    EXPECT_EQ(log.count("nap"), 1);
+}
+
+TEST_F(SceneLayer, ReplaysItsAutoplayTimelineOnEnteringOnlyWhenAsked) {
+    const RefPtr gem = stage.add(QCoreLayer::Layer("gem"));
+    stage.run(1.1);
+    for (const bool reset : {false, true}) {
+        gem->setResetAuto(reset);
+        gem->removeFromParent();
+        stage.add(gem.get());
+        EXPECT_EQ(gem->getOutletByName("shine")->getRotation(), reset ? 0 : 100);
+    }
+}
+
+}  // namespace

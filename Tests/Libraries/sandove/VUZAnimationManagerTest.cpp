@@ -1,0 +1,325 @@
+#include "SceneTest.h"
+#include "engine/actions/Actions.h"
+#include "engine/core/EngineConfig.h"
+#include "engine/core/MissingAssets.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Vibrator.h"
+#include "engine/text/Label.h"
+#include "sandove/SandoveAnim/SandoveAnim.h"
+
+namespace sandove {
+namespace {
+
+using namespace engine;
+using testing::Contains;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using Notes = std::vector<std::string>;
+
+struct NotingDelegate : VUZAnimationManagerDelegate {
+    NotingDelegate(Notes& list, std::string who) : notes(list), name(std::move(who)) {}
+
+    void note(const char* what, const std::string& timeline, int tag) {
+        notes.push_back(fmt::format("{} {} {} {}", name, what, timeline, tag));
+    }
+    void completedAnimationSequenceNamed(const std::string& n, int, int tag) override { note("done", n, tag); }
+    void completedAnimationAndPlayNextSequenceNamed(const std::string& n, int, int tag) override {
+        note("next", n, tag);
+    }
+    void stopAnimationSequenceNamed(const std::string& n, int, int tag) override { note("stop", n, tag); }
+    void animManagerReleased() override { notes.push_back(name + " released"); }
+
+    Notes& notes;
+    std::string name;
+};
+
+struct NotingAudio : vuzprotocol::VuzAudioImpl {
+    explicit NotingAudio(Notes& list) : notes(list) {}
+
+    using VuzAudioImpl::playAudio;
+    void playAudio(const std::string& name) override { notes.push_back("sound " + name); }
+    void playAudio(const std::string& bank, const std::string& event, bool,
+                   const std::vector<vuzprotocol::AudioParam>& params) override {
+        notes.push_back(fmt::format("post {} {} {}={}", bank, event, params.at(0).name, params.at(0).value));
+    }
+    void setEventVolume(const std::string&, const std::string&, int volume) override {
+        notes.push_back(fmt::format("volume {}", volume));
+    }
+
+    Notes& notes;
+};
+
+class Timeline : public SceneTest {
+protected:
+    ~Timeline() override { stage.scene()->removeAllChildren(); }
+
+    /// Starts a run and takes its first frame, in which no time passes.
+    void play(const std::string& name, float tween = 0) {
+        player->runAnimationsForSequenceNamedTweenDuration(name, tween, noteEnd());
+        stage.step();
+    }
+    VUZAnimationManager::CompletionFunction noteEnd() {
+        return [this](Node*, AnimationCompleteType type) {
+            notes.push_back(std::array{"chain", "complete", "stop"}[static_cast<int>(type)]);
+        };
+    }
+
+    Notes notes;
+    NotingDelegate delegate{notes, "delegate"}, listener{notes, "listener"};
+    Host* scene = show("motion");
+    VUZAnimationManager* player = scene->player();
+    Node* box = scene->get("box");
+};
+
+TEST_F(Timeline, InterpolatesFrameByFrame) {
+    const struct {
+        float x, y, rotation, scaleY, shareX, shareY;
+    } halfSeconds[] = {
+        {60, 30, 265, 1, 150, 87.5}, {120, 60, 180, 3, 100, 75}, {145, 60, 95, 5, 50, 62.5}, {220, 60, 10, 5, 0, 50}};
+    play("move");
+    EXPECT_THAT(box->getPosition(), IsAt(0, 0));
+    for (const auto& expected : halfSeconds) {
+        EXPECT_THAT(notes, IsEmpty());
+        stage.step(30);
+        EXPECT_THAT(box->getPosition(), IsAt(expected.x, expected.y));
+        EXPECT_NEAR(box->getRotation(), expected.rotation, 0.01);
+        EXPECT_NEAR(box->getScaleY(), expected.scaleY, 0.01);
+        EXPECT_THAT(scene->get("share")->getPosition(), IsAt(expected.shareX, expected.shareY));
+    }
+    EXPECT_THAT(notes, ElementsAre("complete"));
+    EXPECT_EQ(player->getLastCompletedSequenceName(), "move");
+    EXPECT_EQ(player->getRunningSequenceName(), "");
+}
+
+TEST_F(Timeline, RestoresWhatItDoesNotAnimate) {
+    play("fade");
+    stage.run(0.5);
+    EXPECT_NEAR(box->getOpacity(), 50, 1);
+    EXPECT_TRUE(support::looksLike(box->getColor(), {100, 50, 0}));
+
+    play("jump");
+    EXPECT_EQ(box->getRotation(), 90);
+    EXPECT_EQ(box->getOpacity(), 200);
+
+    play("curve");
+    stage.run(0.5);
+    EXPECT_LT(glm::distance(box->getPosition(), Vec2(50, 50)), 1);
+
+    player->refreshStatusOnFirstFream(player->getSequenceId("fade"), 0);
+    stage.run(1);
+    EXPECT_EQ(box->getOpacity(), 0);
+    EXPECT_THAT(box->getPosition(), IsAt(10, 10));
+    EXPECT_THAT(notes, ElementsAre("stop", "stop", "stop"));
+}
+
+TEST_F(Timeline, SwitchesDiscretePropertiesAtTheirKeyframes) {
+    const auto state = [&] {
+        return std::tuple(box->isVisible(), scene->get<Sprite>("picture")->getSpriteFrame()->getName(),
+                          scene->get<Label>("label")->getString(), scene->get<Control>("button")->isEnabled());
+    };
+    play("flip");
+    EXPECT_EQ(state(), std::tuple(true, "green.png", "loaded", true));
+    stage.step(29);
+    EXPECT_EQ(state(), std::tuple(true, "green.png", "first", true));
+    stage.step(2);
+    EXPECT_EQ(state(), std::tuple(false, "blue.png", "second", false));
+    play("outro");
+    EXPECT_EQ(state(), std::tuple(true, "red.png", "loaded", true));
+}
+
+TEST_F(Timeline, TweenDelaysTracksAndTheEndWhileSpeedOnlyHurriesTracks) {
+    play("move", 0.5);
+    stage.run(0.4);
+    EXPECT_THAT(box->getPosition(), IsAt(10, 10));
+    stage.run(0.6);
+    EXPECT_THAT(box->getPosition(), IsAt(60, 30));
+
+    player->updateSpeed(2);
+    stage.run(0.25);
+    EXPECT_THAT(box->getPosition(), IsAt(120, 60));
+    stage.run(1.2);
+    EXPECT_THAT(notes, IsEmpty());
+    stage.run(0.1);
+    EXPECT_THAT(notes, ElementsAre("complete"));
+}
+
+TEST_F(Timeline, ReportsChainsAndStopsInOrder) {
+    const int intro = player->getSequenceId("intro");
+    player->setDelegate(&delegate);
+    player->runAnimationsForSequenceIdTweenDuration(intro, 0, noteEnd(), &listener);
+    stage.run(1.1);
+    EXPECT_THAT(notes, ElementsAre("chain", "delegate next intro 0", "delegate done intro 0", "listener next intro 0",
+                                   "listener done intro 0", "complete", "delegate done outro 0"));
+
+    notes.clear();
+    player->runAnimationsWithTag(intro, 7);
+    player->runAnimations("nothing");
+    player->runAnimations("outro");
+    stage.run(0.6);
+    player->runAnimationsWithListen(intro, &listener);
+    player->stopAllNodeAction();
+    stage.run(1);
+    EXPECT_THAT(notes, ElementsAre("delegate stop intro 0", "delegate done outro 7", "delegate stop intro 7",
+                                   "listener stop intro 7"));
+    EXPECT_THAT(MissingAssets::list(), Contains("timeline:motion.sandove/nothing"));
+}
+
+TEST_F(Timeline, ARunStartedByAStopNoticeStands) {
+    player->runAnimationsForSequenceNamedTweenDuration("move", 0, [&](auto...) { player->runAnimations("fade"); });
+    play("jump");
+    EXPECT_THAT(notes, ElementsAre("stop"));
+    stage.run(1.1);
+    EXPECT_EQ(player->getLastCompletedSequenceName(), "fade");
+    EXPECT_EQ(box->getOpacity(), 100);
+}
+
+TEST_F(Timeline, FiresItsChannels) {
+    auto file = copyOf("motion");
+    auto* sound = file.mutable_sequences()->rbegin()->add_soundkeyframes();
+    sound->set_soundfile(intern(file, "ui/click.ogg"));
+    scene = stage.add(load(file));
+    player = scene->player();
+
+    vuzprotocol::VuzAudio::getInstance()->setAudioImpl(std::make_shared<NotingAudio>(notes));
+    Vibrator::getInstance()->setEnable(true);
+    Vibrator::getInstance()->setMotor({[&](int a, int b) { notes.push_back(fmt::format("shake {} {}", a, b)); },
+                                       [&](const std::string& pattern) { notes.push_back(pattern); }});
+    const ScopedListener cue("__CallFuncSelector__onCue", [&](CustomEvent&) { notes.push_back("cue" + scene->calls); });
+    const ScopedListener bell(VUZAnimationManager::kWiseEvent,
+                              [&](CustomEvent& event) { notes.push_back(*static_cast<std::string*>(event.userData)); });
+    play("noisy");
+    stage.run(1);
+    EXPECT_THAT(notes, ElementsAre("sound ui/click", "cue", "bell", "volume 70", "post ui.bnk pop pitch=2",
+                                   "shake 30 200", "1,2", "complete"));
+
+    notes.clear();
+    EngineConfig::setSceneAudioEnable(false);
+    play("noisy");
+    stage.run(0.75);
+    play("outro");
+    stage.run(0.2);
+    EXPECT_THAT(notes, ElementsAre("cuek", "bell", "shake 30 200", "stop"));
+}
+
+TEST_F(Timeline, DrivesSubScenes) {
+    Host* page = show("page");
+    Host* badge = page->get<Host>("badge");
+    page->player()->runAnimations("show");
+    stage.run(0.4);
+    EXPECT_EQ(badge->get("dot")->getScale(), 2);
+    stage.run(0.7);
+    EXPECT_THAT(badge->getPosition(), IsAt(100, 0));
+    EXPECT_NEAR(badge->get("dot")->getScale(), 3.15, 0.06);
+}
+
+TEST_F(Timeline, HoldsNoNodeAlive) {
+    play("move");
+    const WeakRef weakBox(box);
+    box->removeFromParent();
+    stage.step();
+    EXPECT_FALSE(weakBox);
+    play("fade");
+
+    player->runAnimationsWithListen(player->getSequenceId("noisy"), &listener);
+    stage.run(0.1);
+    const WeakRef weakScene(scene);
+    scene->removeFromParent();
+    stage.step();
+    EXPECT_FALSE(weakScene);
+    EXPECT_EQ(notes.back(), "listener released");
+}
+
+TEST_F(Timeline, LetsGoOfScenesThatAreNeverShownOrLeaveAsTheyChain) {
+    const WeakRef neverShown(load("badge")->get("dot"));
+    const WeakRef weakScene(scene);
+    player->runAnimationsForSequenceNamedTweenDuration("intro", 0, [&](Node* root, auto) {
+        notes.push_back("end");
+        root->removeFromParent();
+    });
+    stage.run(0.6);
+    EXPECT_FALSE(neverShown);
+    EXPECT_FALSE(weakScene);
+    EXPECT_THAT(notes, ElementsAre("end"));
+}
+
+TEST_F(Timeline, PlacesANodeWithoutAStoredPositionInPlainPoints) {
+    auto file = copyOf("motion");
+    file.mutable_root()->mutable_children(1)->clear_properties();
+    scene = stage.add(load(file));
+    scene->player()->runAnimations("move");
+    stage.run(2.1);
+    EXPECT_THAT(scene->get("share")->getPosition(), IsAt(100, 50));
+}
+
+TEST_F(Timeline, LendsTheTracksOfOneNodeAsAnAction) {
+    EXPECT_EQ(player->getNodeAniByName("move", scene, {}), nullptr);
+    box->runAction(player->getNodeAniByName("move", box, {5, -5}));
+    stage.run(2.1);
+    EXPECT_THAT(box->getPosition(), IsAt(225, 55));
+    EXPECT_NEAR(box->getScaleX(), 3, 0.001);
+}
+
+TEST_F(Timeline, EasesByNumber) {
+    // The progress after a quarter of the time.
+    const struct {
+        int type;
+        VUZKeyframe::EasingOptions options;
+        float progress;
+    } cases[] = {{0, {}, 1},        {1, {}, 0.25},
+                 {2, {3}, 0.0156},  {3, {2}, 0.5},
+                 {6, {0}, 0.9116},  {9, {}, 0.4727},
+                 {11, {}, -0.0641}, {15, {}, 0.3827},
+                 {20, {}, 0.0318},  {25, {}, 0.125},
+                 {27, {}, 0.5781},  {30, {}, 0.6836},
+                 {34, {}, 0.0156},  {35, {0.42, 0, 0.58, 1}, 0.129},
+                 {36, {}, 0.25},    {-1, {}, 0.25}};
+    for (const auto& c : cases) {
+        float progress = -9;
+        auto* inner = ActionFloat::create(1, 0, 1, [&](float value) { progress = value; });
+        auto* eased = VUZAnimationManager::getEaseAction(inner, VUZKeyframe::EasingType{c.type}, c.options);
+        eased->startWithTarget(box);
+        eased->update(0.25);
+        EXPECT_NEAR(progress, c.progress, 0.001) << c.type;
+    }
+    EXPECT_EQ(log.count("Unknown easing type 36"), 1);
+}
+
+TEST_F(Timeline, AnimationFilesFitTheirPathBetweenTwoPoints) {
+    auto* animation = SandoveAnim::createFromAnimFile("arc.anim");
+    EXPECT_EQ(animation->duration, 2);
+    EXPECT_THAT(animation->endPoint, IsAt(100, 0));
+
+    // Twice as long, and pointing up.
+    animation->startPoint = {300, 100};
+    animation->endPoint = {300, 300};
+    box->runAction(animation->getAction(true));
+    stage.step();
+    EXPECT_THAT(box->getPosition(), IsAt(300, 100));
+    EXPECT_FLOAT_EQ(box->getScale(), 0.8);
+    stage.run(0.5);
+    EXPECT_THAT(box->getPosition(), IsAt(200, 200));
+    stage.run(0.25);
+    EXPECT_NEAR(box->getRotation(), -45, 5);
+    stage.run(1);
+    EXPECT_THAT(box->getPosition(), IsAt(300, 300));
+    EXPECT_FLOAT_EQ(box->getScale(), 1.5);
+    EXPECT_EQ(box->getNumberOfRunningActions(), 1u);
+}
+
+TEST_F(Timeline, BadAnimationFilesStillGiveActions) {
+    auto file = copyOf("badge");
+    rename(file, "QCoreLayer", "Node");
+    support::writeAsset("spin.vuzanim", file.SerializeAsString());
+    file.clear_sequences();
+    file.mutable_root()->clear_children();
+    support::writeAsset("still.vuzanim", file.SerializeAsString());
+    for (const std::string name : {"absent", "still", "spin"}) {
+        box->runAction(SandoveAnim::createFromAnimFile(name)->getAction(false));
+        stage.run(1.1);
+        EXPECT_GT(log.count("'" + name + ".vuzanim' must have"), 0);
+    }
+    EXPECT_EQ(box->getRotation(), 90);
+}
+
+}  // namespace
+}  // namespace sandove

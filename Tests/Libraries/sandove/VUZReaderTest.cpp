@@ -1,0 +1,224 @@
+#include "SceneTest.h"
+#include "engine/core/EngineConfig.h"
+#include "engine/core/MissingAssets.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
+
+namespace sandove {
+namespace {
+
+using namespace engine;
+using testing::Contains;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using Reader = SceneTest;
+
+TEST_F(Reader, AppliesThePropertiesOfEveryNode) {
+    Host* page = load("page");
+    const Node* corner = page->get("corner");
+    EXPECT_THAT(corner->getPosition(), IsAt(390, 180));
+    EXPECT_EQ(corner->getScaleY(), 3);
+    EXPECT_EQ(corner->getRotation(), 30);
+    EXPECT_EQ(corner->getSkewY(), 5);
+    EXPECT_EQ(corner->getTag(), 9);
+    EXPECT_EQ(corner->getOpacity(), 100);
+    EXPECT_EQ(corner->getColor(), (Color3B{255, 128, 0}));
+    EXPECT_TRUE(corner->isCascadeOpacityEnabled());
+    EXPECT_THAT(page->get("share")->getPosition(), IsAt(100, 100));
+    EXPECT_EQ(page->get("share")->getContentSize(), Size(360, 100));
+    EXPECT_THAT(log.lines(), IsEmpty());
+
+    VUZReader::setResolutionScale(2);
+    page = load("page");
+    EXPECT_THAT(page->get("corner")->getPosition(), IsAt(780, 360));
+    EXPECT_EQ(page->get("share")->getContentSize(), Size(720, 200));
+}
+
+TEST_F(Reader, PutsASubSceneInThePlaceOfItsHolder) {
+    Host* page = load("page");
+    Host* badge = page->get<Host>("badge");
+    EXPECT_EQ(badge->getParent(), page);
+    EXPECT_EQ(badge->getContentSize(), Size(200, 10));
+    EXPECT_THAT(badge->getPosition(), IsAt(5, 6));
+    EXPECT_EQ(badge->getScaleX(), 2);
+    EXPECT_EQ(page->get("onBadge")->getParent(), badge);
+    EXPECT_FALSE(page->outlets.contains("dot"));
+    EXPECT_EQ(badge->player()->getRunningSequenceName(), "idle");
+    EXPECT_NE(badge->player(), page->player());
+    EXPECT_EQ(badge->get("dot")->getUserObject(), nullptr);
+}
+
+TEST_F(Reader, GivesEachNodeOnlyItsOwnCustomProperties) {
+    Host* page = load("page");
+    EXPECT_EQ(page->get<Host>("badge")->custom, (ValueMap{{"level", 3}}));
+    EXPECT_TRUE(page->get("badge")->isCascadeColorEnabled());
+    EXPECT_THAT(page->get<Host>("card")->custom, IsEmpty());
+    EXPECT_EQ(page->get<Host>("card")->get<Host>("badge")->custom["level"], Value(7));
+
+    auto undeclared = copyOf("page");
+    rename(undeclared, "level", "rank");
+    EXPECT_EQ(load(undeclared)->get<Host>("badge")->custom, (ValueMap{{"level", 1}}));
+}
+
+TEST_F(Reader, AsksTheOwnerAndThenItsOwnAssigner) {
+    auto file = copyOf("page");
+    file.mutable_root()->mutable_children(0)->set_membervariabletarget(2);
+    rename(file, "card", "share");
+    const auto owner = makeRef<Host>(), fallback = makeRef<Host>();
+    auto* page = static_cast<Host*>(VUZReader(library, fallback).readNodeGraphFromData(&file, owner, {}));
+
+    EXPECT_EQ(owner->get("corner"), page->getChildren().front());
+    EXPECT_FALSE(page->outlets.contains("corner"));
+    // The root refused the second outlet of that name, and a plain node takes no custom properties.
+    EXPECT_EQ(fallback->outlets.size(), 1u);
+    EXPECT_EQ(fallback->get("share"), page->getChildren().back());
+    EXPECT_EQ(fallback->custom, (ValueMap{{"speed", 1.5f}, {"word", "hello"}}));
+}
+
+TEST_F(Reader, SkipsNodesThatItCannotMake) {
+    struct Barren : NodeLoader {
+        Node* createNode(Node*, VUZReader&) override { return nullptr; }
+    };
+    library->registerNodeLoader("Barren", makeRef<Barren>());
+    library->registerNodeLoader("Node", makeRef<Barren>());  // Too late: the name is taken.
+    auto file = copyOf("page");
+    auto& children = *file.mutable_root()->mutable_children();
+    children[0].set_classname(intern(file, "Barren"));
+    children[1].set_fallbackclassname(children[1].classname());
+    children[1].set_classname(intern(file, "Unknown"));
+    children[2].set_classname(intern(file, "Unknown"));
+
+    Host* page = load(file);
+    EXPECT_THAT(page->getChildren(), ElementsAre(page->get("share"), page->get("card")));
+    EXPECT_FALSE(page->outlets.contains("onBadge"));
+}
+
+TEST_F(Reader, NamesTheFileThatCannotBeLoaded) {
+    const std::string bytes = copyOf("page").SerializeAsString();
+    auto badIndex = copyOf("page");
+    badIndex.mutable_root()->mutable_children(1)->set_membervariablename(9999);
+    support::writeAsset("empty.sandove", "");
+    support::writeAsset("cut.sandove", bytes.substr(0, bytes.size() - 3));
+    support::writeAsset("index.sandove", badIndex.SerializeAsString());
+
+    for (const std::string name : {"absent", "empty", "cut", "index"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(load(name), nullptr);
+        EXPECT_EQ(log.count(name + ".sandove"), 1);
+        EXPECT_THAT(MissingAssets::list(), Contains("scene:" + name + ".sandove"));
+    }
+    support::writeAsset("cut.sandove", bytes);
+    EXPECT_NE(load("cut"), nullptr);
+}
+
+TEST_F(Reader, ThrowsForBrokenSubScenesAndUnknownTypes) {
+    const auto errorOf = [&](const SandoveInfo::VuzFile& file, const std::string& name) -> std::string {
+        support::writeAsset(name + ".sandove", file.SerializeAsString());
+        try {
+            load(name);
+        } catch (const SceneError& error) {
+            return error.what();
+        }
+        return "";
+    };
+    auto file = copyOf("card");
+    rename(file, "badge.sandove", "ring.sandove");
+    EXPECT_EQ(errorOf(file, "orphan"), "文件【orphan.sandove】节点名字【badge】tesmorName【】加载失败了");
+    EXPECT_THAT(errorOf(file, "ring"), HasSubstr("加载失败了"));
+
+    file = copyOf("card");
+    auto* property = file.mutable_root()->add_properties();
+    for (int type = -1; type <= 60; ++type) {
+        property->set_type(type);
+        const std::string error = errorOf(file, "type" + std::to_string(type));
+        EXPECT_EQ(error.ends_with(fmt::format("无法解析的属性类型【{}】", type)),
+                  type == -1 || type == 49 || type == 60)
+            << type;
+    }
+}
+
+TEST_F(Reader, SurvivesDamageToAnyByte) {
+    const google::protobuf::LogSilencer quiet;
+    for (const char* name : {"page", "motion"}) {
+        const std::string bytes = copyOf(name).SerializeAsString();
+        for (size_t i = 0; i < bytes.size(); ++i) {
+            std::string damaged = bytes;
+            damaged[i] = static_cast<char>(damaged[i] ^ (1 << i % 8));
+            const auto file = parseSceneFile(damaged, name);
+            try {
+                Node* root = file ? VUZReader(library).readNodeGraphFromData(file.get(), nullptr, {}) : nullptr;
+                if (!root) continue;
+                auto* player = VUZAnimationManager::fromNode(stage.add(root));
+                for (const auto& sequence : player->getSequences()) {
+                    player->runAnimations(sequence->getSequenceId(), 0);
+                    stage.step();
+                    stage.stepBy(3);
+                }
+                root->removeFromParent();
+            } catch (const SceneError&) {
+            }
+        }
+    }
+}
+
+TEST_F(Reader, ParsesAFileOnceWhateverItIsCalled) {
+    auto* cache = SandoveProtobufCache::getInstance();
+    EXPECT_EQ(cache->getSandoveInfoForKey("page.sandove"), nullptr);
+    const auto* file = cache->addSandoveInfo("page.sandove");
+    EXPECT_EQ(cache->addSandoveInfo(BUBBLE_FIXTURE_DIR "/bin/page.sandove"), file);
+    EXPECT_EQ(cache->getSandoveInfoForKey("page.sandove"), file);
+    cache->removeSandoveInfoForKey("page.sandove");
+    EXPECT_EQ(cache->getSandoveInfoForKey("page.sandove"), nullptr);
+}
+
+TEST_F(Reader, FindsFramesInSheetsThenAsPicturesThenFallsBack) {
+    VUZReader reader(library);
+    EngineConfig::setIgnoreScenePath(true);
+    EXPECT_EQ(reader.getSpriteFrameByName("red.png", "things.plist", true), nullptr);
+    EngineConfig::setIgnoreScenePath(false);
+    EXPECT_EQ(reader.getSpriteFrameByName("red.png", "things.plist", false)->getContentSize(), Size(20, 10));
+    EXPECT_EQ(reader.getSpriteFrameByName("blank.png", "", false)->getContentSize(), Size(8, 8));
+
+    EngineConfig::setDefaultEmptyPic("blank.png");
+    EXPECT_EQ(reader.getSpriteFrameByName("lost.png", "things.plist", false), nullptr);
+    EXPECT_EQ(reader.getSpriteFrameByName("lost.png", "things.plist", true)->getName(), "blank.png");
+    EXPECT_THAT(MissingAssets::list(), Contains("frame:lost.png"));
+}
+
+TEST_F(Reader, BatchScenesFetchTheirFramesAgainAfterAMerge) {
+    VUZReader reader(library);
+    reader.setBatchAreaId("map");
+    auto* scene = stage.add(static_cast<Host*>(reader.readNodeGraphFromFile("batch.batchsandove")));
+    auto* picture = scene->get<Sprite>("picture");
+    picture->setBlendFunc(BlendFunc::kAdditive);
+    const auto move = [&](const std::string& name) {
+        auto* frame = SpriteFrame::createWithTexture(picture->getTexture());
+        frame->setName(name);
+        SpriteFrameCache::getInstance()->addSpriteFrame(frame, name);
+        return frame;
+    };
+
+    const SpriteFrame* red = move("red.png");
+    VUZBatchNodeManager::getInstance()->dispatchEvent("batch.batchsandove");
+    EXPECT_EQ(picture->getSpriteFrame(), red);
+    EXPECT_EQ(picture->getBlendFunc(), BlendFunc::kAdditive);
+
+    const SpriteFrame* green = move("green.png");
+    for (std::string area : {"shop", "map"}) {
+        EventDispatcher::getInstance()->dispatch(Node::kMergeFinishedEvent, &area);
+        scene->player()->runAnimations("swap");
+        EXPECT_EQ(picture->getSpriteFrame() == green, area == "map");
+    }
+}
+
+TEST(Placement, ConvertsByPositionType) {
+    const std::pair<int, Vec2> cases[] = {{0, {50.5, 100}}, {1, {50.5, 1036}}, {2, {589.5, 1036}}, {3, {589.5, 100}},
+                                          {4, {323, 1136}}, {5, {50.5, 100}},  {6, {0, 0}}};
+    for (const auto& [type, expected] : cases) {
+        EXPECT_EQ(getAbsolutePosition({50.5, 100}, PositionType{type}, {640, 1136}), expected) << type;
+    }
+}
+
+}  // namespace
+}  // namespace sandove
