@@ -1,5 +1,6 @@
 #include "sandove/loaders/NodeLoaderLibrary.h"
 
+#include "engine_ext/localization/LabelLocalizer.h"
 #include "sandove/loaders/ButtonLoaders.h"
 #include "sandove/loaders/LabelLoaders.h"
 #include "sandove/loaders/LayerLoaders.h"
@@ -36,6 +37,7 @@ NodeLoaderLibrary* NodeLoaderLibrary::newDefaultNodeLoaderLibrary() {
 }
 
 void NodeLoaderLibrary::registerDefaultNodeLoaders() {
+    LabelLocalizer::install();
     add<NodeLoader>("Node");
     add<VUZFileLoader>("VUZFile");
     add<LayerLoader>("Layer");

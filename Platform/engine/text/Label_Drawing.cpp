@@ -24,6 +24,17 @@ float neededDensity(const Renderer& renderer) {
     return std::ceil(screenDensity * kOversampling * 4) / 4;
 }
 
+/// Centring leaves glyphs half a page pixel off, where a page drawn at twice the size is sampled without smoothing.
+/// Moves the letters onto whole page pixels, and gives a content size whose middle lies on one too.
+Vec2 alignToPagePixels(TextLayout& layout, const Size& dimensions) {
+    for (TextLayout::Letter& letter : layout.letters) {
+        letter.x = std::round(letter.x / layout.scale) * layout.scale;
+        letter.top = std::round(letter.top / layout.scale) * layout.scale;
+    }
+    return {dimensions.width > 0 ? layout.width : std::round(layout.width),
+            dimensions.height > 0 ? layout.height : std::round(layout.height)};
+}
+
 Color4B tinted(const Color4B& color, const Color4B& tint) {
     const auto product = [](uint8_t a, uint8_t b) { return static_cast<uint8_t>(a * b / 255); };
     return {product(color.r, tint.r), product(color.g, tint.g), product(color.b, tint.b), product(color.a, tint.a)};
@@ -65,7 +76,9 @@ void Label::updateLayout() {
     } else {
         *_layout = TextLayout::arrange(BidiText(base::utf8::toUtf32Lossy(_text), !_bitmapFont), getFont(), style);
     }
-    Node::setContentSize({_layout->width, _layout->height});
+    Vec2 size(_layout->width, _layout->height);
+    if (_bitmapFont) size = alignToPagePixels(*_layout, _dimensions);
+    Node::setContentSize(Size(size));
     _meshIsStale = true;
     for (const auto& [index, sprite] : _letterSprites) sprite->setVisible(updateLetterSprite(index, *sprite));
 }
