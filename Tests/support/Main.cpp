@@ -76,3 +76,10 @@ int main(int argc, char** argv) {
     std::printf("%zu passed, %zu failed\n", passed, names.size() - passed);
     return passed == names.size() ? 0 : 1;
 }
+
+#ifdef __SANITIZE_ADDRESS__
+// The GL driver is unloaded with its context, after which its one-time allocations would look like leaks.
+extern "C" int dlclose(void*) {
+    return 0;
+}
+#endif
