@@ -59,6 +59,8 @@ const bench::Figure stepping("stepping 150 looping timelines, reference frames",
             drainAutoreleasePool();
         }
     });
+    const auto* player = sandove::VUZAnimationManager::fromNode(board->getChildren().back());
+    if (player->getLastCompletedSequenceName() != "idle") throw std::runtime_error("the timelines did not loop");
     return loop / kFramesPerLoop / frame;
 });
 

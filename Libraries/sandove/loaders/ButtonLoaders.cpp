@@ -32,6 +32,8 @@ void ControlLoader::onHandlePropTypeCheck(const Property& property, bool value) 
 void ControlLoader::onHandlePropTypeBlockControl(const Property& property, const BlockControlData& value) {
     if (property.name != "controlEvent") return NodeLoader::onHandlePropTypeBlockControl(property, value);
     property.as<Control>().addTargetWithActionForControlEvents(value.target, value.selector, value.controlEvents);
+    // Lets scripted play press a button that is no outlet.
+    property.node->setName(value.selectorName);
 }
 
 void PushControlLoader::onHandlePropTypeCheck(const Property& property, bool value) {

@@ -5,6 +5,7 @@
 #include "sandove/loaders/LabelLoaders.h"
 #include "sandove/loaders/LayerLoaders.h"
 #include "sandove/loaders/MenuLoaders.h"
+#include "sandove/loaders/ProgressTimerLoader.h"
 #include "sandove/loaders/ScrollViewLoaders.h"
 #include "sandove/loaders/SpriteLoaders.h"
 #include "sandove/loaders/VUZFileLoader.h"
@@ -46,6 +47,7 @@ void NodeLoaderLibrary::registerDefaultNodeLoaders() {
     add<BlockTouchLayerLoader>("BlockTouchLayer");
     add<SpriteLoader>("Sprite");
     add<Scale9SpriteLoader>("Scale9Sprite");
+    add<ProgressTimerLoader>("ProgressTimer");
     add<LabelBMFontLoader>("LabelBMFont");
     add<LabelTTFLoader>("LabelTTF");
     add<MenuLoader>("Menu");
@@ -65,8 +67,8 @@ void NodeLoaderLibrary::registerDefaultNodeLoaders() {
     // TODO(wire): QWFrameActionSpriteLoader "QWFrameActionSprite", TiledPolygonSpriteLoader "TiledPolygonSprite",
     // PolygonClippingNodeLoader "VUZPolygonClippingNode" and "VUZPolygonClippingNode2", MatteNodeLoader "MatteNode",
     // MatteRenderNodeLoader "MatteRenderNode".
-    // TODO(wire): ProgressTimerLoader "ProgressTimer", VuzSafeAreaLayerLoader "VuzSafeAreaLayer", VuzLabelLoader
-    // "VuzLabel", SpriteI18nLoader "SpriteI18n".
+    // TODO(wire): VuzSafeAreaLayerLoader "VuzSafeAreaLayer", VuzLabelLoader "VuzLabel", SpriteI18nLoader
+    // "SpriteI18n".
 }
 
 void NodeLoaderLibrary::registerNodeLoader(std::string_view className, NodeLoader* loader) {

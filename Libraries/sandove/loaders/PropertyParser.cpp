@@ -185,7 +185,8 @@ std::optional<BlockControlData> PropertyParser::parsePropTypeBlockControl() cons
     if (!callback) return std::nullopt;
     const auto selector = resolveSelector(_reader, *callback, &VUZSelectorResolver::onResolveVUZControlSelector);
     if (!selector) return std::nullopt;
-    return BlockControlData{selector, callback->target, static_cast<Control::EventType>(stored.controlevents())};
+    return BlockControlData{selector, callback->target, static_cast<Control::EventType>(stored.controlevents()),
+                            callback->name};
 }
 
 std::optional<CallbacksData> PropertyParser::parsePropTypeCallbacks() const {

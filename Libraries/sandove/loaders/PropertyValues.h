@@ -26,6 +26,7 @@ struct BlockControlData {
     ControlSelector selector;
     engine::Ref* target;
     engine::Control::EventType controlEvents;
+    std::string selectorName;
 };
 
 /// A callback that its loader has yet to resolve, as only that knows the kind of selector.

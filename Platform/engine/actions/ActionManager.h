@@ -9,8 +9,9 @@
 namespace engine {
 
 /// Steps the running actions once a frame, before any other per-frame callback: node by node in the order in which they
-/// got their first action, and each node's in the order of starting. It keeps a node alive while it has actions. A
-/// callback may start and stop any action and remove any node; what it starts takes its first step in the next frame.
+/// got their first action, and each node's in the order of starting. It keeps a node alive while it has actions,
+/// unless the node is off stage and nothing else holds it. A callback may start and stop any action and remove any
+/// node; what it starts takes its first step in the next frame.
 ///
 /// The first step of an action shows its start, however long that frame was, so that loading cannot swallow the opening
 /// of an animation. Only an action started by another one moves on at once, by one frame, so that chains do not stall.

@@ -1,5 +1,6 @@
 #include "SceneTest.h"
 #include "engine/render/LayerGradient.h"
+#include "engine/render/ProgressTimer.h"
 #include "engine/render/Scale9Sprite.h"
 #include "engine/text/Label.h"
 #include "engine/widgets/ControlButton.h"
@@ -26,7 +27,7 @@ protected:
 
 TEST_F(Loaders, KnowEveryPropertyThatTheCompilerWrites) {
     EXPECT_EQ(log.count("Unexpected property"), 0);
-    EXPECT_EQ(scene->getChildrenCount(), 16u);
+    EXPECT_EQ(scene->getChildrenCount(), 17u);
 }
 
 TEST_F(Loaders, SetUpPictures) {
@@ -44,6 +45,11 @@ TEST_F(Loaders, SetUpPictures) {
     EXPECT_EQ(slices->getContentSize(), Size(100, 60));
     EXPECT_EQ(Vec4(slices->getInsetLeft(), slices->getInsetTop(), slices->getInsetRight(), slices->getInsetBottom()),
               Vec4(4, 6, 8, 10));
+
+    const auto* bar = scene->get<ProgressTimer>("bar");
+    EXPECT_EQ(bar->getType(), ProgressTimer::Type::Bar);
+    EXPECT_EQ(bar->getPercentage(), 25);
+    EXPECT_EQ(bar->getContentSize(), Size(20, 10));
 }
 
 TEST_F(Loaders, SetUpLabelsEachInItsOwnKindOfFont) {
@@ -61,6 +67,7 @@ TEST_F(Loaders, SetUpLabelsEachInItsOwnKindOfFont) {
 }
 
 TEST_F(Loaders, SetUpControls) {
+    EXPECT_EQ(scene->get("button")->getName(), "onPress");
     EXPECT_EQ(scene->get<VUZNodeButton>("button")->getTouchMovedCancelDistance(), 7);
     EXPECT_FALSE(scene->get<VUZNodeButton>("button")->isTouchMovedCanceled());
     EXPECT_EQ(scene->get<ControlButton>("titled")->getTitleForState(Control::State::Disabled), "Wait");
