@@ -1,0 +1,162 @@
+#include <spdlog/logger.h>
+
+#include "SdkFixture.h"
+#include "engine/scene/Application.h"
+#include "support/LogCapture.h"
+#include "tarvenn_sdk/TarVennClass/core/CountryUtils.h"
+#include "tarvenn_sdk/TarVennClass/core/TRAssert.h"
+#include "tarvenn_sdk/TarVennClass/core/TarvennAppConfig.h"
+#include "tarvenn_sdk/TarVennClass/core/TarvennLanguage.h"
+#include "tarvenn_sdk/TarVennClass/core/TarvennSdk.h"
+#include "tarvenn_sdk/TarVennClass/core/TarvennServerConfig.h"
+#include "tarvenn_sdk/TarVennClass/core/VuzGoogleRemoteConfig.h"
+#include "tarvenn_sdk/TarVennClass/core/VuzMusic.h"
+#include "tarvenn_sdk/TarVennClass/platform/CallNative.h"
+#include "tarvenn_sdk/TarVennClass/util/LogManager.h"
+#include "tarvenn_sdk/TarVennClass/util/TarvennFile.h"
+
+namespace {
+
+using Config = SdkFixture;
+using java::kPlatform;
+
+TEST_F(Config, ReadsInEitherCaseAndFallsBackOnMalformedValues) {
+    configure("[AB_TEST]\nGROUP = 5,,6,5,\n[FacebookBid]\nrefreshTime=12.5s\n[min_price]\nvideo=12.5\n[ad]\nisUseAdSdk=maybe\n[is_test_open]\nhex=0x10\nswitch=off");
+    auto* config = TarvennAppConfig::getInstance();
+    EXPECT_EQ(config->getAdTestGroup(), (std::set{0, 5, 6}));
+    EXPECT_EQ(config->getFacebookRefreshTime(), 50);
+    EXPECT_EQ(config->getVideoMinPrice(), 12.5f);
+    EXPECT_TRUE(config->isUseAdSdk());
+    EXPECT_EQ(config->getTestInt("hex"), 16);
+    EXPECT_FALSE(config->isTestOpen("switch", true));
+    EXPECT_EQ(table.callsOf("showDialog"), Calls{});
+
+    EXPECT_EQ(config->getGoogleS2SDeviceToken(), "");
+    EXPECT_EQ(table.callsOf("showDialog").size(), 1u);
+}
+
+TEST(AppConfig, KeepsTheFirstAttributionVersionOverAnUpdate) {
+    for (const int version : {5, 6}) {
+        support::runInChildProcess([version] {
+            host::installDesktopJava({.versionCode = version});
+            EXPECT_EQ(TarvennAppConfig::getInstance()->getAdSourceStartAppVersion(), 5);
+        });
+    }
+}
+
+TEST_F(Config, MissingFilesRaiseDialogsWhoseButtonEndsTheGame) {
+    TRASSERT(false, "never shown");
+    TRASSERT(false, "never shown", AssertLevel::Silent);
+    support::useEmptyAssets();
+    TarvennSdk::getInstance()->init(nullptr, 1, 1);
+
+    const auto dialog = [](const char* text) { return Arguments{"Assertion failed!", text, java::Strings{"退出"}}; };
+    EXPECT_EQ(table.callsOf("showDialog"), (Calls{dialog("未能读取app.txt配置文件"), dialog("当前SDK需要版本号为3的配置文件，请查看文档"), dialog("配置文件读取错误(ad.json)")}));
+    EXPECT_EXIT(CallNative::nativeDialogCallBack(0), testing::ExitedWithCode(1), "ad.json");
+    CallNative::nativeDialogCallBack(1);
+}
+
+TEST_F(Config, SamplesOncePerInstallAndKeepsParametersThatNothingReplaces) {
+    auto* config = TarvennServerConfig::getInstance();
+    const auto load = [&](const std::string& parameters) {
+        support::writeAsset("ad.json", base::Json(base::Json::Object{{"package", "com.tarvenn.bubble"}, {"parameters", parameters}}).dump());
+        config->reloadConfig();
+    };
+    load(R"({"LSR":"1000","IFU":"1"})");
+    load(R"({"LSR":"0","GTSR":"1000","GV":"2","IFU":"true","FUTPN":"x"})");
+    EXPECT_EQ(TarvennFile::getInstance()->getLevelStatisticsUserState(), 1);
+    EXPECT_EQ(TarvennFile::getInstance()->getGTStatisticsUserState(), 0);
+    EXPECT_EQ(table.callsOf("forceUpdateGame"), Calls{});
+
+    config->updateJsonParameters(R"({"parameters":{"GV":"0"}})");
+    for (const bool online : {true, false}) {
+        table.defineConstant(kPlatform, "isNetworkAvailable", online);
+        EXPECT_EQ(config->isGameUpdatePrompt(), online);
+    }
+}
+
+TEST_F(Config, RemoteCallbacksRunOncePerFetchAndMayStartTheNext) {
+    auto* remote = vuzgoogle::VuzGoogleRemoteConfig::getInstance();
+    std::string order;
+    remote->registeFetchCallBack({});
+    remote->registeFetchCallBack([&] {
+        order += "a";
+        remote->forchFetchAndActive([&] { order += "c"; });
+    });
+    remote->registeFetchCallBack([&] { order += "b"; });
+    EXPECT_EQ(order, "");
+    support::step();
+    EXPECT_EQ(order, "ab");
+    support::step();
+    remote->registeFetchCallBack([&] { order += "d"; });
+    EXPECT_EQ(order, "abcd");
+
+    table.define(kPlatform, "getGoogleRemoteConfigDouble", [](const std::string&) { return 2.75; });
+    EXPECT_EQ(remote->getDouble("k"), 2.75);
+    base::Json json = 1;
+    EXPECT_NE(remote->getJson("missing", json), "");
+    EXPECT_TRUE(json.isNull());
+}
+
+TEST_F(Config, ConsentTextsFollowTheDeviceLanguage) {
+    const std::pair<const char*, const char*> cases[] = {{"zh-Hans", "接受"}, {"nl", "Accept"}, {"fil", "Tanggapin"}, {"id", "Terima"}, {"xx", "Accept"}};
+    for (const auto& [language, button] : cases) {
+        engine::Application::setSystemLanguage(language);
+        TarvennLanguage::getInstance()->init();
+        EXPECT_EQ(TarvennLanguage::_privacyButton, button) << language;
+    }
+}
+
+TEST_F(Config, ABrokenCountryListKeepsTheLoadedOne) {
+    auto* countries = CountryUtils::getInstance();
+    support::writeAsset("developed_countries.json", R"({"version":"v2","developed_countries":["US",7,"JP"]})");
+    EXPECT_FALSE(countries->isDevelopedCountry("us"));
+    support::writeAsset("developed_countries.json", "{");
+    countries->reloadConfig();
+    EXPECT_EQ(countries->getDevelopedCountries(), (std::set<std::string>{"JP", "US"}));
+    EXPECT_EQ(countries->getVersion(), "v2");
+}
+
+TEST_F(Config, GameMusicGivesWayToAdsAndOtherApps) {
+    struct Music : tarvenn::VuzMusicDelegate {
+        void pauseGameMusic() override { playing = false; }
+        void resumeGameMusic() override { playing = true; }
+        bool isGameMuted() override { return muted; }
+        bool playing = true;
+        bool muted = false;
+    } music;
+    auto* arbiter = tarvenn::VuzMusic::getInstance();
+    arbiter->setDelegate(&music);
+    for (const int flags : {0, 1, 2, 3, 0}) {
+        const bool otherApp = flags & 1;
+        music.muted = flags & 2;
+        table.defineConstant(kPlatform, "is3rdAppMusicPlaying", otherApp);
+        arbiter->onAppBecomeActive();
+        EXPECT_EQ(arbiter->isCanPlayGameMusic(), !otherApp);
+        arbiter->onAdShowStart();
+        EXPECT_FALSE(music.playing);
+        arbiter->onAdShowClosed();
+        EXPECT_EQ(music.playing, flags == 0);
+    }
+}
+
+TEST_F(Config, LoggersTakeTheirLevelAndFormatFromTheAsset) {
+    support::writeAsset("log.json", R"({"loggers":[{"name":"plain","level":"info"},{"name":"plain","level":"off"},
+        {"name":"fancy","level":"trace","format":"<%l> %v","multi-thread":true},{"name":"odd","level":"INFO"}]})");
+    auto* logs = tarvenn::LogManager::getInstance();
+    const support::LogCapture log(base::LogLevel::Debug);
+    logs->getLogger("plain")->debug("too low");
+    logs->getLogger("plain")->info("one");
+    logs->getLogger("fancy")->warn("two");
+    logs->getLogger("odd")->critical("off");
+    TarvennSdk::getInstance()->setLogMode(false);
+    logs->getLogger("plain")->warn("too low now");
+    logs->getLogger("plain")->error("three");
+    EXPECT_THAT(log.lines(), testing::ElementsAre("plain: one", "fancy: <warning> two", "plain: three"));
+
+    EXPECT_EQ(logs->getLogger("new")->level(), spdlog::level::debug);
+    logs->setAllLogMode(tarvenn::LogManager::kOff);
+    EXPECT_EQ(logs->getLogger("newer")->level(), spdlog::level::off);
+}
+
+}  // namespace

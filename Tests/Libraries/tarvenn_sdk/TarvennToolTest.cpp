@@ -1,0 +1,142 @@
+#include "tarvenn_sdk/TarVennClass/util/TarvennTool.h"
+
+#include "SdkFixture.h"
+#include "base/Base64.h"
+#include "base/Files.h"
+#include "engine/core/FileUtils.h"
+#include "engine/scene/InputListener.h"
+#include "support/stage/Stage.h"
+#include "tarvenn_sdk/TarVennClass/net/GameToolNet.h"
+#include "tarvenn_sdk/TarVennClass/util/StringUtils.h"
+#include "tarvenn_sdk/TarVennClass/util/TarvennFile.h"
+
+namespace {
+
+using Tool = SdkFixture;
+using testing::ElementsAre;
+
+TEST_F(Tool, SpeaksTheGatewaysEncoding) {
+    // Encoded by hand, with "x" for every filler.
+    EXPECT_EQ(TarvennTool::decrypt("x4HIsAAAAAAxCA6AWtlSySxnU2qSeQEd2xVvdKCUAADVxavR0AAAA"), R"({"a":"泡泡?>~"})");
+    for (const std::string& text : {std::string(), std::string("泡"), TarvennTool::randomString(3000)}) {
+        const std::string encoded = TarvennTool::encrypt(text);
+        EXPECT_THAT(encoded, testing::MatchesRegex("[a-z0-9]4HIs[-_=A-Za-z0-9]+"));
+        EXPECT_EQ(GameToolNet::decrypt(encoded), text);
+        EXPECT_EQ(TarvennTool::decrypt(GameToolNet::encrypt(text)), text);
+        EXPECT_EQ(TarvennTool::decompress(TarvennTool::compress(text + '\0')), text + '\0');
+        EXPECT_EQ(TarvennTool::decrypt(encoded.substr(0, encoded.size() / 2)), "");
+    }
+    const std::string packed = GameToolNet::gzip("abc");
+    char buffer[4] = {};
+    EXPECT_NE(gzDecompress(packed.data(), packed.size(), buffer, 2), 1);
+    EXPECT_EQ(gzDecompress(packed.data(), packed.size(), buffer, 3), 1);
+    EXPECT_STREQ(buffer, "abc");
+    EXPECT_EQ(TarvennTool::getMD5(""), "");
+}
+
+TEST_F(Tool, DrawsStayInRangeAndStickWhileOnOffer) {
+    EXPECT_EQ(TarvennTool::randomInt(5, 4), 5);
+    std::set<int> seen;
+    for (int i = 0; i < 300; ++i) seen.insert(TarvennTool::randomInt(-1, 1));
+    EXPECT_THAT(seen, ElementsAre(-1, 0, 1));
+    EXPECT_THAT(TarvennTool::randomIntVector(4, 6, 4), testing::UnorderedElementsAre(4, 5, 6, 0));
+
+    const int first = TarvennTool::getABTestRandomInt("key", 1, 100000);
+    EXPECT_EQ(TarvennTool::getABTestRandomInt("key", 1, 200000), first);
+    EXPECT_EQ(TarvennTool::getABTestRandomInt("key", -2, -2), -2);
+}
+
+TEST_F(Tool, CountsDaysThreeWaysAcrossTheChangeToSummerTime) {
+    setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+    tzset();
+    constexpr long kEveOfTheChange = 1711836000;  // 30 March 2024, 23:00 local, 22:00 UTC
+    const struct { int hoursLater, spans, utc, local; } cases[] = {{0, 1, 0, 0}, {1, 1, 0, 1}, {2, 1, 1, 1}, {24, 2, 1, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hoursLater);
+        base::WallClock::setSeconds(kEveOfTheChange + c.hoursLater * 3600);
+        EXPECT_EQ(TarvennTool::getIntervalDayForFirstLaunch(), c.spans);
+        EXPECT_EQ(TarvennTool::getIntervalDayForFirstLaunchUTC(), c.utc);
+        EXPECT_EQ(TarvennTool::getIntervalDayForFirstLaunchByRealDate(), c.local);
+    }
+}
+
+TEST_F(Tool, StopwatchesMeasureTheTimeThatPassed) {
+    TarvennTool::setStartTime("s");
+    TarvennTool::setStartTimeMsec("ms");
+    support::step(5.5f);
+    EXPECT_EQ(TarvennTool::getIntervalTimeForStart("s"), 5);
+    EXPECT_EQ(TarvennTool::getIntervalTimeMsecForStart("ms"), 5500);
+    TarvennTool::resetStartTime("s");
+    EXPECT_EQ(TarvennTool::getIntervalTimeForStart("s"), 0);
+}
+
+TEST_F(Tool, DeletesAnArchiveOnlyOnceItIsUnpacked) {
+    // Holds "d/a.txt".
+    support::writeAsset("pack.zip", *base::base64Decode("UEsDBBQAAAAAADxwml2sKpPYAgAAAAIAAAAHAAAAZC9hLnR4dGhpUEsBAhQDFAAAAAAAPHCaXawqk9gC" "AAAAAgAAAAcAAAAAAAAAAAAAAIABAAAAAGQvYS50eHRQSwUGAAAAAAEAAQA1AAAAJwAAAAAA"));
+    const std::filesystem::path folder = engine::FileUtils::getInstance()->getWritablePath();
+    support::writeFile(folder / "d", "in the way");
+    EXPECT_FALSE(TarvennTool::loadZIP("pack.zip", ""));
+    EXPECT_TRUE(exists(folder / "pack.zip"));
+
+    remove(folder / "d");
+    EXPECT_TRUE(TarvennTool::loadZIP("pack.zip", ""));
+    EXPECT_EQ(base::readFile(folder / "d/a.txt"), "hi");
+    EXPECT_FALSE(exists(folder / "pack.zip"));
+
+    EXPECT_FALSE(TarvennTool::loadZIP(folder / "d/a.txt/copy.zip", "pack.zip", ""));
+    EXPECT_FALSE(TarvennTool::loadZIP("missing.zip", ""));
+    EXPECT_FALSE(TarvennTool::unCompress("pack.zip", ""));
+
+    const auto before = std::filesystem::current_path();
+    create_directory(folder / "d/sub");
+    EXPECT_THAT(TarvennTool::getFilePathVector(folder / "d"), ElementsAre("a.txt"));
+    EXPECT_EQ(std::filesystem::current_path(), before);
+}
+
+TEST_F(Tool, ShrinksNodesOnShortScreensAndSwallowsTouches) {
+    support::Stage stage(support::Stage::kNoGL, {640, 852});
+    int touches = 0;
+    auto* listener = engine::TouchListener::create();
+    listener->onTouchBegan = [&](engine::Touch*, engine::Event*) { return ++touches; };
+    stage.add(engine::Node::create())->addInputListener(listener);
+    auto* cover = stage.add(engine::Node::create(), 1);
+    stage.tap({1, 1});
+    TarvennTool::swallowTouches(cover);
+    stage.tap({1, 1});
+    EXPECT_EQ(touches, 1);
+
+    cover->setScale(2);
+    TarvennTool::smartScaleHeightNoContentSize(cover);
+    EXPECT_FLOAT_EQ(cover->getScale(), 1.75f);
+}
+
+TEST_F(Tool, LowMemoryIsFromOneTo300Megabytes) {
+    for (const int megabytes : {0, 1, 300, 301}) {
+        table.defineConstant(java::kPlatform, "getAvailableMemory", megabytes);
+        EXPECT_EQ(TarvennTool::isMemorySafe(), megabytes == 0 || megabytes == 301);
+    }
+}
+
+TEST_F(Tool, ThePromotedPackagesAreASetThatSurvivesCorruption) {
+    TarvennFile::setPlatformStringForKey("TarvennAdPackageSet", "garbage");
+    for (const char* package : {"a", "b", "a"}) TarvennFile::addAdPackage(package);
+    EXPECT_EQ(TarvennFile::getAdPackageSet(), R"(["a","b"])");
+}
+
+TEST(SdkStrings, SplitReplaceAndAppend) {
+    EXPECT_THAT(split1("a;,b,", ",;"), ElementsAre("a", "", "b", ""));
+    EXPECT_THAT(split1("a,b", ""), ElementsAre("a,b"));
+    EXPECT_EQ(deleteSubString("aabb", "ab"), "");
+    EXPECT_EQ(replaceString("aaa", "aa", "b"), "ba");
+    EXPECT_EQ(GTFormat("%200000d", 1).size(), 102399u);
+    EXPECT_EQ(TarvennTool::getFileNameForPath("a/b\\c.x.png"), "c.x.png");
+    EXPECT_EQ(TarvennTool::getFileNameNoSuffix("c.x.png"), "c.x");
+    EXPECT_EQ(TarvennTool::getSuffix("plain"), "plain");
+
+    const std::string path = support::scratchFolder() / "lines";
+    write_string_to_file_append(path, "one\r");
+    write_string_to_file_append(path, "two");
+    EXPECT_EQ(readFileWithPath(path), "one\rtwo");
+}
+
+}  // namespace
