@@ -72,7 +72,7 @@ TEST_F(Tool, StopwatchesMeasureTheTimeThatPassed) {
 
 TEST_F(Tool, DeletesAnArchiveOnlyOnceItIsUnpacked) {
     // Holds "d/a.txt".
-    support::writeAsset("pack.zip", *base::base64Decode("UEsDBBQAAAAAADxwml2sKpPYAgAAAAIAAAAHAAAAZC9hLnR4dGhpUEsBAhQDFAAAAAAAPHCaXawqk9gC" "AAAAAgAAAAcAAAAAAAAAAAAAAIABAAAAAGQvYS50eHRQSwUGAAAAAAEAAQA1AAAAJwAAAAAA"));
+    support::writeFile(support::useEmptyAssets() / "pack.zip", *base::base64Decode("UEsDBBQAAAAAADxwml2sKpPYAgAAAAIAAAAHAAAAZC9hLnR4dGhpUEsBAhQDFAAAAAAAPHCaXawqk9gC" "AAAAAgAAAAcAAAAAAAAAAAAAAIABAAAAAGQvYS50eHRQSwUGAAAAAAEAAQA1AAAAJwAAAAAA"));
     const std::filesystem::path folder = engine::FileUtils::getInstance()->getWritablePath();
     support::writeFile(folder / "d", "in the way");
     EXPECT_FALSE(TarvennTool::loadZIP("pack.zip", ""));
