@@ -1,4 +1,5 @@
 #include "base/Strings.h"
+#include "engine_ext/util/UrlEncodeHelper.h"
 #include "host/Desktop.h"
 #include "host/Methods.h"
 #include "tarvenn_sdk/TarVennClass/core/TarvennAppConfig.h"
@@ -28,8 +29,7 @@ void openStorePage(Text target) {
 }
 
 void composeMail(Text address, Text subject, Text body) {
-    // TODO(wire): UrlEncodeHelper::url_encode
-    const auto escaped = [](Text text) { return base::replaceAll(text, "+", "%20"); };
+    const auto escaped = [](Text text) { return base::replaceAll(UrlEncodeHelper::url_encode(text), "+", "%20"); };
     open("mailto:" + base::replaceAll(escaped(address), "%40", "@") + "?subject=" + escaped(subject) +
          "&body=" + escaped(body));
 }

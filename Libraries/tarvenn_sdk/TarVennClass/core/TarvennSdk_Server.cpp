@@ -1,6 +1,7 @@
 #include "base/Log.h"
 #include "base/Strings.h"
 #include "engine/core/Scheduler.h"
+#include "engine_ext/util/UrlEncodeHelper.h"
 #include "tarvenn_sdk/TarVennClass/core/Migration.h"
 #include "tarvenn_sdk/TarVennClass/core/TarvennSdk.h"
 #include "tarvenn_sdk/TarVennClass/core/TarvennServerConfig.h"
@@ -49,9 +50,8 @@ void TarvennSdk::requestConfigDataFromServer() {
         base::format(R"({"sdkVersion":"%d","appVersion":"%d","adVersion":"%d","packname":"%s","uid":"%s"})",
                      kSdkVersion, TarvennPlatform::getAppVersion(), TarvennFile::getServerConfigAdVersion(),
                      TarvennPlatform::getPackageName().c_str(), TarvennFile::getInstance()->getRandomUUID().c_str());
-    // TODO(wire): UrlEncodeHelper::url_encode
-    TarvennNet::getInstance()->sendHttp(NET_ACT_SERVER_CONFIG, query, applyConfigReply, kConfigRetries,
-                                        kConfigRetrySeconds);
+    TarvennNet::getInstance()->sendHttp(NET_ACT_SERVER_CONFIG, UrlEncodeHelper::url_encode(query), applyConfigReply,
+                                        kConfigRetries, kConfigRetrySeconds);
 }
 
 void TarvennSdk::_addOnAskUpgradeTrigger() {

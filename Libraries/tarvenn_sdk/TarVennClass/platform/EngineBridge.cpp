@@ -18,7 +18,6 @@ void connectEngineToJava() {
         .playVibrationSequence =
             [](const std::string& pattern) { kEngineHelper.call("playVibrationSequence", pattern); },
     });
-    // TODO(wire): engine_ext's hook, from kEngineHelper's "getPackageName" and its old preference methods
 }
 
 }  // namespace tarvenn
