@@ -16,12 +16,6 @@ namespace {
 
 constexpr int kMouseTouch = 0;
 
-/// Addresses come from servers too, and the desktop would open any file or program that one of them names.
-bool openInBrowser(const std::string& url) {
-    const bool web = url.starts_with("https://") || url.starts_with("http://");
-    return web && SDL_OpenURL(url.c_str()) == 0;
-}
-
 /// Feeds the window's events to the engine, and makes its frames.
 class EventLoop {
 public:
@@ -135,7 +129,6 @@ private:
 void runInWindow(const shell::Options& options, const shell::ApplicationFactory& makeApplication) {
     // The click that brings the window to the front counts as a touch too.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    Application::deviceHooks().openURL = openInBrowser;
     const shell::Runtime runtime(options, makeApplication);
     EventLoop(runtime.application()).run();
 }

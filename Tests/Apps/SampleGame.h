@@ -13,7 +13,7 @@
 
 /// The least application that the hosts can be tried on: a red button around (480, 936) and an edit box around
 /// (320, 300). It writes what happens to it into a file, so that another process can follow.
-class SampleGame final : public engine::Application, public engine::Ref, private engine::EditBoxDelegate {
+class SampleGame final : public engine::Ref, public engine::Application, private engine::EditBoxDelegate {
 public:
     static std::unique_ptr<Application> make(const shell::Options&) { return std::make_unique<SampleGame>(); }
 

@@ -73,7 +73,7 @@ protected:
     /// Waits until the game has noted this next.
     void expectNoted(const std::string& what) {
         diary += what;
-        EXPECT_TRUE(support::waitUntil([&] { return SampleGame::diary() == diary; }))
+        EXPECT_TRUE(support::waitUntil([&] { return SampleGame::diary() == diary; }, HasFailure() ? 0 : 30))
             << SampleGame::diary() << " is not " << diary;
     }
 
