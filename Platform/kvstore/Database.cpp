@@ -2,14 +2,18 @@
 
 #include <fcntl.h>
 #include <lmdb.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <zlib.h>
 
+#include <bit>
 #include <csignal>
 #include <cstring>
+#include <set>
 
+#include "base/Files.h"
 #include "base/Log.h"
 
 namespace kvstore {
@@ -60,7 +64,10 @@ int openRecords(MDB_env* environment) {
 int openEnvironment(const std::filesystem::path& file, MDB_env*& environment) {
     int status = mdb_env_create(&environment);
     if (status != 0) return status;
-    mdb_env_set_mapsize(environment, kInitialMapSize);
+    // Room to rewrite every record twice, as the check does.
+    std::error_code missing;
+    const size_t fileSize = std::filesystem::file_size(file, missing);
+    mdb_env_set_mapsize(environment, kInitialMapSize + (missing ? 0 : std::bit_ceil(fileSize) * 4));
     status = mdb_env_open(environment, file.c_str(), MDB_NOSUBDIR | MDB_NOSYNC | MDB_NOLOCK, 0600);
     if (status == 0) status = openRecords(environment);
     if (status != 0) mdb_env_close(environment);
@@ -79,38 +86,48 @@ std::optional<size_t> walk(MDB_txn* transaction, MDB_dbi table, Check check) {
     return status == MDB_NOTFOUND ? std::optional(count) : std::nullopt;
 }
 
-/// An entry of the free list is a count followed by that many page numbers, in falling order.
-bool isPageList(const MDB_val& list, size_t lastPage) {
+/// An entry of the free list is a count followed by that many page numbers. No page may be listed twice.
+bool claimFreePages(const MDB_val& list, size_t lastPage, std::set<size_t>& claimed) {
     std::vector<size_t> words(list.mv_size / sizeof(size_t));
     if (words.empty()) return false;
     std::memcpy(words.data(), list.mv_data, words.size() * sizeof(size_t));
-    if (words[0] >= words.size()) return false;
     constexpr size_t kFirstDataPage = 2;
-    for (size_t i = 1, bound = lastPage + 1; i <= words[0]; bound = words[i++]) {
-        if (words[i] < kFirstDataPage || words[i] >= bound) return false;
-    }
-    return true;
+    return words[0] < words.size() && std::all_of(words.begin() + 1, words.begin() + 1 + words[0], [&](size_t page) {
+               return page >= kFirstDataPage && page <= lastPage && claimed.insert(page).second;
+           });
 }
 
-/// Reads everything, and rewrites it in a transaction that is never committed. Its process ends right after, so it
-/// frees nothing.
-bool exercise(const std::filesystem::path& file) {
-    MDB_env* environment = nullptr;
+/// Checks the free list, and checks and rewrites every record.
+bool rewriteAll(MDB_env* environment) {
     MDB_txn *reader = nullptr, *writer = nullptr;
     MDB_envinfo info;
     MDB_stat statistics;
-    if (openEnvironment(file, environment) != 0 || mdb_env_info(environment, &info) != 0 ||
-        mdb_env_stat(environment, &statistics) != 0 || mdb_txn_begin(environment, nullptr, MDB_RDONLY, &reader) != 0 ||
+    if (mdb_env_info(environment, &info) != 0 || mdb_env_stat(environment, &statistics) != 0 ||
+        mdb_txn_begin(environment, nullptr, MDB_RDONLY, &reader) != 0 ||
         mdb_txn_begin(environment, nullptr, 0, &writer) != 0) {
         return false;
     }
-    const auto checkPages = [&](MDB_val&, MDB_val& list) { return isPageList(list, info.me_last_pgno); };
+    std::set<size_t> freePages;
+    const auto checkPages = [&](MDB_val&, MDB_val& list) { return claimFreePages(list, info.me_last_pgno, freePages); };
     const auto checkRecord = [&](MDB_val& key, MDB_val& record) {
         MDB_val found;
         return verified(toView(key), toView(record)) && mdb_get(reader, kRecords, &key, &found) == 0 &&
                mdb_put(writer, kRecords, &key, &record, 0) == 0;
     };
-    return walk(reader, kFreePages, checkPages) && walk(reader, kRecords, checkRecord) == statistics.ms_entries;
+    return walk(reader, kFreePages, checkPages) && walk(reader, kRecords, checkRecord) == statistics.ms_entries &&
+           mdb_txn_commit(writer) == 0;
+}
+
+/// Works on a copy in memory. Some damage, such as a page that misstates its own number, shows only in the free list
+/// that a write leaves behind, hence the second round. Its process ends right after, so it frees nothing.
+bool survivesRewriting(std::string_view bytes) {
+    const int copy = memfd_create("store", 0);
+    // What could not be copied is not known to be damaged.
+    if (copy < 0 || write(copy, bytes.data(), bytes.size()) != std::ssize(bytes)) return true;
+    const std::string path = "/proc/self/fd/" + std::to_string(copy);
+    if (access(path.c_str(), R_OK | W_OK) != 0) return true;
+    MDB_env* environment = nullptr;
+    return openEnvironment(path, environment) == 0 && rewriteAll(environment) && rewriteAll(environment);
 }
 
 }  // namespace
@@ -125,8 +142,8 @@ std::unique_ptr<Database> Database::open(const std::filesystem::path& file) {
 }
 
 bool Database::isSound(const std::filesystem::path& file) {
-    std::error_code error;
-    if (std::filesystem::file_size(file, error) == 0 || error) return false;
+    const auto bytes = base::readFile(file);
+    if (!bytes || bytes->empty()) return false;
 
     // A garbled page makes LMDB crash or loop, so a child process runs that risk. It answers through a pipe, because
     // the host may be reaping children itself. When no child can be had, the file gets the benefit of the doubt.
@@ -139,7 +156,7 @@ bool Database::isSound(const std::filesystem::path& file) {
         for (const int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGABRT, SIGALRM}) std::signal(signal, SIG_DFL);
         close(STDERR_FILENO);
         alarm(kCheckTimeoutSeconds);
-        const char sound = exercise(file);
+        const char sound = survivesRewriting(*bytes);
         [[maybe_unused]] const auto written = write(answer[1], &sound, 1);
         // Not _exit: sanitizers and the host hang their own work on that.
         raise(SIGKILL);

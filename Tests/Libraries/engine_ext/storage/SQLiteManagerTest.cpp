@@ -1,0 +1,46 @@
+#include "engine_ext/storage/SQLiteManager.h"
+
+#include <gmock/gmock.h>
+
+#include "engine/core/FileUtils.h"
+
+struct SQLiteManagerTest : testing::Test {
+    SQLiteManager& db = *SQLiteManager::getInstance();
+
+    SQLiteManagerTest() { EXPECT_EQ(db.createTable("CREATE TABLE t (name TEXT, worth REAL)", "t"), 0); }
+};
+
+TEST_F(SQLiteManagerTest, KnowsItsSchema) {
+    EXPECT_EQ(db.createIndex("by_name", "t", "name,worth"), 0);
+    EXPECT_EQ(db.alterTableName("t", "u"), 0);
+    EXPECT_TRUE(db.tableIsExist("u") && db.indexIsExist("by_name") && db.tableColumnIsExist("u", "worth"));
+    EXPECT_FALSE(db.tableIsExist("t") || db.indexIsExist("u") || db.tableColumnIsExist("u", "age"));
+}
+
+TEST_F(SQLiteManagerTest, BindsValuesAndReadsTheLastRow) {
+    const std::string hostile = "x'); DROP TABLE t; --";
+    EXPECT_EQ(db.insertData("INSERT INTO t VALUES (?, ?); INSERT INTO t VALUES (NULL, ?); ", {hostile, 1, 2.5}), 0);
+    EXPECT_EQ(db.getDataCount("SELECT * FROM t WHERE name = ?", {hostile}), 1);
+    EXPECT_EQ(db.getOneLineOneFloat("SELECT worth FROM t"), 2.5f);
+    EXPECT_EQ(db.getOneLineOneInt("SELECT worth FROM t"), 2);
+    EXPECT_EQ(db.getOneLineOneInt("SELECT name FROM t"), 0);
+    EXPECT_NE(db.insertData("INSERT INTO t VALUES (?, ?)", {"too few"}), 0);
+}
+
+TEST_F(SQLiteManagerTest, TheMessageOutlastsTheFailure) {
+    EXPECT_EQ(db.getDataCount("SELECT * FROM absent"), -1);
+    EXPECT_NE(db.getErrorCode(), 0);
+    EXPECT_EQ(db.getDataCount("SELECT * FROM t"), 0);
+    EXPECT_EQ(db.getErrorCode(), 0);
+    EXPECT_THAT(db.getErrorMsg(), testing::HasSubstr("absent"));
+}
+
+TEST_F(SQLiteManagerTest, RetriesOnAFreshConnection) {
+    const char* insert = "INSERT INTO t VALUES ('a', 1)";
+    db.updateData("PRAGMA query_only = ON");
+    EXPECT_FALSE(db.executeSQLWithRetry(insert, 0));
+    EXPECT_TRUE(db.executeSQLWithRetry(insert, 1));
+    EXPECT_FALSE(db.executeSQLWithRetry(insert, -1));
+    EXPECT_FALSE(db.executeSQLWithRetry("INSERT INTO t VALUES ('b', 1); nonsense", 2));
+    EXPECT_EQ(db.getDataCount("SELECT * FROM t"), 4);
+}

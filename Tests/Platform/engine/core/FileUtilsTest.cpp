@@ -1,0 +1,84 @@
+#include "engine/core/FileUtils.h"
+
+#include <gmock/gmock.h>
+
+#include "engine/core/AudioPlayer.h"
+#include "engine/core/EngineConfig.h"
+#include "engine/core/UserDefault.h"
+#include "support/Sandbox.h"
+#include "support/Time.h"
+
+using namespace engine;
+using support::writeFile;
+
+struct FileUtilsTest : testing::Test {
+    FileUtils& files = *FileUtils::getInstance();
+    const std::filesystem::path assets = support::useEmptyAssets();
+};
+
+TEST_F(FileUtilsTest, EarlierSearchPathsShadowLaterOnes) {
+    writeFile(assets / "泡.txt", "root");
+    writeFile(assets / "bin/泡.txt", std::string("b\0n", 3));
+    const std::string patch = writeFile(support::scratchFolder() / "泡.txt", "patch");
+    files.addSearchPath("bin");
+    EXPECT_EQ(files.getStringFromFile("泡.txt"), "root");
+
+    files.addSearchPath("bin", true);
+    EXPECT_EQ(files.fullPathForFilename("泡.txt"), "assets/bin/泡.txt");
+    EXPECT_EQ(files.getFileSize("assets/bin/泡.txt"), 3);
+    EXPECT_THAT(files.listFiles("bin"), testing::ElementsAre("泡.txt"));
+
+    files.addSearchPath(support::scratchFolder(), true);
+    EXPECT_EQ(files.fullPathForFilename("泡.txt"), patch);
+    files.removeFile(patch);
+    EXPECT_EQ(files.getContents("泡.txt"), std::string("b\0n", 3));
+
+    files.setSearchPaths({"nowhere"});
+    EXPECT_THAT(files.getSearchPaths(), testing::ElementsAre("assets/nowhere/", "assets/"));
+    for (const char* name : {"", "bin", "absent"}) EXPECT_FALSE(files.getContents(name)) << name;
+}
+
+TEST_F(FileUtilsTest, DeletingTheWritableFolderSparesTheUsersOwnFiles) {
+    const std::string mine = writeFile(support::scratchFolder() / "mine", "");
+    ASSERT_TRUE(files.setDataFolder(support::scratchFolder()));
+    ASSERT_TRUE(files.writeStringToFile("x", files.getWritablePath() + "save"));
+    EXPECT_TRUE(files.removeDirectory(files.getWritablePath()));
+    EXPECT_FALSE(files.isFileExist(files.getWritablePath() + "save"));
+    EXPECT_TRUE(files.isFileExist(mine));
+    EXPECT_FALSE(files.removeDirectory("assets/"));
+    EXPECT_FALSE(files.setDataFolder(mine));
+}
+
+TEST_F(FileUtilsTest, SubstitutesPicturesAndSoundsOnlyWhenSwitchedOn) {
+    for (const char* name : {"a.webp", "b.webp", "b.astc", "c.png", "c.webp", "x.ogg"}) writeFile(assets / name, "");
+    EXPECT_EQ(getReplacePath("a.png"), "");
+    EXPECT_EQ(getFileNameToOgg("x.wav"), "x.wav");
+    EngineConfig::setPictureReplaceWebp(true);
+    EngineConfig::setPictureReplaceAstc(true);
+    EngineConfig::setAndroidMp3ReplaceOgg(true);
+    EXPECT_EQ(getReplacePath("a"), "assets/a.webp");
+    EXPECT_EQ(getReplacePath("b.png"), "assets/b.astc");
+    EXPECT_EQ(getReplacePath("c.png"), "assets/c.png");
+    EXPECT_EQ(getFileNameToOgg("x.wav"), "x.ogg");
+    EXPECT_EQ(getFileNameToOgg("y.mp3"), "y.mp3");
+
+    std::vector<bool> loaded;
+    for (const char* name : {"x.mp3", "y.mp3"})
+        AudioPlayer::getInstance()->preload(name, [&](bool ok) { loaded.push_back(ok); });
+    EXPECT_TRUE(loaded.empty());
+    support::step();
+    EXPECT_THAT(loaded, testing::ElementsAre(true, false));
+}
+
+TEST(UserDefault, ValuesOutliveTheProcessWithoutAFlush) {
+    support::runInChildProcess([] {
+        UserDefault::getInstance()->setFloatForKey("f", 0.1f);
+        UserDefault::getInstance()->setDataForKey("d", std::string("\0\1", 2));
+    });
+    UserDefault& settings = *UserDefault::getInstance();
+    EXPECT_EQ(settings.getFloatForKey("f"), 0.1f);
+    EXPECT_EQ(settings.getIntegerForKey("never", -1), -1);
+    EXPECT_EQ(settings.getDataForKey("d"), std::string("\0\1", 2));
+    settings.setDataForKey("d", "");
+    EXPECT_EQ(settings.getDataForKey("d", "fallback"), "fallback");
+}

@@ -1,0 +1,107 @@
+#include "engine/core/Scheduler.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "engine/core/TaskPool.h"
+#include "support/Time.h"
+
+using namespace engine;
+using support::step;
+
+struct SchedulerTest : testing::Test {
+    Scheduler& scheduler = *Scheduler::getInstance();
+    std::string calls;
+    int a = 0, b = 0;
+
+    auto note(char c) {
+        return [this, c](auto...) { calls += c; };
+    }
+};
+
+TEST_F(SchedulerTest, FiresOnTheExpectedFrames) {
+    const struct {
+        Scheduler::Timing timing;
+        std::vector<int> frames;
+    } cases[] = {
+        {{.repeat = 0}, {1}},
+        {{.interval = 0.1f, .repeat = 0}, {6}},
+        {{.interval = 0.5f}, {30, 60, 90}},
+        {{.interval = 0.1f, .repeat = 2, .delay = 0.05f}, {3, 9, 15}},
+        {{.interval = 0.025f, .repeat = 3}, {2, 3, 5, 6}},
+    };
+    for (const auto& c : cases) {
+        std::vector<int> frames;
+        int frame = 1;
+        scheduler.schedule(
+            &a, "t", [&](float) { frames.push_back(frame); }, c.timing);
+        for (; frame <= 100; ++frame) step();
+        EXPECT_EQ(frames, c.frames);
+    }
+}
+
+TEST_F(SchedulerTest, ATimerShorterThanAFrameFiresOnceInEach) {
+    scheduler.schedule(&a, "t", note('t'), 0.016f);
+    support::runFor(10);
+    EXPECT_EQ(calls.size(), 600u);
+}
+
+TEST_F(SchedulerTest, RunsUpdatesByPriorityThenTimersThenPostsAndNewWorkNextStep) {
+    scheduler.post(note('p'));
+    scheduler.scheduleOnce(
+        &a, "t",
+        [&](float) {
+            calls += 't';
+            EXPECT_FALSE(scheduler.isScheduled(&a, "t"));
+            scheduler.scheduleOnce(&a, "t", note('T'), 0);
+            scheduler.post(note('P'));
+        },
+        0);
+    scheduler.scheduleUpdate(&a, note('2'), 5);
+    scheduler.scheduleUpdate(&b, note('1'), -5);
+    step();
+    EXPECT_EQ(calls, "12tp");
+    step();
+    EXPECT_EQ(calls, "12tp12TP");
+}
+
+TEST_F(SchedulerTest, ACallbackMayCancelItselfAndOthers) {
+    scheduler.schedule(&a, "first", [this, name = std::string(100, 'f')](float) {
+        scheduler.unscheduleAll(&a);
+        calls += name[0];
+    });
+    scheduler.schedule(&a, "second", note('s'));
+    std::shared_ptr<void> cancelsOnDeath(nullptr, [this](void*) { scheduler.unscheduleAll(&b); });
+    scheduler.schedule(&a, "third", [captured = std::move(cancelsOnDeath)](float) {});
+    scheduler.schedule(&b, "first", note('b'));
+    support::runFor(2 * support::kFrame);
+    EXPECT_EQ(calls, "fb");
+}
+
+TEST_F(SchedulerTest, PausingRearmingAndScalingChangeWhenItFires) {
+    scheduler.scheduleOnce(&a, "t", note('x'), 1);
+    step(0.9f);
+    scheduler.scheduleOnce(&a, "t", note('y'), 1);
+    scheduler.pauseTarget(&a);
+    step(5);
+    scheduler.resumeTarget(&a);
+    scheduler.setTimeScale(2);
+    step(0.45f);
+    EXPECT_EQ(calls, "");
+    step(0.05f);
+    EXPECT_EQ(calls, "y");
+}
+
+TEST_F(SchedulerTest, PoolTasksRunInOrderAndCompleteOnTheMainThread) {
+    const auto main = std::this_thread::get_id();
+    std::string tasks;
+    for (const char c : {'a', 'b', 'c'}) {
+        TaskPool::getInstance()->enqueue(
+            TaskPool::Queue::Other, [&, c] { tasks += std::this_thread::get_id() != main ? c : '!'; }, note(c));
+    }
+    TaskPool::getInstance()->finishPendingWork();
+    EXPECT_EQ(tasks + "|" + calls, "abc|");
+    step();
+    EXPECT_EQ(calls, "abc");
+}

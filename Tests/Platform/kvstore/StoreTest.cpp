@@ -1,0 +1,184 @@
+#include "kvstore/Store.h"
+
+#include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <csignal>
+#include <random>
+#include <thread>
+
+#include "base/Files.h"
+#include "support/LogCapture.h"
+#include "support/Sandbox.h"
+
+using kvstore::Store;
+using support::scratchFolder;
+using namespace std::string_literals;
+
+namespace {
+
+std::shared_ptr<Store> openStore(const std::string& cryptKey = {}) {
+    return Store::open("s", scratchFolder(), cryptKey);
+}
+
+std::filesystem::path storeFile() {
+    return scratchFolder() / "s.kv";
+}
+
+}  // namespace
+
+TEST(Store, KeepsEveryTypeAcrossAReopen) {
+    const std::string longKey(2000, 'k');
+    const std::vector<std::string> list{"", "a\0b"s, "泡"};
+    auto store = openStore();
+    EXPECT_EQ(openStore(), store);
+    EXPECT_TRUE(store->setBool("", true) && store->setUInt32("u", 4'000'000'000) && store->setInt64("l", INT64_MIN) &&
+                store->setFloat("f", 0.1f) && store->setDouble("d", 0.1) && store->setString(longKey, "") &&
+                store->setStringList("list", list) && store->setInt32("gone", 1) && store->remove("gone"));
+    store->close();
+    EXPECT_FALSE(store->setBool("late", true));
+    EXPECT_FALSE(store->contains("u"));
+
+    store = openStore();
+    EXPECT_EQ(store->getBool(""), true);
+    EXPECT_EQ(store->getUInt32("u"), 4'000'000'000u);
+    EXPECT_EQ(store->getInt64("l"), INT64_MIN);
+    EXPECT_EQ(store->getFloat("f"), 0.1f);
+    EXPECT_EQ(store->getDouble("d"), 0.1);
+    EXPECT_EQ(store->getString(longKey), "");
+    EXPECT_EQ(store->getStringList("list"), list);
+    EXPECT_FALSE(store->contains("gone"));
+    EXPECT_FALSE(store->getString("u"));
+    EXPECT_FALSE(store->getInt32("list"));
+}
+
+TEST(Store, AnEncryptedOneShowsNothingWithoutItsKey) {
+    openStore("key")->setString("password", "swordfish");
+    openStore()->close();
+    const std::string bytes = *base::readFile(storeFile());
+    EXPECT_EQ(bytes.find("password"), bytes.npos);
+    EXPECT_EQ(bytes.find("swordfish"), bytes.npos);
+
+    EXPECT_FALSE(openStore("wrong")->contains("password"));
+    openStore()->close();
+    EXPECT_EQ(openStore("key")->getString("password"), "swordfish");
+}
+
+TEST(Store, RestoresASoundBackupOnly) {
+    const auto store = openStore();
+    const auto backup = scratchFolder() / "backup";
+    store->setInt32("n", 1);
+    ASSERT_TRUE(store->backupTo(backup));
+    store->setInt32("n", 2);
+    ASSERT_TRUE(store->restoreFrom(backup));
+    EXPECT_EQ(store->getInt32("n"), 1);
+
+    store->setInt32("n", 3);
+    support::writeFile(backup / "s.kv", "junk");
+    EXPECT_FALSE(store->restoreFrom(backup));
+    EXPECT_FALSE(store->restoreFrom(backup / "nowhere"));
+    EXPECT_EQ(store->getInt32("n"), 3);
+}
+
+TEST(Store, AKilledWriterLosesNoWriteThatReturned) {
+    void* shared = mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    auto& returned = *new (shared) std::atomic<int>(0);
+    const auto valueOf = [](int n) { return std::to_string(n) + std::string(n * 37 % 9000, '.'); };
+    constexpr int kKeys = 50;
+    const support::LogCapture log;
+    std::mt19937 random(1);
+    for (int round = 0; round < 60; ++round) {
+        const int before = returned;
+        const pid_t writer = fork();
+        if (writer == 0) {
+            for (const auto store = openStore();
+                 store->setString(std::to_string((returned + 1) % kKeys), valueOf(returned + 1));) {
+                ++returned;
+            }
+            _exit(1);
+        }
+        while (returned == before) ASSERT_EQ(waitpid(writer, nullptr, WNOHANG), 0);
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));
+        kill(writer, SIGKILL);
+        waitpid(writer, nullptr, 0);
+
+        // The oldest key is left out: the write that was cut short may have replaced it.
+        const auto store = openStore();
+        for (int n = std::max(1, returned - kKeys + 2); n <= returned; ++n) {
+            ASSERT_EQ(store->getString(std::to_string(n % kKeys)), valueOf(n)) << "round " << round;
+        }
+        store->close();
+    }
+    EXPECT_EQ(log.count("damaged"), 0);
+}
+
+TEST(Store, ADamagedFileIsSetAsideAndNeverCrashesOrLies) {
+    constexpr int kKeys = 300;
+    const auto valueOf = [](int n) { return std::string(n % 50 == 0 ? 6000 : 40, 'a' + n % 26); };
+    for (int n = 0; n < kKeys; ++n) openStore()->setString(std::to_string(n), valueOf(n));
+    openStore()->close();
+    const std::string sound = *base::readFile(storeFile());
+
+    std::mt19937 random(2);
+    int setAside = 0;
+    for (int round = 0; round < 200; ++round) {
+        SCOPED_TRACE(round);
+        std::string damaged = sound;
+        if (round % 5 == 0) damaged.resize(round == 0 ? 0 : random() % sound.size());
+        // Every other round aims at the start of a page, where its structure is.
+        size_t at = random() % sound.size() / (round % 2 ? 4096 : 1) * (round % 2 ? 4096 : 1) + random() % 24;
+        for (const size_t end = at + 1 + random() % 64; at < std::min(end, damaged.size()); ++at)
+            damaged[at] = random();
+        support::writeFile(storeFile(), damaged);
+
+        const support::LogCapture log;
+        const auto store = openStore();
+        const auto aside = scratchFolder() / "s.kv.damaged";
+        if (log.count("s.kv is damaged") == 1) {
+            ++setAside;
+            EXPECT_EQ(base::readFile(aside), damaged);
+            EXPECT_FALSE(store->contains("1"));
+        } else {
+            // Damage to an unused page is none; damage to the newest root costs the last write.
+            for (int n = 0; n < kKeys - 1; ++n) ASSERT_EQ(store->getString(std::to_string(n)), valueOf(n));
+        }
+        for (int n = 0; n < kKeys; n += 7) ASSERT_TRUE(store->setInt32(std::to_string(n), n)) << log.lines().back();
+        store->close();
+        std::filesystem::remove(aside);
+    }
+    EXPECT_GT(setAside, 50);
+}
+
+TEST(Store, AFullDiskFailsTheWriteAndKeepsTheOldValue) {
+    auto store = openStore();
+    store->setString("k", "old");
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit disk{std::filesystem::file_size(storeFile()) + 10'000, RLIM_INFINITY};
+    setrlimit(RLIMIT_FSIZE, &disk);
+    const support::LogCapture log;
+    EXPECT_FALSE(store->setString("k", std::string(100'000, 'x')));
+    EXPECT_EQ(store->getString("k"), "old");
+
+    disk.rlim_cur = RLIM_INFINITY;
+    setrlimit(RLIMIT_FSIZE, &disk);
+    EXPECT_TRUE(store->setString("other", "new"));
+    store->close();
+    EXPECT_EQ(openStore()->getString("k"), "old");
+}
+
+TEST(Store, ServesManyThreadsAndGrowsPastItsFirstMap) {
+    const std::string big(10 << 20, 'x');
+    {
+        std::vector<std::jthread> threads;
+        for (int t = 0; t < 8; ++t) {
+            threads.emplace_back([&, key = std::to_string(t)] {
+                EXPECT_TRUE(openStore()->setString("big" + key, big));
+                for (int n = 0; n < 200; ++n) openStore()->setInt32(key, openStore()->getInt32(key).value_or(0) + 1);
+            });
+        }
+    }
+    openStore()->close();
+    for (int t = 0; t < 8; ++t) EXPECT_EQ(openStore()->getInt32(std::to_string(t)), 200);
+}
