@@ -120,7 +120,7 @@ bool rewriteAll(MDB_env* environment) {
 
 /// Works on a copy in memory. Some damage, such as a page that misstates its own number, shows only in the free list
 /// that a write leaves behind, hence the second round. Its process ends right after, so it frees nothing.
-bool survivesRewriting(std::string_view bytes) {
+bool survivesRewriting(std::string_view bytes) noexcept {
     const int copy = memfd_create("store", 0);
     // What could not be copied is not known to be damaged.
     if (copy < 0 || write(copy, bytes.data(), bytes.size()) != std::ssize(bytes)) return true;

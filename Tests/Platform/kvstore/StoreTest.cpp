@@ -138,7 +138,7 @@ TEST(Store, ADamagedFileIsSetAsideAndNeverCrashesOrLies) {
         const auto aside = scratchFolder() / "s.kv.damaged";
         if (log.count("s.kv is damaged") == 1) {
             ++setAside;
-            EXPECT_EQ(base::readFile(aside), damaged);
+            EXPECT_TRUE(base::readFile(aside) == damaged);
             EXPECT_FALSE(store->contains("1"));
         } else {
             // Damage to an unused page is none; damage to the newest root costs the last write.
