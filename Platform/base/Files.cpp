@@ -28,14 +28,15 @@ std::optional<std::string> readFile(const std::filesystem::path& path) {
     return bytes;
 }
 
-bool saveFile(const std::filesystem::path& path, std::string_view bytes) {
+bool saveFile(const std::filesystem::path& path, std::string_view bytes, Survive survive) {
     static std::atomic<unsigned> serial = 0;
     const auto temporary = path.parent_path() / fmt::format(".saving-{}-{}", getpid(), serial++);
 
-    std::ofstream file(temporary, std::ios::binary);
-    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    file.close();
-    if (file && std::rename(temporary.c_str(), path.c_str()) == 0) return true;
+    if (FILE* file = std::fopen(temporary.c_str(), "wbe")) {
+        const bool written = (bytes.empty() || std::fwrite(bytes.data(), bytes.size(), 1, file) == 1) &&
+                             std::fflush(file) == 0 && (survive == Survive::Crash || fdatasync(fileno(file)) == 0);
+        if (std::fclose(file) == 0 && written && std::rename(temporary.c_str(), path.c_str()) == 0) return true;
+    }
 
     const std::error_code error(errno, std::generic_category());
     logError("cannot save {}: {}", path.string(), error.message());

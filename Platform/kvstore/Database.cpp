@@ -11,7 +11,7 @@
 #include <bit>
 #include <csignal>
 #include <cstring>
-#include <set>
+#include <functional>
 
 #include "base/Files.h"
 #include "base/Log.h"
@@ -21,10 +21,15 @@ namespace {
 
 /// Address space only: the file grows as it fills.
 constexpr size_t kInitialMapSize = size_t{64} << 20;
-constexpr MDB_dbi kFreePages = 0;
 constexpr MDB_dbi kRecords = 1;
 constexpr size_t kChecksumSize = 4;
 constexpr unsigned kCheckTimeoutSeconds = 20;
+
+size_t sizeOf(const std::filesystem::path& file) {
+    std::error_code error;
+    const size_t size = std::filesystem::file_size(file, error);
+    return error ? 0 : size;
+}
 
 MDB_val toValue(std::string_view bytes) {
     return {bytes.size(), const_cast<char*>(bytes.data())};
@@ -61,94 +66,44 @@ int openRecords(MDB_env* environment) {
 
 /// Commits go to the page cache with write(), not through the map: they survive a kill, and a full disk is an error
 /// code instead of a signal.
-int openEnvironment(const std::filesystem::path& file, MDB_env*& environment) {
+int openEnvironment(const std::filesystem::path& file, MDB_env*& environment, size_t room, unsigned flags = 0) {
     int status = mdb_env_create(&environment);
     if (status != 0) return status;
-    // Room to rewrite every record twice, as the check does.
-    std::error_code missing;
-    const size_t fileSize = std::filesystem::file_size(file, missing);
-    mdb_env_set_mapsize(environment, kInitialMapSize + (missing ? 0 : std::bit_ceil(fileSize) * 4));
-    status = mdb_env_open(environment, file.c_str(), MDB_NOSUBDIR | MDB_NOSYNC | MDB_NOLOCK, 0600);
+    mdb_env_set_mapsize(environment, std::max(kInitialMapSize, std::bit_ceil(room) * 2));
+    status = mdb_env_open(environment, file.c_str(), MDB_NOSUBDIR | MDB_NOSYNC | MDB_NOLOCK | flags, 0600);
     if (status == 0) status = openRecords(environment);
     if (status != 0) mdb_env_close(environment);
     return status;
 }
 
-/// The number of entries, when `check` passes for each and the walk reaches the end.
-template <typename Check>
-std::optional<size_t> walk(MDB_txn* transaction, MDB_dbi table, Check check) {
-    MDB_cursor* cursor = nullptr;
-    if (mdb_cursor_open(transaction, table, &cursor) != 0) return std::nullopt;
-    MDB_val key, data;
-    size_t count = 0;
-    int status;
-    while ((status = mdb_cursor_get(cursor, &key, &data, MDB_NEXT)) == 0 && check(key, data)) ++count;
-    return status == MDB_NOTFOUND ? std::optional(count) : std::nullopt;
-}
-
-/// An entry of the free list is a count followed by that many page numbers. No page may be listed twice.
-bool claimFreePages(const MDB_val& list, size_t lastPage, std::set<size_t>& claimed) {
-    std::vector<size_t> words(list.mv_size / sizeof(size_t));
-    if (words.empty()) return false;
-    std::memcpy(words.data(), list.mv_data, words.size() * sizeof(size_t));
-    constexpr size_t kFirstDataPage = 2;
-    return words[0] < words.size() && std::all_of(words.begin() + 1, words.begin() + 1 + words[0], [&](size_t page) {
-               return page >= kFirstDataPage && page <= lastPage && claimed.insert(page).second;
-           });
-}
-
-/// Checks the free list, and checks and rewrites every record.
-bool rewriteAll(MDB_env* environment) {
+/// Copies every record into a new database, checking each on the way. Its process ends right after, so it frees
+/// nothing.
+bool copyRecords(const std::filesystem::path& from, const std::filesystem::path& to, size_t room) noexcept {
+    MDB_env *source = nullptr, *target = nullptr;
     MDB_txn *reader = nullptr, *writer = nullptr;
-    MDB_envinfo info;
+    MDB_cursor* cursor = nullptr;
     MDB_stat statistics;
-    if (mdb_env_info(environment, &info) != 0 || mdb_env_stat(environment, &statistics) != 0 ||
-        mdb_txn_begin(environment, nullptr, MDB_RDONLY, &reader) != 0 ||
-        mdb_txn_begin(environment, nullptr, 0, &writer) != 0) {
+    if (openEnvironment(from, source, room, MDB_RDONLY) != 0 || openEnvironment(to, target, room) != 0 ||
+        mdb_env_stat(source, &statistics) != 0 || mdb_txn_begin(source, nullptr, MDB_RDONLY, &reader) != 0 ||
+        mdb_txn_begin(target, nullptr, 0, &writer) != 0 || mdb_cursor_open(reader, kRecords, &cursor) != 0) {
         return false;
     }
-    std::set<size_t> freePages;
-    const auto checkPages = [&](MDB_val&, MDB_val& list) { return claimFreePages(list, info.me_last_pgno, freePages); };
-    const auto checkRecord = [&](MDB_val& key, MDB_val& record) {
-        MDB_val found;
-        return verified(toView(key), toView(record)) && mdb_get(reader, kRecords, &key, &found) == 0 &&
-               mdb_put(writer, kRecords, &key, &record, 0) == 0;
-    };
-    return walk(reader, kFreePages, checkPages) && walk(reader, kRecords, checkRecord) == statistics.ms_entries &&
-           mdb_txn_commit(writer) == 0;
-}
-
-/// Works on a copy in memory. Some damage, such as a page that misstates its own number, shows only in the free list
-/// that a write leaves behind, hence the second round. Its process ends right after, so it frees nothing.
-bool survivesRewriting(std::string_view bytes) noexcept {
-    const int copy = memfd_create("store", 0);
-    // What could not be copied is not known to be damaged.
-    if (copy < 0 || write(copy, bytes.data(), bytes.size()) != std::ssize(bytes)) return true;
-    const std::string path = "/proc/self/fd/" + std::to_string(copy);
-    if (access(path.c_str(), R_OK | W_OK) != 0) return true;
-    MDB_env* environment = nullptr;
-    return openEnvironment(path, environment) == 0 && rewriteAll(environment) && rewriteAll(environment);
-}
-
-}  // namespace
-
-std::unique_ptr<Database> Database::open(const std::filesystem::path& file) {
-    MDB_env* environment = nullptr;
-    if (const int status = openEnvironment(file, environment); status != 0) {
-        base::logError("cannot open the store {}: {}", file.string(), mdb_strerror(status));
-        return nullptr;
+    MDB_val key, record;
+    size_t count = 0;
+    for (; mdb_cursor_get(cursor, &key, &record, MDB_NEXT) == 0; ++count) {
+        // Appending also refuses a key that comes twice or out of order.
+        if (!verified(toView(key), toView(record)) || mdb_put(writer, kRecords, &key, &record, MDB_APPEND) != 0)
+            return false;
     }
-    return std::unique_ptr<Database>(new Database(environment));
+    return count == statistics.ms_entries && mdb_txn_commit(writer) == 0;
 }
 
-bool Database::isSound(const std::filesystem::path& file) {
-    const auto bytes = base::readFile(file);
-    if (!bytes || bytes->empty()) return false;
-
-    // A garbled page makes LMDB crash or loop, so a child process runs that risk. It answers through a pipe, because
-    // the host may be reaping children itself. When no child can be had, the file gets the benefit of the doubt.
-    int answer[2];
-    if (pipe2(answer, O_CLOEXEC) != 0) return true;
+/// What `work` answers in a child process; false when it crashes or hangs, and nothing when no child can be had. The
+/// answer comes through shared memory, because the host may be reaping children itself.
+std::optional<bool> askChildProcess(const std::function<bool()>& work) {
+    void* shared = mmap(nullptr, 1, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (shared == MAP_FAILED) return std::nullopt;
+    volatile bool& answer = *static_cast<bool*>(shared);
     const pid_t child = fork();
     if (child == 0) {
         const rlimit noCoreDump{0, 0};
@@ -156,20 +111,45 @@ bool Database::isSound(const std::filesystem::path& file) {
         for (const int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGABRT, SIGALRM}) std::signal(signal, SIG_DFL);
         close(STDERR_FILENO);
         alarm(kCheckTimeoutSeconds);
-        const char sound = survivesRewriting(*bytes);
-        [[maybe_unused]] const auto written = write(answer[1], &sound, 1);
+        answer = work();
         // Not _exit: sanitizers and the host hang their own work on that.
         raise(SIGKILL);
     }
-    char sound = child < 0;
+    std::optional<bool> result;
     if (child > 0) {
         TEMP_FAILURE_RETRY(waitpid(child, nullptr, 0));
-        fcntl(answer[0], F_SETFL, O_NONBLOCK);
-        if (read(answer[0], &sound, 1) != 1) sound = false;
+        result = bool(answer);
     }
-    close(answer[0]);
-    close(answer[1]);
-    return sound;
+    munmap(shared, 1);
+    return result;
+}
+
+}  // namespace
+
+std::unique_ptr<Database> Database::open(const std::filesystem::path& file) {
+    MDB_env* environment = nullptr;
+    if (const int status = openEnvironment(file, environment, sizeOf(file)); status != 0) {
+        base::logError("cannot open the store {}: {}", file.string(), mdb_strerror(status));
+        return nullptr;
+    }
+    return std::unique_ptr<Database>(new Database(environment));
+}
+
+Database::Copy Database::copyVerified(const std::filesystem::path& from, const std::filesystem::path& to) {
+    const size_t size = sizeOf(from);
+    if (size == 0) return Copy::Damaged;
+
+    // The copy is made in memory, so that a full disk cannot pass for damage.
+    const int memory = memfd_create("store", MFD_CLOEXEC);
+    const std::string scratch = "/proc/self/fd/" + std::to_string(memory);
+    std::optional<bool> sound;
+    if (access(scratch.c_str(), R_OK | W_OK) == 0)
+        sound = askChildProcess([&] { return copyRecords(from, scratch, size); });
+    const auto bytes = sound == true ? base::readFile(scratch) : std::nullopt;
+    close(memory);
+
+    if (sound == false) return Copy::Damaged;
+    return bytes && base::saveFile(to, *bytes, base::Survive::PowerCut) ? Copy::Done : Copy::Failed;
 }
 
 Database::~Database() {

@@ -15,12 +15,15 @@ class Database {
 public:
     static constexpr size_t kMaxKeySize = 500;
 
-    /// Creates the file when it is missing. Null, with a log line, on failure. Check an existing file first: LMDB
+    /// Creates the file when it is missing. Null, with a log line, on failure. Rebuild an existing file first: LMDB
     /// trusts what it maps.
     static std::unique_ptr<Database> open(const std::filesystem::path& file);
 
-    /// Whether every page and record of an existing file can be read and rewritten.
-    static bool isSound(const std::filesystem::path& file);
+    enum class Copy { Done, Damaged, Failed };
+
+    /// Writes the verified records of one file into a newly built one, which may replace it. A garbled page makes LMDB
+    /// crash or loop, so a child process does the reading. Unless it is done, `to` stays as it was.
+    static Copy copyVerified(const std::filesystem::path& from, const std::filesystem::path& to);
 
     Database(const Database&) = delete;
     ~Database();

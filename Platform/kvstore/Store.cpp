@@ -87,7 +87,7 @@ std::unique_ptr<Database> openChecked(const fs::path& file) {
     std::error_code error;
     fs::create_directories(file.parent_path(), error);
     // A file that we may not open is not thereby damaged.
-    if (access(file.c_str(), R_OK | W_OK) == 0 && !Database::isSound(file)) {
+    if (access(file.c_str(), R_OK | W_OK) == 0 && Database::copyVerified(file, file) == Database::Copy::Damaged) {
         setAside(file);
         if (fs::exists(file, error)) return nullptr;
     }
@@ -223,8 +223,7 @@ bool Store::backupTo(const fs::path& folder) const {
 bool Store::restoreFrom(const fs::path& folder) {
     const std::lock_guard lock(_mutex);
     const fs::path backup = fileOf(_id, folder), file = fileOf(_id, _folder);
-    const auto bytes = base::readFile(backup);
-    if (!_database || !bytes || !Database::isSound(backup) || !base::saveFile(file, *bytes)) return false;
+    if (!_database || Database::copyVerified(backup, file) != Database::Copy::Done) return false;
     _database = Database::open(file);
     return _database != nullptr;
 }

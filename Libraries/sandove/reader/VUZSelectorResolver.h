@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/Selector.h"
 #include "engine/widgets/CheckBox.h"
 #include "engine/widgets/Control.h"
 #include "engine/widgets/Slider.h"
@@ -32,7 +33,7 @@ template <typename... Args>
 std::function<void(Args...)> bindSelector(engine::Ref* target, Selector<Args...> selector) {
     if (!target || !selector) return nullptr;
     return [weak = engine::WeakRef(target), selector](Args... args) {
-        if (const auto alive = weak.lock()) (alive.get()->*selector)(args...);
+        if (const auto alive = weak.lock()) engine::callSelector(alive.get(), selector, args...);
     };
 }
 

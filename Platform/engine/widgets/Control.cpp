@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Selector.h"
 #include "engine/scene/Touch.h"
 #include "engine/widgets/ScrollView.h"
 
@@ -40,7 +41,7 @@ void Control::sendActionsForControlEvents(EventType events) {
             if (binding == _bindings.end() || binding->id >= endId) break;
             nextId = binding->id + 1;
             const RefPtr<Ref> target = binding->target.lock();
-            if (target && (binding->events & bit)) (target.get()->*binding->action)(this, EventType(bit));
+            if (target && (binding->events & bit)) callSelector(target.get(), binding->action, this, EventType(bit));
         }
     }
 }

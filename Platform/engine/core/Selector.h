@@ -1,0 +1,16 @@
+#pragma once
+
+#include <utility>
+
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+/// Calls a member of a class derived from Ref through a pointer that was cast to a member of Ref. That is well defined,
+/// but GCC's sanitizer looks for a Ref at the adjusted address, and finds none when Ref is not the first base.
+template <typename Member, typename... Args>
+[[gnu::no_sanitize("vptr")]] void callSelector(Ref* target, Member Ref::*selector, Args&&... args) {
+    (target->*selector)(std::forward<Args>(args)...);
+}
+
+}  // namespace engine
