@@ -1,0 +1,212 @@
+#include <gmock/gmock.h>
+
+#include "Pictures.h"
+#include "base/Files.h"
+#include "engine/core/EngineConfig.h"
+#include "engine/core/MissingAssets.h"
+#include "engine/core/Plist.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "support/LogCapture.h"
+#include "support/Sandbox.h"
+#include "support/Time.h"
+
+namespace engine::pictures {
+namespace {
+
+using ::testing::ElementsAre;
+
+TextureCache& textures() {
+    return *TextureCache::getInstance();
+}
+
+SpriteFrameCache& frames() {
+    return *SpriteFrameCache::getInstance();
+}
+
+/// Writes "sheets/NAME.plist" with its picture. Every frame has the alias "also-" and its name.
+std::string writeSheet(const std::string& name, const std::vector<std::string>& frameNames, bool tagged = true) {
+    const std::string file = "sheets/" + name + ".plist";
+    ValueMap entries;
+    for (const std::string& frame : frameNames) {
+        entries[frame] = ValueMap{
+            {"textureRect", "{{1,0},{2,4}}"}, {"textureRotated", true}, {"spriteOffset", "{1,-1}"},
+            {"spriteSourceSize", "{8,6}"},    {"scaleRatio", 2.0f},     {"aliases", ValueVector{"also-" + frame}}};
+    }
+    ValueMap metadata{{"format", 3}, {"textureFileName", name + ".png"}};
+    if (tagged) metadata["plist"] = file;
+    support::writeAsset(file, plist::write(ValueMap{{"frames", entries}, {"metadata", metadata}}));
+    writeAsset("sheets/" + name + ".png", "rgbyw/rgbyw");
+    return file;
+}
+
+std::string tagOf(const SpriteFrame* frame) {
+    return frame ? frame->getPlist() : "none";
+}
+
+TEST(Image, SavesStraightAndLoadsPremultipliedAndRefusesEveryTruncation) {
+    const Image original(2, 1, PixelFormat::RGBA8888, {100, 50, 0, 128, 1, 2, 3, 255});
+    for (const char* name : {"a.png", "a.webp"}) {
+        const std::string path = support::scratchFolder() / name;
+        ASSERT_TRUE(original.saveToFile(path));
+        EXPECT_TRUE(std::ranges::equal(Image::load(path)->getData(), original.getData())) << name;
+
+        ASSERT_TRUE(Image(1, 1, PixelFormat::RGBA8888, {200, 100, 0, 51}, false).saveToFile(path));
+        EXPECT_EQ(Image::load(path)->getData()[0], 40) << name;
+
+        const std::string text = *base::readFile(path);
+        for (size_t length = 0; length < 30; ++length) {
+            EXPECT_FALSE(Image::decode(std::vector<uint8_t>(text.begin(), text.begin() + length)));
+        }
+    }
+    const support::LogCapture log;
+    EXPECT_FALSE(original.saveToFile(support::scratchFolder() / "no/such/folder.png"));
+}
+
+TEST(Image, DecodesJpegAndPngWithoutAlphaAsRgbAndKeepsPaletteTransparency) {
+    const auto load = [](const char* name) {
+        return Image::load(support::sourceFolder() / "Tests/Platform/engine/render/pictures" / name).value();
+    };
+    for (const char* name : {"orange.jpg", "orange.png"}) {
+        const Image picture = load(name);
+        ASSERT_EQ(picture.getPixelFormat(), PixelFormat::RGB888);
+        const auto last = picture.getPixel(2, 1);
+        EXPECT_TRUE(support::looksLike({last[0], last[1], last[2]}, {250, 128, 10}, 3)) << name;
+    }
+    EXPECT_EQ(describe(load("palette.png"), 2, 1), "r.");
+}
+
+TEST(TextureCache, SubstitutesWebpThenThePlaceholder) {
+    writeAsset("a.webp", "rr");
+    writeAsset("empty.png", "w");
+    support::writeAsset("damaged.png", "\x89PNG and then nonsense");
+    const support::LogCapture log;
+    EXPECT_EQ(textures().addImage("a.png"), nullptr);
+    EXPECT_THAT(log.lines(), ::testing::IsEmpty());
+
+    EngineConfig::setPictureReplaceWebp(true);
+    EngineConfig::setDefaultEmptyPic("empty.png");
+    EXPECT_THAT(textures().addImage("a.png")->getPath(), ::testing::EndsWith("/a.webp"));
+    EXPECT_EQ(textures().addImage("a"), textures().getTextureForKey("a.webp"));
+    EXPECT_EQ(textures().addImage("b.png"), textures().addImage("empty.png"));
+    EXPECT_EQ(textures().addImage("(null).tiff"), nullptr);
+    EXPECT_THAT(MissingAssets::list(), ElementsAre("frame:b.png"));
+
+    EXPECT_EQ(textures().addImage("damaged.png"), nullptr);
+    EXPECT_EQ(log.count("damaged.png"), 1);
+}
+
+TEST(TextureCache, AnswersEveryAsynchronousRequestOnTheMainThread) {
+    EngineConfig::setAddImageAsyncWith2Threads(true);
+    EngineConfig::setDefaultEmptyPic("a.png");
+    writeAsset("a.png", "r");
+    support::writeAsset("damaged.png", "nonsense");
+    const support::LogCapture log;
+    std::multimap<std::string, Texture*> answers;
+    const auto request = [&, mainThread = std::this_thread::get_id()](const char* name) {
+        textures().addImageAsync(name, [&answers, mainThread, name](Texture* texture) {
+            EXPECT_EQ(std::this_thread::get_id(), mainThread);
+            answers.emplace(name, texture);
+        });
+    };
+    for (const char* name : {"a.png", "a.png", "damaged.png", "missing.png"}) request(name);
+    EXPECT_EQ(answers.size(), 1u);
+    ASSERT_TRUE(support::waitUntil([&] { return answers.size() == 4; }));
+    request("a.png");
+    EXPECT_EQ(answers.size(), 5u);
+    for (const auto& [name, texture] : answers) {
+        EXPECT_EQ(texture, name == "a.png" ? textures().addImage("a.png") : nullptr) << name;
+    }
+}
+
+TEST(TextureCache, ReloadsInPlaceAndRemovesOnlyWhatIsUnused) {
+    writeAsset("held.png", "r");
+    const RefPtr<Texture> held = textures().addImage("held.png");
+    textures().addImage(image("g"), "loose");
+    writeAsset("held.png", "bbb");
+    EXPECT_TRUE(textures().reloadTexture("held.png"));
+    EXPECT_EQ(held->getPixelsWide(), 3);
+
+    textures().removeTextureIfUnused("held.png");
+    textures().removeUnusedTextures();
+    EXPECT_EQ(textures().getTextureForKey("held.png"), held.get());
+    EXPECT_EQ(textures().getTextureForKey("loose"), nullptr);
+    textures().removeTextureForKey("held.png");
+    EXPECT_EQ(textures().getTextureCount(), 0u);
+}
+
+using TextureUpdates = SmallStage;
+
+TEST_F(TextureUpdates, ShowBeforeAndAfterTheUpload) {
+    Texture* picture = stage.add(sprite("rrr", kSize))->getTexture();
+    picture->updateRegion(image("g"), 1, 0);
+    EXPECT_EQ(screen(3, 1), "rgr");
+    picture->updateRegion(image("b"), 2, 0);
+    EXPECT_EQ(screen(3, 1), "rgb");
+}
+
+TEST(SpriteFrameCache, ReadsASheetOnceAndReportsMisses) {
+    const std::string sheet = writeSheet("one", {"a.png"});
+    ASSERT_TRUE(frames().addSpriteFramesWithFile(sheet));
+    const SpriteFrame* frame = frames().getSpriteFrameByName("also-a.png");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->getName(), "a.png");
+    EXPECT_EQ(frame->getRect(), Rect(1, 0, 2, 4));
+    EXPECT_EQ(frame->getOffset(), Vec2(1, -1));
+    EXPECT_EQ(frame->getContentSize(), Size(4, 3));
+    EXPECT_TRUE(frame->isRotated());
+
+    // Read a second time, its frames would be indexed as doubles, and the look-up below would give none.
+    frames().addSpriteFramesWithFile(sheet);
+    frames().addSpriteFrame(SpriteFrame::createWithTexture(texture("r")), "loose.png");
+    EXPECT_NE(frames().getSpriteFrameByName("loose.png", {sheet}), nullptr);
+
+    frames().removeSpriteFrameByName("a.png");
+    EXPECT_EQ(frames().getSpriteFrameByName("a.png"), nullptr);
+    EXPECT_EQ(frames().findSpriteFrame("quiet.png"), nullptr);
+    EXPECT_THAT(MissingAssets::list(), ElementsAre("frame:a.png"));
+    frames().addSpriteFramesWithFile(sheet);
+    EXPECT_NE(frames().findSpriteFrame("a.png"), nullptr);
+    EXPECT_FALSE(frames().addSpriteFramesWithFile("missing.plist"));
+}
+
+TEST(SpriteFrameCache, KeepsSameNamedFramesApartByAtlas) {
+    const std::string first = writeSheet("first", {"a.png", "b.png"});
+    const std::string second = writeSheet("second", {"a.png", "c.png"});
+    const std::string untagged = writeSheet("untagged", {"b.png"}, false);
+    for (const std::string& sheet : {first, second, untagged}) frames().addSpriteFramesWithFile(sheet);
+
+    const struct {
+        std::string name;
+        SpriteFrameCache::NameSet atlases;
+        std::string expected;
+    } cases[] = {
+        {"a.png", {}, first},        {"a.png", {second}, second},       {"also-a.png", {second}, second},
+        {"c.png", {second}, second}, {"b.png", {second}, "none"},       {"a.png", {"unknown"}, first},
+        {"b.png", {""}, ""},         {"a.png", {first, second}, first},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(tagOf(frames().getSpriteFrameByName(c.name, c.atlases)), c.expected) << c.name;
+
+    frames().removeSpriteFramesFromFile(second, true);
+    EXPECT_EQ(tagOf(frames().getSpriteFrameByName("a.png", {second})), first);
+    EXPECT_EQ(frames().findSpriteFrame("c.png"), nullptr);
+    frames().removeSpriteFramesFromFile(second, false);
+    EXPECT_EQ(frames().findSpriteFrame("a.png"), nullptr);
+    frames().removeSpriteFramesFromVec({"b.png"}, "other");
+    EXPECT_EQ(frames().findSpriteFrame("b.png"), nullptr);
+}
+
+TEST(SpriteFrameCache, LoadsALonePictureAsAFrameOnlyWhenSwitchedOn) {
+    writeAsset("lone.png", "rg");
+    Sprite* shown = Sprite::create();
+    shown->setSpriteFrame("lone.png");
+    EXPECT_EQ(shown->getTexture(), nullptr);
+    EngineConfig::setAutoAddSingleImage2Cache(true);
+    shown->setSpriteFrame("lone.png");
+    EXPECT_EQ(shown->getContentSize(), Size(2, 1));
+    EXPECT_EQ(shown->getSpriteFrame(), frames().findSpriteFrame("lone.png"));
+}
+
+}  // namespace
+}  // namespace engine::pictures
