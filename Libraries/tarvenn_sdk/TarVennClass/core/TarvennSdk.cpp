@@ -9,6 +9,7 @@
 #include "tarvenn_sdk/TarVennClass/core/TarvennServerConfig.h"
 #include "tarvenn_sdk/TarVennClass/core/VuzGoogleRemoteConfig.h"
 #include "tarvenn_sdk/TarVennClass/core/VuzMusic.h"
+#include "tarvenn_sdk/TarVennClass/hotupdate/HotUpdateController.h"
 #include "tarvenn_sdk/TarVennClass/net/ServerSendController.h"
 #include "tarvenn_sdk/TarVennClass/platform/TarvennPlatform.h"
 #include "tarvenn_sdk/TarVennClass/platform/TarvennUserData.h"
@@ -26,7 +27,9 @@ constexpr const char* kShotMark = "CurShootTime";
 constexpr int kMaxPlaySeconds = 10 * 60 * 60;
 
 /// The marks follow the device clock, which the player can set back.
-int secondsSince(const char* mark) { return std::max(0, TarvennTool::getIntervalTimeForStart(mark)); }
+int secondsSince(const char* mark) {
+    return std::max(0, TarvennTool::getIntervalTimeForStart(mark));
+}
 
 void bookPlayTime() {
     const int seconds = std::min(secondsSince(kGameMark), kMaxPlaySeconds);
@@ -42,7 +45,8 @@ TarvennSdk* TarvennSdk::getInstance() {
 }
 
 void TarvennSdk::init(TarvennDelegate* delegate, int levelType, int userGroup) {
-    const int abValue = TarvennTool::getABTestRandomValue(kABValueKey, TarvennAppConfig::getInstance()->getAdTestGroup());
+    const int abValue =
+        TarvennTool::getABTestRandomValue(kABValueKey, TarvennAppConfig::getInstance()->getAdTestGroup());
     _init(delegate, levelType, userGroup, abValue);
 }
 
@@ -96,7 +100,8 @@ void TarvennSdk::_initBaseComponents([[maybe_unused]] int userGroup, int abValue
 
 bool TarvennSdk::_needsAppLovinMAXPreInit() const {
     const base::Json& ad = TarvennServerConfig::getInstance()->getJsonServerConfig()["ad"];
-    return std::ranges::any_of(std::array{"banners", "interstitials", "videos"}, [&](std::string_view section) { return ad[section]["bidders"].has("applovin"); });
+    return std::ranges::any_of(std::array{"banners", "interstitials", "videos"},
+                               [&](std::string_view section) { return ad[section]["bidders"].has("applovin"); });
 }
 
 void TarvennSdk::_prepareAds() {
@@ -126,7 +131,8 @@ void TarvennSdk::_initGDPRAndRemaining() {
     // TODO(wire): UnityEventManager::scanUnityEventRevenue()
     // TODO(wire): ad::event::AdWorthEventUtils::getInstance()->sendTotalWorthForEventByGame()
     // TODO(wire): ad::AdConfig::initGDPR(), then autoCheckPrivacyBanner(TarvennUserData::getCurLevel())
-    if (config->isInitSDK("tiktok")) TarvennPlatform::initTiktokSDK(config->getTiktokAppId(), config->getTiktokTTAppId());
+    if (config->isInitSDK("tiktok"))
+        TarvennPlatform::initTiktokSDK(config->getTiktokAppId(), config->getTiktokTTAppId());
     tarvenn::VuzMusic::getInstance()->onGameLaunch();
 }
 
@@ -166,7 +172,7 @@ void TarvennSdk::applicationWillEnterForeground() {
     // TODO(wire): TarvennRetained::getInstance()->applicationOnResume()
     // TODO(wire): UnityEventManager::GetUnityEventManager()->scanUnityEventLogSend()
     // TODO(wire): vuzlog::onResume()
-    // TODO(wire): TRHotUpdate::HotUpdateController::getInstance()->onResume()
+    TRHotUpdate::HotUpdateController::getInstance()->onResume();
 }
 
 void TarvennSdk::applicationDidBecomeActive() {
@@ -214,7 +220,9 @@ void TarvennSdk::setLogMode(bool on) {
     if (!on) tarvenn::LogManager::getInstance()->setAllLogMode(tarvenn::LogManager::kError);
 }
 
-bool TarvennSdk::isLogMode() const { return TarvennTool::IsLogMode(); }
+bool TarvennSdk::isLogMode() const {
+    return TarvennTool::IsLogMode();
+}
 
 void TarvennSdk::showGDPRPrivacySettings() {
     // TODO(wire): ad::AdConfig::manualShowGDPRBanner()
@@ -225,8 +233,14 @@ bool TarvennSdk::isPrivacySettingsButtonEnabled() const {
     return false;
 }
 
-void TarvennSdk::requestATTPermission() { TarvennPlatform::requestATTPermission(); }
+void TarvennSdk::requestATTPermission() {
+    TarvennPlatform::requestATTPermission();
+}
 
-int TarvennSdk::getATTAuthorizationStatus() const { return TarvennPlatform::getATTAuthorizationStatus(); }
+int TarvennSdk::getATTAuthorizationStatus() const {
+    return TarvennPlatform::getATTAuthorizationStatus();
+}
 
-void TarvennSdk::jumpToAppSettings() { TarvennPlatform::jumpToAppSettings(); }
+void TarvennSdk::jumpToAppSettings() {
+    TarvennPlatform::jumpToAppSettings();
+}

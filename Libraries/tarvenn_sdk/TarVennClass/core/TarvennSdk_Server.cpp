@@ -5,6 +5,7 @@
 #include "tarvenn_sdk/TarVennClass/core/Migration.h"
 #include "tarvenn_sdk/TarVennClass/core/TarvennSdk.h"
 #include "tarvenn_sdk/TarVennClass/core/TarvennServerConfig.h"
+#include "tarvenn_sdk/TarVennClass/hotupdate/HotUpdateController.h"
 #include "tarvenn_sdk/TarVennClass/net/TarvennNet.h"
 #include "tarvenn_sdk/TarVennClass/platform/TarvennPlatform.h"
 #include "tarvenn_sdk/TarVennClass/util/StringUtils.h"
@@ -55,8 +56,8 @@ void TarvennSdk::requestConfigDataFromServer() {
 }
 
 void TarvennSdk::_addOnAskUpgradeTrigger() {
-    // TODO(wire): on the ask-for-update list of TRHotUpdate::HotUpdateController::getInstance(), register for good a
-    // callback that calls askForUpgrade(config.url, config.is_force)
+    TRHotUpdate::HotUpdateController::getInstance()->onAskUpgrade.append(
+        [this](const TRHotUpdate::AskForUpdateConfig& config) { askForUpgrade(config.url, config.is_force); });
 }
 
 void TarvennSdk::askForUpgrade(std::string url, bool isForce) {

@@ -1,0 +1,158 @@
+#pragma once
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "base/Json.h"
+#include "tarvenn_sdk/TarVennClass/hotupdate/AsyncWorker.h"
+#include "tarvenn_sdk/TarVennClass/hotupdate/CallbackList.h"
+#include "tarvenn_sdk/TarVennClass/hotupdate/HotUpdateState.pb.h"
+#include "tarvenn_sdk/TarVennClass/hotupdate/Instructions.h"
+#include "tarvenn_sdk/TarVennClass/hotupdate/Transfers.h"
+
+namespace TRHotUpdate {
+
+/// Why a check is made; the server is told.
+enum class HotUpdateTiming { Normal, OnStart };
+
+/// How a run ended.
+struct DownloadSummary {
+    bool success = false;
+    int downloadedBytes = 0;
+    int downloadedFileCount = 0;
+    /// Every asset that the run was to add or remove, relative to the resource root.
+    std::vector<std::string> changedPaths;
+    /// Always 0.
+    float progress = 0;
+};
+
+/// Keeps assets and settings up to date without a new release. A run asks the server what has changed, downloads
+/// patches, commits them, and applies them through the search paths and the settings store. Runs happen on a worker
+/// thread, one at a time, and hold the state mutex throughout; the main thread never takes it on its own account.
+///
+/// Make and destroy it on the main thread. The triggers and getters are safe on any thread, but an observer, which runs
+/// inside a run, must not call the getters.
+class HotUpdateController {
+public:
+    struct Options {
+        /// "scheme://host:port". Empty switches hot update off.
+        std::string host;
+        int retryDelaySeconds = TRUtils::HttpRequestConfig("").retryDelay;
+    };
+
+    /// For the host in app.txt. The first call applies what is installed and queues a check.
+    static HotUpdateController* getInstance();
+
+    explicit HotUpdateController(Options options);
+    /// Breaks off a run that is under way.
+    ~HotUpdateController();
+
+    /// Checks again, unless a check is under way or the last began less than twenty minutes ago.
+    void onResume();
+    /// Checks now, with `extras` laid over the request's members. False when a check is under way or hot update is off.
+    bool startHotUpdate(const base::Json::Object& extras = {});
+    /// Checks after whatever is under way.
+    void forceUpdate();
+    /// Whether a check is queued or running.
+    bool isBusy() const { return _awaitingMainThread > 0 || _checkWorker.isBusy(); }
+
+    /// "name:version" of each patch, joined by "_"; empty during a run.
+    std::string getCurrentHotUpdatePatchInfo();
+    // These three wait for a run to end.
+    std::string getCurrentHotUpdateKVInfo();
+    LocalState getCurrentLocalState();
+    base::Json getCurrentLocalStateDebugInfo();
+
+    CallbackList<DownloadState> onChange;
+    CallbackList<DownloadSummary> onHotUpdateEnd;
+    CallbackList<> onHotUpdateStart;
+    CallbackList<AskForUpdateConfig> onAskUpgrade;
+
+private:
+    // Triggers and runs.
+    void _addHotUpdateTask(HotUpdateTiming timing, const base::Json::Object& extras = {});
+    void _check(HotUpdateTiming timing, const base::Json::Object& installInfo, const base::Json::Object& extras);
+    void _execHotUpdate(HotUpdateTiming timing);
+    void _runStep(HotUpdateTiming timing);
+    void _fetchHotUpdateInstructions(HotUpdateTiming timing);
+    void _processInstructions(const std::string& text);
+    DownloadSummary _summary() const;
+    void _sendHotUpdateCompleteEvent() { _postEvent("HotUpdateComplete", {}); }
+    void _sendHotUpdateFailedEvent(const std::string& message) {
+        _postEvent("HotUpdateFail", {{"error_msg", message}});
+    }
+    void _postEvent(const std::string& name, std::map<std::string, std::string> parameters);
+    /// The work is dropped if the controller is gone by then.
+    void _post(std::function<void()> work);
+    void _stopAtExit();
+
+    // State.
+    void _restoreState();
+    void _storeState();
+    /// Marks these key-value updates as applied and stores that, on the store worker.
+    void _asyncStoreState(std::vector<std::string> writtenIds);
+    void _onStateChanged();
+    void _setToWaitingState();
+    void _setToStartState(const std::string& body);
+    /// Returns false, for the failing step to pass on.
+    bool _setErrorState(const std::string& message);
+    std::string _patchInfo() const;
+    std::string _kvInfo() const;
+
+    // Sync and download.
+    void _syncHotUpdatePatchs();
+    bool _organizeLocalPatch();
+    void _cleanPatch();
+    void _downloadResources();
+    bool _downloadPatch(PatchUpdateInfo& patch);
+    bool _downloadAndExtractProcess(AssetDownloadState& asset, const std::string& folder);
+    bool _extractZipedFile(AssetDownloadState& asset, const std::string& folder);
+
+    // Commit.
+    void _commitResources();
+    bool _commitPatch(PatchUpdateInfo& patch);
+    bool _commitEntries(PatchUpdateInfo& patch, LocalPatchInfo& record);
+    bool _commitAddOperation(AssetCommitState& entry, const std::string& folder, int remaining);
+    bool _commitRemoveOperation(AssetCommitState& entry, LocalPatchInfo& record);
+    bool _finishEntry(AssetCommitState& entry, bool succeeded, std::string_view failure = "资源提交失败: {}");
+    void _commitKVUpdate(const KVInfo& update);
+    LocalPatchInfo* findLocalPatch(const std::string& name);
+    std::optional<LocalPatchInfo> _createLocalPatchWithDownloadPatch(const PatchUpdateInfo& patch) const;
+    std::optional<std::string> _createDeleteFolder(const std::string& name, int64_t version) const;
+
+    // Apply.
+    void _applyLocalPatch();
+    bool _applyLocalPatchSync();
+    /// The local state, with only those key-value updates that nobody has been given to write yet.
+    LocalState _takeStateToApply();
+    void _markApplied(const std::vector<std::string>& ids);
+    /// Main thread. Returns the ids of the key-value updates that it wrote.
+    std::vector<std::string> applyLocalPatch(const LocalState& state) const;
+    void updateSearchPaths(const LocalState& state) const;
+
+    const Options _options;
+    /// Empty when hot update is off.
+    std::string _dir;
+
+    std::mutex _stateMutex;
+    LocalState _localState;
+    DownloadState _downloadState;
+    /// Key-value updates on their way to the settings store, or in it.
+    std::set<std::string> _handedOver;
+
+    /// A copy that the triggers can read without the mutex.
+    std::atomic<int64_t> _lastRequestTime = 0;
+    /// Checks that wait for the main thread to describe the install.
+    std::atomic<int> _awaitingMainThread = 0;
+    Interrupter _interrupter;
+    const std::shared_ptr<char> _alive = std::make_shared<char>();
+    AsyncWorker _storeWorker;
+    AsyncWorker _checkWorker;
+};
+
+}  // namespace TRHotUpdate

@@ -1,0 +1,411 @@
+#include "tarvenn_sdk/TarVennClass/hotupdate/HotUpdateController.h"
+
+#include <gmock/gmock.h>
+#include <sys/wait.h>
+
+#include <csignal>
+#include <filesystem>
+
+#include "base/Clock.h"
+#include "base/Files.h"
+#include "base/Md5.h"
+#include "base/Strings.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/UserDefault.h"
+#include "host/DesktopJava.h"
+#include "support/LogCapture.h"
+#include "support/LoopbackServer.h"
+#include "support/Sandbox.h"
+#include "support/Time.h"
+#include "support/Zip.h"
+#include "tarvenn_sdk/TarVennClass/hotupdate/ClientInfo.h"
+
+namespace fs = std::filesystem;
+using namespace TRHotUpdate;
+using base::Json;
+using support::LoopbackServer;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+namespace {
+
+engine::FileUtils& files() {
+    return *engine::FileUtils::getInstance();
+}
+engine::UserDefault& settings() {
+    return *engine::UserDefault::getInstance();
+}
+std::string asset(const std::string& name) {
+    return files().getContents(name).value_or("<none>");
+}
+std::string dir() {
+    return files().getWritablePath() + "tr_hot_update";
+}
+
+/// A scripted update server, and launches of the controller against it.
+struct Rig {
+    support::LogCapture log;
+    LoopbackServer server;
+    std::unique_ptr<HotUpdateController> controller;
+    // Written by the worker during a run; read once it is idle.
+    std::vector<DownloadSummary> ends;
+    std::vector<int> stages;
+    std::string error;
+
+    Rig() {
+        host::installDesktopJava();
+        answer(Json::Object{});
+    }
+    ~Rig() { controller.reset(); }
+
+    void answer(const Json& json) { server.reply("*", {.body = json.dump()}); }
+    void answerPatch(const Json& patch) { answer(Json::Object{{"patch", Json::Array{patch}}}); }
+
+    /// Serves the bytes, honouring ranges, and gives their download entry.
+    Json offer(const std::string& id, const std::string& bytes) {
+        server.on("/files/" + id, [bytes](const LoopbackServer::Request& request) -> LoopbackServer::Reply {
+            if (!request.headers.contains("range")) return {.body = bytes};
+            const size_t from = base::toInt(request.headers.at("range").substr(6));
+            return from < bytes.size() ? LoopbackServer::Reply{206, bytes.substr(from)}
+                                       : LoopbackServer::Reply{416, "no"};
+        });
+        return Json::Object{{"file_id", id}, {"url", server.url("/files/" + id)}, {"md5", base::md5Hex(bytes)}};
+    }
+
+    /// A version of the patch "ui". Each file is downloaded under its content as its id.
+    Json::Object patch(int version, const std::map<std::string, std::string>& contents,
+                       const Json::Array& removed = {}) {
+        Json::Array adds, downloads, deletes;
+        for (const auto& [path, bytes] : contents) {
+            adds.push_back(Json::Object{{"file_assetId", bytes}, {"config_path", path}});
+            downloads.push_back(offer(bytes, bytes));
+        }
+        for (const Json& path : removed) deletes.push_back(Json::Object{{"config_path", path}});
+        return {{"patch_name", "ui"},
+                {"to_version", version},
+                {"add", adds},
+                {"delete", deletes},
+                {"file_download_list", downloads}};
+    }
+
+    void launch(const std::string& host = {}) {
+        controller.reset();
+        files().setSearchPaths({});
+        controller.reset(new HotUpdateController({host.empty() ? server.url() : host, 0}));
+        controller->onHotUpdateEnd.append([this](const DownloadSummary& summary) { ends.push_back(summary); });
+        controller->onChange.append([this](const DownloadState& state) {
+            if (stages.empty() || stages.back() != state.stage()) stages.push_back(state.stage());
+            error = state.lasterrormsg();
+        });
+    }
+
+    /// Whether the last run succeeded.
+    bool finish() {
+        EXPECT_TRUE(support::waitUntil([&] { return !controller->isBusy(); }));
+        support::step(0);
+        return !ends.empty() && ends.back().success;
+    }
+
+    bool run() {
+        stages.clear();
+        controller ? controller->forceUpdate() : launch();
+        return finish();
+    }
+
+    Json lastRequest() { return Json::parse(server.requests("/hot-update/Normal").back().body); }
+};
+
+Json keyValues(const std::string& id, const std::vector<std::array<const char*, 3>>& pairs) {
+    Json::Array items;
+    for (const auto& [type, key, value] : pairs)
+        items.push_back(Json::Object{{"type", type}, {"key", key}, {"value", value}});
+    return Json::Array{Json::Object{{"id", id}, {"key_value", items}}};
+}
+
+struct HotUpdate : testing::Test {
+    HotUpdate() { support::writeFile(support::useEmptyAssets() / "sub/a", "packaged"); }
+};
+
+}  // namespace
+
+TEST_F(HotUpdate, WithNoHostThereIsNoFolderAndNoCheck) {
+    HotUpdateController controller({});
+    controller.forceUpdate();
+    controller.onResume();
+    EXPECT_FALSE(controller.startHotUpdate());
+    EXPECT_FALSE(controller.isBusy());
+    EXPECT_FALSE(fs::exists(dir()));
+}
+
+TEST_F(HotUpdate, APatchItsSecondVersionNothingNewAndItsWithdrawal) {
+    Rig rig;
+    EXPECT_EQ(asset("sub/a"), "packaged");
+    rig.answerPatch(rig.patch(1, {{"/sub/a", "one"}, {"/sub/b", "twin"}, {"c", "twin"}}));
+    ASSERT_TRUE(rig.run());
+    EXPECT_THAT(rig.stages, ElementsAre(1, 13, 3, 5, 7, 8));
+    EXPECT_EQ(asset("sub/a") + asset("sub/b") + asset("c"), "onetwintwin");
+    EXPECT_THAT(rig.ends.back().changedPaths, ElementsAre("sub/a", "sub/b", "c"));
+    EXPECT_EQ(rig.ends.back().downloadedBytes, 11);
+
+    auto second = rig.patch(2, {{"/sub/a", "two"}}, {"/c", "/never"});
+    second["file_download_list"] = Json();
+    second["zip_download_list"] = Json::Array{rig.offer("all.zip", support::zipOf({{"two", "zipped"}}))};
+    rig.answerPatch(second);
+    ASSERT_TRUE(rig.run());
+    EXPECT_EQ(rig.lastRequest()["applied_hotfix_patch_info"].dump(), R"([{"id":"ui","ver":1}])");
+    EXPECT_EQ(asset("sub/a") + asset("sub/b") + asset("c"), "zippedtwin<none>");
+
+    rig.answer(Json::Object{});
+    ASSERT_TRUE(rig.run());
+    EXPECT_THAT(rig.stages, ElementsAre(1, 13, 3, 8));
+    EXPECT_EQ(files().fullPathForFilename("sub/a"), dir() + "/ui/sub/a");
+    EXPECT_FALSE(fs::exists(dir() + "/ui___1_delete"));
+
+    rig.launch();
+    EXPECT_EQ(asset("sub/a"), "zipped") << "applied before any check";
+    rig.answerPatch(rig.patch(0, {}));
+    ASSERT_TRUE(rig.finish());
+    EXPECT_EQ(asset("sub/a"), "packaged");
+    rig.answer(Json::Object{});
+    ASSERT_TRUE(rig.run());
+    EXPECT_FALSE(fs::exists(dir() + "/ui"));
+    EXPECT_EQ(rig.controller->getCurrentHotUpdatePatchInfo(), "ui:0");
+}
+
+TEST_F(HotUpdate, KeyValuesAreWrittenOnceByType) {
+    Rig rig;
+    rig.answer(Json::Object{{"key_value", keyValues("k1", {{"int", "i", " 12px"},
+                                                           {"int", "big", "3000000000"},
+                                                           {"float", "f", "0.5"},
+                                                           {"bool", "b", "true"},
+                                                           {"bool", "B", "True"},
+                                                           {"string", "s", "\xFF"},
+                                                           {"Int", "u", "1"}})}});
+    ASSERT_TRUE(rig.run());
+    EXPECT_THAT(rig.stages, ElementsAre(1, 13, 3, 5, 7, 11, 8));
+    EXPECT_EQ(settings().getIntegerForKey("i"), 12);
+    EXPECT_EQ(settings().getFloatForKey("f"), 0.5f);
+    EXPECT_TRUE(settings().getBoolForKey("b"));
+    EXPECT_EQ(settings().getStringForKey("s"), "\uFFFD");
+    for (const char* skipped : {"big", "B", "u"}) EXPECT_EQ(settings().getIntegerForKey(skipped, -1), -1);
+    ASSERT_TRUE(support::waitUntil(
+        [&] { return rig.controller->getCurrentLocalStateDebugInfo()["kv_infos"][0]["applied"].asBool(); }));
+
+    settings().setIntegerForKey("i", 99);
+    rig.answer(Json::Object{{"key_value", keyValues("k1", {{"int", "i", "13"}})}});
+    rig.launch();
+    ASSERT_TRUE(rig.finish());
+    EXPECT_EQ(settings().getIntegerForKey("i"), 99);
+    EXPECT_EQ(rig.controller->getCurrentHotUpdateKVInfo(), "k1");
+}
+
+TEST_F(HotUpdate, TheRequestDescribesTheInstallAndTriggersWaitTheirTurn) {
+    base::WallClock::setSeconds(1'000'000);
+    settings().setIntegerForKey("hot_update_rollout_id", 100);
+    Rig rig;
+    rig.server.replyOnce("/hot-update/OnStart", {.status = 204});
+    ASSERT_TRUE(rig.run());
+    const auto starts = rig.server.requests("/hot-update/OnStart");
+    ASSERT_EQ(starts.size(), 2u);
+    EXPECT_EQ(starts[1].headers.at("user-agent"), "TarvennSDK/1.0");
+    EXPECT_THAT(
+        starts[1].body,
+        testing::MatchesRegex(
+            R"(\{"applied_hotfix_patch_info":\[\],"applied_kv_update_info":\[\],"client_group":"0",)"
+            R"("crash_times":0,"current_level":-?[0-9]+,"max_level":-?[0-9]+,"package_name":".+","random_uuid":".+","rollout_id":100,"version":1\})"));
+
+    base::WallClock::advance(1199);
+    rig.controller->onResume();
+    EXPECT_FALSE(rig.controller->isBusy());
+    base::WallClock::advance(1);
+    rig.controller->onResume();
+    EXPECT_FALSE(rig.controller->startHotUpdate());
+    ASSERT_TRUE(rig.finish());
+
+    std::string prompt;
+    rig.controller->onAskUpgrade.append(
+        [&](const AskForUpdateConfig& config) { prompt += config.is_force ? config.url : "?"; });
+    rig.answer(Json::parse(R"({"ask_upgrade_config": {"is_force": true, "url": "store"}})"));
+    EXPECT_TRUE(rig.controller->startHotUpdate({{"client_group", 5}}));
+    ASSERT_TRUE(rig.finish());
+    EXPECT_EQ(rig.lastRequest()["client_group"], Json(5));
+    EXPECT_EQ(prompt, "store");
+    EXPECT_EQ(rig.ends.size(), 3u);
+}
+
+TEST_F(HotUpdate, BadAnswersAndUntrustedServersFailTheRun) {
+    Rig rig;
+    const std::pair<LoopbackServer::Reply, const char*> cases[] = {{{500, "oops"}, "请求失败: 500 body: oops"},
+                                                                   {{200, "{"}, "at byte 1"},
+                                                                   {{200, R"({"patch": [{}]})"}, "补丁名为空"}};
+    for (const auto& [reply, message] : cases) {
+        rig.server.reply("*", reply);
+        EXPECT_FALSE(rig.run());
+        EXPECT_THAT(rig.error, HasSubstr(message));
+    }
+
+    LoopbackServer untrusted(LoopbackServer::Scheme::Https);
+    untrusted.reply("*", {.body = "{}"});
+    auto patch = rig.patch(1, {});
+    patch["file_download_list"] =
+        Json::Array{Json::Object{{"file_id", "x"}, {"url", untrusted.url("/x")}, {"md5", base::md5Hex("{}")}}};
+    rig.answerPatch(patch);
+    EXPECT_FALSE(rig.run());
+    for (const std::string& host : {untrusted.url(), std::string("gopher://x")}) {
+        rig.launch(host);
+        EXPECT_FALSE(rig.finish());
+    }
+    EXPECT_EQ(rig.ends.size(), 6u);
+    EXPECT_TRUE(untrusted.requests().empty());
+}
+
+TEST_F(HotUpdate, ADownloadGoesOnFromWhereverItWasCut) {
+    Rig rig;
+    int version = 0;
+    for (const long cut : {0, 1, 6, 11}) {
+        const std::string bytes = fmt::format("content-{:04}", cut);
+        rig.answerPatch(rig.patch(++version, {{"/sub/a", bytes}}));
+        rig.server.replyOnce("/files/" + bytes, {.body = bytes, .cutAfter = cut});
+        rig.server.replyOnce("/files/" + bytes, {404, "an error page"});
+        EXPECT_FALSE(rig.run());
+        EXPECT_FALSE(rig.run());
+        EXPECT_EQ(rig.error, "下载资源失败: ui");
+        ASSERT_TRUE(rig.run());
+        EXPECT_EQ(rig.server.requests("/files/" + bytes).back().headers.at("range"), fmt::format("bytes={}-", cut));
+        EXPECT_EQ(asset("sub/a"), bytes);
+    }
+}
+
+TEST_F(HotUpdate, ALeftoverFileNeverSpoilsTheDownload) {
+    Rig rig;
+    const struct {
+        const char* leftover;
+        bool ignoresRanges;
+        int runs;
+        size_t requests;
+    } cases[] = {{"good", false, 1, 0}, {"go", true, 1, 1}, {"too long", false, 1, 2}, {"no", false, 2, 2}};
+    int version = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.leftover);
+        ++version;
+        rig.answerPatch(rig.patch(version, {{fmt::format("/file{}", version), "good"}}));
+        if (c.ignoresRanges) rig.server.reply("/files/good", {.body = "good"});
+        support::writeFile(fmt::format("{}/ui___{}/good", dir(), version), c.leftover);
+        const size_t before = rig.server.requests("/files/good").size();
+        for (int run = 1; run <= c.runs; ++run) EXPECT_EQ(rig.run(), run == c.runs);
+        EXPECT_EQ(rig.server.requests("/files/good").size() - before, c.requests);
+        EXPECT_EQ(asset(fmt::format("file{}", version)), "good");
+    }
+}
+
+TEST_F(HotUpdate, AFailedCommitIsNotRecordedButTheRestIsApplied) {
+    Rig rig;
+    auto broken = rig.patch(1, {{"/x", "x"}});
+    broken["patch_name"] = "broken";
+    broken["file_download_list"] = Json();
+    rig.answer(Json::Object{{"patch", Json::Array{broken, rig.patch(1, {{"/sub/a", "one"}})}}});
+    EXPECT_FALSE(rig.run());
+    EXPECT_EQ(rig.error, "Commit错误:下载资源不存在: /x");
+    EXPECT_EQ(rig.controller->getCurrentHotUpdatePatchInfo(), "ui:1");
+    EXPECT_EQ(asset("sub/a"), "one");
+}
+
+TEST_F(HotUpdate, NoNameFromOutsideReachesBeyondItsFolder) {
+    Rig rig;
+    const std::string victim = support::writeFile(files().getWritablePath() + "victim", "safe");
+    const std::string neighbour = support::writeFile(dir() + "/ui2/a", "safe");
+    rig.answerPatch(rig.patch(1, {{"/sub/a", "one"}}));
+    ASSERT_TRUE(rig.run());
+
+    const auto with = [&](const char* key, Json value) {
+        auto patch = rig.patch(2, {{"/new", "x"}});
+        patch[key] = std::move(value);
+        return patch;
+    };
+    const auto download = [&](const std::string& id) {
+        return Json::Array{mergeJson(rig.offer("x", "x").asObject(), {{"file_id", id}})};
+    };
+    std::vector<Json> hostile;
+    for (const std::string& name : {victim, std::string("../../victim"), std::string(".."), std::string()}) {
+        hostile.push_back(with("patch_name", name));
+        hostile.push_back(with("file_download_list", download(name)));
+        hostile.push_back(with("add", Json::Array{Json::Object{{"file_assetId", name}, {"config_path", "/stolen"}}}));
+        if (name.empty()) continue;
+        hostile.push_back(
+            with("zip_download_list", Json::Array{rig.offer(base::md5Hex(name), support::zipOf({{name, "x"}}))}));
+    }
+    for (const char* path : {"/../../victim", "", "/", "/."}) {
+        hostile.push_back(rig.patch(2, {{path, "x"}}));
+        hostile.push_back(rig.patch(2, {}, {"/sub/a", path}));
+    }
+    for (const Json& patch : hostile) {
+        rig.answerPatch(patch);
+        EXPECT_FALSE(rig.run()) << patch.dump();
+    }
+    rig.answerPatch(rig.patch(2, {}, {"2/a"}));
+    EXPECT_TRUE(rig.run());
+
+    // A state file may come from another device.
+    LocalState state = rig.controller->getCurrentLocalState();
+    rig.controller.reset();
+    state.mutable_patches(0)->add_needdeletetemppaths(victim);
+    support::writeFile(dir() + "/tr_hot_update_local_state.bin", state.SerializeAsString());
+    EXPECT_TRUE(rig.run());
+    EXPECT_EQ(asset(victim) + asset(neighbour) + asset("sub/a"), "safesafeone");
+}
+
+TEST_F(HotUpdate, AProcessKilledAtAnyStepStartsAgainAndFinishes) {
+    const auto offerSecond = [](Rig& rig) {
+        rig.answer(Json::Object{{"patch", Json::Array{rig.patch(2, {{"/sub/a", "two"}, {"/sub/b", "two"}}, {"/c"})}},
+                                {"key_value", keyValues("k", {{"int", "i", "7"}})}});
+    };
+    int notices = 1;
+    for (bool killed = true; killed; ++notices) {
+        SCOPED_TRACE(notices);
+        files().setDataFolder(support::scratchFolder() / std::to_string(notices));
+        const pid_t child = fork();
+        if (child == 0) {
+            Rig rig;
+            rig.answerPatch(rig.patch(1, {{"/sub/a", "one"}, {"/c", "c"}}));
+            rig.run();
+            offerSecond(rig);
+            rig.controller->onChange.append([left = notices](const DownloadState&) mutable {
+                if (--left == 0) raise(SIGKILL);
+            });
+            rig.run();
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        killed = WIFSIGNALED(status);
+
+        support::runInChildProcess([&] {
+            Rig rig;
+            offerSecond(rig);
+            rig.launch();
+            EXPECT_THAT(asset("sub/a") + asset("sub/b"), testing::AnyOf("one<none>", "twotwo"));
+            EXPECT_TRUE(rig.finish());
+            EXPECT_EQ(asset("sub/a") + asset("sub/b") + asset("c"), "twotwo<none>");
+            EXPECT_EQ(settings().getIntegerForKey("i"), 7);
+        });
+        if (HasFailure()) break;
+    }
+    EXPECT_GT(notices, 15);
+}
+
+TEST_F(HotUpdate, ClosingTheGameDoesNotWaitForTheServer) {
+    const auto start = std::chrono::steady_clock::now();
+    support::runInChildProcess([] {
+        // Left running, so that the request is still stalled at exit.
+        static auto* server = new LoopbackServer;
+        server->reply("*", {.stall = true});
+        support::writeAsset("app.txt", "version=3\n[hot_update]\nhost=" + server->url());
+        host::installDesktopJava();
+        HotUpdateController* controller = HotUpdateController::getInstance();
+        EXPECT_TRUE(support::waitUntil([] { return !server->requests().empty(); }));
+        EXPECT_TRUE(controller->isBusy());
+        EXPECT_EQ(controller->getCurrentHotUpdatePatchInfo(), "");
+    });
+    EXPECT_LT(std::chrono::steady_clock::now() - start,
+              std::chrono::seconds(TRUtils::HttpRequestConfig("").timeout - 1));
+}
