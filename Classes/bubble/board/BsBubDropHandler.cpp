@@ -5,7 +5,6 @@
 
 namespace {
 
-constexpr int kFallAction = 1;
 constexpr float kFallDuration = 1.0f;
 constexpr int kMaxFallDrift = 100;
 constexpr int kMinFallHop = 30;
@@ -91,5 +90,5 @@ void BsBubDropHandler::_drop(const BsBubbleObj& bubble) {
                       {"randY", static_cast<float>(engine::Random::range(kMinFallHop, kMaxFallHop))},
                       {"king", bubble.getAttribute(BsAttr::kMain).asInt() >= 1}};
     _board->pushEvent(
-        {bubble.getID(), _board->getTime(), BSE_Drop_Data{{kFallAction, kFallDuration, std::move(params)}}});
+        {bubble.getID(), _board->getTime(), BSE_Drop_Data{{BsActionId::kFall, kFallDuration, std::move(params)}}});
 }

@@ -61,6 +61,12 @@ struct BsEvent {
     void deserialize(const BsValue& value);
 };
 
+/// The actions of BsActionFactory that more than one file names.
+namespace BsActionId {
+inline constexpr int kFall = 1;
+inline constexpr int kPop = 9;
+}  // namespace BsActionId
+
 /// An animation that the view builds through BsActionFactory.
 struct BsActionAnimation {
     int id = 0;  ///< below 1: none

@@ -1,0 +1,15 @@
+#pragma once
+
+/// The element kinds that code outside the kind itself must recognise.
+namespace BsKind {
+
+inline constexpr int kNormal = 1;
+inline constexpr int kRock = 29;
+inline constexpr int kTurner = 30;
+inline constexpr int kGear = 34;
+inline constexpr int kWalker = 57;
+inline constexpr int kSlime = 64;
+inline constexpr int kBlocker = 20001;
+inline constexpr int kSlime2 = 20002;
+
+}  // namespace BsKind

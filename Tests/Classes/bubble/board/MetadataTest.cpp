@@ -1,0 +1,65 @@
+#include <gmock/gmock.h>
+
+#include "bubble/board/BsElementMetaMgr.h"
+#include "bubble/board/BsTiledToElementCfg.h"
+#include "support/LogCapture.h"
+#include "support/Sandbox.h"
+
+using engine::Vec2;
+using support::writeAsset;
+
+namespace {
+
+void writeKinds() {
+    writeAsset("rt_element_attri_list.csv", "id-int32,name-string\n1,血量\n");
+    writeAsset("rt_element.csv",
+               "id-int32,anim_level-int32,priority_def_event-int32,priority_t5-int32,cfg-string\n"
+               "7,3,4,9,good.json\n8,1,0,0,list.json\n9,1,0,0,odd.json\n");
+    writeAsset(
+        "good.json",
+        R"({"主元素": 1, "占用网格": "1,0,0,-1,2", "属性": {"颜色": "红,浅蓝", "血量": 2}, "初始参数": {"a": 1, "b": 1}})");
+    writeAsset("list.json", "[1]");
+    writeAsset("odd.json", R"({"主元素": 1, "属性": "红"})");
+}
+
+}  // namespace
+
+TEST(BsElementMetaMgr, ReadsTemplatesAndNamesMalformedFiles) {
+    writeKinds();
+    const support::LogCapture log;
+    const BsElementMetaMgr& meta = *BsElementMetaMgr::getInstance();
+    const BsElementInitParams params = meta.getInitParams(7);
+    EXPECT_EQ(params.animLevel, 3);
+    EXPECT_EQ(params.defaultEventPriority, 4);
+    EXPECT_EQ(params.eventPriorities.at(BsEventType::MatchColor), 9);
+    EXPECT_EQ(params.eventPriorities.at(BsEventType::Explode), 0);
+    EXPECT_THAT(params.occupiedGrid, testing::ElementsAre(Vec2(1, 0), Vec2(0, -1)));
+    EXPECT_EQ(params.attributes.at("颜色").value, 130);
+    EXPECT_TRUE(params.attributes.at("主元素").enabled);
+    EXPECT_TRUE(meta.existAttribute("血量"));
+
+    for (int tid : {8, 9, 10}) EXPECT_TRUE(meta.getInitParams(tid).attributes.empty()) << tid;
+    EXPECT_EQ(meta.getInitParams(9).animLevel, 1);
+    EXPECT_EQ(log.count("list.json") + log.count("odd.json"), 2);
+}
+
+TEST(BsTiledToElementCfg, LaysATileOverItsKind) {
+    writeKinds();
+    writeAsset("tiles.csv", "id-int32,elm_tid-int32,cfg-string\n1,7,green.json\n2,0,green.json\n3,7,missing.json\n");
+    writeAsset("green.json", R"({"属性": {"颜色": "绿"}, "初始参数": {"b": "tile"}})");
+    const support::LogCapture log;
+    const BsTiledToElementCfg tiles("tiles.csv");
+
+    BsElementInitParams params;
+    EXPECT_EQ(tiles.getInitParams(1, params), 7);
+    EXPECT_EQ(params.attributes.at("颜色").value, 8);
+    EXPECT_EQ(params.attributes.at("血量").value, 2.0);
+    EXPECT_EQ(params.initialParams, (BsValueMap{{"a", 1.0}, {"b", "tile"}}));
+
+    EXPECT_EQ(tiles.getInitParams(3, params), 7);
+    EXPECT_EQ(tiles.getInitParams(4, params), -1);
+    EXPECT_EQ(params.attributes.at("颜色").value, 130);
+    EXPECT_EQ(tiles.getInitParams(2, params), 0);
+    EXPECT_EQ(params.attributes.at("颜色").value, 8);
+    EXPECT_EQ(params.animLevel, 3);
+}
