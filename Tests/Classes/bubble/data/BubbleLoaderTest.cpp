@@ -1,0 +1,140 @@
+#include <gmock/gmock.h>
+
+#include "LevelFiles.h"
+#include "bubble/data/BubbleLoaderOsmian.h"
+#include "bubble/data/SuperPropsModule.h"
+#include "bubble/data/UnlimitedLevel.h"
+#include "engine/core/FileUtils.h"
+#include "support/board/TestBoard.h"
+#include "support/levels/FixtureLevel.h"
+
+using support::TestBoard;
+using testing::ElementsAre;
+
+namespace {
+
+enum Tile { kBlue = 1, kRed, kYellow, kDrawn, kDrawnTwice, kDrawnAndYellow, kNoKind, kUnknown };
+
+class CompiledLevels : public testing::Test {
+protected:
+    CompiledLevels() { engine::FileUtils::getInstance()->addSearchPath("bin"); }
+};
+
+class BubbleLoader : public CompiledLevels {
+protected:
+    BubbleLoader() {
+        const char* files[] = {
+            R"({"属性": {"颜色": "蓝"}})",
+            R"({"属性": {"颜色": "红"}})",
+            R"({"属性": {"颜色": "黄"}})",
+            R"({"初始参数": {"rand_color": ""}})",
+            R"({"初始参数": {"rand_color": "0,0"}})",
+            R"({"初始参数": {"rand_color": "0,3"}})",
+            "{}",
+        };
+        std::string table = "id,elm_tid,cfg-string\n";
+        for (int tile = kBlue; tile <= kNoKind; ++tile) {
+            table += fmt::format("{0},{1},{0}.json\n", tile, tile == kNoKind ? 0 : 1);
+            support::writeAsset(fmt::format("{}.json", tile), files[tile - 1]);
+        }
+        support::writeAsset("rt_tiled_to_element_osmian.csv", table);
+    }
+
+    /// Fills the board with one row of cells, and returns their colours.
+    std::vector<int> load(const level_files::Brief& brief, const std::vector<std::vector<int>>& cells) {
+        level_files::writeCatalogue({{"a1", brief}}, "0,\"a,1\",\n");
+        level_files::writeBoard("a1", cells);
+        loader.emplace(board.get(), 0, 44);
+        loader->createBubble(0, loader->getTotalBubbleForCreate() - 1);
+        std::vector<int> colors;
+        for (int column = 0; column < std::ssize(cells); ++column) colors.push_back(board.colorAt({column, 0}));
+        return colors;
+    }
+
+    TestBoard board;
+    std::optional<BubbleLoaderOsmian> loader;
+};
+
+TEST_F(BubbleLoader, DrawsInTheOrderThatReplaysNeed) {
+    board.game.randoms = {
+        0, 1, 3, 1, 2,  // the cells: blue, red, blue, red, yellow
+        0, 0, 1,        // half of five cells is three picks: cell 0 redraws its own blue, and takes red
+        5,              // cell 0 again, which has two already
+        4, 0,           // cell 4 takes blue
+        0,              // cell 0 picks its picture
+        2, 1,           // cell 1 draws a second colour, yellow, and picks its picture
+        0,              // cell 2 picks its picture
+    };
+    const std::vector<int> colors = load({{"随机颜色数组", "0,1,2"}, {"第二颜色数量", "50"}},
+                                         {{kDrawn}, {kDrawnTwice}, {kDrawnAndYellow}, {kUnknown, kNoKind}, {kUnknown, kRed}});
+    EXPECT_THAT(colors, ElementsAre(1 | 2, 2 | 4, 1 | 4, 0, 2));
+    EXPECT_EQ(board.game.randomsDrawn, 15);
+    EXPECT_EQ(loader->getTotalBubbleForCreate(), 4);
+}
+
+TEST_F(BubbleLoader, AnEmptyPoolDrawsNothing) {
+    EXPECT_THAT(load({}, {{kDrawnAndYellow}, {kBlue}}), ElementsAre(4, 1));
+    EXPECT_EQ(board.game.randomsDrawn, 1);
+}
+
+TEST_F(BubbleLoader, APoolOfOneColorGivesNoSecondColor) {
+    EXPECT_THAT(load({{"随机颜色数组", "1,1"}, {"第二颜色数量", "100"}}, {{kDrawn}}), ElementsAre(2));
+    EXPECT_EQ(board.game.randomsDrawn, 3);
+}
+
+TEST_F(BubbleLoader, BriefListsHoldTileIdsMinusOne) {
+    load({{"射击数组", "2,0,50"}, {"充能颜色", "1,2"}}, {});
+    std::vector<BsBubColor> colors{BsBubColor_Pink};
+    loader->getShootColorList(colors);
+    loader->getEnergyColorArray(colors);
+    EXPECT_THAT(colors, ElementsAre(16, 4, 1, 0, 2, 4));
+}
+
+TEST_F(CompiledLevels, AFixtureReachesTheBoardAsItWasDrawn) {
+    const int level = support::useFixtureLevel("one_shot");
+    TestBoard board("", {}, {.staggerIndex = UnlimitedLevel::getInstance()->getStaggerIndex(support::kFixtureGroup, level)});
+    BubbleLoaderOsmian loader(board.get(), level, support::kFixtureGroup);
+    loader.createBubble(0, 2);
+    loader.createBubble(3, 6);
+    EXPECT_EQ(board.picture(), "...rrrr/....rrr");
+
+    std::vector<BsBubColor> shots;
+    loader.getShootColorList(shots);
+    EXPECT_THAT(shots, ElementsAre(BsBubColor_Red, BsBubColor_Red, BsBubColor_Red));
+}
+
+// The compiler has its own idea of the grid and of what holds; the board must agree with it.
+TEST_F(CompiledLevels, EveryCampaignLevelStands) {
+    UnlimitedLevel* levels = UnlimitedLevel::getInstance();
+    ASSERT_GT(levels->getLevelCount(0), 0);
+    for (int level = 0; level < levels->getLevelCount(0); ++level) {
+        SCOPED_TRACE(level + 1);
+        TestBoard board("", {}, {.staggerIndex = levels->getStaggerIndex(0, level)});
+        BubbleLoaderOsmian loader(board.get(), level, 0);
+        loader.createBubble(0, loader.getTotalBubbleForCreate() - 1);
+        for (const MLevelBubInfo& cell : levels->getBubbleList(0, level)) {
+            EXPECT_TRUE(board->getLayout()->isGridValid(cell.gridIndex));
+            EXPECT_TRUE(board->findBubble(cell.gridIndex));
+        }
+        // Bursting one of two strays far below starts a drop pass, which may take only the other.
+        const int row = levels->getLevelHeight(0, level) + 2;
+        board.add({0, row}, 'r');
+        board.add({5, row}, 'r');
+        board.explode({0, row});
+        EXPECT_EQ(board.runUntilIdle().dropped, 1);
+    }
+}
+
+using LuckyColor = CompiledLevels;
+
+TEST_F(LuckyColor, IsOneOfTheFirstFiveOnTheBoard) {
+    const std::pair<const char*, int> cases[] = {{"ybv", BsBubColor_Yellow}, {"vo", BsBubColor_Red}};
+    for (const auto& [picture, color] : cases) {
+        TestBoard board(picture);
+        board.game.randoms = {7};
+        SuperPropsModule::getInstance()->setLuckyColorFormBoard(board.get());
+        EXPECT_EQ(SuperPropsModule::getInstance()->getLuckyColor(), color) << picture;
+    }
+}
+
+}  // namespace
