@@ -1,0 +1,56 @@
+#pragma once
+
+#include "bubble/board/view/BsBoardLayerInterface.h"
+#include "engine/scene/Node.h"
+
+class BsBoard;
+
+/// The frame in which a board is drawn. It borrows the board, which must outlive its use.
+class BsBoardLayer : public engine::Node, public BsBoardLayerInterface {
+public:
+    struct InitParams {
+        int safetyHeight = 0;
+        int topBarHeight = 0;
+        int shootPosY = 0;
+        /// The gap between the lowest row and the launcher.
+        float emptyHeight = 0;
+    };
+
+    static BsBoardLayer* create(BsBoard* board, const InitParams& params);
+
+    engine::Vec2 boardToWorld(const engine::Vec2& position) const override;
+    engine::Vec2 worldToBoard(const engine::Vec2& position) const override;
+    engine::Vec2 gridToWorld(const engine::Vec2& grid) const override;
+    engine::Vec2 worldToGrid(const engine::Vec2& position) const override;
+    engine::Vec2 getTransformLayerWorlsPos() const { return convertToWorldSpace(_transformLayer->getPosition()); }
+
+    BsBoardLayout* getLayout() const override;
+    Node* getTransformLayer() const override { return _transformLayer; }
+    Node* getBubbleBackgroundLayer() const override { return _bubbleBackgroundLayer; }
+    Node* getBubbleLayer() const override { return _bubbleLayer; }
+    Node* getBubbleForegroundLayer() const override { return _bubbleForegroundLayer; }
+    Node* getFixedBackgroundLayer() const override { return _fixedBackgroundLayer; }
+    Node* getFixedForegroundLayer() const override { return _fixedForegroundLayer; }
+
+    BsBoard* getBoard() const { return _board; }
+    int getTopBarHeight() const { return _params.topBarHeight; }
+    int getSafetyHeight() const { return _params.safetyHeight; }
+    int getEmptyHeight() const { return static_cast<int>(_params.emptyHeight); }
+    float getShootPosY() const { return static_cast<float>(_params.shootPosY); }
+
+    /// Pushes the views on the rings around a cell outwards: by `strength` at the centre, by nothing from `radius` on.
+    void makeShake(const engine::Vec2& centerGrid, int rings, float radius, float strength);
+
+protected:
+    BsBoardLayer(BsBoard* board, const InitParams& params);
+
+private:
+    BsBoard* _board;
+    InitParams _params;
+    Node* _fixedBackgroundLayer;
+    Node* _transformLayer;
+    Node* _bubbleBackgroundLayer;
+    Node* _bubbleLayer;
+    Node* _bubbleForegroundLayer;
+    Node* _fixedForegroundLayer;
+};

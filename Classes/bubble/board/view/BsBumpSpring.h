@@ -1,0 +1,29 @@
+#pragma once
+
+#include <algorithm>
+
+#include "engine/core/Math.h"
+
+/// The wobble of a bubble that was knocked: a damped spring, tuned for a step of one frame.
+struct BsBumpSpring {
+    static constexpr float kStiffness = 3;
+    /// Per second.
+    static constexpr float kDamping = 2;
+    static constexpr float kImpulseDecay = 20;
+    static constexpr float kRestingSpeedSquared = 0.001f;
+
+    engine::Vec2 impulse;
+    engine::Vec2 offset;
+    engine::Vec2 velocity;
+
+    /// False once it has come to rest, back at zero.
+    bool step(float dt) {
+        velocity += impulse - kStiffness * offset;
+        offset += velocity * dt;
+        velocity *= std::max(0.0f, 1 - kDamping * dt);
+        impulse *= std::max(0.0f, 1 - kImpulseDecay * dt);
+        if (glm::dot(velocity, velocity) > kRestingSpeedSquared) return true;
+        *this = {};
+        return false;
+    }
+};

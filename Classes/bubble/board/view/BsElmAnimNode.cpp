@@ -1,0 +1,70 @@
+#include "bubble/board/view/BsElmAnimNode.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <utility>
+
+#include "bubble/board/view/BsActionFactory.h"
+#include "engine/actions/Actions.h"
+#include "engine/scene/Director.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr const char* kBumpKey = "_a_up";
+/// About a bubble's radius, so that one half off screen is still drawn.
+constexpr float kCullMargin = 30;
+
+}  // namespace
+
+bool BsElmAnimNode::init(BsBoard* board, BsBoardLayerInterface* boardLayer) {
+    _board = board;
+    _boardLayer = boardLayer;
+    setCascadeOpacityEnabled(true);
+    return true;
+}
+
+void BsElmAnimNode::onElementBinded(BsElementObj* element) {
+    _element = element;
+    _instanceId = element->getInstanceID();
+    _animLevel = element->getAnimLevel();
+}
+
+void BsElmAnimNode::onElementDestroy(BsElementObj*, BsEventType, float, const BsValue&, const BsEventReturn& answer) {
+    _element = nullptr;
+    // On a node of its own, where stopping the view's actions does not reach it.
+    Node* timer = Node::create();
+    addChild(timer);
+    const float delay = std::max(answer.actionAnimation.duration, answer.customAnimation.duration);
+    timer->runAction(
+        Sequence::create(DelayTime::create(delay), CallFunc::create([this] { removeFromParentAndCleanup(true); })));
+}
+
+ActionInterval* BsElmAnimNode::createBsAction(const BsActionAnimation& animation) {
+    return BsActionFactory::getInstance()->createAction(animation, {this, _boardLayer, _instanceId, _animLevel});
+}
+
+void BsElmAnimNode::playResultAnimation(const BsEventReturn& answer) {
+    if (answer.actionAnimation.id >= 1) runAction(createBsAction(answer.actionAnimation));
+}
+
+void BsElmAnimNode::addSpeed(const Vec2& speed) {
+    _bump.impulse += speed;
+    if (!isScheduled(kBumpKey)) schedule(kBumpKey, [this](float dt) { _update(dt); });
+}
+
+void BsElmAnimNode::_update(float dt) {
+    if (!_bump.step(dt)) unschedule(kBumpKey);
+    setAdditionalTransform(glm::translate(Mat4(1), Vec3(_bump.offset, 0)));
+}
+
+void BsElmAnimNode::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
+    _missedFlags |= parentFlags;
+    if (_culled) {
+        const Director& director = *Director::getInstance();
+        const Rect shown(director.getVisibleOrigin() - kCullMargin,
+                         Size(director.getVisibleSize().toVec2() + 2 * kCullMargin));
+        if (!shown.contains(transformPoint(parentTransform, getPosition()))) return;
+    }
+    Node::visit(renderer, parentTransform, std::exchange(_missedFlags, 0));
+}
