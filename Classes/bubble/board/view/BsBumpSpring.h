@@ -8,10 +8,11 @@
 struct BsBumpSpring {
     static constexpr float kStiffness = 3;
     /// Per second.
-    static constexpr float kDamping = 2;
     static constexpr float kImpulseDecay = 20;
     static constexpr float kRestingSpeedSquared = 0.001f;
 
+    /// Per second.
+    float damping = 2;
     engine::Vec2 impulse;
     engine::Vec2 offset;
     engine::Vec2 velocity;
@@ -20,10 +21,10 @@ struct BsBumpSpring {
     bool step(float dt) {
         velocity += impulse - kStiffness * offset;
         offset += velocity * dt;
-        velocity *= std::max(0.0f, 1 - kDamping * dt);
+        velocity *= std::max(0.0f, 1 - damping * dt);
         impulse *= std::max(0.0f, 1 - kImpulseDecay * dt);
         if (glm::dot(velocity, velocity) > kRestingSpeedSquared) return true;
-        *this = {};
+        impulse = offset = velocity = engine::Vec2(0);
         return false;
     }
 };
