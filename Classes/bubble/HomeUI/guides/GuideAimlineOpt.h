@@ -1,0 +1,20 @@
+#pragma once
+
+#include "bubble/HomeUI/guides/LevelGuide.h"
+
+/// The first level's tutorial: a hand drags the real aim line until the player touches the screen.
+class GuideAimlineOpt : public LevelGuide {
+public:
+    static GuideAimlineOpt* create(BsGameLayer* layer) { return engine::create<GuideAimlineOpt>(layer); }
+    bool init(BsGameLayer* layer);
+
+    void show(const Action& onEnd);
+
+    void update(float dt) override;
+    bool onTouchBegan(engine::Touch*, engine::Event*) override;
+
+private:
+    using LevelGuide::init;
+
+    engine::Node* _hand = nullptr;
+};
