@@ -142,7 +142,7 @@ def _read_styles(pack):
 def build(pack):
     styles, origins = _read_styles(pack)
     scenes = pack.result("scenes")
-    in_use = {*_ALWAYS, *scenes.characters, *pack.result("texts")}
+    in_use = {*_ALWAYS, *scenes.characters, *pack.result("texts").characters}
 
     fonts = {name: (style, origins[name]) for name, style in styles.items()}
     for file, (name, size, where) in scenes.fonts.items():

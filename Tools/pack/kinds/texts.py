@@ -1,14 +1,43 @@
-"""texts/*.csv, merged by id and language into the one table "text.csv"."""
+"""texts/*.csv, merged by id into "text.csv" for code, and by English text into "VuzLocalization.plist" for scenes."""
 
 import csv
 import io
+import plistlib
+import unicodedata
+from typing import NamedTuple
 
 from .. import tables, templates
 from ..errors import ContentError, claim
 
+_LANGUAGE_CODES = {
+    **{"English": "en", "Chinese": "zh", "Arabic": "ar", "French": "fr", "Italian": "it", "German": "de"},
+    **{"Spanish": "es", "Russian": "ru", "Korean": "ko", "Japanese": "ja", "Portuguese": "pt", "Turkish": "tr"},
+    **{"Thai": "th", "Hindi": "hi", "Malay": "ms", "Indonesian": "id", "Vietnamese": "vi", "Filipino": "tl"},
+}
+_JOINED_ARABIC = [chr(code) for code in range(0xFE80, 0xFEFD)]
+
+
+class Texts(NamedTuple):
+    characters: set  # What the fonts must hold, the joined forms of Arabic letters included.
+    translations: dict  # English text to language code to text.
+
+
+def _characters(texts):
+    used = {character for row in texts.values() for text in row.values() for character in text}
+    return used | {form for form in _JOINED_ARABIC if used.issuperset(unicodedata.normalize("NFKC", form))}
+
+
+def _translations(texts):
+    """Of rows with the same English text, the lowest id that has a language gives it."""
+    translations = {}
+    for _, row in sorted(texts.items(), reverse=True):
+        if row.get("English"):
+            by_code = {code: row[language] for language, code in _LANGUAGE_CODES.items() if row.get(language)}
+            translations.setdefault(row["English"], {}).update(by_code)
+    return translations
+
 
 def build(pack):
-    """Returns the characters that the texts use."""
     sources = pack.sources("texts", "*.csv")
     languages, texts, owners = {"English": None}, {}, {}
     for source in sources:
@@ -22,10 +51,12 @@ def build(pack):
                 claim(owners, f"{int(key)} in {language}", where, "the text")
                 texts.setdefault(int(key), {})[language] = text
 
+    translations = _translations(texts)
     if sources:
         table = io.StringIO()
         writer = csv.writer(table, lineterminator="\n")
         writer.writerow(["id-int32", *(f"{language}-string" for language in languages)])
         writer.writerows([key, *(texts[key].get(language, "") for language in languages)] for key in sorted(texts))
         pack.write("bin/text.csv", table.getvalue(), sources[0].where)
-    return {character for row in texts.values() for text in row.values() for character in text}
+        pack.write("bin/VuzLocalization.plist", plistlib.dumps(translations), sources[0].where)
+    return Texts(_characters(texts), translations)

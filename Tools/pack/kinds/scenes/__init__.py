@@ -24,7 +24,7 @@ def _check_cycles(scenes):
 def build(pack):
     """Returns the `Library`, which knows the fonts and characters that the scenes use."""
     schema = protos.load(pack, "Libraries", "sandove/format/SandoveInfo.proto")
-    library = Library(schema, pack.result("pictures"), pack.result("sounds"))
+    library = Library(schema, pack.result("pictures"), pack.result("sounds"), pack.result("texts").translations)
     owners = {}
     for file in pack.map(expand, [(source, pack.macros) for source in pack.sources("scenes", "*.yaml")]):
         for document in file:

@@ -58,6 +58,9 @@ class Node:
         values = self.values
         if "anchor" in self.source and "ignoreAnchorPointForPosition" in self.node_class.properties:
             values.setdefault("ignoreAnchorPointForPosition", (False, self.source.where))
+        text, where = values.get("string", (None, None))
+        if str(text) in self.scene.library.translations and "localization" in self.node_class.properties:
+            values.setdefault("localization", (str(text), where))
         if "spriteFrame" in values:
             image, where = values["spriteFrame"]
             for name, inset in zip(_INSETS, self.scene.picture(image, where).insets):

@@ -15,8 +15,9 @@ _DEFAULT_BANK = "Main.bnk"
 class Library:
     """What scenes may refer to, and what they ask of the fonts."""
 
-    def __init__(self, schema, pictures, sounds):
+    def __init__(self, schema, pictures, sounds, translations):
         self.schema, self.pictures, self._sounds = schema, pictures, sounds
+        self.translations = translations
         self.scenes = {}
         self.fonts = {}  # File stem to (style, size or None, where it is first used).
         self.characters = set()
