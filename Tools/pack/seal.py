@@ -11,7 +11,7 @@ INDEX = "bin/Data/mainData"
 
 
 def key_stream(key, length):
-    """RC4's key schedule, then a stream that starts at i = 0 and carries j over. It hides files; it protects nothing."""
+    """RC4's key schedule, then a stream that starts at i = 0 and carries j over. It only obscures."""
     state = list(range(256))
     j = 0
     for i in range(256):

@@ -1,4 +1,4 @@
-"""Bitmap fonts: each style of fonts/*.yaml at its own size and at those that scenes use, cut to the characters in use."""
+"""Bitmap fonts: each style of fonts/*.yaml at its own size and those of scenes, cut to the characters in use."""
 
 import string
 import subprocess

@@ -91,7 +91,8 @@ def convert(png, extension):
 def _trimmed_box(image):
     """What is drawn, plus a clear margin. It is cut on even pixels, which keeps the centre's offset whole."""
     left, top, right, bottom = image.getchannel("A").getbbox() or (0, 0, 1, 1)
-    left, top, right, bottom = (max(gap - 1, 0) // 2 * 2 for gap in (left, top, image.width - right, image.height - bottom))
+    gaps = (left, top, image.width - right, image.height - bottom)
+    left, top, right, bottom = (max(gap - 1, 0) // 2 * 2 for gap in gaps)
     return left, top, image.width - right, image.height - bottom
 
 

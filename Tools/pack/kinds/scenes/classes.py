@@ -90,6 +90,7 @@ _INSETS = _each("insetLeft insetTop insetRight insetBottom", v.Float)
 _LAYER = _each("isTouchEnabled isAccelerometerEnabled", v.Check)
 _SPRITE = {"displayFrame": v.SpriteFrame, "flip": v.Flip, "materialBall": v.MaterialBall, "useMaterial": v.Check}
 _SPRITE |= _BLEND | _COPY_FLIP
+_SYSTEM_FONT = {"fontName": v.FontTTF, "fontSize": v.FloatScale}
 _LOCALIZED = {"localization": v.Localization, "localizationV2": v.LocalizationV2}
 _LABEL = {
     "dimensions": v.Size,
@@ -167,7 +168,7 @@ CLASSES = {
         defaults=_LABEL_DEFAULTS,
         without="contentSize",
     ),
-    "LabelTTF": NodeClass({"fontName": v.FontTTF, "fontSize": v.FloatScale}, _LABEL, _LOCALIZED, defaults=_LABEL_DEFAULTS),
+    "LabelTTF": NodeClass(_SYSTEM_FONT, _LABEL, _LOCALIZED, defaults=_LABEL_DEFAULTS),
     "VuzLabel": NodeClass(
         _each("frontBMFntFile backBMFntFile", v.FntFile),
         _each("frontFontI18n backFontI18n", v.FontI18n),
@@ -209,7 +210,7 @@ CLASSES = {
         {"bar": v.FrameSet[2], "ball": v.FrameSet[1], "percent": v.Percent, "valueEvent": v.Callbacks}, _WIDGET
     ),
     "UIEditBox": NodeClass(
-        {"background": v.FrameSet[1], **_INSETS, "fontName": v.FontTTF, "fontSize": v.FloatScale, "fontColor": v.Color4},
+        {"background": v.FrameSet[1], **_INSETS, **_SYSTEM_FONT, "fontColor": v.Color4},
         {"inputMode": v.IntegerLabeled, "password": v.Check, "maxLength": v.Integer},
         _each("placeHolder text", v.String),
         _each("textChangedEvent returnEvent", v.Callbacks),
@@ -222,7 +223,9 @@ CLASSES = {
     "QVNParticleSystem": NodeClass({"displayFrame": v.SpriteFrame}, _EMITTER),
     "RParticleSystem": NodeClass({"displayFrame": v.SpriteFrame}, particles.PROPERTIES, _BLEND),
     **_each("SkeletonAnimation SkeletonAnimation4", NodeClass(_SKELETON)),
-    "VuzBakeNode": NodeClass({"texture": v.SpriteFrame, "bakeDataFile": v.BakeDataFile, "bakeAnimation": v.BakeAnimation}),
+    "VuzBakeNode": NodeClass(
+        {"texture": v.SpriteFrame, "bakeDataFile": v.BakeDataFile, "bakeAnimation": v.BakeAnimation}
+    ),
     **_each("VUZPolygonClippingNode VUZPolygonClippingNode2", NodeClass(_CLIPPING)),
     "MatteNode": NodeClass({"algorithmType": v.IntegerLabeled}, _BLEND),
     "MatteRenderNode": NodeClass(),

@@ -76,7 +76,9 @@ class Node:
     def _check_percentages(self):
         """A share of nothing is a mistake that would show only on screen."""
         parent = self.parent
-        if parent is None or parent.class_name not in ("Node", "Layer", "QCoreLayer") or {"size", "contentSize"} & parent.source.keys():
+        if parent is None or parent.class_name not in ("Node", "Layer", "QCoreLayer"):
+            return
+        if {"size", "contentSize"} & parent.source.keys():
             return
         for name in ("position", "contentSize", "preferedSize", "dimensions"):
             value, where = self.values.get(name, (None, None))

@@ -117,8 +117,11 @@ class Scene:
 
     def _autoplay_id(self):
         sources = self.document.map("timelines")
-        found = [(id, sources.map(name)) for id, name in enumerate(sources)]
-        found = [(id, source) for id, source in found if literals.flag(source.get("autoplay", False), source.at("autoplay"))]
+        found = [
+            (id, source)
+            for id, source in enumerate(map(sources.map, sources))
+            if literals.flag(source.get("autoplay", False), source.at("autoplay"))
+        ]
         if len(found) > 1:
             raise ContentError(found[1][1].at("autoplay"), "only one timeline can play by itself")
         return found[0][0] if found else _NONE
