@@ -38,6 +38,8 @@ public:
     virtual ~BsElementAnimationInterface() = default;
 
     virtual void onElementBinded(BsElementObj* /*element*/) {}
+    /// The element is being freed, alone or with its board. A view that ends first calls `bindAnimation(nullptr)`.
+    virtual void onElementFreed() {}
     /// The element is freed right after this call.
     virtual void onElementDestroy(BsElementObj* /*element*/, BsEventType /*type*/, float /*time*/,
                                   const BsValue& /*data*/, const BsEventReturn& /*answer*/) {}

@@ -18,6 +18,10 @@ BsElementObj::BsElementObj(int instanceId, BsBoard* board, int tid, int grid, Bs
     if (overrides.overrideOccArea) _occOffsets = std::move(overrides.occArea);
 }
 
+BsElementObj::~BsElementObj() {
+    if (_view) _view->onElementFreed();
+}
+
 int BsElementObj::getPriority(BsEventType type) const {
     const auto entry = _initParams.eventPriorities.find(type);
     return entry == _initParams.eventPriorities.end() ? _initParams.defaultEventPriority : entry->second;
@@ -61,7 +65,6 @@ void BsElementObj::_afterResponse(BsEventType type, float time, const BsValue& d
 void BsElementObj::_destroy(BsEventType type, float time, const BsValue& data, const BsEventReturn& answer) {
     _logic->onDestroy(type, time, data, answer);
     if (_view) _view->onElementDestroy(this, type, time, data, answer);
-    _view = nullptr;
 }
 
 void BsElementObj::_setGridIndex(int grid) {

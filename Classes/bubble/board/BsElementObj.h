@@ -15,6 +15,7 @@ class BsElementObj {
 public:
     BsElementObj(int instanceId, BsBoard* board, int tid, int grid, BsElementInitParams params,
                  std::unique_ptr<BsElementInterface> logic);
+    ~BsElementObj();
 
     int getInstanceID() const { return _instanceId; }
     /// The kind.

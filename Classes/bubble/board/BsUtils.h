@@ -1,6 +1,6 @@
 #pragma once
 
-// The helpers that know the board. Those for nodes, curves and chance are declared beside their CoreFunc twins.
+// The helpers that know the board. The others are in BsUtils_Nodes.h, CoreFunc_Curves.h and CoreFunc_Random.h.
 
 #include <string>
 #include <string_view>

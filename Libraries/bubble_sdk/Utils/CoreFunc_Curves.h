@@ -27,3 +27,7 @@ float estimateBezierLength(engine::Vec2 start, const auto& config) {
 void quadraticEquations(float& x1, float& x2, float a, float b, float c);
 
 }  // namespace CoreFunc
+
+namespace BsUtils {
+using CoreFunc::estimateBezierLength;
+}

@@ -4,7 +4,8 @@
 #include <utility>
 
 #include "bubble/board/view/BsActionFactory.h"
-#include "engine/actions/Actions.h"
+#include "bubble_sdk/Utils/ui/CoreFunc_Nodes.h"
+#include "bubble_sdk/Utils/ui/QCoreLayer.h"
 #include "engine/scene/Director.h"
 
 using namespace engine;
@@ -16,6 +17,10 @@ constexpr const char* kBumpKey = "_a_up";
 constexpr float kCullMargin = 30;
 
 }  // namespace
+
+BsElmAnimNode::~BsElmAnimNode() {
+    if (_element && _element->getAnimation() == this) _element->bindAnimation(nullptr);
+}
 
 bool BsElmAnimNode::init(BsBoard* board, BsBoardLayerInterface* boardLayer) {
     _board = board;
@@ -31,13 +36,8 @@ void BsElmAnimNode::onElementBinded(BsElementObj* element) {
 }
 
 void BsElmAnimNode::onElementDestroy(BsElementObj*, BsEventType, float, const BsValue&, const BsEventReturn& answer) {
-    _element = nullptr;
-    // On a node of its own, where stopping the view's actions does not reach it.
-    Node* timer = Node::create();
-    addChild(timer);
     const float delay = std::max(answer.actionAnimation.duration, answer.customAnimation.duration);
-    timer->runAction(
-        Sequence::create(DelayTime::create(delay), CallFunc::create([this] { removeFromParentAndCleanup(true); })));
+    CoreFunc::delayNodeFunction([this] { removeFromParentAndCleanup(true); }, this, delay);
 }
 
 ActionInterval* BsElmAnimNode::createBsAction(const BsActionAnimation& animation) {
@@ -67,4 +67,34 @@ void BsElmAnimNode::visit(Renderer* renderer, const Mat4& parentTransform, uint3
         if (!shown.contains(transformPoint(parentTransform, getPosition()))) return;
     }
     Node::visit(renderer, parentTransform, std::exchange(_missedFlags, 0));
+}
+
+QCoreLayer* BsElmAnimNode::loadScene(const std::string& name, const std::string& timeline) {
+    if (_scene) _scene->removeFromParent();
+    _scene = QCoreLayer::Layer(name);
+    if (_scene) addChild(scene());
+    if (!timeline.empty()) playTimeline(timeline);
+    return scene();
+}
+
+void BsElmAnimNode::playTimeline(const std::string& timeline, std::function<void()> onEnd) const {
+    if (_scene) _scene->playAnim(timeline, std::move(onEnd));
+}
+
+QCoreLayer* BsElmAnimNode::playLocalEffect(const std::string& name, const std::string& timeline, Node* layer) const {
+    QCoreLayer* effect = QCoreLayer::Layer(name);
+    if (!effect) return nullptr;
+    effect->setPosition(layer ? layer->convertToNodeSpace(CoreFunc::getWorldPosition(this)) : getPosition());
+    (layer ? layer : _boardLayer->getBubbleForegroundLayer())->addChild(effect);
+    effect->playAnim(timeline);
+    CoreFunc::delayNodeFunction([effect] { effect->removeFromParent(); }, effect, effect->getAnimTime(timeline));
+    return effect;
+}
+
+void BsElmAnimNode::playGameEffect(const std::string& name, const std::string& timeline) const {
+    game()->playEffect(getPosition(), name, timeline);
+}
+
+void BsElmAnimNode::playFallSound(BsEventType type) const {
+    if (type == BsEventType::Drop) playSound("Sound_Bubble_Fall");
 }

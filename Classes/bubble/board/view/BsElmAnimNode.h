@@ -1,15 +1,22 @@
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "bubble/board/BsBoard.h"
 #include "bubble/board/view/BsBoardLayerInterface.h"
 #include "bubble/board/view/BsBumpSpring.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/scene/Node.h"
 
+class QCoreLayer;
+
 /// The base of every element's view. It plays the animations that the element's answers ask for, wobbles when knocked,
 /// is not drawn while off screen, and removes itself once its element's last animation has played.
 class BsElmAnimNode : public BsElementAnimationInterface, public engine::Node {
 public:
+    ~BsElmAnimNode() override;
+
     using Node::init;
     virtual bool init(BsBoard* board, BsBoardLayerInterface* boardLayer);
 
@@ -17,6 +24,7 @@ public:
     void onElementBinded(BsElementObj* element) override;
     void onElementDestroy(BsElementObj* element, BsEventType type, float time, const BsValue& data,
                           const BsEventReturn& answer) override;
+    void onElementFreed() final { _element = nullptr; }
 
     /// Null when the animation has no builder.
     engine::ActionInterval* createBsAction(const BsActionAnimation& animation);
@@ -37,6 +45,23 @@ protected:
     /// For a view that reaches far beyond its own position.
     void setCulled(bool culled) { _culled = culled; }
 
+    // These cope with a scene that is missing.
+
+    /// Makes a scene the view's picture, in place of any earlier one, and starts a timeline if one is named.
+    QCoreLayer* loadScene(const std::string& name, const std::string& timeline = {});
+    /// Null before `loadScene`, or when the scene is missing.
+    QCoreLayer* scene() const { return _scene.get(); }
+    /// Plays a timeline of that scene.
+    void playTimeline(const std::string& timeline, std::function<void()> onEnd = {}) const;
+    /// Plays a scene of its own where the view stands, and removes it when the timeline is over. It goes on the bubble
+    /// foreground layer unless another is given, and may outlive the view.
+    QCoreLayer* playLocalEffect(const std::string& name, const std::string& timeline, Node* layer = nullptr) const;
+    /// The same through the game, which takes the scene from its pool.
+    void playGameEffect(const std::string& name, const std::string& timeline) const;
+    void playSound(const std::string& name) const { game()->playSoundEffect(name); }
+    /// Plays the sound of falling if the event is a drop.
+    void playFallSound(BsEventType type) const;
+
 private:
     void _update(float dt);
 
@@ -45,6 +70,7 @@ private:
     BsElementObj* _element = nullptr;
     int _instanceId = 0;
     int _animLevel = 0;
+    engine::WeakRef<QCoreLayer> _scene;
     BsBumpSpring _bump;
     bool _culled = true;
     /// What changed above the view while it was not visited.

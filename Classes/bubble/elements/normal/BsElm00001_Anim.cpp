@@ -10,8 +10,7 @@ using engine::Sprite;
 
 void BsElm00001_Anim::onElementBinded(BsElementObj* element) {
     BsElmAnimNode::onElementBinded(element);
-    _scene = QCoreLayer::Layer("elm_51");
-    if (_scene) addChild(_scene);
+    loadScene("elm_51");
     _shownColor = element->getColor();
     _refreshUI(_shownColor, _shownColor, true);
 }
@@ -32,9 +31,9 @@ void BsElm00001_Anim::onEventResponsed(BsElementObj* element, BsEventType type, 
         case BsEventType::Dead:
             if (!data.as<BSE_Dead_Data>().silent && color != 0) _playBurst(color);
             break;
-        case BsEventType::Drop: game()->playSoundEffect("Sound_Bubble_Fall"); break;
+        case BsEventType::Drop: playFallSound(type); break;
         case BsEventType::Timer:
-            if (data.as<BSE_Timer_Data>().name == "AfterMatchColor") game()->playSoundEffect("Sound_Bubble_Stick");
+            if (data.as<BSE_Timer_Data>().name == "AfterMatchColor") playSound("Sound_Bubble_Stick");
             break;
         default: break;
     }
@@ -47,15 +46,15 @@ void BsElm00001_Anim::_playBurst(int color) const {
 }
 
 void BsElm00001_Anim::_refreshUI(int fromColor, int toColor, bool idle) {
-    if (!_scene) return;
+    if (!scene()) return;
     _setColor("from_sp_left", "from_sp_right", fromColor);
     _setColor("to_sp_left", "to_sp_right", toColor);
-    _scene->playAnim(idle ? "常态" : "变色");
+    playTimeline(idle ? "常态" : "变色");
 }
 
 void BsElm00001_Anim::_setColor(const char* leftOutlet, const char* rightOutlet, int color) {
-    auto* left = _scene->getOutletByName<Sprite>(leftOutlet);
-    auto* right = _scene->getOutletByName<Sprite>(rightOutlet);
+    auto* left = scene()->getOutletByName<Sprite>(leftOutlet);
+    auto* right = scene()->getOutletByName<Sprite>(rightOutlet);
     if (!left || !right) return;
     const bool negative = optionalValue(element()->getInitParams().initialParams, "negative").asInt() > 0;
     const auto halves = _getSpriteName(color, negative);

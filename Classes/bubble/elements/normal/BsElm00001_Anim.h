@@ -5,8 +5,6 @@
 
 #include "bubble/board/view/BsElmAnimNode.h"
 
-class QCoreLayer;
-
 /// The flat picture of a plain bubble, in one colour or in two halves.
 class BsElm00001_Anim : public BsElmAnimNode {
 public:
@@ -22,6 +20,5 @@ private:
     /// In the lowest colour of the mask.
     void _playBurst(int color) const;
 
-    QCoreLayer* _scene = nullptr;
     int _shownColor = 0;
 };
