@@ -8,6 +8,7 @@
 #include "bubble_sdk/Utils/CoreFunc_Log.h"
 #include "bubble_sdk/Utils/CoreFunc_Random.h"
 #include "bubble_sdk/Utils/CoreFunc_Save.h"
+#include "engine/core/EventDispatcher.h"
 #include "engine/core/UserDefault.h"
 
 namespace {
@@ -182,6 +183,7 @@ void MPlayerData::setColorBlindnessMode(bool on) {
     if (on == isColorBlindnessMode()) return;
     _userData->set_colorblindnessmode(on);
     dataSave();
+    engine::EventDispatcher::getInstance()->dispatch(kColorBlindnessChangedEvent);
 }
 
 void MPlayerData::setTotalSkill(int count) {

@@ -109,6 +109,7 @@ public:
 
     bool isRegisteredNotification() const;
     void registeredNotification();
+    static constexpr char kColorBlindnessChangedEvent[] = "CustomEvent_ColorBlindnessChanged";
     bool isColorBlindnessMode() const;
     void setColorBlindnessMode(bool on);
     /// The boosters ever used.

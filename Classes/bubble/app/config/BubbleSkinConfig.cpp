@@ -11,19 +11,19 @@ namespace {
 
 constexpr char kSkinTable[] = "元素皮肤配置.csv";
 
-std::vector<std::string> rollFrameNames(const std::string& format, int count) {
+}  // namespace
+
+std::vector<std::string> BubbleSkinConfig::rollFrameNames(const std::string& format, int count, int first) {
     if (format.empty()) return {};
     static const std::regex kOneInteger(R"(([^%]|%%)*%[-+ #0]*\d{0,2}(\.\d{1,2})?[diuoxX]([^%]|%%)*)");
     if (!std::regex_match(format, kOneInteger)) {
-        base::logWarning("{}: the roll format \"{}\" must hold exactly one integer conversion", kSkinTable, format);
+        base::logWarning("The roll format \"{}\" must hold exactly one integer conversion", format);
         return {};
     }
     std::vector<std::string> names;
-    for (int frame = 0; frame < count; ++frame) names.push_back(fmt::sprintf(format, frame));
+    for (int frame = 0; frame < count; ++frame) names.push_back(fmt::sprintf(format, first + frame));
     return names;
 }
-
-}  // namespace
 
 BubbleSkinConfig* BubbleSkinConfig::getInstance() {
     static auto* instance = new BubbleSkinConfig;

@@ -17,6 +17,9 @@ public:
 
     static BubbleSkinConfig* getInstance();
 
+    /// `format` filled with `count` numbers from `first`. None unless it holds exactly one integer conversion.
+    static std::vector<std::string> rollFrameNames(const std::string& format, int count, int first = 0);
+
     /// Null for an unknown skin.
     const Item* getItem(int skinId) const;
 

@@ -1,6 +1,7 @@
 #include "bubble/app/config/ColorBubbleConfig.h"
 
 #include "bubble/app/config/AbTestMgr.h"
+#include "bubble/data/MPlayerData.h"
 
 namespace {
 
@@ -19,12 +20,16 @@ ColorBubbleConfig* ColorBubbleConfig::getInstance() {
 
 ColorBubbleConfig::ColorBubbleConfig() {
     const ConfigData table(AbTestMgr::getInstance()->getBubbleColorConfig());
-    table.foreachRows([&](int key) { _skinIds[key] = table.getInt(key, "skin_key"); });
+    table.foreachRows([&](int key) {
+        _skinIds[key] = {table.getInt(key, "skin_key"), table.getInt(key, "color_blind_skin_key")};
+    });
 }
 
 int ColorBubbleConfig::getSkinId(BsBubColor c1, BsBubColor c2) const {
     const auto skinId = _skinIds.find(colorKey(c1, c2));
-    return skinId == _skinIds.end() ? 0 : skinId->second;
+    if (skinId == _skinIds.end()) return 0;
+    const auto [plain, colorBlind] = skinId->second;
+    return colorBlind != 0 && MPlayerData::getInstance()->isColorBlindnessMode() ? colorBlind : plain;
 }
 
 const BubbleSkinConfig::Item& ColorBubbleConfig::_skin(BsBubColor c1, BsBubColor c2) const {

@@ -17,7 +17,7 @@ class ColorBubbleConfig {
 public:
     static ColorBubbleConfig* getInstance();
 
-    /// 0 when the table lacks the colours.
+    /// Follows the player's colour-blind mode. 0 when the table lacks the colours.
     int getSkinId(BsBubColor c1, BsBubColor c2) const;
     std::string getSpriteName(BsBubColor c1, BsBubColor c2) const { return _skin(c1, c2).sprite; }
     std::string getShadwoName(BsBubColor c1, BsBubColor c2) const { return _skin(c1, c2).shadow; }
@@ -25,10 +25,16 @@ public:
     void getSpriteFrame(BsBubColor c1, BsBubColor c2, std::vector<engine::SpriteFrame*>& out) const;
 
 private:
+    struct SkinIds {
+        int plain = 0;
+        /// 0 when there is none.
+        int colorBlind = 0;
+    };
+
     ColorBubbleConfig();
 
     /// An empty item when the colours or their skin are unknown.
     const BubbleSkinConfig::Item& _skin(BsBubColor c1, BsBubColor c2) const;
 
-    std::map<int, int> _skinIds;
+    std::map<int, SkinIds> _skinIds;
 };

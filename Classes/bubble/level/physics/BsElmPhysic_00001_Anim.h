@@ -23,7 +23,7 @@ public:
     void onCollisionGround() override;
     void onEnterBucket() override;
 
-    bool isGold() const override { return _gold; }
+    bool isGold() const override { return _goldSkin.has_value(); }
     bool isDropOnGround() const override { return _onGround; }
     std::string getShadowSpriteFrameName() const override { return _skin ? _skin->shadow : std::string(); }
     float getCollisionSphereRadius() const override;
@@ -32,16 +32,19 @@ public:
     const BubbleSkinConfig::Item* getSkin() const { return _skin; }
 
 private:
-    int _skinId(const BsValueMap& params) const;
-    /// Takes on the element's colour, with the skin that goes with it.
-    void _refreshUI(const BsElementObj& element);
+    int _skinId() const;
+    /// Puts on the skin of its present colour.
+    void _refreshUI();
     void _onShotLanded();
+    void _playBurst();
 
     engine::Sprite* _sprite = nullptr;
     const BubbleSkinConfig::Item* _skin = nullptr;
     RollFrames _roll;
     int _bubbleColor = 0;
-    bool _gold = false;
+    std::optional<int> _goldSkin;
+    /// Swaps the halves of a two-coloured bubble.
+    bool _negative = false;
     bool _onGround = false;
     bool _inBucket = false;
 };
