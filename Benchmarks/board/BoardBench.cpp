@@ -47,12 +47,12 @@ const bench::Figure burst("bursting one group, 10 times the bubbles", bench::kLi
     });
 });
 
-// Half of the board stays and half falls.
+// Half of the board stays and half is told to fall. The update ends with the pass, before any fall is delivered.
 const bench::Figure drop("drop pass, 10 times the bubbles", bench::kLinear, [] {
     return growth([](int count) {
         return timeOn(picture(count / 2, 0) + "r/" + picture(count / 2, 0), [count](TestBoard& board) {
             board.explode({0, count / 2 / kRowLength});
-            board.runUntilIdle();
+            board->update(0);
         });
     });
 });
