@@ -2,8 +2,6 @@
 
 #include "bubble/board/view/BsElmAnimNode.h"
 
-class QCoreLayer;
-
 /// The chains around a bubble, of one to three layers, as they are shown on the tilted table.
 class BsElmPhysic_00054_Anim : public BsElmAnimNode {
 public:
@@ -17,6 +15,4 @@ public:
 
 private:
     void _playBreak();
-
-    QCoreLayer* _scene = nullptr;
 };

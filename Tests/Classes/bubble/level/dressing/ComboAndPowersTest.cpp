@@ -1,0 +1,138 @@
+#include "DressedStage.h"
+#include "base/Clock.h"
+#include "bubble/level/combo/MComboLayer.h"
+#include "bubble/level/combo/RolePanda.h"
+#include "bubble/level/powers/AddBubbleFlight.h"
+#include "bubble/level/powers/GamePowerController.h"
+#include "bubble/level/powers/GamePowerLuckController.h"
+#include "support/Sandbox.h"
+
+namespace {
+
+class Combo : public DressedStage {
+protected:
+    MComboLayer* start(const std::string& counts, const std::string& sizes) {
+        support::writeAsset("game_config.csv",
+                            "id-int32,default-string\n204,\"" + counts + "\"\n205,\"" + sizes + "\"\n");
+        return stage.add(MComboLayer::create(nullptr));
+    }
+};
+
+TEST_F(Combo, PraiseFollowsTheStreakAndTheSizeOfTheRound) {
+    MComboLayer* combo = start("3,5,7,10,15", "4,10,6");
+    const struct {
+        int cleared;
+        MComboLayer::Result result;
+        const char* shown;
+    } rounds[] = {
+        {3, {1, -1, -1}, ""},
+        {4, {2, -1, 0}, "关卡内_文字_nice 关卡内_氛围_一级 "},
+        {1, {3, 4, 0}, "关卡内_文字_combo 关卡内_文字_good 关卡内_氛围_一级 "},
+        {1, {4, 4, -1}, "关卡内_文字_combo "},
+        {7, {5, 3, 1}, "关卡内_文字_combo 关卡内_文字_great 关卡内_氛围_二级 "},
+        {0, {0, -1, -1}, ""},
+        {10, {1, -1, 2}, "关卡内_文字_amazing 关卡内_氛围_三级 "},
+        {12, {2, -1, 2}, "关卡内_文字_excellent 关卡内_氛围_三级 "},
+    };
+    for (const auto& round : rounds) {
+        EXPECT_EQ(combo->comboLogic(round.cleared, false, {320, 600}), round.result);
+        EXPECT_EQ(scenesOn(stage.scene()), round.shown);
+        stage.run(2);
+    }
+}
+
+TEST_F(Combo, OnlyAWinWithoutAMissEarnsTheFinale) {
+    MComboLayer* combo = start("", "10");  // missing thresholds are never reached
+    for (const char* shown : {"关卡内_allcombo氛围 ", ""}) {
+        EXPECT_EQ(combo->comboLogic(9, true, {}).atmosphere, -1);
+        stage.run(1.1);
+        EXPECT_EQ(scenesOn(stage.scene()), shown);
+        combo->comboLogic(0, false, {});
+        stage.run(2);
+    }
+}
+
+using Mascot = DressedStage;
+
+TEST_F(Mascot, ReactsAndCalmsDown) {
+    using enum RolePanda::PandaState;
+    RolePanda* panda = stage.add(RolePanda::create());
+    const auto cheer = [](RolePanda* p) { p->wish开心(0); };
+    const struct {
+        std::function<void(RolePanda*)> wish;
+        double seconds;
+        RolePanda::PandaState state;
+    } steps[] = {
+        {&RolePanda::wishIdle, 13.5, Show},
+        {&RolePanda::wish紧张, 2, Idle},
+        {&RolePanda::wish紧张, 20, Tense},
+        {&RolePanda::wish紧张结束, 1, Idle},
+        {&RolePanda::wish抬头, 0, LookUp},
+        {&RolePanda::wish抬头, 0, LookUp},
+        {&RolePanda::wish抬头结束, 3, LookUp},
+        {[](RolePanda*) {}, 1, Idle},
+        {&RolePanda::wish抬头, 9, LookUp},
+        {cheer, 0.5, Happy},
+        {&RolePanda::wish抬头, 1, Idle},
+        {&RolePanda::wish胜利, 5, Victory},
+        {cheer, 0, Victory},
+    };
+    for (const auto& step : steps) {
+        step.wish(panda);
+        stage.run(step.seconds);
+        EXPECT_EQ(panda->getState(), step.state) << "step " << &step - steps;
+    }
+}
+
+using Powers = DressedStage;
+
+TEST_F(Powers, ExtraBallsArriveOnceAndLeaveNothingBehind) {
+    const size_t before = stage.scene()->getChildrenCount();
+    // The launcher is 500 points below the badge.
+    for (const auto& [count, seconds, calls] : {std::tuple(1, 1.8, 1), {5, 1.54, 1}, {0, 1.0, 0}}) {
+        int arrivals = 0;
+        playAddBubbleFlight(count, {320, 124.8f}, [&] { ++arrivals; });
+        stage.run(seconds - 0.05);
+        EXPECT_EQ(arrivals, 0);
+        stage.run(0.15);
+        EXPECT_EQ(arrivals, calls);
+        stage.run(4);
+        EXPECT_EQ(stage.scene()->getChildrenCount(), before);
+    }
+}
+
+TEST_F(Powers, UnlocksOutliveTheLevelButUsesDoNot) {
+    GamePowerController first(nullptr);
+    first.setUnIsLock(31, true);
+    first.setPropID(4);
+    first.setUsePower(OutPowerID{6}, true);
+    EXPECT_TRUE(first.isUsePower(OutPowerID{6}));
+
+    const GamePowerController second(nullptr);
+    EXPECT_TRUE(second.isUnLock(31));
+    EXPECT_EQ(second.getPropID(), 4);
+    EXPECT_FALSE(second.isUsePower(OutPowerID{6}));
+    EXPECT_EQ(GamePowerController::getInPowerArray(), (engine::ValueVector{1, 3, 8, 14}));
+}
+
+TEST(LuckBox, KeepsItsNumbersInRange) {
+    GamePowerLuckController* luck = GamePowerLuckController::getInstance();
+    for (int i = 0; i < 5; ++i) {
+        luck->addOpenBoxTime();
+        luck->addGameLevelLuckValue(7);
+    }
+    EXPECT_EQ(luck->getOpenBoxTime(), 3);
+    for (const int left : {3, 1, 0}) {
+        luck->subGameLevelLuckValue(7);
+        EXPECT_EQ(luck->getGameLevelLuckValue(7), left);
+    }
+
+    luck->setAwardTime(1000);
+    base::WallClock::setSeconds(1003);
+    EXPECT_EQ(luck->getCountdownString(), "00:07");
+    EXPECT_FALSE(luck->isCountdownFinished());
+    base::WallClock::setSeconds(1010);
+    EXPECT_TRUE(luck->isCountdownFinished());
+}
+
+}  // namespace
