@@ -75,7 +75,7 @@ public:
     /// The start sequence is over, tutorials that it waits for included.
     bool isStartFinished() const { return _startFinished; }
     /// The queue is filled and no shot or round is under way.
-    bool isWaitingForShot() const;
+    bool isWaitingForShot() const { return _queueFilled && _inputOpen; }
 
     BsBoard* getBoard() const { return _board.get(); }
     BsBoardLayer* getBoardLayer() const { return _boardLayer; }
@@ -182,6 +182,8 @@ private:
     void _setInputOpen(bool open);
     void _onBubbleFired(ShootBubble* projectile, const engine::Vec2& landing);
     void _onShootBubbleChanged(float delay);
+    void _showAura();
+    void _hideAura();
 
     // BsGameLayer_AfterRound.cpp
     void _processAfterRound();
@@ -193,15 +195,13 @@ private:
     void _offerMoreSteps(const Next& next);
     void _repairQueue(const Next& next);
     void _refillQueue(const Next& next);
-    void _updateMirrors(const Next& next);
-    void _releaseRainbow(const Next& next);
     void _celebrate(const Next& next);
     void _endLevel(const Next& next);
 
     // BsGameLayer_End.cpp
-    void _dropAllBubbles(float delay, float interval);
+    void _dropAllBubbles(float interval);
     void _raiseEndCounters();
-    void _processGameSuccess(float delay);
+    void _processGameSuccess();
     void _levelScucessDataSave();
     void _processGameFailed();
     void _levelFailedDataSave();
@@ -226,14 +226,12 @@ private:
     void _moveFallingViews(float dt);
     void _playRollSound(float dt, int rolling);
     void _onCollision(int reporter, int other, float distance);
-    void _onRockCollisionByBubble(float distance, size_t rock);
-    void _onShooterCollisionByBubble(float distance);
 
     // BsGameLayer_Services.cpp
-    engine::Node* _createView(BsElementObj& element);
-    void _playScoreEffect(const engine::Vec2& position);
-    void _onIronChainBloodDrop(int color, int gridIndex);
-    void _addSteps(int delta);
+    engine::Node* _createView(int tid);
+    void _uncoverShadows(const engine::Vec2& grid);
+    /// Counts one cleared bubble into the round, with a charge for each of its colours.
+    void _countCleared(int colors, float charge);
     void _flyCollectedTarget(float worldScale, int gridIndex, int effectIndex);
 
     GameCreateParams _params;
@@ -253,6 +251,7 @@ private:
 
     bool _started = false;
     int _startStep = kIdle;
+    bool _queueFilled = false;
     bool _startFinished = false;
     Status _status = kPlaying;
     int _afterRoundStep = kIdle;

@@ -1,0 +1,214 @@
+#include "bubble/level/BsGameLayer.h"
+
+#include "bubble/HomeUI/results/GameWinUI.h"
+#include "bubble/app/config/AbTestMgr.h"
+#include "bubble/app/config/CoreFunc_User.h"
+#include "bubble/app/config/GameConfig.h"
+#include "bubble/app/config/GameConstant.h"
+#include "bubble/board/BsBoard.h"
+#include "bubble/board/BsKind.h"
+#include "bubble/board/BsRecords.h"
+#include "bubble/board/view/BsBoardLayer.h"
+#include "bubble/data/BubbleLoaderOsmian.h"
+#include "bubble/data/MPlayerData.h"
+#include "bubble/data/UnlimitedLevel.h"
+#include "bubble/elements/BsInitializer.h"
+#include "bubble/level/BsBoardLayerController.h"
+#include "bubble/level/BsGameChecker.h"
+#include "bubble/level/LevelPlayData.h"
+#include "bubble/level/physics/BsElmPhysic_Anim_Base.h"
+#include "bubble/level/physics/BubbleActionRegister.h"
+#include "bubble/level/physics/GlobalObjectPool.h"
+#include "bubble/level/physics/PhysicsWorld.h"
+#include "bubble/level/powers/GamePowerController.h"
+#include "bubble/level/record/ScreenRecord.h"
+#include "bubble/shooter/ShootColorGenerator.h"
+#include "bubble/shooter/ShooterLayer.h"
+#include "bubble_sdk/Utils/BsConfigCache.h"
+#include "bubble_sdk/Utils/BsStrUtils.h"
+#include "bubble_sdk/Utils/CoreFunc_Log.h"
+#include "bubble_sdk/Utils/ui/CoreFunc_Nodes.h"
+#include "engine/actions/Actions.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/Director.h"
+#include "tarvenn_sdk/TarVennClass/platform/NativeUtils.h"
+
+using namespace engine;
+
+namespace {
+
+/// Where a field of view of 60 degrees spans the design height.
+constexpr float kTableDistance = 983.8049f;
+constexpr int kTopZOrder = 10000;
+constexpr int kTapSpeed = 4;
+constexpr int kSmallTableGroup = 20;
+constexpr float kSmallTableScale = 0.85f;
+
+Vec3 vectorConstant(int id) {
+    std::vector<float> numbers;
+    BsStrUtils::parseTo(GameConfig::getInstance()->getStr(id), numbers, ',');
+    return {numbers.at(0), numbers.at(1), numbers.at(2)};
+}
+
+/// One picture for each level of the cycle.
+std::vector<std::string> backgroundCycle() {
+    std::vector<std::string> entries;
+    BsStrUtils::parseTo(GameConfig::getInstance()->getStr(GameConstant::kBackgrounds), entries, ',');
+    const ConfigData* table = BsConfigCache::getInstance()->getConfig("关卡背景.csv");
+    std::vector<std::string> pictures;
+    for (const std::string& entry : entries) {
+        int row = 1;
+        int levels = 1;
+        BsStrUtils::parseTo(entry, row, levels, 'x');
+        pictures.insert(pictures.end(), std::max(levels, 0), table->getStr(row, "pic"));
+    }
+    return pictures;
+}
+
+}  // namespace
+
+BsGameLayer* BsGameLayer::create(const GameCreateParams& params) {
+    auto* layer = autoreleased(new BsGameLayer(params));
+    return layer->init() ? layer : nullptr;
+}
+
+BsGameLayer::BsGameLayer(const GameCreateParams& params)
+    : _params(params),
+      _userGroup(CoreFunc::getUserGroup()),
+      _staggerIndex(UnlimitedLevel::getInstance()->getStaggerIndex(_userGroup, getLevel())),
+      _levelWidth(UnlimitedLevel::getInstance()->getLevelWidth(_userGroup, getLevel())),
+      _levelMode(UnlimitedLevel::getInstance()->getLevelMode(_userGroup, getLevel())),
+      _bubbleRadius(kDesignWidth / 2 / (AbTestMgr::getInstance()->isOsmianLevel() ? 11.5f : 11)),
+      _boardWidth(2 * _bubbleRadius * (_levelWidth + 0.5f)),
+      _tiltAngle(GameConfig::getInstance()->getFloat(GameConstant::kTilt)),
+      _tableZ(GameConfig::getInstance()->getFloat(GameConstant::kTableZ)),
+      _worldGravity(vectorConstant(GameConstant::kWorldGravity)),
+      _fruitGravity(vectorConstant(GameConstant::kFruitGravity)),
+      _showBucket(AbTestMgr::getInstance()->isShowBucket()),
+      _showPanda(AbTestMgr::getInstance()->isShowPanda()),
+      _jumpOut(AbTestMgr::getInstance()->isJumpOut()) {}
+
+BsGameLayer::~BsGameLayer() {
+    _restoreActions();
+    GlobalObjectPool::getPool(1)->forceSetAllObjectToFree();
+}
+
+bool BsGameLayer::init() {
+    if (!Layer::init()) return false;
+    setAnchorPoint({0.5f, 0});
+    setTouchEnabled(true);
+
+    const std::string greeting = fmt::format("进入关卡：{}, 真实关卡：{}, 用户分组：{}", getLevel(),
+                                             UnlimitedLevel::getInstance()->transLevel(getLevel()), _userGroup);
+    CoreFunc::bubLog(greeting);
+    buglyLog(greeting);
+
+    _physicsWorld = std::make_unique<PhysicsWorld>(_worldGravity);
+    _physicsWorld->setCollisionCallback(std::bind_front(&BsGameLayer::_onCollision, this));
+
+    _rootNode3D = Node::create();
+    addChild(_rootNode3D);
+    const Vec3 eye = Camera::getDefaultCamera()->getPosition3D();
+    _rootNode3D->setPosition3D(BsUtils::convertToNodeSpace(this, eye - Vec3(0, 0, kTableDistance)));
+    if (!AbTestMgr::getInstance()->isForExtern()) _addBackground();
+
+    _tableNode = Node::create();
+    _rootNode3D->addChild(_tableNode);
+    _tableNode->setPositionY(GameConfig::getInstance()->getFloat(GameConstant::kTableY));
+    _tableNode->setRotation3D({_tiltAngle, 0, 0});
+
+    BsInitializer::getInstance();
+    BubbleActionRegister::getInstance()->init();
+    _overrideActions();
+
+    const float scale = (_userGroup == kSmallTableGroup ? kSmallTableScale : 1) / _tableScale();
+    _physicsNode = Node::create();
+    _tableNode->addChild(_physicsNode);
+    _physicsNode->setScale(scale);
+    _physicsNode->setPositionX(-_boardWidth / 2 * scale);
+    if (_showBucket) _addBucketHalf("front", 0);
+
+    // Built now, so that the win does not stutter.
+    GameWinUI::getInstance();
+    return true;
+}
+
+void BsGameLayer::_addBackground() {
+    const auto pictures = backgroundCycle();
+    if (pictures.empty()) return;
+    if (auto* sprite = Sprite::create(pictures[getLevel() % pictures.size()])) _rootNode3D->addChild(sprite);
+}
+
+void BsGameLayer::onEnter() {
+    Layer::onEnter();
+    _shootColorListener = addCustomListener("custom_event_setShootColor", [this](CustomEvent& event) {
+        _refreshMirror(*static_cast<const int*>(event.userData));
+    });
+}
+
+void BsGameLayer::onExit() {
+    Layer::onExit();
+    EventDispatcher::getInstance()->removeListeners("CustomEvent_ghostLine");
+    removeCustomListener(std::exchange(_shootColorListener, 0));
+    Sound::getInstance()->postEvent("Roll_stop", true);
+    Sound::getInstance()->postEvent("Ball_gold_stop", true);
+}
+
+void BsGameLayer::onTouchEnded(Touch*, Event*) {
+    if (_boardController) _boardController->setSpeed(kTapSpeed);
+}
+
+void BsGameLayer::_runSequence(ActionList actions) {
+    actions.push_back(RemoveSelf::create());
+    auto* host = Node::create();
+    addChild(host);
+    host->runAction(Sequence::create(actions));
+}
+
+void BsGameLayer::_refreshMirror(int color) {
+    if (color < 1 || !_board) return;
+    const BSE_Custom_Data mirror{"mirror", {{"color", color}}};
+    for (const BsBubbleObj* bubble : _board->getAttachedBubbles()) {
+        if (bubble->isExistsElementByTid(BsKind::kMirror)) {
+            _board->pushEvent({bubble->getID(), _board->getTime(), mirror});
+        }
+    }
+}
+
+int BsGameLayer::getSumOfTarget() const {
+    return _checker ? _checker->getSumOfTarget() : 0;
+}
+
+Vec2 BsGameLayer::getShootWorldPosForUI() const {
+    return _shooterLayer->worldPosToScreenPos(BsUtils::convertToWorldSpace(_boardLayer, Vec3(_shootOrigin, 0)));
+}
+
+Vec2 BsGameLayer::gridToScreen(const Vec2& grid) const {
+    return _boardLayer->gridToScreen(grid);
+}
+
+Ray BsGameLayer::getTouchRay(const Camera* camera, const Vec2& point) {
+    return camera->rayThrough(point);
+}
+
+Vec3 BsGameLayer::convetWorldPosToPhysicsNode(const Vec2& point) const {
+    const Mat4 toWorld = _physicsNode->getNodeToWorldTransform();
+    const Vec3 origin = transformPoint(toWorld, Vec3(0));
+    const Plane table = Plane::through(origin, transformDirection(toWorld, {0, 0, 1}));
+    const Vec3 hit = getTouchRay(Camera::getDefaultCamera(), point).intersect(table).value_or(origin);
+    return BsUtils::convertToNodeSpace(_physicsNode, hit);
+}
+
+void BsGameLayer::addToTop(Node* node) {
+    addChild(node, kTopZOrder);
+}
+
+void BsGameLayer::setQuickPlay(bool on) {
+    MPlayerData::getInstance()->setIsQuickPlay(on);
+    if (_checker) _checker->setQuickPlay(on);
+}
+
+void BsGameLayer::test(float tilt) {
+    _tableNode->setRotation3D({tilt, 0, 0});
+}

@@ -1,0 +1,144 @@
+// The after-round sequence: judges the round, makes the queue ready for the next, or leads to the level's end.
+
+#include "bubble/HomeUI/results/MoreStepUI.h"
+#include "bubble/board/BsBoard.h"
+#include "bubble/board/BsKind.h"
+#include "bubble/level/BsGameChecker.h"
+#include "bubble/level/BsGameLayer.h"
+#include "bubble/level/LevelPlayData.h"
+#include "bubble/level/combo/MComboLayer.h"
+#include "bubble/level/combo/RolePanda.h"
+#include "bubble/level/rounds/ClearStates.h"
+#include "bubble/shooter/MShooterUI.h"
+#include "bubble/shooter/ShootBubble.h"
+#include "bubble/shooter/ShootColorGenerator.h"
+#include "bubble/shooter/ShooterLayer.h"
+#include "bubble_sdk/Utils/ui/CoreFunc_Nodes.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kRepairedSlots = 3;
+/// With this many moves or fewer, the mascot worries.
+constexpr int kTenseMoves = 9;
+constexpr float kVictoryDropInterval = 0.001f;
+
+/// The colours worth shooting: those in the visible rows, rocks aside.
+int colorsInPlay(const BsBoard& board) {
+    int colors = 0;
+    for (const BsBubbleObj* bubble : board.getAttachedBubbles()) {
+        if (!board.isWithinMaxVisibleRow(bubble->getGrid())) continue;
+        for (const BsElementObj* element : bubble->getElements()) {
+            if (element->getTid() != BsKind::kRock) colors |= element->getAttribute(BsAttr::kColor).asInt();
+        }
+    }
+    return colors;
+}
+
+}  // namespace
+
+void BsGameLayer::_processAfterRound() {
+    static constexpr Step kSteps[] = {
+        &BsGameLayer::_checkStatus,    &BsGameLayer::_countCombo,  &BsGameLayer::_closeBoosters,
+        &BsGameLayer::_awaitScroll,    &BsGameLayer::_offerMoreSteps, &BsGameLayer::_repairQueue,
+        &BsGameLayer::_refillQueue,    &BsGameLayer::_celebrate,   &BsGameLayer::_endLevel,
+    };
+    if (++_afterRoundStep < std::ssize(kSteps)) {
+        (this->*kSteps[_afterRoundStep])([this] { _processAfterRound(); });
+        return;
+    }
+    _afterRoundStep = kIdle;
+    _stateMachine->sendEvent(ClearState::kRoundPassed, BsValueMap{{ClearState::kLevelFinished, _status != kPlaying}});
+}
+
+void BsGameLayer::_checkStatus(const Next& next) {
+    const auto verdict = _checker->check(_shooterUI->getStepCount());
+    _status = verdict == BsGameChecker::kPlaying ? kPlaying : verdict == BsGameChecker::kWon ? kWon : kLost;
+    next();
+}
+
+void BsGameLayer::_countCombo(const Next& next) {
+    const int cleared = static_cast<int>(_roundClearWeight);
+    _playData->setComboCount(_roundClearWeight > 0 ? _playData->getComboCount() + 1 : 1);
+    if (_comboLayer) {
+        const auto combo = _comboLayer->comboLogic(cleared, _status == kWon, gridToScreen(_lastShotGrid));
+        if (_rolePanda) _reactToRound(combo.atmosphereKey);
+    }
+    _colorGenerator->processAfterRound(cleared);
+    // TODO(wire): with a bar, wait for SkillsBarUI::onComboEvent(_roundClearWeight, _roundColorWeights, next).
+    next();
+}
+
+void BsGameLayer::_reactToRound(int atmosphere) {
+    if (atmosphere == 2) {
+        _rolePanda->wish开心(1);
+    } else if (atmosphere == 1) {
+        _rolePanda->wish开心(2);
+    } else if (_shooterUI->getStepCount() > kTenseMoves) {
+        _rolePanda->wish紧张结束();
+    } else if (_rolePanda->getState() != RolePanda::PandaState::Tense) {
+        _rolePanda->wish紧张();
+    }
+}
+
+void BsGameLayer::_closeBoosters(const Next& next) {
+    _shooterLayer->setTouchEnable(false);
+    // TODO(wire): SkillsBarUI::setModeSkillsEnd(), when there is a bar.
+    if (_shooterUI->isPropActive() && !_shooterUI->propBubbleGet()) _shooterUI->propBubbleClose();
+    next();
+}
+
+void BsGameLayer::_awaitScroll(const Next& next) {
+    CoreFunc::delayNodeFunction(next, this, std::exchange(_pendingScrollDuration, 0));
+}
+
+void BsGameLayer::_offerMoreSteps(const Next& next) {
+    if (_status != kLost) return next();
+    auto* offer = MoreStepUI::create(this);
+    addToTop(offer);
+    offer->show([this, offer, next](bool taken) {
+        if (taken) _status = kPlaying;
+        offer->close();
+        next();
+    });
+}
+
+void BsGameLayer::_repairQueue(const Next& next) {
+    if (_status != kPlaying) return next();
+    const int colors = colorsInPlay(*_board);
+    for (int slot = 0; slot < kRepairedSlots; ++slot) {
+        const int color = _shooterUI->commonBubbleGetColor(slot);
+        if (color == 0 || (color & colors) != 0) continue;
+        const int fresh = _colorGenerator->getShootingColor();
+        _shooterUI->commonBubbleReplace(slot, ShootBubble::kNormal, {{"color", fresh}});
+    }
+    // TODO(wire): create _addStepVideo at first use (MAddStepVideo::create(this), addToTop), then
+    // MAddStepVideo::logic(moves left).
+    next();
+}
+
+void BsGameLayer::_refillQueue(const Next& next) {
+    _shooterUI->pushBubble({});
+    _refreshMirror(_shooterUI->commonBubbleGetColor(0));
+    // TODO(wire): with a bar and SuperPropsModule::isRainbowUnlock(getLevel()): if its rainbow button is active,
+    // SkillsBtnRainbow::onEliminate(1) and wait for SkillsBarUI::releaseRainbowSkills(next); else onEliminate(0).
+    next();
+}
+
+void BsGameLayer::_celebrate(const Next& next) {
+    if (_status != kWon) return next();
+    if (_rolePanda) {
+        _rolePanda->getState() == RolePanda::PandaState::Happy ? _rolePanda->wishIdle() : _rolePanda->wish胜利();
+    }
+    _dropFruits ? _generateAndDropAllFruits(next) : _generateAndDropAllGoldBubble(next);
+    _dropAllBubbles(kVictoryDropInterval);
+}
+
+void BsGameLayer::_endLevel(const Next& next) {
+    if (_status != kPlaying) {
+        _raiseEndCounters();
+        _status == kWon ? _processGameSuccess() : _processGameFailed();
+    }
+    next();
+}

@@ -1,0 +1,121 @@
+// The end of a level: saves, rewards, reports and the closing popup.
+
+#include "bubble/HomeUI/results/GameWinUI.h"
+#include "bubble/HomeUI/results/LevelFailedUI.h"
+#include "bubble/app/AdsModule.h"
+#include "bubble/app/config/AbTestMgr.h"
+#include "bubble/board/BsBoard.h"
+#include "bubble/board/BsRecords.h"
+#include "bubble/data/ItemModule.h"
+#include "bubble/data/MPlayerData.h"
+#include "bubble/data/SuperPropsModule.h"
+#include "bubble/data/SuperPropsStatistics.h"
+#include "bubble/data/proto/ProtoCommon.pb.h"
+#include "bubble/level/BsGameLayer.h"
+#include "bubble/level/LevelPlayData.h"
+#include "bubble/level/record/ScreenRecord.h"
+#include "bubble/shooter/MShooterUI.h"
+#include "bubble/shooter/ShooterLayer.h"
+#include "bubble_sdk/Utils/ui/CoreFunc_Nodes.h"
+#include "engine/core/Random.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kStarsPerWin = 3;
+constexpr int kFirstClearGold = 50;
+constexpr float kLeftoverDropInterval = 0.05f;
+constexpr float kWinPopupDelay = 0.15f;
+
+constexpr char kNeedGuideKey[] = "UserData_PropNeedGuide";
+constexpr char kGuideModeKey[] = "UserData_LastLevelGuidePropMode";
+constexpr char kUnusedBoosterLossesKey[] = "UserData_FulledPropButFaildLevelContinueTimes";
+
+}  // namespace
+
+void BsGameLayer::_dropAllBubbles(float interval) {
+    int dropped = 0;
+    for (const BsBubbleObj* bubble : _board->getAttachedBubbles()) {
+        const BsValueMap scatter{{"d-delay", 0},
+                                 {"randX", static_cast<float>(Random::range(-100, 100))},
+                                 {"randY", static_cast<float>(Random::range(-50, 50))}};
+        const float time = _board->getTime() + interval * dropped++;
+        _board->pushEvent({bubble->getID(), time, BSE_Drop_Data{{BsActionId::kFall, 1, scatter}}});
+    }
+}
+
+void BsGameLayer::_raiseEndCounters() {
+    // TODO(wire): GTCustomIntMgr::alter(id, 1, true). Lost: 13 below level index 30, and 14 too below 20; from 30 on
+    // 19, and 20 too with at most 10 attached bubbles. Won from 30 on: 17, and 18 too with at most 4 moves left.
+}
+
+void BsGameLayer::_processGameSuccess() {
+    _dropAllBubbles(kLeftoverDropInterval);
+    const int before = MPlayerData::getInstance()->getLastLevel();
+    _levelScucessDataSave();
+    const int opened = MPlayerData::getInstance()->getLastLevel() - before;
+    if (opened > 0) {
+        if (AbTestMgr::getInstance()->isValidIAP()) {
+            const ItemModule::Amounts reward{{ItemProp_Gold, kFirstClearGold}};
+            ItemModule::getInstance()->exchangeItems(IAPPlacement_InLevel, ItemProp_None, 0, &reward);
+        }
+        SuperPropsModule::getInstance()->onLevelSuccess(before);
+        SuperPropsStatistics::getInstance()->onGameSuccess(getLevel(), _shooterLayer->getUseStepCount());
+    }
+    const auto showPopup = [this, opened] {
+        GameWinUI::getInstance()->show(getLevel(), _playData->getScore(), _playData->getStarCount(), opened, 0);
+    };
+    CoreFunc::delayNodeFunction(showPopup, this, kWinPopupDelay);
+}
+
+void BsGameLayer::_levelScucessDataSave() {
+    AdsModule::getInstance()->addUserPlayLevels();
+    EventDispatcher::getInstance()->dispatch(kBeforeSaveEvent);
+    _playData->setStarCount(kStarsPerWin);
+    // TODO(wire): UserSkillLevelRating::onLevelEnd(getLevel(), moves used, true)
+    MPlayerData::getInstance()->setLevelFailedTimes(getLevel(), 0);
+    auto* settings = UserDefault::getInstance();
+    settings->setBoolForKey(kNeedGuideKey, false);
+    settings->setIntegerForKey(kGuideModeKey, 0);
+    settings->setIntegerForKey(kUnusedBoosterLossesKey, 0);
+    MPlayerData::saveProgress(getLevel(), _playData->getScore(), kStarsPerWin);
+    // TODO(wire): unless replaying, TarvennLevelStatistics::levelFinish_statistics(level type, getLevel() + 1, moves
+    // used, score, 3, MPlayerData::getCurSkill(), getTotalSkill(), "", {}).
+    finishRecord(RecordResult::Won);
+    EventDispatcher::getInstance()->dispatch(kAfterSaveEvent);
+}
+
+void BsGameLayer::_processGameFailed() {
+    _levelFailedDataSave();
+    LevelFailedUI::create(getLevel())->show({});
+}
+
+void BsGameLayer::_levelFailedDataSave() {
+    MPlayerData::getInstance()->setWinComboCount(0);
+    SuperPropsModule::getInstance()->onLevelFail();
+    // TODO(wire): MLevelVideoModule::setFailedTimes(getFailedTimes() + 1, getLevel())
+    if (isPlayRecord()) return;
+
+    // TODO(wire): TarvennLevelStatistics::levelFail_statistics(level type, getLevel() + 1, MPlayerData::getCurSkill(),
+    // getTotalSkill(), "", {}).
+    finishRecord(RecordResult::Failed);
+    AdsModule::getInstance()->addUserPlayLevels();
+    // TODO(wire): store under kNeedGuideKey whether the rocket or the bomb was full and not fired
+    // (SkillsModule::isSkillsFulled, isSkillsFired), and if so add 1 to kUnusedBoosterLossesKey.
+    // TODO(wire): UserSkillLevelRating::onLevelEnd(getLevel(), moves used, false)
+}
+
+void BsGameLayer::finishRecord(RecordResult result) {
+    if (isPlayRecord() || !_screenRecord) return;
+    // TODO(wire): the level type is UserSkillLevelRating::getLevelType().
+    _screenRecord->levelEnd(0, getLevel() + 1, result, getScreenRecordCustomData());
+    // TODO(wire): TarvennLevelStatistics::statistics_uploadReplay(level type, getLevel() + 1, state (1 won, 0 failed,
+    // 2 quit, 3 retried), the serialised record, moves used, getRunSec(), and six zeros).
+}
+
+std::string BsGameLayer::getScreenRecordCustomData() {
+    ProtoCommon::ScreenRecordCustomData data;
+    data.set_wincount(SuperPropsModule::getInstance()->getWinCount());
+    return data.SerializeAsString();
+}
