@@ -68,6 +68,8 @@ public:
     int findBubblesCount(int grid) const { return _slot.getOccupantCount(grid); }
     /// Every bubble, attached or not, by ascending id.
     auto getBubbles() const { return std::views::values(_bubblesInOrder); }
+    /// Those of them that are on the grid.
+    auto getAttachedBubbles() const { return getBubbles() | std::views::filter(&BsBubbleObj::isBubbleInGrid); }
     /// Visits bubbles by ascending id until `visit` returns true.
     void foreachBubbles(const BubblePredicate& visit, bool includeDetached) const;
     /// The id of one of the bubbles that pass, drawn with the game's random number; 0, and no draw, when none does.

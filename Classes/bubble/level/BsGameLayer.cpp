@@ -27,6 +27,7 @@
 #include "bubble_sdk/Utils/BsConfigCache.h"
 #include "bubble_sdk/Utils/BsStrUtils.h"
 #include "bubble_sdk/Utils/CoreFunc_Log.h"
+#include "bubble_sdk/Utils/ui/BsUtils_Nodes.h"
 #include "bubble_sdk/Utils/ui/CoreFunc_Nodes.h"
 #include "engine/actions/Actions.h"
 #include "engine/render/Sprite.h"
@@ -91,7 +92,7 @@ BsGameLayer::BsGameLayer(const GameCreateParams& params)
 
 BsGameLayer::~BsGameLayer() {
     _restoreActions();
-    GlobalObjectPool::getPool(1)->forceSetAllObjectToFree();
+    GlobalObjectPool::getInstance()->getPool(GlobalObjectPool::kScenePool)->forceSetAllObjectToFree();
 }
 
 bool BsGameLayer::init() {
@@ -151,8 +152,8 @@ void BsGameLayer::onExit() {
     Layer::onExit();
     EventDispatcher::getInstance()->removeListeners("CustomEvent_ghostLine");
     removeCustomListener(std::exchange(_shootColorListener, 0));
-    Sound::getInstance()->postEvent("Roll_stop", true);
-    Sound::getInstance()->postEvent("Ball_gold_stop", true);
+    Sound::shared()->postEvent("Roll_stop", true);
+    Sound::shared()->postEvent("Ball_gold_stop", true);
 }
 
 void BsGameLayer::onTouchEnded(Touch*, Event*) {

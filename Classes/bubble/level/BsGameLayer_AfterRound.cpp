@@ -40,9 +40,9 @@ int colorsInPlay(const BsBoard& board) {
 
 void BsGameLayer::_processAfterRound() {
     static constexpr Step kSteps[] = {
-        &BsGameLayer::_checkStatus,    &BsGameLayer::_countCombo,  &BsGameLayer::_closeBoosters,
-        &BsGameLayer::_awaitScroll,    &BsGameLayer::_offerMoreSteps, &BsGameLayer::_repairQueue,
-        &BsGameLayer::_refillQueue,    &BsGameLayer::_celebrate,   &BsGameLayer::_endLevel,
+        &BsGameLayer::_checkStatus, &BsGameLayer::_countCombo,     &BsGameLayer::_closeBoosters,
+        &BsGameLayer::_awaitScroll, &BsGameLayer::_offerMoreSteps, &BsGameLayer::_repairQueue,
+        &BsGameLayer::_refillQueue, &BsGameLayer::_celebrate,      &BsGameLayer::_endLevel,
     };
     if (++_afterRoundStep < std::ssize(kSteps)) {
         (this->*kSteps[_afterRoundStep])([this] { _processAfterRound(); });
@@ -63,7 +63,7 @@ void BsGameLayer::_countCombo(const Next& next) {
     _playData->setComboCount(_roundClearWeight > 0 ? _playData->getComboCount() + 1 : 1);
     if (_comboLayer) {
         const auto combo = _comboLayer->comboLogic(cleared, _status == kWon, gridToScreen(_lastShotGrid));
-        if (_rolePanda) _reactToRound(combo.atmosphereKey);
+        if (_rolePanda) _reactToRound(combo.atmosphere);
     }
     _colorGenerator->processAfterRound(cleared);
     // TODO(wire): with a bar, wait for SkillsBarUI::onComboEvent(_roundClearWeight, _roundColorWeights, next).

@@ -38,13 +38,14 @@ constexpr int kPopSounds = 4;
 
 /// Plays a timeline of a pooled scene, which then goes back to the pool.
 void playPooled(const std::string& name, const std::string& timeline, Node* parent, const Vec2& position) {
-    auto* scene = static_cast<QCoreLayer*>(GlobalObjectPool::getPool(1)->borrowObject(name));
+    BsObjectPool* pool = GlobalObjectPool::getInstance()->getPool(GlobalObjectPool::kScenePool);
+    auto* scene = static_cast<QCoreLayer*>(pool->borrowObject(name));
     if (!scene) return;
     parent->addChild(scene);
     scene->setPosition(position);
     scene->playAnim(timeline);
-    const auto giveBack = [scene] {
-        GlobalObjectPool::getPool(1)->returnObject(scene);
+    const auto giveBack = [pool, scene] {
+        pool->returnObject(scene);
         scene->removeFromParent();
     };
     CoreFunc::delayNodeFunction(giveBack, parent, scene->getAnimTime(timeline));
@@ -171,7 +172,7 @@ void BsGameLayer::_flyCollectedTarget(float worldScale, int gridIndex, int effec
         CoreFunc::delayNodeFunction([scene] { scene->removeFromParent(); }, stage, kSplashSeconds);
     };
     const auto sound = [effectIndex] {
-        Sound::getInstance()->postEvent(fmt::format("Panda_collect_drop_{}", effectIndex), false);
+        Sound::shared()->postEvent(fmt::format("Panda_collect_drop_{}", effectIndex), false);
     };
     holder->runAction(Sequence::create(fall->getAction(false), CallFunc::create(splash), DelayTime::create(kSoundLag),
                                        CallFunc::create(sound), RemoveSelf::create()));
@@ -189,7 +190,7 @@ int BsGameLayer::getRandom() {
 }
 
 void BsGameLayer::playSoundEffect(const std::string& name) {
-    Sound::getInstance()->playEffect(name, kSoundInterval);
+    Sound::shared()->playEffect(name, kSoundInterval);
 }
 
 void BsGameLayer::printLog(const std::string& text, const std::string& tag, int) {

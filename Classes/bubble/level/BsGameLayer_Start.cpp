@@ -32,6 +32,7 @@
 #include "bubble/shooter/ShooterLayer.h"
 #include "bubble_sdk/Utils/CoreFunc_Log.h"
 #include "bubble_sdk/Utils/ui/BsBlankButton.h"
+#include "bubble_sdk/Utils/ui/BsUtils_Nodes.h"
 #include "bubble_sdk/Utils/ui/CoreFunc_Nodes.h"
 #include "bubble_sdk/Utils/ui/QCoreLayer.h"
 #include "engine/actions/Actions.h"
@@ -239,9 +240,9 @@ void BsGameLayer::_addSwapButton() {
     addChild(button);
     const Vec3 queue = BsUtils::convertToWorldSpace(_boardLayer, _shooterUI->getPosition3D());
     button->setPosition(_shooterLayer->worldPosToScreenPos(queue) - kSwapButtonSize / 2);
-    button->setCallback([this](BsBlankButton*, bool clicked) {
-        if (clicked) _shooterUI->invokeClickSwitch();
-    });
+    button->touchEndedCallback = [this](Node*, bool inside) {
+        if (inside) _shooterUI->invokeClickSwitch();
+    };
 }
 
 void BsGameLayer::_startProcess3(const Next& next) {
@@ -261,7 +262,7 @@ void BsGameLayer::_startProcess3(const Next& next) {
 
 void BsGameLayer::_playOpening(const Next& next) {
     if (const auto ready = std::exchange(_params.onStartReady, {})) ready();
-    Sound::getInstance()->playEffect("BGM_Random", 0);
+    Sound::shared()->playEffect("BGM_Random", 0);
     _stateMachine->startup(ClearState::kShoot, {});
     _boardController->openingshot(next, _params.isLevelTest || AbTestMgr::getInstance()->openingshotImmediately());
 }

@@ -16,7 +16,9 @@
 #include "bubble/level/physics/DropFruitsEffect.h"
 #include "bubble/level/physics/DropFruitsNode.h"
 #include "bubble/level/physics/PhysicsWorld.h"
+#include "bubble/level/physics/TableTilt.h"
 #include "bubble_sdk/Utils/CoreFunc_Log.h"
+#include "bubble_sdk/Utils/ui/BsUtils_Nodes.h"
 #include "bubble_sdk/Utils/ui/CoreFunc_Nodes.h"
 #include "bubble_sdk/Utils/ui/QCoreLayer.h"
 #include "engine/actions/Actions.h"
@@ -48,7 +50,7 @@ constexpr RigidParams kFruitBody{5, 0.01f, 0.3f, 0.3f, kFallingGroup, kAllGroups
 constexpr float kFruitMassSpread = 20;
 constexpr Vec3 kFruitImpulse{0, 40, 60};
 
-constexpr float kUnit = 60;
+constexpr float kUnit = PhysicsWorld::kPointsPerUnit;
 constexpr float kTableLength = 10000;
 constexpr float kTableMiddle = 3000;
 constexpr Vec3 kWallSize{0.1f, kTableLength, 300};
@@ -92,7 +94,7 @@ Vec3 convertBetween(const Node* from, const Node* to, const Vec3& point) {
 /// False for a contact too soft to be heard.
 bool soundBump(float distance) {
     if (std::abs(distance) <= kBumpDepth) return false;
-    Sound::getInstance()->postEvent("Ball_bump_v3", true);
+    Sound::shared()->postEvent("Ball_bump_v3", true);
     return true;
 }
 
@@ -175,7 +177,7 @@ void BsGameLayer::_buildGoldRows() {
         if (!sprite) return;
         const float scale = 2 * _bubbleRadius * _levelWidth / sprite->getContentSize().width;
         const Vec2 first = _boardLayout->gridToBoard(_boardLayout->offsetToAxial({0, row}));
-        sprite->setRotation3D({-_tiltAngle, 0, 0});
+        faceCamera(sprite);
         sprite->setAnchorPoint({0, 1});
         sprite->setScale(scale);
         sprite->setPosition3D({first + Vec2(-1, 1) * _bubbleRadius * scale, 30});
@@ -234,7 +236,7 @@ void BsGameLayer::_generateAndDropAllGoldBubble(const Next& done) {
     for (int row = 1; row <= rows; ++row) {
         CoreFunc::delayNodeFunction([this, row] { _dropGoldRow(row); }, this, interval * (row - 1));
     }
-    Sound::getInstance()->postEvent("Ball_gold", false);
+    Sound::shared()->postEvent("Ball_gold", false);
     CoreFunc::delayNodeFunction(done, this, kGoldFallSeconds + interval * (rows - 1));
 }
 
@@ -259,7 +261,7 @@ void BsGameLayer::_generateAndDropAllFruits(const Next& done) {
 }
 
 void BsGameLayer::_dropFruitBodies() {
-    Sound::getInstance()->postEvent("Fruit_roll", false);
+    Sound::shared()->postEvent("Fruit_roll", false);
     _dropFruits->foreachItem([this](DropFruitsNode* fruit) {
         RigidParams params = kFruitBody;
         params.mass += kFruitMassSpread * std::ldexp(static_cast<float>(std::rand()), -31);
@@ -307,7 +309,7 @@ void BsGameLayer::_moveFallingViews(float dt) {
             view->removeFromParent();
             return true;
         });
-        if (_bodyViews.empty()) Sound::getInstance()->postEvent("Roll_stop", true);
+        if (_bodyViews.empty()) Sound::shared()->postEvent("Roll_stop", true);
     }
     _playRollSound(dt, rolling);
     if ((_logCountdown -= dt) <= 0) {
@@ -323,7 +325,7 @@ void BsGameLayer::_playRollSound(float dt, int rolling) {
                         : rolling <= 10 ? "Ballroll_Small"
                         : rolling <= 25 ? "Ballroll_Mid"
                                         : "Ballroll_Large";
-    Sound::getInstance()->postEvent(event, false);
+    Sound::shared()->postEvent(event, false);
 }
 
 void BsGameLayer::_onCollision(int reporter, int other, float distance) {

@@ -2,6 +2,7 @@
 
 #include "bubble/board/BsBoard.h"
 #include "bubble/board/view/BsElmAnimNode.h"
+#include "engine/scene/Camera.h"
 
 using engine::Node;
 using engine::Vec2;
@@ -67,4 +68,10 @@ void BsBoardLayer::makeShake(const Vec2& centerGrid, int rings, float radius, fl
             }
         }
     }
+}
+
+engine::Vec2 BsBoardLayer::gridToScreen(const engine::Vec2& grid) const {
+    const engine::Vec3 cell(getLayout()->gridToBoard(grid), 0);
+    return engine::Camera::getDefaultCamera()->projectGL(
+        engine::transformPoint(_transformLayer->getNodeToWorldTransform(), cell));
 }

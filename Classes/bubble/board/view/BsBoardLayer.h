@@ -22,6 +22,8 @@ public:
     engine::Vec2 worldToBoard(const engine::Vec2& position) const override;
     engine::Vec2 gridToWorld(const engine::Vec2& grid) const override;
     engine::Vec2 worldToGrid(const engine::Vec2& position) const override;
+    /// Where a cell appears on the screen, however the board is tilted.
+    engine::Vec2 gridToScreen(const engine::Vec2& grid) const;
     engine::Vec2 getTransformLayerWorlsPos() const { return convertToWorldSpace(_transformLayer->getPosition()); }
 
     BsBoardLayout* getLayout() const override;

@@ -89,7 +89,7 @@ void ScreenRecordImpl::onSetCustomData(const std::string& bytes) {
 }
 
 void ScreenRecordImpl::onPlayEnd(const std::string&) {
-    CoreFunc::delayNodeFunction([] { ToastUI::show("game end!"); }, this, kEndToastDelay);
+    CoreFunc::delayNodeFunction([] { ToastUI::getInstance()->show("game end!"); }, this, kEndToastDelay);
 }
 
 BsGameLayer* ScreenRecordImpl::_playableLevel() const {
