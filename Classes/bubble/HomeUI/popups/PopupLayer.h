@@ -19,11 +19,13 @@ protected:
     bool initWithScene(const std::string& name, std::string_view panel = {});
     /// Puts the popup on top of the screen.
     void enter(const std::string& timeline, Action closeAction);
-    /// Plays the timeline and then removes the popup. Only the first call counts.
+    /// Plays the timeline, runs the close action if it has not run yet, and removes the popup. Only the first call
+    /// counts.
     void leave(const std::string& timeline);
     bool isLeaving() const { return _leaving; }
     /// Runs the action and forgets it.
     void runCloseAction();
+    static void playOpenSound();
 
     QCoreLayer* _scene = nullptr;
     Action _closeAction;

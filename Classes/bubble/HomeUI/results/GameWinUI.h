@@ -14,6 +14,9 @@ public:
     void onNextClick(engine::Ref*, engine::Control::EventType);
 
 private:
+    /// Without cleanup, so that the scene's looping timelines run again at the next win.
+    void _detach() { removeFromParentAndCleanup(false); }
+
     QCoreLayer* _scene = nullptr;
     int _level = 0;
     int _firstPass = 0;

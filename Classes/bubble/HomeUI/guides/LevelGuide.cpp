@@ -1,0 +1,45 @@
+#include "bubble/HomeUI/guides/LevelGuide.h"
+
+#include "bubble/level/BsGameLayer.h"
+#include "bubble_sdk/Utils/GetText.h"
+#include "bubble_sdk/Utils/ui/CoreFunc_Nodes.h"
+#include "engine/text/Label.h"
+
+namespace {
+
+/// Takes another node off the stage when it leaves the stage itself.
+class Tether : public engine::Node {
+public:
+    explicit Tether(engine::Node* follower) : _follower(follower) {}
+
+    void onExit() override {
+        Node::onExit();
+        if (const auto follower = _follower.lock()) follower->removeFromParent();
+    }
+
+private:
+    engine::WeakRef<engine::Node> _follower;
+};
+
+}  // namespace
+
+void leaveWithLevel(engine::Node* node, engine::Node* level) {
+    if (level) level->addChild(engine::makeRef<Tether>(node));
+}
+
+bool LevelGuide::initWithTip(BsGameLayer* layer, const std::string& sceneName, int textId) {
+    _tip = QCoreLayer::Layer(sceneName);
+    if (!_tip || !Layer::init()) return false;
+    _gameLayer = layer;
+    leaveWithLevel(this, layer);
+    addChild(_tip);
+    CoreFunc::smartScaleHeightNoContentSize(_tip->getOutletByName("controlNode"));
+    _tip->getOutletByName<engine::Label>("lb1")->setString(GetText::shared()->getStrByID(textId));
+    return true;
+}
+
+void LevelGuide::end() {
+    const engine::RefPtr keepAlive(this);
+    if (const Action onEnd = std::exchange(_onEnd, nullptr)) onEnd();
+    removeFromParent();
+}

@@ -1,0 +1,29 @@
+#include "bubble/HomeUI/guides/MGuideSwitchOpt.h"
+
+#include "bubble/level/BsGameLayer.h"
+
+bool MGuideSwitchOpt::init(BsGameLayer* layer) {
+    constexpr int kTipText = 131;
+    if (!initWithTip(layer, "关卡内_操作教学_交换球", kTipText)) return false;
+    addMask();
+    return true;
+}
+
+void MGuideSwitchOpt::addMask() {
+    constexpr float kHighlightScale = 1.3f;
+    auto* highlight = QCoreLayer::Layer("通用_新手提示_高亮");
+    _tip->getOutletByName("anchor_mask")->addChild(highlight);
+    highlight->setScale(kHighlightScale);
+    highlight->bindControlSelector(this, "action_btn", &MGuideSwitchOpt::onClickMaskBtn);
+
+    const engine::Vec2 launcher = _gameLayer->getShootWorldPosForUI();
+    for (engine::Node* node : {static_cast<engine::Node*>(highlight), _tip->getOutletByName("shou")}) {
+        node->setPosition(node->getParent()->convertToNodeSpace(launcher));
+    }
+}
+
+void MGuideSwitchOpt::finish() {
+    if (std::exchange(_finished, true)) return;
+    // TODO(wire): _gameLayer->getShooterUI()->invokeClickSwitch()
+    _tip->playAnim("退出", [this] { end(); });
+}

@@ -1,0 +1,49 @@
+#include "bubble/HomeUI/popups/MLevelUI.h"
+
+#include "bubble/app/BsGameMgr.h"
+#include "bubble/app/config/CoreFunc_User.h"
+#include "bubble/data/UnlimitedLevel.h"
+#include "bubble_sdk/Utils/ui/UIPopCommand.h"
+
+namespace {
+
+constexpr struct {
+    int mode;
+    const char* label;
+    const char* icon;
+} kTargets[] = {{1, "lbl_collect_panda", "tar_icon_panda"}, {3, "lbl_clear_bubble", "tar_icon_bubble"}};
+
+}  // namespace
+
+bool MLevelUI::init(int level) {
+    if (!initWithLevel(level, "关卡外_开始界面_普通")) return false;
+    _scene->bindControlSelector(this, "btnClose", &MLevelUI::onCloseClick);
+    _scene->bindControlSelector(this, "btnPlay", &MLevelUI::onClickPlay);
+    return true;
+}
+
+void MLevelUI::show(const Action& closeAction) {
+    open(closeAction);
+    refreshUI();
+}
+
+void MLevelUI::refreshUI() {
+    showLevelNumber();
+    const int mode = UnlimitedLevel::getInstance()->getLevelMode(CoreFunc::getUserGroup(), _level);
+    for (const auto& target : kTargets) {
+        for (const char* outlet : {target.label, target.icon}) {
+            _scene->getOutletByName(outlet)->setVisible(mode == target.mode);
+        }
+    }
+}
+
+void MLevelUI::onClickPlay(engine::Ref*, EventType) {
+    if (isLeaving()) return;
+    auto* chain = UIPopCommand::createWithTarget(this);
+    // TODO(wire): if MLevelVideoModule::isCanShow(_level + 1), push MLevelVideo::popUp(_level, pop, pop)
+    chain->push([this] {
+        BsGameMgr::getInstance()->getGameScene()->levelNew(_level, true);
+        close();
+    });
+    chain->pop();
+}

@@ -1,0 +1,55 @@
+#include "bubble/HomeUI/results/GameWinUI.h"
+
+#include <algorithm>
+
+#include "bubble/HomeUI/rating/EvaluateModule.h"
+#include "bubble/app/BsGameMgr.h"
+#include "bubble/app/ads/AdsModule.h"
+#include "bubble_sdk/Utils/ui/BsBlockTouch.h"
+#include "bubble_sdk/Utils/ui/CoreFunc_Nodes.h"
+#include "bubble_sdk/Utils/ui/UIPopCommand.h"
+#include "engine/text/Label.h"
+
+GameWinUI* GameWinUI::getInstance() {
+    static auto* instance = new engine::RefPtr(engine::create<GameWinUI>());
+    return *instance;
+}
+
+bool GameWinUI::init() {
+    _scene = QCoreLayer::Layer("关卡内_结算界面_胜利");
+    if (!_scene) return false;
+    addChild(BsBlockTouch::create());
+    addChild(_scene);
+    CoreFunc::smartScaleHeightNoContentSize(_scene->getOutletByName("controlNode"));
+    _scene->bindControlSelector(this, "btnPlay", &GameWinUI::onNextClick);
+    _scene->getOutletByName("anchor_firststrike")->setVisible(false);
+    return true;
+}
+
+void GameWinUI::show(int level, int, int stars, int firstPass, int gold) {
+    _detach();
+    _level = level;
+    _firstPass = firstPass;
+    _scene->getOutletByName("nd_next")->setVisible(gold < 1);
+    _scene->getOutletByName("nd_gold")->setVisible(gold > 0);
+    _scene->getOutletByName<engine::Label>("lbl_gold_reward")->setString(std::to_string(gold));
+    _scene->getOutletByName<QCoreLayer>("qc_star")->playAnim(std::to_string(std::clamp(stars, 0, 3)) + "星_进入");
+    _scene->playAnim("进入");
+    BsGameMgr::getInstance()->getGameScene()->addUI2PromptLayer(this);
+}
+
+void GameWinUI::onNextClick(engine::Ref*, engine::Control::EventType) {
+    AdsModule::getInstance()->showInterstitial(AdInterstitial::LevelFinish, nullptr);
+
+    auto* chain = UIPopCommand::createWithTarget(this);
+    const auto pop = [chain] { chain->pop(); };
+    if (_firstPass > 0 && EvaluateModule::getInstance()->isCanShow(_level)) {
+        chain->push([pop] { EvaluateModule::getInstance()->showEvaluateTips(pop); });
+    }
+    // TODO(wire): if MLevelVideoModule::isCanShow(_level + 2), push MLevelVideo::popUp(_level, pop, pop)
+    chain->push([this] {
+        BsGameMgr::getInstance()->getGameScene()->levelClose();
+        _detach();
+    });
+    pop();
+}

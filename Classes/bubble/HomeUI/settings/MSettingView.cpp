@@ -1,0 +1,92 @@
+#include "bubble/HomeUI/settings/MSettingView.h"
+
+#include "bubble/HomeUI/popups/LevelLook.h"
+#include "bubble/app/BsGameMgr.h"
+#include "bubble/data/MPlayerData.h"
+#include "bubble/data/SuperPropsModule.h"
+#include "bubble/level/BsGameLayer.h"
+#include "bubble/level/record/ScreenRecord.h"
+#include "bubble_sdk/Utils/ui/CoreFunc_Nodes.h"
+#include "engine/text/Label.h"
+
+bool MSettingView::init(BsGameLayer* layer) {
+    if (!initPanel("关卡内_设置界面", "btn_close")) return false;
+    _gameLayer = layer;
+    _level = layer->getLevel();
+    _scene->bindControlSelector(this, "btn_back", &MSettingView::onQuitClick);
+    _scene->bindControlSelector(this, "btn_retry", &MSettingView::onRetryClick);
+    _scene->bindControlSelector(this, "btn_book", &MSettingView::onBookClick);
+    _scene->bindControlSelector(this, "btn_color_bindness", &MSettingView::onColorBindnessSwitch);
+    _scene->getOutletByName("book")->setVisible(false);
+    return true;
+}
+
+BsGameLayer* MSettingView::_game() const {
+    return static_cast<BsGameLayer*>(_gameLayer.get());
+}
+
+std::string MSettingView::_timeline(const std::string& suffix) const {
+    // The panel has no look of its own for super hard levels.
+    const bool hard = LevelLook::difficultyOf(_level) == LevelLook::kHard;
+    return LevelLook::timeline(hard ? LevelLook::kHard : LevelLook::kNormal, suffix);
+}
+
+void MSettingView::show(const Action& done) {
+    for (const char* name : {"lbLevel", "lbLevel_1"}) {
+        if (auto* label = _scene->getOutletByName<engine::Label>(name)) label->setString(LevelLook::title(_level));
+    }
+    playOpenSound();
+    _closeAction = done;
+    _scene->playAnim(_timeline("进入"));
+}
+
+void MSettingView::close() {
+    leave(_timeline("退出"));
+}
+
+void MSettingView::onColorBindnessSwitch(engine::Ref*, EventType) {
+    CoreFunc::playBtnEfx();
+    MPlayerData* player = MPlayerData::getInstance();
+    const bool on = !player->isColorBlindnessMode();
+    player->setColorBlindnessMode(on);
+    // TODO(wire): GTUserCustomIntDicMgr::setIsColorBlindOpen(on)
+    refreshState();
+}
+
+void MSettingView::onBookClick(engine::Ref*, EventType) {
+    // TODO(wire): BsGameScene::addUI2PromptLayer(BubbleBookUI::create())
+}
+
+void MSettingView::_confirm(void (MSettingView::*step)()) {
+    if (isLeaving() || !_game()) return;
+    // TODO(wire): SuperPropModeBreakUI::create(_game()), added with addUI2PromptLayer and shown with this as its
+    // confirm action
+    (this->*step)();
+}
+
+void MSettingView::_retry() {
+    _abandonPlay(WayOut::Retry);
+    BsGameMgr::getInstance()->getGameScene()->levelRetry();
+}
+
+void MSettingView::_quit() {
+    _abandonPlay(WayOut::Quit);
+    BsGameMgr::getInstance()->getGameScene()->levelClose();
+}
+
+void MSettingView::_abandonPlay(WayOut way) {
+    close();
+    CoreFunc::playBtnEfx();
+    BsGameLayer* game = _game();
+    if (game->isPlayRecord()) return;
+
+    // TODO(wire): TarvennLevelStatistics::levelReplay_statistics for a retry, else levelQuit_statistics, with
+    // (UserSkillLevelRating::getLevelType(), _level + 1, 0, 0, "", {})
+    game->finishRecord(way == WayOut::Retry ? RecordResult::Retried : RecordResult::Quit);
+    // TODO(wire): game->getShooterLayer()->getUseStepCount()
+    const int shots = 0;
+    if (shots >= 1) {
+        MPlayerData::getInstance()->setWinComboCount(0);
+        SuperPropsModule::getInstance()->onLevelFail();
+    }
+}

@@ -1,0 +1,63 @@
+#include "bubble/HomeUI/settings/MSettingViewUI.h"
+
+#include "bubble/HomeUI/rating/EvaluateUI.h"
+#include "bubble/HomeUI/settings/SettingModule.h"
+#include "bubble_sdk/Utils/CoreFunc_Log.h"
+#include "bubble_sdk/Utils/ui/CoreFunc_Nodes.h"
+#include "bubble_sdk/Utils/ui/ToastUI.h"
+#include "engine/core/UserDefault.h"
+#include "engine/text/Label.h"
+#include "tarvenn_sdk/TarVennClass/core/TarvennSdk.h"
+#include "tarvenn_sdk/TarVennClass/platform/NativeUtils.h"
+#include "tarvenn_sdk/TarVennClass/util/TarvennFile.h"
+
+bool MSettingViewUI::init() {
+    if (!initPanel("关卡外_设置界面", "btnClose")) return false;
+    _scene->getOutletByName("btn_privacy")->setVisible(TarvennSdk::getInstance()->isPrivacySettingsButtonEnabled());
+    _scene->bindControlSelector(this, "btn_rate", &MSettingViewUI::onEvaluateClick);
+    _scene->bindControlSelector(this, "btn_contact", &MSettingViewUI::onEmailClick);
+    _scene->bindControlSelector(this, "btn_privacy", &MSettingViewUI::onPrivacyClick);
+    _scene->bindControlSelector(this, "btn_debug", &MSettingViewUI::onClickDebug);
+    return true;
+}
+
+void MSettingViewUI::refreshState() {
+    SettingsPanel::refreshState();
+    _scene->getOutletByName("vibrate_mark")->setVisible(!SettingModule::getInstance()->getVibrateEnable());
+}
+
+void MSettingViewUI::open(const Action& done) {
+    constexpr size_t kShownIdLength = 7;
+    refreshState();
+    playOpenSound();
+    _closeAction = done;
+    _scene->playAnim("进入");
+    const std::string id = TarvennFile::getInstance()->getRandomUUID();
+    _scene->getOutletByName<engine::Label>("lbl_device_id")->setString(id.substr(0, kShownIdLength) + "...");
+}
+
+void MSettingViewUI::close() {
+    runCloseAction();
+    leave("退出");
+}
+
+void MSettingViewUI::onEvaluateClick(engine::Ref*, EventType) {
+    CoreFunc::playBtnEfx();
+    EvaluateUI::create()->show(nullptr);
+}
+
+void MSettingViewUI::onEmailClick(engine::Ref*, EventType) {
+    NativeUtils::sendEmail();
+}
+
+void MSettingViewUI::onPrivacyClick(engine::Ref*, EventType) {
+    TarvennSdk::getInstance()->showGDPRPrivacySettings();
+}
+
+void MSettingViewUI::onClickDebug(engine::Ref*, EventType) {
+    static int taps = 0;
+    if (++taps != kDebugUnlockTaps) return;
+    auto* settings = engine::UserDefault::getInstance();
+    settings->setBoolForKey(CoreFunc::kLogSwitchKey, !settings->getBoolForKey(CoreFunc::kLogSwitchKey));
+    ToastUI::getInstance()->show("GM status changed");
+}
