@@ -103,7 +103,7 @@ bool BsGameLayer::init() {
     const std::string greeting = fmt::format("进入关卡：{}, 真实关卡：{}, 用户分组：{}", getLevel(),
                                              UnlimitedLevel::getInstance()->transLevel(getLevel()), _userGroup);
     CoreFunc::bubLog(greeting);
-    buglyLog(greeting);
+    NativeUtils::buglyLog(greeting);
 
     _physicsWorld = std::make_unique<PhysicsWorld>(_worldGravity);
     _physicsWorld->setCollisionCallback(std::bind_front(&BsGameLayer::_onCollision, this));
