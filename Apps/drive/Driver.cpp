@@ -128,6 +128,7 @@ void Driver::runLine(std::string_view line) {
 }
 
 void Driver::step() {
+    if (_beforeStep) _beforeStep();
     base::WallClock::advance(kFrame);
     base::MonotonicClock::advance(kFrame);
     if (_application.isInBackground()) return;

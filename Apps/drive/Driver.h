@@ -32,6 +32,7 @@ public:
     /// `usage` is the name and its arguments, as in "tap X Y".
     void addCommand(const std::string& usage, std::string summary, Command command);
     void addStateFields(StateFields fields) { _stateFields.push_back(std::move(fields)); }
+    void setBeforeStep(std::function<void()> work) { _beforeStep = std::move(work); }
     void setButtonFinder(std::function<Buttons()> finder) { _findButtons = std::move(finder); }
 
     /// Runs each line. Blank lines and those that start with "#" are passed over.
@@ -74,6 +75,7 @@ private:
     float _screenWidth;
     std::map<std::string, Entry> _commands;
     std::vector<StateFields> _stateFields;
+    std::function<void()> _beforeStep;
     std::function<Buttons()> _findButtons = [] { return Buttons(); };
 };
 

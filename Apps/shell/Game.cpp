@@ -1,10 +1,13 @@
 #include "shell/Game.h"
 
+#include "bubble/app/GameApplication.h"
+#include "host/DesktopJava.h"
+
 namespace shell {
 
 std::unique_ptr<engine::Application> makeGame(const Options& /*options*/) {
-    // TODO(wire): GameApplication, after installing the desktop Java part (host); link both to app_game.
-    return nullptr;
+    host::installDesktopJava();
+    return std::make_unique<GameApplication>();
 }
 
 }  // namespace shell

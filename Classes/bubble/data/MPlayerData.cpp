@@ -125,13 +125,13 @@ bool MPlayerData::init() {
         _userData->set_firstlogintime(turn2Second());
         dataSave();
     }
-    const int today = _todayIndex();
+    const int today = getTodayIndex();
     CoreFunc::bubLog(base::format("当前天:%d， 启动次数:%d", today, getDayLaunchTimes(today)));
     _countLaunch(today);
     return true;
 }
 
-int MPlayerData::_todayIndex() const {
+int MPlayerData::getTodayIndex() const {
     // TODO(wire): gtuser2::GTUser::getTodayIndex(), in place of this count from our own first login
     return static_cast<int>(localDay(turn2Second()) - localDay(getFirstLoginTime()));
 }
@@ -146,10 +146,10 @@ void MPlayerData::applicationWillEnterForeground() {
     const long now = turn2Second();
     if (localDay(now) != localDay(_backgroundTime)) {
         CoreFunc::bubLog("回到前台跨天了,上一天启动次数加1");
-        _countLaunch(_todayIndex() - 1);
+        _countLaunch(getTodayIndex() - 1);
     } else if (now - _backgroundTime > TimeModule::kHour) {
         CoreFunc::bubLog("进入后台超过一个小时，启动次数加1");
-        _countLaunch(_todayIndex());
+        _countLaunch(getTodayIndex());
     }
 }
 

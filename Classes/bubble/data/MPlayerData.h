@@ -62,8 +62,6 @@ public:
     /// For debugging: replaces all results, so that `count` levels are open.
     void unLockLevel(int count, int stars);
     /// Hears the last open level after `unLockLevel`.
-    // TODO(wire): BsGameScene sets this, to call MHomeLayer::unlockToLevel(level) and toLevelLocation(level, false, 0)
-    // while there is a home layer.
     void setUnlockListener(std::function<void(int level)> listener) { _unlockListener = std::move(listener); }
 
     // Lives. While infinite lives run, the count cannot fall.
@@ -98,6 +96,8 @@ public:
 
     void applicationDidEnterBackground();
     void applicationWillEnterForeground();
+    /// 0 on the player's first day.
+    int getTodayIndex() const;
     /// Days count from the player's first. The setter leaves saving to the next write.
     int getDayLaunchTimes(int day) const;
     void setDayLaunchTimes(int day, int count);
@@ -136,7 +136,6 @@ private:
     MPlayerData();
 
     void _loadLives();
-    int _todayIndex() const;
     void _countLaunch(int day) { setDayLaunchTimes(day, getDayLaunchTimes(day) + 1); }
 
     std::unique_ptr<ProtoCommon::UserLevelInfo> _results;

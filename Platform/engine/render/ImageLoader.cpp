@@ -12,7 +12,13 @@ void ImageLoader::load(const std::string& fullPath, Completion completion) {
     _completions.emplace(++_nextId, std::move(completion));
     const std::lock_guard lock(_mutex);
     _requests.push_back({fullPath, _nextId});
-    _wake.notify_one();
+    ++_undecoded;
+    _wake.notify_all();
+}
+
+void ImageLoader::waitUntilIdle() {
+    std::unique_lock lock(_mutex);
+    _wake.wait(lock, [this] { return _undecoded == 0; });
 }
 
 void ImageLoader::work(const std::stop_token& stop) {
@@ -26,6 +32,9 @@ void ImageLoader::work(const std::stop_token& stop) {
         Scheduler::getInstance()->post([this, id = request.id, image = Image::load(request.fullPath)]() mutable {
             _completions.extract(id).mapped()(std::move(image));
         });
+        lock.lock();
+        --_undecoded;
+        _wake.notify_all();
     }
 }
 

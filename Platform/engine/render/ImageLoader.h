@@ -18,6 +18,8 @@ public:
 
     /// Main thread only. `completion` is run, and destroyed, there too.
     void load(const std::string& fullPath, Completion completion);
+    /// Blocks until every picture is decoded. Completions still need a scheduler step.
+    void waitUntilIdle();
 
 private:
     struct Request {
@@ -33,6 +35,7 @@ private:
     std::mutex _mutex;
     std::condition_variable_any _wake;
     std::deque<Request> _requests;
+    size_t _undecoded = 0;
     std::vector<std::jthread> _threads;
 };
 

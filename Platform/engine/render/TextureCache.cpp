@@ -8,6 +8,14 @@
 namespace engine {
 namespace {
 
+ImageLoader& imageLoader() {
+    static ImageLoader loader;  // Its destructor stops the threads before the process ends.
+    return loader;
+}
+
+}  // namespace
+namespace {
+
 /// What scene editors write for "no picture": it must not become the placeholder.
 constexpr std::string_view kNoPicture = "(null).tiff";
 
@@ -50,14 +58,17 @@ Texture* TextureCache::addFileImage(std::optional<Image> image, const std::strin
     return texture;
 }
 
+void TextureCache::waitForPendingImages() {
+    imageLoader().waitUntilIdle();
+}
+
 void TextureCache::addImageAsync(const std::string& path, Callback callback) {
     if (!callback) callback = [](Texture*) {};
     const std::string fullPath = getReplacePath(path);
     if (fullPath.empty()) return callback(nullptr);
     if (const auto cached = _textures.find(fullPath); cached != _textures.end()) return callback(cached->second);
 
-    static ImageLoader loader;  // Its destructor stops the threads before the process ends.
-    loader.load(fullPath, [this, fullPath, callback = std::move(callback)](std::optional<Image> image) {
+    imageLoader().load(fullPath, [this, fullPath, callback = std::move(callback)](std::optional<Image> image) {
         callback(addFileImage(std::move(image), fullPath));
     });
 }

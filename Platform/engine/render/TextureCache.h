@@ -23,6 +23,8 @@ public:
     /// Decodes on a loader thread and calls back on the main thread, with null on failure. A cached or missing picture
     /// is answered at once.
     void addImageAsync(const std::string& path, Callback callback);
+    /// Blocks until those are decoded. Their callbacks still need a scheduler step.
+    void waitForPendingImages();
     /// Reads the file again into the texture that nodes already hold, or adds it.
     bool reloadTexture(const std::string& path);
 

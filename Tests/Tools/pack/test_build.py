@@ -19,7 +19,7 @@ class Building(Workbench):
         moved = self.build({"sheets/a/x.svg": None, "sheets/b/x.svg": square("x")})
         self.assertEqual(moved, ["bin/b.plist", "bin/b.png", "bin/res.json", "bin/s.sandove"])
         self.assertFalse((self.output / "bin/a.plist").exists())
-        self.assertEqual(json.loads(self.read("res.json")), {"image": [], "plist": ["b.plist"], "others": ["s.sandove"]})
+        self.assertEqual(json.loads(self.read("res.json")), {"image": [], "plist": ["b.plist"], "others": []})
 
         (self.output / "bin/b.png").unlink()
         self.assertEqual(self.build({}), ["bin/b.png"])

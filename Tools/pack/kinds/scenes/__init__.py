@@ -32,6 +32,6 @@ def build(pack):
             claim(owners, scene.key, scene.where, "the scene")
             library.scenes[scene.key] = scene
     for scene in library.scenes.values():
-        pack.write(f"bin/{scene.file}", scene.compile(), scene.where, preload=scene.file.endswith(".sandove"))
+        pack.write(f"bin/{scene.file}", scene.compile(), scene.where)
     _check_cycles(library.scenes)
     return library

@@ -1,0 +1,136 @@
+#include "bubble/app/GameApplication.h"
+
+#include <cstdlib>
+
+#include "base/Clock.h"
+#include "base/Strings.h"
+#include "bubble/app/BsGameMgr.h"
+#include "bubble/app/HotAssetsModule.h"
+#include "bubble/app/ads/AdsModule.h"
+#include "bubble/app/config/AbTestMgr.h"
+#include "bubble/app/config/CoreFunc_User.h"
+#include "bubble/data/MPlayerData.h"
+#include "bubble_sdk/Utils/CoreFunc_Log.h"
+#include "bubble_sdk/Utils/ui/CoreFunc_Nodes.h"
+#include "engine/core/EngineConfig.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/Random.h"
+#include "engine/scene/Director.h"
+#include "engine_ext/assets/BigFile.h"
+#include "engine_ext/localization/LabelLocalizer.h"
+#include "engine_ext/storage/DataSave.h"
+#include "tarvenn_sdk/TarVennClass/core/TarvennSdk.h"
+#include "tarvenn_sdk/TarVennClass/platform/NativeUtils.h"
+#include "tarvenn_sdk/TarVennClass/platform/TarvennPlatform.h"
+#include "tarvenn_sdk/TarVennClass/util/TarvennFile.h"
+#include "tarvenn_sdk/TarVennClass/util/TarvennTool.h"
+
+using namespace engine;
+
+namespace {
+
+void configureEngine() {
+    DataSave::install();
+    LabelLocalizer::install();
+    FileUtils::getInstance()->addSearchPath("bin", true);
+    FileUtils::getInstance()->addSearchPath("bin/res_sound", true);
+
+    EngineConfig::setSceneParticleUseEmitrate(true);
+    EngineConfig::setIgnoreScenePath(true);
+    EngineConfig::setParticleVisibleReset(true);
+    EngineConfig::setDefaultEmptyPic("_NoImage.png");
+    EngineConfig::setAndroidMp3ReplaceOgg(true);
+    EngineConfig::setPictureReplaceWebp(true);
+    EngineConfig::setParticleUpdateOptimize(true);
+}
+
+void seedFromClock() {
+    const auto seed = static_cast<unsigned>(base::WallClock::nowSeconds());
+    std::srand(seed);
+    Random::seed(seed);
+}
+
+/// A new install draws its group. Groups below the default are retired, so later launches raise them to it.
+int fixUserGroup() {
+    const int group =
+        TarvennFile::getInstance()->isFirstLaunchGame()
+            ? AbTestMgr::getInstance()->generateNewGroupID()
+            : std::max(TarvennPlatform::getIntForKey(GameApplication::kUserGroupKey, 0), AbTestMgr::kDefaultGroup);
+    TarvennPlatform::setIntForKey(GameApplication::kUserGroupKey, group);
+    CoreFunc::setUserGroup(group);
+    return group;
+}
+
+bool setUpScreen() {
+    Director* director = Director::getInstance();
+    director->setAnimationInterval(1.0f / 60);
+    if (!director->ensureGLView("Bubble")) return false;
+    director->setDesignResolutionSize(CoreFunc::kDesignSize.width, CoreFunc::kDesignSize.height);
+    return true;
+}
+
+void reportMemory() {
+    const int megabytes = TarvennPlatform::getTotalMemory();
+    CoreFunc::bubLog(base::format("设备内存：%d", megabytes));
+    // TODO(wire): gtuser2::GTUser::customInt(10, GameApplication::memoryClassOf(megabytes))
+}
+
+}  // namespace
+
+int GameApplication::memoryClassOf(int megabytes) {
+    constexpr int kUpperBounds[] = {512, 1024, 2048, 4096};
+    return 1 + static_cast<int>(std::ranges::lower_bound(kUpperBounds, megabytes) - kUpperBounds);
+}
+
+bool GameApplication::applicationDidFinishLaunching() {
+    configureEngine();
+    // TODO(wire): register the behaviour-tree agent's methods and properties
+    seedFromClock();
+    BigFile::getInstance();
+    TarvennSdk::getInstance()->setLogMode(false);
+    TarvennTool::SetLogMode(false);
+
+    const int group = fixUserGroup();
+    FileUtils::getInstance()->addSearchPath(HotAssetsModule::getInstance()->getHotAssetDir());
+    TarvennSdk::getInstance()->init(this, group, group);
+    MPlayerData::getInstance()->init();
+    AdsModule::getInstance()->init();
+    // TODO(wire): ad::AdUtils::setOnResumePage(AdsModule::getAdInterstitialName(AdInterstitial::OnResume)), and
+    // setCustomOnResume with a handler that calls AdsModule::showInterstitial(AdInterstitial::OnResume, {})
+    TarvennPlatform::setMultipleTouchEnabled(false);
+
+    FileUtils::getInstance()->addSearchPath("res_sound");
+    // TODO(wire): VuzWise::getInstance()
+    // TODO(wire): the banner front end's visibleShow when the last level is above 25, else visibleHide, where that is a
+    // change
+
+    if (!setUpScreen()) return false;
+    reportMemory();
+    // TODO(wire): the tree workspace gets an empty file path, BTManger::getInstance(), the XML format,
+    // BTManger::startGame()
+    // TODO(wire): Sound::playEffect("Init", 0)
+    BsGameMgr::getInstance()->run();
+    return true;
+}
+
+void GameApplication::applicationDidEnterBackground() {
+    Director::getInstance()->stopAnimation();
+    // TODO(wire): VuzWise::applicationDidEnterBackground
+    TarvennSdk::getInstance()->applicationDidEnterBackground();
+    // TODO(wire): GTUserCustomIntDicMgr::saveData
+    EventDispatcher::getInstance()->dispatch("CustomEvent_AppEnterBackground");
+}
+
+void GameApplication::applicationWillEnterForeground() {
+    Director::getInstance()->startAnimation();
+    // TODO(wire): VuzWise::applicationWillEnterForeground
+    TarvennSdk::getInstance()->applicationWillEnterForeground();
+    NativeUtils::buglyLog("applicationWillEnterForeground");
+    MPlayerData::getInstance()->initInfinityLifeTime();
+    EventDispatcher::getInstance()->dispatch("CustomEvent_AppEnterForeground");
+}
+
+void GameApplication::applicationWillTerminate() {
+    // TODO(wire): VuzWise::applicationWillTerminate
+}

@@ -1,0 +1,24 @@
+#include "bubble/app/QCoreHelper.h"
+
+#include "bubble/HomeUI/gold/GoldCoinBarUI.h"
+#include "bubble_sdk/Utils/ui/QCoreBtn.h"
+#include "bubble_sdk/Utils/ui/QCoreBtnScale.h"
+
+using sandove::LoaderOf;
+
+sandove::NodeLoaderLibrary* QCoreHelper::getNodeLoaderLibrary() {
+    sandove::NodeLoaderLibrary* library = QCoreLayer::getQCoreLayerLibrary();
+    library->registerNodeLoader("QCoreBtnScale", LoaderOf<QCoreBtnScale>::loader());
+    library->registerNodeLoader("QCoreBtn", QCoreBtnLoader::loader());
+    library->registerNodeLoader("GoldCoinBarUI", LoaderOf<GoldCoinBarUI>::loader());
+    // TODO(wire): SkillLevelBtn
+
+    // TODO(wire): LifeValueNode, MLevelLayerVideo, UnlimitedLivesTips, NavgationBar, MTipsUI, FreeGoldShortcut
+
+    // Scenes may name these widgets, but the game gives them no behaviour.
+    for (const char* name : {"ShopItemUI_A", "ShopItemUI_C", "ShopItemUI_D", "ShopItemUI_F", "ShopBuyDisplay",
+                             "ShopItems", "FirstChargeShortcotUI", "LevelBoxShortcut", "WeekendBoxShortcut"}) {
+        library->registerNodeLoader(name, QCoreLayerLoader::loader());
+    }
+    return library;
+}

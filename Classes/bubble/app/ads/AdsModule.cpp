@@ -1,0 +1,92 @@
+#include "bubble/app/ads/AdsModule.h"
+
+#include <span>
+
+#include "base/Strings.h"
+#include "bubble/app/config/AbTestMgr.h"
+#include "bubble/app/config/TimeModule.h"
+#include "bubble_sdk/Utils/CoreFunc_Log.h"
+#include "engine/core/UserDefault.h"
+
+using base::format;
+
+namespace {
+
+constexpr const char* kCountKey = "UK_AdInterstitial_Times";
+constexpr const char* kWindowStartKey = "last_reset_time_rmads";
+constexpr const char* kFreeGoldKey = "UserData_FreeGoldPopStatus";
+
+constexpr const char* kInterstitialPages[] = {"I-LevelFinish", "I-OnResume"};
+constexpr const char* kVideoPages[] = {"V-LevelStartReward", "AddLife",      "Shop", "V-LevelInAddBalls",
+                                       "V-LevelFailRevival", "V-MapAddCoins"};
+
+void log(const std::string& text) {
+    CoreFunc::bubLog(text, "ads");
+}
+
+std::string pageName(std::span<const char* const> pages, auto placement) {
+    const auto index = static_cast<size_t>(placement);
+    return index < pages.size() ? pages[index] : "";
+}
+
+}  // namespace
+
+AdsModule* AdsModule::getInstance() {
+    static auto* instance = new AdsModule;
+    return instance;
+}
+
+bool AdsModule::init() {
+    const int algorithm = AbTestMgr::getInstance()->getAdsAlgo();
+    log(format("广告策略:%d", algorithm));
+    _checker = AdsChecker::create(algorithm);
+    return true;
+}
+
+std::string AdsModule::getAdInterstitialName(AdInterstitial placement) {
+    return pageName(kInterstitialPages, placement);
+}
+
+std::string AdsModule::getAdVideoName(AdVideo placement) {
+    return pageName(kVideoPages, placement);
+}
+
+void AdsModule::showInterstitial(AdInterstitial placement, [[maybe_unused]] const Callback& done) {
+    log(format("插屏，调用:%u", static_cast<unsigned>(placement)));
+    if (!_checker || !_checker->checkInterstitial(static_cast<int>(placement)))
+        return log("插屏，checkInterstitial失败");
+    log(format("插屏，应该展示：%s", getAdInterstitialName(placement).c_str()));
+    // TODO(wire): with ad::AdUtils::shared()'s interstitial front end, countInterstitial(), then its show with the page
+    // name and a callback that logs "插屏，展示回掉:%d" and calls done. Only without one:
+    log("插屏，utils为空");
+}
+
+void AdsModule::countInterstitial() {
+    engine::UserDefault& settings = *engine::UserDefault::getInstance();
+    if (settings.getIntegerForKey(kFreeGoldKey) == 0) settings.setIntegerForKey(kFreeGoldKey, 1);
+    const int64_t now = TimeModule::getLocalTime();
+    if (now - settings.getIntegerForKey(kWindowStartKey) >= TimeModule::kDay) {
+        settings.setIntegerForKey(kCountKey, 0);
+        settings.setIntegerForKey(kWindowStartKey, static_cast<int>(now));
+    }
+    const int count = settings.getIntegerForKey(kCountKey) + 1;
+    settings.setIntegerForKey(kCountKey, count);
+    if (count == 2 || count == 6) _showRemoveAds = true;
+}
+
+bool AdsModule::hasVideo(AdVideo placement) const {
+    if (!_checker || !_checker->checkVideo(static_cast<int>(placement))) return false;
+    // TODO(wire): whether ad::AdUtils::shared() has a video front end with a video ready for getAdVideoName(placement)
+    return false;
+}
+
+void AdsModule::showVideo(AdVideo placement, [[maybe_unused]] const Callback& onSuccess,
+                          [[maybe_unused]] const Callback& onFailure) {
+    log(format("奖励视频，调用:%u", static_cast<unsigned>(placement)));
+    if (!_checker || !_checker->checkVideo(static_cast<int>(placement))) return log("奖励视频，不满足条件，退出");
+    log(format("奖励视频，应该展示:%u", static_cast<unsigned>(placement)));
+    // TODO(wire): with ad::AdUtils::shared()'s video front end, its show with the page name and two wrappers that post
+    // to the main thread, log "奖励视频，成功回调" or "奖励视频，失败回调", and call onSuccess or onFailure. Only
+    // without one:
+    log("奖励视频，utils为空");
+}
