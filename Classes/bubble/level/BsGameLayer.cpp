@@ -111,12 +111,14 @@ bool BsGameLayer::init() {
     _rootNode3D = Node::create();
     addChild(_rootNode3D);
     const Vec3 eye = Camera::getDefaultCamera()->getPosition3D();
-    _rootNode3D->setPosition3D(BsUtils::convertToNodeSpace(this, eye - Vec3(0, 0, kTableDistance)));
-    if (!AbTestMgr::getInstance()->isForExtern()) _addBackground();
+    // On a tall screen the table steps back, or its outer columns would be cut off.
+    const float tallness = std::max(1.0f, Director::getInstance()->getZEye() / kTableDistance);
+    _rootNode3D->setPosition3D(BsUtils::convertToNodeSpace(this, eye - Vec3(0, 0, kTableDistance * tallness)));
+    if (!AbTestMgr::getInstance()->isForExtern()) _addBackground(tallness);
 
     _tableNode = Node::create();
     _rootNode3D->addChild(_tableNode);
-    _tableNode->setPositionY(GameConfig::getInstance()->getFloat(GameConstant::kTableY));
+    _tableNode->setPositionY(GameConfig::getInstance()->getFloat(GameConstant::kTableY) * tallness);
     _tableNode->setRotation3D({_tiltAngle, 0, 0});
 
     BsInitializer::getInstance();
@@ -135,10 +137,13 @@ bool BsGameLayer::init() {
     return true;
 }
 
-void BsGameLayer::_addBackground() {
+void BsGameLayer::_addBackground(float scale) {
     const auto pictures = backgroundCycle();
     if (pictures.empty()) return;
-    if (auto* sprite = Sprite::create(pictures[getLevel() % pictures.size()])) _rootNode3D->addChild(sprite);
+    auto* sprite = Sprite::create(pictures[getLevel() % pictures.size()]);
+    if (!sprite) return;
+    sprite->setScale(scale);
+    _rootNode3D->addChild(sprite);
 }
 
 void BsGameLayer::onEnter() {

@@ -152,7 +152,7 @@ private:
 
     explicit BsGameLayer(const GameCreateParams& params);
     bool init() override;
-    void _addBackground();
+    void _addBackground(float scale);
     /// Runs the actions in turn on a throw-away child.
     void _runSequence(std::vector<engine::FiniteTimeAction*> actions);
     void _refreshMirror(int color);
