@@ -2,6 +2,7 @@
 
 #include "engine_ext/localization/LabelLocalizer.h"
 #include "sandove/loaders/ButtonLoaders.h"
+#include "sandove/loaders/DisplayNodeLoaders.h"
 #include "sandove/loaders/LabelLoaders.h"
 #include "sandove/loaders/LayerLoaders.h"
 #include "sandove/loaders/MenuLoaders.h"
@@ -10,6 +11,7 @@
 #include "sandove/loaders/SpriteLoaders.h"
 #include "sandove/loaders/VUZFileLoader.h"
 #include "sandove/loaders/VideoPlayerLoader.h"
+#include "sandove/loaders/VuzLabelLoader.h"
 #include "sandove/loaders/WidgetLoaders.h"
 
 namespace sandove {
@@ -60,15 +62,19 @@ void NodeLoaderLibrary::registerDefaultNodeLoaders() {
     add<ScrollViewLoader>("ScrollView");
     add<TableViewLoader>("TableView");
     add<VideoPlayerLoader>("VideoPlayer");
+    add<QWFrameActionSpriteLoader>("QWFrameActionSprite");
+    add<SpriteI18nLoader>("SpriteI18n");
+    add<TiledPolygonSpriteLoader>("TiledPolygonSprite");
+    add<MatteNodeLoader>("MatteNode");
+    add<MatteRenderNodeLoader>("MatteRenderNode");
+    add<VuzSafeAreaLayerLoader>("VuzSafeAreaLayer");
+    add<VuzLabelLoader>("VuzLabel");
+    add<PolygonClippingNodeLoader>("VUZPolygonClippingNode");
+    add<PolygonClippingNodeLoader>("VUZPolygonClippingNode2");
     // TODO(wire): ParticleSystemQuadLoader "ParticleSystemQuad", QVNParticleSystemQuadLoader "QVNParticleSystem",
     // RParticleSystemLoader "RParticleSystem".
     // TODO(wire): SkeletonAnimationLoader "SkeletonAnimation", SkeletonAnimation4Loader "SkeletonAnimation4",
     // VuzBakeNodeLoader "VuzBakeNode".
-    // TODO(wire): QWFrameActionSpriteLoader "QWFrameActionSprite", TiledPolygonSpriteLoader "TiledPolygonSprite",
-    // PolygonClippingNodeLoader "VUZPolygonClippingNode" and "VUZPolygonClippingNode2", MatteNodeLoader "MatteNode",
-    // MatteRenderNodeLoader "MatteRenderNode".
-    // TODO(wire): VuzSafeAreaLayerLoader "VuzSafeAreaLayer", VuzLabelLoader "VuzLabel", SpriteI18nLoader
-    // "SpriteI18n".
 }
 
 void NodeLoaderLibrary::registerNodeLoader(std::string_view className, NodeLoader* loader) {

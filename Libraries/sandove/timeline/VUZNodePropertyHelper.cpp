@@ -3,8 +3,11 @@
 #include "base/Log.h"
 #include "engine/actions/Actions.h"
 #include "engine/widgets/VideoPlayer.h"
+#include "engine_ext/nodes/PolygonClippingNode.h"
 #include "sandove/actions/BezierEqualPointsAction.h"
 #include "sandove/actions/InstantSetters.h"
+#include "sandove/actions/VUZFrameIndexTo.h"
+#include "sandove/actions/VUZPolygonVertsAction.h"
 #include "sandove/actions/VUZRotateTo.h"
 #include "sandove/timeline/KeyframeSteps.h"
 
@@ -40,6 +43,7 @@ struct Step : Setting {
     const VUZKeyframe* from;
     float duration;
 
+    const Value& startValue() const { return from ? from->getValue() : value; }
     ActionInterval* atEnd(FiniteTimeAction* instant) const {
         return Sequence::create(DelayTime::create(duration), instant);
     }
@@ -88,10 +92,26 @@ Result sendTimelineEvent(const Step& step) {
         CallFuncN::create([code = step.value.asInt()](Node* node) { node->triggerSandoveTimelineEvent(code); }));
 }
 
-// TODO(wire): rows for "frameIndex" (QWFrameActionSprite::setFrameIndex, VUZFrameIndexTo), "polygonVerts"
-// (PolygonClippingNode::setPolygonVerts, VUZPolygonVertsAction), "skin" (setSkin of both skeleton nodes),
-// "bakeAnimation" (VuzBakeNode::setBakeFrame, VuzBakeAnimationInstantAction) and the fourteen quantities of
-// QVNParticleSystem. assignProtobufToValue already converts their values.
+std::vector<Vec2> pointsOf(const Value& list) {
+    std::vector<Vec2> points;
+    std::ranges::transform(list.asVector(), std::back_inserter(points), pairOf);
+    return points;
+}
+
+void setPolygon(const Setting& setting) {
+    if (auto* clip = dynamic_cast<PolygonClippingNode*>(setting.node)) clip->setPolygonVerts(pointsOf(setting.value));
+}
+
+Result morphPolygon(const Step& step) {
+    return VUZPolygonVertsAction::create(step.duration, pointsOf(step.startValue()), pointsOf(step.value));
+}
+
+Result flipFrames(const Step& step) {
+    return VUZFrameIndexTo::create(step.duration, step.startValue().asByte(), step.value.asByte());
+}
+
+// TODO(wire): rows for "skin" (setSkin of both skeleton nodes) and "bakeAnimation" (VuzBakeNode::setBakeFrame,
+// VuzBakeAnimationInstantAction). assignProtobufToValue already converts their values.
 const AnimatedProperty kProperties[] = {
     {"position", [](const Setting& s) { s.node->setPosition(s.place(s.pair())); }, moveAlong},
     {"scale", [](const Setting& s) { s.node->setScaleX(s.pair().x), s.node->setScaleY(s.pair().y); },
@@ -122,6 +142,8 @@ const AnimatedProperty kProperties[] = {
      [](const Step& s) { return s.switchAtEnd<EnableMaterial, DisableMaterial>(); }},
     {"animation", showFirstFrameOfSubScene,
      [](const Step& s) { return s.atEnd(VUZAnimation::create(s.value.asInt())); }},
+    {"frameIndex", [](const Setting& s) { VUZFrameIndexTo::apply(s.node, s.value.asByte()); }, flipFrames},
+    {"polygonVerts", setPolygon, morphPolygon},
     {"frame", poseSkeleton, playSkeletonOrVideo},
     {"sandoveTimelineEvent", [](const Setting& s) { s.node->triggerSandoveTimelineEvent(s.value.asInt()); },
      sendTimelineEvent},
