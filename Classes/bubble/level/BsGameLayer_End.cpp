@@ -2,7 +2,7 @@
 
 #include "bubble/HomeUI/results/GameWinUI.h"
 #include "bubble/HomeUI/results/LevelFailedUI.h"
-#include "bubble/app/AdsModule.h"
+#include "bubble/app/ads/AdsModule.h"
 #include "bubble/app/config/AbTestMgr.h"
 #include "bubble/board/BsBoard.h"
 #include "bubble/board/BsRecords.h"
