@@ -15,6 +15,10 @@ inline constexpr char kCanHang[] = "可悬空";   ///< at least 1: the bubble ne
 inline constexpr char kDirection[] = "方向";   ///< "l", "lt", "lb", "r", "rt" or "rb"
 inline constexpr char kSuspended[] = "挂起";   ///< above 0: waits for "suspend_end"
 inline constexpr char kShot[] = "作为发射球";  ///< the bubble came from the launcher
+inline constexpr char kHitPoints[] = "血量";
+inline constexpr char kDye[] = "染色";  ///< the colour that the bubble spreads, as an index from 1
+inline constexpr char kGhost[] = "幽灵";
+inline constexpr char kCrossable[] = "瞄准线可穿透";  ///< 1: the aim line passes through
 }  // namespace BsAttr
 
 /// A named property of an element. Only an enabled one counts for the element's bubble.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "bubble/board/BsElementMetaMgr.h"
+#include "bubble/board/BsKind.h"
 
 using enum BsEventType;
 
@@ -16,6 +17,42 @@ BsElementCreateParams BsElmBase::newElement(int tid, int grid) const {
 
 bool BsElmBase::isOwnRound(const BsValue& data) const {
     return data.as<BSE_Round_Data>().kinds.contains(_element->getTid());
+}
+
+BSR_NewBubble_Data BsElmBase::newBubble(int tid, int grid) const {
+    return {board()->createInstanceId(), {newElement(tid, grid)}};
+}
+
+BSR_NewBubble_Data BsElmBase::newColoredBubble(int color, int grid) const {
+    BSR_NewBubble_Data plain = newBubble(BsKind::kNormal, grid);
+    plain.elements[0].initParams.attributes[BsAttr::kColor] = {true, color};
+    return plain;
+}
+
+BsEvent BsElmBase::explodeCollider(float time, const BsValue& data) {
+    return {data.as<BSE_Collision_Data>().bubbleId, Explode, time};
+}
+
+bool BsElmBase::hasMainElement() const {
+    BsValue mark;
+    return bubble()->getAttribute(BsAttr::kMain, mark);
+}
+
+std::vector<engine::Vec2> BsElmBase::lineFrom(engine::Vec2 cell, const engine::Vec2& direction) const {
+    std::vector<engine::Vec2> cells;
+    if (std::ranges::count(BsGrid::kDirections, direction) == 0) return cells;
+    const BsBoardLayout& layout = *board()->getLayout();
+    for (cell += direction; board()->isWithinMaxVisibleRow(cell); cell += direction) {
+        const int column = static_cast<int>(layout.axialToOffset(cell).x);
+        if (column < 0 || column > layout.getColumnCount()) break;
+        cells.push_back(cell);
+    }
+    return cells;
+}
+
+void BsElmBase::suspend(BsEventReturn& answer) {
+    answer.add(BSR_BubbleAndGrid_Data{true});
+    answer.add(BSR_UpdateAttribs_Data{{{BsAttr::kSuspended, 1}}});
 }
 
 void BsElmBase::processDefaults(std::initializer_list<BsEventType> handled, BsEventType type, float time,
@@ -63,9 +100,15 @@ void BsElmBase::def_ProcessEvent_ModifyAttribs(float, const BsValue& data, BsEve
     if (!change.values.empty()) answer.add(BSR_UpdateAttribs_Data{std::move(change.values)});
 }
 
+void BsElmBase::modifyAttribsButColor(const BsValue& data, BsEventReturn& answer) {
+    auto change = data.as<BSE_ModifyAttribs_Data>();
+    answer.actionAnimation = std::move(change.animation);
+    change.values.erase(BsAttr::kColor);
+    if (!change.values.empty()) answer.add(BSR_UpdateAttribs_Data{std::move(change.values)});
+}
+
 void BsElmBase::def_ProcessEvent_AttribsChanged(float, const BsValue&, BsEventReturn& answer) const {
-    BsValue mark;
-    if (bubble() && !bubble()->getAttribute(BsAttr::kMain, mark)) answer.destroy = true;
+    if (bubble() && !hasMainElement()) answer.destroy = true;
 }
 
 void BsElmBase::def_ProcessEvent_MatchColor(int ownColor, float time, const BsValue& data,

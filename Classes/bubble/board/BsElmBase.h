@@ -30,6 +30,27 @@ protected:
     /// Whether the payload of a round event names this element's kind.
     bool isOwnRound(const BsValue& data) const;
 
+    /// A new bubble of one such element. The bubble's id is drawn first.
+    BSR_NewBubble_Data newBubble(int tid, int grid) const;
+    /// The same for a plain bubble of a colour.
+    BSR_NewBubble_Data newColoredBubble(int color, int grid) const;
+    /// A skill of one event.
+    BSR_NewSkills_Data newSkill(BsEvent event) const { return {board()->createInstanceId(), {std::move(event)}}; }
+    /// The explosion of the shot that the payload of a collision names.
+    static BsEvent explodeCollider(float time, const BsValue& data);
+
+    /// Whether the element's cell is within the visible rows.
+    bool isVisible() const { return board()->isWithinMaxVisibleRow(grid()); }
+    bool hasMainElement() const;
+    /// The cells from the next one in `direction` to a wall or the end of the visible rows. None unless it is one of
+    /// the six steps, as the line might never end.
+    std::vector<engine::Vec2> lineFrom(engine::Vec2 cell, const engine::Vec2& direction) const;
+
+    /// Takes the bubble off the grid to wait for "suspend_end", which the level sends once the board is quiet.
+    static void suspend(BsEventReturn& answer);
+    /// Whether the payload of a custom event is that signal.
+    static bool isSuspendEnd(const BsValue& data) { return data.as<BSE_Custom_Data>().name == "suspend_end"; }
+
     /// Runs the default handler of `type` if it is among `handled`.
     void processDefaults(std::initializer_list<BsEventType> handled, BsEventType type, float time, const BsValue& data,
                          BsEventReturn& answer) const;
@@ -44,6 +65,8 @@ protected:
     void def_ProcessEvent_SetGrid(float time, const BsValue& data, BsEventReturn& answer) const;
     /// Takes the new values of those attributes that the element has enabled.
     void def_ProcessEvent_ModifyAttribs(float time, const BsValue& data, BsEventReturn& answer) const;
+    /// Takes all the new values, enabled or not, except the colour.
+    static void modifyAttribsButColor(const BsValue& data, BsEventReturn& answer);
     /// Destroys the element when its bubble has no main element.
     void def_ProcessEvent_AttribsChanged(float time, const BsValue& data, BsEventReturn& answer) const;
     /// When the match meets `ownColor`, destroys the element and tells its neighbours.

@@ -21,6 +21,7 @@ enum class BsEventType {
     AttribsChanged = 13,        ///< nothing: the bubble's merged attributes differ after an event
     Turn = 15,                  ///< an int, whose sign gives the sense
     SetGrid = 16,               ///< BSE_SetGrid_Data
+    StateSwitch = 17,           ///< nothing: an element with two states applies the present one again
     HangGroup = 18,             ///< nothing: the bubble's group consists only of bubbles that can hang
     Timer = 19,                 ///< BSE_Timer_Data
     GridOccChanged = 20,        ///< nothing: another bubble entered or left one of this bubble's cells

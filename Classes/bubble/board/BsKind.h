@@ -4,12 +4,16 @@
 namespace BsKind {
 
 inline constexpr int kNormal = 1;
+inline constexpr int kStone = 8;
+inline constexpr int kCloud = 26;
 inline constexpr int kRock = 29;
 inline constexpr int kTurner = 30;
 inline constexpr int kMirror = 31;
 inline constexpr int kGear = 34;
+inline constexpr int kButterfly = 50;
 inline constexpr int kWalker = 57;
 inline constexpr int kSlime = 64;
+inline constexpr int kPlaceholder = 1001;
 inline constexpr int kBlocker = 20001;
 inline constexpr int kSlime2 = 20002;
 inline constexpr int kStoryTarget = 30001;

@@ -81,6 +81,10 @@ void BsElmAnimNode::playTimeline(const std::string& timeline, std::function<void
     if (_scene) _scene->playAnim(timeline, std::move(onEnd));
 }
 
+void BsElmAnimNode::playRandomIdle(const std::string& prefix) const {
+    if (_scene) _scene->playAnimInRange(prefix);
+}
+
 QCoreLayer* BsElmAnimNode::playLocalEffect(const std::string& name, const std::string& timeline, Node* layer) const {
     QCoreLayer* effect = QCoreLayer::Layer(name);
     if (!effect) return nullptr;

@@ -53,6 +53,8 @@ protected:
     QCoreLayer* scene() const { return _scene.get(); }
     /// Plays a timeline of that scene.
     void playTimeline(const std::string& timeline, std::function<void()> onEnd = {}) const;
+    /// Keeps playing its timelines `prefix`1, `prefix`2 and so on, in random order.
+    void playRandomIdle(const std::string& prefix) const;
     /// Plays a scene of its own where the view stands, and removes it when the timeline is over. It goes on the bubble
     /// foreground layer unless another is given, and may outlive the view.
     QCoreLayer* playLocalEffect(const std::string& name, const std::string& timeline, Node* layer = nullptr) const;

@@ -4,7 +4,7 @@
 
 #include "bubble/app/config/GameConfig.h"
 #include "bubble/app/config/GameConstant.h"
-#include "bubble/level/SceneEffect.h"
+#include "bubble/board/view/SceneEffect.h"
 #include "bubble_sdk/Utils/BsStrUtils.h"
 #include "bubble_sdk/Utils/ui/CoreFunc_Nodes.h"
 #include "engine/scene/Director.h"

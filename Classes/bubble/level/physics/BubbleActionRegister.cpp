@@ -3,10 +3,10 @@
 #include "bubble/board/BsBoardLayout.h"
 #include "bubble/board/BsColorUtils.h"
 #include "bubble/board/BsGrid.h"
+#include "bubble/board/BsPaperPlaneAction.h"
 #include "bubble/board/view/BsActionFactory.h"
 #include "bubble/board/view/BsBoardLayerInterface.h"
-#include "bubble/board/view/BsPaperPlaneAction.h"
-#include "bubble/level/SceneEffect.h"
+#include "bubble/board/view/SceneEffect.h"
 #include "bubble_sdk/Utils/ui/BsRotateAroundAction.h"
 #include "engine/actions/Actions.h"
 

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "bubble/level/SceneEffect.h"
+#include "bubble/board/view/SceneEffect.h"
 #include "engine/actions/Actions.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"

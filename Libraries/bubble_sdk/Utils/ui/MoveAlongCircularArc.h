@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bubble_sdk/Utils/ui/CircularArcConfig.h"
+#include "bubble_sdk/Utils/CircularArcConfig.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/scene/Node.h"
 

@@ -1,8 +1,6 @@
-#include "bubble/board/view/BsPaperPlaneAction.h"
+#include "bubble/board/BsPaperPlaneAction.h"
 
 #include "bubble_sdk/Utils/BsMathUtils.h"
-#include "bubble_sdk/Utils/ui/MoveAlongCircularArc.h"
-#include "engine/actions/Actions.h"
 
 using namespace engine;
 
@@ -10,7 +8,6 @@ namespace {
 
 constexpr float kSpeed = 600;
 constexpr float kLongestTurnSeconds = 0.8f;
-constexpr float kEaseRate = 3;
 
 CircularArcConfig turnTowards(float radius, const Vec2& start, const Vec2& end) {
     bool right = start.x < end.x;
@@ -34,26 +31,14 @@ CircularArcConfig turnTowards(float radius, const Vec2& start, const Vec2& end) 
     return arcTo(tangentPoints[glm::dot(heading, end - tangentPoints[0]) > 0 ? 0 : 1]);
 }
 
-float turnSeconds(const CircularArcConfig& turn) {
-    return std::min(turn.getLength() / kSpeed, kLongestTurnSeconds);
-}
-
-float straightSeconds(const CircularArcConfig& turn, const Vec2& end) {
-    return glm::distance(turn.sample(1), end) / kSpeed;
-}
-
 }  // namespace
 
-ActionInterval* BsPaperPlaneAction::createAction(const BsValueMap& params) {
-    const auto number = [&](const char* key) { return requiredValue(params, key).asFloat(); };
-    const Vec2 end(number("endX"), number("endY"));
-    const CircularArcConfig turn = turnTowards(number("radius"), {number("startX"), number("startY")}, end);
-    return EaseIn::create(Sequence::create(MoveAlongCircularArc::create(turnSeconds(turn), true, turn),
-                                           MoveTo::create(straightSeconds(turn, end), end)),
-                          kEaseRate);
+BsPaperPlaneAction::Path BsPaperPlaneAction::getPath(float radius, const Vec2& start, const Vec2& end) {
+    const CircularArcConfig turn = turnTowards(radius, start, end);
+    return {turn, std::min(turn.getLength() / kSpeed, kLongestTurnSeconds), glm::distance(turn.sample(1), end) / kSpeed};
 }
 
 float BsPaperPlaneAction::getDuration(float radius, const Vec2& start, const Vec2& end) {
-    const CircularArcConfig turn = turnTowards(radius, start, end);
-    return turnSeconds(turn) + straightSeconds(turn, end);
+    const Path path = getPath(radius, start, end);
+    return path.turnSeconds + path.straightSeconds;
 }

@@ -1,4 +1,4 @@
-#include "bubble_sdk/Utils/ui/CircularArcConfig.h"
+#include "bubble_sdk/Utils/CircularArcConfig.h"
 
 #include "bubble_sdk/Utils/BsMathUtils.h"
 
