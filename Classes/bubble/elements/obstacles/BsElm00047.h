@@ -2,7 +2,7 @@
 
 #include "bubble/board/BsElmBase.h"
 
-/// The shell takes one explosion or match in its bubble's place. A shot that touches it cracks it too.
+/// The glass dome takes one explosion or match in its bubble's place. A shot that touches it cracks it too.
 class BsElm00047 : public BsElmBase {
 public:
 BsEventReturn processEvent(BsEventType type, float time, const BsValue& data) override;

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "bubble/board/BsMethod_MatchColor.h"
-#include "bubble/board/BsPaperPlanePath.h"
+#include "bubble/board/BsPaperPlaneAction.h"
 
 
 using engine::Vec2;
@@ -64,7 +64,7 @@ const BsBubbleObj* target = _pickTarget(std::exchange(_presetGrid, kNoPreset));
 const Vec2 start = layout.gridToBoard(grid());
 const Vec2 end = layout.gridToBoard(target ? target->getGrid() : _pickExit(start));
 const auto radius = static_cast<float>(kSmallestTurnRadius + randomIndex(kTurnRadiusCount));
-const float duration = BsPaperPlanePath(radius, start, end).getDuration();
+const float duration = BsPaperPlaneAction::getDuration(radius, start, end);
 answer.actionAnimation = {kFlightAction, duration, {{"startX", start.x}, {"startY", start.y}, {"endX", end.x}, {"endY", end.y}, {"radius", radius}, {"duration", duration}, {"scr_move_time", screenMoveTime}}};
 if (!target) return;
 

@@ -24,16 +24,18 @@ TEST(RowBomb, SweepsTenCellsAcrossGapsAfterItsWindUp) {
 }
 
 TEST(BurstBomb, ReachesThreeCellsAlongItsLinesOnly) {
-    TestBoard board("bgrpS/....y/....v", {{'S', {"burst_bomb"}}});
+    TestBoard board("bgrpSbb/....yb", {{'S', {"burst_bomb"}}});
     board.explode({4, 0});
-    EXPECT_EQ(runBlasts(board), (Blasts{{{4, 0}, 0}, {{3, 0}, 198}, {{4, 1}, 198}, {{2, 0}, 263}, {{1, 0}, 328}}));
+    EXPECT_EQ(runBlasts(board), (Blasts{{{4, 0}, 0}, {{3, 0}, 198}, {{4, 1}, 198}, {{5, 0}, 198}, {{6, 0}, 263}, {{2, 0}, 263}, {{1, 0}, 328}}));
+    EXPECT_EQ(board.picture(), "b");
 }
 
 TEST(ClusterBomb, ReleasesThreeButterfliesAndTakesTheShot) {
-    TestBoard board("C.b", {{'C', {"cluster_bomb"}}});
+    TestBoard board("C.bgyp", {{'C', {"cluster_bomb"}}});
     board.shoot({0, 1}, 'r');
+    board.game.randoms = {0, 0, 1, 0, 3, 0};  // a target and a radius for each
     board.runUntilIdle();
-    EXPECT_EQ(board.picture(), "..b");
+    EXPECT_EQ(board.picture(), "....y");
     EXPECT_EQ(board.game.calls["func_butterfly_invoke"].size(), 3u);
     EXPECT_EQ(board.answers(BsEventType::Explode, 1).size(), 1u);
 }
@@ -43,13 +45,13 @@ TEST(ChainLightning, PrefersUpThenSidewaysAndDrawsOnATie) {
         int random;
         Blasts expected;
     } cases[] = {
-        {0, {{{2, 1}, 0}, {{2, 0}, 100}, {{1, 0}, 200}, {{0, 0}, 300}, {{0, 1}, 400}}},
-        {1, {{{2, 1}, 0}, {{3, 0}, 100}, {{4, 0}, 200}}},
+        {0, {{{4, 1}, 0}, {{4, 0}, 100}, {{3, 0}, 200}, {{2, 0}, 300}, {{1, 0}, 400}}},
+{1, {{{4, 1}, 0}, {{5, 0}, 100}, {{4, 0}, 200}, {{3, 0}, 300}, {{2, 0}, 400}}},
     };
     for (const auto& c : cases) {
-        TestBoard board("bgrpy/v.L/o", {{'L', {"chain_lightning"}}});
+        TestBoard board("ocbgrp/....L", {{'L', {"chain_lightning"}}});
         board.game.randoms = {c.random, c.random};
-        board.explode({2, 1});
+        board.explode({4, 1});
         EXPECT_EQ(runBlasts(board), c.expected);
     }
 }

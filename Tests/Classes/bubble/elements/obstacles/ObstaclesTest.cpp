@@ -6,15 +6,17 @@ using namespace support;
 
 namespace {
 
-const Legend kLegend = {{'S', {"stone"}}, {'C', {"blue", "cloud"}}, {'H', {"red", "shell"}}, {'1', {"red", "chain"}},
-{'3', {"red", "chain_3"}}, {'W', {"whirlpool"}}, {'B', {"balloon"}}};
+Legend legend() {
+return {{'S', {"stone"}}, {'C', {"blue", "cloud"}}, {'H', {"red", "glass"}}, {'1', {"red", "chain"}},
+{'3', {"red", "chain_3"}}, {'W', {"whirlpool"}}, {'B', {"lantern"}}};
+}
 
 }  // namespace
 
 TEST(Obstacles, WhatAnExplosionLeaves) {
     const std::pair<Stack, int> cases[] = {
-        {{"stone"}, 0}, {{"stone_blastproof"}, 1}, {{"red", "cloud"}, 0}, {{"red", "shell"}, 1}, {{"red", "chain"}, 1},
-        {{"red", "chain_2"}, 2}, {{"whirlpool"}, 1}, {{"whirlpool_fragile"}, 0}, {{"whirlpool_twin_fragile"}, 0}, {{"balloon"}, 0},
+        {{"stone"}, 0}, {{"stone_blastproof"}, 1}, {{"red", "cloud"}, 0}, {{"red", "glass"}, 1}, {{"red", "chain"}, 1},
+        {{"red", "chain_2"}, 2}, {{"whirlpool"}, 1}, {{"whirlpool_fragile"}, 0}, {{"whirlpool_twin_fragile"}, 0}, {{"lantern"}, 0},
     };
     for (const auto& [stack, elementsLeft] : cases) {
         TestBoard board("bXb", {{'X', stack}});
@@ -28,12 +30,12 @@ TEST(Obstacles, WhatAShotLeaves) {
     const std::pair<const char*, const char*> cases[] = {
         {"rrS", "..S"},
         {"rrC", "..b"},   // a burst next door clears the cloud
-        {"rrH", "..r"},   // the shell takes the match
+        {"rrH", "..r"},   // the glass takes the match
         {"Hb", "rb/r"},   // and cracks at a touch
         {"rr1", "..r"},
     };
     for (const auto& [before, after] : cases) {
-        TestBoard board(before, kLegend);
+        TestBoard board(before, legend());
         board.shoot({0, 1}, 'r');
         board.runUntilIdle();
         EXPECT_EQ(board.picture(), after) << before;
@@ -41,7 +43,7 @@ TEST(Obstacles, WhatAShotLeaves) {
 }
 
 TEST(IronChain, LosesALayerToEachMatchAndReportsIt) {
-    TestBoard board("3", kLegend);
+    TestBoard board("3", legend());
     for (int left : {2, 1, 0}) {
         board.send({0, 0}, BSE_MatchColor_Data{BsBubColor_Red, 1});
         board.runUntilIdle();
@@ -53,7 +55,7 @@ TEST(IronChain, LosesALayerToEachMatchAndReportsIt) {
 }
 
 TEST(IronChain, ABoosterBreaksEveryLayerAndTheBubble) {
-    TestBoard board("33", kLegend);
+    TestBoard board("33", legend());
     board.send({0, 0}, BSE_Explode_Data{{{"标记x", true}}});
     board.send({1, 0}, BSE_MatchColor_Data{BsBubColor_Red, 1, {{"标记x", true}}});
     EXPECT_EQ(board.runUntilIdle().burst, 2);
@@ -71,8 +73,8 @@ TEST(BigBall, CoversItsRingAndOnlyFalls) {
     EXPECT_EQ(board.runUntilIdle().dropped, 1);
 }
 
-TEST(Balloon, HoldsItsGroupAndPopsOnceAlone) {
-    TestBoard board("b/g/Br", kLegend);
+TEST(Lantern, HoldsItsGroupAndPopsOnceAlone) {
+    TestBoard board("b/g/Br", legend());
     board.explode({0, 1});
     board.runUntilIdle();
     EXPECT_NE(board.at({1, 2}), nullptr);
@@ -82,7 +84,7 @@ TEST(Balloon, HoldsItsGroupAndPopsOnceAlone) {
 }
 
 TEST(Whirlpool, DrawsTheShotSilentlyIntoItsCell) {
-    TestBoard board("W", kLegend);
+    TestBoard board("W", legend());
     board.shoot({0, 1}, 'r');
     board.runUntilIdle();
     EXPECT_EQ(board.picture(), "W");

@@ -1,4 +1,4 @@
-#include "bubble/elements/shifters/BsElm00009.h"
+#include "bubble/elements/chameleons/BsElm00009.h"
 
 #include "bubble/board/BsKind.h"
 

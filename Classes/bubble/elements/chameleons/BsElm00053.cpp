@@ -1,4 +1,4 @@
-#include "bubble/elements/shifters/BsElm00053.h"
+#include "bubble/elements/chameleons/BsElm00053.h"
 
 
 
