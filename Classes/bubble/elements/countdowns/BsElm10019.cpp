@@ -1,0 +1,21 @@
+#include "bubble/elements/countdowns/BsElm10019.h"
+
+using enum BsEventType;
+
+BsEventReturn BsElm10019::processEvent(BsEventType type, float time, const BsValue& data) {
+    BsEventReturn answer;
+    answer.destroy = type == Explode;
+    if (type == Round && _life > 0 && isVisible() && isOwnRound(data)) _countDown(time, answer);
+    processDefaults({Drop, Dead, SetGrid}, type, time, data, answer);
+    return answer;
+}
+
+void BsElm10019::_countDown(float time, BsEventReturn& answer) {
+    answer.customAnimation.params = {{"life_old", _life}, {"life_new", _life - 1}};
+    if (--_life > 0) return;
+    const int cell = BsGrid::step(element()->getGridIndex(), randomIndex(2) == 0 ? Grid_LeftBottom : Grid_RightBottom);
+    if (!board()->getLayout()->isGridValid(cell)) return;
+    if (const BsBubbleObj* victim = board()->findBubble(cell))
+        answer.add(newSkill({victim->getID(), time, BSE_Dead_Data{}}));
+    answer.add(newBubble(element()->getTid(), cell));
+}
