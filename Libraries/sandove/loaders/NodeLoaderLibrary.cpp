@@ -6,6 +6,7 @@
 #include "sandove/loaders/LabelLoaders.h"
 #include "sandove/loaders/LayerLoaders.h"
 #include "sandove/loaders/MenuLoaders.h"
+#include "sandove/loaders/ParticleLoaders.h"
 #include "sandove/loaders/ProgressTimerLoader.h"
 #include "sandove/loaders/ScrollViewLoaders.h"
 #include "sandove/loaders/SpriteLoaders.h"
@@ -71,8 +72,9 @@ void NodeLoaderLibrary::registerDefaultNodeLoaders() {
     add<VuzLabelLoader>("VuzLabel");
     add<PolygonClippingNodeLoader>("VUZPolygonClippingNode");
     add<PolygonClippingNodeLoader>("VUZPolygonClippingNode2");
-    // TODO(wire): ParticleSystemQuadLoader "ParticleSystemQuad", QVNParticleSystemQuadLoader "QVNParticleSystem",
-    // RParticleSystemLoader "RParticleSystem".
+    add<ParticleSystemQuadLoader>("ParticleSystemQuad");
+    add<QVNParticleSystemQuadLoader>("QVNParticleSystem");
+    // TODO(wire): RParticleSystemLoader "RParticleSystem".
     // TODO(wire): SkeletonAnimationLoader "SkeletonAnimation", SkeletonAnimation4Loader "SkeletonAnimation4",
     // VuzBakeNodeLoader "VuzBakeNode".
 }

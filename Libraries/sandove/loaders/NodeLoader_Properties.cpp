@@ -48,7 +48,8 @@ void recordBaseValue(const NodeLoader::Property& property, PropertyType type, co
     if (type == PropertyType::SpriteFrame) {
         const std::string sheet = elementOf(value, 0).asString();
         if (const std::string frame = elementOf(value, 1).asString(); !frame.empty()) {
-            player.setObject(reader.getSpriteFrameByName(frame, sheet, true), property.node, property.name);
+            player.setObject(reader.resolveFrame(frame, sheet, VUZReader::FrameUse::Property), property.node,
+                             property.name);
             player.addSpriteFrameForNode(property.node, property.name, frame, sheet);
         }
     }

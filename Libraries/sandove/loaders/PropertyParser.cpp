@@ -98,12 +98,12 @@ MaterialBall PropertyParser::parsePropTypeMaterialBall() const {
 SpriteFrame* PropertyParser::parsePropTypeSpriteFrame() const {
     const std::string& sheet = _reader.readCachedString(_value.spriteframe().sheetname());
     const std::string& frame = _reader.readCachedString(_value.spriteframe().framename());
-    return frame.empty() ? nullptr : _reader.getSpriteFrameByName(frame, sheet, true);
+    return frame.empty() ? nullptr : _reader.resolveFrame(frame, sheet, VUZReader::FrameUse::Property);
 }
 
 SpriteFrame* PropertyParser::parsePropTypeTexture2() const {
     const std::string& name = parsePropTypeString();
-    return name.empty() ? nullptr : _reader.getSpriteFrameByName(name, "", true);
+    return name.empty() ? nullptr : _reader.resolveFrame(name, "", VUZReader::FrameUse::Texture);
 }
 
 Texture* PropertyParser::parsePropTypeTexture() const {

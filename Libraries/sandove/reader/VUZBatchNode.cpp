@@ -1,5 +1,6 @@
 #include "sandove/reader/VUZBatchNode.h"
 
+#include "engine/particles/ParticleSystem.h"
 #include "engine/render/ProgressTimer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -39,8 +40,10 @@ bool VUZBatchNode::resetNode(engine::Node& node) const {
         timer->resetBySpriteFrame();
         return true;
     }
-    // TODO(wire): QVNParticleSystemQuad::resetTextureByKeyInfo and ParticleSystemQuad::resetTextureByKeyInfo, with
-    // _player->getReaderPlist(), keeping the blend function.
+    if (dynamic_cast<engine::ParticleSystem*>(&node)) {
+        const SheetSet& sheets = _player->getReaderPlist();
+        return node.useMergedAtlases({sheets.begin(), sheets.end()});
+    }
     return false;
 }
 

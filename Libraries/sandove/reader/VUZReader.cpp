@@ -40,9 +40,10 @@ VUZReader::VUZReader(NodeLoaderLibrary* library, VUZMemberVariableAssigner* assi
     _player->setRootContainerSize(engine::Director::getInstance()->getWinSize());
 }
 
-VUZReader::VUZReader(const VUZReader* parent)
+VUZReader::VUZReader(const VUZReader* parent, VUZAnimationManager* player)
     : VUZReader(parent->_library, parent->_assigner, parent->_resolver, parent->_listener) {
     _parent = parent;
+    _player = player;
     _players = parent->_players;
     _loadedSheets = parent->_loadedSheets;
     setVUZRootPath(parent->_rootPath);
@@ -52,9 +53,17 @@ VUZReader::VUZReader(const VUZReader* parent)
 
 VUZReader::~VUZReader() = default;
 
+std::unique_ptr<VUZReader> VUZReader::makeSubSceneReader() const {
+    return std::unique_ptr<VUZReader>(new VUZReader(this, engine::makeRef<VUZAnimationManager>()));
+}
+
+const SandoveInfo::VuzFile* VUZReader::loadFile(const std::string& name) {
+    return SandoveProtobufCache::getInstance()->addSandoveInfo(name);
+}
+
 Node* VUZReader::readNodeGraphFromFile(const std::string& name, Ref* owner, std::optional<Size> parentSize) {
     if (name.empty()) return nullptr;
-    openFile(name.find('.') == std::string::npos ? name + std::string(kExtension) : name);
+    openFile(name.find('.') == std::string::npos ? name + std::string(getExtension()) : name);
     return readNodeGraphFromData(_file, owner, parentSize.value_or(engine::Director::getInstance()->getWinSize()));
 }
 
@@ -89,7 +98,7 @@ bool VUZReader::readFrameNamesFromFile(const std::string& name) {
 
 Node* VUZReader::readSubScene(const std::string& name, Node* parent, const std::string& /*nodeKey*/) {
     const std::string stem = deletePathExtension(_rootPath + name);
-    std::string fileName = stem + std::string(kExtension);
+    std::string fileName = stem + std::string(getExtension());
     const auto exists = [](const std::string& file) {
         return !engine::FileUtils::getInstance()->fullPathForFilename(file).empty();
     };
@@ -97,11 +106,12 @@ Node* VUZReader::readSubScene(const std::string& name, Node* parent, const std::
         fileName = batch;
     }
 
-    VUZReader reader(this);
+    const std::unique_ptr<VUZReader> subReader = makeSubSceneReader();
+    VUZReader& reader = *subReader;
     reader.openFile(fileName);
     reader._player->setRootContainerSize(_player->getContainerSize(parent));
     for (const VUZReader* outer = this; outer; outer = outer->_parent) {
-        if (outer->_file != reader._file) continue;
+        if (outer->_file != reader._file && outer->_player->getVUZFileName() != fileName) continue;
         base::logError("The scene '{}' contains itself", fileName);
         return nullptr;
     }
@@ -116,7 +126,7 @@ Node* VUZReader::readSubScene(const std::string& name, Node* parent, const std::
 void VUZReader::openFile(const std::string& name) {
     if (name.ends_with(kBatchExtension)) _batchMode = true;
     _player->setVUZFileName(name);
-    _file = SandoveProtobufCache::getInstance()->addSandoveInfo(name);
+    _file = loadFile(name);
 }
 
 void VUZReader::setOwner(Ref* owner) {

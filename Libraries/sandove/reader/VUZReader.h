@@ -49,7 +49,7 @@ public:
     explicit VUZReader(NodeLoaderLibrary* library, VUZMemberVariableAssigner* assigner = nullptr,
                        VUZSelectorResolver* resolver = nullptr, NodeLoaderListener* listener = nullptr);
     VUZReader(const VUZReader&) = delete;
-    ~VUZReader();
+    virtual ~VUZReader();
 
     /// The autoreleased root, with its autoplay timeline started; null, after a log line, for a file that is missing or
     /// damaged. A name without a "." gets ".sandove". The parent's size is the window's unless it is given.
@@ -97,6 +97,11 @@ public:
     const std::set<std::string_view>& getAnimatedProperties() const { return _animatedNames; }
     /// With `useFallback`, a frame that is not found gives the placeholder picture.
     engine::SpriteFrame* getSpriteFrameByName(const std::string& frameName, const std::string& sheet, bool useFallback);
+    /// Where a file names a frame. A texture's name is tried as a frame's first.
+    enum class FrameUse { Property, Keyframe, Texture };
+    virtual engine::SpriteFrame* resolveFrame(const std::string& frameName, const std::string& sheet, FrameUse) {
+        return getSpriteFrameByName(frameName, sheet, true);
+    }
     /// Adds the sheet to the frame cache, once for each reader, and returns its path.
     std::string loadSpriteSheet(const std::string& sheet);
     const std::set<std::string>& getLoadedSpriteSheet() const { return _loadedSheets; }
@@ -119,13 +124,23 @@ public:
     static std::shared_ptr<const std::string> getBytesFromVUZFileByName(const std::string& name);
     static void releaseAllVUZFileCache();
 
+protected:
+    // What the reader of another file format changes.
+    /// For a sub-scene of `parent`.
+    VUZReader(const VUZReader* parent, VUZAnimationManager* player);
+    virtual std::unique_ptr<VUZReader> makeSubSceneReader() const;
+    virtual std::string_view getExtension() const { return kExtension; }
+    /// It must last as long as the reader. Null, after a log line, for a missing or damaged file.
+    virtual const SandoveInfo::VuzFile* loadFile(const std::string& name);
+    virtual void reportNoLoader(const SandoveInfo::Node& record, const std::string& className) const;
+    /// Called once a node has its properties, before its children are read. A root has no parent.
+    virtual void setUpCascading(engine::Node& node, const engine::Node* parent, const engine::ValueMap& custom) const;
+
 private:
     /// Thrown by readCachedString, and caught by the reader of the same file.
     struct BadStringIndex {
         int index;
     };
-
-    explicit VUZReader(const VUZReader* parent);
 
     void openFile(const std::string& name);
     void setOwner(engine::Ref* owner);

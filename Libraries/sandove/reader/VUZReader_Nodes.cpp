@@ -20,7 +20,7 @@ Node* VUZReader::readNodeGraph(Node* parent, const SandoveInfo::Node& record) {
 
     auto* holder = dynamic_cast<VUZFile*>(node);
     if (holder) node = unwrapSubScene(*holder, record);
-    node->setCascadeOpacityEnabled(true);
+    setUpCascading(*node, parent, customProperties);
 
     // TODO(wire): TesmorVuzManager::onAssignVUZTesmorVuzManagerTesmorName, with the record's tesmorName and tesmorKey
     // and the node, when that name is not empty.
@@ -45,8 +45,16 @@ NodeLoader* VUZReader::findLoader(const SandoveInfo::Node& record) const {
     const std::string& className = readCachedString(record.classname());
     NodeLoader* loader = _library->getNodeLoader(className);
     if (!loader) loader = _library->getNodeLoader(readCachedString(record.fallbackclassname()));
-    if (!loader) base::logWarning("{}没有找到Node解析器【{}】", describe(record), className);
+    if (!loader) reportNoLoader(record, className);
     return loader;
+}
+
+void VUZReader::reportNoLoader(const SandoveInfo::Node& record, const std::string& className) const {
+    base::logWarning("{}没有找到Node解析器【{}】", describe(record), className);
+}
+
+void VUZReader::setUpCascading(Node& node, const Node*, const engine::ValueMap&) const {
+    node.setCascadeOpacityEnabled(true);
 }
 
 void VUZReader::setRootNodeForOrtherManger(Node* node) {

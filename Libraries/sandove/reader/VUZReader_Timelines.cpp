@@ -107,7 +107,7 @@ RefPtr<VUZKeyframe> VUZReader::readKeyframe(PropertyType type, const SandoveInfo
     if (type == PropertyType::SpriteFrame) {
         const SandoveInfo::SpriteFrame& frame = record.value().spriteframe();
         keyframe->setObject(
-            getSpriteFrameByName(readCachedString(frame.framename()), readCachedString(frame.sheetname()), true));
+            resolveFrame(readCachedString(frame.framename()), readCachedString(frame.sheetname()), FrameUse::Keyframe));
         if (_batchMode) _player->addDisplayFrameKeykframe(keyframe);
     }
     return keyframe;

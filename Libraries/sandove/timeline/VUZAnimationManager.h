@@ -131,17 +131,17 @@ public:
 
     /// One action that plays the node's tracks of that timeline, with its positions shifted by `offset`.
     engine::ActionInterval* getNodeAniByName(std::string_view name, engine::Node* node, engine::Vec2 offset) const;
-    engine::ActionInterval* getAction(const VUZKeyframe* from, const VUZKeyframe& to, const std::string& property,
-                                      engine::Node* node) const;
+    virtual engine::ActionInterval* getAction(const VUZKeyframe* from, const VUZKeyframe& to,
+                                              const std::string& property, engine::Node* node) const;
     /// A sequence comes back as it is.
     static engine::ActionInterval* getEaseAction(engine::ActionInterval* action, VUZKeyframe::EasingType type,
                                                  const VUZKeyframe::EasingOptions& options);
     /// Applies a value at once, or after `tween` seconds.
-    void setAnimatedProperty(const std::string& property, engine::Node* node, const engine::Value& value,
-                             engine::Ref* object, float tween);
+    virtual void setAnimatedProperty(const std::string& property, engine::Node* node, const engine::Value& value,
+                                     engine::Ref* object, float tween);
 
     engine::ActionInterval* actionForCallbackChannel(const VUZSequenceProperty* channel) const;
-    static engine::ActionInterval* actionForSoundChannel(const VUZSequenceProperty* channel);
+    engine::ActionInterval* actionForSoundChannel(const VUZSequenceProperty* channel) const;
     static engine::ActionInterval* actionForWiseChannel(const VUZSequenceProperty* channel);
     static engine::ActionInterval* actionForShakeChannel(const VUZSequenceProperty* channel);
     static engine::ActionInterval* actionForShake2Channel(const VUZSequenceProperty* channel);
@@ -170,6 +170,14 @@ public:
         std::function<void()> completedCallback;
     };
     Document& getDocument() { return _document; }
+
+protected:
+    // What the player of another file format changes.
+    virtual engine::FiniteTimeAction* actionForSound(const std::string& file) const;
+    /// Runs the action that ends a run.
+    virtual void runCompletionTimer(engine::Node& root, engine::ActionInterval* timer) const;
+    /// Stops that timer and the channels.
+    virtual void stopChannels(engine::Node& root) const { root.stopAllActionsByTag(kChannelTag); }
 
 private:
     struct FrameName {

@@ -56,10 +56,13 @@ engine::FiniteTimeAction* VUZAnimationManager::actionForCallback(const std::stri
     });
 }
 
-ActionInterval* VUZAnimationManager::actionForSoundChannel(const VUZSequenceProperty* channel) {
-    return actionForChannel(channel, [](const Value& value) {
-        return VUZSoundEffect::actionWithSoundFile(value.asVector().at(0).asString());
-    });
+ActionInterval* VUZAnimationManager::actionForSoundChannel(const VUZSequenceProperty* channel) const {
+    return actionForChannel(channel,
+                            [this](const Value& value) { return actionForSound(value.asVector().at(0).asString()); });
+}
+
+engine::FiniteTimeAction* VUZAnimationManager::actionForSound(const std::string& file) const {
+    return VUZSoundEffect::actionWithSoundFile(file);
 }
 
 ActionInterval* VUZAnimationManager::actionForWiseChannel(const VUZSequenceProperty* channel) {

@@ -73,7 +73,7 @@ bool VUZAnimationManager::stopRootNodeAction(VUZSequence* next, CompletionFuncti
     const RefPtr<VUZSequence> stopped = std::exchange(_running, next);
     const CompletionFunction onStop = std::exchange(_onEnd, std::move(onEnd));
     const unsigned serial = ++_runSerial;
-    if (root) root->stopAllActionsByTag(kChannelTag);
+    if (root) stopChannels(*root);
     if (!stopped) return true;
 
     const auto tell = [&](VUZAnimationManagerDelegate* receiver) {
@@ -95,13 +95,19 @@ void VUZAnimationManager::runChannels(const VUZSequence& sequence, float tween) 
                                                      }));
     const std::initializer_list<engine::ActionInterval*> actions = {
         actionForCallbackChannel(sequence.getCallbackChannel()), actionForSoundChannel(sequence.getSoundChannel()),
-        actionForWiseChannel(sequence.getWiseChannel()),         actionForShakeChannel(sequence.getShakeChannel()),
-        actionForShake2Channel(sequence.getShake2Channel()),     completionTimer};
+        actionForWiseChannel(sequence.getWiseChannel()), actionForShakeChannel(sequence.getShakeChannel()),
+        actionForShake2Channel(sequence.getShake2Channel())};
     for (engine::ActionInterval* action : actions) {
         if (!action) continue;
         action->setTag(kChannelTag);
         root->runAction(action);
     }
+    runCompletionTimer(*root, completionTimer);
+}
+
+void VUZAnimationManager::runCompletionTimer(Node& root, engine::ActionInterval* timer) const {
+    timer->setTag(kChannelTag);
+    root.runAction(timer);
 }
 
 void VUZAnimationManager::sequenceCompleted() {

@@ -2,8 +2,10 @@
 
 #include "base/Log.h"
 #include "engine/actions/Actions.h"
+#include "engine/particles/ParticlePairTo.h"
 #include "engine/widgets/VideoPlayer.h"
 #include "engine_ext/nodes/PolygonClippingNode.h"
+#include "engine_ext/nodes/QVNParticleSystem.h"
 #include "sandove/actions/BezierEqualPointsAction.h"
 #include "sandove/actions/InstantSetters.h"
 #include "sandove/actions/VUZFrameIndexTo.h"
@@ -158,17 +160,23 @@ const AnimatedProperty* findProperty(std::string_view name) {
 
 ActionInterval* VUZNodePropertyHelper::getAction(const VUZAnimationManager& player, const VUZKeyframe* from,
                                                  const VUZKeyframe& to, const std::string& property, Node* node) {
+    const float duration = to.getTime() - (from ? from->getTime() : 0);
+    if (const auto pair = ParticleParams::findPair(property)) {
+        return ParticlePairTo<QVNParticleSystem>::create(duration, pair, pairOf(to.getValue()));
+    }
     const AnimatedProperty* known = findProperty(property);
     if (!known) {
         base::logWarning("VUZReader: Failed to create animation for property: {}", property);
         return nullptr;
     }
-    const float duration = to.getTime() - (from ? from->getTime() : 0);
     return known->animate({{player, node, to.getValue(), to.getObject()}, from, duration});
 }
 
 void VUZNodePropertyHelper::setAnimatedProperty(const VUZAnimationManager& player, const std::string& property,
                                                 Node* node, const Value& value, Ref* object) {
+    if (const auto pair = ParticleParams::findPair(property)) {
+        return ParticlePairTo<ParticleSystem>::apply(node, pair, pairOf(value));
+    }
     const AnimatedProperty* known = findProperty(property);
     if (!known) {
         base::logWarning("unsupported property name is {}", property);

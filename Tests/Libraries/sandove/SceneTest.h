@@ -66,7 +66,7 @@ private:
 
 class SceneTest : public testing::Test {
 protected:
-    SceneTest() {
+    explicit SceneTest(support::Stage::Graphics graphics = support::Stage::kNoGL) : stage(graphics) {
         engine::FileUtils::getInstance()->addSearchPath(BUBBLE_FIXTURE_DIR "/bin");
         library->registerNodeLoader("QCoreLayer", LoaderOf<Host>::loader());
     }

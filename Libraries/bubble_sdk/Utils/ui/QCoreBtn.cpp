@@ -1,6 +1,7 @@
 #include "bubble_sdk/Utils/ui/QCoreBtn.h"
 
 #include <utility>
+#include "engine/particles/ParticleSystem.h"
 
 #include "base/Log.h"
 
@@ -33,6 +34,5 @@ void QCoreBtn::_reportClick() const {
 }
 
 void QCoreBtn::resetParticle(const std::string& name) {
-    [[maybe_unused]] engine::Node* outlet = getOutletByName(name);
-    // TODO(wire): engine::ParticleSystem::resetSystem, when the outlet is one
+    if (auto* emitter = dynamic_cast<engine::ParticleSystem*>(getOutletByName(name))) emitter->resetSystem();
 }

@@ -1,4 +1,4 @@
-"""scenes/**/*.yaml, each document of which becomes a ".sandove", ".batchsandove" or ".vuzanim" file."""
+"""scenes/**/*.yaml, each document a ".sandove", ".batchsandove", ".vuzanim" or ".scene" file."""
 
 from ... import protos
 from ...errors import ContentError, claim

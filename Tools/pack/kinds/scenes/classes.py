@@ -26,7 +26,7 @@ _SHORT_NAMES = {
     "at": "position",
     "anchor": "anchorPoint",
     "size": "preferedSize fontSize contentSize",
-    "image": "displayFrame spriteFrame normalSpriteFrame backgroundSpriteFrame|1 texture",
+    "image": "displayFrame spriteFrame normalSpriteFrame backgroundSpriteFrame|1 texture progressFrame",
     "text": "string title|1",
     "font": "fntFile fontName titleTTF|1",
     "box": "dimensions",
@@ -52,7 +52,7 @@ ANIMATED = {
     **_each("visible enabled", True),
     "useMaterial": False,
     "string": "",
-    **_each("displayFrame frame skin bakeAnimation polygonVerts animation sandoveTimelineEvent", None),
+    **_each("displayFrame progressFrame frame skin bakeAnimation polygonVerts animation sandoveTimelineEvent", None),
     **_each("posVar gravity speed life startSize endSize startSpin endSpin angle tangentialAccel radialAccel", None),
     **_each("startRadius endRadius rotatePerSecond", None),
 }
@@ -104,6 +104,7 @@ _LABEL_DEFAULTS = {**_CENTRED, "horizontalAlignment": "center", "verticalAlignme
 _CONTROL = {"enabled": v.Check, "selected": v.Check, "controlEvent": v.BlockControl}
 _BUTTON = {"preferedSize": v.Size, "zoomOnTouchDown": v.Check, "scaleRatio": v.Float}
 _SCROLL = {"direction": v.choice("horizontal", "vertical", "both"), **_each("clipsToBounds bounces", v.Check)}
+_PROGRESS = {"type": v.choice("radial", "bar"), **_each("midpoint barChangeRate", v.Point), "percentage": v.Float}
 _WIDGET = {"bright": v.IntegerLabeled}
 _EMITTER = {
     "totalParticles": v.Integer,
@@ -152,15 +153,7 @@ CLASSES = {
         defaults=_CENTRED,
         without="contentSize",
     ),
-    "ProgressTimer": NodeClass(
-        {
-            "displayFrame": v.SpriteFrame,
-            "type": v.choice("radial", "bar"),
-            **_each("midpoint barChangeRate", v.Point),
-            "percentage": v.Float,
-        },
-        defaults=_CENTRED,
-    ),
+    "ProgressTimer": NodeClass({"displayFrame": v.SpriteFrame}, _PROGRESS, defaults=_CENTRED),
     "LabelBMFont": NodeClass(
         {"fntFile": v.FntFile, "fontI18n": v.FontI18n, "fontOptConfig": v.FontOptConfig, "lineSpace": v.Float},
         _LABEL,
@@ -229,6 +222,9 @@ CLASSES = {
     **_each("VUZPolygonClippingNode VUZPolygonClippingNode2", NodeClass(_CLIPPING)),
     "MatteNode": NodeClass({"algorithmType": v.IntegerLabeled}, _BLEND),
     "MatteRenderNode": NodeClass(),
+    # Only in ".scene" files.
+    "EXControlButton": NodeClass(_CONTROL, _BUTTON),
+    "ProgressTimerLoader": NodeClass({"progressFrame": v.SpriteFrame}, _PROGRESS, defaults=_CENTRED),
 }
 
 SHORT_CLASS_NAMES = {"Label": "LabelBMFont", "Button": "VUZNodeButton"}

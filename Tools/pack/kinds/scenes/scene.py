@@ -6,7 +6,8 @@ from . import timelines
 from .nodes import Node
 
 _NONE = -1
-_EXTENSIONS = (".sandove", ".batchsandove", ".vuzanim")
+_EXTENSIONS = (".sandove", ".batchsandove", ".vuzanim", ".scene")
+_OLD_SCENE_HEADER = b"SCN1"
 _TIMELINE_SETTINGS = ("duration", "autoplay", "loop", "next", *timelines.CHANNELS)
 _TRIGGERS = ("btn", "msg", "func")
 _DEFAULT_BANK = "Main.bnk"
@@ -90,7 +91,8 @@ class Scene:
             fields["batchvuz"] = self._batch()
         languages = literals.items(document.get("optimisedLanguages", []), document.at("optimisedLanguages"))
         message = self.library.schema.VuzFile(stringCache=self._strings, optLans=map(str, languages), **fields)
-        return message.SerializeToString(deterministic=True)
+        header = _OLD_SCENE_HEADER if self.file.endswith(".scene") else b""
+        return header + message.SerializeToString(deterministic=True)
 
     def _timeline(self, id, name, source):
         for key, keys in source.items():

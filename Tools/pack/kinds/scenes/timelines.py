@@ -108,7 +108,9 @@ def _call(target):
 
 
 def _sound(value, where, scene):
-    scene.library.sound_bank(literals.text(value, where), where)
+    name = literals.text(value, where)
+    if not scene.file.endswith(".scene"):  # Those play plain files.
+        scene.library.sound_bank(name, where)
     return {"soundFile": scene.intern(str(value)), "pitch": 1, "gain": 1}
 
 

@@ -1,0 +1,64 @@
+#include "sandove/old/SceneAnimationManager.h"
+
+#include "engine/actions/Actions.h"
+#include "engine/core/AudioPlayer.h"
+#include "engine/core/EngineConfig.h"
+#include "engine/core/NotificationCenter.h"
+#include "engine/particles/ParticlePairTo.h"
+#include "engine/render/ProgressTimer.h"
+#include "engine_ext/nodes/QWFrameActionSprite.h"
+#include "sandove/timeline/KeyframeSteps.h"
+
+namespace oldscene {
+
+using namespace engine;
+using sandove::VUZKeyframe;
+
+namespace {
+
+void setProgressFrame(Node* node, Ref* frame) {
+    auto* timer = dynamic_cast<ProgressTimer*>(node);
+    if (!timer || !timer->getSprite()) return;
+    timer->getSprite()->setSpriteFrame(dynamic_cast<SpriteFrame*>(frame));
+    timer->resetBySpriteFrame();
+}
+
+}  // namespace
+
+ActionInterval* SceneAnimationManager::getAction(const VUZKeyframe* from, const VUZKeyframe& to,
+                                                 const std::string& property, Node* node) const {
+    const ParticleParams::Pair pair = ParticleParams::findPair(property);
+    if (!pair) return VUZAnimationManager::getAction(from, to, property, node);
+    const float duration = to.getTime() - (from ? from->getTime() : 0);
+    return ParticlePairTo<ParticleSystem>::create(duration, pair, sandove::pairOf(to.getValue()));
+}
+
+void SceneAnimationManager::setAnimatedProperty(const std::string& property, Node* node, const Value& value,
+                                                Ref* object, float tween) {
+    if (property == "progressFrame") return setProgressFrame(node, object);
+    if (!(tween > 0) || !node) return VUZAnimationManager::setAnimatedProperty(property, node, value, object, 0);
+
+    const auto* flipBook = property == "frameIndex" ? dynamic_cast<QWFrameActionSprite*>(node) : nullptr;
+    const VUZKeyframe start(0, flipBook ? Value(std::max(0, flipBook->getFrameIndex())) : value);
+    VUZKeyframe end(tween, value);
+    end.setObject(object);
+    node->runAction(getAction(&start, end, property, node));
+}
+
+FiniteTimeAction* SceneAnimationManager::actionForSound(const std::string& file) const {
+    return CallFunc::create([file] {
+        if (!EngineConfig::getSceneAudioEnable()) return;
+        const int id = AudioPlayer::getInstance()->play(EngineConfig::getSceneEfxPrefix() + file);
+        if (EngineConfig::pushNotificationWhenSceneSoundPlayed()) {
+            NotificationCenter::getInstance()->postNotification(kSoundNotification, id);
+        }
+    });
+}
+
+void SceneAnimationManager::runCompletionTimer(Node& root, ActionInterval* timer) const {
+    auto* paced = Speed::create(timer, getAnimationSpeed());
+    paced->setTag(kTrackTag);
+    root.runAction(paced);
+}
+
+}  // namespace oldscene

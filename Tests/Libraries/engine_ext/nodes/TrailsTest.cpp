@@ -1,0 +1,59 @@
+#include "engine/core/Plist.h"
+#include "engine_ext/nodes/MotionStreakEasy.h"
+#include "engine_ext/nodes/QVNParticleSystemQuad.h"
+#include "support/Sandbox.h"
+#include "support/stage/Stage.h"
+
+namespace {
+
+using namespace engine;
+
+TEST(QVNParticleSystem, ScalesItsCapWithinItsRoomAndTintsItsParticles) {
+    support::Stage stage;
+    support::writeAsset("fx.plist",
+                        plist::write(ValueMap{{"maxParticles", 10}, {"particleLifespan", 1}, {"duration", -1}}));
+    RefPtr<QVNParticleSystemQuad> emitter = stage.add(QVNParticleSystemQuad::create("fx.plist"));
+    emitter->params().emissionRate = 1000;
+    emitter->params().colors.start = emitter->params().colors.end = Vec4(1);
+    emitter->setColor(Color3B::kRed);
+    emitter->setOpacity(51);
+    for (const auto& [factor, count] : {std::pair(3.0f, 10), {0.5f, 5}}) {
+        QVNParticleSystem::setTotalParticleCountFactor(factor);
+        stage.step(3);
+        EXPECT_EQ(emitter->getParticleCount(), count);
+    }
+    EXPECT_EQ(emitter->getQuads()[0].tl.color, Color4B(51, 0, 0, 51));
+    emitter->setVisible(false);
+    EXPECT_FALSE(emitter->isActive());
+
+    std::string left;
+    emitter->setCbOnExit([&](const std::string& plist, QVNParticleSystem*) { left = plist; });
+    EXPECT_EQ(QVNParticleSystem::getAllQVNParticleSystems().size(), 1u);
+    emitter->removeFromParent();
+    EXPECT_EQ(left, "fx.plist");
+    EXPECT_TRUE(QVNParticleSystem::getAllQVNParticleSystems().empty());
+}
+
+TEST(MotionStreakEasy, LaysAFadingRibbonThatStaysInTheWorld) {
+    support::Stage stage(support::Stage::kOffscreenGL, {200, 100});
+    Node* parent = stage.add(Node::create());
+    Texture* white = Texture::create(Image(1, 1, PixelFormat::RGB888, {255, 255, 255}));
+    auto* streak = MotionStreakEasy::create(0.5f, -1, 50, Color3B::kGreen, white);
+    parent->addChild(streak);
+    stage.step();
+    EXPECT_TRUE(streak->getVertices().empty());
+
+    streak->started = true;
+    for (float x : {20, 29, 100}) {  // The second is too near.
+        streak->setPosition(x, 50);
+        stage.step();
+    }
+    ASSERT_EQ(streak->getVertices().size(), 4u);
+    parent->setPositionY(500);
+    EXPECT_TRUE(support::looksLike(stage.pixel(60, 70), {0, 246, 0}));
+    EXPECT_TRUE(support::looksLike(stage.pixel(60, 80), Color3B::kBlack));
+    stage.run(0.6);
+    EXPECT_LE(streak->getVertices().size(), 2u);
+}
+
+}  // namespace
