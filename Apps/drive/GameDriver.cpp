@@ -9,6 +9,8 @@
 #include "bubble/data/ItemModule.h"
 #include "bubble/data/MPlayerData.h"
 #include "bubble/level/BsGameLayer.h"
+#include "bubble/shooter/MShooterUI.h"
+#include "drive/GameBot.h"
 #include "drive/SceneButtons.h"
 #include "engine/core/TaskPool.h"
 #include "engine/render/TextureCache.h"
@@ -49,7 +51,8 @@ void addGameState(Json::Object& state) {
     state["screen"] = level ? "level" : !scene().isLoading() && scene().getHomeLayer() ? "home" : "loading";
     state["level"] = level ? Json(level->getLevel() + 1) : Json();
     state["status"] = level ? Json(kStatusNames[level->getStatus()]) : Json();
-    // TODO(wire): "moves", from MShooterUI
+    const MShooterUI* queue = level ? level->getShooterUI() : nullptr;
+    state["moves"] = queue ? Json(queue->getStepCount()) : Json();
     state["bubbles"] = board ? Json(std::ranges::distance(board->getBubbles())) : Json();
     state["boardHash"] = board ? Json(hashOf(*board)) : Json();
     state["lastLevel"] = MPlayerData::getInstance()->getLastLevel();
@@ -80,7 +83,12 @@ GameDriver::GameDriver(const shell::Options& options, std::ostream& output)
         scene().getDebugNode()->_onCMDConfirm(arguments.rest());
         step();
     });
-    // TODO(wire): "bot [SHOTS]"
+    addCommand("bot [SHOTS]", "plays by touches until the level is won or out of moves, or for that many shots",
+               [this](Arguments& arguments) {
+                   const auto shots = arguments.empty() ? std::nullopt : std::optional(arguments.count());
+                   arguments.expectEnd();
+                   GameBot(*this).play(shots);
+               });
 }
 
 void GameDriver::finishLoading() {

@@ -30,9 +30,8 @@ void setUpFolders(const Options& options) {
 }
 
 void seedRandom(const Options& options) {
-    if (!options.seed) return;
-    Random::seed(*options.seed);
-    std::srand(*options.seed);
+    if (options.seed) Random::seed(*options.seed);
+    std::srand(options.seed ? *options.seed : std::random_device()());
 }
 
 }  // namespace

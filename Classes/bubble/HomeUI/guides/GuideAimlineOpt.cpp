@@ -1,6 +1,7 @@
 #include "bubble/HomeUI/guides/GuideAimlineOpt.h"
 
 #include "bubble/level/BsGameLayer.h"
+#include "bubble/shooter/ShooterLayer.h"
 #include "bubble_sdk/Utils/ui/CoreFunc_Nodes.h"
 
 bool GuideAimlineOpt::init(BsGameLayer* layer) {
@@ -23,7 +24,7 @@ void GuideAimlineOpt::show(const Action& onEnd) {
 }
 
 void GuideAimlineOpt::update(float) {
-    // TODO(wire): _gameLayer->getShooterLayer()->invokeTouchMove(CoreFunc::getWorldPosition(_hand))
+    _gameLayer->getShooterLayer()->invokeTouchMove(CoreFunc::getWorldPosition(_hand));
 }
 
 bool GuideAimlineOpt::onTouchBegan(engine::Touch*, engine::Event*) {

@@ -1,6 +1,7 @@
 #include "bubble/HomeUI/guides/MGuideSwitchOpt.h"
 
 #include "bubble/level/BsGameLayer.h"
+#include "bubble/shooter/MShooterUI.h"
 
 bool MGuideSwitchOpt::init(BsGameLayer* layer) {
     constexpr int kTipText = 131;
@@ -24,6 +25,6 @@ void MGuideSwitchOpt::addMask() {
 
 void MGuideSwitchOpt::finish() {
     if (std::exchange(_finished, true)) return;
-    // TODO(wire): _gameLayer->getShooterUI()->invokeClickSwitch()
+    _gameLayer->getShooterUI()->invokeClickSwitch();
     _tip->playAnim("退出", [this] { end(); });
 }

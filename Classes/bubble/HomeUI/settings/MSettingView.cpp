@@ -6,6 +6,7 @@
 #include "bubble/data/SuperPropsModule.h"
 #include "bubble/level/BsGameLayer.h"
 #include "bubble/level/record/ScreenRecord.h"
+#include "bubble/shooter/ShooterLayer.h"
 #include "bubble_sdk/Utils/ui/CoreFunc_Nodes.h"
 #include "engine/text/Label.h"
 
@@ -83,8 +84,7 @@ void MSettingView::_abandonPlay(WayOut way) {
     // TODO(wire): TarvennLevelStatistics::levelReplay_statistics for a retry, else levelQuit_statistics, with
     // (UserSkillLevelRating::getLevelType(), _level + 1, 0, 0, "", {})
     game->finishRecord(way == WayOut::Retry ? RecordResult::Retried : RecordResult::Quit);
-    // TODO(wire): game->getShooterLayer()->getUseStepCount()
-    const int shots = 0;
+    const int shots = game->getShooterLayer() ? game->getShooterLayer()->getUseStepCount() : 0;
     if (shots >= 1) {
         MPlayerData::getInstance()->setWinComboCount(0);
         SuperPropsModule::getInstance()->onLevelFail();

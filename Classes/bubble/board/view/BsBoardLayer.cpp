@@ -56,15 +56,21 @@ Vec2 BsBoardLayer::worldToGrid(const Vec2& position) const {
 }
 
 void BsBoardLayer::makeShake(const Vec2& centerGrid, int rings, float radius, float strength) {
+    makeShake(centerGrid, rings, radius, strength, [](BsElementAnimationInterface* view, const Vec2& speed) {
+        if (auto* node = dynamic_cast<BsElmAnimNode*>(view)) node->addSpeed(speed);
+    });
+}
+
+void BsBoardLayer::makeShake(const Vec2& centerGrid, int rings, float radius, float strength,
+                             void (*push)(BsElementAnimationInterface*, const Vec2&)) {
     const Vec2 center = getLayout()->gridToBoard(centerGrid);
     for (int ring = 1; ring <= rings; ++ring) {
         for (const int id : BsGrid::getAroundBubblesSpecific(_board, centerGrid, ring)) {
             for (const BsElementObj* element : _board->getBubble(id)->getElements()) {
-                auto* view = dynamic_cast<BsElmAnimNode*>(element->getAnimation());
                 const Vec2 away = getLayout()->gridToBoard(BsGrid::indexToGrid(element->getGridIndex())) - center;
                 const float distance = glm::length(away);
-                if (view && distance > 0 && distance < radius)
-                    view->addSpeed(away / distance * strength * (1 - distance / radius));
+                if (distance > 0 && distance < radius)
+                    push(element->getAnimation(), away / distance * strength * (1 - distance / radius));
             }
         }
     }

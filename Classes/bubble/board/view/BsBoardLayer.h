@@ -4,6 +4,7 @@
 #include "engine/scene/Node.h"
 
 class BsBoard;
+class BsElementAnimationInterface;
 
 /// The frame in which a board is drawn. It borrows the board, which must outlive its use.
 class BsBoardLayer : public engine::Node, public BsBoardLayerInterface {
@@ -42,6 +43,9 @@ public:
 
     /// Pushes the views on the rings around a cell outwards: by `strength` at the centre, by nothing from `radius` on.
     void makeShake(const engine::Vec2& centerGrid, int rings, float radius, float strength);
+    /// The same through `push`, for views of other classes too.
+    void makeShake(const engine::Vec2& centerGrid, int rings, float radius, float strength,
+                   void (*push)(BsElementAnimationInterface* view, const engine::Vec2& speed));
 
 protected:
     BsBoardLayer(BsBoard* board, const InitParams& params);

@@ -1,14 +1,18 @@
 #include "bubble/level/BsGameLayer.h"
 #include "bubble/level/powers/AddBubbleFlight.h"
 #include "bubble/level/powers/GamePowerController.h"
+#include "bubble/shooter/MShooterUI.h"
 
 void GamePowerController::addBubble(int count, const std::function<void()>& done) {
     // TODO(wire): GTCustomIntMgr::alter(16, 1, true)
     // TODO(wire): Sound::playEffect "sg_addBubble.mp3"
-    playAddBubbleFlight(count, _gameLayer->getShootWorldPosForUI(), [level = engine::WeakRef(_gameLayer), done] {
+    playAddBubbleFlight(count, _gameLayer->getShootWorldPosForUI(), [level = engine::WeakRef(_gameLayer), count, done] {
         if (!level || !level->isRunning()) return;
         // TODO(wire): Sound::playEffect "sg_1260_explode.mp3"
-        // TODO(wire): MShooterUI::setStepCount(getStepCount() + count), refreshShootLabelNum, pushBubble
+        MShooterUI* queue = level->getShooterUI();
+        queue->setStepCount(queue->getStepCount() + count);
+        queue->refreshShootLabelNum();
+        queue->pushBubble({});
         if (done) done();
     });
 }
