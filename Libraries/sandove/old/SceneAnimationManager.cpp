@@ -45,6 +45,17 @@ void SceneAnimationManager::setAnimatedProperty(const std::string& property, Nod
     node->runAction(getAction(&start, end, property, node));
 }
 
+ActionInterval* SceneAnimationManager::getNodeAniByName(std::string_view name, Node* node, Vec2 offset) const {
+    const auto tracks = getTracks(node).find(getSequenceId(name));
+    const auto moves = [](const auto& track) { return track.second->getKeyframes().size() > 1; };
+    if (tracks == getTracks(node).end() || std::ranges::none_of(tracks->second, moves)) return nullptr;
+    return VUZAnimationManager::getNodeAniByName(name, node, offset);
+}
+
+Vec2 SceneAnimationManager::placeKeyframe(const Node& node, Vec2 stored) const {
+    return sandove::placePoint(*this, &node, stored);
+}
+
 FiniteTimeAction* SceneAnimationManager::actionForSound(const std::string& file) const {
     return CallFunc::create([file] {
         if (!EngineConfig::getSceneAudioEnable()) return;

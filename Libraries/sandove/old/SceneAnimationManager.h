@@ -15,8 +15,12 @@ public:
                                       const std::string& property, engine::Node* node) const override;
     void setAnimatedProperty(const std::string& property, engine::Node* node, const engine::Value& value,
                              engine::Ref* object, float tween) override;
+    /// Null too when none of the tracks has two keyframes.
+    engine::ActionInterval* getNodeAniByName(std::string_view name, engine::Node* node,
+                                             engine::Vec2 offset) const override;
 
 private:
+    engine::Vec2 placeKeyframe(const engine::Node& node, engine::Vec2 stored) const override;
     engine::FiniteTimeAction* actionForSound(const std::string& file) const override;
     void runCompletionTimer(engine::Node& root, engine::ActionInterval* timer) const override;
     void stopChannels(engine::Node& root) const override { root.stopAllActions(); }

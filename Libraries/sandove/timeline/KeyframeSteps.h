@@ -17,6 +17,15 @@ inline engine::Vec2 pairOf(const engine::Value& list) {
     return {elementOf(list, 0).asFloat(), elementOf(list, 1).asFloat()};
 }
 
+/// Places a stored point by the corner and units of the node's own position; without one, as plain points.
+inline engine::Vec2 placePoint(const VUZAnimationManager& player, const engine::Node* node, engine::Vec2 point) {
+    const engine::Value& base = player.getBaseValue(node, "position");
+    return getAbsolutePosition(1, point, static_cast<PositionReferenceCorner>(elementOf(base, 2).asInt()),
+                               static_cast<PositionUnit>(elementOf(base, 3).asInt()),
+                               static_cast<PositionUnit>(elementOf(base, 4).asInt()),
+                               player.getContainerSize(node ? node->getParent() : nullptr));
+}
+
 /// Appends `makeStep(from, to)` for each two neighbouring keyframes, in the easing of the earlier one.
 template <typename MakeStep>
 void appendEasedSteps(engine::ActionList& steps, const Keyframes& keys, MakeStep makeStep) {

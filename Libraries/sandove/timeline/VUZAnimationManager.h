@@ -130,7 +130,8 @@ public:
     // Actions. All are autoreleased, and null when there is nothing to do.
 
     /// One action that plays the node's tracks of that timeline, with its positions shifted by `offset`.
-    engine::ActionInterval* getNodeAniByName(std::string_view name, engine::Node* node, engine::Vec2 offset) const;
+    virtual engine::ActionInterval* getNodeAniByName(std::string_view name, engine::Node* node,
+                                                     engine::Vec2 offset) const;
     virtual engine::ActionInterval* getAction(const VUZKeyframe* from, const VUZKeyframe& to,
                                               const std::string& property, engine::Node* node) const;
     /// A sequence comes back as it is.
@@ -174,6 +175,8 @@ public:
 protected:
     // What the player of another file format changes.
     virtual engine::FiniteTimeAction* actionForSound(const std::string& file) const;
+    /// Where getNodeAniByName takes the node for a position keyframe.
+    virtual engine::Vec2 placeKeyframe(const engine::Node& node, engine::Vec2 stored) const;
     /// Runs the action that ends a run.
     virtual void runCompletionTimer(engine::Node& root, engine::ActionInterval* timer) const;
     /// Stops that timer and the channels.

@@ -84,13 +84,17 @@ void VUZAnimationManager::runAction(Node* node, const VUZSequenceProperty& track
     node->runAction(action);
 }
 
+engine::Vec2 VUZAnimationManager::placeKeyframe(const Node& node, engine::Vec2 stored) const {
+    const auto type = static_cast<PositionType>(elementOf(getBaseValue(&node, "position"), 2).asInt());
+    return getAbsolutePosition(stored, type, getContainerSize(node.getParent()));
+}
+
 ActionInterval* VUZAnimationManager::getNodeAniByName(std::string_view name, Node* node, engine::Vec2 offset) const {
     const Tracks& tracks = tracksIn(getTracks(node), getSequenceId(name));
     if (tracks.empty()) return nullptr;
 
     const auto move = [&](const VUZKeyframe& from, const VUZKeyframe& to) {
-        const auto type = static_cast<PositionType>(elementOf(getBaseValue(node, "position"), 2).asInt());
-        const auto end = getAbsolutePosition(pairOf(to.getValue()), type, getContainerSize(node->getParent()));
+        const auto end = placeKeyframe(*node, pairOf(to.getValue()));
         return engine::MoveTo::create(to.getTime() - from.getTime(), end + offset);
     };
     ActionList sequences;

@@ -30,14 +30,7 @@ struct Setting {
     Color3B color() const { return {value["r"].asByte(), value["g"].asByte(), value["b"].asByte()}; }
     SpriteFrame* frame() const { return dynamic_cast<SpriteFrame*>(object); }
 
-    /// Places a stored point by the corner and units of the node's own position; without one, as plain points.
-    Vec2 place(Vec2 point) const {
-        const Value& base = player.getBaseValue(node, "position");
-        return getAbsolutePosition(1, point, static_cast<PositionReferenceCorner>(elementOf(base, 2).asInt()),
-                                   static_cast<PositionUnit>(elementOf(base, 3).asInt()),
-                                   static_cast<PositionUnit>(elementOf(base, 4).asInt()),
-                                   player.getContainerSize(node ? node->getParent() : nullptr));
-    }
+    Vec2 place(Vec2 point) const { return placePoint(player, node, point); }
 };
 
 /// The way to the next keyframe, whose value it carries. Its node may be null.

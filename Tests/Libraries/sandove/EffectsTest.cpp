@@ -1,4 +1,5 @@
 #include "SceneTest.h"
+#include "engine/actions/ActionInterval.h"
 #include "engine/core/EngineConfig.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/particles/ParticleSystemQuad.h"
@@ -137,6 +138,14 @@ TEST_F(OldScenes, SpeedMovesTracksAndTheEndButNotSounds) {
     ad->player()->runAnimations("open", 1);
     stage.step(31);
     EXPECT_NEAR(ad->get("close")->getRotation(), 50, 0.1);
+}
+
+TEST_F(OldScenes, GiveOneNodesTracksAsAShiftedAction) {
+    Host* ad = stage.add(read("advert"));
+    EXPECT_EQ(ad->player()->getNodeAniByName("open", ad->get("close"), {}), nullptr);
+    ad->get("dust")->runAction(ad->player()->getNodeAniByName("drift", ad->get("dust"), {10, -5}));
+    stage.run(1.1);
+    EXPECT_THAT(ad->get("dust")->getPosition(), IsAt(110, 45));
 }
 
 TEST_F(OldScenes, RefuseOtherFilesAndMissingFrames) {
