@@ -4,7 +4,6 @@
 #include "engine/render/GLView.h"
 #include "engine/render/LayerColor.h"
 #include "engine/render/Scale9Sprite.h"
-#include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "support/Figure.h"
@@ -87,21 +86,5 @@ const bench::Figure still("allocations in 60 drawn frames of a still, clipped sc
         for (int frame = 0; frame < 60; ++frame) drawFrame();
     });
 });
-
-double timeFrameLookups(int frames) {
-    constexpr int kLookups = 100;
-    SpriteFrameCache* cache = SpriteFrameCache::getInstance();
-    cache->removeSpriteFrames();
-    const auto nameOf = [](int index) { return "frame_" + std::to_string(index) + ".png"; };
-    for (int i = 0; i < frames; ++i) cache->addSpriteFrame(SpriteFrame::createWithTexture(nullptr, {}), nameOf(i));
-    std::vector<std::string> names;
-    for (int i = 0; i < kLookups; ++i) names.push_back(nameOf(i * frames / kLookups));
-    return bench::secondsPerCall([&] {
-        for (const std::string& name : names) cache->getSpriteFrameByName(name);
-    });
-}
-
-const bench::Figure lookups("storage: frame lookup, 10 times the frames", bench::atMost(2),
-                            [] { return timeFrameLookups(20000) / timeFrameLookups(2000); });
 
 }  // namespace

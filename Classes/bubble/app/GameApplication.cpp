@@ -25,6 +25,8 @@
 #include "tarvenn_sdk/TarVennClass/platform/TarvennPlatform.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennFile.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennTool.h"
+#include "tarvenn_sdk/TarVennClass/GTUser/GTUser.h"
+#include "bubble/GameCounters/GTUserCustomIntDicMgr.h"
 
 using namespace engine;
 
@@ -73,15 +75,11 @@ bool setUpScreen() {
 void reportMemory() {
     const int megabytes = TarvennPlatform::getTotalMemory();
     CoreFunc::bubLog(base::format("设备内存：%d", megabytes));
-    // TODO(wire): gtuser2::GTUser::customInt(10, GameApplication::memoryClassOf(megabytes))
+    constexpr int kMemoryClassPosition = 10;
+    gtuser2::GTUser::getInstance()->customInt(kMemoryClassPosition, GTUserCustomIntDicMgr::memoryClassOf(megabytes));
 }
 
 }  // namespace
-
-int GameApplication::memoryClassOf(int megabytes) {
-    constexpr int kUpperBounds[] = {512, 1024, 2048, 4096};
-    return 1 + static_cast<int>(std::ranges::lower_bound(kUpperBounds, megabytes) - kUpperBounds);
-}
 
 bool GameApplication::applicationDidFinishLaunching() {
     configureEngine();
@@ -118,7 +116,7 @@ void GameApplication::applicationDidEnterBackground() {
     Director::getInstance()->stopAnimation();
     // TODO(wire): VuzWise::applicationDidEnterBackground
     TarvennSdk::getInstance()->applicationDidEnterBackground();
-    // TODO(wire): GTUserCustomIntDicMgr::saveData
+    GTUserCustomIntDicMgr::getInstance()->saveData();
     EventDispatcher::getInstance()->dispatch("CustomEvent_AppEnterBackground");
 }
 

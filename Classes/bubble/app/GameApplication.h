@@ -18,6 +18,4 @@ public:
     bool isAdInitDelayed() override { return true; }
     float getAdInitDelaySeconds() override { return 30; }
 
-    /// From 1, for half a gigabyte or less, to 5, for more than four.
-    static int memoryClassOf(int megabytes);
 };

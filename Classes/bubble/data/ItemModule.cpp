@@ -10,6 +10,7 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/UserDefault.h"
 #include "tarvenn_sdk/TarVennClass/platform/TarvennUserData.h"
+#include "tarvenn_sdk/TarVennClass/GTUser/GTUser.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ void ItemModule::exchangeItems(IAPPlacement placement, ItemProp item, int delta,
     engine::EventDispatcher::getInstance()->dispatch(kUpdatedEvent);
     sendDataToServer(placement, item, realDelta, gains, isPurchase, price, shopId);
     if (const auto gold = changes.find(ItemProp_Gold); gold != changes.end()) {
-        // TODO(wire): gtuser2::GTUser::userAlterGem(gold->second), the amount asked for and not the clamped one
+        gtuser2::GTUser::getInstance()->userAlterGem(static_cast<int>(gold->second));
         base::logDebug("gt2-update-gem: {}", gold->second);
     }
 }
@@ -72,13 +73,14 @@ void ItemModule::exchangeItems(IAPPlacement placement, ItemProp item, int delta,
 void ItemModule::sendDataToServer(IAPPlacement placement, ItemProp item, int delta, const Amounts* gains,
                                   bool isPurchase, float price, int shopId) {
     const int level = TarvennUserData::getCurLevel();
-    const std::string gets = gains ? BsStrUtils::toString(*gains, ';', '-') : std::string();
+    const Amounts got = gains ? *gains : Amounts();
+    const std::string gets = BsStrUtils::toString(got, ';', '-');
     if (isPurchase) {
-        // TODO(wire): gtuser2::GTUser::purchase(placement, shopId, price, level, gains, 0, 0)
+        gtuser2::GTUser::getInstance()->purchase(placement, shopId, price, level, got, 0, 0);
         base::logDebug("gt2-update-pay: place:{}, shopId:{}, price:{:f}, level:{}, gets:{}", int{placement}, shopId,
                        price, level, gets);
     } else {
-        // TODO(wire): gtuser2::GTUser::updatePropNum(placement, item, delta, level, gains, 0, 0)
+        gtuser2::GTUser::getInstance()->updatePropNum(placement, item, delta, level, got, 0, 0);
         const char* kind = placement == IAPPlacement_Power ? "gt2-update-power" : "gt2-update-cos";
         base::logDebug("{}: place:{}, cost:{}, delta:{}, level:{}, gets:{}", kind, int{placement}, int{item}, delta,
                        level, gets);

@@ -10,6 +10,8 @@
 #include "bubble_sdk/Utils/CoreFunc_Save.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/UserDefault.h"
+#include "tarvenn_sdk/TarVennClass/GTUser/GTUser.h"
+#include "tarvenn_sdk/TarVennClass/GTUser/DayCount.h"
 
 namespace {
 
@@ -18,11 +20,6 @@ constexpr char kResultsFile[] = "ffulinfo.dat";
 constexpr char kTotalSkillKey[] = "playdata_totalSkill";
 
 constexpr int kUnlockedScore = 1000;
-
-/// The number of the local calendar day that holds the time.
-long localDay(long time) {
-    return (time + base::WallClock::local(time).tm_gmtoff) / TimeModule::kDay;
-}
 
 }  // namespace
 
@@ -132,8 +129,7 @@ bool MPlayerData::init() {
 }
 
 int MPlayerData::getTodayIndex() const {
-    // TODO(wire): gtuser2::GTUser::getTodayIndex(), in place of this count from our own first login
-    return static_cast<int>(localDay(turn2Second()) - localDay(getFirstLoginTime()));
+    return gtuser2::GTUser::getInstance()->getTodayIndex();
 }
 
 void MPlayerData::applicationDidEnterBackground() {
@@ -144,7 +140,7 @@ void MPlayerData::applicationDidEnterBackground() {
 
 void MPlayerData::applicationWillEnterForeground() {
     const long now = turn2Second();
-    if (localDay(now) != localDay(_backgroundTime)) {
+    if (localDayTo19000101(now) != localDayTo19000101(_backgroundTime)) {
         CoreFunc::bubLog("回到前台跨天了,上一天启动次数加1");
         _countLaunch(getTodayIndex() - 1);
     } else if (now - _backgroundTime > TimeModule::kHour) {

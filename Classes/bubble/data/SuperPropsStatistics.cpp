@@ -7,6 +7,7 @@
 #include "bubble/data/proto/ProtoSuperProps.pb.h"
 #include "bubble_sdk/Utils/CoreFunc_Log.h"
 #include "bubble_sdk/Utils/CoreFunc_Save.h"
+#include "tarvenn_sdk/TarVennClass/GTUser/GTUser.h"
 
 namespace {
 
@@ -55,7 +56,8 @@ void SuperPropsStatistics::onGameSuccess(int level, int steps) {
     if (_saved->first_target_level() != 0 || !isTargetReached()) return;
     _saved->set_first_target_level(level);
     _saveData();
-    // TODO(wire): gtuser2::GTUser::customInt(12, level + 1)
+    constexpr int kFirstStreakPosition = 12;
+    gtuser2::GTUser::getInstance()->customInt(kFirstStreakPosition, level + 1);
     CoreFunc::bubLog(base::format("第一次满十胜关卡:%d", level + 1), kLogTag);
 }
 

@@ -18,6 +18,8 @@
 #include "bubble/shooter/ShooterLayer.h"
 #include "bubble_sdk/Utils/ui/CoreFunc_Nodes.h"
 #include "engine/core/Random.h"
+#include "bubble/GameCounters/UserSkillLevelRating.h"
+#include "bubble/GameCounters/GTCustomIntMgr.h"
 
 using namespace engine;
 
@@ -46,8 +48,18 @@ void BsGameLayer::_dropAllBubbles(float interval) {
 }
 
 void BsGameLayer::_raiseEndCounters() {
-    // TODO(wire): GTCustomIntMgr::alter(id, 1, true). Lost: 13 below level index 30, and 14 too below 20; from 30 on
-    // 19, and 20 too with at most 10 attached bubbles. Won from 30 on: 17, and 18 too with at most 4 moves left.
+    constexpr int kEarlyLevels = 20, kFirstLateLevel = 30, kFewMoves = 4, kFewBubbles = 10;
+    const auto raiseIf = [](bool holds, GTCustomIntMgr::Counter counter) {
+        if (holds) GTCustomIntMgr::getInstance()->alter(counter, 1, true);
+    };
+    const bool won = getStatus() == kWon, late = getLevel() >= kFirstLateLevel;
+    raiseIf(!won && !late, GTCustomIntMgr::kLostBefore30);
+    raiseIf(!won && getLevel() < kEarlyLevels, GTCustomIntMgr::kLostBefore20);
+    if (!late) return;
+    raiseIf(won, GTCustomIntMgr::kLateWins);
+    raiseIf(won && _shooterUI->getStepCount() <= kFewMoves, GTCustomIntMgr::kNarrowLateWins);
+    raiseIf(!won, GTCustomIntMgr::kLateLosses);
+    raiseIf(!won && std::ranges::distance(_board->getAttachedBubbles()) <= kFewBubbles, GTCustomIntMgr::kNarrowLateLosses);
 }
 
 void BsGameLayer::_processGameSuccess() {
@@ -73,7 +85,7 @@ void BsGameLayer::_levelScucessDataSave() {
     AdsModule::getInstance()->addUserPlayLevels();
     EventDispatcher::getInstance()->dispatch(kBeforeSaveEvent);
     _playData->setStarCount(kStarsPerWin);
-    // TODO(wire): UserSkillLevelRating::onLevelEnd(getLevel(), moves used, true)
+    UserSkillLevelRating::getInstance()->onLevelEnd(getLevel(), _shooterLayer->getUseStepCount(), true);
     MPlayerData::getInstance()->setLevelFailedTimes(getLevel(), 0);
     auto* settings = UserDefault::getInstance();
     settings->setBoolForKey(kNeedGuideKey, false);
@@ -103,13 +115,13 @@ void BsGameLayer::_levelFailedDataSave() {
     AdsModule::getInstance()->addUserPlayLevels();
     // TODO(wire): store under kNeedGuideKey whether the rocket or the bomb was full and not fired
     // (SkillsModule::isSkillsFulled, isSkillsFired), and if so add 1 to kUnusedBoosterLossesKey.
-    // TODO(wire): UserSkillLevelRating::onLevelEnd(getLevel(), moves used, false)
+    UserSkillLevelRating::getInstance()->onLevelEnd(getLevel(), _shooterLayer->getUseStepCount(), false);
 }
 
 void BsGameLayer::finishRecord(RecordResult result) {
     if (isPlayRecord() || !_screenRecord) return;
-    // TODO(wire): the level type is UserSkillLevelRating::getLevelType().
-    _screenRecord->levelEnd(0, getLevel() + 1, result, getScreenRecordCustomData());
+    const int levelType = UserSkillLevelRating::getInstance()->getLevelType();
+    _screenRecord->levelEnd(levelType, getLevel() + 1, result, getScreenRecordCustomData());
     // TODO(wire): TarvennLevelStatistics::statistics_uploadReplay(level type, getLevel() + 1, state (1 won, 0 failed,
     // 2 quit, 3 retried), the serialised record, moves used, getRunSec(), and six zeros).
 }

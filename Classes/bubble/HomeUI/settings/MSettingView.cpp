@@ -9,6 +9,7 @@
 #include "bubble/shooter/ShooterLayer.h"
 #include "bubble_sdk/Utils/ui/CoreFunc_Nodes.h"
 #include "engine/text/Label.h"
+#include "bubble/GameCounters/GTUserCustomIntDicMgr.h"
 
 bool MSettingView::init(BsGameLayer* layer) {
     if (!initPanel("关卡内_设置界面", "btn_close")) return false;
@@ -50,7 +51,7 @@ void MSettingView::onColorBindnessSwitch(engine::Ref*, EventType) {
     MPlayerData* player = MPlayerData::getInstance();
     const bool on = !player->isColorBlindnessMode();
     player->setColorBlindnessMode(on);
-    // TODO(wire): GTUserCustomIntDicMgr::setIsColorBlindOpen(on)
+    GTUserCustomIntDicMgr::getInstance()->setIsColorBlindOpen(on);
     refreshState();
 }
 

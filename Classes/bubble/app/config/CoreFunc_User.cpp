@@ -10,7 +10,7 @@ namespace {
 
 constexpr int kNeverStored = -1;
 
-// TODO(wire): gtuser2::GTUser owns the group. Forward getUserGroup and setUserGroup to it, and drop this copy.
+/// The launch sets it before the SDK starts, and gives the user statistics the same.
 int userGroup = AbTestMgr::kDefaultGroup;
 
 }  // namespace

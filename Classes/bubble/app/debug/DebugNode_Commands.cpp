@@ -35,6 +35,10 @@
 #include "tarvenn_sdk/TarVennClass/core/TarvennSdk.h"
 #include "tarvenn_sdk/TarVennClass/platform/NativeUtils.h"
 #include "tarvenn_sdk/TarVennClass/platform/TarvennPlatform.h"
+#include "bubble/GameCounters/UserSkillLevelRating.h"
+#include "tarvenn_sdk/TarVennClass/Retained/DeviceIdUtils.h"
+#include "tarvenn_sdk/TarVennClass/core/TarvennAppConfig.h"
+#include "engine/core/Device.h"
 
 using base::format;
 using CoreFunc::bubLog;
@@ -111,6 +115,11 @@ void openStartPopup(int levelNumber) {
     if (auto* popup = MLevelUI::create(levelNumber - 1)) popup->show({});
 }
 
+void openDebugPage(const Call&) {
+    const std::string page = TarvennAppConfig::getInstance()->getServiceAddress("debug_page");
+    if (!page.empty()) Device::openURL(page + "/" + DeviceIdUtils::getDeviceId());
+}
+
 Commands playerCommands() {
     return {
         {"printitems", {0, [](auto&) { ItemModule::getInstance()->prindAllItemInfo(); }}},
@@ -130,7 +139,7 @@ Commands playerCommands() {
               bubLog(format("用户分组: %d", CoreFunc::getUserGroup()));
           }}},
         {"videoContinue_reset", {0, [](auto&) { GamePowerLuckController::getInstance()->setOpenBoxTime(0); }}},
-        // TODO(wire): "usl" logs "用户技能等级：%d" with UserSkillLevelRating::getTotalStepNum
+        {"usl", {0, [](auto&) { bubLog(format("用户技能等级：%d", UserSkillLevelRating::getInstance()->getTotalStepNum())); }}},
     };
 }
 
@@ -181,8 +190,7 @@ Commands serviceCommands() {
               TarvennSdk::getInstance()->setAdDebugMod(call.text() != "0");
               bubLog(format("applovin: %d", TarvennSdk::getInstance()->isAdDebugMod()));
           }}},
-        // TODO(wire): "bl" opens the service address "debug_page", unless it is empty, + "/" +
-        // DeviceIdUtils::getDeviceId()
+        {"bl", {0, openDebugPage}},
         // TODO(wire): "adsb" logs "banner状态：%s" with "已开启" or "已关闭", from the ad facade's banner front end
     };
 }

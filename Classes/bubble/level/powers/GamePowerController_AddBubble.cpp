@@ -2,9 +2,10 @@
 #include "bubble/level/powers/AddBubbleFlight.h"
 #include "bubble/level/powers/GamePowerController.h"
 #include "bubble/shooter/MShooterUI.h"
+#include "bubble/GameCounters/GTCustomIntMgr.h"
 
 void GamePowerController::addBubble(int count, const std::function<void()>& done) {
-    // TODO(wire): GTCustomIntMgr::alter(16, 1, true)
+    GTCustomIntMgr::getInstance()->alter(GTCustomIntMgr::kRevivals, 1, true);
     // TODO(wire): Sound::playEffect "sg_addBubble.mp3"
     playAddBubbleFlight(count, _gameLayer->getShootWorldPosForUI(), [level = engine::WeakRef(_gameLayer), count, done] {
         if (!level || !level->isRunning()) return;

@@ -16,6 +16,7 @@
 #include "tarvenn_sdk/TarVennClass/util/LogManager.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennFile.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennTool.h"
+#include "tarvenn_sdk/TarVennClass/GTUser/GTUser.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ void TarvennSdk::_initBaseComponents([[maybe_unused]] int userGroup, int abValue
     // ad::event::AdWorthEventUtils
     CountryUtils::getInstance()->init();
     // TODO(wire): TarvennRetained::getInstance()->init()
-    // TODO(wire): gtuser2::GTUser::getInstance()->setup(userGroup)
+    gtuser2::GTUser::getInstance()->setup(userGroup);
     // TODO(wire): adsource::AdSourceUtils::getInstance()->requestAllSource()
     // TODO(wire): TarvennRetained::getInstance()->setGroup1_10(userGroup)
 }
@@ -148,7 +149,7 @@ void TarvennSdk::requestDeviceId() {
 void TarvennSdk::applicationDidEnterBackground() {
     ServerSendController::getInstance()->resetAllOnPause();
     // TODO(wire): ad::AdUtils::shared()->onPause()
-    // TODO(wire): gtuser2::GTUser::getInstance()->onPause()
+    gtuser2::GTUser::getInstance()->onPause();
     // TODO(wire): ad::AdWorthLogSender::getInstance()->onAppPause()
     // TODO(wire): ad::AdTimeCountUtils::getInstance()->onAppPause()
     bookPlayTime();
@@ -165,7 +166,7 @@ void TarvennSdk::applicationWillEnterForeground() {
     _isFromBackground = false;
     // TODO(wire): ad::AdUtils::shared()->onResume()
     // TODO(wire): GameTimeDataMonitor::onApplicationResume()
-    // TODO(wire): gtuser2::GTUser::getInstance()->onResume()
+    gtuser2::GTUser::getInstance()->onResume();
     // TODO(wire): ad::AdWorthLogSender::onAppResume()
     TarvennTool::setStartTime(kGameMark);
     // TODO(wire): ad::AdTimeCountUtils::getInstance()->onAppResume()

@@ -10,6 +10,7 @@
 #include "bubble_sdk/Utils/CoreFunc_Save.h"
 #include "support/LogCapture.h"
 #include "support/Sandbox.h"
+#include "tarvenn_sdk/TarVennClass/GTUser/GTUser.h"
 
 using base::WallClock;
 using engine::UserDefault;
@@ -35,6 +36,7 @@ std::string savedBytes(const std::string& file) {
 TEST(MPlayerData, ProgressSurvivesARestartInItsFileFormat) {
     WallClock::setSeconds(100);
     runInChildProcess([] {
+        gtuser2::GTUser::getInstance()->setup(44);
         player().init();
         EXPECT_EQ(player().getLastLevel(), 0);
         MPlayerData::saveProgress(4, 1500, 3);
@@ -112,6 +114,7 @@ TEST(MPlayerData, InfiniteLivesProtectTheCountAndRunOutWhileAway) {
 
 TEST(MPlayerData, AReturnCountsAsALaunchAfterAnHourOrOnANewDay) {
     WallClock::setSeconds(kNoon);
+    gtuser2::GTUser::getInstance()->setup(44);
     player().init();
     const std::pair<int, int> cases[] = {{3600, 1}, {3601, 2}, {12 * 3600, 3}};
     for (const auto& [secondsAway, launches] : cases) {

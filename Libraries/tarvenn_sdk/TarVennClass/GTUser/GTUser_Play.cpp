@@ -1,0 +1,111 @@
+#include "base/Clock.h"
+#include "engine/core/UserDefault.h"
+#include "tarvenn_sdk/TarVennClass/GTUser/GTUser.h"
+#include "tarvenn_sdk/TarVennClass/platform/TarvennPlatform.h"
+#include "tarvenn_sdk/TarVennClass/util/TarvennFile.h"
+
+using engine::UserDefault;
+
+namespace gtuser2 {
+namespace {
+
+constexpr const char* kLastLevelKey = "user_data_gt_last_startLevel_201";
+constexpr const char* kLastStateKey = "user_data_gt_last_startLevel_finishState_201";
+
+/// By `FinishState`.
+constexpr int GTDataDay::*kLevelCounters[] = {&GTDataDay::startLevelCount, &GTDataDay::winLevelCount,
+                                              &GTDataDay::failLevelCount, &GTDataDay::replayLevelCount,
+                                              &GTDataDay::quitLevelCount};
+
+}  // namespace
+
+void GTUser::addStartLevel(int level) {
+    // TODO(wire): ad::AdWorthLogSender::onLevelStart, then vuzAnalytics::VuzGoogleAnalytics::onLevelStart
+    if (!_beginRecording()) return;
+    ++_today().startLevelCount;
+    _today().levelList.push_back({.level = level});
+    _sendDataToServer();
+    _lastStartLevel = {.level = level};
+    _saveLastLevelInfo();
+    _levelStartMs = base::WallClock::nowMs();
+    _pauseStartMs = kNever;
+    _levelPausedMs = 0;
+}
+
+void GTUser::_endLevel(int level, FinishState state, [[maybe_unused]] int moves,
+                       [[maybe_unused]] const Properties& properties) {
+    const int seconds = _getLevelSeconds();
+    // TODO(wire): vuzAnalytics::VuzGoogleAnalytics::onLevelEnd(level, state, seconds, moves, properties)
+    if (!_beginRecording()) return;
+    GTDataDay& today = _today();
+    ++(today.*kLevelCounters[state]);
+    if (level == _lastStartLevel.level) {
+        if (!today.levelList.empty()) {
+            today.levelList.back().finishState = state;
+            today.levelList.back().seconds = seconds;
+        }
+        _lastStartLevel.finishState = state;
+        _saveLastLevelInfo();
+    }
+    _sendDataToServer();
+}
+
+int GTUser::_getLevelSeconds() {
+    const int64_t playedMs = _levelStartMs == kNever ? 0 : base::WallClock::nowMs() - _levelStartMs - _levelPausedMs;
+    _levelStartMs = _pauseStartMs = kNever;
+    _levelPausedMs = 0;
+    return static_cast<int>(playedMs) / 1000;
+}
+
+void GTUser::_loadLastLevelInfo() {
+    _lastStartLevel = {UserDefault::getInstance()->getIntegerForKey(kLastLevelKey, -1),
+                       UserDefault::getInstance()->getIntegerForKey(kLastStateKey, kUnfinished)};
+}
+
+void GTUser::_saveLastLevelInfo() const {
+    UserDefault::getInstance()->setIntegerForKey(kLastLevelKey, _lastStartLevel.level);
+    UserDefault::getInstance()->setIntegerForKey(kLastStateKey, _lastStartLevel.finishState);
+}
+
+bool GTUser::_countPlacement(void (GTDataDay::*count)(const std::string&), const std::string& name) {
+    if (!_loadCurrentDayIndex()) return false;
+    (_today().*count)(name);
+    _saveToFile();
+    return true;
+}
+
+void GTUser::shouldDisplayPlacement(const std::string& name) {
+    TarvennFile::getInstance()->aASSN();
+    if (!_countPlacement(&GTDataDay::shouldDisplayPlacement, name) || !TarvennPlatform::isNetworkAvailable()) return;
+    _countPlacement(&GTDataDay::netShouldDisplayPlacement, name);
+    // TODO(wire): vuzAnalytics::VuzGoogleAnalytics::onInternetOKShouldShowAd(name)
+}
+
+void GTUser::cancelDisplayPlacement(const std::string& name) {
+    if (TarvennPlatform::isNetworkAvailable()) _countPlacement(&GTDataDay::cancelDisplayPlacement, name);
+}
+
+void GTUser::hasDisplayPlacement(const std::string& name, bool houseAd, const std::string& /*sourceKey*/) {
+    if (!_loadCurrentDayIndex()) return;
+    _today().hasDisplayPlacement(name);
+    if (houseAd) _today().tarvennDisplayPlacement(name);
+    ++_userData.totalAdShow;
+    _saveToFile();
+}
+
+std::pair<int, int> GTUser::getInterShouldShowCount(const std::vector<std::string>& names) {
+    std::pair<int, int> totals;
+    if (!_loadCurrentDayIndex()) return totals;
+    for (const auto& [index, day] : _userData.days) {
+        if (index > _todayIndex) break;
+        for (const std::string& name : names) {
+            const auto found = day.placements.find(name);
+            if (found == day.placements.end()) continue;
+            totals.first += found->second.shouldDisplayCount;
+            totals.second += found->second.netShouldDisplayCount;
+        }
+    }
+    return totals;
+}
+
+}  // namespace gtuser2

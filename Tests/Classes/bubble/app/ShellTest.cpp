@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include "bubble/HomeUI/home/MHomeLayer.h"
+#include "bubble/app/BsGameScene.h"
+#include "bubble/app/config/CoreFunc_User.h"
+#include "bubble/data/MPlayerData.h"
+#include "bubble/level/BsGameLayer.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/UserDefault.h"
+#include "support/Sandbox.h"
+#include "support/game/Game.h"
+
+using support::Game;
+
+namespace {
+
+template <class Layer>
+long countOnStage() {
+    return std::ranges::count_if(Game::scene().getChildren(),
+                                 [](const auto& child) { return dynamic_cast<Layer*>(&*child) != nullptr; });
+}
+
+TEST(Shell, ANewPlayerStartsInTheFirstLevelAndLaterAtHome) {
+    support::runInChildProcess([] {
+        Game game;
+        EXPECT_EQ(game.state()["screen"].asString(), "loading");
+        game.finishLoading();
+        EXPECT_EQ(game.state()["level"].asInt(), 1);
+        MPlayerData::saveProgress(0, 0, 3);
+        game.run("console setug 7");
+    });
+    Game game;
+    game.finishLoading();
+    EXPECT_EQ(game.state()["screen"].asString(), "home");
+    EXPECT_EQ(CoreFunc::getUserGroup(), 44) << "a retired group is raised";
+}
+
+TEST(Shell, RequestsWithinOneFadeLeaveOneLayer) {
+    Game game;
+    game.finishLoading();
+    BsGameScene& scene = Game::scene();
+
+    scene.levelNew(1);
+    game.step();
+    scene.levelNew(2);
+    game.finishLoading();
+    EXPECT_EQ(countOnStage<BsGameLayer>(), 1);
+    EXPECT_EQ(game.state()["level"].asInt(), 3);
+
+    scene.levelClose();
+    game.step();
+    scene.levelClose();
+    game.finishLoading();
+    scene.levelRetry();
+    game.wait(2);
+    EXPECT_EQ(countOnStage<BsGameLayer>(), 0);
+    EXPECT_EQ(countOnStage<MHomeLayer>(), 1);
+}
+
+TEST(Console, BadInputChangesNothing) {
+    Game game;
+    game.finishLoading();
+    const base::Json before = game.state();
+    const size_t layers = Game::scene().getChildren().size();
+    for (const char* line : {"0", "3", "setitem", "setitem 1", "lvt 0 2", "lvt 3 2", "lp 9", "qp x", "no-such-command"})
+        game.run(std::string("console ") + line);
+    game.wait(1);
+    for (const char* field : {"screen", "level", "boardHash", "gold"})
+        EXPECT_EQ(game.state()[field], before[field]) << field;
+    EXPECT_EQ(Game::scene().getChildren().size(), layers);
+}
+
+TEST(Console, CommandsReachThePlayerAndTheSettings) {
+    Game game;
+    game.finishLoading();
+    game.run("console ul 4\n console setbs 0.5\n console timescale 2");
+    EXPECT_EQ(game.state()["lastLevel"].asInt(), 3);
+    EXPECT_EQ(engine::UserDefault::getInstance()->getFloatForKey("__debug_boardlayer_scale"), 0.5f);
+    EXPECT_EQ(engine::Scheduler::getInstance()->getTimeScale(), 2);
+}
+
+TEST(Console, TheLevelTestOpensEachLevelAndLeavesNone) {
+    Game game;
+    game.finishLoading();
+    Game::scene().levelClose();
+    game.finishLoading();
+    game.run("console lvt 1 3");
+    std::set<int> seen;
+    EXPECT_TRUE(game.waitUntil(
+        [&] {
+            for (const auto& child : Game::scene().getChildren())
+                if (auto* level = dynamic_cast<BsGameLayer*>(&*child)) seen.insert(level->getLevel());
+            return countOnStage<BsGameLayer>() == 0;
+        },
+        60));
+    EXPECT_EQ(seen, (std::set{0, 1, 2}));
+}
+
+}  // namespace

@@ -1,0 +1,190 @@
+#include "SdkFixture.h"
+#include "engine/core/UserDefault.h"
+#include "support/LoopbackServer.h"
+#include "tarvenn_sdk/TarVennClass/GTUser/DayCount.h"
+#include "tarvenn_sdk/TarVennClass/GTUser/GTUser.h"
+#include "tarvenn_sdk/TarVennClass/Retained/DeviceIdUtils.h"
+#include "tarvenn_sdk/TarVennClass/net/GameToolNet.h"
+#include "tarvenn_sdk/TarVennClass/platform/TarvennPlatform.h"
+#include "tarvenn_sdk/TarVennClass/util/TarvennFile.h"
+
+using base::Json;
+using base::WallClock;
+using namespace gtuser2;
+
+namespace {
+
+TEST(DayCount, CountsFrom1900) {
+    for (const auto& [year, month, days] : {std::tuple{1900, 3, 59},
+                                            {1904, 3, 1520},
+                                            {2000, 3, 36584},
+                                            {2024, -3, 45290},
+                                            {2024, 13, 45656},
+                                            {2024, 14, 45686},
+                                            {1899, 5, 120}}) {
+        EXPECT_EQ(daysTo19000101(year, month), days) << year << "-" << month;
+    }
+    constexpr long kNewYear2024 = 1704067200;
+    EXPECT_EQ(localDayTo19000101(kNewYear2024), 45290);
+    EXPECT_EQ(localDayTo19000101(kNewYear2024 - 1), 45289);
+}
+
+TEST(GTDataDay, ReadsItsTextFormAndPassesOverWhatIsBroken) {
+    const char* whole = "1,125,1,2,3,4,5,6,0.990,7,8,7*1*63|8*0*0,a*5*4*3*2*1|b*1*0*0*0*0,5*0";
+    for (const auto& [text, rewritten] : {
+             std::pair{whole, whole},
+             {"1,0,0,0,0,0,0,0,0,0,0,12*2||3|1*2*40*9,a*1*2*3*4|b*1,7", "1,0,0,0,0,0,0,0,0.000,0,0,12*2*0|1*2*0,a*1*2*3*4*0,N"},
+             {"0,9,0,0,0,0,0,0,0,0,0,N,N,N", ""},
+             {"1,9,0,0,0,0,0,0,0,0,N,N,N", ""},
+         }) {
+        EXPECT_EQ(GTDataDay::create(text).toJsonString(), rewritten);
+    }
+}
+
+class UserStatistics : public SdkFixture {
+protected:
+    UserStatistics() { configure("[is_test_open]\nlog_custom_for_gt_use_count=false\n[services]\nanalysis=" + server.url()); }
+
+    static Json setting(const char* key) { return Json::parse(engine::UserDefault::getInstance()->getStringForKey(key)); }
+    static Json stored() { return setting(GTDataUser::kKey); }
+
+    void sampleAndAnswer(const std::string& answer) {
+        TarvennFile::getInstance()->setGTStatisticsUser(true);
+        server.reply("*", {.body = GameToolNet::gzip(answer)});
+    }
+
+    static Json bodyOf(const support::LoopbackServer::Request& request) {
+        return Json::parse(GameToolNet::decrypt(request.target.substr(request.target.find("data=") + 5)));
+    }
+
+    /// The body of an upload that is made and accepted now.
+    Json upload() {
+        const auto accepted = [] {
+            return engine::UserDefault::getInstance()->getIntegerForKey("user_date_gt_today_send_to_server_count");
+        };
+        user.packToServer();
+        EXPECT_TRUE(support::waitUntil([&, before = accepted()] { return accepted() > before; }));
+        return bodyOf(server.requests().back());
+    }
+
+    support::LoopbackServer server;
+    GTUser& user = *GTUser::getInstance();
+};
+
+TEST_F(UserStatistics, BooksADayWithoutTheTimeInTheBackground) {
+    user.setup(44);
+    user.addStartLevel(7);
+    WallClock::advance(30);
+    user.onPause();
+    WallClock::advance(120);
+    user.onResume();
+    WallClock::advance(15);
+    user.addWinLevel(7, 12, {});
+    user.addStartLevel(8);
+    user.addQuitLevel(9, {});
+    user.hasDisplayPlacement("a*b|c,d", true, "");
+    user.purchase(1, 2, 0.99f, 7, {{3, 5}}, 0, 0);
+    user.userAlterGem(20);
+    user.userAlterGem(-5);
+    user.onPause();
+    WallClock::advance(121);
+    user.onResume();
+    EXPECT_EQ(stored()["0"], "1,45,2,2,1,0,0,1,0.990,1,5,7*1*45|8*0*0,abcd*0*0*1*0*1,-1*0|8*0");
+    EXPECT_EQ(stored()["props"], "3:5");
+    EXPECT_EQ(user.getUserTotalGotGems(), 20);
+    EXPECT_TRUE(server.requests().empty()) << "the install is not in the sample";
+
+    WallClock::advance(3 * kDay);
+    user.setup(45);
+    EXPECT_EQ(user.getTodayIndex(), 3);
+    EXPECT_EQ(user.getUserTotalUseDays(), 2);
+    EXPECT_EQ(user.getUserTotalUseCount(), 3);
+    EXPECT_EQ(user.getTotalGameTime(), 45);
+    EXPECT_TRUE(user.isOneDayUserLoginAndPlay(0));
+    EXPECT_FALSE(user.isOneDayUserLoginAndPlay(3));
+}
+
+TEST_F(UserStatistics, RecordsOnlyBetweenSetupAndTheLastDay) {
+    user.setMaxLv(3);
+    user.onPause();
+    EXPECT_EQ(user.getTodayIndex(), -1);
+    EXPECT_TRUE(stored().isNull());
+
+    engine::UserDefault::getInstance()->setStringForKey(GTDataUser::kKey, "{damaged");
+    user.setup(44);
+    for (const auto& [day, index] : {std::pair{0, 0}, {-1, -1}, {729, 729}, {730, -1}}) {
+        WallClock::setSeconds(kNoon + day * kDay);
+        user.userGotGem(1);
+        EXPECT_EQ(user.getTodayIndex(), index);
+    }
+    EXPECT_EQ(user.getUserTotalGotGems(), 2);
+}
+
+TEST_F(UserStatistics, CustomValuesKeepToTheirPositions) {
+    user.setup(44);
+    user.customInt(0, 1);
+    user.customInt(1, 2);
+    user.setCustomInt(2, 3);
+    user.setCustomInt(76, 4);
+    user.updateCustomIntDic({{5, 0}, {6, 2}});
+    user.dbgInfo("it's");
+    user.setCustomInt3(8);
+    user.setCustomInt3(9);
+    EXPECT_EQ(stored()["customInt3"], 0);
+    support::runFor(0.1);
+    const Json record = stored();
+    EXPECT_EQ(Json(Json::Array{record["customInt1"], record["customInt2"], record["customInt3"], record["customInts"], record["dbg"]}).dump(),
+              R"([2,0,9,"6:2","its"])");
+}
+
+TEST_F(UserStatistics, APastDayTravelsUntilThreeLaterDaysHaveHadItAccepted) {
+    sampleAndAnswer(R"({"status":1})");
+    user.setup(44);
+    EXPECT_EQ(upload()["up"], 44);
+    for (int day = 1; day <= 4; ++day) {
+        WallClock::advance(kDay);
+        user.getTodayIndex();
+        EXPECT_EQ(upload()["days"].has("0"), day <= 3) << day;
+        WallClock::advance(600);
+        upload();
+    }
+    EXPECT_TRUE(stored()["submit"].asString().starts_with("3,3,2,1,0,"));
+}
+
+TEST_F(UserStatistics, OverlappingUploadsLoseNoRecord) {
+    constexpr const char* kUnsent = "user_data_gt_unsendList_prop_202";
+    const auto awaitUnsent = [&](size_t count) {
+        return support::waitUntil([&] { return setting(kUnsent).asArray().size() == count; }, 5);
+    };
+    sampleAndAnswer(R"({"status":1,"data":{"info":"timeout"}})");
+    user.setup(44);
+    user.updatePropNum(1, 5, -10, 2, {{3, 1}}, 0, 0);
+    user.updatePropNum(1, 4, -1, 2, {}, 0, 0);
+    ASSERT_TRUE(awaitUnsent(3));
+
+    sampleAndAnswer(R"({"status":1,"data":{}})");
+    user.updatePropNum(1, 4, -1, 2, {}, 0, 0);
+    ASSERT_TRUE(awaitUnsent(0));
+    std::map<int, Json> records;
+    const Json body = bodyOf(server.requests().back());
+    for (const Json& record : body["props"].asArray()) records[record["ai"].asInt()] = record;
+    ASSERT_EQ(records.size(), 4u);
+    EXPECT_EQ(records[2]["gais"].dump(), "[1]");
+    EXPECT_EQ(records[2]["pc"], -10);
+    EXPECT_EQ(GTDataProp::create(records[2].dump())->toJson(), records[2]);
+}
+
+TEST_F(UserStatistics, TheFirstRealDeviceIdStaysAndCanBeBlacklisted) {
+    TarvennFile& file = *TarvennFile::getInstance();
+    file.setDeviceId(std::string(50, 'r'));
+    EXPECT_EQ(DeviceIdUtils::getDeviceId(), TarvennPlatform::getLocalSharedDeviceId());
+    file.setDeviceId("first");
+    DeviceIdUtils::getDeviceId();
+    file.setDeviceId("second");
+    file.setGTStatisticsUser(true);
+    user.addStatisticsBlacklist("first");
+    user.setup(44);
+    EXPECT_EQ(file.getGTStatisticsUserState(), 0);
+}
+
+}  // namespace
