@@ -117,11 +117,11 @@ TEST(CoreFuncSave, KeepsUnknownFieldsAndWhatPrecedesDamage) {
     ProtoCommon::CusInDicForGTUserData record;
     EXPECT_FALSE(protobufLoad("save.dat", &record));
 
-    support::writeFile(path, "\x08\x07");  // the reserved field 1
+    support::writeFile(path, "\x48\x07");  // the reserved field 9
     ASSERT_TRUE(protobufLoad("save.dat", &record));
     record.set_notificationfirstclicknum(1);
     protobufSave("save.dat", &record);
-    EXPECT_EQ(base::readFile(path), "\x80\x01\x01\x08\x07");
+    EXPECT_EQ(base::readFile(path), "\x80\x01\x01\x48\x07");
 
     const support::LogCapture log;
     support::writeFile(path, "\x20\x05\x28");
