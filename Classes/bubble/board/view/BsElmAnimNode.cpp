@@ -7,6 +7,7 @@
 #include "bubble_sdk/Utils/ui/CoreFunc_Nodes.h"
 #include "bubble_sdk/Utils/ui/QCoreLayer.h"
 #include "engine/scene/Director.h"
+#include "engine/text/Label.h"
 
 using namespace engine;
 
@@ -83,6 +84,10 @@ void BsElmAnimNode::playTimeline(const std::string& timeline, std::function<void
 
 void BsElmAnimNode::playRandomIdle(const std::string& prefix) const {
     if (_scene) _scene->playAnimInRange(prefix);
+}
+
+void BsElmAnimNode::showNumber(std::string_view outlet, int number) const {
+    if (auto* label = _scene ? _scene->getOutletByName<Label>(outlet) : nullptr) label->setString(std::to_string(number));
 }
 
 QCoreLayer* BsElmAnimNode::playLocalEffect(const std::string& name, const std::string& timeline, Node* layer) const {

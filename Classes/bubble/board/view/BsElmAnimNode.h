@@ -55,6 +55,8 @@ protected:
     void playTimeline(const std::string& timeline, std::function<void()> onEnd = {}) const;
     /// Keeps playing its timelines `prefix`1, `prefix`2 and so on, in random order.
     void playRandomIdle(const std::string& prefix) const;
+    /// Writes a number into one of its labels.
+    void showNumber(std::string_view outlet, int number) const;
     /// Plays a scene of its own where the view stands, and removes it when the timeline is over. It goes on the bubble
     /// foreground layer unless another is given, and may outlive the view.
     QCoreLayer* playLocalEffect(const std::string& name, const std::string& timeline, Node* layer = nullptr) const;
