@@ -157,8 +157,8 @@ void BsGameLayer::onExit() {
     Layer::onExit();
     EventDispatcher::getInstance()->removeListeners("CustomEvent_ghostLine");
     removeCustomListener(std::exchange(_shootColorListener, 0));
-    Sound::shared()->postEvent("Roll_stop", true);
-    Sound::shared()->postEvent("Ball_gold_stop", true);
+    // TODO(wire): Sound::shared()->postEvent("Roll_stop", true);
+    // TODO(wire): Sound::shared()->postEvent("Ball_gold_stop", true);
 }
 
 void BsGameLayer::onTouchEnded(Touch*, Event*) {

@@ -172,7 +172,7 @@ void BsGameLayer::_flyCollectedTarget(float worldScale, int gridIndex, int effec
         CoreFunc::delayNodeFunction([scene] { scene->removeFromParent(); }, stage, kSplashSeconds);
     };
     const auto sound = [effectIndex] {
-        Sound::shared()->postEvent(fmt::format("Panda_collect_drop_{}", effectIndex), false);
+        // TODO(wire): Sound::shared()->postEvent(fmt::format("Panda_collect_drop_{}", effectIndex), false);
     };
     holder->runAction(Sequence::create(fall->getAction(false), CallFunc::create(splash), DelayTime::create(kSoundLag),
                                        CallFunc::create(sound), RemoveSelf::create()));
@@ -189,8 +189,8 @@ int BsGameLayer::getRandom() {
     return number;
 }
 
-void BsGameLayer::playSoundEffect(const std::string& name) {
-    Sound::shared()->playEffect(name, kSoundInterval);
+void BsGameLayer::playSoundEffect([[maybe_unused]] const std::string& name) {
+    // TODO(wire): Sound::shared()->playEffect(name, kSoundInterval);
 }
 
 void BsGameLayer::printLog(const std::string& text, const std::string& tag, int) {

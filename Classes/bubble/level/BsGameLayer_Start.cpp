@@ -262,7 +262,7 @@ void BsGameLayer::_startProcess3(const Next& next) {
 
 void BsGameLayer::_playOpening(const Next& next) {
     if (const auto ready = std::exchange(_params.onStartReady, {})) ready();
-    Sound::shared()->playEffect("BGM_Random", 0);
+    // TODO(wire): Sound::shared()->playEffect("BGM_Random", 0);
     _stateMachine->startup(ClearState::kShoot, {});
     _boardController->openingshot(next, _params.isLevelTest || AbTestMgr::getInstance()->openingshotImmediately());
 }
