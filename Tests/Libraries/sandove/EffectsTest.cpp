@@ -99,7 +99,7 @@ class OldScenes : public SceneTest {
 protected:
     OldScenes() {
         library = oldscene::SceneReader::newDefaultNodeLoaderLibrary();
-        library->registerNodeLoader("QCoreLayer", LoaderOf<Host>::loader());
+        for (const char* name : {"Advert", "QCoreLayer"}) library->registerNodeLoader(name, LoaderOf<Host>::loader());
     }
     Host* read(const std::string& name) {
         return static_cast<Host*>(oldscene::SceneReader(library).readNodeGraphFromFile(name));
