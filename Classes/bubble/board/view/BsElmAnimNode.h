@@ -65,6 +65,10 @@ protected:
     void playSound(const std::string& name) const { game()->playSoundEffect(name); }
     /// Plays the sound of falling if the event is a drop.
     void playFallSound(BsEventType type) const;
+    /// Whether the event is a death that asks for a burst.
+    static bool isLoudDeath(BsEventType type, const BsValue& data) {
+        return type == BsEventType::Dead && !data.as<BSE_Dead_Data>().silent;
+    }
 
 private:
     void _update(float dt);

@@ -5,7 +5,7 @@
 
 BsEventReturn BsElmBomb::processEvent(BsEventType type, float time, const BsValue& data) {
 BsEventReturn answer;
-if (type == BsEventType::Explode || type == BsEventType::Collision) {
+if (setsOff(type)) {
 goOff(type, time, data, answer);
 answer.destroy = true;
 } else {

@@ -5,6 +5,8 @@
 /// A kind that goes off, and is gone, when a shot lands beside it or an explosion reaches it.
 class BsElmBomb : public BsElmBase {
 public:
+    static bool setsOff(BsEventType type) { return type == BsEventType::Explode || type == BsEventType::Collision; }
+
 BsEventReturn processEvent(BsEventType type, float time, const BsValue& data) override;
 
 protected:

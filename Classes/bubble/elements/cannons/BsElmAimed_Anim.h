@@ -1,13 +1,13 @@
 #pragma once
 
+#include "bubble/board/view/BsAimFollower.h"
 #include "bubble/board/view/BsElmAnimNode.h"
 
 /// The view of a kind that fires on along the shot that strikes it. While the player aims beside it, it turns to show where.
-class BsElmAimed_Anim : public BsElmAnimNode {
+class BsElmAimed_Anim : public BsElmAnimNode, public BsAimFollower {
 public:
-/// `landingCell` is where the shot would come to rest.
-void handleAim(const engine::Vec2& landingCell);
-void resetDirection();
+void handleAim(const engine::Vec2& landingCell) override;
+void resetDirection() override;
 
 protected:
 /// Degrees clockwise from straight up; 0 for anything but the six steps.

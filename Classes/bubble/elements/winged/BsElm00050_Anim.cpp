@@ -4,8 +4,17 @@
 #include "bubble_sdk/Utils/CoreFunc_Random.h"
 #include "bubble_sdk/Utils/ui/CoreFunc_Nodes.h"
 #include "bubble_sdk/Utils/ui/QCoreLayer.h"
+#include "engine_ext/nodes/MotionStreakEasy.h"
 
 using namespace engine;
+
+namespace {
+
+constexpr float kTrailSeconds = 0.3f;
+constexpr float kTrailSegment = 20;
+constexpr float kTrailWidth = 50;
+
+}  // namespace
 
 void BsElm00050_Anim::onElementBinded(BsElementObj* element) {
 BsElmAnimNode::onElementBinded(element);
@@ -55,5 +64,10 @@ const Vec2 position = boardLayer()->worldToBoard(CoreFunc::getWorldPosition(flye
 flyer->removeFromParentAndCleanup(false);
 boardLayer()->getBubbleForegroundLayer()->addChild(flyer.get());
 flyer->setPosition(position);
-// TODO(wire): MotionStreakEasy::create(0.3, 20, 50, white, "单图_通用拖尾.png"), blended one and one, started, on `flyer`
+
+if (auto* trail = MotionStreakEasy::create(kTrailSeconds, kTrailSegment, kTrailWidth, Color3B::kWhite, "单图_通用拖尾.png")) {
+trail->setBlendFunc({GL_ONE, GL_ONE});
+trail->started = true;
+flyer->addChild(trail);
+}
 }
