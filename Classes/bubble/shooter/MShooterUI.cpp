@@ -5,7 +5,13 @@
 #include "bubble/app/config/AbTestMgr.h"
 #include "bubble/level/physics/TableTilt.h"
 #include "bubble/level/record/ScreenRecord.h"
+#include "bubble/shooter/ShootBubble_Bomb.h"
+#include "bubble/shooter/ShootBubble_Dye.h"
+#include "bubble/shooter/ShootBubble_Flash.h"
 #include "bubble/shooter/ShootBubble_Normal.h"
+#include "bubble/shooter/ShootBubble_Rainbow.h"
+#include "bubble/shooter/ShootBubble_Rocket.h"
+#include "bubble/shooter/ShootBubble_SuperRainbow.h"
 #include "bubble/shooter/ShootColorGenerator.h"
 #include "bubble_sdk/Utils/CoreFunc_Text.h"
 #include "bubble_sdk/Utils/ui/CoreFunc_Nodes.h"
@@ -94,7 +100,14 @@ ShootBubble* MShooterUI::_createBubble(int kind, const BsValueMap& params, bool 
         switch (kind) {
             case ShootBubble::kNormal:
                 return ShootBubble_Normal::create(requiredValue(params, "color").asInt(), layer, calculator);
-            // TODO(wire): the booster projectiles
+            case ShootBubble::kFlash: return ShootBubble_Flash::create(layer, calculator, _params.highlightCanFire);
+            case ShootBubble::kBomb: return ShootBubble_Bomb::create(layer, calculator, _params.highlightCanFire);
+            case ShootBubble::kRainbow: return ShootBubble_Rainbow::create(layer, calculator, _params.highlightAim);
+            case ShootBubble::kRocket: return ShootBubble_Rocket::create(layer, calculator, _params.highlightAim);
+            case ShootBubble::kDye: return ShootBubble_Dye::create(layer, calculator, _params.highlightAim);
+            case ShootBubble::kSuperRainbow:
+                return ShootBubble_SuperRainbow::create(layer, calculator, _params.highlightAim,
+                                                        requiredValue(params, "is_double_mode").asBool());
             default: throw std::out_of_range("unknown projectile kind " + std::to_string(kind));
         }
     }();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "bubble/GameCounters/GTCustomIntMgr.h"
 #include "bubble/board/BsBoard.h"
 #include "bubble/board/BsBoardLayout.h"
 #include "bubble/board/BsKind.h"
@@ -244,7 +245,8 @@ void ShooterLayer::_fire() {
         queue->addChild(projectile);
     }
     if (projectile->costStep()) ++_useStepCount;
-    // TODO(wire): GTCustomIntMgr::alter(15, 1, true) when projectile->getTid() != ShootBubble::kNormal
+    if (projectile->getTid() != ShootBubble::kNormal)
+        GTCustomIntMgr::getInstance()->alter(GTCustomIntMgr::kSpecialShots, 1, true);
     projectile->fire(_aimLines, _reachGrid, _reachGridIndex);
     if (_params.onFired) _params.onFired(projectile, _reachGrid);
 }
