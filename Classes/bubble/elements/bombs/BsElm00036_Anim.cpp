@@ -10,14 +10,15 @@ constexpr int kAboveOtherEffects = 1000;
 }  // namespace
 
 void BsElm00036_Anim::onElementBinded(BsElementObj* element) {
-BsElmAnimNode::onElementBinded(element);
-loadScene("elm_36", "常态_循环");
+    BsElmAnimNode::onElementBinded(element);
+    loadScene("elm_36", "常态_循环");
 }
 
-void BsElm00036_Anim::onEventResponsed(BsElementObj*, BsEventType type, float, const BsValue&, const BsEventReturn& answer) {
-playResultAnimation(answer);
-playFallSound(type);
-if (!BsElmBomb::setsOff(type)) return;
-if (auto* rays = playLocalEffect("ef_elm_36", "爆炸")) rays->setLocalZOrder(kAboveOtherEffects);
-playSound("Sound_Bubble_36");
+void BsElm00036_Anim::onEventResponsed(BsElementObj*, BsEventType type, float, const BsValue&,
+                                       const BsEventReturn& answer) {
+    playResultAnimation(answer);
+    playFallSound(type);
+    if (!BsElmBomb::setsOff(type)) return;
+    if (auto* rays = playLocalEffect("ef_elm_36", "爆炸")) rays->setLocalZOrder(kAboveOtherEffects);
+    playSound("Sound_Bubble_36");
 }

@@ -2,7 +2,6 @@
 
 #include "bubble/elements/winged/BsElm00050.h"
 
-
 namespace {
 
 constexpr int kButterflyCount = 3;
@@ -10,13 +9,13 @@ constexpr int kButterflyCount = 3;
 }  // namespace
 
 void BsElm00037::goOff(BsEventType type, float time, const BsValue& data, BsEventReturn& answer) {
-std::vector<BsEvent> releases;
-for (int i = 0; i < kButterflyCount; ++i) {
-const BsElementCreateParams butterfly = newElement(BsElm00050::kKind, element()->getGridIndex());
-const int bubbleId = board()->createInstanceId();
-answer.add(BSR_NewBubble_Data{bubbleId, {butterfly}});
-releases.emplace_back(bubbleId, time, BSE_Explode_Data{});
-}
-explodeShot(type, time, data, releases);
-answer.add(BSR_NewSkills_Data{board()->createInstanceId(), std::move(releases)});
+    std::vector<BsEvent> releases;
+    for (int i = 0; i < kButterflyCount; ++i) {
+        const BsElementCreateParams butterfly = newElement(BsElm00050::kKind, element()->getGridIndex());
+        const int bubbleId = board()->createInstanceId();
+        answer.add(BSR_NewBubble_Data{bubbleId, {butterfly}});
+        releases.emplace_back(bubbleId, time, BSE_Explode_Data{});
+    }
+    explodeShot(type, time, data, releases);
+    answer.add(BSR_NewSkills_Data{board()->createInstanceId(), std::move(releases)});
 }

@@ -5,5 +5,5 @@
 /// The cluster bomb lets three butterflies loose.
 class BsElm00037 : public BsElmBomb {
 private:
-void goOff(BsEventType type, float time, const BsValue& data, BsEventReturn& answer) override;
+    void goOff(BsEventType type, float time, const BsValue& data, BsEventReturn& answer) override;
 };

@@ -8,11 +8,11 @@
 namespace elements::bombs {
 
 void registerLogic(BsElementFactory& factory) {
-factory.add<BsElm00013>(13);
-factory.add<BsElm00014>(14);
-factory.add<BsElm00036>(36);
-factory.add<BsElm00037>(37);
-factory.add<BsElm00038>(38);
+    factory.add<BsElm00013>(13);
+    factory.add<BsElm00014>(14);
+    factory.add<BsElm00036>(36);
+    factory.add<BsElm00037>(37);
+    factory.add<BsElm00038>(38);
 }
 
 }  // namespace elements::bombs

@@ -8,11 +8,11 @@
 namespace elements::bombs {
 
 void registerViews(BsElmAnimFactory& factory) {
-factory.add<BsElm00013_Anim>(13);
-factory.add<BsElm00014_Anim>(14);
-factory.add<BsElm00036_Anim>(36);
-factory.add<BsElm00037_Anim>(37);
-factory.add<BsElm00038_Anim>(38);
+    factory.add<BsElm00013_Anim>(13);
+    factory.add<BsElm00014_Anim>(14);
+    factory.add<BsElm00036_Anim>(36);
+    factory.add<BsElm00037_Anim>(37);
+    factory.add<BsElm00038_Anim>(38);
 }
 
 }  // namespace elements::bombs

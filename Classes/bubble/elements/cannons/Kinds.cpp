@@ -5,8 +5,8 @@
 namespace elements::cannons {
 
 void registerLogic(BsElementFactory& factory) {
-factory.add<BsElm00033>(33);
-factory.add<BsElm00040>(40);
+    factory.add<BsElm00033>(33);
+    factory.add<BsElm00040>(40);
 }
 
 }  // namespace elements::cannons

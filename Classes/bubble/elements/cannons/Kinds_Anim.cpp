@@ -6,9 +6,9 @@
 namespace elements::cannons {
 
 void registerViews(BsElmAnimFactory& factory) {
-factory.add<BsElm00010_Anim>(10);
-factory.add<BsElm00033_Anim>(33);
-factory.add<BsElm00040_Anim>(40);
+    factory.add<BsElm00010_Anim>(10);
+    factory.add<BsElm00033_Anim>(33);
+    factory.add<BsElm00040_Anim>(40);
 }
 
 }  // namespace elements::cannons

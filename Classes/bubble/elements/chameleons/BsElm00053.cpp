@@ -1,7 +1,5 @@
 #include "bubble/elements/chameleons/BsElm00053.h"
 
-
-
 namespace {
 
 constexpr float kPopSeconds = 0.5f;
@@ -10,39 +8,41 @@ constexpr int kMostColors = 2;
 }  // namespace
 
 BsEventReturn BsElm00053::processEvent(BsEventType type, float time, const BsValue& data) {
-BsEventReturn answer;
-if (type == BsEventType::Round && isOwnRound(data) && board()->isWithinMaxVisibleRow(grid())) _repaint(time, answer);
-processCoverDefaults(type, time, data, answer);
-return answer;
+    BsEventReturn answer;
+    if (type == BsEventType::Round && isOwnRound(data) && board()->isWithinMaxVisibleRow(grid()))
+        _repaint(time, answer);
+    processCoverDefaults(type, time, data, answer);
+    return answer;
 }
 
 void BsElm00053::_repaint(float time, BsEventReturn& answer) const {
-int current = 0;
-for (const BsElementObj* layer : bubble()->getElements()) current |= layer->getAttribute(BsAttr::kColor).asInt();
-const int color = current == 0 ? 0 : _randomColor(current);
-if (color < 1) return;
-BSR_NewSkills_Data skill = newSkill();
-skill.events.emplace_back(element()->getBubble(), time, BSE_ModifyAttribs_Data{{BsActionId::kPop, kPopSeconds}, {{BsAttr::kColor, color}}});
-answer.add(skill);
+    int current = 0;
+    for (const BsElementObj* layer : bubble()->getElements()) current |= layer->getAttribute(BsAttr::kColor).asInt();
+    const int color = current == 0 ? 0 : _randomColor(current);
+    if (color < 1) return;
+    BSR_NewSkills_Data skill = newSkill();
+    skill.events.emplace_back(element()->getBubble(), time,
+                              BSE_ModifyAttribs_Data{{BsActionId::kPop, kPopSeconds}, {{BsAttr::kColor, color}}});
+    answer.add(skill);
 }
 
 int BsElm00053::_randomColor(int current) const {
-const int lowestRow = -board()->getRowCount();
-int inView = 0;
-for (const BsBubbleObj* other : board()->getAttachedBubbles()) {
-if (board()->isWithinMaxVisibleRow(other->getGrid(), lowestRow)) inView |= other->getColor();
-}
-auto choices = BsColorUtils::getColors(inView);
-const int count = BsColorUtils::getColorCount(current);
-if (choices.empty()) return 0;
-if (std::ssize(choices) == count) return current;
-if (count > kMostColors) return 0;
+    const int lowestRow = -board()->getRowCount();
+    int inView = 0;
+    for (const BsBubbleObj* other : board()->getAttachedBubbles()) {
+        if (board()->isWithinMaxVisibleRow(other->getGrid(), lowestRow)) inView |= other->getColor();
+    }
+    auto choices = BsColorUtils::getColors(inView);
+    const int count = BsColorUtils::getColorCount(current);
+    if (choices.empty()) return 0;
+    if (std::ssize(choices) == count) return current;
+    if (count > kMostColors) return 0;
 
-int color = 0;
-for (int i = 0; i < count && !choices.empty(); ++i) {
-const auto choice = choices.begin() + static_cast<int>(randomIndex(choices.size()));
-color |= *choice;
-choices.erase(choice);
-}
-return color;
+    int color = 0;
+    for (int i = 0; i < count && !choices.empty(); ++i) {
+        const auto choice = choices.begin() + static_cast<int>(randomIndex(choices.size()));
+        color |= *choice;
+        choices.erase(choice);
+    }
+    return color;
 }

@@ -5,10 +5,10 @@
 /// The colour shifter repaints its bubble every round, in colours that are in view.
 class BsElm00053 : public BsElmBase {
 public:
-BsEventReturn processEvent(BsEventType type, float time, const BsValue& data) override;
+    BsEventReturn processEvent(BsEventType type, float time, const BsValue& data) override;
 
 private:
-void _repaint(float time, BsEventReturn& answer) const;
-/// As many colours as `current` has; 0 when there is nothing to change to.
-int _randomColor(int current) const;
+    void _repaint(float time, BsEventReturn& answer) const;
+    /// As many colours as `current` has; 0 when there is nothing to change to.
+    int _randomColor(int current) const;
 };

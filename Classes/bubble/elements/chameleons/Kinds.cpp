@@ -5,8 +5,8 @@
 namespace elements::chameleons {
 
 void registerLogic(BsElementFactory& factory) {
-factory.add<BsElm00009>(9);
-factory.add<BsElm00053>(53);
+    factory.add<BsElm00009>(9);
+    factory.add<BsElm00053>(53);
 }
 
 }  // namespace elements::chameleons

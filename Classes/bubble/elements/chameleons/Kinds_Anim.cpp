@@ -5,8 +5,8 @@
 namespace elements::chameleons {
 
 void registerViews(BsElmAnimFactory& factory) {
-factory.add<BsElm00009_Anim>(9);
-factory.add<BsElm00053_Anim>(53);
+    factory.add<BsElm00009_Anim>(9);
+    factory.add<BsElm00053_Anim>(53);
 }
 
 }  // namespace elements::chameleons

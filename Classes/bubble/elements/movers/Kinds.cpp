@@ -5,8 +5,8 @@
 namespace elements::movers {
 
 void registerLogic(BsElementFactory& factory) {
-factory.add<BsElm00034>(34);
-factory.add<BsElm00057>(57);
+    factory.add<BsElm00034>(34);
+    factory.add<BsElm00057>(57);
 }
 
 }  // namespace elements::movers

@@ -5,8 +5,8 @@
 namespace elements::movers {
 
 void registerViews(BsElmAnimFactory& factory) {
-factory.add<BsElm00034_Anim>(34);
-factory.add<BsElm00057_Anim>(57);
+    factory.add<BsElm00034_Anim>(34);
+    factory.add<BsElm00057_Anim>(57);
 }
 
 }  // namespace elements::movers

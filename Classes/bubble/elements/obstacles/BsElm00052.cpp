@@ -1,16 +1,13 @@
 #include "bubble/elements/obstacles/BsElm00052.h"
 
-
-
-
 BsEventReturn BsElm00052::processEvent(BsEventType type, float time, const BsValue& data) {
-BsEventReturn answer;
-if (type == BsEventType::HangGroup) {
-BSR_NewSkills_Data blast = newSkill();
-blast.events.emplace_back(element()->getBubble(), BsEventType::Explode, time);
-answer.add(blast);
-}
-answer.destroy = type == BsEventType::HangGroup || type == BsEventType::Explode;
-processCoverDefaults(type, time, data, answer);
-return answer;
+    BsEventReturn answer;
+    if (type == BsEventType::HangGroup) {
+        BSR_NewSkills_Data blast = newSkill();
+        blast.events.emplace_back(element()->getBubble(), BsEventType::Explode, time);
+        answer.add(blast);
+    }
+    answer.destroy = type == BsEventType::HangGroup || type == BsEventType::Explode;
+    processCoverDefaults(type, time, data, answer);
+    return answer;
 }

@@ -10,14 +10,14 @@
 namespace elements::obstacles {
 
 void registerLogic(BsElementFactory& factory) {
-factory.add<BsElm0008>(8);
-factory.add<BsElm00026>(26);
-factory.add<BsElm00027>(27);
-factory.add<BsElm00047>(47);
-factory.add<BsElm00049>(49);
-factory.add<BsElm00052>(52);
-factory.add<BsElm00054>(54);
-factory.add<BsElm00027>(20004);
+    factory.add<BsElm0008>(8);
+    factory.add<BsElm00026>(26);
+    factory.add<BsElm00027>(27);
+    factory.add<BsElm00047>(47);
+    factory.add<BsElm00049>(49);
+    factory.add<BsElm00052>(52);
+    factory.add<BsElm00054>(54);
+    factory.add<BsElm00027>(20004);
 }
 
 }  // namespace elements::obstacles

@@ -10,14 +10,14 @@
 namespace elements::obstacles {
 
 void registerViews(BsElmAnimFactory& factory) {
-factory.add<BsElm0008_Anim>(8);
-factory.add<BsElm00026_Anim>(26);
-factory.add<BsElm00027_Anim>(27);
-factory.add<BsElm00047_Anim>(47);
-factory.add<BsElm00049_Anim>(49);
-factory.add<BsElm00052_Anim>(52);
-factory.add<BsElm00054_Anim>(54);
-factory.add<BsElm00027_Anim>(20004);
+    factory.add<BsElm0008_Anim>(8);
+    factory.add<BsElm00026_Anim>(26);
+    factory.add<BsElm00027_Anim>(27);
+    factory.add<BsElm00047_Anim>(47);
+    factory.add<BsElm00049_Anim>(49);
+    factory.add<BsElm00052_Anim>(52);
+    factory.add<BsElm00054_Anim>(54);
+    factory.add<BsElm00027_Anim>(20004);
 }
 
 }  // namespace elements::obstacles

@@ -20,45 +20,49 @@ constexpr float kEscapeBeyondEdge = 200;
 constexpr float kDeepestDive = 300;
 
 FiniteTimeAction* escapeFrom(const Vec2& start) {
-const float scale = kEscapeScales[CoreFunc::randomInt(0, std::size(kEscapeScales) - 1)];
-const float width = Director::getInstance()->getWinSize().width;
-const Vec2 end(CoreFunc::randomInt(0, 1) == 0 ? -kEscapeBeyondEdge : width + kEscapeBeyondEdge, start.y - Random::real(0, kDeepestDive));
-BezierConfig path;
-path.controlPoint1 = glm::mix(start, end, 0.4f);
-path.controlPoint2 = glm::mix(start, end, 0.6f);
-path.endPosition = end;
-return Spawn::create(BezierTo::create(glm::distance(start, end) / kEscapeSpeed, path), ScaleTo::create(kGrowSeconds, scale));
+    const float scale = kEscapeScales[CoreFunc::randomInt(0, std::size(kEscapeScales) - 1)];
+    const float width = Director::getInstance()->getWinSize().width;
+    const Vec2 end(CoreFunc::randomInt(0, 1) == 0 ? -kEscapeBeyondEdge : width + kEscapeBeyondEdge,
+                   start.y - Random::real(0, kDeepestDive));
+    BezierConfig path;
+    path.controlPoint1 = glm::mix(start, end, 0.4f);
+    path.controlPoint2 = glm::mix(start, end, 0.6f);
+    path.endPosition = end;
+    return Spawn::create(BezierTo::create(glm::distance(start, end) / kEscapeSpeed, path),
+                         ScaleTo::create(kGrowSeconds, scale));
 }
 
 }  // namespace
 
 void BsElm00048_Anim::onElementBinded(BsElementObj* element) {
-BsElmAnimNode::onElementBinded(element);
-loadScene("elm_48");
-playRandomIdle("常态_随机");
+    BsElmAnimNode::onElementBinded(element);
+    loadScene("elm_48");
+    playRandomIdle("常态_随机");
 }
 
 void BsElm00048_Anim::onEventResponsed(BsElementObj*, BsEventType, float, const BsValue&, const BsEventReturn& answer) {
-playResultAnimation(answer);
-if (answer.destroy) return _playDeadAnim();
-for (const auto& [response, value] : answer.results) {
-if (response == BsResponseType::NewSkills) {
-playTimeline(kCarry);
-playSound(kSqueak);
-} else if (response == BsResponseType::BubbleAndGrid) {
-value.as<BSR_BubbleAndGrid_Data>().detach ? playTimeline(kCarry) : playRandomIdle("常态_随机");
-}
-}
+    playResultAnimation(answer);
+    if (answer.destroy) return _playDeadAnim();
+    for (const auto& [response, value] : answer.results) {
+        if (response == BsResponseType::NewSkills) {
+            playTimeline(kCarry);
+            playSound(kSqueak);
+        } else if (response == BsResponseType::BubbleAndGrid) {
+            value.as<BSR_BubbleAndGrid_Data>().detach ? playTimeline(kCarry) : playRandomIdle("常态_随机");
+        }
+    }
 }
 
 void BsElm00048_Anim::_playDeadAnim() const {
-if (scene()) scene()->setVisible(false);
-playSound(kSqueak);
-QCoreLayer* bat = QCoreLayer::Layer("ef_elm_48");
-if (!bat) return;
-Node* layer = boardLayer()->getFixedForegroundLayer();
-layer->addChild(bat);
-bat->setPosition(layer->convertToNodeSpace(boardLayer()->gridToWorld(BsGrid::indexToGrid(element()->getGridIndex()))));
-bat->playAnim(kStartle, [bat] { bat->playAnim("飞循环"); });
-bat->runAction(Sequence::create(DelayTime::create(bat->getAnimTime(kStartle)), escapeFrom(bat->getPosition()), RemoveSelf::create()));
+    if (scene()) scene()->setVisible(false);
+    playSound(kSqueak);
+    QCoreLayer* bat = QCoreLayer::Layer("ef_elm_48");
+    if (!bat) return;
+    Node* layer = boardLayer()->getFixedForegroundLayer();
+    layer->addChild(bat);
+    bat->setPosition(
+        layer->convertToNodeSpace(boardLayer()->gridToWorld(BsGrid::indexToGrid(element()->getGridIndex()))));
+    bat->playAnim(kStartle, [bat] { bat->playAnim("飞循环"); });
+    bat->runAction(Sequence::create(DelayTime::create(bat->getAnimTime(kStartle)), escapeFrom(bat->getPosition()),
+                                    RemoveSelf::create()));
 }

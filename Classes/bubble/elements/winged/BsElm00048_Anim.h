@@ -5,9 +5,10 @@
 /// The bat on its bubble. When that bursts, the bat flies off the side of the window.
 class BsElm00048_Anim : public BsElmAnimNode {
 public:
-void onElementBinded(BsElementObj* element) override;
-void onEventResponsed(BsElementObj* element, BsEventType type, float time, const BsValue& data, const BsEventReturn& answer) override;
+    void onElementBinded(BsElementObj* element) override;
+    void onEventResponsed(BsElementObj* element, BsEventType type, float time, const BsValue& data,
+                          const BsEventReturn& answer) override;
 
 private:
-void _playDeadAnim() const;
+    void _playDeadAnim() const;
 };

@@ -17,57 +17,64 @@ constexpr float kTrailWidth = 50;
 }  // namespace
 
 void BsElm00050_Anim::onElementBinded(BsElementObj* element) {
-BsElmAnimNode::onElementBinded(element);
-loadScene("elm_50", CoreFunc::randomString("常态_随机", 1, 2));
+    BsElmAnimNode::onElementBinded(element);
+    loadScene("elm_50", CoreFunc::randomString("常态_随机", 1, 2));
 }
 
-void BsElm00050_Anim::onEventResponsed(BsElementObj*, BsEventType type, float, const BsValue&, const BsEventReturn& answer) {
-const BsActionAnimation& animation = answer.actionAnimation;
-if (animation.id == BsElm00050::kFlightAction) {
-if (!_flyer) return;
-CoreFunc::delayNodeFunction([view = WeakRef(this), animation] { if (view) view->_takeOff(animation); }, _flyer.get(), requiredValue(animation.params, "scr_move_time").asFloat());
-return;
-}
-playResultAnimation(answer);
-using enum BsEventType;
-if (answer.destroy) {
-if (_flyer) _flyer->removeFromParent();
-} else if (!answer.results.empty() && (type == Explode || type == MatchColor || type == AttribsChanged)) {
-_hover();
-}
+void BsElm00050_Anim::onEventResponsed(BsElementObj*, BsEventType type, float, const BsValue&,
+                                       const BsEventReturn& answer) {
+    const BsActionAnimation& animation = answer.actionAnimation;
+    if (animation.id == BsElm00050::kFlightAction) {
+        if (!_flyer) return;
+        CoreFunc::delayNodeFunction(
+            [view = WeakRef(this), animation] {
+                if (view) view->_takeOff(animation);
+            },
+            _flyer.get(), requiredValue(animation.params, "scr_move_time").asFloat());
+        return;
+    }
+    playResultAnimation(answer);
+    using enum BsEventType;
+    if (answer.destroy) {
+        if (_flyer) _flyer->removeFromParent();
+    } else if (!answer.results.empty() && (type == Explode || type == MatchColor || type == AttribsChanged)) {
+        _hover();
+    }
 }
 
 void BsElm00050_Anim::_hover() {
-if (scene()) scene()->setVisible(false);
-playSound("Sound_Bubble_50");
-Node* layer = boardLayer()->getFixedForegroundLayer();
-_flyer = Node::create();
-layer->addChild(_flyer.get());
-_flyer->setPosition(layer->convertToNodeSpace(boardLayer()->gridToWorld(BsGrid::indexToGrid(element()->getGridIndex()))));
-_wings = QCoreLayer::Layer("ef_elm_50");
-if (!_wings) return;
-_flyer->addChild(_wings.get());
-_wings->playAnim("起飞_准备");
+    if (scene()) scene()->setVisible(false);
+    playSound("Sound_Bubble_50");
+    Node* layer = boardLayer()->getFixedForegroundLayer();
+    _flyer = Node::create();
+    layer->addChild(_flyer.get());
+    _flyer->setPosition(
+        layer->convertToNodeSpace(boardLayer()->gridToWorld(BsGrid::indexToGrid(element()->getGridIndex()))));
+    _wings = QCoreLayer::Layer("ef_elm_50");
+    if (!_wings) return;
+    _flyer->addChild(_wings.get());
+    _wings->playAnim("起飞_准备");
 }
 
 void BsElm00050_Anim::_takeOff(BsActionAnimation flight) {
-if (_flyer->getParent() != boardLayer()->getBubbleForegroundLayer()) _moveOverBoard();
-flight.params["startX"] = _flyer->getPositionX();
-flight.params["startY"] = _flyer->getPositionY();
-_flyer->runAction(createBsAction(flight));
-if (_wings) _wings->playAnim("起飞");
+    if (_flyer->getParent() != boardLayer()->getBubbleForegroundLayer()) _moveOverBoard();
+    flight.params["startX"] = _flyer->getPositionX();
+    flight.params["startY"] = _flyer->getPositionY();
+    _flyer->runAction(createBsAction(flight));
+    if (_wings) _wings->playAnim("起飞");
 }
 
 void BsElm00050_Anim::_moveOverBoard() {
-const RefPtr<Node> flyer = _flyer.get();
-const Vec2 position = boardLayer()->worldToBoard(CoreFunc::getWorldPosition(flyer.get()));
-flyer->removeFromParentAndCleanup(false);
-boardLayer()->getBubbleForegroundLayer()->addChild(flyer.get());
-flyer->setPosition(position);
+    const RefPtr<Node> flyer = _flyer.get();
+    const Vec2 position = boardLayer()->worldToBoard(CoreFunc::getWorldPosition(flyer.get()));
+    flyer->removeFromParentAndCleanup(false);
+    boardLayer()->getBubbleForegroundLayer()->addChild(flyer.get());
+    flyer->setPosition(position);
 
-if (auto* trail = MotionStreakEasy::create(kTrailSeconds, kTrailSegment, kTrailWidth, Color3B::kWhite, "单图_通用拖尾.png")) {
-trail->setBlendFunc({GL_ONE, GL_ONE});
-trail->started = true;
-flyer->addChild(trail);
-}
+    if (auto* trail =
+            MotionStreakEasy::create(kTrailSeconds, kTrailSegment, kTrailWidth, Color3B::kWhite, "单图_通用拖尾.png")) {
+        trail->setBlendFunc({GL_ONE, GL_ONE});
+        trail->started = true;
+        flyer->addChild(trail);
+    }
 }

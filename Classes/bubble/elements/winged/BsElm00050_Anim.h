@@ -5,14 +5,15 @@
 /// The butterfly. Set free, it hovers where it was while the board scrolls, and then flies over the board.
 class BsElm00050_Anim : public BsElmAnimNode {
 public:
-void onElementBinded(BsElementObj* element) override;
-void onEventResponsed(BsElementObj* element, BsEventType type, float time, const BsValue& data, const BsEventReturn& answer) override;
+    void onElementBinded(BsElementObj* element) override;
+    void onEventResponsed(BsElementObj* element, BsEventType type, float time, const BsValue& data,
+                          const BsEventReturn& answer) override;
 
 private:
-void _hover();
-void _takeOff(BsActionAnimation flight);
-void _moveOverBoard();
+    void _hover();
+    void _takeOff(BsActionAnimation flight);
+    void _moveOverBoard();
 
-engine::WeakRef<Node> _flyer;
-engine::WeakRef<QCoreLayer> _wings;
+    engine::WeakRef<Node> _flyer;
+    engine::WeakRef<QCoreLayer> _wings;
 };

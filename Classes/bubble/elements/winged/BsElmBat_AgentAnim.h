@@ -5,5 +5,6 @@
 /// Draws nothing, and keeps to its element's cell.
 class BsElmBat_AgentAnim : public BsElmAnimNode {
 public:
-void onEventResponsed(BsElementObj* element, BsEventType type, float time, const BsValue& data, const BsEventReturn& answer) override;
+    void onEventResponsed(BsElementObj* element, BsEventType type, float time, const BsValue& data,
+                          const BsEventReturn& answer) override;
 };

@@ -6,9 +6,9 @@
 namespace elements::winged {
 
 void registerLogic(BsElementFactory& factory) {
-factory.add<BsElm00048>(48);
-factory.add<BsElm00050>(50);
-factory.add<BsElmBat_Agent>(1001);
+    factory.add<BsElm00048>(48);
+    factory.add<BsElm00050>(50);
+    factory.add<BsElmBat_Agent>(1001);
 }
 
 }  // namespace elements::winged

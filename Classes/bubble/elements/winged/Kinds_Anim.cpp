@@ -6,9 +6,9 @@
 namespace elements::winged {
 
 void registerViews(BsElmAnimFactory& factory) {
-factory.add<BsElm00048_Anim>(48);
-factory.add<BsElm00050_Anim>(50);
-factory.add<BsElmBat_AgentAnim>(1001);
+    factory.add<BsElm00048_Anim>(48);
+    factory.add<BsElm00050_Anim>(50);
+    factory.add<BsElmBat_AgentAnim>(1001);
 }
 
 }  // namespace elements::winged

@@ -26,7 +26,10 @@ TEST(RowBomb, SweepsTenCellsAcrossGapsAfterItsWindUp) {
 TEST(BurstBomb, ReachesThreeCellsAlongItsLinesOnly) {
     TestBoard board("bgrpSbb/....yb", {{'S', {"burst_bomb"}}});
     board.explode({4, 0});
-    EXPECT_EQ(runBlasts(board), (Blasts{{{4, 0}, 0}, {{3, 0}, 198}, {{4, 1}, 198}, {{5, 0}, 198}, {{6, 0}, 263}, {{2, 0}, 263}, {{1, 0}, 328}}));
+    EXPECT_EQ(
+        runBlasts(board),
+        (Blasts{
+            {{4, 0}, 0}, {{3, 0}, 198}, {{4, 1}, 198}, {{5, 0}, 198}, {{6, 0}, 263}, {{2, 0}, 263}, {{1, 0}, 328}}));
     EXPECT_EQ(board.picture(), "b");
 }
 
@@ -46,7 +49,7 @@ TEST(ChainLightning, PrefersUpThenSidewaysAndDrawsOnATie) {
         Blasts expected;
     } cases[] = {
         {0, {{{4, 1}, 0}, {{4, 0}, 100}, {{3, 0}, 200}, {{2, 0}, 300}, {{1, 0}, 400}}},
-{1, {{{4, 1}, 0}, {{5, 0}, 100}, {{4, 0}, 200}, {{3, 0}, 300}, {{2, 0}, 400}}},
+        {1, {{{4, 1}, 0}, {{5, 0}, 100}, {{4, 0}, 200}, {{3, 0}, 300}, {{2, 0}, 400}}},
     };
     for (const auto& c : cases) {
         TestBoard board("ocbgrp/....L", {{'L', {"chain_lightning"}}});

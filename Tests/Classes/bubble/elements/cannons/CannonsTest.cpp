@@ -12,7 +12,8 @@ TEST(LineCannon, FiresOnAlongTheShot) {
     TestBoard board("bgy/.Cp", {{'C', {"cannon_r"}}});
     board.shoot({2, 2}, 'r');
     EXPECT_EQ(runBlasts(board), (Blasts{{{2, 2}, 0}, {{1, 0}, 233}}));
-    EXPECT_EQ(board.answers(BsEventType::Collision, 33)[0].answer.customAnimation.params.at("grid"), board.index({2, 2}));
+    EXPECT_EQ(board.answers(BsEventType::Collision, 33)[0].answer.customAnimation.params.at("grid"),
+              board.index({2, 2}));
 }
 
 TEST(LineCannon, CopesWithAVanishedShotAndNoDirection) {

@@ -5,7 +5,8 @@
 using namespace support;
 
 TEST(ClearBubble, TakesAllColoursOfTheFirstNeighbourToBurst) {
-    TestBoard board("rXCg", {{'X', {Piece(1, {{BsAttr::kColor, BsBubColor_Red | BsBubColor_Blue}})}}, {'C', {"clear_bubble"}}});
+    TestBoard board("rXCg",
+                    {{'X', {Piece(1, {{BsAttr::kColor, BsBubColor_Red | BsBubColor_Blue}})}}, {'C', {"clear_bubble"}}});
     board.shoot({0, 1}, 'r');
     board.runUntilIdle();
     board.send({3, 0}, BSE_MatchColor_Data{BsBubColor_Green, 1});
@@ -21,11 +22,10 @@ TEST(ColourShifter, DrawsAsManyColoursAsItHas) {
         int expected;
         int draws;
     } cases[] = {
-        {2, "Sbg", 8, 1},           // the third of blue, red and green
-        {2, "Sr", 2, 0},            // nothing else in view
-        {1 | 2, "Syg", 4 | 8, 2},   // the third of four, then the third of the rest
-        {1 | 2, "Sb", 1 | 2, 0},
-        {1 | 2 | 4, "Sg", 1 | 2 | 4, 0},
+        {2, "Sbg", 8, 1},          // the third of blue, red and green
+        {2, "Sr", 2, 0},           // nothing else in view
+        {1 | 2, "Syg", 4 | 8, 2},  // the third of four, then the third of the rest
+        {1 | 2, "Sb", 1 | 2, 0},  {1 | 2 | 4, "Sg", 1 | 2 | 4, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.board);

@@ -7,16 +7,18 @@ using namespace support;
 namespace {
 
 Legend legend() {
-return {{'S', {"stone"}}, {'C', {"blue", "cloud"}}, {'H', {"red", "glass"}}, {'1', {"red", "chain"}},
-{'3', {"red", "chain_3"}}, {'W', {"whirlpool"}}, {'B', {"lantern"}}};
+    return {{'S', {"stone"}},          {'C', {"blue", "cloud"}}, {'H', {"red", "glass"}}, {'1', {"red", "chain"}},
+            {'3', {"red", "chain_3"}}, {'W', {"whirlpool"}},     {'B', {"lantern"}}};
 }
 
 }  // namespace
 
 TEST(Obstacles, WhatAnExplosionLeaves) {
     const std::pair<Stack, int> cases[] = {
-        {{"stone"}, 0}, {{"stone_blastproof"}, 1}, {{"red", "cloud"}, 0}, {{"red", "glass"}, 1}, {{"red", "chain"}, 1},
-        {{"red", "chain_2"}, 2}, {{"whirlpool"}, 1}, {{"whirlpool_fragile"}, 0}, {{"whirlpool_twin_fragile"}, 0}, {{"lantern"}, 0},
+        {{"stone"}, 0},        {{"stone_blastproof"}, 1},  {{"red", "cloud"}, 0},
+        {{"red", "glass"}, 1}, {{"red", "chain"}, 1},      {{"red", "chain_2"}, 2},
+        {{"whirlpool"}, 1},    {{"whirlpool_fragile"}, 0}, {{"whirlpool_twin_fragile"}, 0},
+        {{"lantern"}, 0},
     };
     for (const auto& [stack, elementsLeft] : cases) {
         TestBoard board("bXb", {{'X', stack}});
@@ -28,10 +30,9 @@ TEST(Obstacles, WhatAnExplosionLeaves) {
 
 TEST(Obstacles, WhatAShotLeaves) {
     const std::pair<const char*, const char*> cases[] = {
-        {"rrS", "..S"},
-        {"rrC", "..b"},   // a burst next door clears the cloud
-        {"rrH", "..r"},   // the glass takes the match
-        {"Hb", "rb/r"},   // and cracks at a touch
+        {"rrS", "..S"}, {"rrC", "..b"},  // a burst next door clears the cloud
+        {"rrH", "..r"},                  // the glass takes the match
+        {"Hb", "rb/r"},                  // and cracks at a touch
         {"rr1", "..r"},
     };
     for (const auto& [before, after] : cases) {

@@ -7,7 +7,7 @@ using namespace support;
 namespace {
 
 Legend legend() {
-return {{'A', {"red", "bat"}}, {'F', {"red", "butterfly"}}};
+    return {{'A', {"red", "bat"}}, {'F', {"red", "butterfly"}}};
 }
 
 }  // namespace
