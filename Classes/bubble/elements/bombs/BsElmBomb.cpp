@@ -12,6 +12,5 @@ BsEventReturn BsElmBomb::processEvent(BsEventType type, float time, const BsValu
 }
 
 void BsElmBomb::explodeShot(BsEventType type, float time, const BsValue& data, std::vector<BsEvent>& events) {
-    if (type != BsEventType::Collision) return;
-    events.emplace_back(data.as<BSE_Collision_Data>().bubbleId, BsEventType::Explode, time);
+    if (type == BsEventType::Collision) events.push_back(explodeCollider(time, data));
 }

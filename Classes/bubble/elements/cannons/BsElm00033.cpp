@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "bubble/board/BsUtils.h"
-#include "bubble/elements/cannons/LineOfFire.h"
 
 namespace {
 
@@ -37,9 +36,12 @@ void BsElm00033::goOff(BsEventType type, float time, const BsValue& data, BsEven
 
 void BsElm00033::_generateSkillsEventList(float time, const engine::Vec2& direction,
                                           std::vector<BsEvent>& events) const {
-    for (const auto& [id, passed] : findLineOfFire(*board(), bubble()->getGrid(), direction)) {
+    const auto line = lineFrom(bubble()->getGrid(), direction);
+    for (size_t passed = 0; passed < line.size(); ++passed) {
+        const BsBubbleObj* target = board()->findBubble(line[passed]);
+        if (!target) continue;
         const double due = std::fma(static_cast<float>(passed), kSecondsPerCell, time) + kFuse;
-        events.emplace_back(id, BsEventType::Explode, static_cast<float>(due));
+        events.emplace_back(target->getID(), BsEventType::Explode, static_cast<float>(due));
     }
 }
 

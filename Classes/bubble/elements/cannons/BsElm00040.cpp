@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "bubble/board/BsUtils.h"
-#include "bubble/elements/cannons/LineOfFire.h"
 
 namespace {
 
@@ -36,9 +35,12 @@ void BsElm00040::goOff(BsEventType type, float time, const BsValue& data, BsEven
 }
 
 void BsElm00040::_generateSkillsEventList(float time, std::vector<BsEvent>& events) const {
-    for (const auto& [id, passed] : findLineOfFire(*board(), grid(), _direction)) {
-        const float delay = kDelays[std::min<size_t>(passed, kDelays.size() - 1)];
-        events.emplace_back(id, BsEventType::Explode, static_cast<float>(time + delay + kFuse));
+    const auto line = lineFrom(grid(), _direction);
+    for (size_t passed = 0; passed < line.size(); ++passed) {
+        const BsBubbleObj* target = board()->findBubble(line[passed]);
+        if (!target) continue;
+        const float delay = kDelays[std::min(passed, kDelays.size() - 1)];
+        events.emplace_back(target->getID(), BsEventType::Explode, static_cast<float>(time + delay + kFuse));
     }
 }
 

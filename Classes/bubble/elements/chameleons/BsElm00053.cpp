@@ -9,8 +9,7 @@ constexpr int kMostColors = 2;
 
 BsEventReturn BsElm00053::processEvent(BsEventType type, float time, const BsValue& data) {
     BsEventReturn answer;
-    if (type == BsEventType::Round && isOwnRound(data) && board()->isWithinMaxVisibleRow(grid()))
-        _repaint(time, answer);
+    if (type == BsEventType::Round && isOwnRound(data) && isVisible()) _repaint(time, answer);
     processCoverDefaults(type, time, data, answer);
     return answer;
 }
@@ -20,10 +19,8 @@ void BsElm00053::_repaint(float time, BsEventReturn& answer) const {
     for (const BsElementObj* layer : bubble()->getElements()) current |= layer->getAttribute(BsAttr::kColor).asInt();
     const int color = current == 0 ? 0 : _randomColor(current);
     if (color < 1) return;
-    BSR_NewSkills_Data skill = newSkill();
-    skill.events.emplace_back(element()->getBubble(), time,
-                              BSE_ModifyAttribs_Data{{BsActionId::kPop, kPopSeconds}, {{BsAttr::kColor, color}}});
-    answer.add(skill);
+    answer.add(newSkill({element()->getBubble(), time,
+                         BSE_ModifyAttribs_Data{{BsActionId::kPop, kPopSeconds}, {{BsAttr::kColor, color}}}}));
 }
 
 int BsElm00053::_randomColor(int current) const {

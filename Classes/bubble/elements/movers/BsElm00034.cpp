@@ -22,7 +22,7 @@ bool BsElm00034::isRotateEvent(BsEventType type, const BsValue& data) {
 
 BsEventReturn BsElm00034::processEvent(BsEventType type, float time, const BsValue& data) {
     BsEventReturn answer;
-    if (isRotateEvent(type, data) && board()->isWithinMaxVisibleRow(grid())) _rotateAround(answer, time);
+    if (isRotateEvent(type, data) && isVisible()) _rotateAround(answer, time);
     answer.destroy = type == BsEventType::Explode;
     processBodyDefaults(type, time, data, answer);
     return answer;

@@ -17,12 +17,7 @@ constexpr int kNobody = -1;
 BsEventReturn BsElm00057::processEvent(BsEventType type, float time, const BsValue& data) {
     BsEventReturn answer;
     switch (type) {
-        case BsEventType::Collision: {
-            BSR_NewSkills_Data blast = newSkill();
-            blast.events.emplace_back(data.as<BSE_Collision_Data>().bubbleId, BsEventType::Explode, time);
-            answer.add(blast);
-            [[fallthrough]];
-        }
+        case BsEventType::Collision: answer.add(newSkill(explodeCollider(time, data))); [[fallthrough]];
         case BsEventType::Explode: answer.destroy = true; break;
         case BsEventType::Round:
             if (isOwnRound(data))

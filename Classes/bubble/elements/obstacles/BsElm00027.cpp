@@ -28,7 +28,5 @@ void BsElm00027::_swallow(int shotId, float time, BsEventReturn& answer) const {
     const engine::Vec2 mouth = board()->getLayout()->gridToBoard(grid());
     const BsActionAnimation suckIn{
         kSuckInAction, kSuckInSeconds, {{"tar_pos_x", mouth.x}, {"tar_pos_y", mouth.y}, {"duration", kSuckInSeconds}}};
-    BSR_NewSkills_Data skill = newSkill();
-    skill.events.emplace_back(shotId, time, BSE_Dead_Data{suckIn, true});
-    answer.add(skill);
+    answer.add(newSkill({shotId, time, BSE_Dead_Data{suckIn, true}}));
 }

@@ -3,9 +3,7 @@
 BsEventReturn BsElm00052::processEvent(BsEventType type, float time, const BsValue& data) {
     BsEventReturn answer;
     if (type == BsEventType::HangGroup) {
-        BSR_NewSkills_Data blast = newSkill();
-        blast.events.emplace_back(element()->getBubble(), BsEventType::Explode, time);
-        answer.add(blast);
+        answer.add(newSkill({element()->getBubble(), BsEventType::Explode, time}));
     }
     answer.destroy = type == BsEventType::HangGroup || type == BsEventType::Explode;
     processCoverDefaults(type, time, data, answer);

@@ -18,8 +18,7 @@ BsEventReturn BsElm00048::processEvent(BsEventType type, float time, const BsVal
     BsEventReturn answer;
     switch (type) {
         case BsEventType::Custom:
-            if (_state == State::Hanging && data.as<BSE_Custom_Data>().name == "suspend_end")
-                _endSuspension(time, answer);
+            if (_state == State::Hanging && isSuspendEnd(data)) _endSuspension(time, answer);
             break;
         case BsEventType::Explode: answer.destroy = true; break;
         case BsEventType::Drop: _hang(answer); break;
@@ -36,8 +35,7 @@ BsEventReturn BsElm00048::processEvent(BsEventType type, float time, const BsVal
 void BsElm00048::_hang(BsEventReturn& answer) {
     answer.stop = true;
     if (_state != State::Attached) return;
-    answer.add(BSR_BubbleAndGrid_Data{.detach = true});
-    answer.add(BSR_UpdateAttribs_Data{{{BsAttr::kSuspended, 1}}});
+    suspend(answer);
     _state = State::Hanging;
 }
 
@@ -47,9 +45,7 @@ void BsElm00048::_endSuspension(float time, BsEventReturn& answer) {
     if (perches.empty()) perches = _findPerches(lowest - 1, lowest - 1);
 
     if (perches.empty()) {
-        BSR_NewSkills_Data blast = newSkill();
-        blast.events.emplace_back(element()->getBubble(), BsEventType::Explode, time);
-        answer.add(blast);
+        answer.add(newSkill({element()->getBubble(), BsEventType::Explode, time}));
     } else {
         _state = State::Flying;
         _flyTo(perches[randomIndex(perches.size())], time, answer);
