@@ -4,6 +4,7 @@
 #include "bubble/app/config/CoreFunc_User.h"
 #include "bubble/app/config/TimeModule.h"
 #include "bubble/data/MPlayerData.h"
+#include "host/DesktopJava.h"
 #include "support/Sandbox.h"
 #include "support/Time.h"
 #include "tarvenn_sdk/TarVennClass/GTUser/GTUser.h"
@@ -29,10 +30,12 @@ int waitFor(AdsChecker& checker, int placement = kLevelFinish) {
 }
 
 void launch() {
+    host::installDesktopJava();
     support::step(0);
     CoreFunc::isFirstLaunchGame();
     gtuser2::GTUser::getInstance()->setup(44);
     MPlayerData::getInstance()->init();
+    MPlayerData::getInstance()->dataSave();
 }
 
 void reach(int lastLevel) {
