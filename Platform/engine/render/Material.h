@@ -23,7 +23,7 @@ struct Technique {
     std::vector<Pass> passes;
 };
 
-/// Shaders, uniforms, samplers and render state, read from a material file (see Docs/Rendering.md).
+/// Shaders, uniforms, samplers and render state, read from a material file (see Docs/rendering.md).
 class Material : public Ref {
 public:
     /// Null when the file is missing or damaged.
