@@ -29,7 +29,7 @@ void BsElm00041_Anim::onEventResponsed(BsElementObj* element, BsEventType type, 
 playResultAnimation(answer);
 playFallSound(type);
 const bool hit = type == Explode || type == Collision || type == NeighborMatchColor;
-if ((hit && answer.destroy) || (type == Dead && !data.as<BSE_Dead_Data>().silent)) {
+if ((hit && answer.destroy) || isLoudDeath(type, data)) {
  _flyOff();
  } else if (hit) {
  playTimeline(fmt::format("{}阶段_变_{}阶段", hitPoints(element) + 1, hitPoints(element)));

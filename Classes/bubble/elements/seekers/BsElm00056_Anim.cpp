@@ -1,6 +1,7 @@
 #include "bubble/elements/seekers/BsElm00056_Anim.h"
 
 #include "bubble_sdk/Utils/ui/QCoreLayer.h"
+#include "bubble/elements/Trail_Anim.h"
 #include "engine/actions/Actions.h"
 #include "bubble_sdk/Utils/ui/BsUtils_Nodes.h"
 #include "bubble/elements/seekers/BsElm00056.h"
@@ -43,6 +44,7 @@ if (QCoreLayer* blast = QCoreLayer::Layer("ef_elm_56_1")) {
  BsUtils::delayNodeFunction([game = game()] { game->playSoundEffect("Sound_Bubble_56_1"); }, layer, flight.duration);
 }
 if (!_flyingNode) return;
-// TODO(wire): MotionStreakEasy on _flyingNode: fade 0.6, segment 20, width 50, white, "单图_通用拖尾.png", ONE/ONE, on
+constexpr float kTrailSeconds = 0.6f;
+elements::addTrail(_flyingNode.get(), kTrailSeconds);
 _flyingNode->runAction(Sequence::create(createBsAction(flight), RemoveSelf::create()));
 }
