@@ -9,7 +9,7 @@ void elements::addTrail(Node* flyer, float seconds) {
     constexpr float kWidth = 50;
     auto* trail = MotionStreakEasy::create(seconds, kSegment, kWidth, Color3B::kWhite, "单图_通用拖尾.png");
     if (!trail) return;
-    trail->setBlendFunc({BlendFactor::One, BlendFactor::One});
+    trail->setBlendFunc({GL_ONE, GL_ONE});
     trail->started = true;
     flyer->addChild(trail);
 }

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "engine/core/MissingAssets.h"
+#include "support/Sandbox.h"
 #include "support/game/Game.h"
 #include "support/levels/FixtureLevel.h"
 
@@ -12,7 +13,7 @@ namespace {
 /// Every fixture level that shows off an element kind.
 std::set<std::string> kindFixtures() {
     std::set<std::string> names;
-    for (const auto& file : std::filesystem::directory_iterator(BUBBLE_FIXTURE_LEVELS)) {
+    for (const auto& file : std::filesystem::directory_iterator(support::sourceFolder() / "Content/levels/fixtures")) {
         if (const std::string name = file.path().stem(); name.starts_with("kind_")) names.insert(name);
     }
     return names;
