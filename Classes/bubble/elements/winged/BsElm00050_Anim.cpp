@@ -1,18 +1,16 @@
 #include "bubble/elements/winged/BsElm00050_Anim.h"
 
+#include "bubble/elements/Trail_Anim.h"
 #include "bubble/elements/winged/BsElm00050.h"
 #include "bubble_sdk/Utils/CoreFunc_Random.h"
 #include "bubble_sdk/Utils/ui/CoreFunc_Nodes.h"
 #include "bubble_sdk/Utils/ui/QCoreLayer.h"
-#include "engine_ext/nodes/MotionStreakEasy.h"
 
 using namespace engine;
 
 namespace {
 
 constexpr float kTrailSeconds = 0.3f;
-constexpr float kTrailSegment = 20;
-constexpr float kTrailWidth = 50;
 
 }  // namespace
 
@@ -71,10 +69,5 @@ void BsElm00050_Anim::_moveOverBoard() {
     boardLayer()->getBubbleForegroundLayer()->addChild(flyer.get());
     flyer->setPosition(position);
 
-    if (auto* trail =
-            MotionStreakEasy::create(kTrailSeconds, kTrailSegment, kTrailWidth, Color3B::kWhite, "单图_通用拖尾.png")) {
-        trail->setBlendFunc({GL_ONE, GL_ONE});
-        trail->started = true;
-        flyer->addChild(trail);
-    }
+    elements::addTrail(flyer.get(), kTrailSeconds);
 }
