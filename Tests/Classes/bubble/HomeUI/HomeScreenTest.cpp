@@ -1,0 +1,156 @@
+#include "HomeFixture.h"
+#include "bubble/HomeUI/gold/AddGoldUI.h"
+#include "bubble/HomeUI/gold/GoldButton.h"
+#include "bubble/HomeUI/home/HomeBtnProtocol.h"
+#include "bubble/HomeUI/map/MapLayer.h"
+#include "bubble/HomeUI/popups/MLevelUI.h"
+#include "bubble/HomeUI/settings/MSettingViewUI.h"
+
+namespace {
+
+using engine::Vec2;
+using namespace support;
+
+struct HomeScreen : HomeFixture {
+    static MapLayer& map() { return *home().getMapItemLayer(); }
+    static Vec2 placeOf(int level) { return map().getCellOfLevel(level)->getLevelNodeWorldPos(level); }
+
+    static QCoreLayer* nodeOf(int level) {
+        for (QCoreLayer* node : findAll<QCoreLayer>(map().getCellOfLevel(level))) {
+            if (node->findOutlet("lbl_anchor") &&
+                node->getParent()->convertToWorldSpace(node->getPosition()) == placeOf(level))
+                return node;
+        }
+        return nullptr;
+    }
+    static bool isCurrent(int level) { return nodeOf(level)->getRunningSequenceName().ends_with("解锁循环"); }
+    static float avatarDistanceTo(int level) {
+        for (QCoreLayer* scene : findAll<QCoreLayer>()) {
+            if (scene->getLayerName() == "地图_当前进度头像框")
+                return glm::distance(scene->convertToWorldSpace({0, 0}), placeOf(level));
+        }
+        return -1;
+    }
+};
+
+/// Both map styles: true is the one with clouds.
+struct MapStyles : HomeScreen, testing::WithParamInterface<bool> {
+    void SetUp() override {
+        if (!GetParam()) usePlainGroup();
+    }
+};
+INSTANTIATE_TEST_SUITE_P(, MapStyles, testing::Bool());
+
+TEST_P(MapStyles, OpensOnTheCurrentLevelAndTakesTapsOnReachedOnes) {
+    launch(12);
+    EXPECT_EQ(textOf("lb_level"), "Level 13");
+    EXPECT_NEAR(placeOf(12).y, 568, 0.1);
+    EXPECT_TRUE(isCurrent(12));
+    EXPECT_TRUE(nodeOf(14)->isVisible());
+    EXPECT_NEAR(avatarDistanceTo(12), 0, 0.1);
+
+    game->tap(placeOf(13));
+    game->tap(placeOf(12) + Vec2(200, 0));
+    game->touchDown(placeOf(11));
+    game->touchUp(placeOf(11) + Vec2(11, 0));
+    EXPECT_FALSE(find<MLevelUI>());
+    game->tap(placeOf(11));
+    EXPECT_EQ(textOf("lbLevel"), "Level 12");
+}
+
+TEST_P(MapStyles, ANewLevelUnlocksBehindABlockerAndThenOffersItself) {
+    launch(4);
+    home().onEnterFromLevel();
+    game->wait(3);
+    EXPECT_FALSE(find<MLevelUI>()) << "nothing is new";
+
+    pass(4);
+    home().onEnterFromLevel();
+    press("btn_setting", 1.4);
+    EXPECT_FALSE(find<MSettingViewUI>());
+    EXPECT_NEAR(avatarDistanceTo(4), 0, 0.1);
+    EXPECT_FALSE(find<MLevelUI>());
+    game->wait(0.7);
+    EXPECT_NEAR(avatarDistanceTo(5), 0, 0.1);
+    EXPECT_TRUE(isCurrent(5));
+    EXPECT_FALSE(isCurrent(4));
+    EXPECT_EQ(textOf("lbLevel"), "Level 6");
+}
+
+TEST_F(HomeScreen, CloudsEndTheMapAndPartForTheNextBlock) {
+    launch(19);
+    const auto height = [] { return map().getTableView()->getContentSize().height; };
+    EXPECT_FLOAT_EQ(height(), map().getLevelNodeHeight(20).first + 300);
+    EXPECT_FALSE(nodeOf(20)->isVisible());
+
+    pass(19);
+    home().onEnterFromLevel();
+    ASSERT_TRUE(game->waitUntil([] { return find<MLevelUI>() != nullptr; }, 5));
+    game->wait(0.1);
+    EXPECT_FLOAT_EQ(height(), map().getLevelNodeHeight(40).first + 300);
+    EXPECT_TRUE(isCurrent(20));
+    EXPECT_TRUE(nodeOf(22)->isVisible());
+    EXPECT_NEAR(avatarDistanceTo(20), 0, 0.1);
+}
+
+TEST_F(HomeScreen, RoutesRepeatAfterTheFirst) {
+    launch(1);
+    // The routes hold 11, 7, 7, 8 and 6 levels, and come in the order 1, 3, 4, 5, 2, 3.
+    for (const auto& [level, cell] :
+         {std::pair{0, 0}, {10, 0}, {11, 1}, {18, 2}, {25, 2}, {26, 3}, {32, 4}, {39, 5}, {700, -1}}) {
+        EXPECT_EQ(map()._getCellIndexByLevel(level), cell) << level;
+    }
+    for (int level = 0; level < 60; ++level) {
+        EXPECT_LT(map().getLevelNodeHeight(level).first, map().getLevelNodeHeight(level + 1).first) << level;
+    }
+    EXPECT_EQ(map().getTableView()->getContentOffset().y, 0);
+    EXPECT_THROW(map().moveToLevel(-1, false), std::out_of_range);
+}
+
+TEST_F(HomeScreen, PendingGoldFliesInAndIsGrantedOnce) {
+    launch(3);
+    MPlayerData::getInstance()->setGoldReward(50);
+    home().onEnterFromLevel();
+    press("btn_play");
+    EXPECT_FALSE(find<MLevelUI>());
+    EXPECT_EQ(gold(), 0);
+    game->wait(3);
+    home().onEnterFromLevel();
+    EXPECT_FALSE(find<AddGoldUI>());
+    EXPECT_EQ(gold(), 50);
+    EXPECT_EQ(textOf("lbl_count"), "50");
+    press("btn_play");
+    EXPECT_TRUE(find<MLevelUI>());
+}
+
+TEST_F(HomeScreen, PendingGoldIsGrantedWithoutACounter) {
+    usePlainGroup();
+    launch(3);
+    MPlayerData::getInstance()->setGoldReward(50);
+    home().onEnterFromLevel();
+    EXPECT_FALSE(find<GoldButton>());
+    EXPECT_EQ(gold(), 50);
+}
+
+TEST_F(HomeScreen, ShortcutsCloseRanksAndReturnWhenEveryNameIsDeleted) {
+    struct Shortcut : engine::Node, HomeBtnProtocol {
+        bool isShow() override { return wanted; }
+        bool wanted = true;
+    };
+    launch(3);
+    outlet("right")->removeAllChildren();
+    Shortcut* icons[3];
+    for (auto& icon : icons) outlet("right")->addChild(icon = engine::create<Shortcut>());
+    icons[1]->wanted = false;
+    home().relocateIcons();
+    EXPECT_FALSE(icons[1]->isVisible());
+    EXPECT_EQ(icons[2]->getPosition(), Vec2(-10, -190));
+
+    for (const char* name : {"a", "a", "b"}) home().outCommandPush(name);
+    home().outCommandDel("a");
+    EXPECT_FALSE(home().getShown());
+    home().outCommandDel("b");
+    EXPECT_TRUE(home().getShown());
+}
+
+}  // namespace

@@ -1,0 +1,94 @@
+#include "HomeFixture.h"
+#include "bubble/HomeUI/guides/GuideAimlineOpt.h"
+#include "bubble/HomeUI/guides/MGuideSwitchOpt.h"
+#include "bubble/HomeUI/results/LevelFailedUI.h"
+#include "bubble/HomeUI/results/MoreStepUI.h"
+#include "bubble/level/BsGameLayer.h"
+#include "engine/core/UserDefault.h"
+
+namespace {
+
+using namespace support;
+
+struct InLevel : HomeFixture {
+    /// Opens the offer of more moves as the level does, and notes its answers.
+    void offerMoves() {
+        auto* offer = MoreStepUI::create(Game::level());
+        Game::level()->addChild(offer, 10000);
+        offer->show([this, offer](bool given) {
+            answers.push_back(given);
+            offer->close();
+        });
+        game->wait(0.5);
+    }
+
+    std::vector<bool> answers;
+};
+
+TEST_F(InLevel, MovesAreFreeOnlyAtTheFirstRunOutOfAnEarlyLevel) {
+    launch(1);
+    const struct {
+        int number;
+        bool debugKey, free;
+    } cases[] = {{20, false, true}, {21, false, false}, {20, true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(&c - cases);
+        engine::UserDefault::getInstance()->setBoolForKey("infinity_add_step_debug", c.debugKey);
+        game->openLevel(c.number);
+        for (const bool free : {c.free, false}) {
+            offerMoves();
+            EXPECT_EQ(isShown("btn_free"), free);
+            EXPECT_EQ(isShown("btn_ads") && isShown("btn_gold"), !free);
+            press("btnClose");
+        }
+    }
+    EXPECT_EQ(answers, std::vector(6, false));
+}
+
+TEST_F(InLevel, GoldIsTakenOnceAndOnlyWhenThereIsEnough) {
+    launch(1);
+    game->openLevel(21);
+    giveGold(899);
+    offerMoves();
+    press("btn_ads");
+    if (outlet("btnClose") != find<MoreStepUI>()->getSceneLayer()->findOutlet("btnClose")) press("btnClose");
+    press("btn_gold");
+    EXPECT_EQ(gold(), 899);
+    EXPECT_TRUE(answers.empty());
+
+    giveGold(901);
+    for (const char* button : {"btn_gold", "btn_gold", "btnClose"}) {
+        outlet<engine::Control>(button)->sendActionsForControlEvents(engine::Control::EventType::TouchUpInside);
+    }
+    game->wait(5);
+    EXPECT_EQ(gold(), 900);
+    EXPECT_EQ(answers, std::vector{true});
+    EXPECT_FALSE(find<MoreStepUI>());
+}
+
+TEST_F(InLevel, RetryThenLeaveOnlyRetries) {
+    launch(1);
+    game->openLevel(5);
+    LevelFailedUI::create(4)->show(nullptr);
+    for (const char* button : {"btnPlay", "btnClose"}) {
+        outlet<engine::Control>(button)->sendActionsForControlEvents(engine::Control::EventType::TouchUpInside);
+    }
+    game->finishLoading();
+    EXPECT_EQ(game->state()["level"].asInt(), 5);
+    EXPECT_FALSE(find<LevelFailedUI>());
+}
+
+TEST_F(InLevel, TutorialsLeaveWithTheirLevel) {
+    launch(1);
+    game->openLevel(1);
+    EXPECT_TRUE(find<GuideAimlineOpt>());
+    game->openLevel(3);
+    EXPECT_FALSE(find<GuideAimlineOpt>());
+    ASSERT_TRUE(find<MGuideSwitchOpt>());
+    find<MGuideSwitchOpt>()->setCallbackOnGuideFinished([] { ADD_FAILURE(); });
+    find<MGuideSwitchOpt>()->finish();
+    game->openLevel(2);
+    EXPECT_FALSE(find<MGuideSwitchOpt>());
+}
+
+}  // namespace

@@ -1,0 +1,142 @@
+#include "HomeFixture.h"
+#include "bubble/HomeUI/guides/GuideBubbleNew.h"
+#include "bubble/HomeUI/popups/LevelLook.h"
+#include "bubble/HomeUI/popups/MLevelUI.h"
+#include "bubble/HomeUI/popups/NoNetworkUI.h"
+#include "bubble/HomeUI/rating/EvaluateModule.h"
+#include "bubble/HomeUI/rating/EvaluateUI.h"
+#include "bubble/HomeUI/results/GameWinUI.h"
+#include "bubble/HomeUI/results/LevelFailedUI.h"
+#include "bubble/HomeUI/settings/MSettingViewUI.h"
+#include "bubble/data/MMapData.h"
+#include "bubble_sdk/Utils/CoreFunc_Log.h"
+#include "engine/core/UserDefault.h"
+
+namespace {
+
+using namespace support;
+using Popups = HomeFixture;
+
+TEST_F(Popups, NoTouchPassesThrough) {
+    launch(3);
+    int touches = 0;
+    auto* listener = engine::TouchListener::create();
+    listener->onTouchBegan = [&](engine::Touch*, engine::Event*) { return ++touches, false; };
+    auto* beneath = engine::Node::create();
+    beneath->addInputListener(listener);
+    Game::scene().addChild(beneath);
+
+    const std::function<engine::Node*()> popups[] = {[] { return MLevelUI::create(0); },
+                                                     [] { return LevelFailedUI::create(0); },
+                                                     GameWinUI::getInstance,
+                                                     NoNetworkUI::create,
+                                                     EvaluateUI::create,
+                                                     MSettingViewUI::create,
+                                                     GuideBubbleNew::create};
+    for (const auto& make : popups) {
+        engine::Node* popup = make();
+        Game::scene().addChild(popup);
+        for (const engine::Vec2& point : {engine::Vec2(2, 2), {638, 1134}, {100, 568}}) game->tap(point);
+        EXPECT_EQ(touches, 0) << &make - popups;
+        popup->removeFromParent();
+    }
+    game->tap({2, 2});
+    EXPECT_EQ(touches, 1);
+}
+
+TEST_F(Popups, TheStartPopupDressesByDifficultyAndClosesOnce) {
+    launch(1);
+    const char* entries[] = {"普通_进入", "困难_进入", "超级困难_进入"};
+    std::map<int, int> levelByDifficulty;
+    for (int level = 0; level < MMapData::getInstance()->getMaxLevel(); ++level) {
+        levelByDifficulty.emplace(MMapData::getInstance()->getLevelOfDiffculty(level), level);
+    }
+    for (const auto& [difficulty, level] : levelByDifficulty) {
+        int closes = 0;
+        auto* popup = MLevelUI::create(level);
+        popup->show([&] { ++closes; });
+        EXPECT_EQ(popup->getSceneLayer()->getRunningSequenceName(), entries[difficulty]);
+        EXPECT_NE(isShown("tar_icon_bubble"), isShown("tar_icon_panda"));
+        popup->close();
+        popup->close();
+        popup->onClickPlay(nullptr, {});
+        game->wait(1);
+        EXPECT_EQ(closes, 1);
+        EXPECT_FALSE(find<MLevelUI>());
+        EXPECT_FALSE(Game::level());
+    }
+    for (const auto& [difficulty, entry] :
+         {std::pair{1, entries[1]}, {2, entries[2]}, {5, entries[0]}, {-1, entries[0]}}) {
+        EXPECT_EQ(LevelLook::timeline(difficulty, "进入"), entry);
+    }
+}
+
+TEST_F(Popups, OnlyAFirstPassOfEveryFourteenthLevelAsksForARating) {
+    launch(1);
+    const struct {
+        int level, firstPass;
+        bool asks;
+    } cases[] = {{0, 1, false}, {14, 0, false}, {15, 1, false}, {14, 1, true}, {28, 1, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(&c - cases);
+        GameWinUI::getInstance()->show(0, 0, -1, 0, 30);
+        EXPECT_TRUE(isShown("nd_gold"));
+        GameWinUI::getInstance()->show(c.level, 0, 5, c.firstPass, 0);
+        game->wait(0.5);
+        EXPECT_FALSE(isShown("nd_gold"));
+        press("btnPlay");
+        ASSERT_EQ(find<EvaluateUI>() != nullptr, c.asks);
+        if (c.asks) press("btnClose");
+        EXPECT_FALSE(find<GameWinUI>());
+        game->finishLoading();
+    }
+}
+
+TEST_F(Popups, StarsChooseBetweenRatingAndWriting) {
+    launch(1);
+    int closes = 0;
+    EvaluateModule::getInstance()->showEvaluateTips([&] { ++closes; });
+    game->wait(0.5);
+    EXPECT_FALSE(isShown("btn_rate") || isShown("btn_email"));
+    press("star_4");
+    EXPECT_TRUE(isShown("btn_rate") && !isShown("btn_email"));
+    press("star_1");
+    EXPECT_TRUE(isShown("star_1_on") && !isShown("star_2_on") && !isShown("btn_rate"));
+    press("btn_email");
+    EXPECT_EQ(closes, 1);
+    EXPECT_FALSE(EvaluateModule::getInstance()->isCanShow(14));
+}
+
+TEST_F(Popups, OneTapOfTheDeviceIdFlipsTheLogAndThePanelLeavesWhole) {
+    launch(1);
+    press("btn_setting");
+    EXPECT_EQ(textOf("lbl_device_id").size(), 10);
+    for (int tap = 1; tap <= 2 * MSettingViewUI::kDebugUnlockTaps; ++tap) {
+        press("btn_debug", 0.1);
+        EXPECT_EQ(engine::UserDefault::getInstance()->getBoolForKey(CoreFunc::kLogSwitchKey),
+                  tap >= MSettingViewUI::kDebugUnlockTaps);
+    }
+    press("btnClose");
+    EXPECT_FALSE(find<MSettingViewUI>());
+}
+
+TEST_F(Popups, AnElementIsIntroducedFromItsFirstRowOnce) {
+    launch(1);
+    writeAsset("guide_bubble_ambrel.csv",
+               "id-int32,show_level-int32,element_name-int32,element_png-string\n"
+               "9,6,908040,popup_ball_stone.png\n4,6,908041,popup_ball_bomb.png\n");
+    int row = -1;
+    EXPECT_FALSE(GuideBubbleNew::existGuideInfo(GuideBubbleNew::Ambrel, 6, row));
+    ASSERT_TRUE(GuideBubbleNew::existGuideInfo(GuideBubbleNew::LevelType{7}, 5, row));
+
+    std::string calls;
+    auto* guide = GuideBubbleNew::create();
+    Game::scene().addChild(guide);
+    guide->show(GuideBubbleNew::Ambrel, row, [&] { calls += "a", guide->removeFromParent(); });
+    guide->show(GuideBubbleNew::Ambrel, 9, [&] { calls += "b"; });
+    EXPECT_EQ(textOf("lbl_name"), "Bomb");
+    game->wait(3);
+    EXPECT_EQ(calls, "a");
+}
+
+}  // namespace

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include "bubble/HomeUI/guides/GuideAimlineOpt.h"
+#include "bubble/HomeUI/guides/MGuideSwitchOpt.h"
+#include "bubble/HomeUI/results/LevelFailedUI.h"
+#include "bubble/HomeUI/results/MoreStepUI.h"
+#include "bubble/level/BsGameLayer.h"
+#include "engine/core/MissingAssets.h"
+#include "support/Sandbox.h"
+#include "support/game/Game.h"
+#include "support/game/Screens.h"
+
+namespace {
+
+using namespace support;
+
+/// Someone who has only the screen to go by.
+class Player : public Game {
+public:
+    Player() { finishLoading(); }
+    ~Player() { EXPECT_EQ(engine::MissingAssets::list(), std::vector<std::string>()); }
+
+    /// Waits for the button to appear and come to rest, and taps it.
+    void press(const std::string& button) {
+        if (!waitUntil([&] { return isShown(button); }, kPatience))
+            throw std::runtime_error(button + " did not appear");
+        wait(0.5);
+        runLine("press " + button);
+        wait(0.5);
+    }
+
+    void winAndGoHome() {
+        runLine("bot");
+        ASSERT_EQ(state()["status"].asString(), "won");
+        press("btnPlay");
+        finishLoading();
+        EXPECT_EQ(state()["screen"].asString(), "home");
+    }
+
+    void startOfferedLevel(int number) {
+        EXPECT_TRUE(waitUntil([] { return isShown("lbLevel"); }, kPatience));
+        EXPECT_EQ(textOf("lbLevel"), "Level " + std::to_string(number));
+        press("btnPlay");
+        finishLoading();
+        EXPECT_EQ(state()["level"].asInt(), number);
+    }
+
+    /// Shoots at one spot of the wall until the moves are gone.
+    void wasteMoves() {
+        while (level()->getStatus() == BsGameLayer::kPlaying) {
+            tap({20, 800});
+            wait(0.2);
+            const auto roundOver = [] {
+                return level()->isWaitingForShot() || level()->getStatus() != BsGameLayer::kPlaying;
+            };
+            ASSERT_TRUE(waitUntil(roundOver, kPatience));
+        }
+        ASSERT_TRUE(waitUntil([] { return find<MoreStepUI>() != nullptr; }, kPatience));
+    }
+
+private:
+    static constexpr double kPatience = 30;
+};
+
+void playTheFirstLevels(Player& player) {
+    EXPECT_EQ(player.state()["level"].asInt(), 1);
+    player.wait(1);
+    EXPECT_TRUE(find<GuideAimlineOpt>());
+    player.winAndGoHome();
+    EXPECT_FALSE(find<GuideAimlineOpt>());
+    EXPECT_EQ(textOf("lb_level"), "Level 2");
+
+    player.press("btn_play");
+    player.startOfferedLevel(2);
+    player.winAndGoHome();
+
+    player.startOfferedLevel(3);
+    player.press("action_btn");
+    EXPECT_FALSE(find<MGuideSwitchOpt>());
+    player.winAndGoHome();
+    player.startOfferedLevel(4);
+}
+
+void loseAndRetry(Player& player) {
+    player.wasteMoves();
+    player.press("btn_free");
+    ASSERT_TRUE(player.waitUntil([] { return !find<MoreStepUI>() && Game::level()->isWaitingForShot(); }, 10));
+    EXPECT_EQ(player.state()["moves"].asInt(), 5);
+
+    player.wasteMoves();
+    EXPECT_FALSE(isShown("btn_free"));
+    player.press("btnClose");
+    ASSERT_TRUE(player.waitUntil([] { return find<LevelFailedUI>() != nullptr; }, 10));
+    player.press("btnPlay");
+    player.finishLoading();
+    EXPECT_EQ(player.state()["level"].asInt(), 4);
+    EXPECT_EQ(player.state()["status"].asString(), "playing");
+}
+
+void expectEverySettingChanged() {
+    EXPECT_TRUE(isShown("music_mark"));
+    // TODO(wire): once SettingModule asks Sound: EXPECT_TRUE(isShown("effect_mark"))
+    EXPECT_FALSE(outlet("color_mark")->isVisible());
+}
+
+TEST(Journey, FromAnEmptyDataFolderToARestart) {
+    runInChildProcess([] {
+        Player player;
+        playTheFirstLevels(player);
+        loseAndRetry(player);
+
+        player.press("btn_pause");
+        EXPECT_FALSE(isShown("music_mark") || isShown("effect_mark"));
+        for (const char* button : {"btn_music", "btn_effect", "btn_color_bindness", "btn_close", "btn_pause"}) {
+            player.press(button);
+        }
+        expectEverySettingChanged();
+        player.press("btn_back");
+        player.finishLoading();
+        EXPECT_EQ(player.state()["screen"].asString(), "home");
+    });
+    runInChildProcess([] {
+        Player player;
+        EXPECT_EQ(textOf("lb_level"), "Level 4");
+        EXPECT_EQ(textOf("lbl_count"), "150");
+        player.press("btn_setting");
+        expectEverySettingChanged();
+    });
+}
+
+}  // namespace
