@@ -33,4 +33,5 @@ TEST_P(ElementPlay, TheBotPlaysItThroughAndNothingIsMissing) {
     EXPECT_THAT(engine::MissingAssets::list(), testing::IsEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, ElementPlay, testing::ValuesIn(kindFixtures()), [](const auto& info) { return info.param; });
+INSTANTIATE_TEST_SUITE_P(Kinds, ElementPlay, testing::ValuesIn(kindFixtures()),
+                         [](const auto& info) { return info.param; });

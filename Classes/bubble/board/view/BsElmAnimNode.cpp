@@ -87,7 +87,8 @@ void BsElmAnimNode::playRandomIdle(const std::string& prefix) const {
 }
 
 void BsElmAnimNode::showNumber(std::string_view outlet, int number) const {
-    if (auto* label = _scene ? _scene->getOutletByName<Label>(outlet) : nullptr) label->setString(std::to_string(number));
+    if (auto* label = _scene ? _scene->getOutletByName<Label>(outlet) : nullptr)
+        label->setString(std::to_string(number));
 }
 
 QCoreLayer* BsElmAnimNode::playLocalEffect(const std::string& name, const std::string& timeline, Node* layer) const {

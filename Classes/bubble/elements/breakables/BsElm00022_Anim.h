@@ -5,6 +5,7 @@
 /// A wobbling clump of foam.
 class BsElm00022_Anim : public BsElmAnimNode {
 public:
-void onElementBinded(BsElementObj* element) override;
-void onEventResponsed(BsElementObj* element, BsEventType type, float time, const BsValue& data, const BsEventReturn& answer) override;
+    void onElementBinded(BsElementObj* element) override;
+    void onEventResponsed(BsElementObj* element, BsEventType type, float time, const BsValue& data,
+                          const BsEventReturn& answer) override;
 };

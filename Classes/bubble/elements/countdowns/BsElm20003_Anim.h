@@ -5,6 +5,7 @@
 /// A stopwatch's rim around its bubble, with the rounds that are left.
 class BsElm20003_Anim : public BsElmAnimNode {
 public:
-void onElementBinded(BsElementObj* element) override;
-void onEventResponsed(BsElementObj* element, BsEventType type, float time, const BsValue& data, const BsEventReturn& answer) override;
+    void onElementBinded(BsElementObj* element) override;
+    void onEventResponsed(BsElementObj* element, BsEventType type, float time, const BsValue& data,
+                          const BsEventReturn& answer) override;
 };

@@ -6,9 +6,10 @@
 /// One projectile, which arrives after `duration`.
 class BsElm00024_Anim : public BsElmAnimNode {
 public:
-void onElementBinded(BsElementObj* element) override;
-void onEventResponsed(BsElementObj* element, BsEventType type, float time, const BsValue& data, const BsEventReturn& answer) override;
+    void onElementBinded(BsElementObj* element) override;
+    void onEventResponsed(BsElementObj* element, BsEventType type, float time, const BsValue& data,
+                          const BsEventReturn& answer) override;
 
 private:
-void applyAnim(const engine::Vec2& from, const engine::Vec2& to, float duration) const;
+    void applyAnim(const engine::Vec2& from, const engine::Vec2& to, float duration) const;
 };

@@ -1,19 +1,20 @@
 #include "bubble/elements/seekers/BsElm00061_Anim.h"
 
-#include "bubble_sdk/Utils/ui/QCoreLayer.h"
 #include "bubble/elements/seekers/BsElm00061.h"
+#include "bubble_sdk/Utils/ui/QCoreLayer.h"
 
 using namespace engine;
 using enum BsEventType;
 
 void BsElm00061_Anim::onElementBinded(BsElementObj* element) {
-BsElmAnimNode::onElementBinded(element);
-if (!loadScene("elm_61", "in")) return;
-if (Node* flash = scene()->getOutletByName("flash")) flash->setVisible(BsElm00061::butterflyCount(*element) > 2);
+    BsElmAnimNode::onElementBinded(element);
+    if (!loadScene("elm_61", "in")) return;
+    if (Node* flash = scene()->getOutletByName("flash")) flash->setVisible(BsElm00061::butterflyCount(*element) > 2);
 }
 
-void BsElm00061_Anim::onEventResponsed(BsElementObj*, BsEventType type, float, const BsValue&, const BsEventReturn& answer) {
-playResultAnimation(answer);
-playFallSound(type);
-if (type == Explode || type == Collision) playSound("Sound_Bubble_37");
+void BsElm00061_Anim::onEventResponsed(BsElementObj*, BsEventType type, float, const BsValue&,
+                                       const BsEventReturn& answer) {
+    playResultAnimation(answer);
+    playFallSound(type);
+    if (type == Explode || type == Collision) playSound("Sound_Bubble_37");
 }

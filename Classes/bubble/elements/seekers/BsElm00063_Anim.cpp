@@ -2,12 +2,12 @@
 
 #include <fmt/format.h>
 #include <array>
+#include "bubble_sdk/Utils/CoreFunc_Curves.h"
+#include "bubble_sdk/Utils/CoreFunc_Random.h"
 #include "bubble_sdk/Utils/ui/QCoreLayer.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Random.h"
 #include "engine/scene/Director.h"
-#include "bubble_sdk/Utils/CoreFunc_Random.h"
-#include "bubble_sdk/Utils/CoreFunc_Curves.h"
 
 using namespace engine;
 
@@ -24,43 +24,52 @@ constexpr std::array kLeavingScales = {1.0f, 1.5f, 1.8f};
 }  // namespace
 
 void BsElm00063_Anim::onElementBinded(BsElementObj* element) {
-BsElmAnimNode::onElementBinded(element);
-loadScene(kBat);
-_rest();
+    BsElmAnimNode::onElementBinded(element);
+    loadScene(kBat);
+    _rest();
 }
 
 void BsElm00063_Anim::onEventResponsed(BsElementObj*, BsEventType, float, const BsValue&, const BsEventReturn& answer) {
-playResultAnimation(answer);
-if (answer.destroy) return _playDeadAnim();
-for (const auto& [response, value] : answer.results) {
- if (response == BsResponseType::NewSkills) {
-  playTimeline("fly");
-  return playSound("Sound_Bubble_48");
- }
- if (response == BsResponseType::BubbleAndGrid) return value.as<BSR_BubbleAndGrid_Data>().detach ? playTimeline("fly_ready", [this] { playTimeline("fly_start"); }) : _rest();
- }
+    playResultAnimation(answer);
+    if (answer.destroy) return _playDeadAnim();
+    for (const auto& [response, value] : answer.results) {
+        if (response == BsResponseType::NewSkills) {
+            playTimeline("fly");
+            return playSound("Sound_Bubble_48");
+        }
+        if (response == BsResponseType::BubbleAndGrid)
+            return value.as<BSR_BubbleAndGrid_Data>().detach
+                       ? playTimeline("fly_ready", [this] { playTimeline("fly_start"); })
+                       : _rest();
+    }
 }
 
 void BsElm00063_Anim::_rest() const {
-playTimeline(fmt::format("normal_{}", BsUtils::getRandomIndexForRatioArray({20, 60, 20}) + 1));
+    playTimeline(fmt::format("normal_{}", BsUtils::getRandomIndexForRatioArray({20, 60, 20}) + 1));
 }
 
 void BsElm00063_Anim::_playDeadAnim() const {
-if (!scene()) return;
-scene()->setVisible(false);
-Node* layer = boardLayer()->getFixedForegroundLayer();
-const Vec2 start = layer->convertToNodeSpace(boardLayer()->gridToWorld(BsGrid::indexToGrid(element()->getGridIndex())));
-QCoreLayer* bat = QCoreLayer::Layer(kBat);
-layer->addChild(bat);
-bat->setPosition(start);
-bat->playAnim("fly_ready", [bat] { bat->playAnim("fly_start"); });
-playSound("Sound_Bubble_48");
+    if (!scene()) return;
+    scene()->setVisible(false);
+    Node* layer = boardLayer()->getFixedForegroundLayer();
+    const Vec2 start =
+        layer->convertToNodeSpace(boardLayer()->gridToWorld(BsGrid::indexToGrid(element()->getGridIndex())));
+    QCoreLayer* bat = QCoreLayer::Layer(kBat);
+    layer->addChild(bat);
+    bat->setPosition(start);
+    bat->playAnim("fly_ready", [bat] { bat->playAnim("fly_start"); });
+    playSound("Sound_Bubble_48");
 
-const float exitX = Random::range(0, 1) == 0 ? -kBeyondScreen : Director::getInstance()->getWinSize().width + kBeyondScreen;
-BezierConfig path;
-path.endPosition = {exitX, start.y - Random::real(0, kDeepestDive)};
-path.controlPoint1 = glm::mix(start, path.endPosition, 0.4f);
-path.controlPoint2 = glm::mix(start, path.endPosition, 0.6f);
-const float scale = kLeavingScales[Random::range(0, kLeavingScales.size() - 1)];
-bat->runAction(Sequence::create(DelayTime::create(bat->getAnimTime("fly_ready")), Spawn::create(ScaleTo::create(kGrowTime, scale), BezierTo::create(BsUtils::estimateBezierLength(start, path) * kSecondsPerPoint, path)), RemoveSelf::create()));
+    const float exitX =
+        Random::range(0, 1) == 0 ? -kBeyondScreen : Director::getInstance()->getWinSize().width + kBeyondScreen;
+    BezierConfig path;
+    path.endPosition = {exitX, start.y - Random::real(0, kDeepestDive)};
+    path.controlPoint1 = glm::mix(start, path.endPosition, 0.4f);
+    path.controlPoint2 = glm::mix(start, path.endPosition, 0.6f);
+    const float scale = kLeavingScales[Random::range(0, kLeavingScales.size() - 1)];
+    bat->runAction(Sequence::create(
+        DelayTime::create(bat->getAnimTime("fly_ready")),
+        Spawn::create(ScaleTo::create(kGrowTime, scale),
+                      BezierTo::create(BsUtils::estimateBezierLength(start, path) * kSecondsPerPoint, path)),
+        RemoveSelf::create()));
 }

@@ -1,11 +1,11 @@
 #include "bubble/elements/spawners/BsElm00035_Anim.h"
 
+#include "bubble/elements/spawners/BsElm00035.h"
+#include "bubble_sdk/Utils/ui/BsUtils_Nodes.h"
 #include "bubble_sdk/Utils/ui/QCoreLayer.h"
 #include "engine/actions/Actions.h"
-#include "bubble_sdk/Utils/ui/BsUtils_Nodes.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "bubble/elements/spawners/BsElm00035.h"
 
 using namespace engine;
 using enum BsEventType;
@@ -21,33 +21,36 @@ constexpr float kLinger = 1;
 }  // namespace
 
 void BsElm00035_Anim::onElementBinded(BsElementObj* element) {
-BsElmAnimNode::onElementBinded(element);
-loadScene("elm_35");
-playRandomIdle(kIdle);
+    BsElmAnimNode::onElementBinded(element);
+    loadScene("elm_35");
+    playRandomIdle(kIdle);
 }
 
-void BsElm00035_Anim::onEventResponsed(BsElementObj*, BsEventType type, float, const BsValue&, const BsEventReturn& answer) {
-playResultAnimation(answer);
-playFallSound(type);
-if (type == Explode || type == Collision) playLocalEffect("ef_elm_35", "爆炸");
-if (type != Round || answer.results.empty()) return;
+void BsElm00035_Anim::onEventResponsed(BsElementObj*, BsEventType type, float, const BsValue&,
+                                       const BsEventReturn& answer) {
+    playResultAnimation(answer);
+    playFallSound(type);
+    if (type == Explode || type == Collision) playLocalEffect("ef_elm_35", "爆炸");
+    if (type != Round || answer.results.empty()) return;
 
-const auto launch = answer.results.front().second.as<BSR_Timer_Data>();
-for (int id : BsElm00035::targetsOf(launch.name, launch.params)) {
- _applyAnim(BsUtils::getWorldPosition(this), boardLayer()->gridToWorld(board()->getBubble(id)->getGrid()));
-}
-playTimeline("发射_云球", [this] { playRandomIdle(kIdle); });
-playSound("Sound_Bubble_35");
+    const auto launch = answer.results.front().second.as<BSR_Timer_Data>();
+    for (int id : BsElm00035::targetsOf(launch.name, launch.params)) {
+        _applyAnim(BsUtils::getWorldPosition(this), boardLayer()->gridToWorld(board()->getBubble(id)->getGrid()));
+    }
+    playTimeline("发射_云球", [this] { playRandomIdle(kIdle); });
+    playSound("Sound_Bubble_35");
 }
 
 void BsElm00035_Anim::_applyAnim(const Vec2& from, const Vec2& to) {
-QCoreLayer* puff = QCoreLayer::Layer("ef_elm_35_1");
-if (!puff) return;
-Node* carrier = Node::create();
-Director::getInstance()->getRunningScene()->addChild(carrier);
-carrier->setPosition(from);
-carrier->addChild(puff);
-puff->playAnim("粒子_飞", {}, true, kWindUp, false);
-// TODO(wire): KPS::RParticleSystem::Stop on the outlet "ef" after the jump, through a WeakRef: the puff may be gone
-carrier->runAction(Sequence::create(DelayTime::create(kWindUp), JumpTo::create(kFlightTime, to, std::abs(from.y - to.y), 1), DelayTime::create(kLinger), RemoveSelf::create()));
+    QCoreLayer* puff = QCoreLayer::Layer("ef_elm_35_1");
+    if (!puff) return;
+    Node* carrier = Node::create();
+    Director::getInstance()->getRunningScene()->addChild(carrier);
+    carrier->setPosition(from);
+    carrier->addChild(puff);
+    puff->playAnim("粒子_飞", {}, true, kWindUp, false);
+    // TODO(wire): KPS::RParticleSystem::Stop on the outlet "ef" after the jump, through a WeakRef: the puff may be gone
+    carrier->runAction(Sequence::create(DelayTime::create(kWindUp),
+                                        JumpTo::create(kFlightTime, to, std::abs(from.y - to.y), 1),
+                                        DelayTime::create(kLinger), RemoveSelf::create()));
 }

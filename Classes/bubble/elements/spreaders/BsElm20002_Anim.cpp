@@ -1,13 +1,11 @@
 #include "bubble/elements/spreaders/BsElm20002_Anim.h"
 
-
-
 void BsElm20002_Anim::onElementBinded(BsElementObj* element) {
-BsElmAnimNode::onElementBinded(element);
-loadScene("elm_20002", element->getInitParams().initialParams.contains("anim") ? "生成" : "常态_静止");
+    BsElmAnimNode::onElementBinded(element);
+    loadScene("elm_20002", element->getInitParams().initialParams.contains("anim") ? "生成" : "常态_静止");
 }
 
 void BsElm20002_Anim::onEventResponsed(BsElementObj*, BsEventType, float, const BsValue&, const BsEventReturn& answer) {
-playResultAnimation(answer);
-if (answer.destroy) playLocalEffect("ef_elm_20002", "爆炸");
+    playResultAnimation(answer);
+    if (answer.destroy) playLocalEffect("ef_elm_20002", "爆炸");
 }

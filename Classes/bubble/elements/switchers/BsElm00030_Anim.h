@@ -5,6 +5,7 @@
 /// A ring of arrows that circles its bubble.
 class BsElm00030_Anim : public BsElmAnimNode {
 public:
-void onElementBinded(BsElementObj* element) override;
-void onEventResponsed(BsElementObj* element, BsEventType type, float time, const BsValue& data, const BsEventReturn& answer) override;
+    void onElementBinded(BsElementObj* element) override;
+    void onEventResponsed(BsElementObj* element, BsEventType type, float time, const BsValue& data,
+                          const BsEventReturn& answer) override;
 };

@@ -5,11 +5,12 @@
 /// A framed mirror that flips over to each new colour.
 class BsElm00031_Anim : public BsElmAnimNode {
 public:
-void onElementBinded(BsElementObj* element) override;
-void onEventResponsed(BsElementObj* element, BsEventType type, float time, const BsValue& data, const BsEventReturn& answer) override;
+    void onElementBinded(BsElementObj* element) override;
+    void onEventResponsed(BsElementObj* element, BsEventType type, float time, const BsValue& data,
+                          const BsEventReturn& answer) override;
 
 private:
-void changeFrame(int newColor, int oldColor) const;
+    void changeFrame(int newColor, int oldColor) const;
 
-int _shownColor = 0;
+    int _shownColor = 0;
 };

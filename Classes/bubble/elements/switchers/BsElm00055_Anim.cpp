@@ -1,29 +1,30 @@
 #include "bubble/elements/switchers/BsElm00055_Anim.h"
 
 #include <fmt/format.h>
-#include "engine/core/Random.h"
 #include "bubble/elements/switchers/BsElm00055.h"
+#include "engine/core/Random.h"
 
 using namespace engine;
 using enum BsEventType;
 
 void BsElm00055_Anim::onElementBinded(BsElementObj* element) {
-BsElmAnimNode::onElementBinded(element);
-loadScene("elm_55");
-_refreshUi(BsElm00055::isGhost(*element));
+    BsElmAnimNode::onElementBinded(element);
+    loadScene("elm_55");
+    _refreshUi(BsElm00055::isGhost(*element));
 }
 
-void BsElm00055_Anim::onEventResponsed(BsElementObj* element, BsEventType type, float, const BsValue&, const BsEventReturn& answer) {
-playResultAnimation(answer);
-constexpr int kEscapeRoutes = 5;
-if (answer.destroy) {
- playLocalEffect("ef_elm_55", fmt::format("飞_随机{}", Random::range(1, kEscapeRoutes)));
- playSound("Sound_Bubble_55");
- } else if (type == AttribsChanged) {
- _refreshUi(BsElm00055::isGhost(*element));
- }
+void BsElm00055_Anim::onEventResponsed(BsElementObj* element, BsEventType type, float, const BsValue&,
+                                       const BsEventReturn& answer) {
+    playResultAnimation(answer);
+    constexpr int kEscapeRoutes = 5;
+    if (answer.destroy) {
+        playLocalEffect("ef_elm_55", fmt::format("飞_随机{}", Random::range(1, kEscapeRoutes)));
+        playSound("Sound_Bubble_55");
+    } else if (type == AttribsChanged) {
+        _refreshUi(BsElm00055::isGhost(*element));
+    }
 }
 
 void BsElm00055_Anim::_refreshUi(bool ghost) const {
-playTimeline(ghost ? "出现_到_隐藏" : "隐藏_到_出现");
+    playTimeline(ghost ? "出现_到_隐藏" : "隐藏_到_出现");
 }

@@ -5,9 +5,10 @@
 /// A little ghost that perches on its bubble, or wraps it in its sheet.
 class BsElm00055_Anim : public BsElmAnimNode {
 public:
-void onElementBinded(BsElementObj* element) override;
-void onEventResponsed(BsElementObj* element, BsEventType type, float time, const BsValue& data, const BsEventReturn& answer) override;
+    void onElementBinded(BsElementObj* element) override;
+    void onEventResponsed(BsElementObj* element, BsEventType type, float time, const BsValue& data,
+                          const BsEventReturn& answer) override;
 
 private:
-void _refreshUi(bool ghost) const;
+    void _refreshUi(bool ghost) const;
 };

@@ -6,9 +6,10 @@
 /// Starts the idle of the present state.
 class BsElm00059_Anim : public BsElmAnimNode {
 public:
-void onElementBinded(BsElementObj* element) override;
-void onEventResponsed(BsElementObj* element, BsEventType type, float time, const BsValue& data, const BsEventReturn& answer) override;
+    void onElementBinded(BsElementObj* element) override;
+    void onEventResponsed(BsElementObj* element, BsEventType type, float time, const BsValue& data,
+                          const BsEventReturn& answer) override;
 
 private:
-void _refreshUI() const;
+    void _refreshUI() const;
 };

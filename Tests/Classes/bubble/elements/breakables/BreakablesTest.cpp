@@ -20,15 +20,15 @@ TEST(Breakables, AnswerAShot) {
         char shot;
         const char* after;
     } cases[] = {
-        {"Fb", {0, 1}, 'r', ".b/r"},     // foam pops
-        {"Fb", {0, 0}, 'r', "rb"},       // and gives way to a bubble in its cell
-        {"Rr", {0, 1}, 'r', "Rr/r"},     // rock hides its colour
-        {"Rbb", {1, 1}, 'b', "r"},       // and breaks at a burst next door
-        {"Ab", {0, 1}, 'r', "Ab"},       // armour eats the shot
-        {"II", {0, 1}, 'r', "II/r"},     // a match cannot start on ice
-        {"Irb", {1, 1}, 'r', "..b"},     // but passes into it
-        {"//Bb", {0, 3}, 'r', ""},       // the balloon pops, and what it held falls
-        {"//Bbb", {3, 2}, 'b', ""},      // it leaves once it holds nothing
+        {"Fb", {0, 1}, 'r', ".b/r"},  // foam pops
+        {"Fb", {0, 0}, 'r', "rb"},    // and gives way to a bubble in its cell
+        {"Rr", {0, 1}, 'r', "Rr/r"},  // rock hides its colour
+        {"Rbb", {1, 1}, 'b', "r"},    // and breaks at a burst next door
+        {"Ab", {0, 1}, 'r', "Ab"},    // armour eats the shot
+        {"II", {0, 1}, 'r', "II/r"},  // a match cannot start on ice
+        {"Irb", {1, 1}, 'r', "..b"},  // but passes into it
+        {"//Bb", {0, 3}, 'r', ""},    // the balloon pops, and what it held falls
+        {"//Bbb", {3, 2}, 'b', ""},   // it leaves once it holds nothing
         {"//Bbb", {3, 2}, 'r', "//Bbbr"},
     };
     for (const auto& c : cases) {

@@ -22,7 +22,10 @@ TEST(DyeBomb, SweepsTwoRingsAndSetsOffOtherBombs) {
 }
 
 TEST(DyeArrow, PaintsAlongItsDirectionOrAwayFromTheShot) {
-    const Legend legend{{'A', {"dye_arrow_red_r"}}, {'F', {"foam"}}, {'D', {"dye_bomb_green"}}, {'X', {{"dye_arrow_red_r", {{"方向", "up"}}}}}};
+    const Legend legend{{'A', {"dye_arrow_red_r"}},
+                        {'F', {"foam"}},
+                        {'D', {"dye_bomb_green"}},
+                        {'X', {{"dye_arrow_red_r", {{"方向", "up"}}}}}};
     TestBoard blown("bA.bFb", legend);
     blown.explode({1, 0});
     blown.runUntilIdle();

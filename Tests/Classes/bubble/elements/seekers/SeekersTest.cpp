@@ -72,5 +72,6 @@ TEST(FlyingBat, TwoThatLandSideBySideShareNoCell) {
     board.explode({1, 0});
     board.runUntilIdle();
     EXPECT_EQ(board.picture(), "..rggg/..rgg");
-    for (const BsBubbleObj* bubble : board->getBubbles()) EXPECT_EQ(board->findBubblesCount(bubble->randomBubbleGrid()), 1);
+    for (const BsBubbleObj* bubble : board->getBubbles())
+        EXPECT_EQ(board->findBubblesCount(bubble->randomBubbleGrid()), 1);
 }
