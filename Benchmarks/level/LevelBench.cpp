@@ -6,6 +6,8 @@
 #include "bubble/board/BsBoard.h"
 #include "bubble/board/BsRecords.h"
 #include "bubble/level/BsGameLayer.h"
+#include "bubble/shooter/MShooterUI.h"
+#include "bubble/shooter/ShooterLayer.h"
 #include "drive/GameDriver.h"
 #include "engine/core/FileUtils.h"
 #include "engine/render/GLView.h"
@@ -104,6 +106,21 @@ const bench::Figure undrawn("speed without drawing, in times real time", bench::
         }
     });
     return (level.getBoard()->getTime() - start) / seconds;
+});
+
+const bench::Figure aims("1,000 aims, in reference frames", bench::atMost(10), [] {
+    Play play(true);
+    const BsGameLayer& level = play.open("wall_of_150");
+    play.driver.wait(3);
+    ShooterLayer& shooter = *level.getShooterLayer();
+    const ShootBubble& shot = *level.getShooterUI()->commonBubbleTop();
+    const double seconds = bench::secondsPerCall([&] {
+        for (int i = 0; i < 1000; ++i) {
+            const engine::Vec2 point = shooter.getLauncherPosition() + BsMathUtils::rotation2dir(0.158f * i - 79);
+            if (!shooter.predictLanding(shot, point)) throw std::runtime_error("an aim found no cell");
+        }
+    });
+    return seconds / bench::referenceFrameSeconds();
 });
 
 }  // namespace

@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include "bubble/board/BsBoard.h"
+#include "bubble/board/BsBoardLayout.h"
+#include "bubble/data/SuperPropsModule.h"
+#include "bubble/level/BsGameLayer.h"
+#include "bubble/shooter/BsShooterCalculator.h"
+#include "bubble/shooter/MShooterUI.h"
+#include "bubble/shooter/ShooterLayer.h"
+#include "drive/GameBot.h"
+#include "support/game/Game.h"
+#include "support/levels/FixtureLevel.h"
+
+using engine::Vec2;
+
+namespace {
+
+/// The real game in a fixture level.
+struct Play : support::Game {
+    explicit Play(const support::GameOptions& options = {}, const char* fixture = "wall_of_150") : Game(options) {
+        finishLoading();
+        openLevel(support::useFixtureLevel(fixture) + 1);
+        awaitTurn();
+    }
+
+    void awaitTurn() { drive::GameBot(*this).play(0); }
+    MShooterUI& queue() const { return *level()->getShooterUI(); }
+    ShooterLayer& shooter() const { return *level()->getShooterLayer(); }
+    BsBoard& board() const { return *level()->getBoard(); }
+    Vec2 at(float degrees) const { return drive::GameBot::touchPointFor(*level(), degrees); }
+
+    std::vector<int> colors() const {
+        std::vector<int> colors;
+        for (int slot = 0; slot < 4; ++slot) colors.push_back(queue().commonBubbleGetColor(slot));
+        return colors;
+    }
+};
+
+class EveryDegree : public testing::TestWithParam<int> {};
+
+TEST_P(EveryDegree, LandsWhereTheAimLineSays) {
+    Play play({.height = GetParam()}, "uneven_edge");
+    engine::Scheduler::getInstance()->setTimeScale(6);
+    play.queue().setStepCount(1000);
+    const BsBoardLayout& layout = *play.board().getLayout();
+    BsShooterCalculator& calculator = *play.level()->getShooterCalculator();
+
+    for (int degrees = -80; degrees <= 80; ++degrees) {
+        SCOPED_TRACE(degrees);
+        // The level lacks this colour, so the shot stays where it lands.
+        play.queue().commonBubbleReplace(0, ShootBubble::kNormal, {{"color", BsBubColor_LightBlue}});
+        const Vec2 point = play.at(std::clamp<float>(degrees, -79.999f, 79.999f));
+        play.touchDown(point);
+        const Vec2 promised = play.shooter().getAimedGrid().value();
+        ShootBubble::Path path;
+        calculator.getLines(path);
+        EXPECT_NEAR(BsMathUtils::dir2rotation(path[0].b - path[0].a), degrees, 0.01);
+        EXPECT_LT(glm::distance(calculator._local2board(path.back().b), layout.gridToBoard(promised)),
+                  3 * layout.getBubbleRadius());
+        ASSERT_LE(promised.y, 0);
+        ASSERT_EQ(play.board().findBubble(promised), nullptr);
+
+        play.touchUp(point);
+        ASSERT_TRUE(play.waitUntil([&] { return play.board().findBubble(promised) != nullptr; }, 5));
+        const BsBubbleObj* landed = play.board().findBubble(promised);
+        EXPECT_EQ(landed->getColor(), BsBubColor_LightBlue);
+        play.board().pushEvent({landed->getID(), play.board().getTime(), BSE_Explode_Data()});
+        play.awaitTurn();
+    }
+    EXPECT_EQ(play.shooter().getUseStepCount(), 161);
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowHeight, EveryDegree, testing::Values(853, 1136, 1386));
+
+TEST(Shooter, FiresNothingTooFlatOrWhileDisabled) {
+    Play play({}, "uneven_edge");
+    const int moves = play.queue().getStepCount();
+    for (const float degrees : {80.1f, -80.1f, 120.0f}) play.tap(play.at(degrees));
+    play.shooter().setTouchEnable(false);
+    play.tap(play.at(0));
+    EXPECT_EQ(play.queue().getStepCount(), moves);
+
+    play.shooter().setTouchEnable(true);
+    play.tap(play.at(0));
+    EXPECT_EQ(play.state()["moves"].asInt(), moves - 1);
+}
+
+TEST(Shooter, QueueRotatesAndRefills) {
+    Play play({}, "uneven_edge");
+    MShooterUI& queue = play.queue();
+    for (const int slot : {0, 1}) queue.commonBubbleReplace(slot, ShootBubble::kNormal, {{"color", 2 << slot}});
+    queue.commonBubblePushTop(ShootBubble::kNormal, {{"color", 1}});
+    EXPECT_EQ(play.colors(), (std::vector{1, 2, 4, 0}));
+
+    queue.invokeClickSwitch();
+    queue.invokeClickSwitch();  // too soon
+    EXPECT_EQ(play.colors(), (std::vector{2, 4, 1, 0}));
+    play.wait(0.3);
+
+    queue.propBubbleSet(ShootBubble::kBomb);
+    queue.invokeClickSwitch();
+    queue.commonBubblePop();
+    EXPECT_EQ(play.colors(), (std::vector{2, 4, 1, 0}));
+    queue.propBubbleClose();
+
+    queue.commonBubblePop();
+    queue.pushBubble({});
+    EXPECT_EQ(play.colors(), (std::vector{4, 1, 0, 0}));
+    queue.commonBubblePop();
+    queue.pushBubble({});
+    EXPECT_EQ(play.colors()[0], 1);
+    EXPECT_GT(play.colors()[1], 0);
+}
+
+TEST(Shooter, EveryBoosterPlaysARoundAndOnlyTheDyeCostsAMove) {
+    Play play;
+    SuperPropsModule::getInstance()->setLuckyColor(BsBubColor_Pink);
+    for (int kind = ShootBubble::kFlash; kind <= ShootBubble::kDye; ++kind) {
+        SCOPED_TRACE(kind);
+        const base::Json before = play.state();
+        if (kind >= ShootBubble::kSuperRainbow) {
+            play.queue().commonBubblePushTop(kind, {{"is_double_mode", false}});
+        } else {
+            play.queue().propBubbleSet(kind);
+        }
+        play.touchDown(play.at(kind == ShootBubble::kDye ? -15 : 12));
+        play.touchUp(play.at(kind == ShootBubble::kDye ? -15 : 12));
+        EXPECT_FALSE(play.level()->isWaitingForShot());
+        play.awaitTurn();
+
+        const base::Json after = play.state();
+        EXPECT_NE(after["boardHash"].asString(), before["boardHash"].asString());
+        EXPECT_EQ(after["moves"].asInt(), before["moves"].asInt() - (kind == ShootBubble::kDye));
+        EXPECT_FALSE(play.queue().isPropActive());
+    }
+    EXPECT_EQ(play.state()["missing"], base::Json(base::Json::Array()));
+}
+
+}  // namespace

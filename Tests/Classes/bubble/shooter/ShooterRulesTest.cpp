@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include "bubble/data/SuperPropsModule.h"
+#include "bubble/level/widgets/GamePowerSelectHighlight.h"
+#include "bubble/shooter/BsShooterCalculator.h"
+#include "bubble/shooter/ShootBubble_Bomb.h"
+#include "bubble/shooter/ShootBubble_Dye.h"
+#include "bubble/shooter/ShootBubble_Flash.h"
+#include "bubble/shooter/ShootBubble_Rainbow.h"
+#include "bubble/shooter/ShootBubble_Rocket.h"
+#include "bubble/shooter/ShootBubble_SuperRainbow.h"
+#include "bubble/shooter/ShootColorGenerator.h"
+#include "bubble/shooter/ShooterProcessor.h"
+#include "support/Sandbox.h"
+#include "support/board/view/StagedBoard.h"
+
+using engine::Vec2;
+using support::Cell;
+
+namespace {
+
+/// A board with a calculator whose points are board positions.
+struct Range : support::StagedBoard {
+    static constexpr float kWidth = 22 * kRadius;
+    static constexpr float kLauncherY = -600;
+
+    explicit Range(const std::string& picture, const support::Legend& legend = {}) : StagedBoard(picture, legend) {
+        layer()->addChild(calculator);
+        layer()->addChild(highlight);
+        calculator->setPosition(layer()->getTransformLayer()->getPosition());
+    }
+
+    /// The cell that a shot straight up a column of the top row lands in.
+    std::optional<Cell> aimUp(int column, int mode, bool stopAtTop = false) {
+        const Vec2 start((2 * column + 1) * kRadius + 5, kLauncherY);
+        return aim(start, start + Vec2(0, 1), mode, 0, stopAtTop);
+    }
+
+    std::optional<Cell> aim(Vec2 start, Vec2 target, int mode, int maxLines, bool stopAtTop) {
+        bool reachable;
+        const bool found = calculator->aim(mode, start, target, landing, reachable, maxLines, stopAtTop);
+        path.clear();
+        calculator->getLines(path);
+        return found ? std::optional(cell(BsGrid::gridToIndex(landing))) : std::nullopt;
+    }
+
+    /// Fires up a column if the projectile agrees to, and gives the board once all is over.
+    template <class Projectile, class... Extra>
+    std::string fireUp(int column, Extra... extra) {
+        ShootBubble* shot = Projectile::create(layer(), calculator, highlight, extra...);
+        calculator->addChild(shot);
+        aimUp(column, shot->getDestMode(), shot->isStopAtTopline());
+        AimHintState hint = AimHintNone;
+        shot->onDragAimLine(true, path, landing, calculator->getReachGridIndex(), hint);
+        if (hint != AimHintCanFire) return "refused";
+
+        shot->fire(path, landing, calculator->getReachGridIndex());
+        for (int frame = 0; frame < 7 * 60; ++frame) stage.step();
+        EXPECT_EQ(calculator->getChildrenCount(), 0u);
+        EXPECT_EQ(layer()->getBubbleForegroundLayer()->getChildrenCount(), 0u);
+        return picture();
+    }
+
+    BsShooterCalculator* calculator = BsShooterCalculator::create(layer(), {0, -700}, {kWidth, 0});
+    GamePowerSelectHighlight* highlight = GamePowerSelectHighlight::create(layer(), GamePowerSelectHighlight::kAimHint);
+    Vec2 landing{0};
+    ShootBubble::Path path;
+};
+
+support::Legend twoColors() {
+    return {{'M', {{1, {{BsAttr::kColor, BsBubColor_Red | BsBubColor_Blue}}}}}};
+}
+
+TEST(AimCalculator, LandsByTheProjectilesRule) {
+    Range range("..rr/..g");
+    EXPECT_EQ(range.aimUp(2, BsShooterCalculator::kOnBubble), (Cell{2, 1}));
+    EXPECT_EQ(range.calculator->getReachGridIndex(), -1);
+    EXPECT_EQ(range.aimUp(2, BsShooterCalculator::kBeforeBubble), (Cell{2, 2}));
+    EXPECT_EQ(range.calculator->getReachGridIndex(), range.index({2, 1}));
+    EXPECT_EQ(range.aimUp(2, 7), std::nullopt);
+    EXPECT_TRUE(range.path.empty());
+}
+
+TEST(AimCalculator, SticksToTheTopOnlyBesideABubbleOrWhenAsked) {
+    Range range("..rr");
+    EXPECT_EQ(range.aimUp(4, 0), (Cell{4, 0}));
+    EXPECT_EQ(range.aimUp(8, 0, true), (Cell{8, 0}));
+    EXPECT_GT(range.aimUp(8, 0).value().row, 10);
+    EXPECT_EQ(range.path.size(), 2u);
+}
+
+TEST(AimCalculator, BanksOffTheWallUnlessLimitedToOneLine) {
+    Range range("rrrrrrrrrrr");
+    const Vec2 start(330, Range::kLauncherY);
+    EXPECT_EQ(range.aim(start, start + Vec2(1, 1), 0, 0, false), (Cell{7, 1}));
+    ASSERT_EQ(range.path.size(), 2u);
+    EXPECT_LT(glm::distance(range.path[0].b, Vec2(660, -270)), 0.01f);
+    EXPECT_NEAR(glm::distance(range.path[1].b, range->getLayout()->gridToBoard(range.landing)), Range::kRadius, 0.1);
+
+    range.aim(start, start + Vec2(1, 1), 0, 1, false);
+    EXPECT_EQ(range.path.size(), 1u);
+    EXPECT_EQ(range.aim(start, start + Vec2(1, -1), 0, 0, false), std::nullopt);
+
+    std::vector<Vec2> cells;
+    range.calculator->findIntersectGrid({30, -35}, {30, -35}, cells);
+    EXPECT_EQ(cells, std::vector{range.grid({0, 0})});
+}
+
+TEST(Boosters, BombBurstsTwoRings) {
+    EXPECT_EQ(Range("rgbrgbrgb/rgbrgbrgb").fireUp<ShootBubble_Bomb>(4), "rgb...rgb/rg....rgb");
+}
+
+TEST(Boosters, FlashBurstsTheRowThatItHits) {
+    EXPECT_EQ(Range("rgbrgbrgbrg/rgbrgbrgbr").fireUp<ShootBubble_Flash>(4), "rgbrgbrgbrg");
+}
+
+TEST(Boosters, RocketBurstsABand) {
+    EXPECT_EQ(Range("rgbrgbrgb/rgbrgbrgb").fireUp<ShootBubble_Rocket>(4), "rgbr..rgb/rgb..brgb");
+}
+
+TEST(Boosters, RainbowBurstsEveryGroupThatItTouches) {
+    EXPECT_EQ(Range("ryrrbbyb/yyyrby").fireUp<ShootBubble_Rainbow>(4), "ry....yb/yyy..y");
+}
+
+TEST(Boosters, SuperRainbowBurstsByColor) {
+    const struct {
+        int column;
+        bool twice;
+        int mode;
+        const char* left;
+    } cases[] = {
+        {0, false, 0, ".g.bbyg.g"},  // red, also where it is half of a bubble
+        {2, false, 0, "rg.bbygrg"},  // only what has both colours
+        {0, true, 0, "...bby"},      // red, then the commonest other colour
+        {2, true, 1, ".g...yg.g"},   // both colours of the bubble
+        {1, true, 0, "r....y.r"},    // blue ties with red, and counts the two-coloured bubble
+        {1, true, 1, "r.M..y.r"},    // here it does not
+    };
+    for (const auto& c : cases) {
+        support::runInChildProcess([&] {
+            SCOPED_TRACE(c.left);
+            Range range("rgMbbygrg", twoColors());
+            SuperPropsModule::getInstance()->setSuperRainbowMode(c.mode);
+            EXPECT_EQ(range.fireUp<ShootBubble_SuperRainbow>(c.column, c.twice), c.left);
+        });
+    }
+}
+
+TEST(Boosters, DyeRecolorsExactMatchesButNotTheLuckyColor) {
+    Range range("rgMbr", twoColors());
+    SuperPropsModule::getInstance()->setLuckyColor(BsBubColor_Purple);
+    EXPECT_EQ(range.fireUp<ShootBubble_Dye>(0), "vgMbv");
+    EXPECT_EQ(range.fireUp<ShootBubble_Dye>(0), "refused");
+}
+
+TEST(RangePreview, FollowsTheSpecialBubbleBesideTheLanding) {
+    const std::pair<support::Piece, size_t> cases[] = {
+        {"red", 0}, {13, 6}, {14, 11}, {"dye_bomb_red", 18}, {36, 18}, {{33, {{BsAttr::kDirection, "l"}}}, 2}};
+    for (const auto& [piece, cells] : cases) {
+        SCOPED_TRACE(piece.tid);
+        support::TestBoard board("rrrrr/..X", {{'X', {piece}}});
+        EXPECT_EQ(ShooterProcessor(board.get(), nullptr).getRangeOfElement(board.grid({2, 2})).size(), cells);
+    }
+}
+
+TEST(ShotColors, PresetsComeFirstAndDrawNothing) {
+    support::TestBoard board;
+    ShootColorGenerator colors(board.get(), [] { return 0; }, {BsBubColor_Green, BsBubColor_None, BsBubColor_Blue});
+    for (const int expected : {BsBubColor_Green, BsBubColor_Blue, BsBubColor_Red})
+        EXPECT_EQ(colors.getShootingColor(0), expected);
+    EXPECT_EQ(board.game.randomsDrawn, 0);
+}
+
+TEST(ShotColors, WeighsTheFrontAndAvoidsRepeats) {
+    support::TestBoard board("bbg");
+    int waiting = 0;
+    ShootColorGenerator colors(board.get(), [&] { return waiting; }, {});
+    // Blue weighs 2 x (3 + 15) and green 3 + 6; then blue 30 less; then, with both dealt, as at first.
+    board.game.randoms = {35, 6, 35, 1};
+    for (const int expected : {BsBubColor_Blue, BsBubColor_Green, BsBubColor_Blue})
+        EXPECT_EQ(colors.getShootingColor(0), expected);
+    waiting = BsBubColor_Blue;
+    EXPECT_EQ(colors.getShootingColor(0), BsBubColor_Green);
+}
+
+TEST(ShotColors, LeansOnTheBoardOnlyAfterMisses) {
+    support::TestBoard board("bbg");
+    ShootColorGenerator colors(board.get(), {}, {});
+    for (const auto& [cleared, expected] :
+         {std::pair{0, BsBubColor_Green}, {2, BsBubColor_Green}, {3, BsBubColor_Blue}, {4, BsBubColor_Green}}) {
+        colors.processAfterRound(cleared);
+        board.game.randoms = {9};
+        EXPECT_EQ(colors.getShootingColor(1), expected) << cleared;
+    }
+}
+
+}  // namespace
