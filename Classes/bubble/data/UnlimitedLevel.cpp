@@ -33,7 +33,9 @@ bool UnlimitedLevel::init() {
 int UnlimitedLevel::transLevel(int level) {
     const int count = getLevelCount(CoreFunc::getUserGroup());
     if (level < count || count == 0) return level;
-    if (!_mapping.contains(level)) {
+    // A damaged save, or one from a longer campaign, may name a level that is not there and could never be won.
+    const auto known = _mapping.find(level);
+    if (known == _mapping.end() || known->second < 0 || known->second >= count) {
         saveData(level, CoreFunc::randomInt(0, (count > kRecentLevels ? count - kRecentLevels : count) - 1));
     }
     return _mapping.at(level);

@@ -96,6 +96,14 @@ TEST(UnlimitedLevel, MapsLaterLevelsOnceAndLeavesOutTheLastHundred) {
     EXPECT_THAT(std::set(first.begin(), first.end()), ElementsAre(0, 1, 2));
     levels->init();  // forgets all that is not in the file
     EXPECT_EQ(mapped(), first);
+
+    for (const int absent : {-1, 103}) {
+        levels->saveData(200, absent);
+        const int redrawn = levels->transLevel(200);
+        EXPECT_THAT(redrawn, testing::AnyOf(0, 1, 2));
+        levels->init();
+        EXPECT_EQ(levels->transLevel(200), redrawn);
+    }
 }
 
 TEST(UnlimitedLevel, CopesWithoutAnyLevels) {

@@ -7,6 +7,7 @@
 #include "bubble/data/MPlayerData.h"
 #include "bubble/data/SuperPropsModule.h"
 #include "bubble/data/SuperPropsStatistics.h"
+#include "bubble/data/UnlimitedLevel.h"
 #include "bubble_sdk/Utils/CoreFunc_Save.h"
 #include "support/LogCapture.h"
 #include "support/Sandbox.h"
@@ -62,6 +63,31 @@ TEST(MPlayerData, ProgressSurvivesARestartInItsFileFormat) {
     EXPECT_EQ(player().getLevelFailedTimes(1), 2);
     EXPECT_EQ(player().getLastLoginTime(), 101);
     EXPECT_EQ(player().getTotalSkill(), 1);
+}
+
+TEST(SaveFiles, DamagedOnesAreNamedAndPlayGoesOnFromWhatWasLeft) {
+    runInChildProcess([] {
+        player().setWinComboCount(6);
+        MPlayerData::saveProgress(4, 1500, 3);
+        CoreFunc::getItem(ItemProp_Gold, 250);
+        UnlimitedLevel::getInstance()->saveData(9000, 0);
+        SuperPropsStatistics::getInstance()->onUseReborn(1);
+    });
+    const std::string files[] = {"archived_for_userdata.dat", "ffulinfo.dat", "file_for_item_module.dat",
+                                 "file_inlimitedLevel.dat", "data_file_super_props.dat"};
+    // A further record that breaks off after its first byte.
+    for (const std::string& file : files) {
+        support::writeFile(CoreFunc::getWritablePath() + file, savedBytes(file) + "\x0A\x7F\x08");
+    }
+
+    const support::LogCapture log;
+    EXPECT_EQ(player().getWinComboCount(), 6);
+    EXPECT_EQ(player().getUserLevel(4), (MPlayerLevel{3, 1500}));
+    EXPECT_EQ(items().getGoldCoins(), 250);
+    UnlimitedLevel::getInstance();
+    SuperPropsStatistics::getInstance()->onUseReborn(1);
+    EXPECT_EQ(savedBytes("data_file_super_props.dat"), "\x0A\x02\x18\x02");
+    for (const std::string& file : files) EXPECT_GE(log.count(file), 1) << file;
 }
 
 TEST(MPlayerData, LivesGrowBackBetweenLaunches) {
