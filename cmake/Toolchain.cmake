@@ -27,7 +27,8 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     add_compile_options(-Werror -fpch-preprocess
         -Wno-restrict -Wno-maybe-uninitialized -Wno-array-bounds -Wno-stringop-overflow)
 else()
-    set(CMAKE_DISABLE_PRECOMPILE_HEADERS ON)
+    # Without a timestamp, ccache can reuse a precompiled header.
+    add_compile_options("SHELL:-Xclang -fno-pch-timestamp")
 endif()
 
 if(BUBBLE_SANITIZERS)
