@@ -99,7 +99,7 @@ void loseAndRetry(Player& player) {
 
 void expectEverySettingChanged() {
     EXPECT_TRUE(isShown("music_mark"));
-    // TODO(wire): once SettingModule asks Sound: EXPECT_TRUE(isShown("effect_mark"))
+    EXPECT_TRUE(isShown("effect_mark"));
     EXPECT_FALSE(outlet("color_mark")->isVisible());
 }
 

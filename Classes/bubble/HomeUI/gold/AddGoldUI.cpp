@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 
+#include "audio/Sound.h"
 #include "bubble/HomeUI/gold/CoinFlight.h"
 #include "bubble/app/BsGameMgr.h"
 #include "bubble_sdk/Utils/ui/CoreFunc_Nodes.h"
@@ -33,7 +34,7 @@ constexpr struct Burst {
 bool AddGoldUI::init(int gold) {
     const Burst& burst = *std::ranges::find_if(kBursts, [gold](const Burst& row) { return gold >= row.least; });
     _total = gold;
-    // TODO(wire): Sound::shared()->playEffect(burst.sound, 0)
+    Sound::shared()->playEffect(burst.sound, 0);
     _coins = QCoreLayer::Layer(burst.scene);
     if (_coins) addChild(_coins);
     return _coins != nullptr;

@@ -1,5 +1,6 @@
 #include "bubble/HomeUI/gold/CoinFlight.h"
 
+#include "audio/Sound.h"
 #include "engine/actions/Actions.h"
 
 using namespace engine;
@@ -7,7 +8,7 @@ using namespace engine;
 namespace {
 
 void playArrivalSound() {
-    // TODO(wire): Sound::shared()->playEffect("sg_a_15.mp3", 0)
+    Sound::shared()->playEffect("sg_a_15.mp3", 0);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "bubble/HomeUI/gold/GoldCoinBarUI.h"
 
+#include "audio/Sound.h"
 #include "bubble/HomeUI/gold/CoinFlight.h"
 #include "bubble/HomeUI/settings/SettingModule.h"
 #include "bubble/app/BsGameMgr.h"
@@ -56,7 +57,7 @@ void GoldCoinBarUI::onAddConis(engine::Ref*, engine::Control::EventType) {
         sign->runAction(
             engine::Sequence::create(engine::ScaleTo::create(0.08f, 0.85f), engine::ScaleTo::create(0.06f, 1)));
     }
-    // TODO(wire): Sound::shared()->playEffect("sg_shop_1.mp3", 0)
+    Sound::shared()->playEffect("sg_shop_1.mp3", 0);
 }
 
 void GoldCoinBarUI::refreshUI() {
@@ -79,7 +80,7 @@ void GoldCoinBarUI::updateGoldNum() {
 void GoldCoinBarUI::addGoldAnim(int amount, Vec2 from) {
     const Node* icon = getOutletByName("coin");
     if (!icon) return;
-    // TODO(wire): Sound::shared()->playEffect("sg_a_14.mp3", 0)
+    Sound::shared()->playEffect("sg_a_14.mp3", 0);
     auto* coins = QCoreLayer::Layer("通用_金币收集_9");
     BsGameMgr::getInstance()->getGameScene()->addUI2PromptLayer(coins);
     coins->setPosition(from);

@@ -1,5 +1,6 @@
 #include "bubble/HomeUI/home/MHomeLayer.h"
 
+#include "audio/Sound.h"
 #include "bubble/HomeUI/gold/AddGoldUI.h"
 #include "bubble/HomeUI/gold/GoldButton.h"
 #include "bubble/HomeUI/home/HomeBtnProtocol.h"
@@ -96,7 +97,7 @@ void MHomeLayer::onEnter() {
     _outCommands.clear();
     _scene->playAnim("常态");
     _shown = true;
-    // TODO(wire): Sound::shared()->playEffect("BGM_Bamboo", 0)
+    Sound::shared()->playEffect("BGM_Bamboo", 0);
     if (_goldButton) _goldButton->refreshForce();
     // TODO(wire): when lastLevel() > 25 and not ad::AdUtils::shared()->getBannerAdUtils()->isBannerVisible():
     // CoreFunc::bubLog("banner开启") and ad::AdUtilsBanner::visibleShow()

@@ -1,5 +1,6 @@
 #include "bubble/HomeUI/popups/PopupLayer.h"
 
+#include "audio/Sound.h"
 #include "bubble/app/BsGameMgr.h"
 #include "bubble_sdk/Utils/ui/BsBlockTouch.h"
 #include "bubble_sdk/Utils/ui/CoreFunc_Nodes.h"
@@ -36,5 +37,5 @@ void PopupLayer::runCloseAction() {
 }
 
 void PopupLayer::playOpenSound() {
-    // TODO(wire): Sound::shared()->playEffect("window_open.mp3", 0)
+    Sound::shared()->playEffect("window_open.mp3", 0);
 }

@@ -1,5 +1,6 @@
 #include "bubble/HomeUI/settings/SettingModule.h"
 
+#include "audio/Sound.h"
 #include "engine/core/UserDefault.h"
 
 using engine::UserDefault;
@@ -22,25 +23,23 @@ SettingModule::SettingModule()
       _rt(UserDefault::getInstance()->getBoolForKey(kRtKey)) {}
 
 void SettingModule::setMusicEnable(bool on) {
-    // TODO(wire): Sound::shared()->enableMusic(on)
+    Sound::shared()->enableMusic(on);
     UserDefault::getInstance()->setBoolForKey(kMusicKey, on);
 }
 
 bool SettingModule::getMusicEnable() {
-    // TODO(wire): Sound::shared()->isMusicEnable()
-    const bool on = UserDefault::getInstance()->getBoolForKey(kMusicKey, true);
+    const bool on = Sound::shared()->isMusicEnable();
     if (UserDefault::getInstance()->getBoolForKey(kMusicKey) == on) return on;
     setMusicEnable(true);
     return true;
 }
 
-void SettingModule::setEffectEnable([[maybe_unused]] bool on) {
-    // TODO(wire): Sound::shared()->enableSoundEffect(on)
+void SettingModule::setEffectEnable(bool on) {
+    Sound::shared()->enableSoundEffect(on);
 }
 
 bool SettingModule::getEffectEnable() const {
-    // TODO(wire): Sound::shared()->isSoundEffectEnable()
-    return true;
+    return Sound::shared()->isSoundEffectEnable();
 }
 
 void SettingModule::setRTEnabled(bool on) {
