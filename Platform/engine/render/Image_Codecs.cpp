@@ -1,6 +1,7 @@
 #include <SDL_image.h>
 #include <webp/decode.h>
 #include <webp/encode.h>
+#include <zlib.h>
 
 #include <climits>
 #include <cstring>
@@ -37,9 +38,23 @@ bool isAcceptedSize(uint32_t width, uint32_t height) {
     return width > 0 && height > 0 && width <= Image::kMaxSide && height <= Image::kMaxSide;
 }
 
+/// Checked here because libpng reports a cut or corrupted file on stderr, without naming it.
+bool hasSoundPngChunks(Bytes bytes) {
+    constexpr size_t kSignature = 8, kField = 4;
+    for (size_t at = kSignature; at + 3 * kField <= bytes.size();) {
+        const size_t length = bigEndianAt(bytes, at, kField), type = at + kField, sum = type + kField + length;
+        if (sum + kField > bytes.size()) return false;
+        if (crc32_z(0, &bytes[type], kField + length) != bigEndianAt(bytes, sum, kField)) return false;
+        if (hasAt(bytes, type, "IEND")) return true;
+        at = sum + kField;
+    }
+    return false;
+}
+
 // The sizes are checked before decoding, so that a few damaged bytes cannot ask for gigabytes.
 bool isAcceptedPng(Bytes bytes) {
-    return hasAt(bytes, 0, "\x89PNG") && isAcceptedSize(bigEndianAt(bytes, 16, 4), bigEndianAt(bytes, 20, 4));
+    return hasAt(bytes, 0, "\x89PNG") && isAcceptedSize(bigEndianAt(bytes, 16, 4), bigEndianAt(bytes, 20, 4)) &&
+           hasSoundPngChunks(bytes);
 }
 
 bool isAcceptedJpeg(Bytes bytes) {

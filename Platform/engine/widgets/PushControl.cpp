@@ -1,6 +1,8 @@
 #include "engine/widgets/PushControl.h"
 
 #include "engine/actions/PropertyActions.h"
+#include "engine/scene/InputDispatcher.h"
+#include "engine/scene/Touch.h"
 
 namespace engine {
 namespace {
@@ -15,9 +17,18 @@ bool PushControl::init() {
     return true;
 }
 
+void PushControl::onEnter() {
+    Control::onEnter();
+    // A button that left the stage under the finger never heard it lift.
+    if (!_pushed || InputDispatcher::getInstance()->isTouchDown(_touchId)) return;
+    _pushed = false;
+    setHighlighted(false);
+}
+
 bool PushControl::onTouchBegan(Touch* touch, Event*) {
     if (!acceptsTouch(touch)) return false;
     _pushed = true;
+    _touchId = touch->getID();
     setHighlighted(true);
     send(EventType::TouchDown);
     return true;

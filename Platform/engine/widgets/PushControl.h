@@ -11,6 +11,7 @@ public:
     static constexpr int kZoomActionTag = 0x5A000001;
 
     bool init() override;
+    void onEnter() override;
 
     bool onTouchBegan(Touch* touch, Event* event) override;
     void onTouchMoved(Touch* touch, Event* event) override;
@@ -43,6 +44,7 @@ private:
     float _scaleRatio = 1.1f;
     bool _zoomOnTouchDown = true;
     bool _pushed = false;
+    int _touchId = 0;
 };
 
 }  // namespace engine

@@ -63,6 +63,19 @@ TEST(Image, SavesStraightAndLoadsPremultipliedAndRefusesEveryTruncation) {
     EXPECT_FALSE(original.saveToFile(support::scratchFolder() / "no/such/folder.png"));
 }
 
+TEST(Image, RefusesACutOrCorruptedPngWithoutTheCodecSpeaking) {
+    const std::string text =
+        *base::readFile(support::sourceFolder() / "Tests/Platform/engine/render/pictures/orange.png");
+    ::testing::internal::CaptureStderr();
+    for (size_t at = 8; at < text.size(); ++at) {
+        std::vector<uint8_t> bytes(text.begin(), text.end());
+        EXPECT_FALSE(Image::decode(std::span(bytes).first(at))) << at;
+        bytes[at] ^= 0x10;
+        EXPECT_FALSE(Image::decode(bytes)) << at;
+    }
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
+
 TEST(Image, DecodesJpegAndPngWithoutAlphaAsRgbAndKeepsPaletteTransparency) {
     const auto load = [](const char* name) {
         return Image::load(support::sourceFolder() / "Tests/Platform/engine/render/pictures" / name).value();

@@ -80,6 +80,23 @@ TEST(ControlButton, SurvivesHandlersThatRemoveItOrItsTargets) {
     EXPECT_THAT(last->take(), ElementsAre(1));
 }
 
+TEST(ControlButton, ComesBackUnpressedWhenTheFingerLiftedWhileItWasAway) {
+    Stage stage;
+    const RefPtr<ControlButton> button(addButton(stage));
+    stage.touchDown({50, 50});
+    stage.run(0.1);
+    button->removeFromParent();
+    stage.add(button.get());
+    EXPECT_TRUE(button->isHighlighted());
+
+    button->removeFromParent();
+    stage.touchUp({50, 50});
+    stage.add(button.get());
+    stage.run(0.1);
+    EXPECT_FALSE(button->isHighlighted());
+    EXPECT_FLOAT_EQ(button->getScale(), 1);
+}
+
 TEST(ControlButton, ShowsEachStateAndFallsBackToTheNormalOne) {
     using State = Control::State;
     Stage stage(Stage::kOffscreenGL, {100, 100});
