@@ -2,8 +2,11 @@
 
 #include <cstdlib>
 
+#include "audio/Sound.h"
+#include "audio/VuzWise.h"
 #include "base/Clock.h"
 #include "base/Strings.h"
+#include "bubble/GameCounters/GTUserCustomIntDicMgr.h"
 #include "bubble/app/BsGameMgr.h"
 #include "bubble/app/HotAssetsModule.h"
 #include "bubble/app/ads/AdsModule.h"
@@ -20,13 +23,12 @@
 #include "engine_ext/assets/BigFile.h"
 #include "engine_ext/localization/LabelLocalizer.h"
 #include "engine_ext/storage/DataSave.h"
+#include "tarvenn_sdk/TarVennClass/GTUser/GTUser.h"
 #include "tarvenn_sdk/TarVennClass/core/TarvennSdk.h"
 #include "tarvenn_sdk/TarVennClass/platform/NativeUtils.h"
 #include "tarvenn_sdk/TarVennClass/platform/TarvennPlatform.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennFile.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennTool.h"
-#include "tarvenn_sdk/TarVennClass/GTUser/GTUser.h"
-#include "bubble/GameCounters/GTUserCustomIntDicMgr.h"
 
 using namespace engine;
 
@@ -99,7 +101,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     TarvennPlatform::setMultipleTouchEnabled(false);
 
     FileUtils::getInstance()->addSearchPath("res_sound");
-    // TODO(wire): VuzWise::getInstance()
+    VuzWise::getInstance();
     // TODO(wire): the banner front end's visibleShow when the last level is above 25, else visibleHide, where that is a
     // change
 
@@ -107,14 +109,14 @@ bool GameApplication::applicationDidFinishLaunching() {
     reportMemory();
     // TODO(wire): the tree workspace gets an empty file path, BTManger::getInstance(), the XML format,
     // BTManger::startGame()
-    // TODO(wire): Sound::playEffect("Init", 0)
+    Sound::shared()->playEffect("Init", 0);
     BsGameMgr::getInstance()->run();
     return true;
 }
 
 void GameApplication::applicationDidEnterBackground() {
     Director::getInstance()->stopAnimation();
-    // TODO(wire): VuzWise::applicationDidEnterBackground
+    VuzWise::getInstance()->applicationDidEnterBackground();
     TarvennSdk::getInstance()->applicationDidEnterBackground();
     GTUserCustomIntDicMgr::getInstance()->saveData();
     EventDispatcher::getInstance()->dispatch("CustomEvent_AppEnterBackground");
@@ -122,7 +124,7 @@ void GameApplication::applicationDidEnterBackground() {
 
 void GameApplication::applicationWillEnterForeground() {
     Director::getInstance()->startAnimation();
-    // TODO(wire): VuzWise::applicationWillEnterForeground
+    VuzWise::getInstance()->applicationWillEnterForeground();
     TarvennSdk::getInstance()->applicationWillEnterForeground();
     NativeUtils::buglyLog("applicationWillEnterForeground");
     MPlayerData::getInstance()->initInfinityLifeTime();
@@ -130,5 +132,5 @@ void GameApplication::applicationWillEnterForeground() {
 }
 
 void GameApplication::applicationWillTerminate() {
-    // TODO(wire): VuzWise::applicationWillTerminate
+    VuzWise::getInstance()->applicationWillTerminate();
 }

@@ -1,5 +1,6 @@
 #include "bubble/level/BsGameLayer.h"
 
+#include "audio/Sound.h"
 #include "bubble/HomeUI/results/GameWinUI.h"
 #include "bubble/app/config/AbTestMgr.h"
 #include "bubble/app/config/CoreFunc_User.h"
@@ -157,8 +158,8 @@ void BsGameLayer::onExit() {
     Layer::onExit();
     EventDispatcher::getInstance()->removeListeners("CustomEvent_ghostLine");
     removeCustomListener(std::exchange(_shootColorListener, 0));
-    // TODO(wire): Sound::shared()->postEvent("Roll_stop", true);
-    // TODO(wire): Sound::shared()->postEvent("Ball_gold_stop", true);
+    Sound::shared()->postEvent("Roll_stop", true);
+    Sound::shared()->postEvent("Ball_gold_stop", true);
 }
 
 void BsGameLayer::onTouchEnded(Touch*, Event*) {

@@ -1,5 +1,6 @@
 // What the board and the element kinds ask of the level.
 
+#include "audio/Sound.h"
 #include "bubble/app/config/AbTestMgr.h"
 #include "bubble/app/config/ColorBubbleConfig.h"
 #include "bubble/board/BsBoard.h"
@@ -172,7 +173,7 @@ void BsGameLayer::_flyCollectedTarget(float worldScale, int gridIndex, int effec
         CoreFunc::delayNodeFunction([scene] { scene->removeFromParent(); }, stage, kSplashSeconds);
     };
     const auto sound = [effectIndex] {
-        // TODO(wire): Sound::shared()->postEvent(fmt::format("Panda_collect_drop_{}", effectIndex), false);
+        Sound::shared()->postEvent(fmt::format("Panda_collect_drop_{}", effectIndex), false);
     };
     holder->runAction(Sequence::create(fall->getAction(false), CallFunc::create(splash), DelayTime::create(kSoundLag),
                                        CallFunc::create(sound), RemoveSelf::create()));
@@ -189,8 +190,8 @@ int BsGameLayer::getRandom() {
     return number;
 }
 
-void BsGameLayer::playSoundEffect([[maybe_unused]] const std::string& name) {
-    // TODO(wire): Sound::shared()->playEffect(name, kSoundInterval);
+void BsGameLayer::playSoundEffect(const std::string& name) {
+    Sound::shared()->playEffect(name, kSoundInterval);
 }
 
 void BsGameLayer::printLog(const std::string& text, const std::string& tag, int) {

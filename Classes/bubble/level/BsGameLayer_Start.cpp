@@ -1,5 +1,6 @@
 // The start sequence: from an empty layer to the first shot.
 
+#include "audio/Sound.h"
 #include "bubble/HomeUI/guides/GuideAimlineOpt.h"
 #include "bubble/HomeUI/guides/GuideBubbleNew.h"
 #include "bubble/HomeUI/guides/MGuideSwitchOpt.h"
@@ -262,7 +263,7 @@ void BsGameLayer::_startProcess3(const Next& next) {
 
 void BsGameLayer::_playOpening(const Next& next) {
     if (const auto ready = std::exchange(_params.onStartReady, {})) ready();
-    // TODO(wire): Sound::shared()->playEffect("BGM_Random", 0);
+    Sound::shared()->playEffect("BGM_Random", 0);
     _stateMachine->startup(ClearState::kShoot, {});
     _boardController->openingshot(next, _params.isLevelTest || AbTestMgr::getInstance()->openingshotImmediately());
 }

@@ -3,6 +3,7 @@
 
 #include <fmt/printf.h>
 
+#include "audio/Sound.h"
 #include "bubble/app/config/GameConfig.h"
 #include "bubble/app/config/GameConstant.h"
 #include "bubble/board/BsBoard.h"
@@ -94,7 +95,7 @@ Vec3 convertBetween(const Node* from, const Node* to, const Vec3& point) {
 /// False for a contact too soft to be heard.
 bool soundBump(float distance) {
     if (std::abs(distance) <= kBumpDepth) return false;
-    // TODO(wire): Sound::shared()->postEvent("Ball_bump_v3", true);
+    Sound::shared()->postEvent("Ball_bump_v3", true);
     return true;
 }
 
@@ -236,7 +237,7 @@ void BsGameLayer::_generateAndDropAllGoldBubble(const Next& done) {
     for (int row = 1; row <= rows; ++row) {
         CoreFunc::delayNodeFunction([this, row] { _dropGoldRow(row); }, this, interval * (row - 1));
     }
-    // TODO(wire): Sound::shared()->postEvent("Ball_gold", false);
+    Sound::shared()->postEvent("Ball_gold", false);
     CoreFunc::delayNodeFunction(done, this, kGoldFallSeconds + interval * (rows - 1));
 }
 
@@ -261,7 +262,7 @@ void BsGameLayer::_generateAndDropAllFruits(const Next& done) {
 }
 
 void BsGameLayer::_dropFruitBodies() {
-    // TODO(wire): Sound::shared()->postEvent("Fruit_roll", false);
+    Sound::shared()->postEvent("Fruit_roll", false);
     _dropFruits->foreachItem([this](DropFruitsNode* fruit) {
         RigidParams params = kFruitBody;
         params.mass += kFruitMassSpread * std::ldexp(static_cast<float>(std::rand()), -31);
@@ -309,7 +310,7 @@ void BsGameLayer::_moveFallingViews(float dt) {
             view->removeFromParent();
             return true;
         });
-        // TODO(wire): if (_bodyViews.empty()) Sound::shared()->postEvent("Roll_stop", true);
+        if (_bodyViews.empty()) Sound::shared()->postEvent("Roll_stop", true);
     }
     _playRollSound(dt, rolling);
     if ((_logCountdown -= dt) <= 0) {
@@ -321,11 +322,11 @@ void BsGameLayer::_moveFallingViews(float dt) {
 void BsGameLayer::_playRollSound(float dt, int rolling) {
     if ((_rollSoundCountdown -= dt) > 0) return;
     _rollSoundCountdown = kRollSoundInterval;
-    [[maybe_unused]] const char* event = rolling <= 3    ? "Ballroll_Min"
-                                         : rolling <= 10 ? "Ballroll_Small"
-                                         : rolling <= 25 ? "Ballroll_Mid"
-                                                         : "Ballroll_Large";
-    // TODO(wire): Sound::shared()->postEvent(event, false);
+    const char* event = rolling <= 3    ? "Ballroll_Min"
+                        : rolling <= 10 ? "Ballroll_Small"
+                        : rolling <= 25 ? "Ballroll_Mid"
+                                        : "Ballroll_Large";
+    Sound::shared()->postEvent(event, false);
 }
 
 void BsGameLayer::_onCollision(int reporter, int other, float distance) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "audio/Sound.h"
 #include "bubble/app/config/AbTestMgr.h"
 #include "bubble/level/physics/TableTilt.h"
 #include "bubble/level/record/ScreenRecord.h"
@@ -224,7 +225,7 @@ void MShooterUI::propBubbleClose() {
 
 void MShooterUI::invokeClickSwitch() {
     if (!_touchSwitchBubble || _queuedCount() < 2) return;
-    // TODO(wire): Sound::shared()->playEffect("ba_swap")
+    Sound::shared()->playEffect("ba_swap");
     commonBubbleSwitch();
 }
 
@@ -248,7 +249,7 @@ void MShooterUI::commonBubbleSwitch() {
     int color = commonBubbleGetColor(0);
     EventDispatcher::getInstance()->dispatch("custom_event_setShootColor", &color);
     CoreFunc::delayNodeFunction([this] { _switching = false; }, this, kSwapTime);
-    // TODO(wire): Sound::shared()->playEffect("_ba_swap.mp3")
+    Sound::shared()->playEffect("_ba_swap.mp3");
     _announceChange(kSwapTime);
 }
 

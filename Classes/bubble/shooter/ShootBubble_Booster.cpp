@@ -1,5 +1,6 @@
 #include "bubble/shooter/ShootBubble_Booster.h"
 
+#include "audio/Sound.h"
 #include "bubble/board/BsBoard.h"
 #include "bubble_sdk/Utils/ui/QCoreLayer.h"
 #include "engine/actions/Actions.h"
@@ -15,7 +16,7 @@ QCoreLayer* ShootBubble_Booster::_addScene(Node* parent, const std::string& name
 }
 
 void ShootBubble_Booster::_playArmSound() {
-    // TODO(wire): Sound::shared()->playEffect("sfx_bubble_pop_03.mp3")
+    Sound::shared()->playEffect("sfx_bubble_pop_03.mp3");
 }
 
 Sequence* ShootBubble_Booster::_flightTo(const Path& path, const Vec2& grid) {

@@ -1,5 +1,6 @@
 #include "bubble/shooter/ShootBubble_Dye.h"
 
+#include "audio/Sound.h"
 #include "bubble/board/BsBoard.h"
 #include "bubble/board/BsColorUtils.h"
 #include "bubble/data/SuperPropsModule.h"
@@ -66,8 +67,7 @@ void ShootBubble_Dye::fire(const Path&, const Vec2& landing, int reachIndex) {
         laserTime = std::max(laserTime, beams[grid].end());
     }
 
-    CoreFunc::delayNodeFunction([] { /* TODO(wire): Sound::shared()->playEffect("sg_prop_Paint_out") */ }, this,
-                                laserTime);
+    CoreFunc::delayNodeFunction([] { Sound::shared()->playEffect("sg_prop_Paint_out"); }, this, laserTime);
     _sceneLayer->playAnim(kReleaseTimeline);
     stopAllActions();
     runAction(Sequence::create(DelayTime::create(_sceneLayer->getAnimTime(kReleaseTimeline)),

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "audio/Sound.h"
 #include "bubble/board/BsBoard.h"
 #include "bubble/board/BsBoardLayout.h"
 #include "bubble/board/BsColorUtils.h"
@@ -85,7 +86,7 @@ void ShootBubble_Laser::_createLaser(int color, const Vec2& from, const Vec2& to
         auto* sprite = scene->getOutletByName<Sprite>(outlet);
         if (sprite && picture != kLaserPictures.end()) sprite->setSpriteFrame(picture->second);
     }
-    // TODO(wire): Sound::shared()->playEffect("Sound_Ray", 10)
+    Sound::shared()->playEffect("Sound_Ray", 10);
     laser->runAction(
         Sequence::create(ScaleTo::create(growTime, 1, glm::distance(from, to) / scene->getContentSize().height),
                          CallFunc::create([scene] { scene->playAnim("发射_结束"); }), DelayTime::create(holdTime),

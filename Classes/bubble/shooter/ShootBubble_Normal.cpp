@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "audio/Sound.h"
 #include "bubble/app/config/GameConfig.h"
 #include "bubble/app/config/GameConstant.h"
 #include "bubble/board/BsBoard.h"
@@ -49,7 +50,7 @@ int ShootBubble_Normal::getAimLineStyle() const {
 
 void ShootBubble_Normal::fire(const Path& aimed, const Vec2& landing, int) {
     if (_color <= 0) return;
-    // TODO(wire): Sound::shared()->playEffect("Sound_Bubble_Shoot")
+    Sound::shared()->playEffect("Sound_Bubble_Shoot");
 
     _crossedGrids.clear();
     for (const auto& segment : aimed) _calculator->findIntersectGrid(segment.a, segment.b, _crossedGrids);
@@ -62,8 +63,7 @@ void ShootBubble_Normal::fire(const Path& aimed, const Vec2& landing, int) {
     const float speed = GameConfig::getInstance()->getFloat(GameConstant::kShotSpeed);
     ActionList legs;
     for (const auto& segment : path) {
-        if (!legs.empty())
-            legs.push_back(CallFunc::create([] { /* TODO(wire): Sound::shared()->playEffect("_SFX_Bounce%d.mp3") */ }));
+        if (!legs.empty()) legs.push_back(CallFunc::create([] { Sound::shared()->playEffect("_SFX_Bounce%d.mp3"); }));
         legs.push_back(MoveTo::create(glm::distance(segment.a, segment.b) / speed, segment.b));
     }
     auto* flight = Sequence::create(legs);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "audio/Sound.h"
 #include "bubble/board/BsBoard.h"
 #include "bubble/board/BsBoardLayout.h"
 #include "bubble/board/BsColorUtils.h"
@@ -22,9 +23,9 @@ constexpr float kCleanUpDelay = 0.1f;
 constexpr Color3B kShellTints[] = {{67, 129, 213}, {217, 72, 64},  {233, 208, 100}, {127, 210, 60},
                                    {229, 83, 129}, {172, 57, 233}, {242, 139, 62},  {65, 198, 208}};
 
-void playShellSound([[maybe_unused]] const char* name) {
-    [[maybe_unused]] constexpr int kIntervalMs = 599;
-    // TODO(wire): Sound::shared()->playEffect(name, kIntervalMs)
+void playShellSound(const char* name) {
+    constexpr int kIntervalMs = 599;
+    Sound::shared()->playEffect(name, kIntervalMs);
 }
 
 }  // namespace

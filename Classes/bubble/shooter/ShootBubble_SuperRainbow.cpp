@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "audio/Sound.h"
 #include "bubble/board/BsBoard.h"
 #include "bubble/board/BsColorUtils.h"
 #include "bubble/data/SuperPropsModule.h"
@@ -81,7 +82,7 @@ void ShootBubble_SuperRainbow::_playRelease(float firstPause, float laserTime) {
         firing = Sequence::create(DelayTime::create(firstPause), play("双倍_释放_停顿"), DelayTime::create(kGroupPause),
                                   play(start), DelayTime::create(laserTime - firstPause));
     }
-    auto* endSound = CallFunc::create([] { /* TODO(wire): Sound::shared()->playEffect("Sound_Item_Fan") */ });
+    auto* endSound = CallFunc::create([] { Sound::shared()->playEffect("Sound_Item_Fan"); });
 
     _sceneLayer->playAnim(start);
     stopAllActions();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "audio/Sound.h"
 #include "bubble/app/config/GameConfig.h"
 #include "bubble/app/config/GameConstant.h"
 #include "bubble/board/view/SceneEffect.h"
@@ -77,7 +78,7 @@ Vec2 awayFromEdges(const Vec2& position) {
 bool MComboLayer::init() {
     if (!Layer::init()) return false;
     addChild(QCoreLayer::Layer("关卡内_combo界面"));
-    // TODO(wire): Sound::postEvent "Ball_Drop_Combo_restart"
+    Sound::shared()->postEvent("Ball_Drop_Combo_restart", false);
     return true;
 }
 
@@ -86,7 +87,7 @@ MComboLayer::Result MComboLayer::comboLogic(int cleared, bool levelWon, const Ve
     if (cleared < 1) {
         ++_missCount;
         _comboCount = 0;
-        // TODO(wire): Sound::postEvent "Ball_Drop_Combo_restart"
+        Sound::shared()->postEvent("Ball_Drop_Combo_restart", false);
         return {};
     }
 
@@ -95,7 +96,7 @@ MComboLayer::Result MComboLayer::comboLogic(int cleared, bool levelWon, const Ve
         counter->getOutletByName<Label>("lbl")->setString(std::to_string(_comboCount));
     }
     if (_comboCount >= kLeastCountWithSound) {
-        // TODO(wire): Sound::postEvent "Ball_Drop_Combo"
+        Sound::shared()->postEvent("Ball_Drop_Combo", false);
     }
 
     const bool newLevel = _comboLevel > previousLevel && _comboLevel < std::ssize(kNewLevelPraise);

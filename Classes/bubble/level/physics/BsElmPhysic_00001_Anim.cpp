@@ -1,6 +1,8 @@
 #include "bubble/level/physics/BsElmPhysic_00001_Anim.h"
 
+#include "audio/Sound.h"
 #include "bubble/app/config/ColorBubbleConfig.h"
+#include "bubble/board/BsBoardLayout.h"
 #include "bubble/board/BsRecords.h"
 #include "bubble/data/MPlayerData.h"
 #include "bubble/level/physics/TableTilt.h"
@@ -85,7 +87,9 @@ void BsElmPhysic_00001_Anim::onEventResponsed(BsElementObj* element, BsEventType
 }
 
 void BsElmPhysic_00001_Anim::_onShotLanded() {
-    // TODO(wire): Sound::postEvent "Ball_hit_v3", forced, with "Pan" = x / (2 * bubble radius * column count)
+    const BsBoardLayout& layout = *board()->getLayout();
+    const float width = 2 * layout.getBubbleRadius() * static_cast<float>(layout.getColumnCount());
+    Sound::shared()->postEvent("Ball_hit_v3", true, {{"Pan", getPositionX() / width}});
     createShadow();
 }
 
@@ -101,10 +105,11 @@ void BsElmPhysic_00001_Anim::setPosition(float x, float y) {
 
 void BsElmPhysic_00001_Anim::onCollisionGround() {
     if (std::exchange(_onGround, true) || !mayPlayLandingSound()) return;
-    // TODO(wire): Sound::postEvent "Ball_drop_v3", forced, and "Roll_v3"
+    Sound::shared()->postEvent("Ball_drop_v3", true);
+    Sound::shared()->postEvent("Roll_v3", false);
 }
 
 void BsElmPhysic_00001_Anim::onEnterBucket() {
     if (std::exchange(_inBucket, true)) return;
-    // TODO(wire): Sound::postEvent isGold() ? "Ball_gold_bucket_drop_sgl" : "Ball_bucket_drop_sgl"
+    Sound::shared()->postEvent(isGold() ? "Ball_gold_bucket_drop_sgl" : "Ball_bucket_drop_sgl", false);
 }

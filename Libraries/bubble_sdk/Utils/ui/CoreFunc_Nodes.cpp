@@ -1,5 +1,6 @@
 #include "bubble_sdk/Utils/ui/CoreFunc_Nodes.h"
 
+#include "audio/Sound.h"
 #include "bubble_sdk/Utils/ui/BsBlockTouch.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/FileUtils.h"
@@ -166,7 +167,7 @@ void unCachePlist(const std::vector<std::string>& names) {
 }
 
 void playBtnEfx() {
-    // TODO(wire): Sound::playEffect("Sound_UI_Button", 0)
+    Sound::shared()->playEffect("Sound_UI_Button", 0);
 }
 
 }  // namespace CoreFunc
