@@ -45,7 +45,8 @@ void BsGameLayer::_processAfterRound() {
         &BsGameLayer::_refillQueue, &BsGameLayer::_celebrate,      &BsGameLayer::_endLevel,
     };
     if (++_afterRoundStep < std::ssize(kSteps)) {
-        (this->*kSteps[_afterRoundStep])([this] { _processAfterRound(); });
+        const auto step = kSteps[_afterRoundStep];
+        (this->*step)([this] { _processAfterRound(); });
         return;
     }
     _afterRoundStep = kIdle;

@@ -90,7 +90,8 @@ void BsGameLayer::_processNext() {
     };
     CoreFunc::bubLog(fmt::format("process next:{}", ++_startStep));
     if (_startStep < std::ssize(kSteps)) {
-        (this->*kSteps[_startStep])([self = WeakRef(this)] {
+        const auto step = kSteps[_startStep];
+        (this->*step)([self = WeakRef(this)] {
             if (self) self->_processNext();
         });
         return;
@@ -217,7 +218,7 @@ void BsGameLayer::_chooseLuckyColor() {
 void BsGameLayer::_createShooterLayer() {
     const auto tellMascot = [this](void (RolePanda::*wish)()) {
         return [this, wish] {
-            if (_rolePanda) (_rolePanda->*wish)();
+            if (_rolePanda) std::invoke(wish, _rolePanda);
         };
     };
     _shooterLayer = ShooterLayer::create({

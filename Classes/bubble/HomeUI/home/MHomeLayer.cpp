@@ -108,7 +108,8 @@ void MHomeLayer::passLevellogic() {
                                                        &MHomeLayer::_introduceBooster, &MHomeLayer::_collectGold,
                                                        &MHomeLayer::_offerNewLevel};
     while (_step < std::size(kSteps)) {
-        if ((this->*kSteps[_step++])()) return;
+        const auto step = kSteps[_step++];
+        if ((this->*step)()) return;
     }
     _step = 0;
     _lastSeenLevel = lastLevel();
