@@ -88,7 +88,7 @@ bool BsShooterCalculator::aim(int destMode, const Vec2& start, const Vec2& targe
     const bool blocked = _trace({start, glm::normalize(target - start)}, maxLines, stopAtTopline);
     size_t end = _crossedGrids.size();
     if (blocked && destMode == kBeforeBubble) _reachGridIndex = BsGrid::gridToIndex(_crossedGrids[--end]);
-    while (end > 0 && (_crossedGrids[end - 1].y > 0 || !_isClearOfSideWalls(_crossedGrids[end - 1]))) --end;
+    while (end > 0 && !_canHold(_crossedGrids[end - 1])) --end;
     std::erase_if(_segments, [end](const Segment& segment) { return segment.firstCell >= end; });
     if (end == 0) return false;
 
@@ -138,6 +138,12 @@ Vec2 BsShooterCalculator::_centerOf(const Vec2& cell) const {
     return _board2local(_board->getLayout()->gridToBoard(cell));
 }
 
+// The board is half a bubble wider than a full row, so the end of a short row leaves room where the layout holds no
+// cell. A bubble there would be missed by everything that walks the rows.
+bool BsShooterCalculator::_canHold(const Vec2& cell) const {
+    return _board->getLayout()->isGridValid(cell) && _isClearOfSideWalls(cell);
+}
+
 bool BsShooterCalculator::_isClearOfSideWalls(const Vec2& cell) const {
     const float x = _centerOf(cell).x;
     return x > _walls[kLeft].a.x + kWallMargin && x < _walls[kRight].a.x - kWallMargin;
@@ -154,9 +160,7 @@ Vec2 BsShooterCalculator::_specialTreatment(const Vec2& cell) const {
     std::vector<Vec2> around;
     BsGrid::getAroundGrids(cell, 1, around);
     for (const Vec2& candidate : around) {
-        const Vec2 offset = layout.axialToOffset(candidate);
-        if (offset.x >= 0 && offset.x <= layout.getColumnCount() && offset.y <= 0 && touchesBubble(candidate))
-            return candidate;
+        if (layout.isGridValid(candidate) && touchesBubble(candidate)) return candidate;
     }
     return cell;
 }

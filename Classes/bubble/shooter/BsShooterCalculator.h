@@ -59,6 +59,8 @@ private:
     bool _touchesBubbleAtTop(const BsMathUtils::Line& segment) const;
     static bool _isBubbleCrossable(const BsBubbleObj* bubble);
     engine::Vec2 _centerOf(const engine::Vec2& cell) const;
+    /// Whether a shot may land in the cell: one of the layout's, and clear of the side walls.
+    bool _canHold(const engine::Vec2& cell) const;
     bool _isClearOfSideWalls(const engine::Vec2& cell) const;
     /// A cell that touches no bubble gives way to a neighbour that does.
     engine::Vec2 _specialTreatment(const engine::Vec2& cell) const;

@@ -27,7 +27,7 @@ int AbTestMgr::_getRandomIndexForRatioArray(const std::vector<int>& ratios) {
     if (ratios.empty()) return -1;
     const auto [least, most] = std::ranges::minmax(ratios);
     if (least < 0 || most == 0) return -1;
-    static std::mt19937 generator(std::random_device{}());
+    static std::mt19937 generator(std::random_device{"/dev/urandom"}());
     return std::discrete_distribution<int>(ratios.begin(), ratios.end())(generator);
 }
 

@@ -24,7 +24,8 @@ struct Range : support::StagedBoard {
     static constexpr float kWidth = 22 * kRadius;
     static constexpr float kLauncherY = -600;
 
-    explicit Range(const std::string& picture, const support::Legend& legend = {}) : StagedBoard(picture, legend) {
+    explicit Range(const std::string& picture, const support::Legend& legend = {}, float width = kWidth)
+        : StagedBoard(picture, legend), calculator(BsShooterCalculator::create(layer(), {0, -700}, {width, 0})) {
         layer()->addChild(calculator);
         layer()->addChild(highlight);
         calculator->setPosition(layer()->getTransformLayer()->getPosition());
@@ -61,7 +62,7 @@ struct Range : support::StagedBoard {
         return picture();
     }
 
-    BsShooterCalculator* calculator = BsShooterCalculator::create(layer(), {0, -700}, {kWidth, 0});
+    BsShooterCalculator* calculator;
     GamePowerSelectHighlight* highlight = GamePowerSelectHighlight::create(layer(), GamePowerSelectHighlight::kAimHint);
     Vec2 landing{0};
     ShootBubble::Path path;
@@ -104,6 +105,17 @@ TEST(AimCalculator, BanksOffTheWallUnlessLimitedToOneLine) {
     std::vector<Vec2> cells;
     range.calculator->findIntersectGrid({30, -35}, {30, -35}, cells);
     EXPECT_EQ(cells, std::vector{range.grid({0, 0})});
+}
+
+TEST(AimCalculator, NeverLandsBesideAShortRow) {
+    // The level's board is half a bubble wider than a full row, so a short row has room for an eleventh bubble at
+    // its end, in a cell that the layout does not hold.
+    Range range("rrrrrrrrrrr", {}, 23 * Range::kRadius);
+    const Vec2 start(22 * Range::kRadius - 2, Range::kLauncherY);
+    const std::optional<Cell> landed = range.aim(start, start + Vec2(0, 1), 0, 0, false);
+    ASSERT_TRUE(landed);
+    EXPECT_TRUE(range->getLayout()->isGridValid(range.landing)) << *landed;
+    EXPECT_EQ(landed, (Cell{9, 1}));
 }
 
 TEST(Boosters, BombBurstsTwoRings) {
