@@ -26,15 +26,16 @@ Scene* showScene(int count, const std::function<Node*()>& make) {
     return scene;
 }
 
-/// How much longer `work` takes in a scene of 1,000 nodes, a busy level, than in one of 100. Larger scenes outgrow a
-/// core's own cache, and the ratio then measures the memory more than the algorithm.
+/// How much longer `work` takes in a scene of 10,000 nodes than in one of 1,000, a busy level. Both outgrow a core's
+/// own cache and sit in the shared one: a smaller scene fits the nearest cache, and the ratio then measures the
+/// distance between the caches more than the work.
 double growth(const std::function<Node*()>& make, const std::function<void(Scene*)>& work) {
     const auto seconds = [&](int count) {
         Scene* scene = showScene(count, make);
         return bench::secondsPerCall([&] { work(scene); });
     };
-    const double few = seconds(100);
-    return seconds(1000) / few;
+    const double few = seconds(1000);
+    return seconds(10000) / few;
 }
 
 void passOneFrame(Scene*) {

@@ -43,7 +43,13 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target) return;
     Track*& track = _trackOfNode[target];
     if (!track) {
-        track = _tracks.emplace_back(std::make_unique<Track>()).get();
+        // Tracks come and go with short actions; a spare one keeps its room for slots.
+        if (_spareTracks.empty()) {
+            track = _tracks.emplace_back(std::make_unique<Track>()).get();
+        } else {
+            track = _tracks.emplace_back(std::move(_spareTracks.back())).get();
+            _spareTracks.pop_back();
+        }
         track->target = target;
         track->paused = paused;
     }
@@ -59,7 +65,7 @@ void ActionManager::removeWhere(const Node* target, Predicate matches) {
 
     // Destructors may call back into the manager, so they run last, when the books are in order.
     RefPtr<Node> idleTarget;
-    std::vector<RefPtr<Action>> removed;
+    std::vector<RefPtr<Action>> removed = std::exchange(_spareRemoved, {});
     for (Slot& slot : track->slots) {
         if (!slot.action || !matches(slot.action.get())) continue;
         if (slot.action.get() == _current) _currentCancelled = true;
@@ -70,6 +76,8 @@ void ActionManager::removeWhere(const Node* target, Predicate matches) {
         _trackOfNode.erase(target);
         idleTarget = std::move(track->target);
     }
+    removed.clear();
+    if (_spareRemoved.capacity() < removed.capacity()) _spareRemoved.swap(removed);
 }
 
 void ActionManager::removeAction(Action* action, Node* target) {
@@ -127,7 +135,20 @@ void ActionManager::update(float dt) {
         if (track.slots.size() != track.running)
             std::erase_if(track.slots, [](const Slot& slot) { return !slot.action; });
     }
-    std::erase_if(_tracks, [](const auto& track) { return !track->target; });
+    // Drops the idle tracks in place, keeping the order of the others.
+    size_t kept = 0;
+    for (size_t i = 0; i < _tracks.size(); ++i) {
+        auto& track = _tracks[i];
+        if (track->target) {
+            if (kept != i) _tracks[kept] = std::move(track);
+            ++kept;
+        } else {
+            track->slots.clear();
+            track->running = 0;
+            _spareTracks.push_back(std::move(track));
+        }
+    }
+    _tracks.resize(kept);
 }
 
 void ActionManager::stepTrack(Track& track, float dt) {

@@ -62,6 +62,8 @@ private:
     void removeWhere(const Node* target, Predicate matches);
 
     std::vector<std::unique_ptr<Track>> _tracks;
+    std::vector<std::unique_ptr<Track>> _spareTracks;
+    std::vector<RefPtr<Action>> _spareRemoved;
     std::unordered_map<const Node*, Track*> _trackOfNode;
     uint64_t _updates = 0;
     Action* _current = nullptr;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/core/Ref.h"
+
 namespace engine {
 namespace {
 
@@ -13,20 +15,29 @@ constexpr double kSlack = 1e-5;
 }  // namespace
 
 /// A timer or a per-frame update. Cancelling only marks it: it is deleted between steps, when it cannot be running.
-struct Scheduler::Entry {
-    Target target;
-    /// Valid until the entry is cancelled.
-    TargetState* state;
+/// What a step reads comes first and fills one cache line: a frame walks thousands of these.
+struct alignas(64) Scheduler::Entry {
     Callback callback;
-    std::string key;
-    int priority = 0;
-    float interval = 0;
-    unsigned repeat = kRepeatForever;
+    /// Retained around each call, so that a callback may release what owns it.
+    const Ref* holder = nullptr;
     double untilDue = 0;
     double sinceLastCall = 0;
+    float interval = 0;
     bool cancelled = false;
+    /// A copy of the target's flag, kept here so that a step reads only the entry.
+    bool paused = false;
 
-    bool isActive() const { return !cancelled && !state->paused; }
+    unsigned repeat = kRepeatForever;
+    int priority = 0;
+    Target target;
+    std::string key;
+
+    bool isActive() const { return !cancelled && !paused; }
+
+    void call(float dt) {
+        const RefPtr<const Ref> alive(holder);
+        callback(dt);
+    }
 };
 
 Scheduler::Scheduler() = default;
@@ -40,13 +51,14 @@ Scheduler* Scheduler::getInstance() {
 void Scheduler::schedule(Target target, std::string_view key, Callback callback, Timing timing) {
     if (!callback) return;
     TargetState& state = _stateOf(target, timing.paused);
-    _timers.push_back(std::make_unique<Entry>(Entry{.target = target,
-                                                    .state = &state,
-                                                    .callback = std::move(callback),
-                                                    .key = std::string(key),
+    _timers.push_back(std::make_unique<Entry>(Entry{.callback = std::move(callback),
+                                                    .holder = timing.holder,
+                                                    .untilDue = timing.delay > 0 ? timing.delay : timing.interval,
                                                     .interval = timing.interval,
+                                                    .paused = state.paused,
                                                     .repeat = timing.repeat,
-                                                    .untilDue = timing.delay > 0 ? timing.delay : timing.interval}));
+                                                    .target = target,
+                                                    .key = std::string(key)}));
     _cancel(std::exchange(state.timers[_timers.back()->key], _timers.back().get()));
 }
 
@@ -74,12 +86,15 @@ bool Scheduler::isScheduled(Target target, std::string_view key) const {
     return state != _targets.end() && state->second.timers.contains(key);
 }
 
-void Scheduler::scheduleUpdate(Target target, Callback callback, int priority, bool paused) {
+void Scheduler::scheduleUpdate(Target target, Callback callback, int priority, bool paused, const Ref* holder) {
     if (!callback) return;
     TargetState& state = _stateOf(target, paused);
     _updatesUnsorted |= !_updates.empty() && priority < _updates.back()->priority;
-    _updates.push_back(std::make_unique<Entry>(
-        Entry{.target = target, .state = &state, .callback = std::move(callback), .priority = priority}));
+    _updates.push_back(std::make_unique<Entry>(Entry{.callback = std::move(callback),
+                                                     .holder = holder,
+                                                     .paused = state.paused,
+                                                     .priority = priority,
+                                                     .target = target}));
     _cancel(std::exchange(state.update, _updates.back().get()));
 }
 
@@ -104,11 +119,20 @@ void Scheduler::unscheduleAll(Target target) {
 }
 
 void Scheduler::pauseTarget(Target target) {
-    if (const auto state = _targets.find(target); state != _targets.end()) state->second.paused = true;
+    _setPaused(target, true);
 }
 
 void Scheduler::resumeTarget(Target target) {
-    if (const auto state = _targets.find(target); state != _targets.end()) state->second.paused = false;
+    _setPaused(target, false);
+}
+
+void Scheduler::_setPaused(Target target, bool paused) {
+    const auto found = _targets.find(target);
+    if (found == _targets.end()) return;
+    TargetState& state = found->second;
+    state.paused = paused;
+    if (state.update) state.update->paused = paused;
+    for (const auto& [key, timer] : state.timers) timer->paused = paused;
 }
 
 bool Scheduler::isTargetPaused(Target target) const {
@@ -134,7 +158,7 @@ void Scheduler::update(float dt) {
     // Callbacks append to both lists, so these go by index, up to the present ends.
     const size_t updateCount = _updates.size(), timerCount = _timers.size();
     for (size_t i = 0; i < updateCount; ++i) {
-        if (_updates[i]->isActive()) _updates[i]->callback(dt);
+        if (_updates[i]->isActive()) _updates[i]->call(dt);
     }
     for (size_t i = 0; i < timerCount; ++i) {
         if (_timers[i]->isActive()) _advance(*_timers[i], dt);
@@ -170,7 +194,7 @@ void Scheduler::_advance(Entry& timer, float dt) {
     } else if (timer.repeat != kRepeatForever) {
         --timer.repeat;
     }
-    timer.callback(static_cast<float>(std::exchange(timer.sinceLastCall, 0)));
+    timer.call(static_cast<float>(std::exchange(timer.sinceLastCall, 0)));
 }
 
 void Scheduler::_tidy() {

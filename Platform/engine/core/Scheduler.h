@@ -12,6 +12,8 @@
 
 namespace engine {
 
+class Ref;
+
 /// Runs callbacks as game time passes. Each step calls the per-frame updates by rising priority, then the timers in the
 /// order they were armed, then what was posted before the step began. Whatever is scheduled during a step first runs in
 /// the next one, and a callback may cancel or re-arm anything, itself included.
@@ -37,6 +39,8 @@ public:
         float delay = 0;
         /// Whether the target starts out paused, if nothing is scheduled for it yet.
         bool paused = false;
+        /// Retained around each call, so that a callback may remove the object that scheduled it.
+        const Ref* holder = nullptr;
     };
 
     /// Never destroyed, so that other singletons can cancel their timers at exit.
@@ -51,7 +55,8 @@ public:
     bool isScheduled(Target target, std::string_view key) const;
 
     /// A target has one per-frame update; a second one replaces it.
-    void scheduleUpdate(Target target, Callback callback, int priority = 0, bool paused = false);
+    void scheduleUpdate(Target target, Callback callback, int priority = 0, bool paused = false,
+                        const Ref* holder = nullptr);
     void unscheduleUpdate(Target target);
     bool isUpdateScheduled(Target target) const;
 
@@ -87,6 +92,7 @@ private:
     void _cancel(Entry* entry);
     void _advance(Entry& timer, float dt);
     void _tidy();
+    void _setPaused(Target target, bool paused);
 
     std::unordered_map<Target, TargetState> _targets;
     Entries _updates;

@@ -341,8 +341,8 @@ size_t Node::getNumberOfRunningActions() const {
 // Timers
 
 void Node::scheduleUpdate(int priority) {
-    Scheduler::getInstance()->scheduleUpdate(this, retaining(this, [this](float dt) { update(dt); }), priority,
-                                             !_running);
+    Scheduler::getInstance()->scheduleUpdate(
+        this, [this](float dt) { update(dt); }, priority, !_running, this);
 }
 
 void Node::schedule(std::string_view key, Scheduler::Callback callback, float interval) {
@@ -351,11 +351,13 @@ void Node::schedule(std::string_view key, Scheduler::Callback callback, float in
 
 void Node::schedule(std::string_view key, Scheduler::Callback callback, Scheduler::Timing timing) {
     timing.paused = !_running;
-    Scheduler::getInstance()->schedule(this, key, retaining(this, std::move(callback)), timing);
+    timing.holder = this;
+    Scheduler::getInstance()->schedule(this, key, std::move(callback), timing);
 }
 
 void Node::scheduleOnce(std::string_view key, Scheduler::Callback callback, float delay) {
-    Scheduler::getInstance()->scheduleOnce(this, key, retaining(this, std::move(callback)), delay, !_running);
+    Scheduler::getInstance()->schedule(
+        this, key, std::move(callback), {.repeat = 0, .delay = delay, .paused = !_running, .holder = this});
 }
 
 void Node::unscheduleUpdate() {

@@ -93,6 +93,20 @@ TEST_F(SchedulerTest, PausingRearmingAndScalingChangeWhenItFires) {
     EXPECT_EQ(calls, "y");
 }
 
+TEST_F(SchedulerTest, WorkAddedToAPausedTargetWaitsWithIt) {
+    scheduler.schedule(&a, "early", note('e'));
+    scheduler.pauseTarget(&a);
+    scheduler.schedule(&a, "late", note('l'));
+    scheduler.scheduleUpdate(&a, note('u'));
+    scheduler.scheduleOnce(&a, "early", note('E'), 0);
+    scheduler.schedule(&b, "other", note('b'));
+    step();
+    EXPECT_EQ(calls, "b");
+    scheduler.resumeTarget(&a);
+    step();
+    EXPECT_EQ(calls, "bulEb");
+}
+
 TEST_F(SchedulerTest, PoolTasksRunInOrderAndCompleteOnTheMainThread) {
     const auto main = std::this_thread::get_id();
     std::string tasks;
