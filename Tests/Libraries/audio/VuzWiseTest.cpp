@@ -1,0 +1,117 @@
+// The audio service's own rules, with no card: what it hands out, what it stops, and how its banks come and go.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "audio/LibCsv.h"
+#include "audio/VuzWise.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/Scheduler.h"
+#include "sound/Engine.h"
+#include "support/Sandbox.h"
+#include "support/Time.h"
+
+namespace {
+
+std::string packed(const std::string& name) {
+    std::ifstream file(support::contentFolder() / "bin/res_sound" / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
+class Service : public testing::Test {
+protected:
+    void SetUp() override { engine::FileUtils::getInstance()->addSearchPath("bin/res_sound", true); }
+
+    static VuzWise& service() { return *VuzWise::getInstance(); }
+};
+
+TEST_F(Service, HandsOutNoInstanceMarkerAsAPlayingId) {
+    for (int post = 0; post < 40; ++post) {
+        const VWReturn result = service().postEvent("Sound_UI_Button", true);
+        ASSERT_NE(result.playingId, sound::kRefused);
+        ASSERT_NE(result.playingId, sound::kNoInstance);
+    }
+}
+
+TEST_F(Service, AfterTerminationNothingRendersAndPostsAreRefused) {
+    VuzWise* running = &service();
+    ASSERT_TRUE(engine::Scheduler::getInstance()->isUpdateScheduled(running));
+    running->applicationWillTerminate();
+    EXPECT_FALSE(engine::Scheduler::getInstance()->isUpdateScheduled(running));
+
+    support::runFor(1);
+    EXPECT_EQ(running->postEvent("Sound_UI_Button", true).playingId, sound::kRefused);
+    EXPECT_FALSE(sound::Engine::getInstance()->render());
+}
+
+TEST_F(Service, StoppingEverythingReachesEventsWithAVolumeOfTheirOwn) {
+    ASSERT_EQ(service().setEventVolume("Main.bnk", "sg_a_25.mp3", 40).resultCode, VW_VolumeSet);
+    int quieter = 0, plain = 0;
+    ASSERT_NE(service().postEvent("sg_a_25.mp3", true, [&] { ++quieter; }).playingId, sound::kRefused);
+    ASSERT_NE(service().postEvent("BGM_Bamboo", true, [&] { ++plain; }).playingId, sound::kRefused);
+    support::step();
+
+    service().stopAllEvent(0);
+    support::step();
+    support::step();
+    EXPECT_EQ(quieter, 1);
+    EXPECT_EQ(plain, 1);
+}
+
+TEST_F(Service, AFailedUnloadLeavesTheBankToBeRetainedAgain) {
+    // Starting, the service posts the settings' events, which retain their bank once.
+    ASSERT_EQ(service().getBankCache().banks.at("Main").refCount, 1);
+    // Gone from under the service, so that its own unload fails.
+    ASSERT_TRUE(sound::Engine::getInstance()->unloadBank("Main.bnk"));
+
+    bool unloaded = false;
+    service().releaseBank("Main", [&] { unloaded = true; });
+    ASSERT_TRUE(support::waitUntil([&] { return !service().getBankCache().banks.at("Main").unloadCallback; }));
+    EXPECT_FALSE(unloaded);
+    EXPECT_EQ(service().getBankCache().banks.at("Main").refCount, 0);
+
+    service().retainBank("Main");
+    EXPECT_EQ(service().getBankCache().banks.at("Main").refCount, 1);
+}
+
+TEST_F(Service, ASwitchWhoseGroupHasNoOwnerPostsNothing) {
+    for (const char* file : {"Init.bnk", "Main.bnk", "Main.txt"}) support::writeAsset(file, packed(file));
+    support::writeAsset("Fx.bnk", packed("Main.bnk"));
+    support::writeAsset("Fx.txt",
+                        "Switch Group\tID\tName\tPath\tNotes\n\t222\tSurface\t/Surface\n\n"
+                        "Switch\tID\tName\tGroup\tNotes\n\t333\tGrass\tSurface\n\t334\tGravel\tNowhere\n\n"
+                        "State Group\tID\tName\tPath\tNotes\n\t444\tWeather\t/Weather\n\n"
+                        "State\tID\tName\tGroup\tNotes\n\t555\tRain\tWeather\n");
+    for (const char* name : {"Grass", "Gravel"}) {
+        SCOPED_TRACE(name);
+        std::string event = "?", group, reserved;
+        ASSERT_TRUE(service().searchSwitch(name, event, group, reserved));
+        EXPECT_EQ(event, "");
+        EXPECT_TRUE(service().postEventBySwitch(name, true));
+    }
+    std::string event = "?", group, bank, reserved;
+    ASSERT_TRUE(service().searchState("Rain", event, group, bank, reserved));
+    EXPECT_EQ(event, "");
+    EXPECT_EQ(group, "Weather");
+    EXPECT_TRUE(service().postEventByState("Rain", true));
+    EXPECT_FALSE(service().postEventByState("Snow", true));
+}
+
+TEST(RenameTable, ATemplateIsOneHeaderRowAndColumnsOutOfRangeAreEmpty) {
+    const std::string path = support::scratchFolder() / "rename.csv";
+    support::writeFile(path, "from,to\nBall_hit_v3,Ball_bump_v3\nroll,Roll_v3\n");
+    const auto table = vw::LibCsv::create();
+    table->setUp({false, path});
+    table->read();
+    ASSERT_EQ(table->getString("roll", 1), "Roll_v3");
+
+    table->createTemplate(path);
+    EXPECT_EQ(table->getRowSize(), 1);
+    EXPECT_EQ(table->getString("roll", 1), "");
+    EXPECT_EQ(table->getString("文件名", 1), "时间线");
+    EXPECT_EQ(table->getCol(1, false, {}), (vw::LibCsv::Cells{"时间线"}));
+    for (const int index : {-1, 5, 99}) EXPECT_TRUE(table->getCol(index, true, {}).empty()) << index;
+}
+
+}  // namespace
