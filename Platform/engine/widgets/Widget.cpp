@@ -2,6 +2,8 @@
 
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/InputDispatcher.h"
+#include "engine/scene/Touch.h"
 #include "engine/widgets/StatePicture.h"
 
 namespace engine {
@@ -22,8 +24,15 @@ void Widget::setBright(bool bright) {
     needsLayout();
 }
 
+void Widget::onEnter() {
+    Control::onEnter();
+    // A widget that left the stage under the finger never heard it lift.
+    if (isHighlighted() && !InputDispatcher::getInstance()->isTouchDown(_touchId)) setHighlighted(false);
+}
+
 bool Widget::onTouchBegan(Touch* touch, Event*) {
     if (!acceptsTouch(touch)) return false;
+    _touchId = touch->getID();
     setHighlighted(true);
     return true;
 }

@@ -18,6 +18,7 @@ public:
     enum class TextureResType { LocalFile, SpriteFrame };
 
     bool init() override;
+    void onEnter() override;
     void setContentSize(const Size& size) override;
 
     /// A widget that is not bright shows its disabled pictures, whether or not it is enabled.
@@ -44,6 +45,7 @@ private:
     std::optional<Size> _pictureSize;
     bool _bright = true;
     bool _usesPictureSize = true;
+    int _touchId = 0;
 };
 
 }  // namespace engine

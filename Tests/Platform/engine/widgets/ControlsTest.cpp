@@ -97,6 +97,26 @@ TEST(ControlButton, ComesBackUnpressedWhenTheFingerLiftedWhileItWasAway) {
     EXPECT_FLOAT_EQ(button->getScale(), 1);
 }
 
+TEST(Widget, ComesBackUnpressedWhenTheFingerLiftedWhileItWasAway) {
+    const std::function<Widget*()> makers[] = {[] { return CheckBox::create(); }, [] { return Slider::create(); }};
+    for (const auto& make : makers) {
+        Stage stage;
+        const RefPtr<Widget> widget(stage.add(make()));
+        widget->ignoreContentAdaptWithSize(false);
+        widget->setContentSize({40, 40});
+        widget->setPosition(50, 50);
+        stage.touchDown({50, 50});
+        widget->removeFromParent();
+        stage.add(widget.get());
+        EXPECT_TRUE(widget->isHighlighted());
+
+        widget->removeFromParent();
+        stage.touchUp({50, 50});
+        stage.add(widget.get());
+        EXPECT_FALSE(widget->isHighlighted());
+    }
+}
+
 TEST(ControlButton, ShowsEachStateAndFallsBackToTheNormalOne) {
     using State = Control::State;
     Stage stage(Stage::kOffscreenGL, {100, 100});
