@@ -10,6 +10,7 @@
 #include "engine_ext/nodes/QWFrameActionSprite.h"
 #include "engine_ext/nodes/TiledPolygonSprite.h"
 #include "engine_ext/nodes/VuzLabel.h"
+#include "sandove/old/SceneActions.h"
 #include "sandove/old/SceneReader.h"
 
 namespace sandove {
@@ -146,6 +147,42 @@ TEST_F(OldScenes, GiveOneNodesTracksAsAShiftedAction) {
     ad->get("dust")->runAction(ad->player()->getNodeAniByName("drift", ad->get("dust"), {10, -5}));
     stage.run(1.1);
     EXPECT_THAT(ad->get("dust")->getPosition(), IsAt(110, 45));
+}
+
+TEST_F(OldScenes, NameATweenForEachPairOfAnEmitter) {
+    using Create = ParticlePairTo<ParticleSystem>* (*)(float, float, float);
+    const struct {
+        const char* pair;
+        Create create;
+    } cases[] = {
+        {"posVar", oldscene::SceneParticlePosVarTo::create},
+        {"gravity", oldscene::SceneGravityTo::create},
+        {"speed", oldscene::SceneParticleSpeedTo::create},
+        {"life", oldscene::SceneParticleLifeTo::create},
+        {"startSize", oldscene::SceneParticleStartSizeTo::create},
+        {"endSize", oldscene::SceneParticleEndSizeTo::create},
+        {"startSpin", oldscene::SceneParticleStartSpinTo::create},
+        {"endSpin", oldscene::SceneParticleEndSpinTo::create},
+        {"angle", oldscene::SceneParticleAngleTo::create},
+        {"tangentialAccel", oldscene::SceneParticleTangentialAccelTo::create},
+        {"radialAccel", oldscene::SceneParticleRadialAccelTo::create},
+        {"startRadius", oldscene::SceneParticleStartRadiusTo::create},
+        {"endRadius", oldscene::SceneParticleEndRadiusTo::create},
+        {"rotatePerSecond", oldscene::SceneParticleRotatePerSecondTo::create},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pair);
+        const RefPtr<ParticleSystemQuad> emitter = ParticleSystemQuad::createWithTotalParticles(1);
+        for (const auto& other : cases) emitter->params().*ParticleParams::findPair(other.pair) = Vec2(1, 0);
+        const RefPtr<ActionInterval> tween = c.create(2, 3, 1);
+        EXPECT_EQ(tween->reverse(), nullptr);
+        tween->startWithTarget(emitter);
+        tween->update(0.5f);
+        for (const auto& other : cases) {
+            const Vec2 expected = other.pair == c.pair ? Vec2(2, 0.5f) : Vec2(1, 0);
+            EXPECT_EQ(emitter->params().*ParticleParams::findPair(other.pair), expected) << other.pair;
+        }
+    }
 }
 
 TEST_F(OldScenes, RefuseOtherFilesAndMissingFrames) {
