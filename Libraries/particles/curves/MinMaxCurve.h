@@ -1,0 +1,112 @@
+#pragma once
+
+#include <cstdint>
+
+#include "particles/curves/PolynomialCurve.h"
+
+namespace KPS {
+
+enum MinMaxCurveState : int16_t {
+    kMMCScalar = 0,        // the scalar
+    kMMCCurve = 1,         // scalar x maxCurve(t)
+    kMMCTwoCurves = 2,     // a random blend of scalar x maxCurve(t) and scalar x minCurve(t)
+    kMMCTwoConstants = 3,  // a random blend of the first keys of both curves, times the scalar
+};
+
+/// How a per-particle loop evaluates a curve; chosen once per curve and update.
+enum ParticleSystemCurveEvalMode { kEMScalar = 0, kEMOptimized = 1, kEMOptimizedMinMax = 2, kEMSlow = 3 };
+
+struct MinMaxOptimizedPolyCurves {
+    OptimizedPolynomialCurve max;
+    OptimizedPolynomialCurve min;
+
+    void Integrate() {
+        max.Integrate();
+        min.Integrate();
+    }
+    void DoubleIntegrate() {
+        max.DoubleIntegrate();
+        min.DoubleIntegrate();
+    }
+    float Evaluate(float t, float random) const { return random * max.Evaluate(t) + (1 - random) * min.Evaluate(t); }
+    MinMaxRange FindMinMaxIntegrated() const;
+    MinMaxRange FindMinMaxDoubleIntegrated() const;
+};
+
+struct MinMaxPolyCurves {
+    PolynomialCurve max;
+    PolynomialCurve min;
+
+    void Integrate() {
+        max.Integrate();
+        min.Integrate();
+    }
+    void DoubleIntegrate() {
+        max.DoubleIntegrate();
+        min.DoubleIntegrate();
+    }
+    MinMaxRange FindMinMaxIntegrated() const;
+    MinMaxRange FindMinMaxDoubleIntegrated() const;
+};
+
+struct MinMaxAnimationCurves {
+    AnimationCurve maxCurve;
+    AnimationCurve minCurve;
+};
+
+bool BuildCurves(MinMaxOptimizedPolyCurves& out, const MinMaxAnimationCurves& curves, float scalar, int16_t state);
+bool BuildCurves(MinMaxPolyCurves& out, const MinMaxAnimationCurves& curves, float scalar, int16_t state);
+/// Whether the closed-form paths can represent the curves (at most eight segments each).
+bool CurvesSupportProcedural(const MinMaxAnimationCurves& curves, int16_t state);
+
+/// A particle parameter: a constant, a curve over the normalised age, or a random pick between two curves or two
+/// constants, always times one scalar. Whoever changes keys, scalar or state calls `Rebuild` before evaluating.
+struct MinMaxCurve {
+    MinMaxOptimizedPolyCurves polyCurves;
+    float scalar = 1;
+    int16_t minMaxState = kMMCScalar;
+    bool isOptimized = false;
+    MinMaxAnimationCurves editorCurves;
+
+    MinMaxCurve();
+
+    AnimationCurve& maxCurve() { return editorCurves.maxCurve; }
+    AnimationCurve& minCurve() { return editorCurves.minCurve; }
+    const AnimationCurve& maxCurve() const { return editorCurves.maxCurve; }
+    const AnimationCurve& minCurve() const { return editorCurves.minCurve; }
+
+    /// Rebuilds the optimised form and stores whether the curves qualify for it.
+    void Rebuild() { isOptimized = BuildCurves(polyCurves, editorCurves, scalar, minMaxState); }
+    /// Rebuilds the optimised form, leaving `isOptimized` as it is.
+    void RebuildPolynomials() { BuildCurves(polyCurves, editorCurves, scalar, minMaxState); }
+    ParticleSystemCurveEvalMode EvalMode() const;
+    bool UsesMinCurve() const { return minMaxState == kMMCTwoCurves || minMaxState == kMMCTwoConstants; }
+
+    MinMaxRange FindMinMax() const;
+    MinMaxRange FindMinMaxIntegrated() const;
+    MinMaxRange FindMinMaxDoubleIntegrated() const;
+
+    /// "scalar", "maxCurve", "minCurve", "minMaxState". Reading rebuilds the optimised form.
+    template <class Stream>
+    void Transfer(Stream& stream) {
+        stream.Transfer(scalar, "scalar");
+        stream.Transfer(editorCurves.maxCurve, "maxCurve");
+        stream.Transfer(editorCurves.minCurve, "minCurve");
+        stream.Transfer(minMaxState, "minMaxState");
+        if constexpr (Stream::kReading) Rebuild();
+    }
+};
+
+float Evaluate(const MinMaxCurve& curve, float time, float random);
+
+/// The value of a curve for one particle, in the mode chosen for the loop.
+inline float EvaluateInMode(const MinMaxCurve& curve, ParticleSystemCurveEvalMode mode, float t, float random) {
+    switch (mode) {
+        case kEMScalar: return curve.scalar;
+        case kEMOptimized: return curve.polyCurves.max.Evaluate(t);
+        case kEMOptimizedMinMax: return curve.polyCurves.Evaluate(t, random);
+        default: return Evaluate(curve, t, random);
+    }
+}
+
+}  // namespace KPS
