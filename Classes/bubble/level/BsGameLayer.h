@@ -89,6 +89,8 @@ public:
     ScreenRecord* getScreenRecord() const { return _screenRecord.get(); }
     /// No level attaches a booster bar, so this is null.
     SkillsBarUI* getSkillsBar() const { return _skillsBar; }
+    /// For an owner that places a bar: it must be a child of this layer, and is handed back as null before it leaves.
+    void setSkillsBar(SkillsBarUI* bar) { _skillsBar = bar; }
     RolePanda* getRolePanda() const { return _rolePanda; }
     GamePowerSelectHighlight* getSelectTagNormalLayer() const { return _selectTagNormal; }
     GamePowerSelectHighlight* getSelectTagInvalidLayer() const { return _selectTagInvalid; }

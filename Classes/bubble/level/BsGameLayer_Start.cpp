@@ -4,6 +4,7 @@
 #include "bubble/HomeUI/guides/GuideAimlineOpt.h"
 #include "bubble/HomeUI/guides/GuideBubbleNew.h"
 #include "bubble/HomeUI/guides/MGuideSwitchOpt.h"
+#include "bubble/SkillsModule/SuperPropsGameStart.h"
 #include "bubble/app/config/AbTestMgr.h"
 #include "bubble/app/config/GameConfig.h"
 #include "bubble/app/config/GameConstant.h"
@@ -294,9 +295,19 @@ void BsGameLayer::_showEnergyColorTips(const Next& next) {
 }
 
 void BsGameLayer::_applySuperProps(const Next& next) {
-    // TODO(wire): unless SuperPropsModule::getPropOutMode() is 0, add a SuperPropsGameStart and call applyProps with
-    // {1}, {2} or {1, 2} for the modes 1 to 3 and {} for any other; when it is done, go on and remove it.
-    next();
+    const int mode = SuperPropsModule::getInstance()->getPropOutMode();
+    if (mode == 0) return next();
+    using Props = SuperPropsGameStart;
+    const std::vector<int> props = mode == 1   ? std::vector<int>{Props::kButterflies}
+                                   : mode == 2 ? std::vector<int>{Props::kRainbow}
+                                   : mode == 3 ? std::vector<int>{Props::kButterflies, Props::kRainbow}
+                                               : std::vector<int>{};
+    auto* start = SuperPropsGameStart::create(this);
+    addChild(start);
+    start->applyProps(props, [next, start = WeakRef(start)] {
+        if (start) start->removeFromParent();
+        next();
+    });
 }
 
 void BsGameLayer::_endTestOrTeachSwap(const Next& next) {

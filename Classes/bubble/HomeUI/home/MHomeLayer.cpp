@@ -8,6 +8,7 @@
 #include "bubble/HomeUI/popups/LevelLook.h"
 #include "bubble/HomeUI/popups/MLevelUI.h"
 #include "bubble/HomeUI/settings/MSettingViewUI.h"
+#include "bubble/SkillsModule/SkillsModule.h"
 #include "bubble/app/BsGameMgr.h"
 #include "bubble/app/QCoreHelper.h"
 #include "bubble/app/config/AbTestMgr.h"
@@ -34,9 +35,12 @@ void grant(ItemProp item, int count) {
 }
 
 /// The item of the booster that unlocks at the level, if any.
-ItemProp boosterUnlockedAt([[maybe_unused]] int level) {
-    // TODO(wire): SkillsModule::getSkillsInfo: the first whose unlock level is `level`, of kind 1 (ItemProp_Bomb),
-    // 3 (Rocket), 8 (PlusThreeBalls), 9 (Dye), 0 (Flash), 2 (Rainbow)
+ItemProp boosterUnlockedAt(int level) {
+    const auto* rules = SkillsModule::getInstance();
+    for (const SkillType kind : {SkillType_Bomb, SkillType_Rocket, SkillType_PlusThreeBalls, SkillType_Dye,
+                                 SkillType_Flash, SkillType_Rainbow}) {
+        if (rules->getSkillsInfo(kind).unlockLevel == level) return rules->skillsType2itemProp(kind);
+    }
     return ItemProp_None;
 }
 

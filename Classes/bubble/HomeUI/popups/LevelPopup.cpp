@@ -1,6 +1,7 @@
 #include "bubble/HomeUI/popups/LevelPopup.h"
 
 #include "bubble/HomeUI/popups/LevelLook.h"
+#include "bubble/SkillsModule/SkillsModule.h"
 #include "engine/text/Label.h"
 
 bool LevelPopup::initWithLevel(int level, const std::string& sceneName) {
@@ -10,7 +11,7 @@ bool LevelPopup::initWithLevel(int level, const std::string& sceneName) {
 }
 
 void LevelPopup::open(Action closeAction) {
-    // TODO(wire): SkillsModule::setSkillTypeFromLevelStart(-1)
+    SkillsModule::getInstance()->setSkillTypeFromLevelStart(SkillType_None);
     enter(LevelLook::timeline(_difficulty, "进入"), std::move(closeAction));
 }
 

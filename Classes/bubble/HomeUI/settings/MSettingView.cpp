@@ -1,6 +1,7 @@
 #include "bubble/HomeUI/settings/MSettingView.h"
 
 #include "bubble/HomeUI/popups/LevelLook.h"
+#include "bubble/SkillsModule/SuperPropModeBreakUI.h"
 #include "bubble/app/BsGameMgr.h"
 #include "bubble/data/MPlayerData.h"
 #include "bubble/data/SuperPropsModule.h"
@@ -61,9 +62,11 @@ void MSettingView::onBookClick(engine::Ref*, EventType) {
 
 void MSettingView::_confirm(void (MSettingView::*step)()) {
     if (isLeaving() || !_game()) return;
-    // TODO(wire): SuperPropModeBreakUI::create(_game()), added with addUI2PromptLayer and shown with this as its
-    // confirm action
-    (this->*step)();
+    auto* prompt = SuperPropModeBreakUI::create(_game());
+    BsGameMgr::getInstance()->getGameScene()->addUI2PromptLayer(prompt);
+    prompt->show({}, [view = engine::WeakRef(this), step] {
+        if (view) (view.get()->*step)();
+    });
 }
 
 void MSettingView::_retry() {
