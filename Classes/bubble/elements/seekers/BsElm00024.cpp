@@ -53,7 +53,7 @@ void BsElm00024::_generateSkillsEventList(float time, int grid, int color, std::
     for (const BsBubbleObj* target : board()->getAttachedBubbles()) {
         if ((target->getColor() & color) == 0 || !board()->isWithinMaxVisibleRow(target->getGrid())) continue;
         const float jitter = static_cast<float>(randomIndex(kJitterSteps)) * kJitterStep;
-        const float flight = glm::distance(origin, layout.gridToBoard(target->getGrid())) / kProjectileSpeed;
+        const float flight = glm::distance(origin, layout.gridToBoard(target->getGrid())) / _speed;
         events.emplace_back(target->getID(), Explode, time + jitter + flight);
     }
 }

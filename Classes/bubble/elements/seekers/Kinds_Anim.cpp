@@ -3,6 +3,7 @@
 #include "bubble/elements/seekers/BsElm00056_Anim.h"
 #include "bubble/elements/seekers/BsElm00061_Anim.h"
 #include "bubble/elements/seekers/BsElm00063_Anim.h"
+#include "bubble/elements/seekers/BsElm10017_Anim.h"
 
 namespace elements::seekers {
 
@@ -11,6 +12,7 @@ void registerViews(BsElmAnimFactory& factory) {
     factory.add<BsElm00056_Anim>(56);
     factory.add<BsElm00061_Anim>(61);
     factory.add<BsElm00063_Anim>(63);
+    factory.add<BsElm10017_Anim>(10017);
 }
 
 }  // namespace elements::seekers

@@ -1,0 +1,47 @@
+#include "bubble/elements/launchers/BsElm10033_Anim.h"
+
+#include "bubble/elements/launchers/BsElm10033.h"
+#include "engine/actions/Actions.h"
+#include "engine/render/Sprite.h"
+
+using namespace engine;
+using enum BsEventType;
+
+namespace {
+
+/// How far below its cell a thrown bubble starts.
+constexpr float kBelow = 1000;
+
+}  // namespace
+
+void BsElm10033_Anim::onElementBinded(BsElementObj* element) {
+    BsElmAnimNode::onElementBinded(element);
+    loadScene("elm_10033", "常态");
+}
+
+void BsElm10033_Anim::onEventResponsed(BsElementObj*, BsEventType type, float time, const BsValue&,
+                                       const BsEventReturn& answer) {
+    playResultAnimation(answer);
+    playFallSound(type);
+    for (const auto& [kind, value] : answer.results) {
+        if (kind != BsResponseType::Timer) continue;
+        const auto timer = value.as<BSR_Timer_Data>();
+        if (timer.name != BsElm10033::kTimer) continue;
+        for (const BsValue& entry : timer.params.at("data").asValueArray())
+            _playAnim(entry.at("grid").asInt(), entry.at("col").asInt(), timer.time - time);
+        break;
+    }
+    if (answer.destroy && type != Drop && type != Dead) playGameEffect("ef_elm_10033", "爆炸");
+}
+
+void BsElm10033_Anim::_playAnim(int grid, int color, float duration) const {
+    Node* carrier = Node::create();
+    Node* layer = boardLayer()->getFixedForegroundLayer();
+    layer->addChild(carrier);
+    Sprite* bubble = Sprite::create();
+    bubble->setSpriteFrame(game()->getNormalBubSpriteName(color));
+    carrier->addChild(bubble);
+    const Vec2 target = layer->convertToNodeSpace(boardLayer()->gridToWorld(BsGrid::indexToGrid(grid)));
+    carrier->setPosition({target.x, target.y - kBelow});
+    carrier->runAction(Sequence::create(EaseSineOut::create(MoveTo::create(duration, target)), RemoveSelf::create()));
+}
