@@ -21,6 +21,8 @@ public:
     std::string loadData();
     /// The slots in memory stay.
     void deleteData() const;
+    /// Describes nothing: the slots are the service's to name.
+    void readMe() const {}
 
 private:
     std::string _filePath() const;

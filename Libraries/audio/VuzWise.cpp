@@ -33,7 +33,7 @@ VuzWise* VuzWise::getInstance() {
 
 void VuzWise::init() {
     _running = std::make_shared<bool>();
-    KvfSound::GetInstance()->Initialize(getDirForEngineIO("Init.bnk"));
+    initSoundEngine();
     Scheduler::getInstance()->scheduleUpdate(
         this, [this](float) { update(); }, Scheduler::kSystemPriority + 1);
     _engine.registerObject(kDefaultObject);
@@ -74,6 +74,14 @@ void VuzWise::applicationWillTerminate() {
 void VuzWise::_shutDown() {
     Scheduler::getInstance()->unscheduleUpdate(this);
     _running.reset();
+    terminateSoundEngine();
+}
+
+void VuzWise::initSoundEngine() {
+    KvfSound::GetInstance()->Initialize(getDirForEngineIO("Init.bnk"));
+}
+
+void VuzWise::terminateSoundEngine() {
     KvfSound::GetInstance()->Terminate();
 }
 

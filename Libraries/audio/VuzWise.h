@@ -122,6 +122,10 @@ public:
     static VuzWise* getInstance();
     /// Shuts everything down and destroys this object.
     VWReturn clearAndReset();
+    /// Starts the sound engine on the banks beside "Init.bnk". Start-up does this.
+    void initSoundEngine();
+    /// Stops the sound engine alone: this service stays, and runs silent until it is reset.
+    void terminateSoundEngine();
     void applicationDidEnterBackground();
     void applicationWillEnterForeground();
     void applicationWillTerminate();
@@ -166,6 +170,8 @@ public:
     void post3DEvent(const std::string& name, engine::Node* node, Callback onEnd = {});
     /// Measures from the middle of the window, as that was at the first call.
     static sound::Vector EngineWorldPosToSoundWorldPos(const sound::Vector& position);
+    /// Facing the screen's top, with the sky towards the player.
+    static sound::Transform SoundWorldPosToSoundPos(const sound::Vector& position) { return {position}; }
 
     void stop(const std::string& name);
     void stop(const VWReturn& instance, int fadeMs = 0, VWCurveType curve = VWCurveType::Linear);
