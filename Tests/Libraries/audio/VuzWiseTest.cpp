@@ -96,6 +96,11 @@ TEST_F(Service, ASwitchWhoseGroupHasNoOwnerPostsNothing) {
     EXPECT_EQ(group, "Weather");
     EXPECT_TRUE(service().postEventByState("Rain", true));
     EXPECT_FALSE(service().postEventByState("Snow", true));
+
+    // The switch was set all the same, and no post was tried with an empty name.
+    EXPECT_EQ(sound::Engine::getInstance()->findObject(VuzWise::kDefaultObject)->switches.at(sound::idOf("Surface")),
+              sound::idOf("Grass"));
+    EXPECT_EQ(service().getErrorLog().find("Error:事件``不存在"), std::string::npos);
 }
 
 TEST(RenameTable, ATemplateIsOneHeaderRowAndColumnsOutOfRangeAreEmpty) {

@@ -90,7 +90,9 @@ void HotUpdateController::_post(std::function<void()> work) {
 
 void HotUpdateController::_check(HotUpdateTiming timing, const Json::Object& installInfo, const Json::Object& extras) {
     const std::lock_guard lock(_stateMutex);
-    const std::string body = mergeJson(getHotUpdateDefaultClientInfo(installInfo, _localState), extras).dump();
+    // Members in key order, spaced: the form that the servers read.
+    const std::string body =
+        mergeJson(getHotUpdateDefaultClientInfo(installInfo, _localState), extras).dump(Json::Style::Spaced);
     const HotUpdateStage stage = _downloadState.stage();
     if (isTerminal(stage) || stage == Start || body != _downloadState.requestbody()) _setToStartState(body);
     _execHotUpdate(timing);

@@ -211,8 +211,9 @@ TEST_F(HotUpdate, TheRequestDescribesTheInstallAndTriggersWaitTheirTurn) {
     EXPECT_THAT(
         starts[1].body,
         testing::MatchesRegex(
-            R"(\{"applied_hotfix_patch_info":\[\],"applied_kv_update_info":\[\],"client_group":"0",)"
-            R"("crash_times":0,"current_level":-?[0-9]+,"max_level":-?[0-9]+,"package_name":".+","random_uuid":".+","rollout_id":100,"version":1\})"));
+            R"(\{"applied_hotfix_patch_info": \[\], "applied_kv_update_info": \[\], "client_group": "0", )"
+            R"("crash_times": 0, "current_level": -?[0-9]+, "max_level": -?[0-9]+, "package_name": ".+", )"
+            R"("random_uuid": ".+", "rollout_id": 100, "version": 1\})"));
 
     base::WallClock::advance(1199);
     rig.controller->onResume();
