@@ -99,14 +99,28 @@ struct MinMaxCurve {
 
 float Evaluate(const MinMaxCurve& curve, float time, float random);
 
-/// The value of a curve for one particle, in the mode chosen for the loop.
+/// The value of a curve for one particle, in the mode chosen for the loop. A mode chosen for several curves at once
+/// applies to each whatever its own state: the key-frame mode reads the maximum curve times the scalar, blended with
+/// the minimum curve only in state 2.
 inline float EvaluateInMode(const MinMaxCurve& curve, ParticleSystemCurveEvalMode mode, float t, float random) {
     switch (mode) {
         case kEMScalar: return curve.scalar;
         case kEMOptimized: return curve.polyCurves.max.Evaluate(t);
         case kEMOptimizedMinMax: return curve.polyCurves.Evaluate(t, random);
-        default: return Evaluate(curve, t, random);
+        default: {
+            const float high = curve.scalar * curve.maxCurve().Evaluate(t);
+            if (curve.minMaxState != kMMCTwoCurves) return high;
+            return random * high + (1 - random) * curve.scalar * curve.minCurve().Evaluate(t);
+        }
     }
+}
+
+/// The mode of a pass over three curves (x, y, z) that share one loop.
+inline ParticleSystemCurveEvalMode ThreeAxisEvalMode(const MinMaxCurve& x, const MinMaxCurve& y, const MinMaxCurve& z) {
+    if (x.minMaxState == kMMCScalar && y.minMaxState == kMMCScalar && z.minMaxState == kMMCScalar) return kEMScalar;
+    if (!(x.isOptimized && y.isOptimized && z.isOptimized)) return kEMSlow;
+    if (x.UsesMinCurve() && y.UsesMinCurve() && z.UsesMinCurve()) return kEMOptimizedMinMax;
+    return kEMOptimized;
 }
 
 }  // namespace KPS

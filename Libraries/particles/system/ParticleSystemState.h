@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "particles/modules/ExternalForcesModule.h"
 #include "particles/system/SubEmission.h"
 
 namespace KPS {
@@ -68,7 +69,7 @@ public:
     SubEmitterList collisionSubEmitters;
     SubEmitterList deathSubEmitters;
     /// Filled by the external-forces module while it is enabled, for one frame.
-    const float* externalForces = nullptr;
+    ExternalForceSource* externalForces = nullptr;
     uint64_t numExternalForces = 0;
     /// Filled by the collision module while it is enabled, for one frame.
     void* collisionData = nullptr;

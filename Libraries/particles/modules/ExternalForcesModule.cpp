@@ -1,0 +1,49 @@
+#include "particles/modules/ExternalForcesModule.h"
+
+#include <algorithm>
+
+#include "particles/storage/ParticleSystemParticles.h"
+#include "particles/system/ParticleSystemReadOnlyState.h"
+#include "particles/system/ParticleSystemState.h"
+
+namespace KPS {
+
+void ExternalForcesModule::AllocateAndCache(const ParticleSystemReadOnlyState& /*settings*/,
+                                            ParticleSystemState& /*state*/) {}
+
+void ExternalForcesModule::FreeCache(ParticleSystemState& state) {
+    delete[] state.externalForces;
+    state.externalForces = nullptr;
+    state.numExternalForces = 0;
+}
+
+void ExternalForcesModule::Update(const ParticleSystemReadOnlyState& settings, const ParticleSystemState& state,
+                                  ParticleSystemParticles& /*ps*/, size_t /*first*/, size_t /*last*/,
+                                  float /*dt*/) const {
+    // The sources are brought into simulation space; how they would act on the particles is not settled, so none do.
+    const engine::Mat4 toSimulation = settings.moveWithTransform ? glm::inverse(state.localToWorld) : engine::Mat4(1);
+    for (uint64_t i = 0; i < state.numExternalForces; ++i) {
+        const ExternalForceSource& source = state.externalForces[i];
+        [[maybe_unused]] const engine::Vec3 position{toSimulation * engine::Vec4(source.position, 1)};
+        [[maybe_unused]] const engine::Vec3 direction{toSimulation * engine::Vec4(source.direction, 0)};
+    }
+}
+
+void ApplyRadialForce(ParticleSystemParticles& ps, size_t first, size_t last, const engine::Vec3& centre, float radius,
+                      float strength, float dt) {
+    constexpr float kEpsilon = 1.1920929e-7f;
+    for (size_t i = first; i < last; ++i) {
+        const engine::Vec3 d = centre - ps.position[i];
+        const float distance = glm::length(d);
+        const engine::Vec3 towards = distance > kEpsilon ? d / distance : engine::Vec3(0);
+        const float k = std::clamp(distance / radius, 0.0f, 1.0f);
+        ps.velocity[i] += towards * strength * (1 - k * k) * dt;
+    }
+}
+
+void ApplyDirectionalForce(ParticleSystemParticles& ps, size_t first, size_t last, const engine::Vec3& /*point*/,
+                           const engine::Vec3& direction, float /*f*/, float strength, float dt) {
+    for (size_t i = first; i < last; ++i) ps.velocity[i] += direction * strength * dt;
+}
+
+}  // namespace KPS

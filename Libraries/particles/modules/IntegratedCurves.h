@@ -1,0 +1,40 @@
+#pragma once
+
+#include "particles/curves/MinMaxCurve.h"
+
+namespace KPS {
+
+/// A working copy of a min-max curve's polynomials, integrated once or twice, for the closed-form paths: the optimised
+/// pair when `optimized`, else the segmented form. The curve itself is left alone.
+class IntegratedCurve {
+public:
+    enum Order { kOnce, kTwice };
+
+    IntegratedCurve(const MinMaxCurve& curve, bool optimized, Order order) : optimized_(optimized) {
+        if (optimized_) {
+            fast_ = curve.polyCurves;
+            order == kOnce ? fast_.Integrate() : fast_.DoubleIntegrate();
+        } else {
+            BuildCurves(segmented_, curve.editorCurves, curve.scalar, curve.minMaxState);
+            order == kOnce ? segmented_.Integrate() : segmented_.DoubleIntegrate();
+        }
+    }
+
+    /// The integral at t, blended by the random factor.
+    float Integrated(float t, float r) const {
+        return optimized_ ? r * fast_.max.EvaluateIntegrated(t) + (1 - r) * fast_.min.EvaluateIntegrated(t)
+                          : r * segmented_.max.EvaluateIntegrated(t) + (1 - r) * segmented_.min.EvaluateIntegrated(t);
+    }
+    float DoubleIntegrated(float t, float r) const {
+        return optimized_ ? r * fast_.max.EvaluateDoubleIntegrated(t) + (1 - r) * fast_.min.EvaluateDoubleIntegrated(t)
+                          : r * segmented_.max.EvaluateDoubleIntegrated(t) +
+                                (1 - r) * segmented_.min.EvaluateDoubleIntegrated(t);
+    }
+
+private:
+    bool optimized_;
+    MinMaxOptimizedPolyCurves fast_;
+    MinMaxPolyCurves segmented_;
+};
+
+}  // namespace KPS

@@ -1,0 +1,75 @@
+#include "particles/modules/UVModule.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "particles/core/Rand.h"
+#include "particles/storage/ParticleSystemParticles.h"
+
+namespace KPS {
+
+void UVModule::Update(const ParticleSystemParticles& ps, float* sheetIndices, size_t from, size_t to) const {
+    if (animationType != kUVWholeSheet && animationType != kUVSingleRow) return;
+    int columns = 1;
+    int rows = 1;
+    GetNumTiles(columns, rows);
+    const float rowHeight = (1.0f / static_cast<float>(columns * rows)) * static_cast<float>(columns);
+    // A stored row may lie outside the sheet; the last row stands for those beyond it.
+    const int fixedRow = std::clamp(rowIndex, 0, rows - 1);
+    const ParticleSystemCurveEvalMode mode = frameOverTime.EvalMode();
+    for (size_t i = from; i < to; ++i) {
+        const float t = NormalizedAge(ps.startLifetime[i], ps.lifetime[i]);
+        const float r = GetParticleRandom(ps.randomSeed[i], kFrameRandomOffset);
+        const float f = cycles * EvaluateInMode(frameOverTime, mode, t, r);
+        const float phase = f - std::floor(f);
+        if (animationType == kUVWholeSheet) {
+            sheetIndices[i] = phase;
+            continue;
+        }
+        int row = fixedRow;
+        if (randomRow) {
+            // A random factor of exactly 1 would pick the row after the last.
+            const float pick = GetParticleRandom(ps.randomSeed[i], kRowRandomOffset);
+            row = std::min(static_cast<int>(std::floor(pick * static_cast<float>(rows))), rows - 1);
+        }
+        const float start = rowHeight * static_cast<float>(row);
+        const float end = rowHeight + start;
+        sheetIndices[i] = end * phase + start * (1 - phase);
+    }
+}
+
+void UVModule::RefreshFrames(std::vector<KPS_PARTICLEQUAD_VERTEX_INFO>& frames) {
+    if (mode != kUVModeFrameList || !framesDirty || frameNamePrefix.empty() || frameStartIndex < 0 ||
+        frameStartIndex >= frameEndIndex) {
+        return;
+    }
+    frames.clear();
+    engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
+    for (int32_t i = frameStartIndex; i <= frameEndIndex; ++i) {
+        const engine::SpriteFrame* frame = cache->getSpriteFrameByName(frameNamePrefix + std::to_string(i) + ".png");
+        if (frame == nullptr) continue;
+        frames.push_back(KPS_PARTICLEQUAD_VERTEX_INFO::Create(frame->getTexture(), frame->getRect(), frame->isRotated(),
+                                                              frame->getOffset(), frame->getOriginalSize()));
+    }
+    framesDirty = false;
+}
+
+void UVModule::CheckConsistency() {
+    mode = mode > 0 ? kUVModeFrameList : kUVModeGrid;
+    animationType = animationType > 0 ? kUVSingleRow : kUVWholeSheet;
+    tilesX = std::max(tilesX, 1);
+    tilesY = std::max(tilesY, 1);
+    rowIndex = rowIndex < 0 ? 0 : std::min(rowIndex, tilesY - 1);
+    cycles = std::max(std::trunc(cycles), 1.0f);
+    frameOverTime.scalar = std::clamp(frameOverTime.scalar, 0.0f, 1.0f);
+    frameOverTime.RebuildPolynomials();
+}
+
+void UVModule::GetNumTiles(int& x, int& y) const {
+    x = std::max(tilesX, 1);
+    y = std::max(tilesY, 1);
+}
+
+}  // namespace KPS
