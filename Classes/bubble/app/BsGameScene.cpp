@@ -6,6 +6,7 @@
 #include "bubble/HomeUI/loading/BsSceneTransitionEffect.h"
 #include "bubble/HomeUI/loading/LoadingLayer.h"
 #include "bubble/HomeUI/rating/EvaluateModule.h"
+#include "bubble/HomeUI/shop/ShopModule.h"
 #include "bubble/app/config/TimeModule.h"
 #include "bubble/app/debug/DebugNode.h"
 #include "bubble/data/MPlayerData.h"
@@ -90,7 +91,7 @@ void BsGameScene::_startUp() {
     gameTickPerSecond(0);
     schedule(
         "gameTickPerSecond", [this](float dt) { gameTickPerSecond(dt); }, 1.0f);
-    // TODO(wire): ShopModule::shopAdPreload
+    ShopModule::getInstance()->shopAdPreload();
 }
 
 void BsGameScene::_onLoaded() {

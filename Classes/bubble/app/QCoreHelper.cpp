@@ -1,6 +1,8 @@
 #include "bubble/app/QCoreHelper.h"
 
 #include "bubble/HomeUI/gold/GoldCoinBarUI.h"
+#include "bubble/HomeUI/shortcuts/FreeGoldShortcut.h"
+#include "bubble/HomeUI/video/MTipsUI.h"
 #include "bubble_sdk/Utils/ui/QCoreBtn.h"
 #include "bubble_sdk/Utils/ui/QCoreBtnScale.h"
 
@@ -13,7 +15,9 @@ sandove::NodeLoaderLibrary* QCoreHelper::getNodeLoaderLibrary() {
     library->registerNodeLoader("GoldCoinBarUI", LoaderOf<GoldCoinBarUI>::loader());
     // TODO(wire): SkillLevelBtn
 
-    // TODO(wire): LifeValueNode, MLevelLayerVideo, UnlimitedLivesTips, NavgationBar, MTipsUI, FreeGoldShortcut
+    library->registerNodeLoader("MTipsUI", MTipsUILoader::loader());
+    library->registerNodeLoader("FreeGoldShortcut", FreeGoldShortcutLoader::loader());
+    // TODO(wire): LifeValueNode, MLevelLayerVideo, UnlimitedLivesTips, NavgationBar
 
     // Scenes may name these widgets, but the game gives them no behaviour.
     for (const char* name : {"ShopItemUI_A", "ShopItemUI_C", "ShopItemUI_D", "ShopItemUI_F", "ShopBuyDisplay",

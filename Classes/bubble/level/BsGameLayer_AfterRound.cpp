@@ -1,6 +1,7 @@
 // The after-round sequence: judges the round, makes the queue ready for the next, or leads to the level's end.
 
 #include "bubble/HomeUI/results/MoreStepUI.h"
+#include "bubble/HomeUI/video/MAddStepVideo.h"
 #include "bubble/board/BsBoard.h"
 #include "bubble/board/BsKind.h"
 #include "bubble/level/BsGameChecker.h"
@@ -114,8 +115,11 @@ void BsGameLayer::_repairQueue(const Next& next) {
         const int fresh = _colorGenerator->getShootingColor();
         _shooterUI->commonBubbleReplace(slot, ShootBubble::kNormal, {{"color", fresh}});
     }
-    // TODO(wire): create _addStepVideo at first use (MAddStepVideo::create(this), addToTop), then
-    // MAddStepVideo::logic(moves left).
+    if (!_addStepVideo) {
+        _addStepVideo = MAddStepVideo::create(this);
+        addToTop(_addStepVideo);
+    }
+    _addStepVideo->logic(_shooterUI->getStepCount());
     next();
 }
 

@@ -2,6 +2,7 @@
 
 #include "bubble/HomeUI/results/GameWinUI.h"
 #include "bubble/HomeUI/results/LevelFailedUI.h"
+#include "bubble/HomeUI/video/MLevelVideoModule.h"
 #include "bubble/app/ads/AdsModule.h"
 #include "bubble/app/config/AbTestMgr.h"
 #include "bubble/board/BsBoard.h"
@@ -106,7 +107,8 @@ void BsGameLayer::_processGameFailed() {
 void BsGameLayer::_levelFailedDataSave() {
     MPlayerData::getInstance()->setWinComboCount(0);
     SuperPropsModule::getInstance()->onLevelFail();
-    // TODO(wire): MLevelVideoModule::setFailedTimes(getFailedTimes() + 1, getLevel())
+    MLevelVideoModule* videoOffer = MLevelVideoModule::getInstance();
+    videoOffer->setFailedTimes(videoOffer->getFailedTimes() + 1, getLevel());
     if (isPlayRecord()) return;
 
     // TODO(wire): TarvennLevelStatistics::levelFail_statistics(level type, getLevel() + 1, MPlayerData::getCurSkill(),

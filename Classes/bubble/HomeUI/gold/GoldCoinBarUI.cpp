@@ -3,6 +3,7 @@
 #include "audio/Sound.h"
 #include "bubble/HomeUI/gold/CoinFlight.h"
 #include "bubble/HomeUI/settings/SettingModule.h"
+#include "bubble/HomeUI/shop/ShopModule.h"
 #include "bubble/app/BsGameMgr.h"
 #include "bubble/data/ItemModule.h"
 #include "bubble_sdk/Utils/ui/CoreFunc_Nodes.h"
@@ -22,8 +23,8 @@ engine::Node* GoldCoinBarUI::loadFromScene() {
     return QCoreLayer::Layer("关卡外_金币栏", Loaders{{"GoldCoinBarUI", GoldCoinBarUILoader::loader()}});
 }
 
-// TODO(wire): && ShopModule::isShopAdCDFinished()
-GoldCoinBarUI::GoldCoinBarUI() : _videoBadge(SettingModule::getInstance()->getVideoAdEnable()) {}
+GoldCoinBarUI::GoldCoinBarUI()
+    : _videoBadge(SettingModule::getInstance()->getVideoAdEnable() && ShopModule::getInstance()->isShopAdCDFinished()) {}
 
 void GoldCoinBarUI::onEnter() {
     QCoreLayer::onEnter();

@@ -1,5 +1,7 @@
 #include "bubble/HomeUI/popups/MLevelUI.h"
 
+#include "bubble/HomeUI/video/MLevelVideo.h"
+#include "bubble/HomeUI/video/MLevelVideoModule.h"
 #include "bubble/app/BsGameMgr.h"
 #include "bubble/app/config/CoreFunc_User.h"
 #include "bubble/data/UnlimitedLevel.h"
@@ -40,7 +42,9 @@ void MLevelUI::refreshUI() {
 void MLevelUI::onClickPlay(engine::Ref*, EventType) {
     if (isLeaving()) return;
     auto* chain = UIPopCommand::createWithTarget(this);
-    // TODO(wire): if MLevelVideoModule::isCanShow(_level + 1), push MLevelVideo::popUp(_level, pop, pop)
+    if (MLevelVideoModule::getInstance()->isCanShow(_level + 1)) {
+        chain->push([this, chain] { MLevelVideo::popUp(_level, [chain] { chain->pop(); }, [chain] { chain->pop(); }); });
+    }
     chain->push([this] {
         BsGameMgr::getInstance()->getGameScene()->levelNew(_level, true);
         close();

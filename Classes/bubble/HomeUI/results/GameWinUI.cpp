@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "bubble/HomeUI/rating/EvaluateModule.h"
+#include "bubble/HomeUI/video/MLevelVideo.h"
+#include "bubble/HomeUI/video/MLevelVideoModule.h"
 #include "bubble/app/BsGameMgr.h"
 #include "bubble/app/ads/AdsModule.h"
 #include "bubble_sdk/Utils/ui/BsBlockTouch.h"
@@ -46,7 +48,9 @@ void GameWinUI::onNextClick(engine::Ref*, engine::Control::EventType) {
     if (_firstPass > 0 && EvaluateModule::getInstance()->isCanShow(_level)) {
         chain->push([pop] { EvaluateModule::getInstance()->showEvaluateTips(pop); });
     }
-    // TODO(wire): if MLevelVideoModule::isCanShow(_level + 2), push MLevelVideo::popUp(_level, pop, pop)
+    if (MLevelVideoModule::getInstance()->isCanShow(_level + 2)) {
+        chain->push([this, pop] { MLevelVideo::popUp(_level, pop, pop); });
+    }
     chain->push([this] {
         BsGameMgr::getInstance()->getGameScene()->levelClose();
         _detach();

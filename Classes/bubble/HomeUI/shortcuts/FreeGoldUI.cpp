@@ -1,0 +1,150 @@
+#include "bubble/HomeUI/shortcuts/FreeGoldUI.h"
+
+#include "bubble/HomeUI/gold/GoldButton.h"
+#include "bubble/HomeUI/home/MHomeLayer.h"
+#include "bubble/app/BsGameMgr.h"
+#include "bubble/app/ads/AdsModule.h"
+#include "bubble/app/config/TimeModule.h"
+#include "bubble/data/ItemModule.h"
+#include "bubble_sdk/Utils/ui/CoreFunc_Nodes.h"
+#include "bubble_sdk/Utils/ui/QCoreLayer.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/UserDefault.h"
+#include "engine/render/ProgressTimer.h"
+#include "engine/text/Label.h"
+
+namespace {
+
+constexpr char kMainScene[] = "ac_freecoins_2";
+constexpr char kPromptScene[] = "关卡内_视频提示_重试";
+
+/// Local seconds of the last accepted tap on a video button, for the whole run.
+int64_t lastAcceptedTap = 0;
+
+engine::UserDefault* settings() {
+    return engine::UserDefault::getInstance();
+}
+
+MHomeLayer* homeLayer() {
+    BsGameScene* scene = BsGameMgr::getInstance()->getGameScene();
+    return scene ? scene->getHomeLayer() : nullptr;
+}
+
+}  // namespace
+
+std::string FreeGoldUI::today() {
+    TimeModule::Date date;
+    TimeModule::getLocalTime(&date);
+    return std::to_string(date.year) + "-" + std::to_string(date.month) + "-" + std::to_string(date.day);
+}
+
+int FreeGoldUI::storedTimes() {
+    return settings()->getIntegerForKey(kTimesKey, 0);
+}
+
+void FreeGoldUI::forgetLastTap() {
+    lastAcceptedTap = 0;
+}
+
+bool FreeGoldUI::init() {
+    if (!Node::init()) return false;
+    _main = QCoreLayer::Layer(kMainScene);
+    _prompt = QCoreLayer::Layer(kPromptScene);
+    if (!_main || !_prompt) return false;
+    addChild(_main);
+    addChild(_prompt);
+    _prompt->setVisible(false);
+    CoreFunc::smartScaleHeightNoContentSize(_main->getOutletByName("control"));
+
+    _main->bindControlSelector(this, "btn_purchase", &FreeGoldUI::onClickPurchase);
+    _main->bindControlSelector(this, "btn_close", &FreeGoldUI::onClickClose);
+    _main->bindControlSelector(this, "btn_open_box", &FreeGoldUI::onClickGetReward);
+    _prompt->bindControlSelector(this, "btn_ok", &FreeGoldUI::onClickPromptOK);
+    _prompt->bindControlSelector(this, "btn_close", &FreeGoldUI::onClickPromptClose);
+    _progress = _main->getOutletByName<engine::ProgressTimer>("progress");
+    return true;
+}
+
+void FreeGoldUI::popup(std::function<void()> done) {
+    _done = std::move(done);
+    BsGameMgr::getInstance()->getGameScene()->addUI2PromptLayer(this);
+    _main->playAnim("进入");
+    checkData();
+    refreshUI();
+}
+
+void FreeGoldUI::checkData() {
+    const std::string day = today();
+    if (day != settings()->getStringForKey(kDayKey)) {
+        settings()->setStringForKey(kDayKey, day);
+        settings()->setIntegerForKey(kTimesKey, 0);
+    }
+    _times = storedTimes();
+}
+
+void FreeGoldUI::refreshUI() {
+    if (_progress) _progress->setPercentage(100.0f * _times / kVideosPerDay);
+    _main->getOutletByName<engine::Label>("btn_label_retains")->setString(std::to_string(kVideosPerDay - _times));
+    _main->getOutletByName<engine::Label>("progress_cur")->setString(std::to_string(_times));
+}
+
+void FreeGoldUI::onClickPurchase(engine::Ref*, engine::Control::EventType) {
+    if (_closing) return;
+    const int64_t now = TimeModule::getLocalTime();
+    if (now - lastAcceptedTap < kTapInterval) return _showPrompt();
+    lastAcceptedTap = now;
+    checkData();
+    if (_times >= kVideosPerDay) return;
+
+    AdsModule* ads = AdsModule::getInstance();
+    if (!ads->hasVideo(AdVideo::MapAddCoins)) return _showPrompt();
+    // One grant for one video, however often the ad layer answers.
+    auto answered = std::make_shared<bool>(false);
+    ads->showVideo(
+        AdVideo::MapAddCoins,
+        [panel = engine::WeakRef(this), answered] {
+            if (!std::exchange(*answered, true)) grantVideoReward(panel);
+        },
+        [answered] {
+            if (!std::exchange(*answered, true)) AdsModule::getInstance()->hasVideo(AdVideo::LevelFailRevival);
+        });
+}
+
+void FreeGoldUI::grantVideoReward(engine::WeakRef<FreeGoldUI> panel) {
+    const int times = storedTimes() + 1;
+    settings()->setIntegerForKey(kTimesKey, times);
+    if (const auto alive = panel.lock()) {
+        alive->_times = times;
+        alive->refreshUI();
+    }
+    ItemModule::getInstance()->exchangeItems(IAPPlacement_FreeGold, ItemProp_Gold, kGoldPerVideo);
+    engine::EventDispatcher::getInstance()->dispatch(kPurchasedEvent);
+    if (MHomeLayer* home = homeLayer(); home && home->getGoldButton()) home->getGoldButton()->refreshForce();
+}
+
+void FreeGoldUI::onClickGetReward(engine::Ref*, engine::Control::EventType) {
+    if (_closing) return;
+    // Item 0 is no item: the box has nothing to give until it is given a reward.
+    if (_rewardItem != ItemProp_None) {
+        ItemModule::getInstance()->exchangeItems(IAPPlacement_FreeGold, static_cast<ItemProp>(_rewardItem), 1);
+    }
+    if (MHomeLayer* home = homeLayer()) home->relocateIcons();
+    close();
+}
+
+void FreeGoldUI::_showPrompt() {
+    _prompt->setVisible(true);
+    _prompt->playAnim("进入");
+}
+
+void FreeGoldUI::_hidePrompt() {
+    _prompt->playAnim("退出");
+    _prompt->setVisible(false);
+}
+
+void FreeGoldUI::close() {
+    if (std::exchange(_closing, true)) return;
+    if (const auto done = std::exchange(_done, nullptr)) done();
+    _main->playAnim("退出");
+    CoreFunc::delayNodeFunction([this] { removeFromParent(); }, this, _main->getAnimTime("退出"));
+}

@@ -1,0 +1,91 @@
+#include "bubble/HomeUI/video/MLevelVideo.h"
+
+#include <cstdlib>
+
+#include "bubble/HomeUI/video/MLevelVideoModule.h"
+#include "bubble/HomeUI/video/MTipsUI.h"
+#include "bubble/app/BsGameMgr.h"
+#include "bubble/app/ads/AdsModule.h"
+#include "bubble/data/CoreFunc_Progress.h"
+#include "bubble/data/ItemModule.h"
+#include "bubble_sdk/Utils/ui/CoreFunc_Nodes.h"
+#include "engine/actions/Actions.h"
+
+namespace {
+
+constexpr char kScene[] = "Video_prop";
+constexpr char kExitTimeline[] = "out";
+/// Bomb, rocket, dye and three more balls, in the order of the draw.
+constexpr int kBoosterKinds[] = {1, 3, 9, 8};
+
+/// Calls the member for as long as the holder lives.
+std::function<void()> ifAlive(MLevelVideo* holder, void (MLevelVideo::*step)()) {
+    return [holder = engine::WeakRef(holder), step] {
+        if (const auto alive = holder.lock()) (alive.get()->*step)();
+    };
+}
+
+}  // namespace
+
+MLevelVideo* MLevelVideo::popUp(int level, const Action& notRewarded, const Action& rewarded) {
+    auto* holder = engine::create<MLevelVideo>();
+    BsGameMgr::getInstance()->getGameScene()->addUI2PromptLayer(holder);
+    holder->_panel = MTipsUI::popUp(kScene);
+    if (holder->_panel) {
+        holder->_panel->addTouchListener();
+        const engine::WeakRef self(holder);
+        holder->_panel->setOption2CallBack([self](auto* sender, auto event) {
+            if (const auto alive = self.lock()) alive->onCloseClick(sender, event);
+        });
+        holder->_panel->setOption1CallBack([self](auto* sender, auto event) {
+            if (const auto alive = self.lock()) alive->onWatchVideoClick(sender, event);
+        });
+    }
+    holder->_level = level;
+    holder->_notRewarded = notRewarded;
+    holder->_rewarded = rewarded;
+
+    MLevelVideoModule* counters = MLevelVideoModule::getInstance();
+    const int shows = counters->getShowTimes();
+    counters->setShowTimes(shows > 1 ? shows - 1 : 0);
+    return holder;
+}
+
+void MLevelVideo::onWatchVideoClick(engine::Ref*, engine::Control::EventType) {
+    if (std::exchange(_clicked, true)) return;
+    MLevelVideoModule* counters = MLevelVideoModule::getInstance();
+    counters->setShowTimes(counters->getShowTimes() < 0 ? 0 : counters->getShowTimes() + 1);
+
+    AdsModule* ads = AdsModule::getInstance();
+    if (!ads->hasVideo(AdVideo::LevelStartReward)) return closeDelay();
+    ads->showVideo(AdVideo::LevelStartReward, ifAlive(this, &MLevelVideo::onVideoRewarded),
+                   ifAlive(this, &MLevelVideo::closeDelay));
+}
+
+void MLevelVideo::onVideoRewarded() {
+    if (std::exchange(_isRewarded, true)) return;
+    [[maybe_unused]] const int kind = kBoosterKinds[std::rand() % std::size(kBoosterKinds)];
+    // TODO(wire): SkillsModule::setSkillTypeFromLevelStart(kind); then, when SkillsModule::getSkillsInfo(kind) has a
+    // rule record, with its item: CoreFunc::getRewardAnalysis(0, _level + 1, {{item, 1}}) and
+    // ItemModule::exchangeItems(IAPPlacement_BeforeLevel, item, 1)
+    closeDelay();
+}
+
+void MLevelVideo::onCloseClick(engine::Ref*, engine::Control::EventType) {
+    if (std::exchange(_clicked, true)) return;
+    close();
+}
+
+void MLevelVideo::closeDelay() {
+    CoreFunc::delayNodeFunction(ifAlive(this, &MLevelVideo::close), this, kCloseDelay);
+}
+
+void MLevelVideo::close() {
+    if (!_panel) return;
+    const engine::RefPtr keepAlive(this);
+    const float duration = _panel->getAnimTime(kExitTimeline);
+    _panel->playAnim(kExitTimeline, {}, true);
+    _panel = nullptr;
+    if (const Action action = std::exchange(_isRewarded ? _rewarded : _notRewarded, nullptr)) action();
+    runAction(engine::Sequence::create(engine::DelayTime::create(duration), engine::RemoveSelf::create()));
+}

@@ -1,0 +1,29 @@
+#include "bubble/HomeUI/video/MTipsUI.h"
+
+#include "base/Log.h"
+#include "bubble/app/BsGameMgr.h"
+#include "bubble/app/QCoreHelper.h"
+
+MTipsUI* MTipsUI::popUp(const std::string& sceneName) {
+    QCoreLayer* root = QCoreLayer::Layer(sceneName, QCoreHelper::getNodeLoaderLibrary());
+    auto* panel = dynamic_cast<MTipsUI*>(root);
+    if (!panel) {
+        if (root) base::logError("The root of the scene '{}' is no MTipsUI", sceneName);
+        return nullptr;
+    }
+    BsGameMgr::getInstance()->getGameScene()->addUI2PromptLayer(panel);
+    return panel;
+}
+
+sandove::ControlSelector MTipsUI::onResolveVUZControlSelector(engine::Ref* target, const std::string& name) {
+    if (target != this) return nullptr;
+    if (name == "option1Click") return sandove::asSelector(&MTipsUI::option1Click);
+    if (name == "option2Click") return sandove::asSelector(&MTipsUI::option2Click);
+    if (name == "option3Click") return sandove::asSelector(&MTipsUI::option3Click);
+    return nullptr;
+}
+
+void MTipsUI::_choose(size_t option, engine::Ref* sender, engine::Control::EventType event) {
+    // A copy, as the option may replace itself.
+    if (const Option chosen = _options[option]) chosen(sender, event);
+}
