@@ -16,6 +16,8 @@ _SIGNATURE = b"bubble sound bank 1\n"
 _MIDDLE_C = 261.63
 # A loop is encoded with this much of itself on either side, so that the codec's edges are never heard.
 _LOOP_MARGIN = _RATE // 4
+# Keys that only say how to make the clips, or what the text file lists.
+_RECIPE_ONLY = ("layers", "variants", "level", "parameters", "cases")
 
 
 class Instrument(NamedTuple):
@@ -125,12 +127,24 @@ _LAYER_READERS = {
     **dict.fromkeys(("step", "ring", "gain"), _positive),
 }
 _bus = _one_of("bus", {name: name for name in ("music", "effects")})
+
+
+def _name(value, where):
+    """Of an event, a group, a switch or a state: the bank's text file separates them by blanks."""
+    name = literals.text(value, where)
+    if not name or any(character.isspace() for character in name):
+        raise ContentError(where, "expected a name without blanks")
+    return name
+
+
 _EVENT_READERS = {
     "layers": _list_of(_layer),
     "variants": _list_of(literals.number),
     **dict.fromkeys(("level", "loop"), _positive),
     **dict.fromkeys(("bus", "mute", "unmute"), _bus),
     **dict.fromkeys(("stop", "rewind", "parameters"), _list_of(literals.text)),
+    **dict.fromkeys(("switch", "state"), _name),
+    "cases": _list_of(_name),
     **dict.fromkeys(("limit", "fadeInMs", "fadeOutMs", "runGapMs"), literals.integer),
 }
 
@@ -146,10 +160,22 @@ def _read_events(pack):
                 events[name] = _read(document.map(names), _EVENT_READERS)
                 if events[name].get("level", 0) > 1:
                     raise ContentError(origins[name], "a level is at most 1")
+                _check_choice(events[name], origins[name])
     for name, event in events.items():
         for other in (*event.get("stop", ()), *event.get("rewind", ())):
             look_up(events, other, origins[name], "sound")
     return events, origins
+
+
+def _check_choice(event, where):
+    """An event that a switch or a state chooses for names one case for each of its variants."""
+    groups = [key for key in ("switch", "state") if key in event]
+    if len(groups) > 1:
+        raise ContentError(where, "expected a switch or a state, not both")
+    if bool(groups) != ("cases" in event):
+        raise ContentError(where, "a switch or a state goes with its cases")
+    if groups and len(event["cases"]) != len(event.get("variants", (0,))):
+        raise ContentError(where, "expected a case for each variant")
 
 
 def _id(name):
@@ -172,28 +198,43 @@ def _bank(pack, events):
     for job, (stream, first, frames) in zip(jobs, pack.map(make_clip, jobs)):
         clips[job] = {"offset": len(data), "size": len(stream), "first": first, "frames": frames}
         data += stream
+    def clips_of(event):
+        chosen = [clips[job] for job in _clip_jobs(event)]
+        return [{**clip, "case": case} for clip, case in zip(chosen, event["cases"])] if "cases" in event else chosen
+
     table = {
-        name: {key: value for key, value in event.items() if key not in ("layers", "variants", "level", "parameters")}
-        | {"loop": "loop" in event, "clips": [clips[job] for job in _clip_jobs(event)]}
+        name: {key: value for key, value in event.items() if key not in _RECIPE_ONLY}
+        | {"loop": "loop" in event, "clips": clips_of(event)}
         for name, event in events.items()
     }
     return _SIGNATURE + json.dumps(table).encode() + b"\n" + data
 
 
 def _listing(events):
-    """The text file from which the audio service learns a bank's events and parameters."""
-    owners = {}
-    for name, event in events.items():
-        for parameter in event.get("parameters", ()):
-            owners.setdefault(parameter, []).append(name)
-    lines = [
-        "Event\tID\tName",
-        *(f"\t{_id(name)}\t{name}" for name in events),
-        "",
-        "Game Parameter\tID\tName\tPath\tNotes",
-        *(f"\t{_id(name)}\t{name}\t/{name}\t{','.join(names)}" for name, names in owners.items()),
+    """The text file from which the audio service learns a bank's events, switches, states and parameters: a block
+    of each, in that order. Groups and parameters list the events that use them, their owners."""
+
+    def owned(key):
+        owners = {}
+        for name, event in events.items():
+            groups = event.get(key, ())
+            for group in [groups] if isinstance(groups, str) else groups:
+                owners.setdefault(group, []).append(name)
+        return [f"\t{_id(name)}\t{name}\t/{name}\t{','.join(names)}" for name, names in owners.items()]
+
+    def members(key):
+        cases = {(case, event[key]) for event in events.values() if key in event for case in event["cases"]}
+        return [f"\t{_id(case)}\t{case}\t{group}" for case, group in sorted(cases)]
+
+    blocks = [
+        ("Event\tID\tName", [f"\t{_id(name)}\t{name}" for name in events]),
+        ("Switch Group\tID\tName\tPath\tNotes", owned("switch")),
+        ("Switch\tID\tName\tGroup", members("switch")),
+        ("State Group\tID\tName\tPath\tNotes", owned("state")),
+        ("State\tID\tName\tGroup", members("state")),
+        ("Game Parameter\tID\tName\tPath\tNotes", owned("parameters")),
     ]
-    return "\n".join(lines) + "\n"
+    return "\n\n".join("\n".join([header, *lines]) for header, lines in blocks) + "\n"
 
 
 def build(pack):
