@@ -19,6 +19,8 @@ namespace {
 constexpr const char* kTextScenes[] = {"关卡内_文字_good", "关卡内_文字_nice", "关卡内_文字_great",
                                        "关卡内_文字_excellent", "关卡内_文字_amazing"};
 constexpr const char* kAtmosphereScenes[] = {"关卡内_氛围_一级", "关卡内_氛围_二级", "关卡内_氛围_三级"};
+constexpr const char* kCounterScene = "关卡内_文字_combo";
+constexpr const char* kAllComboScene = "关卡内_allcombo氛围";
 constexpr int kLeastCountWithSound = 3;
 constexpr float kAllComboDelay = 1;
 
@@ -66,11 +68,14 @@ QCoreLayer* show(const char* scene, const Vec2& position = Vec2(0)) {
     return playSceneOnce(scene, "进入", Director::getInstance()->getRunningScene(), position);
 }
 
-/// Keeps a word whole on the screen when the shot landed by a wall.
+/// Keeps a word whole on the screen when the shot landed by a wall, and off the top bar when it landed in the top row.
 Vec2 awayFromEdges(const Vec2& position) {
     constexpr float kHalfWordWidth = 170;
-    const float width = Director::getInstance()->getWinSize().width;
-    return {std::max(kHalfWordWidth, std::min(position.x, width - kHalfWordWidth)), position.y};
+    // The top bar's height and the word's reach above its point.
+    constexpr float kTopClearance = 80 + 70;
+    const Size window = Director::getInstance()->getWinSize();
+    return {std::max(kHalfWordWidth, std::min(position.x, window.width - kHalfWordWidth)),
+            std::min(position.y, window.height - kTopClearance)};
 }
 
 }  // namespace
@@ -79,7 +84,16 @@ bool MComboLayer::init() {
     if (!Layer::init()) return false;
     addChild(QCoreLayer::Layer("关卡内_combo界面"));
     Sound::shared()->postEvent("Ball_Drop_Combo_restart", false);
+    _readAheadScenes();
     return true;
+}
+
+// The words are drawn in large bitmap fonts. Read at the first combo, their pictures would stop the play for a
+// moment; read here, the level is still behind the cover. Fonts and pictures stay cached, so later levels pay little.
+void MComboLayer::_readAheadScenes() {
+    for (const char* scene : {kCounterScene, kAllComboScene}) QCoreLayer::Layer(scene);
+    for (const char* scene : kTextScenes) QCoreLayer::Layer(scene);
+    for (const char* scene : kAtmosphereScenes) QCoreLayer::Layer(scene);
 }
 
 MComboLayer::Result MComboLayer::comboLogic(int cleared, bool levelWon, const Vec2& position) {
@@ -92,7 +106,7 @@ MComboLayer::Result MComboLayer::comboLogic(int cleared, bool levelWon, const Ve
     }
 
     _comboLevel = rankAmong(GameConstant::kComboThresholds, ++_comboCount);
-    if (QCoreLayer* counter = _comboLevel >= 0 ? show("关卡内_文字_combo", awayFromEdges(position)) : nullptr) {
+    if (QCoreLayer* counter = _comboLevel >= 0 ? show(kCounterScene, awayFromEdges(position)) : nullptr) {
         counter->getOutletByName<Label>("lbl")->setString(std::to_string(_comboCount));
     }
     if (_comboCount >= kLeastCountWithSound) {
@@ -104,6 +118,6 @@ MComboLayer::Result MComboLayer::comboLogic(int cleared, bool levelWon, const Ve
     if (praise.text >= 0) show(kTextScenes[praise.text], awayFromEdges(position));
     if (praise.atmosphere >= 0) show(kAtmosphereScenes[praise.atmosphere]);
     if (levelWon && _missCount == 0)
-        CoreFunc::delayNodeFunction([] { show("关卡内_allcombo氛围"); }, this, kAllComboDelay);
+        CoreFunc::delayNodeFunction([] { show(kAllComboScene); }, this, kAllComboDelay);
     return {_comboCount, _comboLevel, praise.atmosphere};
 }

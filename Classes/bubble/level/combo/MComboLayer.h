@@ -24,6 +24,9 @@ public:
     Result comboLogic(int cleared, bool levelWon, const engine::Vec2& position);
 
 private:
+    /// Builds and drops each scene that a combo may show, so that their pictures are read before play.
+    static void _readAheadScenes();
+
     int _comboCount = 0;
     int _comboLevel = -1;
     int _missCount = 0;

@@ -4,6 +4,7 @@
 #include "bubble/board/BsBoardLayout.h"
 #include "bubble/data/SuperPropsModule.h"
 #include "bubble/level/BsGameLayer.h"
+#include "bubble/level/powers/GamePowerController.h"
 #include "bubble/shooter/BsShooterCalculator.h"
 #include "bubble/shooter/MShooterUI.h"
 #include "bubble/shooter/ShooterLayer.h"
@@ -57,7 +58,7 @@ TEST_P(EveryDegree, LandsWhereTheAimLineSays) {
         EXPECT_NEAR(BsMathUtils::dir2rotation(path[0].b - path[0].a), degrees, 0.01);
         EXPECT_LT(glm::distance(calculator._local2board(path.back().b), layout.gridToBoard(promised)),
                   3 * layout.getBubbleRadius());
-        ASSERT_LE(promised.y, 0);
+        ASSERT_TRUE(layout.isGridValid(promised));
         ASSERT_EQ(play.board().findBubble(promised), nullptr);
 
         play.touchUp(point);
@@ -110,6 +111,23 @@ TEST(Shooter, QueueRotatesAndRefills) {
     queue.pushBubble({});
     EXPECT_EQ(play.colors()[0], 1);
     EXPECT_GT(play.colors()[1], 0);
+}
+
+TEST(Shooter, ExtraMovesReachOnlyTheLevelThatAskedForThem) {
+    Play play({}, "uneven_edge");
+    int arrivals = 0;
+    const int moves = play.queue().getStepCount();
+    play.level()->getGamePowerController()->addBubble(5, [&] { ++arrivals; });
+    play.wait(3);
+    EXPECT_EQ(arrivals, 1);
+    EXPECT_EQ(play.queue().getStepCount(), moves + 5);
+
+    // Left while the balls are on their way.
+    play.level()->getGamePowerController()->addBubble(5, [&] { ++arrivals; });
+    play.run("level 2");
+    play.wait(3);
+    EXPECT_EQ(arrivals, 1);
+    EXPECT_EQ(play.state()["level"].asInt(), 2);
 }
 
 TEST(Shooter, EveryBoosterPlaysARoundAndOnlyTheDyeCostsAMove) {
