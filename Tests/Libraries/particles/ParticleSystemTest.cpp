@@ -1,0 +1,301 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "particles/modules/SubEmitterModules.h"
+#include "particles/modules/UVModule.h"
+#include "particles/render/ParticleSystemRenderer.h"
+#include "particles/system/ParticleSystemManager.h"
+#include "particles/system/RParticleSystem.h"
+
+namespace KPS {
+namespace {
+
+// A node that emits only what a test asks for: no shape, no rate, particles of a second's life at rest.
+engine::RefPtr<RParticleSystem> quietSystem(uint32_t seed = 3) {
+    engine::RefPtr<RParticleSystem> node = RParticleSystem::create();
+    node->GetReadOnlyState().randomSeed = seed;
+    node->GetShapeModule().enabled = false;
+    node->GetEmissionModule().GetEmissionData().rate.scalar = 0;
+    node->GetInitialModule().startSpeed.scalar = 0;
+    return node;
+}
+
+void addBurst(RParticleSystem& node, float time, uint16_t count) {
+    ParticleSystemEmissionData& data = node.GetEmissionModule().GetEmissionData();
+    data.burstTimes[data.m_BurstCount] = time;
+    data.burstParticleCounts[data.m_BurstCount] = count;
+    ++data.m_BurstCount;
+}
+
+void frames(int n, float dt) {
+    for (int i = 0; i < n; ++i) gParticleSystemManager.Update(dt);
+}
+
+TEST(ParticleManager, RemovalMovesTheLastIntoTheHole) {
+    engine::RefPtr<RParticleSystem> a = quietSystem();
+    engine::RefPtr<RParticleSystem> b = quietSystem();
+    engine::RefPtr<RParticleSystem> c = quietSystem();
+    for (auto* s : {a.get(), b.get(), c.get()}) s->AddToManager();
+    a->AddToManager();  // already there
+    ASSERT_EQ(gParticleSystemManager.systems.size(), 3u);
+    c->RemoveFromManager();
+    EXPECT_EQ(b->GetManagerIndex(), 1);
+    a->RemoveFromManager();
+    EXPECT_EQ(gParticleSystemManager.systems[0], b.get());
+    EXPECT_EQ(b->GetManagerIndex(), 0);
+    EXPECT_EQ(a->GetManagerIndex(), -1);
+}
+
+TEST(ParticleSystem, AOneShotRunEndsAndLeavesTheManager) {
+    engine::RefPtr<RParticleSystem> node = quietSystem();
+    node->GetReadOnlyState().looping = false;
+    node->GetReadOnlyState().lengthInSec = 1;
+    node->GetInitialModule().startLifetime.scalar = 0.5f;
+    addBurst(*node, 0, 5);
+    node->AwakeFromLoad();
+    EXPECT_TRUE(node->IsPlaying());
+    frames(1, 0.02f);
+    EXPECT_EQ(node->GetParticleCount(), 5u);
+    frames(30, 0.02f);  // the particles die at 0.5 s
+    EXPECT_EQ(node->GetParticleCount(), 0u);
+    EXPECT_TRUE(node->IsPlaying());
+    frames(30, 0.02f);  // the run ends at 1 s
+    EXPECT_FALSE(node->IsPlaying());
+    EXPECT_EQ(node->GetManagerIndex(), -1);
+}
+
+TEST(ParticleSystem, FramesAreCutIntoEqualSubSteps) {
+    engine::RefPtr<RParticleSystem> node = quietSystem();
+    node->GetReadOnlyState().speed = 2;
+    node->GetEmissionModule().GetEmissionData().rate.scalar = 40;  // one particle per sub-step of 0.025 s
+    node->AwakeFromLoad();
+    frames(1, 0.05f);
+    EXPECT_NEAR(node->GetState().time, 0.1f, 1e-6f);
+    EXPECT_EQ(node->GetParticleCount(), 4u);
+    EXPECT_NEAR(node->GetState().unsimulatedTime, 0, 1e-6f);
+
+    node->GetReadOnlyState().speed = -1;  // nothing at all
+    frames(1, 0.05f);
+    EXPECT_NEAR(node->GetState().time, 0.1f, 1e-6f);
+}
+
+TEST(ParticleSystem, StartDelayEatsSimulatedTimeFirst) {
+    engine::RefPtr<RParticleSystem> node = quietSystem();
+    node->GetReadOnlyState().startDelay = 0.5f;
+    node->AwakeFromLoad();
+    frames(1, 0.2f);
+    EXPECT_NEAR(node->GetState().delayLeft, 0.3f, 1e-6f);
+    frames(1, 0.2f);
+    EXPECT_NEAR(node->GetState().delayLeft, 0.1f, 1e-6f);
+    EXPECT_EQ(node->GetState().time, 0);
+    frames(1, 0.2f);  // 0.1 s left after the delay: three steps of 0.2 / 7 s, the rest carried
+    EXPECT_NEAR(node->GetState().time, 3 * 0.2f / 7, 1e-6f);
+    EXPECT_NEAR(node->GetState().unsimulatedTime, 0.1f - 3 * 0.2f / 7, 1e-6f);
+}
+
+TEST(ParticleSystem, TheCapDropsWhatHasNoRoom) {
+    engine::RefPtr<RParticleSystem> node = quietSystem();
+    node->GetInitialModule().maxNumParticles = 30;
+    node->GetInitialModule().startLifetime.scalar = 100;
+    addBurst(*node, 0, 100);
+    node->AwakeFromLoad();
+    frames(1, 0.02f);
+    EXPECT_EQ(node->GetParticleCount(), 30u);
+
+    engine::RefPtr<RParticleSystem> negative = quietSystem();
+    negative->GetInitialModule().maxNumParticles = -4;  // from a setter: counts as 0
+    addBurst(*negative, 0, 10);
+    negative->AwakeFromLoad();
+    frames(1, 0.02f);
+    EXPECT_EQ(negative->GetParticleCount(), 0u);
+}
+
+TEST(ParticleSystem, GravityAndMotionAreIntegrated) {
+    engine::RefPtr<RParticleSystem> node = quietSystem();
+    node->GetInitialModule().gravityModifier = 1;
+    node->GetInitialModule().startLifetime.scalar = 10;
+    addBurst(*node, 0, 1);
+    node->AwakeFromLoad();
+    frames(1, 0.02f);  // born at the end of the first step
+    ASSERT_EQ(node->GetParticleCount(), 1u);
+    frames(50, 0.02f);
+    EXPECT_NEAR(node->GetParticles().velocity[0].y, -9.8f, 1e-3f);
+    EXPECT_NEAR(node->GetParticles().position[0].y, -9.8f * 0.5f * 1.02f, 0.02f);  // about g t^2 / 2
+}
+
+TEST(ParticleGroups, TimelineEventsActOnTheWholeGroup) {
+    engine::RefPtr<RParticleSystem> root = quietSystem();
+    engine::RefPtr<RParticleSystem> child = quietSystem();
+    root->addChild(child.get());
+    root->AwakeFromLoadTree();
+    ASSERT_NE(child->GetManagerIndex(), -1);
+    child->triggerSandoveTimelineEvent(kTimelinePause);
+    EXPECT_EQ(root->GetManagerIndex(), -1);
+    EXPECT_EQ(child->GetManagerIndex(), -1);
+    for (int code : {0, 5}) child->triggerSandoveTimelineEvent(code);
+    EXPECT_EQ(root->GetManagerIndex(), -1);
+    child->triggerSandoveTimelineEvent(kTimelineResume);
+    EXPECT_NE(root->GetManagerIndex(), -1);
+    EXPECT_NE(child->GetManagerIndex(), -1);
+
+    child->Stop();
+    child->GetReadOnlyState().playOnAwake = false;
+    root->triggerSandoveTimelineEvent(kTimelineClearAndPlay);
+    EXPECT_TRUE(child->IsPlaying());
+    EXPECT_FALSE(child->GetReadOnlyState().playOnAwake);
+}
+
+TEST(ParticleGroups, AwakeSkipsInvisibleBranchesButPlayDoesNot) {
+    engine::RefPtr<RParticleSystem> root = quietSystem();
+    engine::RefPtr<RParticleSystem> hidden = quietSystem();
+    engine::RefPtr<RParticleSystem> below = quietSystem();
+    root->addChild(hidden.get());
+    hidden->addChild(below.get());
+    hidden->setVisible(false);
+    for (auto* s : {root.get(), hidden.get(), below.get()}) s->GetReadOnlyState().playOnAwake = false;
+    root->ClearAndPlayTree();
+    root->StopAndClearTree();
+    root->AwakeFromLoadTree();
+    EXPECT_EQ(below->GetManagerIndex(), -1);
+    root->PlayTree();
+    EXPECT_TRUE(below->IsPlaying());
+}
+
+TEST(SubEmitters, BirthChildrenAreFedByTheParentsParticles) {
+    engine::RefPtr<RParticleSystem> parent = quietSystem();
+    parent->GetInitialModule().startLifetime.scalar = 10;
+    addBurst(*parent, 0, 2);
+    engine::RefPtr<RParticleSystem> children[3] = {quietSystem(5), quietSystem(6), quietSystem(7)};
+    for (auto& child : children) {
+        child->GetSubEmitterModule().enabled = true;
+        child->GetEmissionModule().GetEmissionData().rate.scalar = 50;  // one particle per 0.02 s of parent life
+        child->GetInitialModule().startLifetime.scalar = 10;
+        parent->addChild(child.get());
+        child->AwakeFromLoad();
+    }
+    parent->AwakeFromLoad();
+    frames(11, 0.02f);
+    EXPECT_TRUE(children[1]->GetState().subEmitterChild);
+    EXPECT_TRUE(children[1]->GetState().emissionStopped);
+    EXPECT_GT(children[0]->GetParticleCount(), 10u);
+    EXPECT_EQ(children[0]->GetParticleCount(), children[1]->GetParticleCount());
+    EXPECT_EQ(children[2]->GetParticleCount(), 0u);  // the store has accumulators for two
+    children[1]->Play();
+    EXPECT_TRUE(children[1]->GetState().emissionStopped);  // a sub-emitter ignores Play
+}
+
+TEST(SubEmitters, DeathChildrenFireTheirBurstsOncePerDeath) {
+    engine::RefPtr<RParticleSystem> parent = quietSystem();
+    parent->GetInitialModule().startLifetime.scalar = 0.1f;
+    addBurst(*parent, 0, 3);
+    engine::RefPtr<RParticleSystem> child = quietSystem(9);
+    child->GetSubEmitterModule().enabled = true;
+    child->GetSubEmitterModule().subEmitterType = kSubEmitterDeath;
+    child->GetEmissionModule().GetEmissionData().rate.scalar = 10;  // its share over 0.0001 s is lost
+    child->GetInitialModule().startLifetime.scalar = 10;
+    addBurst(*child, 0, 5);
+    parent->addChild(child.get());
+    parent->AwakeFromLoad();
+    frames(10, 0.02f);
+    EXPECT_EQ(parent->GetParticleCount(), 0u);
+    EXPECT_EQ(child->GetParticleCount(), 15u);
+}
+
+TEST(SubEmitters, ADistanceChildDoesNotEmitFromItsOwnMovement) {
+    engine::RefPtr<RParticleSystem> parent = quietSystem();
+    engine::RefPtr<RParticleSystem> child = quietSystem(4);
+    child->GetSubEmitterModule().enabled = true;
+    child->GetReadOnlyState().moveWithTransform = false;
+    ParticleSystemEmissionData& data = child->GetEmissionModule().GetEmissionData();
+    data.m_Type = kEmissionTypeDistance;
+    data.rate.scalar = 10;
+    parent->addChild(child.get());
+    parent->AwakeFromLoad();
+    child->AwakeFromLoad();
+    for (int i = 0; i < 10; ++i) {
+        child->setPosition(10.0f * static_cast<float>(i), 0);
+        frames(1, 0.02f);
+    }
+    EXPECT_EQ(child->GetParticleCount(), 0u);
+}
+
+class RendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        node = quietSystem();
+        node->GetInitialModule().startLifetime.scalar = 10;
+        node->GetInitialModule().startSize.scalar = 2;
+        node->GetReadOnlyState().globalScale = engine::Vec3(1);
+        addBurst(*node, 0, 3);
+        node->AwakeFromLoad();
+        frames(1, 0.02f);
+        ASSERT_EQ(node->GetParticleCount(), 3u);
+        node->GetParticles().position[1] = {10, 20, 0};
+        node->GetParticles().rotation[1] = 0;
+        quads.resize(3);
+    }
+    size_t render() { return node->GetRenderer().Render(*node, quads.data(), engine::Mat4(1)); }
+
+    engine::RefPtr<RParticleSystem> node;
+    std::vector<engine::Quad> quads;
+};
+
+TEST_F(RendererTest, ABillboardIsASquareAroundTheParticle) {
+    ASSERT_EQ(render(), 3u);
+    const engine::Quad& q = quads[1];
+    EXPECT_EQ(q.tl.position, engine::Vec3(9, 21, 0));
+    EXPECT_EQ(q.bl.position, engine::Vec3(9, 19, 0));
+    EXPECT_EQ(q.tr.position, engine::Vec3(11, 21, 0));
+    EXPECT_EQ(q.br.position, engine::Vec3(11, 19, 0));
+    EXPECT_EQ(q.tl.color, engine::Color4B(255, 255, 255, 255));
+}
+
+TEST_F(RendererTest, ModesWithoutGeometryDrawNothing) {
+    for (int32_t mode : {4, 7, -1}) {
+        node->GetRenderer().data.m_RenderMode = mode;
+        EXPECT_EQ(render(), 0u) << mode;
+    }
+}
+
+TEST_F(RendererTest, SortingReordersTheStore) {
+    ParticleSystemParticles& ps = node->GetParticles();
+    ps.lifetime[0] = 5;  // oldest
+    ps.lifetime[1] = 9;  // youngest
+    ps.lifetime[2] = 7;
+    node->GetRenderer().data.m_SortMode = kSortOldestInFront;  // the youngest is drawn first, the oldest last
+    render();
+    EXPECT_EQ(ps.lifetime[0], 9);
+    EXPECT_EQ(ps.lifetime[2], 5);
+    EXPECT_EQ(ps.position[0], engine::Vec3(10, 20, 0));
+    node->GetRenderer().data.m_SortMode = 9;  // unknown: array order stays
+    ps.lifetime[0] = 1;
+    render();
+    EXPECT_EQ(ps.lifetime[0], 1);
+}
+
+TEST_F(RendererTest, SheetTilesAndFramesStayOnTheSheet) {
+    UVModule& uv = node->GetUVModule();
+    uv.enabled = true;
+    uv.tilesX = uv.tilesY = 2;
+    uv.frameOverTime.scalar = 0.5f;  // the third tile: first of the second row
+    render();
+    EXPECT_EQ(quads[0].tl.texCoord, engine::Vec2(0, 0.5f));
+    EXPECT_EQ(quads[0].br.texCoord, engine::Vec2(0.5f, 1));
+
+    uv.tilesX = uv.tilesY = 0;  // no tiles stand for one
+    render();
+    EXPECT_EQ(quads[0].br.texCoord, engine::Vec2(1, 1));
+}
+
+TEST_F(RendererTest, StretchedWithoutSpeedHasNoLength) {
+    node->GetRenderer().data.m_RenderMode = kRenderStretched;
+    render();
+    const engine::Quad& q = quads[1];
+    EXPECT_EQ(q.tl.position, engine::Vec3(11, 20, 0));
+    EXPECT_EQ(q.tr.position, engine::Vec3(11, 20, 0));
+    EXPECT_EQ(q.bl.position, engine::Vec3(9, 20, 0));
+}
+
+}  // namespace
+}  // namespace KPS
