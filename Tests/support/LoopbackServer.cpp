@@ -1,6 +1,7 @@
 #include "support/LoopbackServer.h"
 
 #include <httplib.h>
+#include <openssl/pem.h>
 
 #include <condition_variable>
 #include <deque>
@@ -12,7 +13,15 @@ namespace {
 
 constexpr const char* kHost = "127.0.0.1";
 
-std::unique_ptr<httplib::Server> makeSelfSignedServer() {
+std::string pemOf(X509* certificate) {
+    const std::unique_ptr<BIO, decltype(&BIO_free)> out(BIO_new(BIO_s_mem()), BIO_free);
+    PEM_write_bio_X509(out.get(), certificate);
+    char* bytes = nullptr;
+    const long size = BIO_get_mem_data(out.get(), &bytes);
+    return {bytes, static_cast<size_t>(size)};
+}
+
+std::unique_ptr<httplib::Server> makeSelfSignedServer(std::string& pem) {
     const std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(EVP_EC_gen("P-256"), EVP_PKEY_free);
     const std::unique_ptr<X509, decltype(&X509_free)> certificate(X509_new(), X509_free);
     constexpr long kDay = 86400;
@@ -23,6 +32,7 @@ std::unique_ptr<httplib::Server> makeSelfSignedServer() {
     X509_set_issuer_name(certificate.get(), name);
     X509_set_pubkey(certificate.get(), key.get());
     X509_sign(certificate.get(), key.get(), EVP_sha256());
+    pem = pemOf(certificate.get());
     return std::make_unique<httplib::SSLServer>(certificate.get(), key.get());
 }
 
@@ -42,6 +52,7 @@ void send(const LoopbackServer::Reply& reply, httplib::Response& response) {
 
 struct LoopbackServer::State {
     Scheme scheme;
+    std::string certificate;
     std::unique_ptr<httplib::Server> server;
     std::thread thread;
     int port = 0;
@@ -85,7 +96,8 @@ struct LoopbackServer::State {
 };
 
 LoopbackServer::LoopbackServer(Scheme scheme) : _state(new State{scheme}) {
-    _state->server = scheme == Scheme::Https ? makeSelfSignedServer() : std::make_unique<httplib::Server>();
+    _state->server =
+        scheme == Scheme::Https ? makeSelfSignedServer(_state->certificate) : std::make_unique<httplib::Server>();
     httplib::Server& server = *_state->server;
     server.set_keep_alive_max_count(1);
     server.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
@@ -126,6 +138,10 @@ void LoopbackServer::reply(const std::string& path, Reply reply) {
 void LoopbackServer::replyOnce(const std::string& path, Reply reply) {
     const std::lock_guard lock(_state->mutex);
     _state->onceReplies[path].push_back(std::move(reply));
+}
+
+std::string LoopbackServer::certificate() const {
+    return _state->certificate;
 }
 
 int LoopbackServer::port() const {

@@ -48,6 +48,8 @@ public:
     /// An answer for one request, ahead of the standing one. Several are used in order.
     void replyOnce(const std::string& path, Reply reply);
 
+    /// The PEM text of what an Https server presents, for a client that is to trust it; empty for Http.
+    std::string certificate() const;
     int port() const;
     /// "http://127.0.0.1:PORT" followed by the path.
     std::string url(const std::string& path = {}) const;

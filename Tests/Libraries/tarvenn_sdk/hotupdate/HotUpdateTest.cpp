@@ -260,6 +260,25 @@ TEST_F(HotUpdate, BadAnswersAndUntrustedServersFailTheRun) {
     EXPECT_TRUE(untrusted.requests().empty());
 }
 
+TEST_F(HotUpdate, AServerWithATrustedCertificateIsUsedOverHttps) {
+    Rig rig;
+    LoopbackServer secure(LoopbackServer::Scheme::Https);
+    const std::string trusted = support::writeFile(support::scratchFolder() / "trusted.pem", secure.certificate());
+    setenv("SSL_CERT_FILE", trusted.c_str(), 1);
+    secure.reply("/files/one", {.body = "one"});
+    auto patch = rig.patch(1, {});
+    patch["add"] = Json::Array{Json::Object{{"file_assetId", "one"}, {"config_path", "/sub/a"}}};
+    patch["file_download_list"] = Json::Array{
+        Json::Object{{"file_id", "one"}, {"url", secure.url("/files/one")}, {"md5", base::md5Hex("one")}}};
+    secure.reply("*", {.body = Json(Json::Object{{"patch", Json::Array{patch}}}).dump()});
+
+    rig.launch(secure.url());
+    ASSERT_TRUE(rig.finish()) << rig.error;
+    EXPECT_EQ(asset("sub/a"), "one");
+    EXPECT_EQ(secure.requests("/files/one").size(), 1u);
+    EXPECT_TRUE(rig.server.requests().empty());
+}
+
 TEST_F(HotUpdate, ADownloadGoesOnFromWhereverItWasCut) {
     Rig rig;
     int version = 0;
