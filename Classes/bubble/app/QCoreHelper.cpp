@@ -1,6 +1,10 @@
 #include "bubble/app/QCoreHelper.h"
 
+#include "bubble/HomeUI/gift/MLevelLayerVideo.h"
 #include "bubble/HomeUI/gold/GoldCoinBarUI.h"
+#include "bubble/HomeUI/lives/LifeValueNode.h"
+#include "bubble/HomeUI/lives/UnlimitedLivesTips.h"
+#include "bubble/HomeUI/nav/NavgationBar.h"
 #include "bubble/HomeUI/shortcuts/FreeGoldShortcut.h"
 #include "bubble/HomeUI/video/MTipsUI.h"
 #include "bubble_sdk/Utils/ui/QCoreBtn.h"
@@ -17,7 +21,10 @@ sandove::NodeLoaderLibrary* QCoreHelper::getNodeLoaderLibrary() {
 
     library->registerNodeLoader("MTipsUI", MTipsUILoader::loader());
     library->registerNodeLoader("FreeGoldShortcut", FreeGoldShortcutLoader::loader());
-    // TODO(wire): LifeValueNode, MLevelLayerVideo, UnlimitedLivesTips, NavgationBar
+    library->registerNodeLoader("LifeValueNode", LifeValueNodeLoader::loader());
+    library->registerNodeLoader("MLevelLayerVideo", MLevelLayerVideoLoader::loader());
+    library->registerNodeLoader("UnlimitedLivesTips", UnlimitedLivesTipsLoader::loader());
+    library->registerNodeLoader("NavgationBar", NavgationBarLoader::loader());
 
     // Scenes may name these widgets, but the game gives them no behaviour.
     for (const char* name : {"ShopItemUI_A", "ShopItemUI_C", "ShopItemUI_D", "ShopItemUI_F", "ShopBuyDisplay",

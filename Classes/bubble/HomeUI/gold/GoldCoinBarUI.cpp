@@ -2,6 +2,7 @@
 
 #include "audio/Sound.h"
 #include "bubble/HomeUI/gold/CoinFlight.h"
+#include "bubble/HomeUI/nav/NavgationBar.h"
 #include "bubble/HomeUI/settings/SettingModule.h"
 #include "bubble/HomeUI/shop/ShopModule.h"
 #include "bubble/app/BsGameMgr.h"
@@ -136,8 +137,9 @@ void GoldCoinBarUI::fade2Node(Node* parent, float seconds) {
 }
 
 QCoreLayer* GoldCoinBarUI::_shopTip() {
-    // TODO(wire): NavgationBar::getRedTagShop() of BsGameScene::getNavBar(), when there is one
-    return nullptr;
+    const BsGameScene* scene = BsGameMgr::getInstance()->getGameScene();
+    const NavgationBar* bar = scene ? scene->getNavBar() : nullptr;
+    return bar ? bar->getRedTagShop() : nullptr;
 }
 
 void GoldCoinBarUI::redpointAddForVideoAd() {

@@ -1,6 +1,7 @@
 #include "bubble/HomeUI/home/MHomeLayer.h"
 
 #include "audio/Sound.h"
+#include "bubble/HomeUI/book/BubbleBookUI.h"
 #include "bubble/HomeUI/gold/AddGoldUI.h"
 #include "bubble/HomeUI/gold/GoldButton.h"
 #include "bubble/HomeUI/home/HomeBtnProtocol.h"
@@ -191,7 +192,7 @@ void MHomeLayer::onSettingClick(engine::Ref*, engine::Control::EventType) {
 }
 
 void MHomeLayer::onBookClick(engine::Ref*, engine::Control::EventType) {
-    // TODO(wire): BsGameScene::addUI2PromptLayer(BubbleBookUI::create())
+    if (BubbleBookUI* book = BubbleBookUI::create()) BsGameMgr::getInstance()->getGameScene()->addUI2PromptLayer(book);
 }
 
 void MHomeLayer::toLevelLocation(int level, bool, float) {

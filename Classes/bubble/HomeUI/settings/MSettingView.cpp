@@ -1,5 +1,6 @@
 #include "bubble/HomeUI/settings/MSettingView.h"
 
+#include "bubble/HomeUI/book/BubbleBookUI.h"
 #include "bubble/HomeUI/popups/LevelLook.h"
 #include "bubble/SkillsModule/SuperPropModeBreakUI.h"
 #include "bubble/app/BsGameMgr.h"
@@ -57,7 +58,7 @@ void MSettingView::onColorBindnessSwitch(engine::Ref*, EventType) {
 }
 
 void MSettingView::onBookClick(engine::Ref*, EventType) {
-    // TODO(wire): BsGameScene::addUI2PromptLayer(BubbleBookUI::create())
+    if (BubbleBookUI* book = BubbleBookUI::create()) BsGameMgr::getInstance()->getGameScene()->addUI2PromptLayer(book);
 }
 
 void MSettingView::_confirm(void (MSettingView::*step)()) {

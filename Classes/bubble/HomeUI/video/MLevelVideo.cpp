@@ -4,6 +4,7 @@
 
 #include "bubble/HomeUI/video/MLevelVideoModule.h"
 #include "bubble/HomeUI/video/MTipsUI.h"
+#include "bubble/SkillsModule/SkillsModule.h"
 #include "bubble/app/BsGameMgr.h"
 #include "bubble/app/ads/AdsModule.h"
 #include "bubble/data/CoreFunc_Progress.h"
@@ -15,8 +16,9 @@ namespace {
 
 constexpr char kScene[] = "Video_prop";
 constexpr char kExitTimeline[] = "out";
-/// Bomb, rocket, dye and three more balls, in the order of the draw.
-constexpr int kBoosterKinds[] = {1, 3, 9, 8};
+/// In the order of the draw.
+constexpr SkillType kBoosterKinds[] = {SkillType_Bomb, SkillType_Rocket, SkillType_Dye, SkillType_PlusThreeBalls};
+constexpr int kRewardType = 0;
 
 /// Calls the member for as long as the holder lives.
 std::function<void()> ifAlive(MLevelVideo* holder, void (MLevelVideo::*step)()) {
@@ -64,10 +66,14 @@ void MLevelVideo::onWatchVideoClick(engine::Ref*, engine::Control::EventType) {
 
 void MLevelVideo::onVideoRewarded() {
     if (std::exchange(_isRewarded, true)) return;
-    [[maybe_unused]] const int kind = kBoosterKinds[std::rand() % std::size(kBoosterKinds)];
-    // TODO(wire): SkillsModule::setSkillTypeFromLevelStart(kind); then, when SkillsModule::getSkillsInfo(kind) has a
-    // rule record, with its item: CoreFunc::getRewardAnalysis(0, _level + 1, {{item, 1}}) and
-    // ItemModule::exchangeItems(IAPPlacement_BeforeLevel, item, 1)
+    const SkillType kind = kBoosterKinds[std::rand() % std::size(kBoosterKinds)];
+    SkillsModule* rules = SkillsModule::getInstance();
+    rules->setSkillTypeFromLevelStart(kind);
+    // A kind without a rule is still chosen, but grants nothing.
+    if (const int item = rules->getSkillsInfo(kind).itemProp; item != ItemProp_None) {
+        CoreFunc::getRewardAnalysis(kRewardType, _level + 1, {{item, 1}});
+        ItemModule::getInstance()->exchangeItems(IAPPlacement_BeforeLevel, static_cast<ItemProp>(item), 1);
+    }
     closeDelay();
 }
 

@@ -1,0 +1,31 @@
+#include "bubble/HomeUI/book/BubbleGamePlay.h"
+
+#include "bubble_sdk/Utils/ui/QCoreLayer.h"
+#include "engine/text/Label.h"
+
+void BubbleGamePlay::play(const std::string& sceneName, const std::string& text, std::function<void()> onEnd) {
+    _onEnd = std::move(onEnd);
+    _scene = QCoreLayer::Layer(sceneName);
+    if (!_scene) return;
+    addChild(_scene);
+    _scene->playAnim("open");
+    _scene->bindControlSelector(this, "btn_ok", &BubbleGamePlay::onBtnClick);
+    if (auto* label = _scene->getOutletByName<engine::Label>("desc")) {
+        label->setOverflow(engine::Label::Overflow::Shrink);
+        label->setString(text);
+    }
+}
+
+void BubbleGamePlay::onBtnClick(engine::Ref* sender, engine::Control::EventType) {
+    auto* button = dynamic_cast<engine::Control*>(sender);
+    if (button) {
+        if (!button->isEnabled()) return;
+        button->setEnabled(false);
+    }
+    _scene->playAnim("close", [popup = engine::WeakRef(this)] {
+        if (!popup) return;
+        const engine::RefPtr<BubbleGamePlay> keep(popup.get());
+        if (const auto onEnd = std::exchange(keep->_onEnd, nullptr)) onEnd();
+        keep->removeFromParent();
+    });
+}

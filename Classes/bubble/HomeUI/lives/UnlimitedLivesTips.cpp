@@ -1,0 +1,85 @@
+#include "bubble/HomeUI/lives/UnlimitedLivesTips.h"
+
+#include <algorithm>
+
+#include "base/Log.h"
+#include "bubble/app/BsGameMgr.h"
+#include "bubble/app/QCoreHelper.h"
+#include "bubble/data/MPlayerData.h"
+#include "bubble_sdk/Utils/ui/CoreFunc_Nodes.h"
+#include "engine/text/Label.h"
+
+namespace {
+
+std::string twoDigits(int value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d", std::max(value, 0));
+    return text;
+}
+
+void show(engine::Label* label, int value) {
+    if (label) label->setString(twoDigits(value));
+}
+
+}  // namespace
+
+UnlimitedLivesTips* UnlimitedLivesTips::getInstance() {
+    static UnlimitedLivesTips* const instance = [] {
+        auto* panel = dynamic_cast<UnlimitedLivesTips*>(QCoreLayer::Layer(kScene, QCoreHelper::getNodeLoaderLibrary()));
+        if (!panel) {
+            base::logError("The root of the scene '{}' is no UnlimitedLivesTips", kScene);
+            panel = create();
+        }
+        // It lives for the whole run, between its showings too.
+        panel->retain();
+        panel->setContent();
+        return panel;
+    }();
+    return instance;
+}
+
+void UnlimitedLivesTips::setContent() {
+    addTouchListener();
+    if (engine::Node* control = findOutlet("controlNode")) CoreFunc::smartScaleHeightNoContentSize(control);
+}
+
+bool UnlimitedLivesTips::onAssignVUZMemberVariable(engine::Ref* target, const std::string& name, engine::Node* node) {
+    engine::Label** label = name == "lbHour" ? &_hour : name == "lbMinute" ? &_minute : name == "lbSecond" ? &_second
+                                                                                                           : nullptr;
+    if (label && target == this) {
+        *label = dynamic_cast<engine::Label*>(node);
+        if (!*label) base::logError("UnlimitedLivesTips: the member '{}' is no label", name);
+    }
+    return QCoreLayer::onAssignVUZMemberVariable(target, name, node);
+}
+
+void UnlimitedLivesTips::show(std::function<void()> onClose) {
+    _onClose = std::move(onClose);
+    _shown = true;
+    _closing = false;
+    // Shown again while it is still on its way out: it stays where it is and comes in again.
+    if (!getParent()) BsGameMgr::getInstance()->getGameScene()->addUI2PromptLayer(this);
+    playAnim("进入");
+    timerTick();
+}
+
+void UnlimitedLivesTips::timerTick() {
+    const MPlayerData* player = MPlayerData::getInstance();
+    if (!_shown || player->isInfinitLifeExpired()) return;
+    const int left = player->getInfinitLifeCD();
+    ::show(_hour, left / 3600);
+    ::show(_minute, left % 3600 / 60);
+    ::show(_second, left % 60);
+}
+
+void UnlimitedLivesTips::onButtonClick(engine::Ref*, engine::Control::EventType) {
+    if (!_shown || std::exchange(_closing, true)) return;
+    playAnim(
+        "退出",
+        [this] {
+            _shown = false;
+            _closing = false;
+            if (const auto onClose = std::exchange(_onClose, nullptr)) onClose();
+        },
+        true);
+}

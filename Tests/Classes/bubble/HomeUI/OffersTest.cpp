@@ -1,0 +1,182 @@
+#include "HomeFixture.h"
+#include "base/Clock.h"
+#include "bubble/HomeUI/gold/GoldButton.h"
+#include "bubble/HomeUI/shortcuts/FreeGoldShortcut.h"
+#include "bubble/HomeUI/shortcuts/FreeGoldUI.h"
+#include "bubble/HomeUI/video/MAddStepVideo.h"
+#include "bubble/HomeUI/video/MLevelVideo.h"
+#include "bubble/HomeUI/video/MLevelVideoModule.h"
+#include "bubble/HomeUI/video/MTipsUI.h"
+#include "bubble/level/BsGameLayer.h"
+#include "engine/core/UserDefault.h"
+#include "engine/render/ProgressTimer.h"
+
+namespace {
+
+using namespace support;
+using Offers = HomeFixture;
+
+TEST_F(Offers, TheBoosterOfferCountsItsShowingsAndActsOnce) {
+    launch(1);
+    MLevelVideoModule* counters = MLevelVideoModule::getInstance();
+    EXPECT_FALSE(counters->isCanShow(1));
+    int unrewarded = 0, rewarded = 0;
+    const auto offer = [&] { return MLevelVideo::popUp(3, [&] { ++unrewarded; }, [&] { ++rewarded; }); };
+
+    EXPECT_EQ(counters->getShowTimes(), 2);
+    MLevelVideo* first = offer();
+    EXPECT_EQ(counters->getShowTimes(), 1);
+    first->onWatchVideoClick(nullptr, {});
+    EXPECT_EQ(counters->getShowTimes(), 2);
+    first->onWatchVideoClick(nullptr, {});
+    first->onCloseClick(nullptr, {});
+    EXPECT_EQ(counters->getShowTimes(), 2);
+    // No video is ready: the offer goes a second later, unrewarded.
+    game->wait(0.9);
+    EXPECT_EQ(unrewarded, 0);
+    game->wait(1.5);
+    EXPECT_EQ(unrewarded, 1);
+    EXPECT_FALSE(find<MTipsUI>());
+    EXPECT_FALSE(find<MLevelVideo>());
+
+    counters->setShowTimes(0);
+    offer()->onCloseClick(nullptr, {});
+    EXPECT_EQ(counters->getShowTimes(), 0);
+    MLevelVideo* third = offer();
+    counters->setShowTimes(-5);
+    third->onWatchVideoClick(nullptr, {});
+    EXPECT_EQ(counters->getShowTimes(), 0);
+    game->wait(2);
+    EXPECT_EQ(unrewarded, 3);
+    EXPECT_EQ(rewarded, 0);
+
+    counters->setFailedTimes(7, 18);
+    EXPECT_EQ(counters->getFailedTimes(), 0);
+    counters->setFailedTimes(7, 19);
+    EXPECT_EQ(counters->getFailedTimes(), 7);
+}
+
+TEST_F(Offers, AWatchedBoosterVideoGrantsOneBoosterOnce) {
+    launch(1);
+    int rewarded = 0;
+    MLevelVideo* offer = MLevelVideo::popUp(3, [] {}, [&] { ++rewarded; });
+    const auto boosters = [] {
+        int count = 0;
+        for (ItemProp item : {ItemProp_Bomb, ItemProp_Rocket, ItemProp_Dye, ItemProp_PlusThreeBalls}) {
+            count += ItemModule::getInstance()->getItemCount(item);
+        }
+        return count;
+    };
+    const int before = boosters();
+    offer->onVideoRewarded();
+    offer->onVideoRewarded();
+    game->wait(2);
+    EXPECT_EQ(boosters() - before, 1);
+    EXPECT_EQ(rewarded, 1);
+}
+
+TEST_F(Offers, TheBallsPanelIsOneAtATimeAndLeavesWithItsLevel) {
+    launch(1);
+    game->openLevel(2);
+    auto* offer = MAddStepVideo::create(Game::level());
+    Game::level()->addChild(offer, 10000);
+    // No video is ready, so the button never shows, whatever the level.
+    offer->logic(3);
+    EXPECT_FALSE(offer->getButton());
+
+    offer->onAddClick(nullptr);
+    offer->onAddClick(nullptr);
+    EXPECT_EQ(findAll<MTipsUI>().size(), 1u);
+    offer->onCloseClick(nullptr, {});
+    game->wait(1);
+    EXPECT_FALSE(find<MTipsUI>());
+
+    offer->onAddClick(nullptr);
+    const engine::WeakRef<MTipsUI> panel = offer->getPanel();
+    Game::scene().levelClose();
+    game->finishLoading();
+    EXPECT_FALSE(panel);
+}
+
+struct FreeGold : HomeFixture {
+    static constexpr int64_t kNoon = 1'800'000'000;
+    static int stored() { return engine::UserDefault::getInstance()->getIntegerForKey(FreeGoldUI::kTimesKey); }
+    FreeGoldUI* open() {
+        auto* panel = FreeGoldUI::create();
+        panel->popup([this] { ++closes; });
+        return panel;
+    }
+    int closes = 0;
+};
+
+TEST_F(FreeGold, TheShortcutShowsUntilTheFifthVideoOfTheDay) {
+    base::WallClock::setSeconds(kNoon);
+    launch(1);
+    auto* shortcut = outlet<FreeGoldShortcut>("control") ? find<FreeGoldShortcut>() : find<FreeGoldShortcut>();
+    ASSERT_TRUE(shortcut);
+    EXPECT_TRUE(shortcut->isShow());
+    FreeGoldUI* panel = open();
+    EXPECT_EQ(engine::UserDefault::getInstance()->getStringForKey(FreeGoldUI::kDayKey), FreeGoldUI::today());
+    EXPECT_EQ(stored(), 0);
+    for (int video = 1; video <= 5; ++video) {
+        FreeGoldUI::grantVideoReward(panel);
+        EXPECT_EQ(shortcut->isShow(), video < 5);
+    }
+    EXPECT_EQ(gold(), 5 * FreeGoldUI::kGoldPerVideo);
+    // The day after, the count starts again.
+    base::WallClock::setSeconds(kNoon + 24 * 3600);
+    EXPECT_TRUE(shortcut->isShow());
+    panel->checkData();
+    EXPECT_EQ(panel->getTimes(), 0);
+}
+
+TEST_F(FreeGold, TheBarShowsTheDaysVideosAndTheHomeCounterFollows) {
+    base::WallClock::setSeconds(kNoon);
+    launch(1);
+    FreeGoldUI* panel = open();
+    for (int i = 0; i < 3; ++i) FreeGoldUI::grantVideoReward(panel);
+    EXPECT_EQ(outlet<engine::ProgressTimer>("progress")->getPercentage(), 60);
+    EXPECT_EQ(textOf("btn_label_retains"), "2");
+    EXPECT_EQ(textOf("progress_cur"), "3");
+    EXPECT_EQ(textOf("lbl_count"), std::to_string(3 * FreeGoldUI::kGoldPerVideo));
+}
+
+TEST_F(FreeGold, ASecondTapWithinAMinuteOnlyPrompts) {
+    base::WallClock::setSeconds(kNoon);
+    launch(1);
+    FreeGoldUI* panel = open();
+    QCoreLayer* prompt = panel->getPromptLayer();
+    // The first tap of the run is accepted: no video is ready, so it prompts too.
+    for (const auto& [after, accepted] : {std::pair{0, true}, {59, false}, {60, true}}) {
+        SCOPED_TRACE(after);
+        base::WallClock::setSeconds(kNoon + after);
+        engine::UserDefault::getInstance()->setIntegerForKey(FreeGoldUI::kTimesKey, accepted ? 5 : 0);
+        prompt->setVisible(false);
+        panel->onClickPurchase(nullptr, {});
+        // At the day's limit an accepted tap does nothing more; a refused one prompts whatever the count.
+        EXPECT_EQ(prompt->isVisible(), !accepted);
+        if (!accepted) base::WallClock::setSeconds(kNoon);
+    }
+    panel->onClickPromptOK(nullptr, {});
+    EXPECT_FALSE(prompt->isVisible());
+}
+
+TEST_F(FreeGold, AVideoThatEndsAfterThePanelStillCountsOnceAndTheBoxGrantsNothing) {
+    base::WallClock::setSeconds(kNoon);
+    launch(1);
+    FreeGoldUI* panel = open();
+    const engine::WeakRef<FreeGoldUI> gone(panel);
+    panel->onClickGetReward(nullptr, {});
+    panel->onClickClose(nullptr, {});
+    game->wait(1);
+    EXPECT_FALSE(gone);
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(gold(), 0);
+    EXPECT_EQ(ItemModule::getInstance()->getItemCount(ItemProp_None), 0);
+
+    FreeGoldUI::grantVideoReward(gone);
+    EXPECT_EQ(stored(), 1);
+    EXPECT_EQ(gold(), FreeGoldUI::kGoldPerVideo);
+}
+
+}  // namespace
