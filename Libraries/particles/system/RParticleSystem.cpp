@@ -165,10 +165,6 @@ void RParticleSystem::GetNumTiles(int& x, int& y) const {
     uvModule->GetNumTiles(x, y);
 }
 
-int RParticleSystem::getUVModuleMode() const {
-    return uvModule->mode;
-}
-
 size_t RParticleSystem::LimitParticleCount(size_t count) const {
     return std::min(count, static_cast<size_t>(std::max(initial.maxNumParticles, 0)));
 }

@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -9,6 +12,8 @@
 #include "engine/render/Texture.h"
 #include "engine/render/TextureProtocol.h"
 #include "engine/scene/Node.h"
+#include "particles/ParticleData.h"
+#include "particles/core/ColorRGBA32.h"
 #include "particles/modules/EmissionModule.h"
 #include "particles/modules/InitialModule.h"
 #include "particles/modules/ShapeModule.h"
@@ -17,6 +22,10 @@
 #include "particles/system/IEditorNodeLoadListener.h"
 #include "particles/system/ParticleSystemReadOnlyState.h"
 #include "particles/system/ParticleSystemState.h"
+
+namespace engine {
+class SpriteFrame;
+}
 
 namespace KPS {
 
@@ -84,7 +93,6 @@ public:
     bool GetLoop() const { return readOnlyState->looping; }
     bool GetIsDistanceEmitter() const { return emission.GetEmissionData().m_Type == kEmissionTypeDistance; }
     void GetNumTiles(int& x, int& y) const;
-    int getUVModuleMode() const;
     /// The cap, never below 0.
     size_t LimitParticleCount(size_t count) const;
     size_t AddNewParticles(ParticleSystemParticles& ps, size_t count) const;
@@ -128,6 +136,186 @@ public:
     bool getUseQuadVertexInfo() const { return useQuadVertexInfo; }
     std::span<const engine::Quad> getQuads() const { return {quads.data(), quadCount}; }
     void allocMemory(int n);
+
+    // The property interface, through which the scene loader sets everything (RParticleSystem_Properties.cpp). No
+    // setter clamps its value or restarts the system; the consistency passes run only after a transfer.
+    void setRotationModuleEnabled(bool value);
+    bool getRotationModuleEnabled() const;
+    void setRotationModuleRate(const MinMaxCurveData& value);
+    MinMaxCurveData getRotationModuleRate() const;
+    void setSubEmitterModuleEnabled(bool value);
+    bool getSubEmitterModuleEnabled() const;
+    void setSubEmitterModuleSubEmitterType(int32_t value);
+    int32_t getSubEmitterModuleSubEmitterType() const;
+    void setSubEmitterModuleInheritColor(bool value);
+    bool getSubEmitterModuleInheritColor() const;
+    void setSubEmitterModuleInheritSize(bool value);
+    bool getSubEmitterModuleInheritSize() const;
+    void setSubEmitterModuleInheritRotation(bool value);
+    bool getSubEmitterModuleInheritRotation() const;
+    void setSubEmitterModuleInheritLifetime(bool value);
+    bool getSubEmitterModuleInheritLifetime() const;
+    void setSubEmitterModuleInheritDuration(bool value);
+    bool getSubEmitterModuleInheritDuration() const;
+    void setExternalForcesModuleEnabled(bool value);
+    bool getExternalForcesModuleEnabled() const;
+    void setExternalForcesModuleMultiplier(float value);
+    float getExternalForcesModuleMultiplier() const;
+    void setRotationBySpeedModuleEnabled(bool value);
+    bool getRotationBySpeedModuleEnabled() const;
+    void setRotationBySpeedModuleCurve(const MinMaxCurveData& value);
+    MinMaxCurveData getRotationBySpeedModuleCurve() const;
+    void setRotationBySpeedModuleRange(const Vector2f& value);
+    const Vector2f& getRotationBySpeedModuleRange() const;
+    void setVelocityModuleEnabled(bool value);
+    bool getVelocityModuleEnabled() const;
+    void setVelocityModuleXCurve(const MinMaxCurveData& value);
+    MinMaxCurveData getVelocityModuleXCurve() const;
+    void setVelocityModuleYCurve(const MinMaxCurveData& value);
+    MinMaxCurveData getVelocityModuleYCurve() const;
+    void setVelocityModuleZCurve(const MinMaxCurveData& value);
+    MinMaxCurveData getVelocityModuleZCurve() const;
+    void setVelocityModuleInWorldSpace(bool value);
+    bool getVelocityModuleInWorldSpace() const;
+    void setForceModuleEnabled(bool value);
+    bool getForceModuleEnabled() const;
+    void setForceModuleXCurve(const MinMaxCurveData& value);
+    MinMaxCurveData getForceModuleXCurve() const;
+    void setForceModuleYCurve(const MinMaxCurveData& value);
+    MinMaxCurveData getForceModuleYCurve() const;
+    void setForceModuleZCurve(const MinMaxCurveData& value);
+    MinMaxCurveData getForceModuleZCurve() const;
+    void setForceModuleInWorldSpace(bool value);
+    bool getForceModuleInWorldSpace() const;
+    void setForceModuleRandomizePerFrame(bool value);
+    bool getForceModuleRandomizePerFrame() const;
+    void setClampVelocityModuleEnabled(bool value);
+    bool getClampVelocityModuleEnabled() const;
+    void setClampVelocityModuleXCurve(const MinMaxCurveData& value);
+    MinMaxCurveData getClampVelocityModuleXCurve() const;
+    void setClampVelocityModuleYCurve(const MinMaxCurveData& value);
+    MinMaxCurveData getClampVelocityModuleYCurve() const;
+    void setClampVelocityModuleZCurve(const MinMaxCurveData& value);
+    MinMaxCurveData getClampVelocityModuleZCurve() const;
+    void setClampVelocityModuleMagnitude(const MinMaxCurveData& value);
+    MinMaxCurveData getClampVelocityModuleMagnitude() const;
+    void setClampVelocityModuleDrag(const MinMaxCurveData& value);
+    MinMaxCurveData getClampVelocityModuleDrag() const;
+    void setClampVelocityModuleInWorldSpace(bool value);
+    bool getClampVelocityModuleInWorldSpace() const;
+    void setClampVelocityModuleSeparateAxis(bool value);
+    bool getClampVelocityModuleSeparateAxis() const;
+    void setClampVelocityModuleMultiplyDragByParticleSize(bool value);
+    bool getClampVelocityModuleMultiplyDragByParticleSize() const;
+    void setClampVelocityModuleMultiplyDragByParticleVelocity(bool value);
+    bool getClampVelocityModuleMultiplyDragByParticleVelocity() const;
+    void setClampVelocityModuleDampen(float value);
+    float getClampVelocityModuleDampen() const;
+    void setSizeModuleEnabled(bool value);
+    bool getSizeModuleEnabled() const;
+    void setSizeModuleCurve(const MinMaxCurveData& value);
+    MinMaxCurveData getSizeModuleCurve() const;
+    void setColorModuleEnabled(bool value);
+    bool getColorModuleEnabled() const;
+    void setColorModuleGradient(const MinMaxGradientData& value);
+    MinMaxGradientData getColorModuleGradient() const;
+    void setUVModuleEnabled(bool value);
+    bool getUVModuleEnabled() const;
+    void setUVModuleCurve(const MinMaxCurveData& value);
+    MinMaxCurveData getUVModuleCurve() const;
+    void setUVModuleTilesX(int32_t value);
+    int32_t getUVModuleTilesX() const;
+    void setUVModuleTilesY(int32_t value);
+    int32_t getUVModuleTilesY() const;
+    void setUVModuleAnimationType(int32_t value);
+    int32_t getUVModuleAnimationType() const;
+    void setUVModuleRowIndex(int32_t value);
+    int32_t getUVModuleRowIndex() const;
+    void setUVModuleCycles(float value);
+    float getUVModuleCycles() const;
+    void setUVModuleRandomRow(bool value);
+    bool getUVModuleRandomRow() const;
+    void setUVModuleMode(int32_t value);
+    int32_t getUVModuleMode() const;
+    void setUVModuleFrameNamePrefix(const std::string& value);
+    const std::string& getUVModuleFrameNamePrefix() const;
+    void setUVModuleFrameStartIndex(int32_t value);
+    int32_t getUVModuleFrameStartIndex() const;
+    void setUVModuleFrameEndIndex(int32_t value);
+    int32_t getUVModuleFrameEndIndex() const;
+    void setSizeBySpeedModuleEnabled(bool value);
+    bool getSizeBySpeedModuleEnabled() const;
+    void setSizeBySpeedModuleCurve(const MinMaxCurveData& value);
+    MinMaxCurveData getSizeBySpeedModuleCurve() const;
+    void setSizeBySpeedModuleRange(const Vector2f& value);
+    const Vector2f& getSizeBySpeedModuleRange() const;
+    void setColorBySpeedModuleEnabled(bool value);
+    bool getColorBySpeedModuleEnabled() const;
+    void setColorBySpeedModuleGradient(const MinMaxGradientData& value);
+    MinMaxGradientData getColorBySpeedModuleGradient() const;
+    void setColorBySpeedModuleRange(const Vector2f& value);
+    const Vector2f& getColorBySpeedModuleRange() const;
+    void setRendererOrthographic(bool value);
+    bool getRendererOrthographic() const;
+    void setRendererRenderMode(int32_t value);
+    int32_t getRendererRenderMode() const;
+    void setRendererSortMode(int32_t value);
+    int32_t getRendererSortMode() const;
+    void setRendererMaxParticleSize(float value);
+    float getRendererMaxParticleSize() const;
+    void setRendererCameraVelocityScale(float value);
+    float getRendererCameraVelocityScale() const;
+    void setRendererVelocityScale(float value);
+    float getRendererVelocityScale() const;
+    void setRendererLengthScale(float value);
+    float getRendererLengthScale() const;
+    void setRendererNormalDirection(float value);
+    float getRendererNormalDirection() const;
+    void setLengthInSec(float value);
+    void setStartDelay(float value);
+    void setSpeed(float value);
+    void setRandomSeed(uint32_t value);
+    void setLooping(bool value);
+    void setPrewarm(bool value);
+    void setScalingMode(int32_t value);
+    void setPlayOnAwake(bool value);
+    void setUseLocalSpace(bool value);
+    void setInitialModuleLifetime(const MinMaxCurveData& value);
+    void setInitialModuleSpeed(const MinMaxCurveData& value);
+    void setInitialModuleSize(const MinMaxCurveData& value);
+    void setInitialModuleRotation(const MinMaxCurveData& value);
+    void setInitialModuleColor(const MinMaxGradientData& value);
+    void setInitialModuleGravityModifier(float value);
+    void setInitialModuleInheritVelocity(float value);
+    void setInitialModuleMaxNumParticles(int32_t value);
+    void setEmissionModuleEnabled(bool value);
+    void setEmissionModuleType(int32_t value);
+    void setEmissionModuleRate(const MinMaxCurveData& value);
+    void setShapeModuleEnabled(bool value);
+    void setShapeModuleType(int32_t value);
+    void setShapeModuleRadius(float value);
+    void setShapeModuleRadiusThickness(float value);
+    void setShapeModuleSpreadSpaceThickness(float value);
+    void setShapeModuleAngle(float value);
+    void setShapeModuleLength(float value);
+    void setShapeModuleArc(float value);
+    void setShapeModuleBoxX(float value);
+    void setShapeModuleBoxY(float value);
+    void setShapeModuleBoxZ(float value);
+    void setShapeModuleBurstSpread(bool value);
+    void setShapeModuleRandomDirection(bool value);
+    /// Writes the renderer's scale and its copy in the settings.
+    void setRendererScale(float value);
+    float getRendererScale() const;
+    void setRendererSortingFudge(float value);
+    float getRendererSortingFudge() const;
+    /// The frame count follows from the two indices: the setter does nothing, the getter gives 0.
+    void setUVModuleFrameCount(int32_t) {}
+    int32_t getUVModuleFrameCount() const { return 0; }
+    /// The bursts, and room in the quad buffer for the particles they and the rate are expected to make.
+    void setEmissionModuleBurstData(const EmissionData& bursts);
+    /// A frame's texture and measures; none removes the texture.
+    void setDisplayFrame(const engine::SpriteFrame* frame);
 
     // The simulation passes (RParticleSystem_Update.cpp).
     static void BeginUpdateAll(float dt);
@@ -210,6 +398,13 @@ public:
     /// The whole configuration, for each of the four stream classes (RParticleSystem_Transfer.cpp).
     template <class Stream>
     void Transfer(Stream& stream);
+    /// The configuration as one JSON object, or as the binary stream.
+    std::string WriteJson();
+    std::vector<uint8_t> WriteBinary();
+    /// Reads a configuration; false, changing nothing, for a text that is no whole JSON object or a stream that ends
+    /// before the configuration does.
+    bool ReadJson(std::string_view text);
+    bool ReadBinary(std::span<const uint8_t> bytes);
 
 protected:
     RParticleSystem();
