@@ -54,6 +54,14 @@ public:
     std::string getLoggingType() const { return getConfigStringValue(kLogSection, "type"); }
     bool isLoggingFilterOrNot(bool fallback) const { return getConfigBoolValue(kLogSection, "FilterOrNot", fallback); }
     std::string getLoggingTokenUrl() const { return getConfigStringValue(kLogSection, "token_url"); }
+    /// The asset that holds the PEM private key with which token replies are decrypted.
+    std::string getLoggingTokenKeyFile() const { return getConfigStringValue(kLogSection, "token_key_file"); }
+    /// The three texts around the user id and the time in a token request's proof.
+    std::string getLoggingDigestPrefix() const { return getConfigStringValue(kLogSection, "token_digest_prefix"); }
+    std::string getLoggingDigestSeparator() const { return getConfigStringValue(kLogSection, "token_digest_separator"); }
+    std::string getLoggingDigestSuffix() const { return getConfigStringValue(kLogSection, "token_digest_suffix"); }
+    /// Scheme and host of the cloud logging service.
+    std::string getLoggingHost() const { return getServiceAddress("cloud_logging"); }
 
     // Switches and tests.
     bool isEventOpen(const std::string& key, bool fallback) const { return getConfigBoolValue("event_config", key, fallback); }

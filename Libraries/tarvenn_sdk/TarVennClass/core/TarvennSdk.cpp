@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "tarvenn_sdk/TarVennClass/Analytics/VuzGoogleAnalytics.h"
+#include "tarvenn_sdk/TarVennClass/Analytics/vuzlog/VuzLog.h"
 #include "tarvenn_sdk/TarVennClass/core/CountryUtils.h"
 #include "tarvenn_sdk/TarVennClass/core/TRAssert.h"
 #include "tarvenn_sdk/TarVennClass/core/TarvennAppConfig.h"
@@ -122,9 +124,9 @@ void TarvennSdk::_initGDPRAndRemaining() {
     TarvennTool::setStartTime(kGameMark);
     TarvennTool::setStartTime("LaunchTime");
     // TODO(wire): UserBehaviorData::sendUserInfo(), then sendGameOutInfo(true)
-    // TODO(wire): vuzAnalytics::VuzGoogleAnalytics::getInstance()
+    vuzAnalytics::VuzGoogleAnalytics::getInstance();
     requestConfigDataFromServer();
-    // TODO(wire): vuzlog::confirmLoggingState()
+    vuzlog::confirmLoggingState();
     // TODO(wire): TarvennRetained::getInstance()->applicationOnResume()
     // TODO(wire): the install session. With an IDFATool::getIDFAForUnity(): UnityEventManager::setNewEventRecordSession
     // (now) and SendSessionEvent({id, 1, "android", package, now, setting "UnityEventsSaveKey_InstallTime", 1}).
@@ -158,7 +160,7 @@ void TarvennSdk::applicationDidEnterBackground() {
     // TODO(wire): TarvennRetained::getInstance()->applicationOnPause()
     // TODO(wire): unless ad::AdUtils::getAdShowing() or getAdShowingVideo(), VuzGoogleAnalytics::onAppPause()
     _isFromBackground = true;
-    // TODO(wire): vuzlog::onPause()
+    vuzlog::onPause();
 }
 
 void TarvennSdk::applicationWillEnterForeground() {
@@ -172,7 +174,7 @@ void TarvennSdk::applicationWillEnterForeground() {
     // TODO(wire): ad::AdTimeCountUtils::getInstance()->onAppResume()
     // TODO(wire): TarvennRetained::getInstance()->applicationOnResume()
     // TODO(wire): UnityEventManager::GetUnityEventManager()->scanUnityEventLogSend()
-    // TODO(wire): vuzlog::onResume()
+    vuzlog::onResume();
     TRHotUpdate::HotUpdateController::getInstance()->onResume();
 }
 

@@ -6,6 +6,7 @@
 #include "base/Log.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Scheduler.h"
+#include "tarvenn_sdk/TarVennClass/Analytics/VuzGoogleAnalytics.h"
 #include "tarvenn_sdk/TarVennClass/core/TarvennAppConfig.h"
 #include "tarvenn_sdk/TarVennClass/hotupdate/ClientInfo.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennFile.h"
@@ -171,7 +172,7 @@ void HotUpdateController::_postEvent(const std::string& name, std::map<std::stri
     parameters["hotupdate_kv_info"] = _kvInfo();
     _post([name, parameters]() mutable {
         parameters["crash_count"] = std::to_string(TarvennFile::getCrashTimes());
-        // TODO(wire): vuzAnalytics::VuzGoogleAnalytics::_onVuzANACustomEvent(name, parameters)
+        vuzAnalytics::VuzGoogleAnalytics::getInstance()->_onVuzANACustomEvent(name, parameters);
     });
 }
 
