@@ -273,6 +273,8 @@ TEST_F(CloudLog, TracksFromManyThreadsAndSendsEachEventOnce) {
     for (std::thread& thread : threads) thread.join();
     ASSERT_TRUE(support::waitUntil([] {
         if (VuzEventLogger::isFlushing) return false;
+        // Events on their way to the store are in neither place.
+        engine::TaskPool::getInstance()->waitUntilIdle(engine::TaskPool::Queue::Other);
         if (logger().queue().size() == 0 && stored().empty()) return true;
         logger().forcedFlush();
         return false;
