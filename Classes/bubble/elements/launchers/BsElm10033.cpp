@@ -85,7 +85,8 @@ void BsElm10033::_launch(float time, BsEventReturn& answer) const {
 }
 
 void BsElm10033::_createBubbles(const BsValue& data, BsEventReturn& answer) const {
-    for (const BsValue& entry : data.as<BSE_Timer_Data>().params.at("data").asValueArray()) {
+    const auto timer = data.as<BSE_Timer_Data>();
+    for (const BsValue& entry : timer.params.at("data").asValueArray()) {
         const int cell = entry.at("grid").asInt();
         if (!board()->findBubble(cell)) answer.add(newColoredBubble(entry.at("col").asInt(), cell));
     }

@@ -1,6 +1,7 @@
 #include "Blasts.h"
 
 using namespace support;
+using enum BsEventType;
 
 TEST(RingBomb, TakesTheShotAndSetsOffTheNextGenerationSooner) {
     TestBoard board("bBBgy", {{'B', {"ring_bomb"}}});
@@ -64,4 +65,97 @@ TEST(ChainLightning, HandsItsRemainingJumpsToTheNext) {
     board.explode({0, 0});
     board.runUntilIdle();
     EXPECT_EQ(board.picture(), ".........cb");
+}
+
+TEST(RingBombs, ExplodeTheirOwnRingOnlyATenthLater) {
+    const struct {
+        const char* tile;
+        size_t ring;
+        bool spares_neighbours;
+    } cases[] = {{"halo_bomb", 12, true}, {"fuse_bomb", 6, false}};
+    const Cell neighbours[] = {{4, 2}, {6, 2}, {4, 1}, {5, 1}, {4, 3}, {5, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tile);
+        TestBoard board("ggggggggggg/gggggggggg/gggggHggggg/gggggggggg/ggggggggggg", {{'H', {c.tile}}});
+        board.explode({5, 2});
+        const Blasts blasts = runBlasts(board);
+        EXPECT_EQ(blasts.size(), c.ring + 1);
+        for (const auto& [cell, ms] : blasts) EXPECT_EQ(ms, (cell == Cell{5, 2} ? 0 : 100)) << cell;
+        for (const Cell& cell : neighbours) EXPECT_EQ(blasts.contains(cell), !c.spares_neighbours) << cell;
+    }
+}
+
+TEST(RingBombs, BurstTheShotFirst) {
+    TestBoard board("gHg", {{'H', {"fuse_bomb"}}});
+    board.shoot({1, 1}, 'r');
+    EXPECT_EQ(runBlasts(board), (Blasts{{{1, 1}, 0}, {{0, 0}, 100}, {{2, 0}, 100}}));
+    EXPECT_EQ(board.picture(), "");
+}
+
+TEST(PaintBomb, PaintsItsRingAndPassesOnOnlyAColourItWasGiven) {
+    // A given colour reaches the second bomb; a drawn one does not, so the second draws again: green of red, yellow and
+    // green for the first, red of red and green for the second.
+    const struct {
+        BsValueMap blast;
+        std::deque<int> randoms;
+        const char* after;
+        int drawn;
+    } cases[] = {
+        {{{"爆炸颜色", 8}}, {}, "ggggr/g", 0}, {{}, {2, 0}, "grrrr/g", 2}, {{{"爆炸颜色", 0}}, {2, 0}, "grrrr/g", 2}};
+    for (const auto& c : cases) {
+        TestBoard board("yPPgr/y", {{'P', {"paint_bomb"}}});
+        board.game.randoms = c.randoms;
+        board.send({1, 0}, BSE_Explode_Data{c.blast});
+        board.runUntilIdle();
+        EXPECT_EQ(board.picture(), c.after);
+        EXPECT_EQ(board.game.randomsDrawn, c.drawn);
+        for (const BsBubbleObj* bubble : board->getBubbles())
+            EXPECT_EQ(board->findBubblesCount(bubble->randomBubbleGrid()), 1);
+    }
+}
+
+TEST(PaintBomb, TakesTheShotsColourAndStaysWithNoneInView) {
+    TestBoard shot("P", {{'P', {"paint_bomb"}}});
+    shot.shoot({0, 1}, 'r');
+    shot.runUntilIdle();
+    EXPECT_EQ(shot.picture(), "r/r");
+    EXPECT_EQ(shot.answers(Explode, 1).at(0).cell, (Cell{0, 1}));
+
+    TestBoard bare("P", {{'P', {"paint_bomb"}}});
+    bare.explode({0, 0});
+    bare.runUntilIdle();
+    EXPECT_EQ(bare.picture(), "P");
+}
+
+TEST(StarBomb, StrikesUpToThreeOtherBubblesAfterTheStarsFlight) {
+    TestBoard board("Sbg/yr", {{'S', {"star_bomb"}}});
+    board.game.randoms = {1, 1, 1};  // g of b g y r, then y of b y r, then r of b r
+    board.explode({0, 0});
+    EXPECT_EQ(runBlasts(board), (Blasts{{{0, 0}, 0}, {{2, 0}, 1600}, {{1, 1}, 1600}, {{0, 1}, 1600}}));
+    EXPECT_EQ(board.picture(), ".b");
+    const BsEventReturn answer = board.answers(Explode, 10016).at(0).answer;
+    EXPECT_EQ(answer.customAnimation.params.at("stars").asValueArray().size(), 3u);
+
+    TestBoard alone("S", {{'S', {"star_bomb"}}});
+    alone.explode({0, 0});
+    alone.runUntilIdle();
+    EXPECT_EQ(alone.picture(), "S");
+}
+
+TEST(AirStrike, WaitsForQuietThenBombsEveryBubbleOfTheShotsColour) {
+    TestBoard board("Abyg", {{'A', {"air_strike"}}});
+    board.game.randoms = {5};
+    board.shoot({0, 1}, 'y');
+    board.runUntilIdle();
+    EXPECT_EQ(board.picture(), ".b.g");
+    // Two cells of 60 at 300 a second, and five steps of 0.04.
+    const float strike = board.answers(Custom, 10017).at(0).time;
+    EXPECT_NEAR(board.answers(Explode, 1).back().time - strike, 0.4 + 0.2, 1e-3);
+
+    TestBoard blown("Abyg", {{'A', {"air_strike"}}});
+    blown.game.randoms = {2, 0};  // green, of blue, yellow and green
+    blown.explode({0, 0});
+    blown.explode({0, 0});
+    blown.runUntilIdle();
+    EXPECT_EQ(blown.picture(), ".by");
 }

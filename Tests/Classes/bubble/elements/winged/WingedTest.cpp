@@ -81,3 +81,19 @@ TEST(Butterfly, WaitsForTheScreenToMove) {
     const auto calls = board.answers(BsEventType::Custom, 50);
     EXPECT_NEAR(calls.at(1).time - calls[0].time, 0.5f + calls[0].answer.actionAnimation.duration, 1e-4);
 }
+
+TEST(HungryBird, SwallowsThreeShotsAndFliesOffFull) {
+    TestBoard board("H", {{'H', {"hungry_bird"}}});
+    for (int meal = 1; meal <= 3; ++meal) {
+        board.shoot({0, 1}, 'r');
+        board.runUntilIdle();
+        EXPECT_EQ(board.picture(), meal < 3 ? "H" : "") << meal;
+    }
+    const auto swallowed = board.answers(BsEventType::Dead, 1);
+    ASSERT_EQ(swallowed.size(), 3u);
+    EXPECT_EQ(swallowed[0].answer.actionAnimation.id, 2);
+    EXPECT_FLOAT_EQ(swallowed[0].answer.actionAnimation.duration, 0.3f);
+    const auto full = board.answers(BsEventType::Collision, 10010).back().answer;
+    EXPECT_TRUE(full.destroy);
+    EXPECT_FLOAT_EQ(full.actionAnimation.duration, 10);
+}
