@@ -60,6 +60,8 @@ public:
     static std::vector<MethodEntry> baseMethods();
 
 protected:
+    // The records' creators make plain agents too.
+    friend class AgentMeta;
     Agent() = default;
 
 private:

@@ -1,0 +1,279 @@
+#include "sandove/trees/TesmorStepWaiters.h"
+
+#include "base/Log.h"
+#include "engine/actions/InstantActions.h"
+#include "engine/actions/PropertyActions.h"
+#include "engine/actions/Sequence.h"
+#include "engine/render/ProgressActions.h"
+#include "engine/scene/Node.h"
+#include "engine_ext/nodes/LbNumberIncrease.h"
+#include "sandove/timeline/VUZAnimationManager.h"
+#include "sandove/trees/TesmorVuzManager.h"
+#include "sandove/trees/VuzTesmorTree.h"
+
+namespace sandove {
+
+// The families' actions. None is eased: each runs linearly over its duration.
+
+engine::FiniteTimeAction* NodeRotationTo::action(const Values& values) {
+    return engine::RotateTo::create(values[0], values[1]);
+}
+
+engine::FiniteTimeAction* NodeScaleTo::action(const Values& values) {
+    return engine::ScaleTo::create(values[0], values[1]);
+}
+
+engine::FiniteTimeAction* ProgressFromTo::action(const Values& values) {
+    return engine::ProgressFromTo::create(values[0], values[1], values[2]);
+}
+
+engine::FiniteTimeAction* LBNumberIncrease::action(const Values& values) {
+    // Whole numbers, cut toward zero: 2.9 counts from 2, -2.9 from -2.
+    return vuzaction::LbNumberIncrease::create(values[0], static_cast<int>(values[1]), static_cast<int>(values[2]));
+}
+
+template <typename Family>
+void runFamilyAction(engine::Node* node, const typename Family::Values& values, std::function<void()> callback) {
+    if (!node) return;
+    node->runAction(engine::Sequence::create(Family::action(values), engine::CallFunc::create(std::move(callback))));
+}
+
+template <typename Family>
+ActionWaiter<Family>* ActionWaiter<Family>::create(vuz::VuzTesmorTree* father, TesmorVuzManager* manager,
+                                                   engine::Node* node, const typename Family::Values& values) {
+    auto* waiter = engine::autoreleased(new ActionWaiter);
+    waiter->setFatherTree(father);
+    waiter->setTesmorVuzManager(manager);
+    waiter->_values = values;
+    waiter->_node = node;
+    return waiter;
+}
+
+template <typename Family>
+void ActionWaiter<Family>::run(TesmorErrorInfo&) {
+    // The action holds the waiter weakly: a step abandoned before the end is not reached by it.
+    runFamilyAction<Family>(_node.get(), _values, [waiter = engine::WeakRef<ActionWaiter>(this)] {
+        if (const auto alive = waiter.lock()) alive->onSuccessEnd();
+    });
+}
+
+template <typename Family>
+ActionAsyncWaiter<Family>* ActionAsyncWaiter<Family>::create(vuz::VuzTesmorTree* father, TesmorVuzManager* manager,
+                                                             engine::Node* node,
+                                                             const typename Family::Values& values,
+                                                             std::string callbackTree) {
+    auto* waiter = engine::autoreleased(new ActionAsyncWaiter);
+    waiter->setUp(father, manager, std::move(callbackTree));
+    waiter->_node = node;
+    waiter->_values = values;
+    return waiter;
+}
+
+template <typename Family>
+void ActionAsyncWaiter<Family>::run(TesmorErrorInfo&) {
+    runFamilyAction<Family>(_node.get(), _values, [waiter = engine::WeakRef<ActionAsyncWaiter>(this)] {
+        if (const auto alive = waiter.lock()) alive->endAndRunCallback();
+    });
+}
+
+template <typename Family>
+void ActionStarter<Family>::runAnim(engine::Node* node, const Values& values, std::function<void()> callback,
+                                    TesmorErrorInfo&) {
+    runFamilyAction<Family>(node, values, std::move(callback));
+}
+
+template <typename Family>
+void ActionStarter<Family>::sync(TesmorVuzManager* manager, vuz::VuzTesmorTree* father, engine::Node* node,
+                                 const Values& values, TesmorErrorInfo& error) {
+    ActionWaiter<Family>* waiter = ActionWaiter<Family>::create(father, manager, node, values);
+    father->setWaitableStateBase(waiter);
+    waiter->run(error);
+}
+
+template <typename Family>
+void ActionStarter<Family>::asyn(TesmorVuzManager*, vuz::VuzTesmorTree*, engine::Node* node, const Values& values,
+                                 TesmorErrorInfo&) {
+    runFamilyAction<Family>(node, values, [] {});
+}
+
+template <typename Family>
+void ActionStarter<Family>::withCallback(TesmorVuzManager* manager, vuz::VuzTesmorTree* father, engine::Node* node,
+                                         const Values& values, const std::string& callbackTree,
+                                         TesmorErrorInfo& error) {
+    ActionAsyncWaiter<Family>* waiter = ActionAsyncWaiter<Family>::create(father, manager, node, values, callbackTree);
+    waiter->addToContainer(manager);
+    waiter->run(error);
+}
+
+template class ActionWaiter<NodeRotationTo>;
+template class ActionWaiter<NodeScaleTo>;
+template class ActionWaiter<ProgressFromTo>;
+template class ActionWaiter<LBNumberIncrease>;
+template class ActionAsyncWaiter<NodeRotationTo>;
+template class ActionAsyncWaiter<NodeScaleTo>;
+template class ActionAsyncWaiter<ProgressFromTo>;
+template class ActionAsyncWaiter<LBNumberIncrease>;
+template struct ActionStarter<NodeRotationTo>;
+template struct ActionStarter<NodeScaleTo>;
+template struct ActionStarter<ProgressFromTo>;
+template struct ActionStarter<LBNumberIncrease>;
+
+// Animation files.
+
+NodeAnimWaiter* NodeAnimWaiter::create(vuz::VuzTesmorTree* father, TesmorVuzManager* manager, engine::Node* node,
+                                       NodeAnimRequest request) {
+    auto* waiter = engine::autoreleased(new NodeAnimWaiter);
+    waiter->setFatherTree(father);
+    waiter->setTesmorVuzManager(manager);
+    waiter->_request = std::move(request);
+    waiter->_node = node;
+    return waiter;
+}
+
+NodeAnimWaiter::~NodeAnimWaiter() {
+    if (_finished) return;
+    base::logInfo("[behav] NodeAnimWaiter::~NodeAnimWaiter()");
+    if (engine::Node* node = _node.get()) node->stopAllActions();
+}
+
+void NodeAnimWaiter::run(TesmorErrorInfo& error) {
+    TesmorVuzManager* manager = getTesmorVuzManager();
+    _finished = false;
+    const bool started = manager && manager->runAnimFile(_node.get(), _request.file, _request.from, _request.to,
+                                                         _request.turnAlongPath,
+                                                         [waiter = engine::WeakRef<NodeAnimWaiter>(this)] {
+                                                             if (const auto alive = waiter.lock()) {
+                                                                 alive->_finished = true;
+                                                                 alive->onSuccessEnd();
+                                                             }
+                                                         },
+                                                         error);
+    if (!started) {
+        // Nothing moves, so nothing would end the step.
+        _finished = true;
+        setRunningState(kFailure);
+    }
+}
+
+NodeAnimAsyncWaiter* NodeAnimAsyncWaiter::create(vuz::VuzTesmorTree* father, TesmorVuzManager* manager,
+                                                 engine::Node* node, NodeAnimRequest request,
+                                                 std::string callbackTree) {
+    auto* waiter = engine::autoreleased(new NodeAnimAsyncWaiter);
+    waiter->setUp(father, manager, std::move(callbackTree));
+    waiter->_node = node;
+    waiter->_request = std::move(request);
+    return waiter;
+}
+
+NodeAnimAsyncWaiter::~NodeAnimAsyncWaiter() {
+    if (_finished) return;
+    base::logInfo("[behav] NodeAnimAsyncWaiter::~NodeAnimAsyncWaiter()");
+    if (engine::Node* node = _node.get()) node->stopAllActions();
+}
+
+void NodeAnimAsyncWaiter::run(TesmorErrorInfo& error) {
+    TesmorVuzManager* manager = getTesmorVuzManager();
+    _finished = false;
+    const bool started = manager && manager->runAnimFile(_node.get(), _request.file, _request.from, _request.to,
+                                                         _request.turnAlongPath,
+                                                         [waiter = engine::WeakRef<NodeAnimAsyncWaiter>(this)] {
+                                                             if (const auto alive = waiter.lock()) {
+                                                                 alive->_finished = true;
+                                                                 alive->endAndRunCallback();
+                                                             }
+                                                         },
+                                                         error);
+    if (!started) {
+        _finished = true;
+        onEnd();
+    }
+}
+
+// Timelines.
+
+PlayTimelineWaiter* PlayTimelineWaiter::create(vuz::VuzTesmorTree* father, TesmorVuzManager* manager,
+                                               std::optional<int> sequenceId, VUZAnimationManager* player) {
+    auto* waiter = engine::autoreleased(new PlayTimelineWaiter);
+    waiter->setFatherTree(father);
+    waiter->setTesmorVuzManager(manager);
+    waiter->_sequenceId = sequenceId;
+    waiter->_player = player;
+    return waiter;
+}
+
+PlayTimelineWaiter::~PlayTimelineWaiter() {
+    if (!_listening) return;
+    base::logInfo("[behav] PlayTimelineWaiter::~PlayTimelineWaiter()");
+    if (VUZAnimationManager* player = _player.get()) player->removeListener();
+}
+
+void PlayTimelineWaiter::run() {
+    setRunningState(kRunning);
+    VUZAnimationManager* player = _player.get();
+    // No player, or nothing that it could play: nothing would ever end the step.
+    if (!player || !_sequenceId || !player->getSequence(*_sequenceId) || !player->getRootNode()) {
+        onFailureEnd();
+        return;
+    }
+    _listening = true;
+    player->runAnimationsWithListen(*_sequenceId, this);
+}
+
+void PlayTimelineWaiter::completedAnimationSequenceNamed(const std::string&, int, int) {
+    _listening = false;
+    onSuccessEnd();
+}
+
+void PlayTimelineWaiter::stopAnimationSequenceNamed(const std::string&, int, int) {
+    _listening = false;
+    onFailureEnd();
+}
+
+void PlayTimelineWaiter::animManagerReleased() {
+    _player = nullptr;
+    _listening = false;
+}
+
+PlayTimeLineAsyncWaiter* PlayTimeLineAsyncWaiter::create(vuz::VuzTesmorTree* father, TesmorVuzManager* manager,
+                                                         std::optional<int> sequenceId, VUZAnimationManager* player,
+                                                         std::string callbackTree) {
+    auto* waiter = engine::autoreleased(new PlayTimeLineAsyncWaiter);
+    waiter->setUp(father, manager, std::move(callbackTree));
+    waiter->_sequenceId = sequenceId;
+    waiter->_player = player;
+    return waiter;
+}
+
+PlayTimeLineAsyncWaiter::~PlayTimeLineAsyncWaiter() {
+    if (!_listening) return;
+    base::logInfo("[behav] PlayTimeLineAsyncWaiter::~PlayTimeLineAsyncWaiter()");
+    if (VUZAnimationManager* player = _player.get()) player->removeListener();
+}
+
+void PlayTimeLineAsyncWaiter::run(TesmorErrorInfo&) {
+    VUZAnimationManager* player = _player.get();
+    if (!player || !_sequenceId || !player->getSequence(*_sequenceId) || !player->getRootNode()) {
+        // As a stop: the waiter leaves its manager, and the callback tree does not run.
+        onEnd();
+        return;
+    }
+    _listening = true;
+    player->runAnimationsWithListen(*_sequenceId, this);
+}
+
+void PlayTimeLineAsyncWaiter::completedAnimationSequenceNamed(const std::string&, int, int) {
+    _listening = false;
+    endAndRunCallback();
+}
+
+void PlayTimeLineAsyncWaiter::stopAnimationSequenceNamed(const std::string&, int, int) {
+    _listening = false;
+    onEnd();
+}
+
+void PlayTimeLineAsyncWaiter::animManagerReleased() {
+    _player = nullptr;
+    _listening = false;
+}
+
+}  // namespace sandove

@@ -1,0 +1,322 @@
+#include "TreesTest.h"
+
+#include "support/LogCapture.h"
+#include "sandove/trees/TesmorNotifyWaiters.h"
+
+namespace sandove {
+
+void Game::onNotifyDevelopment(TesmorVuzManager*, NotifyDevelopmentWaiter* waiter, const std::string& name,
+                               const std::string& param, bool wait, engine::Node* node) {
+    heard.push_back(fmt::format("{}({}){}", name, param, wait ? " wait" : ""));
+    lastNode = node;
+    last = waiter;
+    if (endAtOnce) waiter->notifyDevelopmentEnd();
+}
+
+TreesTest::TreesTest() {
+    support::useEmptyAssets();
+    static const bool registered = [] {
+        tesmorBtLoader::addMetaToVuzLader();
+        return true;
+    }();
+    (void)registered;
+    BTManger::getInstance();
+    root = stage.add(engine::Node::create());
+    manager = engine::RefPtr<TesmorVuzManager>::adopt(new TesmorVuzManager);
+    manager->setRootNode(root);
+    manager->setDebugDelegate(&reports);
+    manager->setNotifyDevelopmentDelegate(&game);
+    manager->getAncestorManagers().push_back({"", manager.get()});
+    manager->parseTreeMapAndStartUpdate();
+}
+
+TreesTest::~TreesTest() {
+    manager = nullptr;
+}
+
+void TreesTest::tree(const std::string& name, const std::string& body, const std::string& folder) {
+    const std::string path = folder.empty() ? name : folder + "/" + name;
+    support::writeAsset(path + ".xml", "<?xml version=\"1.0\"?>\n<tree>\n" + body + "\n</tree>\n");
+    trees["func"][name] = name;
+    manager->setTreeMap(trees);
+}
+
+std::string TreesTest::run(const std::string& name, TesmorVuzManager::StringVars strings) {
+    return manager->runTesmorWhitFunName(name, {}, strings);
+}
+
+engine::Node* TreesTest::node(const std::string& key) {
+    engine::Node* child = engine::Node::create();
+    root->addChild(child);
+    manager->onAssignVUZTesmorVuzManagerTesmorName(manager.get(), key.c_str(), key.c_str(), child);
+    return child;
+}
+
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+TEST_F(TreesTest, VariablesOfEveryScopeAndTheirReports) {
+    tree("vars", R"X(<sequence>
+        <action call="storageTemporaryVariables('speed', 1.5)"/>
+        <action call="storageTemporaryVariablesString('word', getLocalTreeString('nothing'))"/>
+        <action call="setCustomDataVar('b1', 'sum', '0.1')"/>
+        <action call="addCustomDataVar('b2', 'sum', 0.2)"/>
+        <action call="addCustomDataVar('b3', 'fresh', 0.0000009)"/>
+        <action call="setGlobalDataVar('b4', 'level', '12abc')"/>
+        <assign to="temporaryVariablesFloat" value="getGlobalFloat('level')"/>
+        <assign to="temporaryVariablesString" value="getFunStringVar('消息参数')"/>
+        <compare left="getLocalTreeFloat('speed')" op="==" right="1.5"/>
+        <compare left="getCoderFloat('missing')" op="==" right="0"/>
+    </sequence>)X");
+    EXPECT_THAT(run("vars", {{"消息参数", "hello"}}), "vars::1");
+    EXPECT_THAT(reports.ends, ElementsAre("vars::1=1"));
+    std::string error;
+    TesmorErrorInfo record;
+    EXPECT_EQ(manager->getCustomString("sum", record), "0.300000");
+    EXPECT_EQ(manager->getCustomString("fresh", record), "0.000000");
+    EXPECT_EQ(record.code, 0);
+    EXPECT_EQ(BTManger::getInstance()->getGlobalDataVar("level", record), "12abc");
+    EXPECT_THAT(reports.errors,
+                ElementsAre(R"({"blockId": "", "errorDes": "字符串临时变量[nothing]没有被储存", "errorType": 1, )"
+                            R"("treeName": "vars::1"})",
+                            R"({"blockId": "b3", "errorDes": "[]中的没有找到[fresh]变量", "errorType": 2, )"
+                            R"("treeName": "vars::1"})",
+                            R"({"blockId": "", "errorDes": "[]中的没有找到[missing]变量", "errorType": 2, )"
+                            R"("treeName": "vars::1"})"));
+}
+
+TEST_F(TreesTest, ListsRefuseWhatIsOutOfRange) {
+    TesmorErrorInfo error;
+    EXPECT_EQ(manager->listVarCount("fresh"), 0);
+    manager->listVarInsertBefore("l", 0, "x", error);
+    EXPECT_EQ(error.text, "插入时，下标【0】超出的全局数组【l】的上限【0】");
+    for (const char* value : {"a", "b", "a"}) manager->listVarAdd("l", value);
+    manager->listVarDeleteOne("l", -1, error);
+    EXPECT_EQ(error.text, "删除的下标【-1】超出的全局数组【l】的上限【3】");
+    manager->listVarInsertBefore("l", 3, "end", error);
+    EXPECT_EQ(error.text, "插入时，下标【3】超出的全局数组【l】的上限【3】");
+    manager->listVarInsertBefore("l", 1, "c", error);
+    manager->listVarReplace("l", 0, "z", error);
+    EXPECT_EQ(manager->getGlobalVector("l"), (std::vector<std::string>{"z", "c", "b", "a"}));
+    error = {};
+    EXPECT_EQ(manager->listVarFindValueID("l", "a", error), 3);
+    EXPECT_EQ(manager->listVarFindValueID("l", "q", error), 0);
+    EXPECT_EQ(error.text, "数组【l】中没有找到【q】");
+    EXPECT_EQ(manager->listVarIndexValue("l", 4, error), "");
+    EXPECT_EQ(error.text, "取值时下标【4】超出的全局数组【l】的上限【4】");
+}
+
+TEST_F(TreesTest, NumbersAndTextsAsTreesSeeThem) {
+    tree("idle", "<action call=\"getTreeState()\"/>");
+    vuz::VuzTesmorTree* agent = manager->createTesmorTree("idle", {}, {});
+    ASSERT_NE(agent, nullptr);
+    const struct { float value; const char* rounded; } rounding[] = {
+        {2.5f, "3"}, {2.4999f, "2"}, {0.3f, "0"}, {-3, "-3"}, {-2.5f, "-2"}, {-2.6f, "-3"},
+        {NAN, "0"}, {1e20f, "2147483647"}, {-1e20f, "-2147483648"}};
+    for (const auto& c : rounding) {
+        agent->storageTemporaryVariables("n", c.value);
+        EXPECT_EQ(agent->numRandOperator("n"), c.rounded) << c.value;
+    }
+    const struct { float value; int decimals; const char* text; } formats[] = {
+        {2.99f, 0, "2"}, {3.14159f, 2, "3.14"}, {2.999f, 2, "2.99"}, {0.9999996f, 2, "1.00"}, {1.5f, 8, "1.50000000"},
+        {100, 1, "100.0"}, {-7.25f, 3, "-7.250"}, {INFINITY, 2, "inf.00"}, {-0.5f, 0, "-0"}};
+    for (const auto& c : formats) EXPECT_EQ(agent->floatFormat(c.value, c.decimals), c.text) << c.value;
+    agent->storageTemporaryVariables("two", 2);
+    EXPECT_EQ(agent->numberOperator("two", 13), 100);
+    EXPECT_EQ(agent->numberOperator("two", 14), 0);
+    agent->storageTemporaryVariables("a", -7);
+    agent->storageTemporaryVariables("b", 3);
+    EXPECT_EQ(agent->numModOperator("a", "b"), -1);
+    EXPECT_EQ(agent->numModOperator("a", "zero"), 0);
+    EXPECT_EQ(agent->stringToFloat("  3.5kg"), 3.5f);
+    EXPECT_EQ(agent->stringToFloat("1e40"), 0);
+    agent->storageTemporaryVariablesString("cn", "中文");
+    EXPECT_EQ(agent->stringLen("cn"), 6);
+    agent->storageTemporaryVariables("hi", 1);
+    agent->storageTemporaryVariables("lo", 5);
+    for (int i = 0; i < 50; ++i) {
+        const float drawn = agent->randOperator("lo", "hi");
+        EXPECT_TRUE(drawn >= 1 && drawn <= 5) << drawn;
+    }
+    EXPECT_THAT(reports.errors, testing::Contains(HasSubstr("数学处理类型[14]，我不认识")));
+    EXPECT_THAT(reports.errors, testing::Contains(HasSubstr("被除数不能是0，亲")));
+}
+
+TEST_F(TreesTest, ARunEndsInItsTickAndIsRemovedByTheNext) {
+    tree("quick", "<action call=\"setCoderDataVar('b', 'done', 'yes')\"/>");
+    tree("broken", "<action call=\"noSuchMethod('b')\"/>");
+    tree("nested", "<action call=\"LogMessage('in a folder')\"/>", "Tesmor_BT");
+    support::LogCapture log;
+    EXPECT_EQ(run("quick"), "quick::1");
+    EXPECT_EQ(manager->getPendingTreeCount(), 1u);
+    EXPECT_EQ(manager->runTesmorTree("missing", {}, {}), "");
+    EXPECT_EQ(run("broken"), "");
+    EXPECT_EQ(log.count("broken.xml, line 3: unknown method 'noSuchMethod'"), 1);
+    EXPECT_EQ(log.count("missing.xml' is missing"), 1);
+    EXPECT_EQ(run("nested"), "nested::4");
+    tick();
+    EXPECT_EQ(manager->getRunningTreeCount(), 0u);
+    EXPECT_EQ(manager->getPendingTreeCount(), 0u);
+    EXPECT_THAT(reports.ends, ElementsAre("quick::1=1", "nested::4=1"));
+}
+
+TEST_F(TreesTest, SubTreesAndLoopsGoOnInTheTickTheyEnd) {
+    tree("child", "<action call=\"globalListVarAdd('b', 'order', 'child')\"/>");
+    tree("father", R"X(<sequence>
+        <action call="customFunc('b', 'child')"/>
+        <action call="getTreeState()"/>
+        <action call="startLoop('body')"/>
+        <action call="getLoopState('')"/>
+        <action call="globalListVarAdd('b', 'order', 'father')"/>
+    </sequence>)X");
+    // Each iteration waits a tick, and the third ends the loop.
+    tree("body", R"X(<sequence>
+        <action call="globalListVarAdd('b', 'order', floatToString(getLoopTimes()))"/>
+        <if>
+            <compare left="getLoopTimes()" op="==" right="3"/>
+            <action call="onLoopEnd()"/>
+            <action call="storageTemporaryVariableBool(false)"/>
+        </if>
+        <action call="notifyDevelopment('b', 'nothing')"/>
+        <action call="getNotifyDevelopmentState('')"/>
+    </sequence>)X");
+    run("father");
+    EXPECT_EQ(manager->getGlobalVector("order"), (std::vector<std::string>{"child", "1.000000"}));
+    for (int i = 0; i < 4; ++i) {
+        tick();
+        // A running body's notification never ends; the loop goes on when it is replaced by the next body.
+        for (const auto& waiter : std::vector<NotifyDevelopmentWaiter*>{game.last}) {
+            if (waiter) waiter->notifyDevelopmentEnd();
+        }
+    }
+    EXPECT_EQ(manager->getGlobalVector("order"),
+              (std::vector<std::string>{"child", "1.000000", "2.000000", "3.000000", "father"}));
+}
+
+TEST_F(TreesTest, ALoopWhoseBodiesEndAtOnceStaysFlat) {
+    tree("count", R"X(<if>
+        <compare left="getLoopTimes()" op="==" right="20000"/>
+        <action call="onLoopEnd()"/>
+        <action call="globalListVarAdd('b', 'n', 'x')"/>
+    </if>)X");
+    tree("loop", R"X(<sequence>
+        <action call="startLoop('count')"/>
+        <action call="getLoopState('')"/>
+        <action call="setCoderDataVar('b', 'done', floatToString(globalListVarCount('n')))"/>
+        <action call="onLoopEnd()"/>
+        <compare left="getLoopTimes()" op="==" right="0"/>
+    </sequence>)X");
+    run("loop");
+    TesmorErrorInfo error;
+    EXPECT_EQ(manager->getCoderString("done", error), "19999.000000");
+    EXPECT_EQ(reports.ends.back(), "loop::1=1");
+}
+
+TEST_F(TreesTest, AWaitableActionEndsOnALaterFrame) {
+    engine::Node* arm = node("arm");
+    tree("turn", R"X(<sequence>
+        <action call="storageTemporaryVariables('time', 0.5)"/>
+        <action call="storageTemporaryVariables('angle', 90)"/>
+        <action call="playRotationAnimWait('b', 'arm', 'time', 'angle')"/>
+        <action call="getScaleAnimState('')"/>
+        <action call="setCoderDataVar('b', 'done', 'yes')"/>
+    </sequence>)X");
+    run("turn");
+    stage.run(0.25);
+    TesmorErrorInfo error;
+    EXPECT_EQ(manager->getCoderString("done", error), "");
+    stage.run(0.5);
+    EXPECT_EQ(manager->getCoderString("done", {error}), "yes");
+    EXPECT_FLOAT_EQ(arm->getRotation(), 90);
+}
+
+TEST_F(TreesTest, AFreedSceneLeavesItsWaitingStepsUnreached) {
+    engine::Node* arm = node("arm");
+    tree("turn", R"X(<sequence>
+        <action call="storageTemporaryVariables('time', 0.5)"/>
+        <action call="playRotationAnimWithCallBack('b', 'arm', 'time', 'time', 'after')"/>
+        <action call="playScaleAnimWait('b', 'arm', 'time', 'time')"/>
+        <action call="getScaleAnimState('')"/>
+    </sequence>)X");
+    tree("after", "<action call=\"setCoderDataVar('b', 'after', 'ran')\"/>");
+    run("turn");
+    manager = nullptr;
+    stage.run(1);
+    EXPECT_FLOAT_EQ(arm->getScaleX(), 0.5f);
+}
+
+TEST_F(TreesTest, StepsOnNodesOfTheWrongKindReportAndLeaveThem) {
+    engine::Node* plain = node("plain");
+    tree("kinds", R"X(<sequence>
+        <action call="storageTemporaryVariablesString('image', 'x.png')"/>
+        <action call="setButtonEnable('b1', 'plain', false)"/>
+        <action call="setSpriteImage('b2', 'plain', 'image')"/>
+        <action call="vuzProgressBar('b3', 'plain', 50)"/>
+        <action call="setSpineSkelFrame('b4', 'plain', 'walk', true)"/>
+        <action call="setLabelTitle('b5', 'plain', 'key')"/>
+        <action call="hiddenNode('b6', 'gone')"/>
+    </sequence>)X");
+    run("kinds");
+    EXPECT_TRUE(plain->isVisible());
+    EXPECT_THAT(reports.errors, ElementsAre(HasSubstr("[plain] 名字对应的节点不是按钮"),
+                                            HasSubstr("[plain] 名字对应的节点不是精灵"),
+                                            HasSubstr("[plain] 名字对应的节点不是进度条"),
+                                            HasSubstr("[plain] 名字对应的节点不是骨骼"),
+                                            HasSubstr("[plain] 名字对应的节点不是字体"),
+                                            HasSubstr("没找到【】中的【gone】节点")));
+}
+
+TEST_F(TreesTest, TimelinesThatCannotPlayEndTheirSteps) {
+    tree("play", R"X(<sequence>
+        <action call="playTimeLineWithCallBack('b', '12a', 'after')"/>
+        <selector>
+            <sequence>
+                <action call="playTimeLineWait('b', 'nine')"/>
+                <action call="getTimeLineState('')"/>
+            </sequence>
+            <action call="setCoderDataVar('b', 'failed', 'yes')"/>
+        </selector>
+    </sequence>)X");
+    // A state polled with no step to wait for fails.
+    tree("poll", R"X(<selector>
+        <action call="getTreeState()"/>
+        <action call="setCoderDataVar('b', 'empty', 'failed')"/>
+    </selector>)X");
+    run("poll");
+    tree("after", "<action call=\"setCoderDataVar('b', 'after', 'ran')\"/>");
+    run("play");
+    TesmorErrorInfo error;
+    EXPECT_EQ(manager->getCoderString("failed", error), "yes");
+    EXPECT_EQ(manager->getCoderString("after", error), "");
+    EXPECT_EQ(manager->getAsyncWaiterCount(), 0u);
+    EXPECT_EQ(manager->getCoderString("empty", error), "failed");
+}
+
+TEST_F(TreesTest, NotificationsReachTheGameAndWaitForIt) {
+    engine::Node* target = node("target");
+    game.endAtOnce = true;
+    tree("tell", R"X(<sequence>
+        <action call="storageTemporaryVariablesString('name', 'open')"/>
+        <action call="storageTemporaryVariablesString('param', 'shop')"/>
+        <action call="notifyDevelopmentWithParamAndNodeWait('b', 'name', 'param', 'target')"/>
+        <action call="getNotifyDevelopmentState('')"/>
+        <action call="notifyDevelopmentWithParamAndNode('b', 'name', 'param', 'gone')"/>
+        <action call="updateSubTesmorVariables('b', 'sub', 'shown')"/>
+        <action call="messageSend('b', 'ping', 'param')"/>
+    </sequence>)X");
+    tree("pong", "<action call=\"setCoderDataVar('b', 'pong', getFunStringVar('消息参数'))\"/>");
+    trees["msg"]["ping"] = "pong";
+    manager->setTreeMap(trees);
+    run("tell");
+    EXPECT_THAT(game.heard, ElementsAre("open(shop) wait", "open(shop)", "update shown missing"));
+    EXPECT_EQ(game.lastNode, nullptr);
+    TesmorErrorInfo error;
+    EXPECT_EQ(manager->getCoderString("pong", error), "shop");
+    EXPECT_THAT(reports.ends, ElementsAre("pong::2=1", "tell::1=1"));
+    (void)target;
+}
+
+}  // namespace
+}  // namespace sandove
