@@ -13,6 +13,7 @@
 #include "bubble/app/config/AbTestMgr.h"
 #include "bubble/app/config/CoreFunc_User.h"
 #include "bubble/data/MPlayerData.h"
+#include "btree/Workspace.h"
 #include "bubble_sdk/Utils/CoreFunc_Log.h"
 #include "bubble_sdk/Utils/ui/CoreFunc_Nodes.h"
 #include "engine/core/EngineConfig.h"
@@ -23,6 +24,8 @@
 #include "engine_ext/assets/BigFile.h"
 #include "engine_ext/localization/LabelLocalizer.h"
 #include "engine_ext/storage/DataSave.h"
+#include "sandove/trees/BTManger.h"
+#include "sandove/trees/VuzBehaviorLoader.h"
 #include "tarvenn_sdk/TarVennClass/GTUser/GTUser.h"
 #include "tarvenn_sdk/TarVennClass/core/TarvennSdk.h"
 #include "tarvenn_sdk/TarVennClass/platform/NativeUtils.h"
@@ -85,7 +88,7 @@ void reportMemory() {
 
 bool GameApplication::applicationDidFinishLaunching() {
     configureEngine();
-    // TODO(wire): register the behaviour-tree agent's methods and properties
+    sandove::tesmorBtLoader::addMetaToVuzLader();
     seedFromClock();
     BigFile::getInstance();
     TarvennSdk::getInstance()->setLogMode(false);
@@ -107,8 +110,10 @@ bool GameApplication::applicationDidFinishLaunching() {
 
     if (!setUpScreen()) return false;
     reportMemory();
-    // TODO(wire): the tree workspace gets an empty file path, BTManger::getInstance(), the XML format,
-    // BTManger::startGame()
+    btree::Workspace::getInstance()->SetFilePath("");
+    BTManger::getInstance();
+    btree::Workspace::getInstance()->SetFileFormat(btree::Workspace::kXml);
+    BTManger::getInstance()->startGame();
     Sound::shared()->playEffect("Init", 0);
     BsGameMgr::getInstance()->run();
     return true;

@@ -36,7 +36,8 @@ VUZReader::VUZReader(NodeLoaderLibrary* library, VUZMemberVariableAssigner* assi
       _resolver(resolver),
       _listener(listener),
       _player(engine::makeRef<VUZAnimationManager>()),
-      _players(std::make_shared<AnimationManagerMap>()) {
+      _players(std::make_shared<AnimationManagerMap>()),
+      _tesmorManagers(std::make_shared<TesmorManagerMap>()) {
     _player->setRootContainerSize(engine::Director::getInstance()->getWinSize());
 }
 
@@ -45,6 +46,7 @@ VUZReader::VUZReader(const VUZReader* parent, VUZAnimationManager* player)
     _parent = parent;
     _player = player;
     _players = parent->_players;
+    _tesmorManagers = parent->_tesmorManagers;
     _loadedSheets = parent->_loadedSheets;
     setVUZRootPath(parent->_rootPath);
     setOwner(parent->_owner);
@@ -72,6 +74,7 @@ Node* VUZReader::readNodeGraphFromData(const SandoveInfo::VuzFile* file, Ref* ow
     setOwner(owner);
     _player->setRootContainerSize(parentSize);
     _players->clear();
+    _tesmorManagers->clear();
 
     Node* root = readFileWithCleanUp(true);
     if (!root) return nullptr;
@@ -96,7 +99,7 @@ bool VUZReader::readFrameNamesFromFile(const std::string& name) {
     return failOnBadString([this] { readSequences(); });
 }
 
-Node* VUZReader::readSubScene(const std::string& name, Node* parent, const std::string& /*nodeKey*/) {
+Node* VUZReader::readSubScene(const std::string& name, Node* parent, const std::string& nodeKey) {
     const std::string stem = deletePathExtension(_rootPath + name);
     std::string fileName = stem + std::string(getExtension());
     const auto exists = [](const std::string& file) {
@@ -116,8 +119,8 @@ Node* VUZReader::readSubScene(const std::string& name, Node* parent, const std::
         return nullptr;
     }
 
-    // TODO(wire): TesmorVuzManager::onAssignVUZTesmorVuzManagerTesmorPath. Once the sub-scene has its tree manager, and
-    // before its nodes are read, register it with every enclosing manager under a path that ends in nodeKey.
+    // Its tree manager is linked with the enclosing ones before its nodes are read (createTesmorManager).
+    reader._subScenePath = nodeKey;
     Node* root = reader.readFileWithCleanUp(false);
     if (root) reader.startAutoPlay();
     return root;
@@ -155,15 +158,14 @@ Node* VUZReader::readFileWithCleanUp(bool cleanUp) {
     Node* root = nullptr;
     failOnBadString([&] {
         readSequences();
-        // TODO(wire): TesmorVuzManager::create, for a tree scene or a scene inside one, with _player and the tree and
-        // parameter tables of _file->tesmor().
+        createTesmorManager();
         root = readNodeGraph(nullptr, _file->root());
     });
     if (!root) return nullptr;
 
     (*_players)[root] = _player;
     if (cleanUp) clearUserObjects(*root);
-    // TODO(wire): TesmorVuzManager::parseTreeMapAndStartUpdate, when isTesmorNode().
+    if (_tesmorManager && isTesmorNode()) _tesmorManager->parseTreeMapAndStartUpdate();
     return root;
 }
 
@@ -178,6 +180,39 @@ void VUZReader::readFrameNames() {
 void VUZReader::startAutoPlay() {
     const int id = _player->getAutoPlaySequenceId();
     if (id != VUZSequence::kNone) _player->runAnimationsForSequenceIdTweenDuration(id, 0);
+}
+
+void VUZReader::createTesmorManager() {
+    const bool trees = isTesmorNode();
+    TesmorVuzManager* enclosing = _parent ? _parent->_tesmorManager.get() : nullptr;
+    _tesmorManager = nullptr;
+    if (!trees && !enclosing) return;
+
+    _tesmorManager = engine::RefPtr<TesmorVuzManager>::adopt(new TesmorVuzManager);
+    _tesmorManager->setVUZAnimationManager(_player);
+    if (trees) {
+        const SandoveInfo::Tesmor& block = _file->tesmor();
+        TesmorVuzManager::TreeMap treeMap;
+        for (const auto& [file, entry] : block.tesmortrees()) treeMap[entry.treetype()][entry.treename()] = file;
+        _tesmorManager->setTreeMap(std::move(treeMap));
+        TesmorVuzManager::FuncParamIndexs parameters;
+        for (const auto& [function, lists] : block.funcparamindexs()) {
+            parameters[function]["boolKeys"].assign(lists.boolkeys().begin(), lists.boolkeys().end());
+            parameters[function]["stringKeys"].assign(lists.stringkeys().begin(), lists.stringkeys().end());
+        }
+        _tesmorManager->setFuncParamIndexs(std::move(parameters));
+    }
+    if (!enclosing) return;
+    // Every manager that hears the enclosing scene's taps hears this one's too, under a path that ends in its key.
+    std::vector<RootVuzManger> ancestors;
+    for (const RootVuzManger& outer : enclosing->getAncestorManagers()) {
+        if (!outer.manager) continue;
+        const bool direct = outer.manager->getRootNode() == enclosing->getRootNode();
+        const std::string path = direct ? _subScenePath : outer.path + "::" + _subScenePath;
+        outer.manager->onAssignVUZTesmorVuzManagerTesmorPath(outer.manager, path.c_str(), _tesmorManager);
+        ancestors.push_back({path, outer.manager});
+    }
+    _tesmorManager->setAncestorManagers(std::move(ancestors));
 }
 
 bool VUZReader::isTesmorNode() const {

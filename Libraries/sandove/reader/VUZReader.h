@@ -13,6 +13,7 @@
 #include "sandove/reader/SceneError.h"
 #include "sandove/reader/VUZBatchNode.h"
 #include "sandove/timeline/VUZAnimationManager.h"
+#include "sandove/trees/TesmorVuzManager.h"
 
 namespace SandoveInfo {
 class Keyframe;
@@ -31,6 +32,9 @@ class NodeLoaderListener;
 class VUZFile;
 class VUZMemberVariableAssigner;
 class VUZSelectorResolver;
+
+/// The tree managers of a load, by the root nodes of their scenes.
+using TesmorManagerMap = std::map<engine::Node*, engine::RefPtr<TesmorVuzManager>>;
 
 /// Builds the node tree of one scene file, and leaves a timeline player on its root as the user object. A reader serves
 /// one load and usually lives on the stack:
@@ -81,6 +85,10 @@ public:
     const AnimationManagerMap& getAnimationManagers() const { return *_players; }
     /// Whether the file runs behaviour trees.
     bool isTesmorNode() const;
+    /// The tree manager of the scene read last; none when it has no trees.
+    TesmorVuzManager* getTesmorVuzManager() const { return _tesmorManager.get(); }
+    /// The managers of the scene and of its sub-scenes that run trees, by their root nodes.
+    const TesmorManagerMap& getTesmorVuzManagerMapPtr() const { return *_tesmorManagers; }
 
     // For the loaders, while a node is being read.
 
@@ -161,6 +169,8 @@ private:
     void assignVUZMemberVariable(const SandoveInfo::Node& record, engine::Node* node);
     void assignCustomProperty(const engine::ValueMap& properties, engine::Node* node);
 
+    /// A manager for a scene with trees, or for one inside such a scene, linked to the managers around it.
+    void createTesmorManager();
     void readSequences();
     void readChannels(const SandoveInfo::Sequences& record, VUZSequence& sequence) const;
     void readAnimatedProperties(engine::Node* node, const SandoveInfo::Node& record);
@@ -180,6 +190,10 @@ private:
     engine::RefPtr<VUZAnimationManager> _player;
     /// Shared with the readers of sub-scenes.
     std::shared_ptr<AnimationManagerMap> _players;
+    engine::RefPtr<TesmorVuzManager> _tesmorManager;
+    std::shared_ptr<TesmorManagerMap> _tesmorManagers;
+    /// For a sub-scene: the key of the node that holds it in the enclosing scene.
+    std::string _subScenePath;
     /// Views of the file's strings.
     std::set<std::string_view> _animatedNames;
     ScriptBindings _ownerBindings;

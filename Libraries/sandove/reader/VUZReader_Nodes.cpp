@@ -22,8 +22,13 @@ Node* VUZReader::readNodeGraph(Node* parent, const SandoveInfo::Node& record) {
     if (holder) node = unwrapSubScene(*holder, record);
     setUpCascading(*node, parent, customProperties);
 
-    // TODO(wire): TesmorVuzManager::onAssignVUZTesmorVuzManagerTesmorName, with the record's tesmorName and tesmorKey
-    // and the node, when that name is not empty.
+    if (_tesmorManager) {
+        const std::string& treeName = readCachedString(record.tesmorname());
+        if (!treeName.empty()) {
+            _tesmorManager->onAssignVUZTesmorVuzManagerTesmorName(_tesmorManager, treeName.c_str(),
+                                                                 readCachedString(record.tesmorkey()).c_str(), node);
+        }
+    }
     assignVUZMemberVariable(record, node);
     assignCustomProperty(customProperties, node);
 
@@ -69,8 +74,12 @@ void VUZReader::setRootNodeForOrtherManger(Node* node) {
         node->setMergeID(_areaId);
     }
     _player->setRootNode(node);
-    // TODO(wire): TesmorVuzManager::setRootNode; a tree scene's manager also enters the load's map of managers under
-    // the node, and its own list of enclosing managers with an empty path.
+    if (!_tesmorManager) return;
+    _tesmorManager->setRootNode(node);
+    if (isTesmorNode()) {
+        (*_tesmorManagers)[node] = _tesmorManager;
+        _tesmorManager->getAncestorManagers().push_back({"", _tesmorManager});
+    }
 }
 
 Node* VUZReader::unwrapSubScene(VUZFile& holder, const SandoveInfo::Node& record) {
@@ -86,6 +95,14 @@ Node* VUZReader::unwrapSubScene(VUZFile& holder, const SandoveInfo::Node& record
     root->setVisible(holder.isVisible());
     _player->moveAnimationsFromNode(&holder, root);
     if (_player->getRootNode() == &holder) _player->setRootNode(root);
+    if (_tesmorManager && _tesmorManager->getRootNode() == &holder) {
+        _tesmorManager->setRootNode(root);
+        if (const auto entry = _tesmorManagers->find(&holder); entry != _tesmorManagers->end()) {
+            auto manager = entry->second;
+            _tesmorManagers->erase(entry);
+            (*_tesmorManagers)[root] = manager;
+        }
+    }
     holder.setVUZFileNode(nullptr);
     return root;
 }

@@ -25,10 +25,8 @@ btree::File* TesmorFileManager::FileOpen(const char* path, int) {
     if (!path) return nullptr;
     // The runtime puts "/" in front of every tree path.
     const std::string name = *path ? std::string(path + 1) : std::string();
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    const std::string fullPath = files->fullPathForFilename(name);
-    if (fullPath.empty()) return nullptr;
-    const std::optional<std::string> bytes = files->getContents(fullPath);
+    // The engine resolves the name through its search paths, and reads packed assets as well as files.
+    const std::optional<std::string> bytes = engine::FileUtils::getInstance()->getContents(name);
     if (!bytes) return nullptr;
     return new EngineTesmorFile(path, static_cast<uint32_t>(bytes->size()),
                                 reinterpret_cast<const uint8_t*>(bytes->data()));

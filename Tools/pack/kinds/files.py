@@ -1,6 +1,7 @@
 """Files that the game reads as they are: tables/ and shaders/ go flat into bin/, and files/ keeps its paths."""
 
 import json
+from xml.etree import ElementTree
 
 from .. import tables, templates
 from ..errors import ContentError
@@ -13,7 +14,14 @@ def _check_json(text):
         raise ContentError(text.where(error.lineno - 1), error.msg) from None
 
 
-_CHECKS = {".csv": tables.rows, ".json": _check_json}
+def _check_xml(text):
+    try:
+        ElementTree.fromstring(text.text)
+    except ElementTree.ParseError as error:
+        raise ContentError(text.where(error.position[0] - 1), f"not well-formed XML: {error.msg}") from None
+
+
+_CHECKS = {".csv": tables.rows, ".json": _check_json, ".xml": _check_xml}
 
 
 def _expand(source, macros):

@@ -1,0 +1,78 @@
+#include "SceneTest.h"
+#include "engine/widgets/ControlButton.h"
+#include "sandove/trees/BTManger.h"
+#include "sandove/trees/TesmorVuzManager.h"
+#include "sandove/trees/VuzBehaviorLoader.h"
+
+namespace sandove {
+namespace {
+
+/// A tree that adds its own name to the global text "order".
+void writeOrderTree(const std::string& name, const std::string& extra = "") {
+    support::writeAsset(name + ".xml", fmt::format(R"X(<?xml version="1.0"?>
+<tree><sequence>
+    <action call="storageTemporaryVariablesString('before', getGlobalString('order'))"/>
+    <action call="storageTemporaryVariablesString('me', '{} ')"/>
+    <action call="setGlobalDataVar('b', 'order', stringLink('before', 'me'))"/>
+    {}
+</sequence></tree>)X", name, extra));
+}
+
+std::string order() {
+    TesmorErrorInfo error;
+    return BTManger::getInstance()->getGlobalDataVar("order", error);
+}
+
+class TreesReaderTest : public SceneTest {
+protected:
+    TreesReaderTest() {
+        support::useEmptyAssets();
+        static const bool registered = [] {
+            tesmorBtLoader::addMetaToVuzLader();
+            return true;
+        }();
+        (void)registered;
+        BTManger::getInstance();
+    }
+};
+
+TEST_F(TreesReaderTest, ATapInASubSceneReachesTheTreesAroundIt) {
+    for (const char* name : {"subPress", "subOwn", "topPress"}) writeOrderTree(name);
+    VUZReader reader(library);
+    engine::Node* root = stage.add(reader.readNodeGraphFromFile("treeScene"));
+    ASSERT_NE(root, nullptr);
+    TesmorVuzManager* top = reader.getTesmorVuzManager();
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(reader.getTesmorVuzManagerMapPtr().size(), 2u);
+    TesmorErrorInfo error;
+    TesmorVuzManager* panel = top->getTesmorVuzManagerByPath("panel", error);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_NE(top->getNodeByKey("mark", error), nullptr);
+    EXPECT_EQ(top->getNodeByKey("panel", error), panel->getRootNode());
+
+    stage.step();
+    stage.tap(panel->getNodeByKey("go", error));
+    EXPECT_EQ(order(), "subPress topPress subOwn ");
+    EXPECT_EQ(error.code, 0);
+}
+
+TEST_F(TreesReaderTest, FunctionsAndMessagesStartTheSceneTrees) {
+    writeOrderTree("hello", R"X(<action call="setCoderDataVar('b', 'who', getFunStringVar('who'))"/>
+        <action call="storageTemporaryVariablesString('hi', 'there')"/>
+        <action call="messageSend('b', 'greet', 'hi')"/>)X");
+    writeOrderTree("greet", R"X(<action call="setCoderDataVar('b', 'heard', getFunStringVar('消息参数'))"/>)X");
+    VUZReader reader(library);
+    stage.add(reader.readNodeGraphFromFile("treeScene"));
+    TesmorVuzManager* top = reader.getTesmorVuzManager();
+    stage.step();
+    EXPECT_EQ(top->runTesmorWhitFunName("hello", {}, {{"who", "you"}}), "hello::1");
+    EXPECT_EQ(top->runTesmorWhitFunName("nothing", {}, {}), "");
+    TesmorErrorInfo error;
+    EXPECT_EQ(top->getCoderString("who", error), "you");
+    EXPECT_EQ(top->getCoderString("heard", error), "there");
+    EXPECT_EQ(order(), "hello greet ");
+    EXPECT_EQ(top->getFuncParamIndexs().at("hello").at("stringKeys"), std::vector<std::string>{"who"});
+}
+
+}  // namespace
+}  // namespace sandove
