@@ -32,11 +32,12 @@ struct Scene {
         (void)registered;
         auto* files = engine::FileUtils::getInstance();
         const std::string folder = files->getWritablePath() + "trees/";
-        files->writeStringToFile(R"(<tree><sequence>
+        files->createDirectory(folder);
+        files->writeStringToFile(R"X(<tree><sequence>
             <action call="notifyDevelopmentWait('b', 'name')"/>
             <action call="getNotifyDevelopmentState('')"/>
-        </sequence></tree>)", folder + "wait.xml");
-        files->writeStringToFile(R"(<tree><action call="globalListVarAdd('b', 'list', 'x')"/></tree>)",
+        </sequence></tree>)X", folder + "wait.xml");
+        files->writeStringToFile(R"X(<tree><action call="globalListVarAdd('b', 'list', 'x')"/></tree>)X",
                                  folder + "add.xml");
         files->addSearchPath(folder, true);
         root = engine::Node::create();
@@ -49,7 +50,7 @@ struct Scene {
     engine::RefPtr<TesmorVuzManager> manager;
 };
 
-const bench::Figure parsing("trees: one file run 1000 times, files opened", bench::atMost(1), [] {
+const bench::Figure parsing("one file run 1000 times, files opened", bench::atMost(1), [] {
     Scene scene;
     static CountingFiles files;
     for (int i = 0; i < 1000; ++i) {
@@ -58,7 +59,7 @@ const bench::Figure parsing("trees: one file run 1000 times, files opened", benc
     return files.opened;
 });
 
-const bench::Figure ticking("trees: ticking 500 waiting trees, reference frames", bench::atMost(0.2), [] {
+const bench::Figure ticking("ticking 500 waiting trees, reference frames", bench::atMost(0.2), [] {
     const double frame = bench::referenceFrameSeconds();
     Scene scene;
     for (int i = 0; i < 500; ++i) scene.manager->runTesmorTree("wait", {}, {});
@@ -77,7 +78,7 @@ double secondsToAppend(int count) {
     });
 }
 
-const bench::Figure appending("trees: list appends, 10 times as many", bench::kLinear,
+const bench::Figure appending("list appends, 10 times as many", bench::kLinear,
                               [] { return secondsToAppend(100000) / secondsToAppend(10000); });
 
 }  // namespace
