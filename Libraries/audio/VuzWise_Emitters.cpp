@@ -16,7 +16,8 @@ sound::ObjectId emitterIdOf(const std::string& event, const engine::Node* node) 
 void VuzWise::EmitterCache::update() const {
     for (const auto& [object, emitter] : emitters) {
         const engine::Vec2 at = emitter.node->convertToWorldSpaceAR({0, 0});
-        sound::Engine::getInstance()->setPosition(object, SoundWorldPosToSoundPos(EngineWorldPosToSoundWorldPos({at.x, at.y, 0})));
+        sound::Engine::getInstance()->setPosition(
+            object, SoundWorldPosToSoundPos(EngineWorldPosToSoundWorldPos({at.x, at.y, 0})));
     }
 }
 

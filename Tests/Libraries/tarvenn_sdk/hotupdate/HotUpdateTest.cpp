@@ -208,12 +208,11 @@ TEST_F(HotUpdate, TheRequestDescribesTheInstallAndTriggersWaitTheirTurn) {
     const auto starts = rig.server.requests("/hot-update/OnStart");
     ASSERT_EQ(starts.size(), 2u);
     EXPECT_EQ(starts[1].headers.at("user-agent"), "TarvennSDK/1.0");
-    EXPECT_THAT(
-        starts[1].body,
-        testing::MatchesRegex(
-            R"(\{"applied_hotfix_patch_info": \[\], "applied_kv_update_info": \[\], "client_group": "0", )"
-            R"("crash_times": 0, "current_level": -?[0-9]+, "max_level": -?[0-9]+, "package_name": ".+", )"
-            R"("random_uuid": ".+", "rollout_id": 100, "version": 1\})"));
+    EXPECT_THAT(starts[1].body,
+                testing::MatchesRegex(
+                    R"(\{"applied_hotfix_patch_info": \[\], "applied_kv_update_info": \[\], "client_group": "0", )"
+                    R"("crash_times": 0, "current_level": -?[0-9]+, "max_level": -?[0-9]+, "package_name": ".+", )"
+                    R"("random_uuid": ".+", "rollout_id": 100, "version": 1\})"));
 
     base::WallClock::advance(1199);
     rig.controller->onResume();
@@ -268,8 +267,8 @@ TEST_F(HotUpdate, AServerWithATrustedCertificateIsUsedOverHttps) {
     secure.reply("/files/one", {.body = "one"});
     auto patch = rig.patch(1, {});
     patch["add"] = Json::Array{Json::Object{{"file_assetId", "one"}, {"config_path", "/sub/a"}}};
-    patch["file_download_list"] = Json::Array{
-        Json::Object{{"file_id", "one"}, {"url", secure.url("/files/one")}, {"md5", base::md5Hex("one")}}};
+    patch["file_download_list"] =
+        Json::Array{Json::Object{{"file_id", "one"}, {"url", secure.url("/files/one")}, {"md5", base::md5Hex("one")}}};
     secure.reply("*", {.body = Json(Json::Object{{"patch", Json::Array{patch}}}).dump()});
 
     rig.launch(secure.url());
