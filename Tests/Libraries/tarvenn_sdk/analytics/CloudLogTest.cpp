@@ -34,11 +34,21 @@ std::string localTime() {
     return text;
 }
 
+/// Each launch is a child process, forked while the loopback servers' threads run, which ThreadSanitizer refuses.
+bool cannotForkLaunches() {
+#if defined(__SANITIZE_THREAD__)
+    return true;
+#else
+    return false;
+#endif
+}
+
 VuzEventLogger& logger() {
     return *VuzEventLogger::getInstance();
 }
 
 TEST_F(CloudLog, DecidesOnceFromTheModeAndItsOverrides) {
+    if (cannotForkLaunches()) GTEST_SKIP() << "launches are forked";
     const struct {
         const char* lines;
         bool open;
@@ -189,6 +199,7 @@ TEST_F(CloudLog, TheReplysStatusDecidesWhetherTheBatchEnds) {
 }
 
 TEST_F(CloudLog, NoEventIsLostAcrossFailuresAPauseAndARestart) {
+    if (cannotForkLaunches()) GTEST_SKIP() << "launches are forked";
     configureLog();
     // Two failures, then a request that is never answered, then acceptance.
     script({{.status = 500}, {.status = 503}, {.stall = true}});
