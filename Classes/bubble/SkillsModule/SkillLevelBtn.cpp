@@ -2,6 +2,7 @@
 
 #include "audio/Sound.h"
 #include "base/Log.h"
+#include "bubble/HomeUI/shop/ShopBuyItemUI.h"
 #include "bubble/SkillsModule/SkillsModule.h"
 #include "bubble/app/BsGameMgr.h"
 #include "bubble/data/ItemModule.h"
@@ -127,8 +128,8 @@ void SkillLevelBtn::recommend(bool on) {
 
 void SkillLevelBtn::use() {
     if (_state != kChosen) return;
-    const IAPPlacement placement = BsGameMgr::getInstance()->getGameScene() ? IAPPlacement_InLevel
-                                                                            : IAPPlacement_BeforeLevel;
+    const IAPPlacement placement =
+        BsGameMgr::getInstance()->getGameScene() ? IAPPlacement_InLevel : IAPPlacement_BeforeLevel;
     ItemModule::getInstance()->exchangeItems(placement, static_cast<ItemProp>(_itemId), -1);
 }
 
@@ -157,9 +158,8 @@ void SkillLevelBtn::onClickSceneButton(Ref*, Control::EventType) {
             MPlayerData::getInstance()->addCurSkill();
             break;
         case kNoneOwned: {
-            [[maybe_unused]] const bool hard =
-                _layer && MMapData::getInstance()->getLevelOfDiffculty(_layer->getLevel()) == kHard;
-            // TODO(wire): ShopBuyItemUI::getInstance()->open(_shopId, hard, {})
+            const bool hard = _layer && MMapData::getInstance()->getLevelOfDiffculty(_layer->getLevel()) == kHard;
+            if (auto* popup = ShopBuyItemUI::getInstance()) popup->open(_shopId, hard, {});
             break;
         }
         case kChosen:

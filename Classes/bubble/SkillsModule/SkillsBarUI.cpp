@@ -4,8 +4,8 @@
 #include "bubble/SkillsModule/SkillsBtnBomb.h"
 #include "bubble/SkillsModule/SkillsBtnFlash.h"
 #include "bubble/SkillsModule/SkillsBtnOldRainbow.h"
-#include "bubble/SkillsModule/SkillsBtnRocket.h"
 #include "bubble/SkillsModule/SkillsBtnRainbow.h"
+#include "bubble/SkillsModule/SkillsBtnRocket.h"
 #include "bubble/SkillsModule/SkillsGenerator.h"
 #include "bubble/app/QCoreHelper.h"
 #include "bubble/data/CoreFunc_Progress.h"
@@ -57,8 +57,10 @@ bool SkillsBarUI::init(BsGameLayer* layer) {
     _oldRainbow = SkillsBtnOldRainbow::create(this);
     _flash = SkillsBtnFlash::create(this);
     _rocket = SkillsBtnRocket::create(this);
-    const std::pair<const char*, SkillsBtnBase*> places[] = {
-        {"icon_parent_0", _bomb}, {"icon_parent_1", _oldRainbow}, {"icon_parent_2", _flash}, {"icon_parent_3", _rocket}};
+    const std::pair<const char*, SkillsBtnBase*> places[] = {{"icon_parent_0", _bomb},
+                                                             {"icon_parent_1", _oldRainbow},
+                                                             {"icon_parent_2", _flash},
+                                                             {"icon_parent_3", _rocket}};
     for (const auto& [outlet, button] : places) {
         if (!button) continue;
         if (Node* parent = _barLayer->getOutletByName(outlet)) parent->addChild(button);

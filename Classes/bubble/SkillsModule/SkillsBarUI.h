@@ -47,7 +47,8 @@ public:
 
     /// The unlock tip above a button. Arrow kinds: 0 left, 1 middle, 2 right.
     void showTips(const std::string& text, engine::Vec2 worldPos, int arrowKind);
-    void onComboEvent(float comboValue, const std::unordered_map<int, float>& values, const std::function<void()>& done);
+    void onComboEvent(float comboValue, const std::unordered_map<int, float>& values,
+                      const std::function<void()>& done);
     void setDropBubbleDelta(int count);
     void setAllowUseSkills(bool allow);
     bool allowUseSkills() const;

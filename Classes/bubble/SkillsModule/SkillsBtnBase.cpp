@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "audio/Sound.h"
+#include "bubble/HomeUI/shop/ShopBuyItemUI.h"
 #include "bubble/SkillsModule/SkillsBtnIcon.h"
 #include "bubble/SkillsModule/SkillsCommon_Guide.h"
 #include "bubble/app/config/AbTestMgr.h"
@@ -114,7 +115,7 @@ void SkillsBtnBase::_onClickIcon() {
     } else if (items >= 1) {
         _setShootBubble({SkillsTag_Owned, true, _traits.item});
     } else {
-        // TODO(wire): ShopBuyItemUI::getInstance()->open(info.shopId, _difficulty == kHard, {})
+        if (auto* popup = ShopBuyItemUI::getInstance()) popup->open(info.shopId, _difficulty == kHard, {});
     }
     if (_guide) {
         _guide->showNext([this] {
@@ -130,8 +131,8 @@ bool SkillsBtnBase::_setShootBubble(const SkillsStartData& data) {
     _layer->getShooterUI()->propBubbleSet(_traits.projectile);
     _bar->setModeSkillsStart(this, data);
     if (ScreenRecord* record = _layer->getScreenRecord()) {
-        record->recordAction(RecordAction_Booster, {{"SkillType", std::to_string(_traits.kind)},
-                                                    {"SkillTag", std::to_string(data.tag)}});
+        record->recordAction(RecordAction_Booster,
+                             {{"SkillType", std::to_string(_traits.kind)}, {"SkillTag", std::to_string(data.tag)}});
     }
     return true;
 }

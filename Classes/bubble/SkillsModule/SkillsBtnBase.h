@@ -17,10 +17,10 @@ struct SkillsBtnTraits {
     SkillType kind;
     ItemProp item;
     const char* iconScene;
-    bool colourTag;       ///< shown when the energy comes from specific colours
-    int energyMaximum;    ///< the bar's gauge reads energy ÷ this
-    ItemProp chargedItem; ///< granted when full, charged for a charged use; none where there is no charge
-    int projectile;       ///< armed on the shooter
+    bool colourTag;        ///< shown when the energy comes from specific colours
+    int energyMaximum;     ///< the bar's gauge reads energy ÷ this
+    ItemProp chargedItem;  ///< granted when full, charged for a charged use; none where there is no charge
+    int projectile;        ///< armed on the shooter
     const char* selectSound;
     int arrowKind;  ///< of the unlock tip
     const char* guideKey;

@@ -16,9 +16,9 @@ constexpr int kColourMaximum = 15;
 
 bool SkillsBtnBomb::init(SkillsBarUI* bar) {
     const bool byColour = AbTestMgr::getInstance()->isEnergyFromSpecifcColor();
-    return initWithTraits(bar, {SkillType_Bomb, ItemProp_Bomb, "道具_底部按钮", true,
-                                byColour ? kColourMaximum : kMaximum, ItemProp_BombEnergyFull, 2,
-                                "Sound_Item_Bomb_Select", 0, "skill_tbn_bomb_guide"});
+    return initWithTraits(bar,
+                          {SkillType_Bomb, ItemProp_Bomb, "道具_底部按钮", true, byColour ? kColourMaximum : kMaximum,
+                           ItemProp_BombEnergyFull, 2, "Sound_Item_Bomb_Select", 0, "skill_tbn_bomb_guide"});
 }
 
 engine::Vec2 SkillsBtnBomb::getColorTagWorldPos() {

@@ -43,9 +43,11 @@ constexpr int kSceneLayerPool = 1;
 constexpr float kSendDelay = 0.9f;
 
 const std::string* progressPicture(int luckyColour) {
-    static const std::map<int, std::string> pictures{
-        {1, "道具_充能进度条_0.png"}, {2, "道具_充能进度条_1.png"}, {4, "道具_充能进度条_2.png"},
-        {8, "道具_充能进度条_3.png"}, {16, "道具_充能进度条_4.png"}};
+    static const std::map<int, std::string> pictures{{1, "道具_充能进度条_0.png"},
+                                                     {2, "道具_充能进度条_1.png"},
+                                                     {4, "道具_充能进度条_2.png"},
+                                                     {8, "道具_充能进度条_3.png"},
+                                                     {16, "道具_充能进度条_4.png"}};
     const auto found = pictures.find(luckyColour);
     return found == pictures.end() ? nullptr : &found->second;
 }

@@ -13,7 +13,8 @@ class ProgressTimer;
 }  // namespace engine
 
 /// The view of one bottom booster button: the booster's picture, its count, an add or infinity sign, a round charge
-/// gauge with a glowing liquid line, an optional bubble colour tag, and a click action. The buttons decide what it shows.
+/// gauge with a glowing liquid line, an optional bubble colour tag, and a click action. The buttons decide what it
+/// shows.
 class SkillsBtnIcon : public engine::Node {
 public:
     static SkillsBtnIcon* create(const std::string& sceneName, int difficulty) {

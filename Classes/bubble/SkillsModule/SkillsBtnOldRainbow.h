@@ -6,10 +6,16 @@
 /// nothing to do with the charged rainbow beside the bar.
 class SkillsBtnOldRainbow : public SkillsBtnBase {
 public:
-    static constexpr SkillsBtnTraits kTraits{SkillType_Rainbow, ItemProp_Rainbow, "道具_底部按钮",
-                                             false,             20,               ItemProp_None,
-                                             3,                 "Sound_Item_Fan_Select",
-                                             1,                 "skill_tbn_orainbow_guide"};
+    static constexpr SkillsBtnTraits kTraits{SkillType_Rainbow,
+                                             ItemProp_Rainbow,
+                                             "道具_底部按钮",
+                                             false,
+                                             20,
+                                             ItemProp_None,
+                                             3,
+                                             "Sound_Item_Fan_Select",
+                                             1,
+                                             "skill_tbn_orainbow_guide"};
 
     static SkillsBtnOldRainbow* create(SkillsBarUI* bar) { return engine::create<SkillsBtnOldRainbow>(bar); }
     using Node::init;

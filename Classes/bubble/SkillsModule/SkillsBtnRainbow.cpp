@@ -84,7 +84,8 @@ float SkillsBtnRainbow::onEliminate(float hit) {
         result = _scene->getAnimTime(full);
     }
     if (_energy > 0) {
-        if (auto* combo = _scene->getOutletByName<QCoreLayer>("combo")) combo->playAnim(fmt::format("连击提示_{}", _energy));
+        if (auto* combo = _scene->getOutletByName<QCoreLayer>("combo"))
+            combo->playAnim(fmt::format("连击提示_{}", _energy));
     }
     return result;
 }
@@ -145,7 +146,8 @@ float SkillsBtnRainbow::playFxBubbleToShootPos(Vec2 target) {
         effect->playAnim(_byMode("常态_循环", "双倍_循环"));
     }
     carrier->setVisible(false);
-    if (Node* anchor = _scene->getOutletByName("anchor_fly")) CoreFunc::setWorldPosition(carrier, CoreFunc::getWorldPosition(anchor));
+    if (Node* anchor = _scene->getOutletByName("anchor_fly"))
+        CoreFunc::setWorldPosition(carrier, CoreFunc::getWorldPosition(anchor));
     carrier->runAction(Sequence::create(DelayTime::create(kFlyWait), Show::create(),
                                         JumpTo::create(kFlyTime, running->convertToNodeSpace(target), kJumpHeight, 1),
                                         RemoveSelf::create()));

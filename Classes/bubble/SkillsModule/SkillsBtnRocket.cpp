@@ -16,9 +16,9 @@ constexpr int kColourMaximum = 15;
 
 bool SkillsBtnRocket::init(SkillsBarUI* bar) {
     const bool byColour = AbTestMgr::getInstance()->isEnergyFromSpecifcColor();
-    return initWithTraits(bar, {SkillType_Rocket, ItemProp_Rocket, "道具_底部按钮_火箭", true,
-                                byColour ? kColourMaximum : kMaximum, ItemProp_RocketEnergyFull, 4,
-                                "Sound_Item_Rocket_Select", 2, "skill_tbn_rocket_guide"});
+    return initWithTraits(
+        bar, {SkillType_Rocket, ItemProp_Rocket, "道具_底部按钮_火箭", true, byColour ? kColourMaximum : kMaximum,
+              ItemProp_RocketEnergyFull, 4, "Sound_Item_Rocket_Select", 2, "skill_tbn_rocket_guide"});
 }
 
 engine::Vec2 SkillsBtnRocket::getColorTagWorldPos() {

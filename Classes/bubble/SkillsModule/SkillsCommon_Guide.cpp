@@ -26,9 +26,9 @@ struct GuideTexts {
 
 const GuideTexts& textsOf(ItemProp item) {
     static const std::map<int, GuideTexts> table{
-        {ItemProp_Flash, {113, 267, 86}},          {ItemProp_Bomb, {111, 267, 269}}, {ItemProp_Rocket, {114, 267, 270}},
-        {ItemProp_Rainbow, {112, 267, 84}},        {ItemProp_PlusThreeBalls, {262, 266, 268}},
-        {ItemProp_Dye, {265, 267, 271}},
+        {ItemProp_Flash, {113, 267, 86}},           {ItemProp_Bomb, {111, 267, 269}},
+        {ItemProp_Rocket, {114, 267, 270}},         {ItemProp_Rainbow, {112, 267, 84}},
+        {ItemProp_PlusThreeBalls, {262, 266, 268}}, {ItemProp_Dye, {265, 267, 271}},
     };
     return table.at(item);
 }

@@ -136,8 +136,7 @@ void SkillsGenerator::createButterfly(const ButterflyInitParams& params) {
     ButterflyInitParams flight = params;
     flight.targetBubble = target->getID();
     const int grid = target->randomBubbleGrid();
-    const Vec2 landing =
-        params.parent->convertToNodeSpace(params.boardLayer->gridToScreen(BsGrid::indexToGrid(grid)));
+    const Vec2 landing = params.parent->convertToNodeSpace(params.boardLayer->gridToScreen(BsGrid::indexToGrid(grid)));
     const int file = board->getGameDelegate()->getRandom() % kPathFiles + 1;
     const RefPtr path = sandove::SandoveAnim::createFromAnimFile(fmt::format("butterfly_anim_{}.anim", file));
     path->startPoint = params.startPos;
@@ -161,8 +160,8 @@ void SkillsGenerator::createButterfly(const ButterflyInitParams& params) {
 
 void SkillsGenerator::_arrive(Node* butterfly, const ButterflyInitParams& params, int grid,
                               const std::shared_ptr<bool>& handedOver) {
-    if (auto* scene = dynamic_cast<QCoreLayer*>(butterfly->getChildren().empty() ? nullptr
-                                                                                   : butterfly->getChildren()[0].get())) {
+    if (auto* scene =
+            dynamic_cast<QCoreLayer*>(butterfly->getChildren().empty() ? nullptr : butterfly->getChildren()[0].get())) {
         scene->playAnim(kHit);
     }
     BsBoard* board = params.boardLayer->getBoard();

@@ -22,14 +22,14 @@ public:
     static constexpr int kButterflyElement = 50;
 
     struct ButterflyInitParams {
-        int targetBubble = 0;  ///< an instance id
+        int targetBubble = 0;   ///< an instance id
         engine::Vec2 startPos;  ///< in the parent's space
         engine::Node* parent = nullptr;
         BsBoardLayer* boardLayer = nullptr;
         std::function<void()> done;  ///< when this butterfly has finished; may be empty
         float scale = 1;             ///< carried along, read by no step
         float scaleAtArrival = 1;
-        float worldScale = 1;        ///< at take-off
+        float worldScale = 1;       ///< at take-off
         int presetTargetGrid = -1;  ///< from 1 on, a bubble on that grid is taken instead of the target
         int presetAttackGrid = -1;  ///< handed to the element
     };

@@ -7,6 +7,7 @@
 #include "bubble/HomeUI/nav/NavgationBar.h"
 #include "bubble/HomeUI/shortcuts/FreeGoldShortcut.h"
 #include "bubble/HomeUI/video/MTipsUI.h"
+#include "bubble/SkillsModule/SkillLevelBtn.h"
 #include "bubble_sdk/Utils/ui/QCoreBtn.h"
 #include "bubble_sdk/Utils/ui/QCoreBtnScale.h"
 
@@ -17,7 +18,7 @@ sandove::NodeLoaderLibrary* QCoreHelper::getNodeLoaderLibrary() {
     library->registerNodeLoader("QCoreBtnScale", LoaderOf<QCoreBtnScale>::loader());
     library->registerNodeLoader("QCoreBtn", QCoreBtnLoader::loader());
     library->registerNodeLoader("GoldCoinBarUI", LoaderOf<GoldCoinBarUI>::loader());
-    // TODO(wire): SkillLevelBtn
+    library->registerNodeLoader("SkillLevelBtn", SkillLevelBtnLoader::loader());
 
     library->registerNodeLoader("MTipsUI", MTipsUILoader::loader());
     library->registerNodeLoader("FreeGoldShortcut", FreeGoldShortcutLoader::loader());

@@ -2,8 +2,11 @@
 
 #include "bubble/HomeUI/results/MoreStepUI.h"
 #include "bubble/HomeUI/video/MAddStepVideo.h"
+#include "bubble/SkillsModule/SkillsBarUI.h"
+#include "bubble/SkillsModule/SkillsBtnRainbow.h"
 #include "bubble/board/BsBoard.h"
 #include "bubble/board/BsKind.h"
+#include "bubble/data/SuperPropsModule.h"
 #include "bubble/level/BsGameChecker.h"
 #include "bubble/level/BsGameLayer.h"
 #include "bubble/level/LevelPlayData.h"
@@ -68,8 +71,9 @@ void BsGameLayer::_countCombo(const Next& next) {
         if (_rolePanda) _reactToRound(combo.atmosphere);
     }
     _colorGenerator->processAfterRound(cleared);
-    // TODO(wire): with a bar, wait for SkillsBarUI::onComboEvent(_roundClearWeight, _roundColorWeights, next).
-    next();
+    if (!_skillsBar) return next();
+    const std::unordered_map<int, float> weights(_roundColorWeights.begin(), _roundColorWeights.end());
+    _skillsBar->onComboEvent(_roundClearWeight, weights, next);
 }
 
 void BsGameLayer::_reactToRound(int atmosphere) {
@@ -86,7 +90,7 @@ void BsGameLayer::_reactToRound(int atmosphere) {
 
 void BsGameLayer::_closeBoosters(const Next& next) {
     _shooterLayer->setTouchEnable(false);
-    // TODO(wire): SkillsBarUI::setModeSkillsEnd(), when there is a bar.
+    if (_skillsBar) _skillsBar->setModeSkillsEnd();
     if (_shooterUI->isPropActive() && !_shooterUI->propBubbleGet()) _shooterUI->propBubbleClose();
     next();
 }
@@ -126,9 +130,14 @@ void BsGameLayer::_repairQueue(const Next& next) {
 void BsGameLayer::_refillQueue(const Next& next) {
     _shooterUI->pushBubble({});
     _refreshMirror(_shooterUI->commonBubbleGetColor(0));
-    // TODO(wire): with a bar and SuperPropsModule::isRainbowUnlock(getLevel()): if its rainbow button is active,
-    // SkillsBtnRainbow::onEliminate(1) and wait for SkillsBarUI::releaseRainbowSkills(next); else onEliminate(0).
-    next();
+    SkillsBtnRainbow* rainbow = _skillsBar ? _skillsBar->getRainbowBtn() : nullptr;
+    if (!rainbow || !SuperPropsModule::getInstance()->isRainbowUnlock(getLevel())) return next();
+    if (!rainbow->isActive()) {
+        rainbow->onEliminate(0);
+        return next();
+    }
+    rainbow->onEliminate(1);
+    _skillsBar->releaseRainbowSkills(next);
 }
 
 void BsGameLayer::_celebrate(const Next& next) {

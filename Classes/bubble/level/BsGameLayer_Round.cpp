@@ -1,5 +1,7 @@
 // The level's side of the round: from the shot until the board has settled.
 
+#include "bubble/SkillsModule/SkillsBarUI.h"
+#include "bubble/SkillsModule/SkillsBtnRainbow.h"
 #include "bubble/app/config/AbTestMgr.h"
 #include "bubble/board/BsBoard.h"
 #include "bubble/board/BsRecords.h"
@@ -59,7 +61,7 @@ void BsGameLayer::_setInputOpen(bool open) {
     _inputOpen = open;
     _shooterUI->setTouchSwitchBubble(open);
     _shooterLayer->setTouchEnable(open);
-    // TODO(wire): SkillsBarUI::setAllowUseSkills(open), when there is a bar.
+    if (_skillsBar) _skillsBar->setAllowUseSkills(open);
 }
 
 void BsGameLayer::_onBubbleFired(ShootBubble* projectile, const Vec2& landing) {
@@ -69,8 +71,8 @@ void BsGameLayer::_onBubbleFired(ShootBubble* projectile, const Vec2& landing) {
     _stateMachine->sendEvent(ClearState::kShotFired, {});
 
     const bool superRainbow = projectile->getTid() == ShootBubble::kSuperRainbow;
-    // TODO(wire): SkillsBtnRainbow::setIsActive(!superRainbow), when the bar has that button and
-    // SuperPropsModule::isRainbowUnlock(getLevel()).
+    SkillsBtnRainbow* rainbow = _skillsBar ? _skillsBar->getRainbowBtn() : nullptr;
+    if (rainbow && SuperPropsModule::getInstance()->isRainbowUnlock(getLevel())) rainbow->setIsActive(!superRainbow);
     if (superRainbow) ItemModule::getInstance()->exchangeItems(IAPPlacement_InLevel, ItemProp_ChargedRainbow, -1);
 }
 

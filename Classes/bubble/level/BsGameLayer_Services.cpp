@@ -1,10 +1,14 @@
 // What the board and the element kinds ask of the level.
 
 #include "audio/Sound.h"
+#include "bubble/SkillsModule/SkillsBarUI.h"
+#include "bubble/SkillsModule/SkillsBtnButterfly.h"
+#include "bubble/SkillsModule/SkillsBtnRainbow.h"
 #include "bubble/app/config/AbTestMgr.h"
 #include "bubble/app/config/ColorBubbleConfig.h"
 #include "bubble/board/BsBoard.h"
 #include "bubble/board/BsElementFactory.h"
+#include "bubble/board/BsGrid.h"
 #include "bubble/board/BsKind.h"
 #include "bubble/board/view/BsBoardLayer.h"
 #include "bubble/board/view/BsElmAnimFactory.h"
@@ -137,8 +141,11 @@ BsValue BsGameLayer::invokeMethod(const std::string& name, const BsValue& args) 
                    pointOf(args));
     } else if (name == "func_onIronChainBloodDrop") {
         _countCleared(args.at("color").asInt(), SuperPropsModule::getInstance()->getIronChainChargingValue());
-        // TODO(wire): with a bar and SuperPropsModule::isButterflyUnlock(getLevel()),
-        // SkillsBtnButterfly::collectEnergy(color, the world position of the cell "grid_index", this).
+        SkillsBtnButterfly* butterfly = _skillsBar ? _skillsBar->getButterflyBtn() : nullptr;
+        if (butterfly && SuperPropsModule::getInstance()->isButterflyUnlock(getLevel())) {
+            const Vec2 cell = gridToScreen(BsGrid::indexToGrid(args.at("grid_index").asInt()));
+            butterfly->collectEnergy(args.at("color").asInt(), convertToNodeSpace(cell), this);
+        }
     } else if (name == "func_butterfly_invoke") {
         ItemModule::getInstance()->exchangeItems(IAPPlacement_InLevel, ItemProp_ButterflyScriptCall, -1);
     } else if (name == "func_addStep") {
@@ -147,8 +154,10 @@ BsValue BsGameLayer::invokeMethod(const std::string& name, const BsValue& args) 
     } else if (name == "panda_addTarget") {
         _flyCollectedTarget(args.at("w_scale").asFloat(), args.at("grid_idx").asInt(), args.at("efx_idx").asInt());
     }
-    // TODO(wire): on "match_miss", SkillsBtnRainbow::setIsActive(false), when the bar has that button and
-    // SuperPropsModule::isRainbowUnlock(getLevel()).
+    SkillsBtnRainbow* rainbow = _skillsBar ? _skillsBar->getRainbowBtn() : nullptr;
+    if (name == "match_miss" && rainbow && SuperPropsModule::getInstance()->isRainbowUnlock(getLevel())) {
+        rainbow->setIsActive(false);
+    }
     return {};
 }
 

@@ -4,6 +4,7 @@
 #include "bubble/HomeUI/guides/GuideAimlineOpt.h"
 #include "bubble/HomeUI/guides/GuideBubbleNew.h"
 #include "bubble/HomeUI/guides/MGuideSwitchOpt.h"
+#include "bubble/SkillsModule/SkillsBarUI.h"
 #include "bubble/SkillsModule/SuperPropsGameStart.h"
 #include "bubble/app/config/AbTestMgr.h"
 #include "bubble/app/config/GameConfig.h"
@@ -97,7 +98,7 @@ void BsGameLayer::_processNext() {
         });
         return;
     }
-    // TODO(wire): SkillsBarUI::setAllowUseSkills(true), when there is a bar.
+    if (_skillsBar) _skillsBar->setAllowUseSkills(true);
     _startFinished = true;
 }
 

@@ -4,6 +4,7 @@
 #include "bubble/HomeUI/book/BubbleBookUI.h"
 #include "bubble/HomeUI/gold/AddGoldUI.h"
 #include "bubble/HomeUI/gold/GoldButton.h"
+#include "bubble/HomeUI/guides/Props_Guide.h"
 #include "bubble/HomeUI/home/HomeBtnProtocol.h"
 #include "bubble/HomeUI/map/MapLayer.h"
 #include "bubble/HomeUI/popups/LevelLook.h"
@@ -150,9 +151,11 @@ bool MHomeLayer::_introduceBooster() {
     if (item == ItemProp_None || settings->getBoolForKey(key)) return false;
     settings->setBoolForKey(key, true);
     grant(item, kBoosterGift);
-    // TODO(wire): Props_Guide::create(this, item, kBoosterGift, CoreFunc::getWorldPosition(_levelButton)), added to the
-    // running scene and shown with a call of passLevellogic(); then answer true
-    return false;
+    auto* guide = Props_Guide::create(this, item, kBoosterGift, CoreFunc::getWorldPosition(_levelButton));
+    if (!guide) return false;
+    engine::Director::getInstance()->getRunningScene()->addChild(guide);
+    guide->show([this] { passLevellogic(); });
+    return true;
 }
 
 bool MHomeLayer::_collectGold() {

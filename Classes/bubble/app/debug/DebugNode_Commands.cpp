@@ -1,11 +1,13 @@
 #include <map>
 
 #include "base/Strings.h"
+#include "bubble/GameCounters/UserSkillLevelRating.h"
 #include "bubble/HomeUI/home/MHomeLayer.h"
 #include "bubble/HomeUI/popups/MLevelUI.h"
 #include "bubble/HomeUI/rating/EvaluateModule.h"
 #include "bubble/HomeUI/rating/EvaluateUI.h"
 #include "bubble/HomeUI/settings/SettingModule.h"
+#include "bubble/HomeUI/shop/ShopBuyItemUI.h"
 #include "bubble/app/BsGameMgr.h"
 #include "bubble/app/GameApplication.h"
 #include "bubble/app/HotAssetsModule.h"
@@ -28,17 +30,16 @@
 #include "bubble_sdk/Utils/ui/BsBubConsole.h"
 #include "bubble_sdk/Utils/ui/QCoreLayer.h"
 #include "bubble_sdk/Utils/ui/ToastUI.h"
+#include "engine/core/Device.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/UserDefault.h"
 #include "engine/scene/Director.h"
 #include "engine_ext/localization/LocalizationMgr.h"
+#include "tarvenn_sdk/TarVennClass/Retained/DeviceIdUtils.h"
+#include "tarvenn_sdk/TarVennClass/core/TarvennAppConfig.h"
 #include "tarvenn_sdk/TarVennClass/core/TarvennSdk.h"
 #include "tarvenn_sdk/TarVennClass/platform/NativeUtils.h"
 #include "tarvenn_sdk/TarVennClass/platform/TarvennPlatform.h"
-#include "bubble/GameCounters/UserSkillLevelRating.h"
-#include "tarvenn_sdk/TarVennClass/Retained/DeviceIdUtils.h"
-#include "tarvenn_sdk/TarVennClass/core/TarvennAppConfig.h"
-#include "engine/core/Device.h"
 
 using base::format;
 using CoreFunc::bubLog;
@@ -139,7 +140,9 @@ Commands playerCommands() {
               bubLog(format("用户分组: %d", CoreFunc::getUserGroup()));
           }}},
         {"videoContinue_reset", {0, [](auto&) { GamePowerLuckController::getInstance()->setOpenBoxTime(0); }}},
-        {"usl", {0, [](auto&) { bubLog(format("用户技能等级：%d", UserSkillLevelRating::getInstance()->getTotalStepNum())); }}},
+        {"usl",
+         {0,
+          [](auto&) { bubLog(format("用户技能等级：%d", UserSkillLevelRating::getInstance()->getTotalStepNum())); }}},
     };
 }
 
@@ -234,7 +237,11 @@ Commands screenCommands() {
           [](auto&) {
               if (auto* prompt = EvaluateUI::create()) prompt->show({});
           }}},
-        // TODO(wire): "buyitem" with one argument calls ShopBuyItemUI::open(call.number(), false, {})
+        {"buyitem",
+         {1,
+          [](auto& call) {
+              if (auto* popup = ShopBuyItemUI::getInstance()) popup->open(call.number(), false, {});
+          }}},
         {"timescale", {1, [](auto& call) { Scheduler::getInstance()->setTimeScale(call.decimal()); }}},
         {"fps",
          {0, [](auto&) { Director::getInstance()->setDisplayStats(!Director::getInstance()->isDisplayStats()); }}},

@@ -1,5 +1,9 @@
 #include "bubble/level/record/ScreenRecordImpl.h"
 
+#include <charconv>
+#include <optional>
+
+#include "bubble/SkillsModule/SkillsBarUI.h"
 #include "bubble/app/BsGameMgr.h"
 #include "bubble/app/BsGameScene.h"
 #include "bubble/board/BsBoard.h"
@@ -53,11 +57,24 @@ void ScreenRecordImpl::onTouchEnd(const Vec2& point) {
     level->onTouchEnded(nullptr, nullptr);
 }
 
-void ScreenRecordImpl::onPlayAct(int kind, const ScreenRecord::Params&) {
+void ScreenRecordImpl::onPlayAct(int kind, const ScreenRecord::Params& params) {
     auto* level = _playableLevel();
     if (!level) return;
-    // TODO(wire): for RecordAction_Booster, SkillsBarUI::useSkills with the parameters "SkillType" and "SkillTag", when
-    // the level has a bar.
+    if (kind == RecordAction_Booster) {
+        // A record is read from a file: a use without both numbers is passed over.
+        const auto number = [&params](const char* key) -> std::optional<int> {
+            const auto found = params.find(key);
+            int value = 0;
+            if (found == params.end()) return std::nullopt;
+            const auto [end, error] =
+                std::from_chars(found->second.data(), found->second.data() + found->second.size(), value);
+            return error == std::errc{} ? std::optional(value) : std::nullopt;
+        };
+        const auto kind = number("SkillType"), tag = number("SkillTag");
+        if (SkillsBarUI* bar = level->getSkillsBar(); bar && kind && tag) {
+            bar->useSkills(static_cast<SkillType>(*kind), static_cast<SkillsTag>(*tag));
+        }
+    }
     if (kind == RecordAction_Swap) level->getShooterUI()->commonBubbleSwitch();
     if (kind == RecordAction_MoreSteps) EventDispatcher::getInstance()->dispatch(kMoreStepEvent);
     if (kind == RecordAction_ThreeBalls) EventDispatcher::getInstance()->dispatch(kAddThreeBallsEvent);

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "bubble/data/ItemProp.h"
+#include "engine/core/Math.h"
+#include "engine/scene/Layer.h"
+#include "engine/widgets/Control.h"
+
+class MHomeLayer;
+class QCoreLayer;
+
+/// The card that presents a booster granted on reaching its unlock level: its picture, name and count; on
+/// "continue" the copies burst out of the card and fly into the home screen's level button, which shakes at each.
+class Props_Guide : public engine::Layer {
+public:
+    using Action = std::function<void()>;
+
+    static Props_Guide* create(MHomeLayer* home, ItemProp item, int count, engine::Vec2 flyTarget) {
+        return engine::create<Props_Guide>(home, item, count, flyTarget);
+    }
+    using Layer::init;
+    bool init(MHomeLayer* home, ItemProp item, int count, engine::Vec2 flyTarget);
+
+    void show(Action onEnd);
+    int getArrived() const { return _arrived; }
+
+    void _clickContinue(engine::Ref*, engine::Control::EventType);
+    void _showReward();
+    void _onFlyEnd();
+
+private:
+    void _finish();
+
+    MHomeLayer* _home = nullptr;
+    Action _onEnd;
+    QCoreLayer* _main = nullptr;
+    QCoreLayer* _slots = nullptr;
+    ItemProp _item = ItemProp_None;
+    int _count = 1;
+    engine::Vec2 _flyTarget;
+    int _arrived = 0;
+    std::vector<engine::Node*> _icons;
+};
