@@ -152,6 +152,18 @@ TEST_F(Recorded, TheBackgroundIsSilent) {
     EXPECT_GT(window(play(900), 300, 400).peak(), 0.01f);
 }
 
+TEST_F(Recorded, AfterAResetTheCardIsHeardAgain) {
+    Sound::shared()->playEffect("Sound_UI_Button");
+    EXPECT_GT(window(play(400), 0, 200).peak(), 0.05f);
+
+    // The card is closed and opened again, which starts the driver's file anew.
+    _service->clearAndReset();
+    _service = VuzWise::getInstance();
+    ASSERT_TRUE(support::waitUntil([&] { return frames() > 0; }, 10));
+    Sound::shared()->playEffect("Sound_UI_Button");
+    EXPECT_GT(window(play(400), 0, 200).peak(), 0.05f);
+}
+
 TEST_F(Recorded, ThirtyPopsAtOnceDoNotClip) {
     const char* pops[] = {"sfx_bubble_pop_00", "sfx_bubble_pop_01", "sfx_bubble_pop_02",  "sfx_bubble_pop_03",
                           "Sound_Bubble_1",    "Ball_hit_v3",       "Sound_Bubble_Shoot", "sg_1260_explode.mp3",

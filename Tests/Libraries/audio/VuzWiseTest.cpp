@@ -45,6 +45,19 @@ TEST_F(Service, AfterTerminationNothingRendersAndPostsAreRefused) {
     EXPECT_FALSE(sound::Engine::getInstance()->render());
 }
 
+TEST_F(Service, AResetServiceStartsAfreshAndPlaysAgain) {
+    int ends = 0;
+    ASSERT_NE(service().postEvent("Sound_UI_Button", false, [&] { ++ends; }).playingId, sound::kRefused);
+    service().clearAndReset();
+    support::runFor(1);
+    EXPECT_EQ(ends, 0) << "a reset forgets what played";
+
+    EXPECT_EQ(service().getAllBanks(), std::vector<std::string>{"Main"});
+    ASSERT_NE(service().postEvent("Sound_UI_Button", false, [&] { ++ends; }).playingId, sound::kRefused);
+    support::runFor(1);
+    EXPECT_EQ(ends, 1);
+}
+
 TEST_F(Service, StoppingEverythingReachesEventsWithAVolumeOfTheirOwn) {
     ASSERT_EQ(service().setEventVolume("Main.bnk", "sg_a_25.mp3", 40).resultCode, VW_VolumeSet);
     int quieter = 0, plain = 0;
