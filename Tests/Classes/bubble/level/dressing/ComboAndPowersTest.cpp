@@ -5,6 +5,7 @@
 #include "bubble/level/powers/AddBubbleFlight.h"
 #include "bubble/level/powers/GamePowerController.h"
 #include "bubble/level/powers/GamePowerLuckController.h"
+#include "engine/scene/Director.h"
 #include "support/Sandbox.h"
 
 namespace {
@@ -48,6 +49,26 @@ TEST_F(Combo, OnlyAWinWithoutAMissEarnsTheFinale) {
         stage.run(1.1);
         EXPECT_EQ(scenesOn(stage.scene()), shown);
         combo->comboLogic(0, false, {});
+        stage.run(2);
+    }
+}
+
+TEST_F(Combo, KeepsTheWordsWholeAndOffTheTopBar) {
+    MComboLayer* combo = start("1", "1,2,3");
+    const engine::Size window = engine::Director::getInstance()->getWinSize();
+    const engine::Vec2 corners[] = {{0, window.height}, {window.width, window.height}, {window.width / 2, 0}};
+    for (const engine::Vec2& landed : corners) {
+        SCOPED_TRACE(landed.x);
+        combo->comboLogic(5, false, landed);
+        for (engine::Node* shown : stage.scene()->getChildren()) {
+            // The atmospheres fill the screen; the words and the counter stand where the shot landed.
+            const auto* scene = dynamic_cast<QCoreLayer*>(shown);
+            if (!scene || !scene->getLayerName().starts_with("关卡内_文字_")) continue;
+            EXPECT_GE(shown->getPositionX(), 170);
+            EXPECT_LE(shown->getPositionX(), window.width - 170);
+            EXPECT_LE(shown->getPositionY(), window.height - 150);
+            EXPECT_GE(shown->getPositionY(), landed.y > 0 ? 0 : landed.y);
+        }
         stage.run(2);
     }
 }
