@@ -2,6 +2,8 @@
 
 #include "bubble/elements/cannons/BsElmAimed_Anim.h"
 
+class BsTesmorLayer;
+
 /// The dye arrow, in the colour that it spreads.
 class BsElm00010_Anim : public BsElmAimed_Anim {
 public:
@@ -10,10 +12,12 @@ public:
                           const BsEventReturn& answer) override;
 
 private:
-    // TODO(wire): BsTesmorLayer::runBehaviacWhitFunName, "瞄准" and "待机"
-    void showAimed() override { playTimeline("瞄准"); }
-    void showResting() override { playTimeline("待机"); }
-    std::string _frameName() const;
+    /// The scene's trees "瞄准" and "待机".
+    void showAimed() override;
+    void showResting() override;
+    /// The shot's effect, whose tree turns it, flies it and asks for its removal.
+    void _fire() const;
 
+    engine::WeakRef<BsTesmorLayer> _layer;
     int _color = 0;
 };

@@ -1,6 +1,7 @@
 #include "bubble/elements/spawners/BsElm00058_Anim.h"
 
 #include "bubble/elements/spawners/BsElm00058.h"
+#include "bubble_sdk/Utils/ui/BsTesmorLayer.h"
 #include "bubble_sdk/Utils/ui/QCoreLayer.h"
 #include "engine/actions/Actions.h"
 #include "engine/render/Sprite.h"
@@ -17,8 +18,9 @@ constexpr float kThrowHeight = 64;
 
 void BsElm00058_Anim::onElementBinded(BsElementObj* element) {
     BsElmAnimNode::onElementBinded(element);
-    // TODO(wire): BsTesmorLayer::create("elm_58") in place of the plain scene
-    loadScene("elm_58");
+    BsTesmorLayer* layer = BsTesmorLayer::create("elm_58", nullptr);
+    _layer = layer;
+    if (layer) addChild(layer);
     _act("待机");
 }
 
@@ -38,9 +40,8 @@ void BsElm00058_Anim::onEventResponsed(BsElementObj*, BsEventType type, float, c
 }
 
 void BsElm00058_Anim::_act(const std::string& function) const {
-    // TODO(wire): BsTesmorLayer::runBehaviacWhitFunName(function, {}, {}); each tree is to play the timeline of its
-    // name
-    playTimeline(function);
+    // Each of the scene's trees plays the timeline of its name.
+    if (BsTesmorLayer* layer = _layer.get()) layer->runTesmorWhitFunName(function, {}, {});
 }
 
 void BsElm00058_Anim::_throwBubble(int cell, int color, float duration) const {

@@ -2,6 +2,8 @@
 
 #include "bubble/board/view/BsElmAnimNode.h"
 
+class BsTesmorLayer;
+
 /// A frog that puffs up its cheeks in one round and spits in the next.
 class BsElm00058_Anim : public BsElmAnimNode {
 public:
@@ -12,4 +14,6 @@ public:
 private:
     void _act(const std::string& function) const;
     void _throwBubble(int cell, int color, float duration) const;
+
+    engine::WeakRef<BsTesmorLayer> _layer;
 };

@@ -1,5 +1,8 @@
 #include "bubble_sdk/Utils/ui/BsTesmorLayer.h"
 
+#include "base/Log.h"
+#include "bubble_sdk/Utils/ui/QCoreLayer.h"
+#include "engine/core/MissingAssets.h"
 #include "engine/scene/Director.h"
 #include "sandove/loaders/NodeLoaderLibrary.h"
 #include "sandove/reader/VUZReader.h"
@@ -13,9 +16,16 @@ BsTesmorLayer* BsTesmorLayer::create(const std::string& name, sandove::NodeLoade
 BsTesmorLayer* BsTesmorLayer::create(const std::string& name, engine::Size size, sandove::NodeLoaderLibrary* loaders) {
     BsTesmorLayer* layer = engine::create<BsTesmorLayer>();
     if (!layer) return nullptr;
-    if (!loaders) loaders = sandove::NodeLoaderLibrary::newDefaultNodeLoaderLibrary();
+    // The game's scenes have a QCoreLayer at their roots, so the default loaders are the game's.
+    if (!loaders) loaders = QCoreLayer::getQCoreLayerLibrary();
     sandove::VUZReader reader(loaders);
-    engine::Node* root = reader.readNodeGraphFromFile(name, nullptr, size);
+    engine::Node* root = nullptr;
+    try {
+        root = reader.readNodeGraphFromFile(name, nullptr, size);
+    } catch (const sandove::SceneError& error) {
+        base::logError("{}", error.what());
+    }
+    if (!root) engine::MissingAssets::report("scene", reader.getAnimationManager()->getVUZFileName());
     if (sandove::TesmorVuzManager* manager = reader.getTesmorVuzManager()) layer->setTesmorVuzManger(manager);
     for (const auto& [sceneRoot, manager] : reader.getTesmorVuzManagerMapPtr()) {
         manager->setNotifyDevelopmentDelegate(layer);

@@ -2,12 +2,21 @@
 
 #include "bubble/board/view/BsElmAnimFactory.h"
 #include "bubble/elements/BsInitializer.h"
+#include "sandove/trees/BTManger.h"
+#include "sandove/trees/VuzBehaviorLoader.h"
 
 namespace support {
 
 StagedBoard::StagedBoard(const std::string& picture, const Legend& legend, Stage::Graphics graphics)
     : TestBoard("", legend), stage(graphics), _layer(stage.add(BsBoardLayer::create(get(), {}))) {
     BsInitializer::getInstance();
+    // As the launch does, so that the views' scene trees run.
+    static const bool trees = [] {
+        sandove::tesmorBtLoader::addMetaToVuzLader();
+        BTManger::getInstance();
+        return true;
+    }();
+    (void)trees;
     _layer->getTransformLayer()->setPositionY(engine::Director::getInstance()->getVisibleSize().height);
     _layer->schedule("board", [this](float dt) { get()->update(dt); });
     fill(picture);
