@@ -42,6 +42,7 @@ class Building(Workbench):
             ("texts/b.csv", "id,English\n\n1,Uno\n", "3: error: the text '1 in English' is already defined at texts/a.csv:2"),
             ("tables/u.csv", "id,a\n#rem x,y,z\n1,x,y\n", "3: error: 3 cells"),
             ("tables/u.json", '{\n"a": 1,\n}', "3: error: Expecting property name"),
+            ("files/Tesmor_BT/t.xml", "<tree>\n<sequence>\n</tree>\n", "3: error: not well-formed XML: mismatched tag"),
             ("tables/z/t.csv", "id\n", "1: error: the file 'bin/t.csv' is already defined"),
             ("sheets/b/y.svg", "\n" + square("x"), "2: error: the picture 'x' is already defined at sheets/a/x.svg:1"),
             ("sheets/b/y.svg", "{% for i in range(9) %}\n{% endfor %}\n<svg><g></svg>\n", "3: error: mismatched tag"),
