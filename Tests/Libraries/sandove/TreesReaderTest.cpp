@@ -74,5 +74,48 @@ TEST_F(TreesReaderTest, FunctionsAndMessagesStartTheSceneTrees) {
     EXPECT_EQ(top->getFuncParamIndexs().at("hello").at("stringKeys"), std::vector<std::string>{"who"});
 }
 
+TEST_F(TreesReaderTest, TimelineStepsEndWithTheirTimelines) {
+    // "after" runs when a timeline that it follows completes; "waits" notes how its own wait ended.
+    writeOrderTree("after");
+    support::writeAsset("waits.xml", R"X(<tree><selector>
+        <sequence>
+            <action call="playTimeLineWait('b', '0')"/>
+            <action call="getTimeLineState('')"/>
+            <action call="setGlobalDataVar('b', 'wait', 'completed')"/>
+        </sequence>
+        <action call="setGlobalDataVar('b', 'wait', 'stopped')"/>
+    </selector></tree>)X");
+    support::writeAsset("follows.xml", R"X(<tree>
+        <action call="playTimeLineWithCallBack('b', '0', 'after')"/>
+    </tree>)X");
+    VUZReader reader(library);
+    stage.add(reader.readNodeGraphFromFile("treeScene"));
+    TesmorVuzManager* top = reader.getTesmorVuzManager();
+    stage.step();
+    TesmorErrorInfo error;
+    const auto global = [&](const std::string& name) { return BTManger::getInstance()->getGlobalDataVar(name, error); };
+
+    top->runTesmorTree("waits", {}, {});
+    stage.run(0.2);
+    // A play with a listener of its own stops the first, which fails its step.
+    top->runTesmorTree("follows", {}, {});
+    stage.step();
+    EXPECT_EQ(global("wait"), "stopped");
+    stage.run(1);
+    EXPECT_EQ(order(), "after ");
+
+    top->runTesmorTree("follows", {}, {});
+    stage.run(0.2);
+    TesmorErrorInfo ignored;
+    top->stopTimeLine(ignored);
+    stage.run(1);
+    EXPECT_EQ(order(), "after ");
+    EXPECT_EQ(top->getAsyncWaiterCount(), 0u);
+
+    top->runTesmorTree("waits", {}, {});
+    stage.run(1);
+    EXPECT_EQ(global("wait"), "completed");
+}
+
 }  // namespace
 }  // namespace sandove
