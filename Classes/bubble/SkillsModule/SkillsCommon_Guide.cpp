@@ -1,6 +1,7 @@
 #include "bubble/SkillsModule/SkillsCommon_Guide.h"
 
 #include <map>
+#include <memory>
 
 #include "bubble/data/ItemModule.h"
 #include "bubble_sdk/Utils/GetText.h"
@@ -128,17 +129,18 @@ void SkillsCommon_Guide::showNext(Action onDone) {
     auto* closer = BlankButton::create();
     closer->setSwallowTouches(false);
     _root->addChild(closer);
-    closer->setActionOnTouchBegan([this, holder, onDone = std::move(onDone), ended = false](Node*) mutable {
-        // Only the first touch ends the text; the touch goes on to the game all the same.
-        if (std::exchange(ended, true)) return true;
-        holder->runAction(FadeOut::create(kFade));
-        CoreFunc::delayNodeFunction(
-            [onDone] {
-                if (onDone) onDone();
-            },
-            this, kFade);
-        return true;
-    });
+    closer->setActionOnTouchBegan(
+        [this, holder, onDone = std::move(onDone), ended = std::make_shared<bool>(false)](Node*) {
+            // Only the first touch ends the text; the touch goes on to the game all the same.
+            if (std::exchange(*ended, true)) return true;
+            holder->runAction(FadeOut::create(kFade));
+            CoreFunc::delayNodeFunction(
+                [onDone] {
+                    if (onDone) onDone();
+                },
+                this, kFade);
+            return true;
+        });
 }
 
 void SkillsCommon_Guide::closeAndRemove() {

@@ -32,9 +32,12 @@ TEST(SkillsModule, ItemsShopEntriesAndKindsMatch) {
         SkillType kind;
         ItemProp item;
         int shopId;
-    } rows[] = {{SkillType_Flash, ItemProp_Flash, 20},         {SkillType_Bomb, ItemProp_Bomb, 18},
-                {SkillType_Rainbow, ItemProp_Rainbow, 19},     {SkillType_Rocket, ItemProp_Rocket, 21},
-                {SkillType_PlusThreeBalls, ItemProp_PlusThreeBalls, 25}, {SkillType_Dye, ItemProp_Dye, 26}};
+    } rows[] = {{SkillType_Flash, ItemProp_Flash, 20},
+                {SkillType_Bomb, ItemProp_Bomb, 18},
+                {SkillType_Rainbow, ItemProp_Rainbow, 19},
+                {SkillType_Rocket, ItemProp_Rocket, 21},
+                {SkillType_PlusThreeBalls, ItemProp_PlusThreeBalls, 25},
+                {SkillType_Dye, ItemProp_Dye, 26}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.kind);
         EXPECT_EQ(rules().skillsType2itemProp(row.kind), row.item);
@@ -67,8 +70,10 @@ TEST(SkillsModule, FiringTheBombOrRocketClearsTheGuideCounters) {
     const struct {
         SkillType kind;
         bool fired, clears;
-    } cases[] = {{SkillType_Rainbow, true, false}, {SkillType_Flash, true, false},
-                 {SkillType_Rocket, false, true},  {SkillType_Bomb, true, true}};
+    } cases[] = {{SkillType_Rainbow, true, false},
+                 {SkillType_Flash, true, false},
+                 {SkillType_Rocket, false, true},
+                 {SkillType_Bomb, true, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
         dirty();

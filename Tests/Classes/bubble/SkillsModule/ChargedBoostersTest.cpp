@@ -1,0 +1,145 @@
+#include <set>
+
+#include "BoosterFixture.h"
+#include "bubble/SkillsModule/SkillsBtnButterfly.h"
+#include "bubble/SkillsModule/SkillsBtnRainbow.h"
+#include "bubble/SkillsModule/SkillsGenerator.h"
+#include "bubble/board/BsBoard.h"
+#include "bubble/board/BsBubbleObj.h"
+#include "bubble/data/SuperPropsModule.h"
+#include "bubble/shooter/ShootBubble.h"
+
+namespace {
+
+using namespace support;
+
+struct ChargedBoosters : BoosterFixture {
+    static int butterfliesOnBoard() {
+        int count = 0;
+        for (const BsBubbleObj* bubble : Game::level()->getBoard()->getBubbles()) {
+            count += bubble->isExistsElementByTid(SkillsGenerator::kButterflyElement);
+        }
+        return count;
+    }
+    static int superRainbowsQueued() {
+        int count = 0;
+        for (int slot = 0; slot < MShooterUI::commonBubbleSlotCount(); ++slot) {
+            const ShootBubble* bubble = shooter().commonBubbleGet(slot);
+            count += bubble && bubble->getTid() == ShootBubble::kSuperRainbow;
+        }
+        return count;
+    }
+};
+
+TEST_F(ChargedBoosters, OnlyTheLuckyColourChargesAButterflyAndAFullChargeLandsOne) {
+    SuperPropsModule::getInstance()->setButterflyFullCount(2);
+    openLevel(12);
+    SuperPropsModule::getInstance()->setLuckyColor(2);
+    SkillsBarUI& bar = placeBar();
+    auto* butterfly = SkillsBtnButterfly::create(&bar);
+    bar.getGameLayer()->addChild(butterfly);
+    bar.setButterflyBtn(butterfly);
+
+    butterfly->collectEnergy(1 | 4, {320, 600}, bar.getGameLayer());
+    wait(2);
+    EXPECT_EQ(butterfly->getEnergy(), 0);
+
+    butterfly->collectEnergy(2 | 8, {320, 600}, bar.getGameLayer());
+    wait(2);
+    EXPECT_EQ(butterfly->getEnergy(), 1);
+    EXPECT_EQ(butterfliesOnBoard(), 0);
+
+    butterfly->collectEnergy(2, {320, 600}, bar.getGameLayer());
+    wait(1);
+    EXPECT_EQ(butterfly->getEnergy(), 0);  // taken at once, sent after the full timeline
+    EXPECT_EQ(butterfly->getCreatedCount(), 1);
+    wait(5);
+    EXPECT_EQ(butterfliesOnBoard(), 1);
+    EXPECT_EQ(owned(ItemProp_ButterflyReleased), 0);  // granted and used in one go
+}
+
+TEST_F(ChargedBoosters, TheRainbowCountsActiveRoundsInARow) {
+    openLevel(12);
+    SkillsBarUI& bar = placeBar();
+    auto* rainbow = SkillsBtnRainbow::create(&bar);
+    bar.getGameLayer()->addChild(rainbow);
+    bar.setRainbowBtn(rainbow);
+    EXPECT_FALSE(rainbow->isUnlocked());
+
+    for (int round = 0; round < 5; ++round) EXPECT_EQ(rainbow->onEliminate(1), 0);
+    rainbow->onEliminate(0);
+    EXPECT_EQ(rainbow->getEnergy(), 0);
+
+    for (int round = 0; round < 5; ++round) rainbow->onEliminate(1);
+    EXPECT_GT(rainbow->onEliminate(1), 0);  // the full timeline's length
+    EXPECT_TRUE(rainbow->isEnergyFull());
+    EXPECT_EQ(owned(ItemProp_ChargedRainbow), 1);
+    EXPECT_EQ(rainbow->onEliminate(0), 0);  // full, it ignores rounds
+    EXPECT_EQ(rainbow->getEnergy(), 6);
+
+    int done = 0;
+    bar.releaseRainbowSkills([&] { ++done; });
+    EXPECT_EQ(rainbow->getEnergy(), 0);
+    wait(0.3);
+    EXPECT_EQ(done, 0);
+    wait(0.5);
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(superRainbowsQueued(), 1);
+
+    // With a super rainbow queued a full charge waits.
+    for (int round = 0; round < 6; ++round) rainbow->onEliminate(1);
+    bar.releaseRainbowSkills([&] { ++done; });
+    EXPECT_EQ(done, 2);
+    EXPECT_TRUE(rainbow->isEnergyFull());
+}
+
+TEST_F(ChargedBoosters, ATapOnAFullRainbowPutsItFirstInTheQueue) {
+    openLevel(12);
+    SkillsBarUI& bar = placeBar();
+    auto* rainbow = SkillsBtnRainbow::create(&bar);
+    bar.getGameLayer()->addChild(rainbow);
+    for (int round = 0; round < 6; ++round) rainbow->onEliminate(1);
+    rainbow->_onClick(nullptr, {});
+    EXPECT_EQ(rainbow->getEnergy(), 0);
+    wait(0.7);
+    const ShootBubble* front = shooter().commonBubbleGet(0);
+    ASSERT_TRUE(front);
+    EXPECT_EQ(front->getTid(), ShootBubble::kSuperRainbow);
+}
+
+TEST_F(ChargedBoosters, ALockedRainbowTipIsReplacedByTheNextTap) {
+    openLevel(12);
+    SkillsBarUI& bar = placeBar();
+    auto* rainbow = SkillsBtnRainbow::create(&bar);
+    bar.getGameLayer()->addChild(rainbow);
+    rainbow->_onClickLockedBtn(nullptr, {});
+    QCoreLayer* first = rainbow->getTip();
+    ASSERT_TRUE(first);
+    rainbow->_onClickLockedBtn(nullptr, {});
+    EXPECT_NE(rainbow->getTip(), first);
+    wait(1);
+    game->runLine("tap 320 600");
+    wait(1);
+    EXPECT_FALSE(rainbow->getTip());
+}
+
+TEST_F(ChargedBoosters, GeneratorsEndAtOnceWithNothingToSend) {
+    BsGameLayer& level = openLevel(12);
+    int done = 0;
+    SkillsGenerator::generateButterfly(0, {320, 600}, level.getBoardLayer(), &level, [&] { ++done; });
+    EXPECT_EQ(done, 1);
+
+    std::set<int> slots;
+    SkillsGenerator::getButterflySlot(level.getBoard(), slots);
+    ASSERT_GE(slots.size(), 2u);
+    SkillsGenerator::generateButterfly(3, {320, 600}, level.getBoardLayer(), &level, [&] { ++done; });
+    wait(6);
+    EXPECT_EQ(done, 2);
+    EXPECT_EQ(butterfliesOnBoard(), std::min<int>(3, static_cast<int>(slots.size())));
+
+    EXPECT_EQ(SkillsGenerator::getRainbowSlot(&level), 0);
+    shooter().commonBubbleReplace(0, ShootBubble::kBomb, {});
+    EXPECT_EQ(SkillsGenerator::getRainbowSlot(&level), 1);
+}
+
+}  // namespace
