@@ -72,6 +72,20 @@ TEST_F(Service, StoppingEverythingReachesEventsWithAVolumeOfTheirOwn) {
     EXPECT_EQ(plain, 1);
 }
 
+TEST_F(Service, PausingEverythingHoldsEventsWithAVolumeOfTheirOwn) {
+    ASSERT_EQ(service().setEventVolume("Main.bnk", "sg_a_25.mp3", 40).resultCode, VW_VolumeSet);
+    int ends = 0;
+    ASSERT_NE(service().postEvent("sg_a_25.mp3", true, [&] { ++ends; }).playingId, sound::kRefused);
+    support::step();
+
+    service().pauseAllEvent(0);
+    support::runFor(5);
+    EXPECT_EQ(ends, 0) << "a paused jingle of about a second";
+    service().resumeAllEvent(0);
+    support::runFor(5);
+    EXPECT_EQ(ends, 1);
+}
+
 TEST_F(Service, AFailedUnloadLeavesTheBankToBeRetainedAgain) {
     // Starting, the service posts the settings' events, which retain their bank once.
     ASSERT_EQ(service().getBankCache().banks.at("Main").refCount, 1);
