@@ -157,6 +157,8 @@ void TesmorVuzManager::addTesmorTree(vuz::VuzTesmorTree* tree, const std::string
 
 std::string TesmorVuzManager::runTesmorTree(const std::string& treeName, const BoolVars& bools,
                                             const StringVars& strings) {
+    // A step may reach game code that lets the scene go; the manager and its trees stay until the run returns.
+    const engine::RefPtr<TesmorVuzManager> keepAlive = this;
     vuz::VuzTesmorTree* tree = createTesmorTree(treeName, bools, strings);
     if (!tree) return {};
     std::string instanceName = tree->getTreeName();

@@ -1,6 +1,7 @@
 #include "TreesTest.h"
 
 #include "support/LogCapture.h"
+#include "engine_ext/services/VuzAd.h"
 #include "sandove/trees/TesmorNotifyWaiters.h"
 
 namespace sandove {
@@ -316,6 +317,124 @@ TEST_F(TreesTest, NotificationsReachTheGameAndWaitForIt) {
     EXPECT_EQ(manager->getCoderString("pong", error), "shop");
     EXPECT_THAT(reports.ends, ElementsAre("pong::2=1", "tell::1=1"));
     (void)target;
+}
+
+/// An ad service that keeps its callbacks until the test calls them.
+struct HeldAds : vuzprotocol::VuzAdImpl {
+    void show(std::string, const vuzprotocol::AdCallback& done) override { pending.push_back(done); }
+    void showVideo(std::string, const vuzprotocol::AdCallback& rewarded, const vuzprotocol::AdCallback& failed) override {
+        pending.push_back(rewardVideos ? rewarded : failed);
+    }
+    bool hasVideo(std::string placement) override { return placement == "ready"; }
+    void cancelShowCallback() override { ++cancels; }
+    std::vector<vuzprotocol::AdCallback> pending;
+    bool rewardVideos = true;
+    int cancels = 0;
+};
+
+TEST_F(TreesTest, AdStepsWaitForTheAdService) {
+    tree("ads", R"X(<sequence>
+        <action call="showInterstitialAds('b', 'pause')"/>
+        <action call="getInterstitialAdsState('')"/>
+        <action call="showRewardVideoAds('b', 'gold')"/>
+        <action call="getRewardVideoAdsState('')"/>
+        <condition test="videoIsSuccess"/>
+        <condition test="rewardVideoIsLoad('ready')"/>
+        <action call="setCoderDataVar('b', 'reward', 'given')"/>
+    </sequence>)X");
+    // The default service never calls back, so the step waits on.
+    run("ads");
+    tick();
+    EXPECT_EQ(manager->getRunningTreeCount(), 1u);
+
+    auto ads = std::make_shared<HeldAds>();
+    vuzprotocol::VuzAd::getInstance()->setVuzAdImpl(ads);
+    run("ads");
+    ASSERT_EQ(ads->pending.size(), 1u);
+    ads->pending[0]();
+    ASSERT_EQ(ads->pending.size(), 2u);
+    ads->pending[1]();
+    TesmorErrorInfo error;
+    // The rewarded video's end does not tick the tree: it goes on at the next tick.
+    EXPECT_EQ(manager->getCoderString("reward", error), "");
+    tick();  // adopts the tree, which was started outside a tick
+    EXPECT_EQ(manager->getCoderString("reward", error), "");
+    tick();
+    EXPECT_EQ(manager->getCoderString("reward", error), "given");
+    // A tree that is freed while its ad shows drops the service's callbacks.
+    run("ads");
+    manager = nullptr;
+    engine::drainAutoreleasePool();
+    EXPECT_EQ(ads->cancels, 2);
+    vuzprotocol::VuzAd::getInstance()->setVuzAdImpl(std::make_shared<vuzprotocol::VuzAdImpl>());
+}
+
+TEST_F(TreesTest, SubScenesAreReachedByTheirPaths) {
+    auto sub = engine::RefPtr<TesmorVuzManager>::adopt(new TesmorVuzManager);
+    engine::RefPtr<engine::Node> subRoot = engine::Node::create();
+    sub->setRootNode(subRoot);
+    manager->onAssignVUZTesmorVuzManagerTesmorPath(manager.get(), "panel", sub);
+    tree("subs", R"X(<sequence>
+        <action call="setSubTesmorCoderDataVar('b1', 'panel', 'who', 'me')"/>
+        <action call="setSubTesmorCoderDataVar('b2', 'nowhere', 'who', 'me')"/>
+        <selector>
+            <sequence>
+                <action call="vuzCustomFunc('b3', 'nowhere', 'subs')"/>
+                <action call="getSubVuzTreeState('')"/>
+            </sequence>
+            <action call="setCoderDataVar('b4', 'call', 'failed')"/>
+        </selector>
+        <action call="hiddenVuzNode('b5', 'panel', 'missing')"/>
+    </sequence>)X");
+    run("subs");
+    TesmorErrorInfo error;
+    EXPECT_EQ(sub->getCoderString("who", error), "me");
+    EXPECT_EQ(manager->getCoderString("call", error), "failed");
+    EXPECT_THAT(reports.errors, ElementsAre(HasSubstr("找不到这个路径[nowhere]对应的vuz文件"),
+                                            HasSubstr("找不到这个路径[nowhere]对应的vuz文件"),
+                                            HasSubstr("没找到【】中的【missing】节点")));
+}
+
+/// Told when a tree ends; it may leave the tree's list while it is told.
+struct EndWatcher : vuz::VuzTesmorTreeDelegate {
+    void onTreeRunningEnd(vuz::VuzTesmorTree* tree, int status, std::string) override {
+        ends.push_back(status);
+        if (leaves) tree->removeVuzTesmorTreeDelegate(this);
+    }
+    std::vector<int> ends;
+    bool leaves = false;
+};
+
+TEST_F(TreesTest, EveryDelegateStillListedHearsTheEnd) {
+    tree("fails", "<action call=\"getTreeState()\"/>");
+    vuz::VuzTesmorTree* agent = manager->createTesmorTree("fails", {}, {});
+    EndWatcher leaving, staying;
+    leaving.leaves = true;
+    agent->addVuzTesmorTreeDelegate(&leaving);
+    agent->addVuzTesmorTreeDelegate(&staying);
+    agent->addVuzTesmorTreeDelegate(&staying);
+    {
+        // One that is gone by then is not reached.
+        EndWatcher gone;
+        agent->addVuzTesmorTreeDelegate(&gone);
+    }
+    agent->runTesmorTree();
+    EXPECT_THAT(leaving.ends, ElementsAre(2));
+    EXPECT_THAT(staying.ends, ElementsAre(2, 2));
+}
+
+TEST_F(TreesTest, TheAgentTypeOffersEveryMemberOnce) {
+    btree::AgentMeta::ensureLoaded();
+    const btree::AgentMeta* meta = btree::AgentMeta::find(vuz::VuzTesmorTree::kTypeName);
+    ASSERT_NE(meta, nullptr);
+    EXPECT_EQ(meta->getMemberCount(), 154u);
+    EXPECT_NE(meta->findMethod(btree::nameId("addCustomDataVar")), nullptr);
+    EXPECT_EQ(meta->findMethod(btree::nameId("AddCustomDataVar")), nullptr);
+    EXPECT_NE(meta->findProperty(btree::nameId("videoIsSuccess")), nullptr);
+    tesmorBtLoader::registerMeta();
+    EXPECT_TRUE(btree::AgentMeta::hasTypeCreator("vector<vuz::VuzTesmorTree>"));
+    tesmorBtLoader::unRegisterMeta();
+    EXPECT_FALSE(btree::AgentMeta::hasTypeCreator(vuz::VuzTesmorTree::kTypeName));
 }
 
 }  // namespace
