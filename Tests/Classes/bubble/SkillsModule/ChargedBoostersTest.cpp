@@ -4,6 +4,8 @@
 #include "bubble/SkillsModule/SkillsBtnButterfly.h"
 #include "bubble/SkillsModule/SkillsBtnRainbow.h"
 #include "bubble/SkillsModule/SkillsGenerator.h"
+#include "bubble/SkillsModule/SuperPropModeBreakUI.h"
+#include "bubble/SkillsModule/SuperPropsGameStart.h"
 #include "bubble/board/BsBoard.h"
 #include "bubble/board/BsBubbleObj.h"
 #include "bubble/data/SuperPropsModule.h"
@@ -140,6 +142,62 @@ TEST_F(ChargedBoosters, GeneratorsEndAtOnceWithNothingToSend) {
     EXPECT_EQ(SkillsGenerator::getRainbowSlot(&level), 0);
     shooter().commonBubbleReplace(0, ShootBubble::kBomb, {});
     EXPECT_EQ(SkillsGenerator::getRainbowSlot(&level), 1);
+}
+
+}  // namespace
+
+namespace {
+
+using StartProps = ChargedBoosters;
+
+TEST_F(StartProps, ARainbowTakesAFreeSlotAndButterfliesHoldTheStartUntilTheyLand) {
+    BsGameLayer& level = openLevel(12);
+    const struct {
+        std::vector<int> props;
+        int doneAtOnce, rainbows;
+    } cases[] = {{{}, 1, 0}, {{7}, 1, 0}, {{2}, 1, 1}, {{1, 2}, 0, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.props.size());
+        int done = 0;
+        auto* start = SuperPropsGameStart::create(&level);
+        level.addChild(start);
+        start->applyProps(c.props, [&] { ++done; });
+        EXPECT_EQ(done, c.doneAtOnce);
+        EXPECT_EQ(superRainbowsQueued(), c.rainbows);
+        wait(6);
+        EXPECT_EQ(done, 1);
+    }
+    EXPECT_EQ(butterfliesOnBoard(), 1);
+
+    // Every slot holds a special projectile: nothing is placed, and the start goes on.
+    for (int slot = 0; slot < MShooterUI::commonBubbleSlotCount(); ++slot) {
+        shooter().commonBubbleReplace(slot, ShootBubble::kBomb, {});
+    }
+    int done = 0;
+    SuperPropsGameStart::create(&level)->applyProps({2}, [&] { ++done; });
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(superRainbowsQueued(), 0);
+}
+
+TEST_F(StartProps, TheLevelStartAppliesThePropMode) {
+    SuperPropsModule::getInstance()->settPropOutMode(3);
+    openLevel(12);
+    EXPECT_EQ(superRainbowsQueued(), 1);
+    wait(6);
+    EXPECT_EQ(butterfliesOnBoard(), 1);
+    EXPECT_FALSE(find<SuperPropsGameStart>());
+}
+
+TEST_F(StartProps, TheStreakPromptConfirmsAtOnceAndLeavesOnTheNextFrame) {
+    BsGameLayer& level = openLevel(12);
+    auto* prompt = SuperPropModeBreakUI::create(&level);
+    Game::scene().addUI2PromptLayer(prompt);
+    int confirmed = 0;
+    prompt->show([] { ADD_FAILURE(); }, [&] { ++confirmed; });
+    EXPECT_EQ(confirmed, 1);
+    EXPECT_TRUE(find<SuperPropModeBreakUI>());
+    wait(0.1);
+    EXPECT_FALSE(find<SuperPropModeBreakUI>());
 }
 
 }  // namespace
