@@ -36,7 +36,8 @@ struct Scene {
         files->writeStringToFile(R"X(<tree><sequence>
             <action call="notifyDevelopmentWait('b', 'name')"/>
             <action call="getNotifyDevelopmentState('')"/>
-        </sequence></tree>)X", folder + "wait.xml");
+        </sequence></tree>)X",
+                                 folder + "wait.xml");
         files->writeStringToFile(R"X(<tree><action call="globalListVarAdd('b', 'list', 'x')"/></tree>)X",
                                  folder + "add.xml");
         files->addSearchPath(folder, true);

@@ -71,8 +71,8 @@ void Agent::VectorRemove(std::string list, std::string value) {
 }
 
 std::vector<MethodEntry> Agent::baseMethods() {
-    return {bindMethod<&Agent::LogMessage>("LogMessage"), bindMethod<&Agent::VectorAdd>("VectorAdd"),
-            bindMethod<&Agent::VectorClear>("VectorClear"), bindMethod<&Agent::VectorContains>("VectorContains"),
+    return {bindMethod<&Agent::LogMessage>("LogMessage"),     bindMethod<&Agent::VectorAdd>("VectorAdd"),
+            bindMethod<&Agent::VectorClear>("VectorClear"),   bindMethod<&Agent::VectorContains>("VectorContains"),
             bindMethod<&Agent::VectorLength>("VectorLength"), bindMethod<&Agent::VectorRemove>("VectorRemove")};
 }
 

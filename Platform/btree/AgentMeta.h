@@ -113,20 +113,29 @@ namespace detail {
 template <typename T>
 constexpr ValueType valueTypeOf() {
     using U = std::remove_cvref_t<T>;
-    if constexpr (std::is_void_v<U>) return ValueType::Void;
-    else if constexpr (std::is_same_v<U, bool>) return ValueType::Bool;
-    else if constexpr (std::is_same_v<U, int32_t>) return ValueType::Int;
-    else if constexpr (std::is_same_v<U, float>) return ValueType::Float;
-    else if constexpr (std::is_same_v<U, std::string> || std::is_same_v<U, const char*>) return ValueType::String;
-    else if constexpr (std::is_same_v<U, Status>) return ValueType::Status;
-    else static_assert(sizeof(U) == 0, "a member of an agent takes bool, int, float, std::string or Status");
+    if constexpr (std::is_void_v<U>)
+        return ValueType::Void;
+    else if constexpr (std::is_same_v<U, bool>)
+        return ValueType::Bool;
+    else if constexpr (std::is_same_v<U, int32_t>)
+        return ValueType::Int;
+    else if constexpr (std::is_same_v<U, float>)
+        return ValueType::Float;
+    else if constexpr (std::is_same_v<U, std::string> || std::is_same_v<U, const char*>)
+        return ValueType::String;
+    else if constexpr (std::is_same_v<U, Status>)
+        return ValueType::Status;
+    else
+        static_assert(sizeof(U) == 0, "a member of an agent takes bool, int, float, std::string or Status");
 }
 
 template <typename T>
 decltype(auto) argumentAs(const Value& value) {
     using U = std::remove_cvref_t<T>;
-    if constexpr (std::is_same_v<U, const char*>) return std::get<std::string>(value).c_str();
-    else return std::get<U>(value);
+    if constexpr (std::is_same_v<U, const char*>)
+        return std::get<std::string>(value).c_str();
+    else
+        return std::get<U>(value);
 }
 
 template <typename F>
@@ -184,7 +193,8 @@ MethodEntry bindMethod(std::string_view name) {
     MethodEntry entry{std::string(name), nameId(name), detail::valueTypeOf<typename S::Result>(), {}, nullptr};
     [&]<size_t... I>(std::index_sequence<I...>) {
         entry.parameters = {detail::valueTypeOf<std::tuple_element_t<I, typename S::Arguments>>()...};
-    }(std::make_index_sequence<count>());
+    }
+    (std::make_index_sequence<count>());
     entry.invoke = [](Agent& agent, std::span<const Value> arguments) {
         return detail::call<Function>(agent, arguments, std::make_index_sequence<count>());
     };

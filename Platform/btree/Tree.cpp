@@ -30,21 +30,15 @@ Status Tree::tickNode(uint32_t index, Agent& agent, std::span<uint32_t> state) c
     const Node& node = _nodes[index];
     switch (node.kind) {
         case Node::Kind::Sequence:
-        case Node::Kind::Selector:
-            return tickComposite(node, index, agent, state);
-        case Node::Kind::If:
-            return tickIf(node, index, agent, state);
+        case Node::Kind::Selector: return tickComposite(node, index, agent, state);
+        case Node::Kind::If: return tickIf(node, index, agent, state);
         case Node::Kind::Condition:
-        case Node::Kind::Action:
-            return asStatus(evaluate(node.left, agent));
-        case Node::Kind::Assign:
-            node.target->set(agent, evaluate(node.left, agent));
-            return Status::Success;
-        case Node::Kind::Compare:
-            return compare(node.op, evaluate(node.left, agent), evaluate(node.right, agent));
+        case Node::Kind::Action: return asStatus(evaluate(node.left, agent));
+        case Node::Kind::Assign: node.target->set(agent, evaluate(node.left, agent)); return Status::Success;
+        case Node::Kind::Compare: return compare(node.op, evaluate(node.left, agent), evaluate(node.right, agent));
         case Node::Kind::Compute: {
-            const auto result = compute(node.op, evaluate(node.left, agent), evaluate(node.right, agent),
-                                        node.target->type);
+            const auto result =
+                compute(node.op, evaluate(node.left, agent), evaluate(node.right, agent), node.target->type);
             if (!result) return Status::Failure;
             node.target->set(agent, *result);
             return Status::Success;
@@ -91,11 +85,8 @@ Status Tree::tickIf(const Node& node, uint32_t index, Agent& agent, std::span<ui
 Value Tree::evaluate(const Expression& expression, Agent& agent) {
     Value value;
     switch (expression.kind) {
-        case Expression::Kind::Literal:
-            return expression.literal;
-        case Expression::Kind::Property:
-            value = expression.property->get(agent);
-            break;
+        case Expression::Kind::Literal: return expression.literal;
+        case Expression::Kind::Property: value = expression.property->get(agent); break;
         case Expression::Kind::Call: {
             std::array<Value, kMaxArguments> arguments;
             const size_t count = expression.arguments.size();

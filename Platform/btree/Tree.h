@@ -36,8 +36,18 @@ public:
     Status tick(Agent& agent, std::span<uint32_t> state) const;
 
 private:
-    enum class Operator : uint8_t { Equal, NotEqual, Less, LessEqual, Greater, GreaterEqual, Add, Subtract, Multiply,
-                                    Divide };
+    enum class Operator : uint8_t {
+        Equal,
+        NotEqual,
+        Less,
+        LessEqual,
+        Greater,
+        GreaterEqual,
+        Add,
+        Subtract,
+        Multiply,
+        Divide
+    };
 
     struct Expression {
         enum class Kind : uint8_t { Literal, Property, Call };

@@ -1,10 +1,10 @@
 #include <pugixml.hpp>
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
-#include <fmt/format.h>
 
 #include "btree/Tree.h"
 
@@ -127,8 +127,9 @@ private:
     void readCompute(const pugi::xml_node& element, Node& node) {
         node.kind = Kind::Compute;
         node.target = target(element);
-        node.op = operatorOf(attribute(element, "op"), {{"+", Operator::Add}, {"-", Operator::Subtract},
-                                                        {"*", Operator::Multiply}, {"/", Operator::Divide}});
+        node.op = operatorOf(
+            attribute(element, "op"),
+            {{"+", Operator::Add}, {"-", Operator::Subtract}, {"*", Operator::Multiply}, {"/", Operator::Divide}});
         node.left = expression(element, "left");
         node.right = expression(element, "right");
         const ValueType type = node.target->type;
@@ -141,17 +142,25 @@ private:
 
     void readCompare(const pugi::xml_node& element, Node& node) {
         node.kind = Kind::Compare;
-        node.op = operatorOf(attribute(element, "op"),
-                             {{"==", Operator::Equal}, {"!=", Operator::NotEqual}, {"<", Operator::Less},
-                              {"<=", Operator::LessEqual}, {">", Operator::Greater}, {">=", Operator::GreaterEqual},
-                              {"eq", Operator::Equal}, {"ne", Operator::NotEqual}, {"lt", Operator::Less},
-                              {"le", Operator::LessEqual}, {"gt", Operator::Greater}, {"ge", Operator::GreaterEqual}});
+        node.op = operatorOf(attribute(element, "op"), {{"==", Operator::Equal},
+                                                        {"!=", Operator::NotEqual},
+                                                        {"<", Operator::Less},
+                                                        {"<=", Operator::LessEqual},
+                                                        {">", Operator::Greater},
+                                                        {">=", Operator::GreaterEqual},
+                                                        {"eq", Operator::Equal},
+                                                        {"ne", Operator::NotEqual},
+                                                        {"lt", Operator::Less},
+                                                        {"le", Operator::LessEqual},
+                                                        {"gt", Operator::Greater},
+                                                        {"ge", Operator::GreaterEqual}});
         node.left = expression(element, "left");
         node.right = expression(element, "right");
         const ValueType a = node.left.type, b = node.right.type;
         const bool numbers = fits(ValueType::Float, a) && fits(ValueType::Float, b);
         const bool ordered = node.op == Operator::Equal || node.op == Operator::NotEqual;
-        if (!numbers && (a != b || a == ValueType::Void || a == ValueType::Status || (a == ValueType::Bool && !ordered))) {
+        if (!numbers &&
+            (a != b || a == ValueType::Void || a == ValueType::Status || (a == ValueType::Bool && !ordered))) {
             fail(here(fmt::format("cannot compare {} with {}", nameOf(a), nameOf(b))));
         }
     }
@@ -300,8 +309,10 @@ private:
             }
             if (c == '\\' && _at + 1 < _text.size()) {
                 c = _text[++_at];
-                if (c == 'n') c = '\n';
-                else if (c == 't') c = '\t';
+                if (c == 'n')
+                    c = '\n';
+                else if (c == 't')
+                    c = '\t';
             }
             text += c;
         }

@@ -16,7 +16,9 @@ enum class ValueType : uint8_t { Void, Bool, Int, Float, String, Status };
 /// An argument or result of a member. Its index is its ValueType.
 using Value = std::variant<std::monostate, bool, int32_t, float, std::string, Status>;
 
-inline ValueType typeOf(const Value& value) { return static_cast<ValueType>(value.index()); }
+inline ValueType typeOf(const Value& value) {
+    return static_cast<ValueType>(value.index());
+}
 
 /// How tree files and error texts spell a type.
 std::string_view nameOf(ValueType type);

@@ -26,7 +26,7 @@ Node* VUZReader::readNodeGraph(Node* parent, const SandoveInfo::Node& record) {
         const std::string& treeName = readCachedString(record.tesmorname());
         if (!treeName.empty()) {
             _tesmorManager->onAssignVUZTesmorVuzManagerTesmorName(_tesmorManager, treeName.c_str(),
-                                                                 readCachedString(record.tesmorkey()).c_str(), node);
+                                                                  readCachedString(record.tesmorkey()).c_str(), node);
         }
     }
     assignVUZMemberVariable(record, node);

@@ -18,7 +18,8 @@ BTManger::~BTManger() = default;
 void BTManger::startGame() {
     _frameCount = 0;
     _startTime = base::MonotonicClock::nowSeconds();
-    engine::Scheduler::getInstance()->scheduleUpdate(this, [this](float dt) { update(dt); }, 0, false);
+    engine::Scheduler::getInstance()->scheduleUpdate(
+        this, [this](float dt) { update(dt); }, 0, false);
 }
 
 void BTManger::update(float) {

@@ -11,7 +11,8 @@ public:
     virtual ~TesmorDebugDelegate() = default;
     virtual void onTreeStart(const std::string& treeName) = 0;
     /// `values` is always empty.
-    virtual void onTreeEnd(const std::string& treeName, int status, const std::map<std::string, std::string>& values) = 0;
+    virtual void onTreeEnd(const std::string& treeName, int status,
+                           const std::map<std::string, std::string>& values) = 0;
     virtual void onTreeStepStart(const std::string& treeName, const std::string& blockId) = 0;
     /// One line of JSON: "blockId", "errorDes", "errorType", "treeName".
     virtual void onTreeStepError(const std::string& report) = 0;

@@ -74,8 +74,13 @@ void RewardedAdWaiter::run(TesmorErrorInfo&) {
     _showing = true;
     const engine::WeakRef<RewardedAdWaiter> waiter(this);
     vuzprotocol::VuzAd::getInstance()->showVideo(
-        _placement, [waiter] { if (const auto alive = waiter.lock()) alive->finish(kRewarded); },
-        [waiter] { if (const auto alive = waiter.lock()) alive->finish(kNotRewarded); });
+        _placement,
+        [waiter] {
+            if (const auto alive = waiter.lock()) alive->finish(kRewarded);
+        },
+        [waiter] {
+            if (const auto alive = waiter.lock()) alive->finish(kNotRewarded);
+        });
 }
 
 }  // namespace sandove

@@ -59,8 +59,7 @@ void ActionWaiter<Family>::run(TesmorErrorInfo&) {
 
 template <typename Family>
 ActionAsyncWaiter<Family>* ActionAsyncWaiter<Family>::create(vuz::VuzTesmorTree* father, TesmorVuzManager* manager,
-                                                             engine::Node* node,
-                                                             const typename Family::Values& values,
+                                                             engine::Node* node, const typename Family::Values& values,
                                                              std::string callbackTree) {
     auto* waiter = engine::autoreleased(new ActionAsyncWaiter);
     waiter->setUp(father, manager, std::move(callbackTree));
@@ -139,15 +138,15 @@ NodeAnimWaiter::~NodeAnimWaiter() {
 void NodeAnimWaiter::run(TesmorErrorInfo& error) {
     TesmorVuzManager* manager = getTesmorVuzManager();
     _finished = false;
-    const bool started = manager && manager->runAnimFile(_node.get(), _request.file, _request.from, _request.to,
-                                                         _request.turnAlongPath,
-                                                         [waiter = engine::WeakRef<NodeAnimWaiter>(this)] {
-                                                             if (const auto alive = waiter.lock()) {
-                                                                 alive->_finished = true;
-                                                                 alive->onSuccessEnd();
-                                                             }
-                                                         },
-                                                         error);
+    const bool started = manager && manager->runAnimFile(
+                                        _node.get(), _request.file, _request.from, _request.to, _request.turnAlongPath,
+                                        [waiter = engine::WeakRef<NodeAnimWaiter>(this)] {
+                                            if (const auto alive = waiter.lock()) {
+                                                alive->_finished = true;
+                                                alive->onSuccessEnd();
+                                            }
+                                        },
+                                        error);
     if (!started) {
         // Nothing moves, so nothing would end the step.
         _finished = true;
@@ -174,15 +173,15 @@ NodeAnimAsyncWaiter::~NodeAnimAsyncWaiter() {
 void NodeAnimAsyncWaiter::run(TesmorErrorInfo& error) {
     TesmorVuzManager* manager = getTesmorVuzManager();
     _finished = false;
-    const bool started = manager && manager->runAnimFile(_node.get(), _request.file, _request.from, _request.to,
-                                                         _request.turnAlongPath,
-                                                         [waiter = engine::WeakRef<NodeAnimAsyncWaiter>(this)] {
-                                                             if (const auto alive = waiter.lock()) {
-                                                                 alive->_finished = true;
-                                                                 alive->endAndRunCallback();
-                                                             }
-                                                         },
-                                                         error);
+    const bool started = manager && manager->runAnimFile(
+                                        _node.get(), _request.file, _request.from, _request.to, _request.turnAlongPath,
+                                        [waiter = engine::WeakRef<NodeAnimAsyncWaiter>(this)] {
+                                            if (const auto alive = waiter.lock()) {
+                                                alive->_finished = true;
+                                                alive->endAndRunCallback();
+                                            }
+                                        },
+                                        error);
     if (!started) {
         _finished = true;
         onEnd();

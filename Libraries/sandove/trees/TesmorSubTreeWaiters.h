@@ -13,9 +13,9 @@ namespace sandove {
 class SubTreeWaiter : public WaitableStateBase, public vuz::VuzTesmorTreeDelegate {
 public:
     /// `target` creates and runs the tree; without one the step fails.
-    static SubTreeWaiter* create(TesmorVuzManager* owner, vuz::VuzTesmorTree* father,
-                                 std::map<std::string, bool> bools, std::map<std::string, std::string> strings,
-                                 std::string treeName, TesmorVuzManager* target);
+    static SubTreeWaiter* create(TesmorVuzManager* owner, vuz::VuzTesmorTree* father, std::map<std::string, bool> bools,
+                                 std::map<std::string, std::string> strings, std::string treeName,
+                                 TesmorVuzManager* target);
     bool init() { return true; }
 
     void run() override;

@@ -51,7 +51,7 @@ VUZAnimationManager* TesmorVuzManager::getVUZAnimationManager() const {
 }
 
 void TesmorVuzManager::onAssignVUZTesmorVuzManagerTesmorName(engine::Ref* owner, const char* treeName,
-                                                            const char* treeKey, engine::Node* node) {
+                                                             const char* treeKey, engine::Node* node) {
     onResolveVUZControlTesmor(owner, treeName, treeKey, node);
     _nodesByKey.insert_or_assign(std::string(treeKey ? treeKey : ""), engine::WeakRef<engine::Node>(node));
 }
@@ -72,7 +72,7 @@ void TesmorVuzManager::onResolveVUZControlTesmor(engine::Ref* owner, const char*
 }
 
 bool TesmorVuzManager::onAssignVUZTesmorVuzManagerTesmorPath(engine::Ref*, const char* path,
-                                                            TesmorVuzManager* subManager) {
+                                                             TesmorVuzManager* subManager) {
     const engine::RefPtr<TesmorVuzManager> keep = subManager;
     _subTesmorVuzManagers.erase(path ? path : "");
     _subTesmorVuzManagers.emplace(path ? path : "", keep);
@@ -104,7 +104,8 @@ void TesmorVuzManager::parseTreeMapAndStartUpdate() {
     timing.interval = kTickInterval;
     timing.paused = !root->isRunning();
     timing.holder = this;
-    engine::Scheduler::getInstance()->schedule(root, kUpdateKey, [this](float dt) { update(dt); }, timing);
+    engine::Scheduler::getInstance()->schedule(
+        root, kUpdateKey, [this](float dt) { update(dt); }, timing);
     if (_messageListener) root->removeCustomListener(_messageListener);
     _messageListener = root->addCustomListener(kMessageEvent, [this](engine::CustomEvent& event) {
         const engine::RefPtr<TesmorVuzManager> keepAlive = this;
@@ -118,7 +119,8 @@ void TesmorVuzManager::parseTreeMapAndStartUpdate() {
 
 void TesmorVuzManager::setNotifyDevelopmentDelegate4AllChildren(NotifyDevelopmentDelegate* delegate) {
     _notifyDelegate = delegate;
-    for (const auto& [path, manager] : _subTesmorVuzManagers) manager->setNotifyDevelopmentDelegate4AllChildren(delegate);
+    for (const auto& [path, manager] : _subTesmorVuzManagers)
+        manager->setNotifyDevelopmentDelegate4AllChildren(delegate);
 }
 
 // Trees.

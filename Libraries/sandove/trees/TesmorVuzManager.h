@@ -3,8 +3,8 @@
 #include <functional>
 #include <limits>
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -87,8 +87,7 @@ public:
     // Trees.
 
     /// A new tree among the pending ones, or null when its file cannot be loaded.
-    vuz::VuzTesmorTree* createTesmorTree(const std::string& treeName, const BoolVars& bools,
-                                         const StringVars& strings);
+    vuz::VuzTesmorTree* createTesmorTree(const std::string& treeName, const BoolVars& bools, const StringVars& strings);
     void addTesmorTree(vuz::VuzTesmorTree* tree, const std::string& instanceName);
     /// Creates and starts a tree; its instance name, or empty text when none could be created.
     std::string runTesmorTree(const std::string& treeName, const BoolVars& bools, const StringVars& strings);
@@ -180,8 +179,7 @@ public:
     float listVarFindValueID(const std::string& name, const std::string& value, TesmorErrorInfo& error);
     bool listVarHasValue(const std::string& name, const std::string& value);
     std::string listVarIndexValue(const std::string& name, int32_t index, TesmorErrorInfo& error);
-    void listVarInsertBefore(const std::string& name, int32_t index, const std::string& value,
-                             TesmorErrorInfo& error);
+    void listVarInsertBefore(const std::string& name, int32_t index, const std::string& value, TesmorErrorInfo& error);
     void listVarReplace(const std::string& name, int32_t index, const std::string& value, TesmorErrorInfo& error);
 
     /// A text in the form of a timeline's sequence id: blanks, a sign and decimal digits, then anything. None for
@@ -197,6 +195,9 @@ private:
     engine::Node* lookUpInSubScene(const std::string& path, const std::string& key, bool subSceneMessage,
                                    TesmorErrorInfo& error) const;
     float globalPosition(const std::string& key, bool y, TesmorErrorInfo& error) const;
+    /// The list, created empty when absent, if the index is in range; else none, and the error names the operation.
+    std::vector<std::string>* listAt(const std::string& name, int32_t index, std::string_view action,
+                                     TesmorErrorInfo& error);
     void playSequence(const std::string& sequenceId, int tag);
 
     std::map<std::string, engine::WeakRef<engine::Node>, std::less<>> _nodesByKey;

@@ -171,8 +171,8 @@ void TesmorVuzManager::setSpritePlist(const std::string& key, const std::string&
     }
 }
 
-bool TesmorVuzManager::runAnimFile(Node* node, const std::string& file, engine::Vec2 from, engine::Vec2 to,
-                                   bool turn, std::function<void()> callback, TesmorErrorInfo& error) {
+bool TesmorVuzManager::runAnimFile(Node* node, const std::string& file, engine::Vec2 from, engine::Vec2 to, bool turn,
+                                   std::function<void()> callback, TesmorErrorInfo& error) {
     Node* parent = node ? node->getParent() : nullptr;
     if (!parent) {
         error.set(TesmorErrorInfo::kManager, "播放动画文件的节点，没有父节点，所以他不能播放");
@@ -187,7 +187,9 @@ bool TesmorVuzManager::runAnimFile(Node* node, const std::string& file, engine::
 
 void TesmorVuzManager::nodeSetAnimAction(const std::string& key, const std::string& file, engine::Vec2 from,
                                          engine::Vec2 to, bool turn, TesmorErrorInfo& error) {
-    if (Node* node = lookUp(key, error)) runAnimFile(node, file, from, to, turn, [] {}, error);
+    if (Node* node = lookUp(key, error))
+        runAnimFile(
+            node, file, from, to, turn, [] {}, error);
 }
 
 std::optional<int> TesmorVuzManager::parseSequenceId(const std::string& text) {
@@ -336,13 +338,14 @@ void TesmorVuzManager::setCustomDataVar(const std::string& name, const std::stri
 
 // Lists. An index is in range from 0 to the count less one; a negative one never is.
 
-namespace {
-
-bool inRange(int32_t index, const std::vector<std::string>& list) {
-    return static_cast<uint32_t>(index) < list.size();
+std::vector<std::string>* TesmorVuzManager::listAt(const std::string& name, int32_t index, std::string_view action,
+                                                   TesmorErrorInfo& error) {
+    std::vector<std::string>& list = _listVars[name];
+    if (static_cast<uint32_t>(index) < list.size()) return &list;
+    error.set(TesmorErrorInfo::kManager, "{}下标【{}】超出的全局数组【{}】的上限【{}】", action, index, name,
+              list.size());
+    return nullptr;
 }
-
-}  // namespace
 
 std::vector<std::string>& TesmorVuzManager::getGlobalVector(const std::string& name) {
     return _listVars[name];
@@ -365,12 +368,7 @@ void TesmorVuzManager::listVarDeleteAll(const std::string& name) {
 }
 
 void TesmorVuzManager::listVarDeleteOne(const std::string& name, int32_t index, TesmorErrorInfo& error) {
-    std::vector<std::string>& list = _listVars[name];
-    if (!inRange(index, list)) {
-        error.set(TesmorErrorInfo::kManager, "删除的下标【{}】超出的全局数组【{}】的上限【{}】", index, name, list.size());
-        return;
-    }
-    list.erase(list.begin() + index);
+    if (std::vector<std::string>* list = listAt(name, index, "删除的", error)) list->erase(list->begin() + index);
 }
 
 float TesmorVuzManager::listVarFindValueID(const std::string& name, const std::string& value, TesmorErrorInfo& error) {
@@ -387,33 +385,21 @@ bool TesmorVuzManager::listVarHasValue(const std::string& name, const std::strin
 }
 
 std::string TesmorVuzManager::listVarIndexValue(const std::string& name, int32_t index, TesmorErrorInfo& error) {
-    const std::vector<std::string>& list = _listVars[name];
-    if (inRange(index, list)) return list[static_cast<size_t>(index)];
-    error.set(TesmorErrorInfo::kManager, "取值时下标【{}】超出的全局数组【{}】的上限【{}】", index, name, list.size());
-    return {};
+    const std::vector<std::string>* list = listAt(name, index, "取值时", error);
+    return list ? (*list)[static_cast<size_t>(index)] : std::string();
 }
 
 void TesmorVuzManager::listVarInsertBefore(const std::string& name, int32_t index, const std::string& value,
                                            TesmorErrorInfo& error) {
     // Inserting at the count is refused too: trees append with listVarAdd.
-    std::vector<std::string>& list = _listVars[name];
-    if (!inRange(index, list)) {
-        error.set(TesmorErrorInfo::kManager, "插入时，下标【{}】超出的全局数组【{}】的上限【{}】", index, name,
-                  list.size());
-        return;
-    }
-    list.insert(list.begin() + index, value);
+    if (std::vector<std::string>* list = listAt(name, index, "插入时，", error))
+        list->insert(list->begin() + index, value);
 }
 
 void TesmorVuzManager::listVarReplace(const std::string& name, int32_t index, const std::string& value,
                                       TesmorErrorInfo& error) {
-    std::vector<std::string>& list = _listVars[name];
-    if (!inRange(index, list)) {
-        error.set(TesmorErrorInfo::kManager, "替换时，下标【{}】超出的全局数组【{}】的上限【{}】", index, name,
-                  list.size());
-        return;
-    }
-    list[static_cast<size_t>(index)] = value;
+    if (std::vector<std::string>* list = listAt(name, index, "替换时，", error))
+        (*list)[static_cast<size_t>(index)] = value;
 }
 
 }  // namespace sandove

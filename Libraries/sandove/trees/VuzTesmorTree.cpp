@@ -130,7 +130,8 @@ void VuzTesmorTree::onTreeStepStart(const std::string& blockId) {
 void VuzTesmorTree::processError(const std::string& blockId, const TesmorErrorInfo& error) {
     if (!_debugDelegate || error.code == 0) return;
     _debugDelegate->onTreeStepError(fmt::format(R"({{"blockId": {}, "errorDes": {}, "errorType": {}, "treeName": {}}})",
-                                                jsonString(blockId), jsonString(error.text), error.code, jsonString(_treeName)));
+                                                jsonString(blockId), jsonString(error.text), error.code,
+                                                jsonString(_treeName)));
 }
 
 // Variables.
@@ -278,8 +279,8 @@ void VuzTesmorTree::vuzCustomFunc(std::string blockId, std::string path, std::st
 }
 
 void VuzTesmorTree::startSubTree(sandove::TesmorVuzManager* target, const std::string& treeName) {
-    sandove::SubTreeWaiter* waiter = sandove::SubTreeWaiter::create(_tesmorVuzManager, this, _funLocalBoolMap,
-                                                                    _funLocalStringMap, treeName, target);
+    sandove::SubTreeWaiter* waiter =
+        sandove::SubTreeWaiter::create(_tesmorVuzManager, this, _funLocalBoolMap, _funLocalStringMap, treeName, target);
     beginWaitableStep(waiter);
     waiter->run();
 }
@@ -307,20 +308,40 @@ Status VuzTesmorTree::getTimeLineState(std::string) {
     onTreeStepStart({});
     return pollWaitableStep(true);
 }
-Status VuzTesmorTree::getSubvuzTimeLineState(std::string, std::string) { return pollWaitableStep(true); }
-Status VuzTesmorTree::getNodeAnimState(std::string, std::string) { return pollWaitableStep(true); }
-Status VuzTesmorTree::getRotationAnimState(std::string) { return pollWaitableStep(true); }
-Status VuzTesmorTree::getScaleAnimState(std::string) { return pollWaitableStep(true); }
-Status VuzTesmorTree::getSubvuzRotationAnimState(std::string, std::string) { return pollWaitableStep(true); }
-Status VuzTesmorTree::getSubvuzScaleAnimState(std::string, std::string) { return pollWaitableStep(true); }
+Status VuzTesmorTree::getSubvuzTimeLineState(std::string, std::string) {
+    return pollWaitableStep(true);
+}
+Status VuzTesmorTree::getNodeAnimState(std::string, std::string) {
+    return pollWaitableStep(true);
+}
+Status VuzTesmorTree::getRotationAnimState(std::string) {
+    return pollWaitableStep(true);
+}
+Status VuzTesmorTree::getScaleAnimState(std::string) {
+    return pollWaitableStep(true);
+}
+Status VuzTesmorTree::getSubvuzRotationAnimState(std::string, std::string) {
+    return pollWaitableStep(true);
+}
+Status VuzTesmorTree::getSubvuzScaleAnimState(std::string, std::string) {
+    return pollWaitableStep(true);
+}
 Status VuzTesmorTree::getTreeState() {
     onTreeStepStart({});
     return pollWaitableStep(true);
 }
-Status VuzTesmorTree::getSubVuzTreeState(std::string) { return pollWaitableStep(true); }
-Status VuzTesmorTree::getLoopState(std::string) { return pollWaitableStep(true); }
-Status VuzTesmorTree::getNotifyDevelopmentState(std::string) { return pollWaitableStep(true); }
-Status VuzTesmorTree::getInterstitialAdsState(std::string) { return pollWaitableStep(true); }
+Status VuzTesmorTree::getSubVuzTreeState(std::string) {
+    return pollWaitableStep(true);
+}
+Status VuzTesmorTree::getLoopState(std::string) {
+    return pollWaitableStep(true);
+}
+Status VuzTesmorTree::getNotifyDevelopmentState(std::string) {
+    return pollWaitableStep(true);
+}
+Status VuzTesmorTree::getInterstitialAdsState(std::string) {
+    return pollWaitableStep(true);
+}
 
 Status VuzTesmorTree::getRewardVideoAdsState(std::string) {
     // It does not set waitingForStep, so the tree goes on at its next tick after the video.

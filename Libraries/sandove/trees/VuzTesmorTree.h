@@ -157,8 +157,7 @@ public:
     void setNodeRotation(std::string blockId, std::string key, float angle);
     void setSubvuzNodeRotation(std::string blockId, std::string path, std::string key, float angle);
     void setNodeScale(std::string blockId, std::string key, std::string xVar, std::string yVar);
-    void setSubvuzNodeScale(std::string blockId, std::string path, std::string key, std::string xVar,
-                            std::string yVar);
+    void setSubvuzNodeScale(std::string blockId, std::string path, std::string key, std::string xVar, std::string yVar);
     void setLabelTitle(std::string blockId, std::string key, std::string text);
     void setSceneLabelTitle(std::string blockId, std::string path, std::string key, std::string text);
     void updateLabelPlaceHolder(std::string blockId, std::string key, std::string aVar, std::string bVar,
@@ -201,8 +200,8 @@ public:
                                             std::string durationVar, std::string angleVar, std::string callbackTree);
     void playScaleAnim(std::string blockId, std::string key, std::string durationVar, std::string scaleVar);
     void playScaleAnimWait(std::string blockId, std::string key, std::string durationVar, std::string scaleVar);
-    void playScaleAnimWithCallBack(std::string blockId, std::string key, std::string durationVar,
-                                   std::string scaleVar, std::string callbackTree);
+    void playScaleAnimWithCallBack(std::string blockId, std::string key, std::string durationVar, std::string scaleVar,
+                                   std::string callbackTree);
     void playSubvuzScaleAnim(std::string blockId, std::string path, std::string key, std::string durationVar,
                              std::string scaleVar);
     void playSubvuzScaleAnimWait(std::string blockId, std::string path, std::string key, std::string durationVar,
@@ -221,9 +220,9 @@ public:
                            std::string fromYVar, std::string toXVar, std::string toYVar);
     void nodeSetAnimWaitAction(std::string blockId, std::string key, std::string file, std::string fromXVar,
                                std::string fromYVar, std::string toXVar, std::string toYVar);
-    void nodeSetAnimActionWithCallBack(std::string blockId, std::string key, std::string file,
-                                       std::string callbackTree, std::string fromXVar, std::string fromYVar,
-                                       std::string toXVar, std::string toYVar);
+    void nodeSetAnimActionWithCallBack(std::string blockId, std::string key, std::string file, std::string callbackTree,
+                                       std::string fromXVar, std::string fromYVar, std::string toXVar,
+                                       std::string toYVar);
     void playTimeLine(std::string blockId, std::string sequenceId);
     void playTimeLineWait(std::string blockId, std::string sequenceId);
     void playTimeLineWithCallBack(std::string blockId, std::string sequenceId, std::string callbackTree);
@@ -291,8 +290,7 @@ private:
     void setNodeVisible(const std::string& blockId, const std::string* path, const std::string& key, bool visible);
     void setPairFromVars(const std::string& blockId, const std::string* path, const std::string& key,
                          const std::string& xVar, const std::string& yVar, bool scale);
-    void setLabel(const std::string& blockId, const std::string* path, const std::string& key,
-                  const std::string& text);
+    void setLabel(const std::string& blockId, const std::string* path, const std::string& key, const std::string& text);
     void updatePlaceHolder(const std::string& blockId, const std::string* path, const std::string& key,
                            const std::string* vars[4]);
     void skeletonStep(const std::string& blockId, const std::string* path, const std::string& key);

@@ -23,8 +23,12 @@ void VuzTesmorTree::setNodeVisible(const std::string& blockId, const std::string
     processError(blockId, error);
 }
 
-void VuzTesmorTree::showNode(std::string blockId, std::string key) { setNodeVisible(blockId, nullptr, key, true); }
-void VuzTesmorTree::hiddenNode(std::string blockId, std::string key) { setNodeVisible(blockId, nullptr, key, false); }
+void VuzTesmorTree::showNode(std::string blockId, std::string key) {
+    setNodeVisible(blockId, nullptr, key, true);
+}
+void VuzTesmorTree::hiddenNode(std::string blockId, std::string key) {
+    setNodeVisible(blockId, nullptr, key, false);
+}
 void VuzTesmorTree::showVuzNode(std::string blockId, std::string path, std::string key) {
     setNodeVisible(blockId, &path, key, true);
 }
@@ -75,12 +79,24 @@ float VuzTesmorTree::nodePosition(const std::string* path, const std::string& ke
     return value;
 }
 
-float VuzTesmorTree::nodeGetPosX(std::string key) { return nodePosition(nullptr, key, false, false); }
-float VuzTesmorTree::nodeGetPosY(std::string key) { return nodePosition(nullptr, key, false, true); }
-float VuzTesmorTree::sceneNodeGetPosX(std::string path, std::string key) { return nodePosition(&path, key, false, false); }
-float VuzTesmorTree::sceneNodeGetPosY(std::string path, std::string key) { return nodePosition(&path, key, false, true); }
-float VuzTesmorTree::nodeGetGlobalPosX(std::string key) { return nodePosition(nullptr, key, true, false); }
-float VuzTesmorTree::nodeGetGlobalPosY(std::string key) { return nodePosition(nullptr, key, true, true); }
+float VuzTesmorTree::nodeGetPosX(std::string key) {
+    return nodePosition(nullptr, key, false, false);
+}
+float VuzTesmorTree::nodeGetPosY(std::string key) {
+    return nodePosition(nullptr, key, false, true);
+}
+float VuzTesmorTree::sceneNodeGetPosX(std::string path, std::string key) {
+    return nodePosition(&path, key, false, false);
+}
+float VuzTesmorTree::sceneNodeGetPosY(std::string path, std::string key) {
+    return nodePosition(&path, key, false, true);
+}
+float VuzTesmorTree::nodeGetGlobalPosX(std::string key) {
+    return nodePosition(nullptr, key, true, false);
+}
+float VuzTesmorTree::nodeGetGlobalPosY(std::string key) {
+    return nodePosition(nullptr, key, true, true);
+}
 float VuzTesmorTree::sceneNodeGetGlobalPosX(std::string path, std::string key) {
     return nodePosition(&path, key, true, false);
 }
@@ -202,8 +218,7 @@ void VuzTesmorTree::setSpriteImage(std::string blockId, std::string key, std::st
     processError(blockId, error);
 }
 
-void VuzTesmorTree::setSubvuzSpriteImage(std::string blockId, std::string path, std::string key,
-                                         std::string imageVar) {
+void VuzTesmorTree::setSubvuzSpriteImage(std::string blockId, std::string path, std::string key, std::string imageVar) {
     onTreeStepStart(blockId);
     const std::string image = getLocalTreeString(imageVar);
     TesmorErrorInfo error;
@@ -233,8 +248,8 @@ void VuzTesmorTree::setSubvuzSpritePlist(std::string blockId, std::string path, 
 void VuzTesmorTree::skeletonStep(const std::string& blockId, const std::string* path, const std::string& key) {
     onTreeStepStart(blockId);
     TesmorErrorInfo error;
-    Node* node = path ? _tesmorVuzManager->getSubvuzSpineByKey(*path, key, error)
-                      : _tesmorVuzManager->getSpineByKey(key, error);
+    Node* node =
+        path ? _tesmorVuzManager->getSubvuzSpineByKey(*path, key, error) : _tesmorVuzManager->getSpineByKey(key, error);
     // No node type of this game is a skeleton, so a node that is found is of another kind, and is left alone.
     if (node) error.set(TesmorErrorInfo::kManager, sandove::TesmorVuzManager::kNotOfKind, key, "骨骼");
     processError(blockId, error);
@@ -255,8 +270,7 @@ void VuzTesmorTree::setSpine4SkelFrame(std::string blockId, std::string key, std
 void VuzTesmorTree::setSubVuzSpineSkeletonSkin(std::string blockId, std::string path, std::string key, std::string) {
     skeletonStep(blockId, &path, key);
 }
-void VuzTesmorTree::setSubVuzSpineSkelFrame(std::string blockId, std::string path, std::string key, std::string,
-                                            bool) {
+void VuzTesmorTree::setSubVuzSpineSkelFrame(std::string blockId, std::string path, std::string key, std::string, bool) {
     skeletonStep(blockId, &path, key);
 }
 void VuzTesmorTree::setSubVuzSpine4SkeletonSkin(std::string blockId, std::string path, std::string key, std::string) {

@@ -78,8 +78,7 @@ void VuzTesmorTree::playSubvuzRotationAnimWithCallBack(std::string blockId, std:
                                                        std::string callbackTree) {
     animate<NodeRotationTo>(blockId, &path, key, {&durationVar, &angleVar}, kCallback, &callbackTree);
 }
-void VuzTesmorTree::playScaleAnim(std::string blockId, std::string key, std::string durationVar,
-                                  std::string scaleVar) {
+void VuzTesmorTree::playScaleAnim(std::string blockId, std::string key, std::string durationVar, std::string scaleVar) {
     animate<NodeScaleTo>(blockId, nullptr, key, {&durationVar, &scaleVar}, kPlain, nullptr);
 }
 void VuzTesmorTree::playScaleAnimWait(std::string blockId, std::string key, std::string durationVar,
@@ -90,8 +89,8 @@ void VuzTesmorTree::playScaleAnimWithCallBack(std::string blockId, std::string k
                                               std::string scaleVar, std::string callbackTree) {
     animate<NodeScaleTo>(blockId, nullptr, key, {&durationVar, &scaleVar}, kCallback, &callbackTree);
 }
-void VuzTesmorTree::playSubvuzScaleAnim(std::string blockId, std::string path, std::string key,
-                                        std::string durationVar, std::string scaleVar) {
+void VuzTesmorTree::playSubvuzScaleAnim(std::string blockId, std::string path, std::string key, std::string durationVar,
+                                        std::string scaleVar) {
     animate<NodeScaleTo>(blockId, &path, key, {&durationVar, &scaleVar}, kPlain, nullptr);
 }
 void VuzTesmorTree::playSubvuzScaleAnimWait(std::string blockId, std::string path, std::string key,
@@ -156,14 +155,13 @@ void VuzTesmorTree::nodeSetAnimAction(std::string blockId, std::string key, std:
                                       std::string fromYVar, std::string toXVar, std::string toYVar) {
     animateFile(blockId, key, file, kPlain, nullptr, fromXVar, fromYVar, toXVar, toYVar);
 }
-void VuzTesmorTree::nodeSetAnimWaitAction(std::string blockId, std::string key, std::string file,
-                                          std::string fromXVar, std::string fromYVar, std::string toXVar,
-                                          std::string toYVar) {
+void VuzTesmorTree::nodeSetAnimWaitAction(std::string blockId, std::string key, std::string file, std::string fromXVar,
+                                          std::string fromYVar, std::string toXVar, std::string toYVar) {
     animateFile(blockId, key, file, kWait, nullptr, fromXVar, fromYVar, toXVar, toYVar);
 }
 void VuzTesmorTree::nodeSetAnimActionWithCallBack(std::string blockId, std::string key, std::string file,
-                                                  std::string callbackTree, std::string fromXVar,
-                                                  std::string fromYVar, std::string toXVar, std::string toYVar) {
+                                                  std::string callbackTree, std::string fromXVar, std::string fromYVar,
+                                                  std::string toXVar, std::string toYVar) {
     animateFile(blockId, key, file, kCallback, &callbackTree, fromXVar, fromYVar, toXVar, toYVar);
 }
 
@@ -187,10 +185,10 @@ void VuzTesmorTree::playTimelineWait(const std::string& blockId, const std::stri
                                      const std::string& sequenceId) {
     onTreeStepStart(blockId);
     _waitingForStep = false;
-    VUZAnimationManager* player = path ? _tesmorVuzManager->getSubVUZAnimationManager(*path)
-                                       : _tesmorVuzManager->getVUZAnimationManager();
-    PlayTimelineWaiter* waiter = PlayTimelineWaiter::create(this, _tesmorVuzManager,
-                                                            TesmorVuzManager::parseSequenceId(sequenceId), player);
+    VUZAnimationManager* player =
+        path ? _tesmorVuzManager->getSubVUZAnimationManager(*path) : _tesmorVuzManager->getVUZAnimationManager();
+    PlayTimelineWaiter* waiter =
+        PlayTimelineWaiter::create(this, _tesmorVuzManager, TesmorVuzManager::parseSequenceId(sequenceId), player);
     beginWaitableStep(waiter);
     waiter->run();
 }
@@ -199,8 +197,8 @@ void VuzTesmorTree::playTimelineCallback(const std::string& blockId, const std::
                                          const std::string& sequenceId, const std::string& callbackTree) {
     onTreeStepStart(blockId);
     TesmorErrorInfo error;
-    VUZAnimationManager* player = path ? _tesmorVuzManager->getSubVUZAnimationManager(*path)
-                                       : _tesmorVuzManager->getVUZAnimationManager();
+    VUZAnimationManager* player =
+        path ? _tesmorVuzManager->getSubVUZAnimationManager(*path) : _tesmorVuzManager->getVUZAnimationManager();
     PlayTimeLineAsyncWaiter* waiter = PlayTimeLineAsyncWaiter::create(
         this, _tesmorVuzManager, TesmorVuzManager::parseSequenceId(sequenceId), player, callbackTree);
     waiter->addToContainer(_tesmorVuzManager);

@@ -15,13 +15,13 @@ namespace {
 
 /// The operations of numberOperator, by code.
 float (*const kNumberOperations[])(float) = {
-    [](float x) { return std::fabs(x); },  [](float x) { return std::floor(x); },
-    [](float x) { return std::ceil(x); },  [](float x) { return std::sqrt(x); },
-    [](float x) { return std::sin(x); },   [](float x) { return std::cos(x); },
-    [](float x) { return std::tan(x); },   [](float x) { return std::asin(x); },
-    [](float x) { return std::acos(x); },  [](float x) { return std::atan(x); },
-    [](float x) { return std::log(x); },   [](float x) { return std::log10(x); },
-    [](float x) { return std::exp(x); },   [](float x) { return static_cast<float>(std::pow(10.0, double(x))); },
+    [](float x) { return std::fabs(x); }, [](float x) { return std::floor(x); },
+    [](float x) { return std::ceil(x); }, [](float x) { return std::sqrt(x); },
+    [](float x) { return std::sin(x); },  [](float x) { return std::cos(x); },
+    [](float x) { return std::tan(x); },  [](float x) { return std::asin(x); },
+    [](float x) { return std::acos(x); }, [](float x) { return std::atan(x); },
+    [](float x) { return std::log(x); },  [](float x) { return std::log10(x); },
+    [](float x) { return std::exp(x); },  [](float x) { return static_cast<float>(std::pow(10.0, double(x))); },
 };
 
 /// "%f", as the C library writes it (infinities and NaN included).
@@ -77,8 +77,7 @@ std::string VuzTesmorTree::globalListVarIndexValue(std::string list, int32_t ind
     return value;
 }
 
-void VuzTesmorTree::globalListVarInsertBefore(std::string blockId, std::string list, int32_t index,
-                                              std::string value) {
+void VuzTesmorTree::globalListVarInsertBefore(std::string blockId, std::string list, int32_t index, std::string value) {
     onTreeStepStart(blockId);
     TesmorErrorInfo error;
     _tesmorVuzManager->listVarInsertBefore(list, index, value, error);

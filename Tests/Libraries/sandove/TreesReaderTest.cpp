@@ -15,7 +15,8 @@ void writeOrderTree(const std::string& name, const std::string& extra = "") {
     <action call="storageTemporaryVariablesString('me', '{} ')"/>
     <action call="setGlobalDataVar('b', 'order', stringLink('before', 'me'))"/>
     {}
-</sequence></tree>)X", name, extra));
+</sequence></tree>)X",
+                                                   name, extra));
 }
 
 std::string order() {

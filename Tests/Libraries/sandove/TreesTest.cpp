@@ -1,8 +1,8 @@
 #include "TreesTest.h"
 
-#include "support/LogCapture.h"
 #include "engine_ext/services/VuzAd.h"
 #include "sandove/trees/TesmorNotifyWaiters.h"
+#include "support/LogCapture.h"
 
 namespace sandove {
 
@@ -113,16 +113,23 @@ TEST_F(TreesTest, NumbersAndTextsAsTreesSeeThem) {
     tree("idle", "<action call=\"getTreeState()\"/>");
     vuz::VuzTesmorTree* agent = manager->createTesmorTree("idle", {}, {});
     ASSERT_NE(agent, nullptr);
-    const struct { float value; const char* rounded; } rounding[] = {
-        {2.5f, "3"}, {2.4999f, "2"}, {0.3f, "0"}, {-3, "-3"}, {-2.5f, "-2"}, {-2.6f, "-3"},
-        {NAN, "0"}, {1e20f, "2147483647"}, {-1e20f, "-2147483648"}};
+    const struct {
+        float value;
+        const char* rounded;
+    } rounding[] = {{2.5f, "3"}, {2.4999f, "2"},        {0.3f, "0"},
+                    {-3, "-3"},  {-2.5f, "-2"},         {-2.6f, "-3"},
+                    {NAN, "0"},  {1e20f, "2147483647"}, {-1e20f, "-2147483648"}};
     for (const auto& c : rounding) {
         agent->storageTemporaryVariables("n", c.value);
         EXPECT_EQ(agent->numRandOperator("n"), c.rounded) << c.value;
     }
-    const struct { float value; int decimals; const char* text; } formats[] = {
-        {2.99f, 0, "2"}, {3.14159f, 2, "3.14"}, {2.999f, 2, "2.99"}, {0.9999996f, 2, "1.00"}, {1.5f, 8, "1.50000000"},
-        {100, 1, "100.0"}, {-7.25f, 3, "-7.250"}, {INFINITY, 2, "inf.00"}, {-0.5f, 0, "-0"}};
+    const struct {
+        float value;
+        int decimals;
+        const char* text;
+    } formats[] = {{2.99f, 0, "2"},         {3.14159f, 2, "3.14"},   {2.999f, 2, "2.99"},
+                   {0.9999996f, 2, "1.00"}, {1.5f, 8, "1.50000000"}, {100, 1, "100.0"},
+                   {-7.25f, 3, "-7.250"},   {INFINITY, 2, "inf.00"}, {-0.5f, 0, "-0"}};
     for (const auto& c : formats) EXPECT_EQ(agent->floatFormat(c.value, c.decimals), c.text) << c.value;
     agent->storageTemporaryVariables("two", 2);
     EXPECT_EQ(agent->numberOperator("two", 13), 100);
@@ -261,12 +268,10 @@ TEST_F(TreesTest, StepsOnNodesOfTheWrongKindReportAndLeaveThem) {
     </sequence>)X");
     run("kinds");
     EXPECT_TRUE(plain->isVisible());
-    EXPECT_THAT(reports.errors, ElementsAre(HasSubstr("[plain] 名字对应的节点不是按钮"),
-                                            HasSubstr("[plain] 名字对应的节点不是精灵"),
-                                            HasSubstr("[plain] 名字对应的节点不是进度条"),
-                                            HasSubstr("[plain] 名字对应的节点不是骨骼"),
-                                            HasSubstr("[plain] 名字对应的节点不是字体"),
-                                            HasSubstr("没找到【】中的【gone】节点")));
+    EXPECT_THAT(reports.errors,
+                ElementsAre(HasSubstr("[plain] 名字对应的节点不是按钮"), HasSubstr("[plain] 名字对应的节点不是精灵"),
+                            HasSubstr("[plain] 名字对应的节点不是进度条"), HasSubstr("[plain] 名字对应的节点不是骨骼"),
+                            HasSubstr("[plain] 名字对应的节点不是字体"), HasSubstr("没找到【】中的【gone】节点")));
 }
 
 TEST_F(TreesTest, TimelinesThatCannotPlayEndTheirSteps) {
@@ -322,7 +327,8 @@ TEST_F(TreesTest, NotificationsReachTheGameAndWaitForIt) {
 /// An ad service that keeps its callbacks until the test calls them.
 struct HeldAds : vuzprotocol::VuzAdImpl {
     void show(std::string, const vuzprotocol::AdCallback& done) override { pending.push_back(done); }
-    void showVideo(std::string, const vuzprotocol::AdCallback& rewarded, const vuzprotocol::AdCallback& failed) override {
+    void showVideo(std::string, const vuzprotocol::AdCallback& rewarded,
+                   const vuzprotocol::AdCallback& failed) override {
         pending.push_back(rewardVideos ? rewarded : failed);
     }
     bool hasVideo(std::string placement) override { return placement == "ready"; }

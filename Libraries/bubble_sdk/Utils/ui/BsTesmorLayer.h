@@ -50,8 +50,7 @@ public:
 
     /// Dropped while no callback is registered, so a waiting tree then keeps waiting.
     void onNotifyDevelopment(sandove::TesmorVuzManager* manager, sandove::NotifyDevelopmentWaiter* waiter,
-                             const std::string& name, const std::string& param, bool wait,
-                             engine::Node* node) override;
+                             const std::string& name, const std::string& param, bool wait, engine::Node* node) override;
     void onEnter() override;
     void onExit() override;
 
