@@ -15,10 +15,12 @@ namespace vuz {
 
 namespace {
 
-/// A JSON string, escaped as the one-line reports write them.
+/// A JSON string, escaped as the one-line reports write them: the usual escapes, other control characters as \u00XX,
+/// and the line and paragraph separators, which some readers of JSON take for line ends.
 std::string jsonString(const std::string& text) {
     std::string out = "\"";
-    for (const char c : text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
         switch (c) {
             case '"': out += "\\\""; break;
             case '\\': out += "\\\\"; break;
@@ -30,6 +32,10 @@ std::string jsonString(const std::string& text) {
             default:
                 if (static_cast<unsigned char>(c) < 0x20) {
                     out += fmt::format("\\u{:04x}", static_cast<unsigned char>(c));
+                } else if (text.compare(i, 2, "\xe2\x80") == 0 && i + 2 < text.size() &&
+                           (text[i + 2] == '\xa8' || text[i + 2] == '\xa9')) {
+                    out += text[i + 2] == '\xa8' ? "\\u2028" : "\\u2029";
+                    i += 2;
                 } else {
                     out += c;
                 }

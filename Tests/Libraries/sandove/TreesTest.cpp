@@ -88,6 +88,12 @@ TEST_F(TreesTest, VariablesOfEveryScopeAndTheirReports) {
                             R"("treeName": "vars::1"})"));
 }
 
+TEST_F(TreesTest, AReportStaysOneLineOfJson) {
+    tree("quoted", R"X(<action call="getLocalTreeString('say &quot;hi&quot;&#10;\\ ')"/>)X");
+    run("quoted");
+    EXPECT_THAT(reports.errors, ElementsAre(HasSubstr(R"("errorDes": "字符串临时变量[say \"hi\"\n\\ ]没有被储存")")));
+}
+
 TEST_F(TreesTest, ListsRefuseWhatIsOutOfRange) {
     TesmorErrorInfo error;
     EXPECT_EQ(manager->listVarCount("fresh"), 0);
