@@ -4,5 +4,5 @@ using enum BsEventType;
 
 void BsElm10001::processOther(BsEventType type, float time, const BsValue& data, BsEventReturn& answer) {
     if (type == Collision) answer.add(newSkill(explodeCollider(time, data)));
-    processDefaults({Dead, SetGrid}, type, time, data, answer);
+    processDefaults({Dead}, type, time, data, answer);
 }

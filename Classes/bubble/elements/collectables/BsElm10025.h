@@ -11,4 +11,5 @@ public:
 
 protected:
     void processOther(BsEventType type, float time, const BsValue& data, BsEventReturn& answer) override;
+    bool movesWithItsBubble() const override { return false; }
 };

@@ -17,6 +17,8 @@ protected:
     BsElmCollectable(std::set<BsEventType> collectedBy, float keepTime, float finishedAfter)
         : _collectedBy(std::move(collectedBy)), _keepTime(keepTime), _finishedAfter(finishedAfter) {}
 
+    /// Whether it follows its bubble to another cell; a large item stays where it is.
+    virtual bool movesWithItsBubble() const { return true; }
     /// What a kind does beyond being collected.
     virtual void processOther(BsEventType, float, const BsValue&, BsEventReturn&) {}
 

@@ -15,7 +15,9 @@ void BsElm10019::_countDown(float time, BsEventReturn& answer) {
     if (--_life > 0) return;
     const int cell = BsGrid::step(element()->getGridIndex(), randomIndex(2) == 0 ? Grid_LeftBottom : Grid_RightBottom);
     if (!board()->getLayout()->isGridValid(cell)) return;
-    if (const BsBubbleObj* victim = board()->findBubble(cell))
-        answer.add(newSkill({victim->getID(), time, BSE_Dead_Data{}}));
+    // Every occupant of the cell dies, not only the newest: one that was left there would share it with the egg.
+    std::vector<int> victims;
+    board()->findBubbles(cell, victims);
+    for (int victim : victims) answer.add(newSkill({victim, time, BSE_Dead_Data{}}));
     answer.add(newBubble(element()->getTid(), cell));
 }

@@ -1,5 +1,8 @@
 #include "bubble/elements/movers/BsElm00034.h"
 
+#include <set>
+#include <vector>
+
 using engine::Vec2;
 
 namespace {
@@ -33,14 +36,34 @@ void BsElm00034::_rotateAround(BsEventReturn& answer, float time) const {
     const Vec2 hub = board()->getLayout()->gridToBoard(grid());
     const BsActionAnimation orbit{kOrbitAction, kOrbitDuration, {{"x", hub.x}, {"y", hub.y}, {"ccw", ccw}}};
 
+    // The riders turn along the ring's cells of the layout only, so that none is carried beyond a wall or above the
+    // top row. A bubble over several cells cannot be carried: with one in the ring, nothing turns. The gear books its
+    // cells while they turn, and a gear whose cells another has booked stays still this round, or the two would
+    // carry one bubble to two cells.
+    if (board()->isAnyTagInGrid(grid())) return;
+    std::vector<Vec2> cells;
+    for (const Vec2& step : kRing) {
+        if (board()->isAnyTagInGrid(grid() + step)) return;
+        if (board()->getLayout()->isGridValid(grid() + step)) cells.push_back(grid() + step);
+    }
+    std::vector<const BsBubbleObj*> riders;
+    for (const Vec2& cell : cells) {
+        const BsBubbleObj* rider = board()->findBubble(cell);
+        if (rider && rider->getOccAreas().size() > 1) return;
+        riders.push_back(rider);
+    }
+    if (cells.size() < 2) return;
+
+    std::set<int> booked = {element()->getGridIndex()};
+    for (const Vec2& cell : cells) booked.insert(BsGrid::gridToIndex(cell));
+    answer.add(BSR_GridTag_Data{board()->createInstanceId(), time + kOrbitDuration, std::move(booked)});
+
     BSR_NewSkills_Data turn = newSkill();
-    for (size_t i = 0; i < kRing.size(); ++i) {
-        const BsBubbleObj* rider = board()->findBubble(grid() + kRing[i]);
-        if (!rider) continue;
-        const Vec2& next = kRing[(i + (ccw ? kRing.size() - 1 : 1)) % kRing.size()];
-        turn.events.emplace_back(rider->getID(), time,
-                                 BSE_SetGrid_Data{BsGrid::gridToIndex(grid() + next), true, orbit});
-        turn.hangBubbles.push_back(rider->getID());
+    for (size_t i = 0; i < cells.size(); ++i) {
+        if (!riders[i]) continue;
+        const Vec2& next = cells[(i + (ccw ? cells.size() - 1 : 1)) % cells.size()];
+        turn.events.emplace_back(riders[i]->getID(), time, BSE_SetGrid_Data{BsGrid::gridToIndex(next), true, orbit});
+        turn.hangBubbles.push_back(riders[i]->getID());
     }
     // Does nothing but keep the riders held until they have arrived.
     turn.events.emplace_back(element()->getBubble(), time + kHoldSeconds, BSE_Custom_Data{});

@@ -28,8 +28,10 @@ BsEventReturn BsElm10020::processEvent(BsEventType type, float time, const BsVal
     } else if (type == Timer && data.as<BSE_Timer_Data>().name == kTimer) {
         elements::addMoves(*game(), {{"delta_count", _delta}});
         answer.destroy = true;
-    } else if (type == Drop && !_triggered) {
-        def_processEvent_Drop(time, data, answer);
+    } else if (!_triggered) {
+        // On its bubble it goes as every cover does: with a bubble that dies or loses its main element, it goes too,
+        // and leaves no bubble of a lone cover in a cell that another will enter.
+        processDefaults({Drop, Dead, AttribsChanged, SetGrid}, type, time, data, answer);
     }
     return answer;
 }

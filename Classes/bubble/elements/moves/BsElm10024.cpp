@@ -8,7 +8,8 @@ BsEventReturn BsElm10024::processEvent(BsEventType type, float time, const BsVal
     BsEventReturn answer;
     answer.destroy = type == Explode;
     if (type == Round && isVisible() && isOwnRound(data)) _countDown(answer);
-    processDefaults({Drop, Dead, AttribsChanged}, type, time, data, answer);
+    // It follows its bubble when the board moves it, or another would come to share its cell.
+    processDefaults({Drop, Dead, AttribsChanged, SetGrid}, type, time, data, answer);
     return answer;
 }
 

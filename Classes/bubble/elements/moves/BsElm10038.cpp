@@ -10,6 +10,7 @@ BsEventReturn BsElm10038::processEvent(BsEventType type, float time, const BsVal
         elements::addMoves(*game(), {{"gird_idx", element()->getGridIndex()}, {"delta_count", kBonus}});
         answer.destroy = true;
     }
-    processDefaults({Drop}, type, time, data, answer);
+    // It follows its bubble when the board moves it, and dies with it, or another would come to share its cell.
+    processDefaults({Drop, Dead, SetGrid}, type, time, data, answer);
     return answer;
 }

@@ -14,6 +14,7 @@ BsEventReturn BsElm10018::processEvent(BsEventType type, float time, const BsVal
         addElement(answer, newElementHere(BsElm10020::kKind, {}, BsElm10020::kMinusThree));
         answer.destroy = true;
     }
-    processDefaults({Drop, Dead}, type, time, data, answer);
+    // It follows its bubble when the board moves it, or another would come to share its cell.
+    processDefaults({Drop, Dead, SetGrid}, type, time, data, answer);
     return answer;
 }
