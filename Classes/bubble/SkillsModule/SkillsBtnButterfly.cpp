@@ -256,14 +256,11 @@ void SkillsBtnButterfly::showGuide(std::function<void()> done) {
         return;
     }
     Director::getInstance()->getRunningScene()->addChild(guide);
-    const auto worldOf = [this](const char* name) {
-        Node* node = _scene->getOutletByName(name);
-        return node ? CoreFunc::getWorldPosition(node) : Vec2{};
-    };
     const auto arrived = [button = WeakRef(this)] {
         if (!button) return;
         if (Node* ball = button->_scene->getOutletByName("ball_bg")) ball->setVisible(true);
         if (Node* unlock = button->_scene->getOutletByName("ac_guide_unlock")) unlock->setVisible(false);
     };
-    guide->show(worldOf("guide_arrow"), worldOf("arrow_text"), arrived, std::move(done));
+    guide->show(SkillsChargedTip::outletWorldPos(_scene, "guide_arrow"),
+                SkillsChargedTip::outletWorldPos(_scene, "arrow_text"), arrived, std::move(done));
 }

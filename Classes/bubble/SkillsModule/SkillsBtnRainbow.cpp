@@ -167,9 +167,6 @@ void SkillsBtnRainbow::showGuide(std::function<void()> done) {
         return;
     }
     Director::getInstance()->getRunningScene()->addChild(guide);
-    const auto worldOf = [this](const char* name) {
-        Node* node = _scene->getOutletByName(name);
-        return node ? CoreFunc::getWorldPosition(node) : Vec2{};
-    };
-    guide->show(worldOf("guide_arrow"), worldOf("arrow_text"), std::move(done));
+    guide->show(SkillsChargedTip::outletWorldPos(_scene, "guide_arrow"),
+                SkillsChargedTip::outletWorldPos(_scene, "arrow_text"), std::move(done));
 }

@@ -35,3 +35,8 @@ void SkillsChargedTip::show(const char* scene, Node* parent, Vec2 anchorWorldPos
     tip->addChild(closer);
     CoreFunc::delayNodeFunction([tip] { close(tip); }, tip, kShownFor);
 }
+
+Vec2 SkillsChargedTip::outletWorldPos(const QCoreLayer* scene, const char* outlet) {
+    const Node* node = scene ? scene->getOutletByName(outlet) : nullptr;
+    return node ? CoreFunc::getWorldPosition(node) : Vec2{};
+}

@@ -175,13 +175,14 @@ TEST_F(PropIntroduction, TwelveCopiesFlyIntoTheLevelButtonAndTheStepsGoOn) {
     MHomeLayer* home = Game::scene().getHomeLayer();
     ASSERT_TRUE(home);
     int ended = 0;
-    auto* guide = Props_Guide::create(home, ItemProp_Rocket, 12, {320, 200});
+    // Held here, so that it can still be asked once it has left.
+    const engine::RefPtr<Props_Guide> guide = Props_Guide::create(home, ItemProp_Rocket, 12, {320, 200});
     stage().addChild(guide);
     guide->show([&] { ++ended; });
     wait(0.6);
     EXPECT_EQ(textOf("lbl_title"), "Rocket");
     EXPECT_EQ(textOf("lbl_count"), "x12");
-    QCoreLayer* card = findAll<QCoreLayer>(guide).at(0);
+    QCoreLayer* card = findAll<QCoreLayer>(guide.get()).at(0);
     click(card, "btn");
     click(card, "btn");  // once only
     wait(3);
