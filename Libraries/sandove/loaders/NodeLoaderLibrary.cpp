@@ -8,6 +8,7 @@
 #include "sandove/loaders/MenuLoaders.h"
 #include "sandove/loaders/ParticleLoaders.h"
 #include "sandove/loaders/ProgressTimerLoader.h"
+#include "sandove/loaders/RParticleSystemLoader.h"
 #include "sandove/loaders/ScrollViewLoaders.h"
 #include "sandove/loaders/SpriteLoaders.h"
 #include "sandove/loaders/VUZFileLoader.h"
@@ -74,7 +75,7 @@ void NodeLoaderLibrary::registerDefaultNodeLoaders() {
     add<PolygonClippingNodeLoader>("VUZPolygonClippingNode2");
     add<ParticleSystemQuadLoader>("ParticleSystemQuad");
     add<QVNParticleSystemQuadLoader>("QVNParticleSystem");
-    // TODO(wire): RParticleSystemLoader "RParticleSystem".
+    add<RParticleSystemLoader>("RParticleSystem");
     // TODO(wire): SkeletonAnimationLoader "SkeletonAnimation", SkeletonAnimation4Loader "SkeletonAnimation4",
     // VuzBakeNodeLoader "VuzBakeNode".
 }

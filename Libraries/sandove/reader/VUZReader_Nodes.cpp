@@ -1,4 +1,5 @@
 #include "base/Log.h"
+#include "particles/system/IEditorNodeLoadListener.h"
 #include "sandove/format/SandoveInfo.pb.h"
 #include "sandove/reader/NodeLoaderListener.h"
 #include "sandove/reader/VUZFile.h"
@@ -35,6 +36,9 @@ Node* VUZReader::readNodeGraph(Node* parent, const SandoveInfo::Node& record) {
     for (const SandoveInfo::Node& childRecord : record.children()) {
         if (Node* child = readNodeGraph(node, childRecord)) node->addChild(child);
     }
+
+    // A node whose settings must all be in place before it starts, such as a particle system, starts now.
+    if (auto* loaded = dynamic_cast<KPS::IEditorNodeLoadListener*>(node)) loaded->onEditorNodeLoaded();
 
     // A sub-scene's root has been told by its own reader.
     if (!holder) {
