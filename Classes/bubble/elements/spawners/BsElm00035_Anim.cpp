@@ -6,6 +6,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "particles/system/RParticleSystem.h"
 
 using namespace engine;
 using enum BsEventType;
@@ -49,8 +50,11 @@ void BsElm00035_Anim::_applyAnim(const Vec2& from, const Vec2& to) {
     carrier->setPosition(from);
     carrier->addChild(puff);
     puff->playAnim("粒子_飞", {}, true, kWindUp, false);
-    // TODO(wire): KPS::RParticleSystem::Stop on the outlet "ef" after the jump, through a WeakRef: the puff may be gone
+    // The trail stops where the cloud lands; its last puffs fade while the carrier lingers.
+    const auto stopTrail = [trail = WeakRef<KPS::RParticleSystem>(puff->getOutletByName<KPS::RParticleSystem>("ef"))] {
+        if (trail) trail->Stop();
+    };
     carrier->runAction(Sequence::create(DelayTime::create(kWindUp),
                                         JumpTo::create(kFlightTime, to, std::abs(from.y - to.y), 1),
-                                        DelayTime::create(kLinger), RemoveSelf::create()));
+                                        CallFunc::create(stopTrail), DelayTime::create(kLinger), RemoveSelf::create()));
 }

@@ -7,6 +7,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/text/Label.h"
+#include "particles/system/RParticleSystem.h"
 
 using namespace engine;
 
@@ -55,10 +56,12 @@ void showBadge(int count, Node* stage, const Vec2& position) {
 
 void launchTrail(ActionInterval* path, Node* stage, const Vec2& from) {
     QCoreLayer* trail = addScene("道具_复活加球_光圈拖尾", stage, from);
-    // TODO(wire): RParticleSystem: make "par" one, and stop it here in place of hiding it
-    const auto stop = [trail] { trail->getOutletByName("par")->setVisible(false); };
-    trail->runAction(Sequence::create(Hide::create(), DelayTime::create(kTakeOffDelay), Show::create(), path,
-                                      CallFunc::create(stop), DelayTime::create(kTrailLinger), RemoveSelf::create()));
+    auto* sparkles = trail->getOutletByName<KPS::RParticleSystem>("par");
+    const auto play = [sparkles] { sparkles->Play(); };
+    const auto stop = [sparkles] { sparkles->Stop(); };
+    trail->runAction(Sequence::create(Hide::create(), DelayTime::create(kTakeOffDelay), Show::create(),
+                                      CallFunc::create(play), path, CallFunc::create(stop),
+                                      DelayTime::create(kTrailLinger), RemoveSelf::create()));
 }
 
 void launchBall(ActionInterval* path, Node* stage, const Vec2& from, const std::function<void()>& onArrival) {
