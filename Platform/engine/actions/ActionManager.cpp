@@ -1,6 +1,7 @@
 #include "engine/actions/ActionManager.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 
 #include "engine/core/Scheduler.h"
@@ -10,6 +11,19 @@ namespace engine {
 namespace {
 
 constexpr float kOneFrame = 1.0f / 60;
+
+constexpr size_t kCacheLine = 64;
+
+/// Asks for the cache lines from `lines` below `object`'s first one to `lines` above it (either may be 0). Addresses
+/// are worked out as numbers, since the lines may lie outside the object; a prefetch never faults.
+void prefetchAround(const void* object, size_t below, size_t above) {
+    if (!object) return;
+    const auto address = reinterpret_cast<uintptr_t>(object);
+    for (size_t line = 0; line < below; ++line)
+        __builtin_prefetch(reinterpret_cast<const void*>(address - line * kCacheLine));
+    for (size_t line = 1; line < above; ++line)
+        __builtin_prefetch(reinterpret_cast<const void*>(address + line * kCacheLine));
+}
 
 }  // namespace
 
@@ -125,7 +139,25 @@ void ActionManager::resumeTarget(Node* target) {
 
 void ActionManager::update(float dt) {
     ++_updates;
+    // Stepping is a chase of pointers through memory that the tracks were made in order. Fetching a few tracks ahead,
+    // each stage from what the stage before brought in, keeps the walk linear once the actions outgrow the caches.
+    constexpr size_t kTrackAhead = 8;
+    constexpr size_t kSlotsAhead = 4;
+    constexpr size_t kActionAhead = 2;
+    constexpr size_t kActionLines = 12;
+    constexpr size_t kNodeLines = (sizeof(Node) + kCacheLine - 1) / kCacheLine;
     for (size_t i = 0, count = _tracks.size(); i < count; ++i) {
+        if (i + kTrackAhead < count) prefetchAround(_tracks[i + kTrackAhead].get(), 1, 0);
+        if (i + kSlotsAhead < count) {
+            const Track& ahead = *_tracks[i + kSlotsAhead];
+            prefetchAround(ahead.target.get(), 1, kNodeLines);
+            prefetchAround(ahead.slots.data(), 1, 0);
+        }
+        if (i + kActionAhead < count) {
+            // The inner actions of a composed action are made before it, and usually lie just below it.
+            const Track& ahead = *_tracks[i + kActionAhead];
+            if (!ahead.slots.empty()) prefetchAround(ahead.slots.front().action.get(), kActionLines, 0);
+        }
         Track& track = *_tracks[i];
         if (track.target && !track.paused) stepTrack(track, dt);
         // Nothing can bring a node back on stage once only its waiting actions hold it.
