@@ -62,7 +62,14 @@ protected:
             support::waitUntil([&] { return (number = base::readFile(numberFile).value_or("")).ends_with('\n'); }));
         setenv("DISPLAY", fmt::format(":{}", base::trim(number)).c_str(), true);
         setenv("SDL_VIDEODRIVER", "x11", true);
-        game.emplace([] { desktop::runInWindow(SampleGame::options(false), SampleGame::make); });
+    }
+
+    void startGame(bool fullscreen = false) {
+        game.emplace([fullscreen] {
+            shell::Options options = SampleGame::options(false);
+            options.fullscreen = fullscreen;
+            desktop::runInWindow(options, SampleGame::make);
+        });
     }
 
     /// Runs xdotool commands on the game's window, which they call %1.
@@ -82,6 +89,7 @@ protected:
 };
 
 TEST_F(Window, IsPlayedWithMouseAndKeyboardAndSavesWhenClosed) {
+    startGame();
     expectNoted("ready;");
     ASSERT_FALSE(HasFailure());
     xdotool("windowmove --sync %1 0 0 windowfocus --sync %1 mousemove --window %1 240 100 click 3 click 1");
@@ -105,6 +113,27 @@ TEST_F(Window, IsPlayedWithMouseAndKeyboardAndSavesWhenClosed) {
 
     EXPECT_EQ(game->end(), 0);
     expectNoted("background;end;");
+}
+
+TEST_F(Window, FillsTheScreenWhenAskedAndKeepsThePictureInShape) {
+    startGame(true);
+    expectNoted("ready;");
+    ASSERT_FALSE(HasFailure());
+    std::string geometry;
+    ASSERT_TRUE(support::waitUntil([&] {
+        FILE* out = popen("xdotool search --name '^Bubble$' getwindowgeometry --shell %1", "r");
+        if (!out) return false;
+        char line[128];
+        geometry.clear();
+        while (std::fgets(line, sizeof line, out)) geometry += line;
+        pclose(out);
+        return geometry.find("WIDTH=1024\nHEIGHT=768\n") != std::string::npos;
+    })) << geometry;
+
+    // The 640 x 1136 picture is 768 high, between bars 296 pixels wide; the button at (480, 936) is 440 to the right
+    // and 200 below the top, in design units. Beside it, on a bar, nothing is hit.
+    xdotool("windowfocus --sync %1 mousemove --window %1 200 135 click 1 mousemove --window %1 620 135 click 1");
+    expectNoted("press;");
 }
 
 TEST(FramePacer, MakesSixtyFramesASecondOnAnyDisplay) {

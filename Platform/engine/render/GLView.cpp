@@ -30,17 +30,23 @@ void requestAttributes(const GLContextAttrs& attrs) {
 
 SDL_Window* openWindow(const GLView::Options& options) {
     Vec2 size(options.width, options.height);
+    glm::ivec2 place(SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     Uint32 flags = SDL_WINDOW_OPENGL;
     if (!options.offscreen) {
         flags |= SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-        if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        if (SDL_Rect screen; SDL_GetDisplayUsableBounds(0, &screen) == 0) {
+        SDL_Rect screen;
+        if (options.fullscreen && SDL_GetDisplayBounds(0, &screen) == 0) {
+            // A window manager makes the window fill the screen; where none answers, it must already be that large.
+            flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+            size = Vec2(screen.w, screen.h);
+            place = {screen.x, screen.y};
+        } else if (SDL_GetDisplayUsableBounds(0, &screen) == 0) {
             const Vec2 room = Vec2(screen.w, screen.h) * kScreenShare / size;
             size = glm::round(size * std::min({1.0f, room.x, room.y}));
         }
     }
-    return SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                            static_cast<int>(size.x), static_cast<int>(size.y), flags);
+    return SDL_CreateWindow(options.title.c_str(), place.x, place.y, static_cast<int>(size.x), static_cast<int>(size.y),
+                            flags);
 }
 
 }  // namespace
