@@ -36,8 +36,9 @@ bool NavgationBar::init() {
     _bar = QCoreLayer::Layer(kScene);
     if (!_bar) return false;
     setContentSize(_bar->getContentSize());
-    _bar->setPosition({_bar->getAnchorPoint().x * getContentSize().width,
-                       _bar->getAnchorPoint().y * getContentSize().height});
+    // Its lower left corner at the bar's origin, wherever its anchor is.
+    const engine::Vec2 anchor = _bar->isIgnoreAnchorPointForPosition() ? engine::Vec2(0) : _bar->getAnchorPoint();
+    _bar->setPosition({anchor.x * getContentSize().width, anchor.y * getContentSize().height});
     addChild(_bar);
 
     for (int page = 0; page < kPages; ++page) {
