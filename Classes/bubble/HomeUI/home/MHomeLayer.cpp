@@ -2,6 +2,7 @@
 
 #include "audio/Sound.h"
 #include "bubble/HomeUI/book/BubbleBookUI.h"
+#include "bubble/HomeUI/jigsaw/PinTuLayer.h"
 #include "bubble/HomeUI/gold/AddGoldUI.h"
 #include "bubble/HomeUI/gold/GoldButton.h"
 #include "bubble/HomeUI/guides/Props_Guide.h"
@@ -87,7 +88,10 @@ bool MHomeLayer::init() {
     for (const char* outlet : {"btn_book", "anchor_yun"}) _scene->getOutletByName(outlet)->setVisible(false);
 
     if (AbTestMgr::getInstance()->isHomeLayerPinTu()) {
-        // TODO(wire): a PinTuLayer under the outlet "pintu", with showPieceTo((lastLevel() - 1) % 25)
+        if (PinTuLayer* jigsaw = PinTuLayer::create()) {
+            _scene->getOutletByName("pintu")->addChild(jigsaw);
+            jigsaw->showPieceTo((lastLevel() - 1) % PinTuLayer::kPieces);
+        }
     } else {
         Node* frame = _scene->getOutletByName("mapLayer");
         _map = MapLayer::create(frame->getContentSize(), lastLevel() + kLevelsAhead);

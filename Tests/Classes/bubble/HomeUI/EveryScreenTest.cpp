@@ -10,6 +10,7 @@
 #include "bubble/HomeUI/gift/MLevelLayerVideo.h"
 #include "bubble/HomeUI/gold/AddGoldUI.h"
 #include "bubble/HomeUI/guides/GuideBubbleNew.h"
+#include "bubble/HomeUI/jigsaw/PinTuLayer.h"
 #include "bubble/HomeUI/lives/LifeValueNode.h"
 #include "bubble/HomeUI/lives/UnlimitedLivesTips.h"
 #include "bubble/HomeUI/nav/NavgationBar.h"
@@ -163,6 +164,12 @@ TEST_P(EveryScreen, OutsideALevel) {
              int row = 0;
              ASSERT_TRUE(GuideBubbleNew::existGuideInfo(GuideBubbleNew::LevelType{7}, 5, row));
              prompt(GuideBubbleNew::create())->show(GuideBubbleNew::LevelType{7}, row, {});
+         }},
+        {"jigsaw",
+         [](Game&) {
+             auto* jigsaw = PinTuLayer::create();
+             jigsaw->setPosition(engine::Director::getInstance()->getWinSize().toVec2() / 2.0f);
+             prompt(jigsaw)->showPieceTo(17);
          }},
         {"cover", [](Game&) { Game::scene().levelNew(5); }, 0.3},
     });
