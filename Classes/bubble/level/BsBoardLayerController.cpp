@@ -24,15 +24,18 @@ BsBoardLayerController* BsBoardLayerController::create(BsBoardLayer* boardLayer,
 }
 
 BsBoardLayerController::BsBoardLayerController(BsBoardLayer* boardLayer, Node* movedNode)
-    : _boardLayer(boardLayer), _movedNode(movedNode) {
+    : _boardLayer(boardLayer),
+      _minBoardY(static_cast<int>(boardLayer->getShootPosY() + boardLayer->getEmptyHeight())),
+      _movedNode(movedNode) {
     _movedNode->setPosition(0, getBoardPositionY() + GameConfig::getInstance()->getFloat(GameConstant::kOpeningOffset));
 }
 
 float BsBoardLayerController::getBoardPositionY() const {
     const BsBoardLayout* layout = _boardLayer->getLayout();
     const int rows = std::max(0, 1 + _boardLayer->getBoard()->getRowCount());
-    const float lowest = _boardLayer->getShootPosY() + _boardLayer->getEmptyHeight();
-    return lowest + std::max(0.0f, layout->getRowHeight(rows) + layout->getBubbleRadius());
+    const float y = _boardLayer->getShootPosY() + _boardLayer->getEmptyHeight() + layout->getRowHeight(rows) +
+                    layout->getBubbleRadius();
+    return std::max(y, static_cast<float>(_minBoardY));
 }
 
 float BsBoardLayerController::moveToRightPlace() {

@@ -228,6 +228,11 @@ private:
     void _moveFallingViews(float dt);
     void _playRollSound(float dt, int rolling);
     void _onCollision(int reporter, int other, float distance);
+    /// `rock` indexes `_rockScenes`.
+    void _onRockCollisionByBubble(float distance, size_t rock);
+    void _onShooterCollisionByBubble(float distance);
+    /// Bursts show no score either.
+    void _onPopBubbleEffect(const engine::Vec2& /*position*/) {}
 
     // BsGameLayer_Services.cpp
     engine::Node* _createView(int tid);

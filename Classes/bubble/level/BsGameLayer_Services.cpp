@@ -133,6 +133,8 @@ BsValue BsGameLayer::invokeMethod(const std::string& name, const BsValue& args) 
     }
 
     if (name == "fun_playScoreEfx") {
+        // The colour is asked for, but the effect is the same for all.
+        static_cast<void>(args.at("cidx"));
         playSoundEffect(fmt::format("sfx_bubble_pop_0{}", std::rand() % kPopSounds));
         // All layers of the moving board share one space.
         playPooled("ef_elm_54", "爆炸", _effectNode, pointOf(args));

@@ -335,9 +335,17 @@ void BsGameLayer::_onCollision(int reporter, int other, float distance) {
             falling->second->onCollisionGround();
         }
     } else if (const auto rock = _rockBodyIds.find(reporter); rock != _rockBodyIds.end()) {
-        QCoreLayer* scene = _rockScenes[rock->second];
-        if (soundBump(distance) && scene) scene->playAnim("撞击");
+        _onRockCollisionByBubble(distance, rock->second);
     } else if (reporter == _shooterBodyId) {
-        soundBump(distance);
+        _onShooterCollisionByBubble(distance);
     }
+}
+
+void BsGameLayer::_onRockCollisionByBubble(float distance, size_t rock) {
+    QCoreLayer* scene = rock < _rockScenes.size() ? _rockScenes[rock] : nullptr;
+    if (soundBump(distance) && scene) scene->playAnim("撞击");
+}
+
+void BsGameLayer::_onShooterCollisionByBubble(float distance) {
+    soundBump(distance);
 }

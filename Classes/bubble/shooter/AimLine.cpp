@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/Strings.h"
 #include "bubble_sdk/Utils/ui/QCoreLayer.h"
 #include "engine/core/FileUtils.h"
 #include "engine/render/ProgramCache.h"
@@ -19,13 +20,15 @@ constexpr char kProgramKey[] = "aim_line_shader";
 constexpr float kBeamLength = 256;
 constexpr float kEndWidth = 0.5f;
 constexpr int kAimEffectZ = 100;
+/// The taper of a beam that is not yet laid along a path.
+constexpr float kStartFactor = 0.15f;
 
 std::string upperImage(int style) {
-    return "单图_发射线_" + std::to_string(style) + "_上层.webp";
+    return base::format("单图_发射线_%d_上层.webp", style);
 }
 
 std::string baseImage(int style) {
-    return "单图_发射线_" + std::to_string(style) + "_基础.webp";
+    return base::format("单图_发射线_%d_基础.webp", style);
 }
 
 Texture* repeatingTexture(const std::string& image) {
@@ -123,6 +126,8 @@ Sprite* AimLine::_createLineEffect() {
     ProgramState* state = ProgramState::create(_program);
     state->setUniformTexture("u_add0", texture);
     state->setUniformTexture("u_mask", repeatingTexture("单图_发射线_噪声纹理.webp"));
+    state->setUniformFloat("u_factor", kStartFactor);
+    state->setUniformFloat("u_y_repeat", 1);
     state->setParameterAutoBinding("u_time", "TIME");
     beam->setProgramState(state);
     return beam;
