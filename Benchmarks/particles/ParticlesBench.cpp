@@ -78,29 +78,27 @@ void plainQuads(const ParticleSystemParticles& ps, std::vector<engine::Quad>& qu
     }
 }
 
-const bench::Figure simulation("particles: simulating 50,000 with gravity and rotation, times a plain loop",
-                               bench::atMost(4), [] {
-                                   engine::RefPtr<RParticleSystem> node = fallingSystem(kMany);
-                                   const double plain =
-                                       bench::secondsPerCall([&] { plainStep(node->GetParticles(), 90); });
-                                   return simulationSeconds(kMany) / plain;
-                               });
+const bench::Figure simulation("simulating 50,000 with gravity and rotation, times a plain loop", bench::atMost(4), [] {
+    engine::RefPtr<RParticleSystem> node = fallingSystem(kMany);
+    const double plain = bench::secondsPerCall([&] { plainStep(node->GetParticles(), 90); });
+    return simulationSeconds(kMany) / plain;
+});
 
-const bench::Figure simulationGrowth("particles: simulating, 10 times the particles", bench::kLinear,
+const bench::Figure simulationGrowth("simulating, 10 times the particles", bench::kLinear,
                                      [] { return simulationSeconds(kMany) / simulationSeconds(kMany / 10); });
 
-const bench::Figure quadsFigure("particles: building 50,000 quads, times a plain loop", bench::atMost(4), [] {
+const bench::Figure quadsFigure("building 50,000 quads, times a plain loop", bench::atMost(4), [] {
     engine::RefPtr<RParticleSystem> node = fallingSystem(kMany);
     std::vector<engine::Quad> quads(kMany);
     const double plain = bench::secondsPerCall([&] { plainQuads(node->GetParticles(), quads); });
     return quadSeconds(kMany) / plain;
 });
 
-const bench::Figure quadsGrowth("particles: building quads, 10 times the particles", bench::kLinear,
+const bench::Figure quadsGrowth("building quads, 10 times the particles", bench::kLinear,
                                 [] { return quadSeconds(kMany) / quadSeconds(kMany / 10); });
 
 // A looping system whose particles die as fast as new ones are born, stepped and drawn frame after frame.
-const bench::Figure steady("particles: allocations of a steady system's frame", bench::atMost(0), [] {
+const bench::Figure steady("allocations of a steady system's frame", bench::atMost(0), [] {
     engine::RefPtr<RParticleSystem> node = RParticleSystem::create();
     node->GetEmissionModule().GetEmissionData().rate.scalar = 600;
     node->GetInitialModule().startLifetime.scalar = 0.5f;

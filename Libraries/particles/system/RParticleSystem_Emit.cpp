@@ -133,9 +133,10 @@ void RParticleSystem::Emit(RParticleSystem& child, const SubEmitterEmitCommand& 
     engine::Vec3 direction = length > kEpsilon ? command.velocity / length : engine::Vec3(0);
     const engine::Vec3 forward{0, 0, 1};
     const engine::Vec3 up = glm::mix(forward, engine::Vec3(0, 1, 0), std::fabs(glm::dot(direction, forward)));
-    glm::mat3 rotation(1);
-    if (!LookRotationToMatrix(direction, up, &rotation)) rotation = glm::mat3(1);
-    engine::Mat4 emitMatrix(rotation);
+    Matrix3x3f rotation;
+    if (!LookRotationToMatrix(direction, up, &rotation)) rotation.SetIdentity();
+    engine::Mat4 emitMatrix;
+    converterMatrix(emitMatrix, rotation);
     emitMatrix[3] = engine::Vec4(command.position, 1);
     engine::Vec3 velocity = command.velocity;
     ParticleSystemReadOnlyState& settings = *child.readOnlyState;

@@ -1,15 +1,8 @@
 #include "particles/system/Transform.h"
 
-#include <cmath>
-
 #include "engine/scene/Node.h"
 
 namespace KPS {
-
-namespace {
-constexpr float kMinLength = 1e-5f;
-constexpr float kUnitTolerance = 1e-6f;
-}  // namespace
 
 engine::Mat4 Transform::GetLocalToWorldMatrix(const engine::Node& node) {
     return node.getNodeToWorldTransform();
@@ -23,6 +16,35 @@ engine::Vec3 Transform::GetPosition(const engine::Node& node) {
     return engine::Vec3(node.getNodeToWorldTransform()[3]);
 }
 
+engine::Quaternion Transform::GetRotation(const engine::Node& node) {
+    engine::Quaternion q = node.getRotationQuat();
+    for (const engine::Node* n = node.getParent(); n != nullptr; n = n->getParent()) q = n->getRotationQuat() * q;
+    return q;
+}
+
+Matrix3x3f Transform::GetWorldRotationAndScale(const engine::Node& node) {
+    Matrix3x3f local;
+    QuaternionToMatrix(node.getRotationQuat(), local);
+    local.Scale({node.getScaleX(), node.getScaleY(), node.getScaleZ()});
+    if (node.getParent() == nullptr) return local;
+    Matrix3x3f world = GetWorldRotationAndScale(*node.getParent());
+    world *= local;
+    return world;
+}
+
+Matrix3x3f Transform::GetWorldScale(const engine::Node& node) {
+    const engine::Quaternion q = GetRotation(node);
+    Matrix3x3f inverse;
+    QuaternionToMatrix(engine::Quaternion(q.w, -q.x, -q.y, -q.z), inverse);
+    inverse *= GetWorldRotationAndScale(node);
+    return inverse;
+}
+
+engine::Vec3 Transform::GetWorldScaleLossy(const engine::Node& node) {
+    const Matrix3x3f m = GetWorldScale(node);
+    return {m.Get(0, 0), m.Get(1, 1), m.Get(2, 2)};
+}
+
 engine::Mat4 WithoutScale(const engine::Mat4& m) {
     engine::Mat4 out(1);
     for (int c = 0; c < 3; ++c) {
@@ -32,25 +54,6 @@ engine::Mat4 WithoutScale(const engine::Mat4& m) {
     }
     out[3] = m[3];
     return out;
-}
-
-bool LookRotationToMatrix(const engine::Vec3& forward, const engine::Vec3& up, glm::mat3* m) {
-    engine::Vec3 z = forward;
-    if (glm::length(z) < kMinLength) {
-        *m = glm::mat3(1);
-        return false;
-    }
-    z = glm::normalize(z);
-    engine::Vec3 x = glm::cross(up, z);
-    if (glm::length(x) < kMinLength) {
-        *m = glm::mat3(1);
-        return false;
-    }
-    x = glm::normalize(x);
-    const engine::Vec3 y = glm::cross(z, x);
-    if (std::fabs(glm::dot(y, y) - 1) >= kUnitTolerance) return false;
-    *m = glm::mat3(x, y, z);
-    return true;
 }
 
 }  // namespace KPS

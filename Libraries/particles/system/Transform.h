@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Math.h"
+#include "particles/system/Matrix3x3f.h"
 
 namespace engine {
 class Node;
@@ -14,13 +15,17 @@ struct Transform {
     /// The node-to-world transform with its scale dropped: rotation and translation alone.
     static engine::Mat4 GetLocalToWorldMatrixNoScale(const engine::Node& node);
     static engine::Vec3 GetPosition(const engine::Node& node);
+    /// The node's world rotation: its own, then each ancestor's in turn.
+    static engine::Quaternion GetRotation(const engine::Node& node);
+    /// W(node) = W(parent) R S, from the rotations and scales of the node and its ancestors.
+    static Matrix3x3f GetWorldRotationAndScale(const engine::Node& node);
+    /// The world scale as a matrix, shear included.
+    static Matrix3x3f GetWorldScale(const engine::Node& node);
+    /// Its diagonal.
+    static engine::Vec3 GetWorldScaleLossy(const engine::Node& node);
 };
 
 /// The transform of rotation and translation alone, from a transform whose axes may be scaled (but not sheared).
 engine::Mat4 WithoutScale(const engine::Mat4& m);
-
-/// The rotation whose z axis points along forward and whose y axis is as close to up as it can be; false, with the
-/// identity, when forward is about zero or parallel to up.
-bool LookRotationToMatrix(const engine::Vec3& forward, const engine::Vec3& up, glm::mat3* m);
 
 }  // namespace KPS
