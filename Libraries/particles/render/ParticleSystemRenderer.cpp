@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
+#include "engine/render/Renderer.h"
 #include "engine/scene/Camera.h"
 #include "particles/modules/UVModule.h"
 #include "particles/system/RParticleSystem.h"
@@ -59,17 +61,19 @@ void writeQuad(engine::Quad& q, const engine::Vec3& tl, const engine::Vec3& tr, 
     q.bl.position = bl;
 }
 
+// Writes the quads of particles [first, first + count), the first at quads[0].
 void generateGeometry(int32_t mode, const GeometryInput& in, const ParticleSystemRendererData& data,
-                      const ParticleSystemParticles& ps, const ParticleSystemParticlesTempData& temp, size_t count,
-                      const engine::Mat4& m, engine::Quad* quads) {
+                      const ParticleSystemParticles& ps, const ParticleSystemParticlesTempData& temp, size_t first,
+                      size_t count, const engine::Mat4& m, engine::Quad* quads) {
     const engine::Vec3 camera = [] {
         const engine::Camera* c = engine::Camera::getDefaultCamera();
         return c != nullptr ? engine::Vec3(c->getNodeToWorldTransform()[3]) : engine::Vec3(0);
     }();
     const engine::Vec3& S = in.cornerScale;
     const glm::mat3 linear{m};
-    for (size_t k = 0; k < count; ++k) {
-        engine::Quad& q = quads[k];
+    for (size_t j = 0; j < count; ++j) {
+        const size_t k = first + j;
+        engine::Quad& q = quads[j];
         const engine::Vec3 P{m * engine::Vec4(ps.position[k], 1)};
         const float hs = temp.sizes[k] * 0.5f;
         const float theta = ps.rotation[k] * kDegreesToRadians;
@@ -167,6 +171,30 @@ void generateGeometry(int32_t mode, const GeometryInput& in, const ParticleSyste
     }
 }
 
+void drawDirect(const GeometryInput& in, const ParticleSystemRendererData& data, const ParticleSystemParticles& ps,
+                const ParticleSystemParticlesTempData& temp, size_t count, const engine::Mat4& m,
+                std::vector<engine::Quad>& chunk, std::vector<uint16_t>& indices) {
+    engine::Renderer* engineRenderer = engine::Renderer::getInstance();
+    for (size_t first = 0; first < count; first += ParticleSystemRenderer::kMaxChunkParticles) {
+        const size_t n = std::min(ParticleSystemRenderer::kMaxChunkParticles, count - first);
+        chunk.resize(n);
+        generateGeometry(data.m_RenderMode, in, data, ps, temp, first, n, m, chunk.data());
+        if (data.orthographic) {
+            for (engine::Quad& q : chunk) q.tl.position.z = q.bl.position.z = q.tr.position.z = q.br.position.z = 0;
+        }
+        indices.resize(n * 6);
+        for (size_t i = 0; i < n; ++i) {
+            const auto v = static_cast<uint16_t>(4 * i);
+            const uint16_t quad[6] = {
+                v, uint16_t(v + 1), uint16_t(v + 2), uint16_t(v + 3), uint16_t(v + 2), uint16_t(v + 1)};
+            std::copy(std::begin(quad), std::end(quad), indices.begin() + static_cast<std::ptrdiff_t>(6 * i));
+        }
+        static_assert(sizeof(engine::Quad) == 4 * sizeof(engine::Vertex), "a quad is four vertices in a row");
+        const auto* vertices = reinterpret_cast<const engine::Vertex*>(chunk.data());
+        engineRenderer->drawWithCurrentState(GL_TRIANGLES, {vertices, n * 4}, indices);
+    }
+}
+
 }  // namespace
 
 void ParticleSystemRenderer::Reset() {
@@ -216,9 +244,7 @@ size_t ParticleSystemRenderer::Render(RParticleSystem& system, engine::Quad* qua
     }
 
     // Render modes past the known four write nothing, and nothing is drawn.
-    if (quads == nullptr || data.m_RenderMode < kRenderBillboard || data.m_RenderMode > kRenderVerticalBillboard) {
-        return 0;
-    }
+    if (data.m_RenderMode < kRenderBillboard || data.m_RenderMode > kRenderVerticalBillboard) return 0;
     GeometryInput in;
     system.GetNumTiles(in.tilesX, in.tilesY);
     in.tilesX = std::max(in.tilesX, 1);
@@ -234,8 +260,50 @@ size_t ParticleSystemRenderer::Render(RParticleSystem& system, engine::Quad* qua
     in.frame = &system.getQuadVertexInfo();
     in.frames = &frames;
     in.cornerScale = settings.globalScale / settings.GetRenderScale();
-    generateGeometry(data.m_RenderMode, in, data, ps, temp, count, m, quads);
-    return count;
+    if (quads != nullptr) {
+        generateGeometry(data.m_RenderMode, in, data, ps, temp, 0, count, m, quads);
+        return count;
+    }
+    drawDirect(in, data, ps, temp, count, m, chunk, chunkIndices);
+    return 0;
+}
+
+void ParticleSystemRenderer::CalculateTotalParticleCount(uint32_t& total, const RParticleSystem& system, bool) {
+    total += static_cast<uint32_t>(system.GetParticleCount());
+}
+
+void ParticleSystemRenderer::CombineParticleBuffersRec(int32_t& offset, ParticleSystemParticles& combined,
+                                                       ParticleSystemParticlesTempData& temp, RParticleSystem& system,
+                                                       bool merge, bool withAxisOfRotation) {
+    if (!merge) return;
+    const ParticleSystemParticles& own = system.GetParticles();
+    const size_t from = static_cast<size_t>(offset);
+    const size_t n = own.array_size();
+    combined.array_merge_preallocated(own, offset, withAxisOfRotation, false);
+    if (system.GetReadOnlyState().moveWithTransform) {
+        const engine::Mat4 toWorld = system.getNodeToWorldTransform();
+        const glm::mat3 linear{toWorld};
+        for (size_t i = from; i < from + n; ++i) {
+            combined.position[i] = engine::Vec3(toWorld * engine::Vec4(combined.position[i], 1));
+            combined.velocity[i] = linear * combined.velocity[i];
+            combined.animatedVelocity[i] = linear * combined.animatedVelocity[i];
+            if (withAxisOfRotation && combined.usesAxisOfRotation) {
+                combined.axisOfRotation[i] = linear * combined.axisOfRotation[i];
+            }
+        }
+    }
+    RParticleSystem::UpdateModulesNonIncremental(system, combined, temp, from, from + n);
+    offset += static_cast<int32_t>(n);
+}
+
+void ParticleSystemRenderer::SetUsesAxisOfRotationRec(RParticleSystem& system, bool uses) {
+    if (uses) system.SetUsesAxisOfRotation();
+}
+
+void* malloc_internal(uint64_t size, int alignment) {
+    const auto align = static_cast<size_t>(std::max(alignment, static_cast<int>(alignof(std::max_align_t))));
+    const size_t rounded = (static_cast<size_t>(size) + align - 1) / align * align;
+    return std::aligned_alloc(align, std::max(rounded, align));
 }
 
 void Sort(const engine::Mat4& matrix, ParticleSystemParticles& ps, int32_t sortMode,

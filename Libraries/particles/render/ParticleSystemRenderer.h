@@ -50,7 +50,8 @@ public:
     virtual ~ParticleSystemRenderer() = default;
 
     /// Writes the node's quads into `quads`, which has room for every particle, and returns how many it wrote: none
-    /// for a render mode without geometry. Without a quad buffer it writes nothing.
+    /// for a render mode without geometry. Without a quad buffer it draws them itself with the current program, in
+    /// chunks whose indices fit 16 bits, and returns 0.
     virtual size_t Render(RParticleSystem& system, engine::Quad* quads, const engine::Mat4& transform);
     virtual float GetSortingFudge() const { return data.m_SortingFudge; }
     virtual void Reset();
@@ -61,6 +62,18 @@ public:
     float* SheetIndexBuffer(size_t capacity);
     /// The quads of the texture sheet's named frames.
     std::vector<KPS_PARTICLEQUAD_VERTEX_INFO>& Frames() { return frames; }
+
+    /// Adds the node's particle count to the total.
+    static void CalculateTotalParticleCount(uint32_t& total, const RParticleSystem& system, bool unused);
+    /// Copies the node's particles behind `offset` in a combined store, in world space, with their render-time values
+    /// in `temp`, and advances the offset. Nothing when `merge` is false.
+    static void CombineParticleBuffersRec(int32_t& offset, ParticleSystemParticles& combined,
+                                          ParticleSystemParticlesTempData& temp, RParticleSystem& system, bool merge,
+                                          bool withAxisOfRotation);
+    static void SetUsesAxisOfRotationRec(RParticleSystem& system, bool uses);
+
+    /// Particles in one chunk of the direct path: four vertices each, so that 16-bit indices reach them all.
+    static constexpr size_t kMaxChunkParticles = 5333;
 
     /// "m_Scale", "m_RenderMode", "m_MaxParticleSize", "m_CameraVelocityScale", "m_VelocityScale", "m_LengthScale",
     /// "m_SortingFudge", "m_NormalDirection", "m_SortMode".
@@ -87,7 +100,12 @@ private:
     std::vector<float> sizes;
     std::vector<float> sheetIndices;
     std::vector<engine::Vec3> emitterPositions;
+    std::vector<engine::Quad> chunk;
+    std::vector<uint16_t> chunkIndices;
 };
+
+/// Aligned memory for the render pass's temporary arrays; released with std::free.
+void* malloc_internal(uint64_t size, int alignment);
 
 /// Orders the store for drawing by the sort mode, the first drawn first; an unknown mode keeps array order.
 void Sort(const engine::Mat4& matrix, ParticleSystemParticles& ps, int32_t sortMode,

@@ -341,7 +341,32 @@ void RParticleSystem::allocMemory(int n) {
     if (n > 0 && quads.size() < static_cast<size_t>(n)) quads.resize(static_cast<size_t>(n), engine::Quad{});
 }
 
+void RParticleSystem::setMaterialFile(const std::string& name) {
+    materialFile = name;
+    material = engine::Material::createWithFilename(name);
+    if (material && useMaterialFile) {
+        useQuadVertexInfo = false;
+        quadVertexInfo = KPS_PARTICLEQUAD_VERTEX_INFO();
+        quadVertexInfo.texCoords[0] = {0, 1};
+        quadVertexInfo.texCoords[1] = {1, 1};
+        quadVertexInfo.texCoords[2] = {0, 0};
+        quadVertexInfo.texCoords[3] = {1, 0};
+    }
+}
+
+void RParticleSystem::onDraw() {
+    // The quads are built in world coordinates, as on the quad path.
+    if (!material || !material->bind(engine::Mat4(1))) return;
+    renderer->Render(*this, nullptr, getModelViewTransform());
+}
+
 void RParticleSystem::draw(engine::Renderer* engineRenderer, const engine::Mat4& transform, uint32_t /*flags*/) {
+    if (useMaterialFile) {
+        customCommand.init(getGlobalZOrder());
+        customCommand.func = [this] { onDraw(); };
+        engineRenderer->addCommand(&customCommand);
+        return;
+    }
     const size_t n = particles.array_size();
     if (!texture || n == 0) return;
     allocMemory(static_cast<int>(n));

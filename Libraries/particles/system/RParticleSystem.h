@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/render/Material.h"
 #include "engine/render/RenderCommand.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureProtocol.h"
@@ -316,6 +317,14 @@ public:
     void setEmissionModuleBurstData(const EmissionData& bursts);
     /// A frame's texture and measures; none removes the texture.
     void setDisplayFrame(const engine::SpriteFrame* frame);
+    /// Draw through a material file in place of the quad batch.
+    void setUseMaterialFile(bool use) { useMaterialFile = use; }
+    /// Loads the material. When it loads and the material is already in use, the quads take the whole texture.
+    void setMaterialFile(const std::string& name);
+    const std::string& getMaterialFile() const { return materialFile; }
+    engine::Material* getMaterial() const { return material.get(); }
+    /// The custom command's body: draws the particles with the material's first pass.
+    void onDraw();
 
     // The simulation passes (RParticleSystem_Update.cpp).
     static void BeginUpdateAll(float dt);
@@ -414,6 +423,7 @@ private:
     void forEachInTree(F&& f);
     static void DoCull(RParticleSystem& system);
 
+    engine::CustomCommand customCommand;
     engine::QuadCommand quadCommand;
     int32_t managerIndex = -1;
     ParticleSystemParticles stagingParticles;
@@ -441,6 +451,9 @@ private:
     /// Set by the scene; until then the blend of premultiplied pictures.
     engine::BlendFunc blendFunc = engine::BlendFunc::kAlphaPremultiplied;
     engine::RefPtr<engine::Texture> texture;
+    bool useMaterialFile = false;
+    std::string materialFile;
+    engine::RefPtr<engine::Material> material;
     /// Grows only: one quad per particle, rewritten every draw.
     std::vector<engine::Quad> quads;
     size_t quadCount = 0;

@@ -103,6 +103,7 @@ Setters makeSetters() {
         {"UVModuleEnabled", Accessor::New<bool>(&R::setUVModuleEnabled)},
         {"UVModuleRandomRow", Accessor::New<bool>(&R::setUVModuleRandomRow)},
         {"RendererOrthographic", Accessor::New<bool>(&R::setRendererOrthographic)},
+        {"useMaterialFile", Accessor::New<bool>(&R::setUseMaterialFile)},
         {"ScalingMode", Accessor::New<int32_t>(&R::setScalingMode)},
         {"InitialModuleMaxNumParticles", Accessor::New<int32_t>(&R::setInitialModuleMaxNumParticles)},
         {"EmissionModuleType", Accessor::New<int32_t>(&R::setEmissionModuleType)},
@@ -147,7 +148,7 @@ Setters makeSetters() {
         {"SizeBySpeedModuleRange", Accessor::New<KPS::Vector2f>(&R::setSizeBySpeedModuleRange)},
         {"RotationBySpeedModuleRange", Accessor::New<KPS::Vector2f>(&R::setRotationBySpeedModuleRange)},
         {"UVModuleFrameNamePrefix", Accessor::New<std::string>(&R::setUVModuleFrameNamePrefix)},
-        // TODO(wire): RParticleSystem::setUseMaterialFile "useMaterialFile" and setMaterialFile "MaterialFile".
+        {"MaterialFile", Accessor::New<std::string>(&R::setMaterialFile)},
     };
     Setters setters;
     for (const auto& [name, accessor] : entries) setters.emplace(name, accessor);  // the first of a name wins

@@ -1,7 +1,10 @@
 #include <cstdlib>
 
 #include "SceneTest.h"
+#include "engine/render/Program.h"
+#include "particles/modules/ShapeModule.h"
 #include "particles/system/RParticleSystem.h"
+#include "support/Sandbox.h"
 
 namespace sandove {
 namespace {
@@ -42,6 +45,32 @@ TEST_F(ParticlePicture, BurstTrailSheetAndSubEmitterAreDrawn) {
     EXPECT_GT(lit(shot, 160, 300, 100), 20);  // the sheet
     EXPECT_GT(lit(shot, 480, 300, 150), 20);  // the parents and their trails
     EXPECT_EQ(lit(shot, 320, 568, 40), 0);    // nothing between them
+}
+
+// A material's own shader draws the particles, in chunks that it issues itself.
+TEST_F(ParticlePicture, AMaterialDrawsWithItsOwnShader) {
+    support::writeAsset("fx/p.vert", Program::kDefaultVertexShader);
+    support::writeAsset("fx/p.frag",
+                        "precision mediump float;\nvarying vec4 v_color;\n"
+                        "void main() { gl_FragColor = vec4(1.0, 0.0, 1.0, 1.0) * v_color.a; }");
+    support::writeAsset("fx/p.material",
+                        "material p { technique t { pass { shader { vertexShader = p.vert\nfragmentShader = p.frag\n"
+                        "} } } }");
+    engine::RefPtr<RParticleSystem> node = RParticleSystem::create();
+    node->setUseMaterialFile(true);
+    node->setMaterialFile("fx/p.material");
+    ASSERT_NE(node->getMaterial(), nullptr);
+    EXPECT_FALSE(node->getUseQuadVertexInfo());
+    node->setPosition(320, 568);
+    node->setShapeModuleType(KPS::kShapeCircle);
+    node->setShapeModuleRadius(30);
+    node->setInitialModuleSize(KPS::MinMaxCurveData{20, {}, {}, 0});
+    node->setEmissionModuleBurstData({{{0, 30}}});
+    host->addChild(node.get());
+    stage.run(0.3);
+    const Image shot = stage.screenshot();
+    EXPECT_GT(lit(shot, 320, 568, 60), 20);
+    EXPECT_EQ(lit(shot, 160, 568, 40), 0);
 }
 
 }  // namespace
