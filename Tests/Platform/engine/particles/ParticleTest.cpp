@@ -121,6 +121,41 @@ TEST_F(Emitter, ObeysTheSwitches) {
     EXPECT_EQ(emitter->params().colors.start, Vec4(0.4f, 0.4f, 0.4f, 1));
 }
 
+TEST_F(Emitter, FindsItsPictureAgainInAMergedAtlasOrAmongItsOwn) {
+    // Each sheet has a texture of its own. The shop's sheet came after the merged one, so it has an index of its own.
+    const auto addSheet = [](const std::string& tag, std::vector<std::string> names) {
+        ValueMap frames;
+        for (const std::string& name : names) frames[name] = ValueMap{{"frame", "{{0,0},{4,4}}"}};
+        Texture* texture = Texture::create(Image(8, 8, PixelFormat::RGBA8888));
+        SpriteFrameCache::getInstance()->addSpriteFramesWithDictionary(
+            ValueMap{{"frames", frames}, {"metadata", ValueMap{{"format", 2}, {"plist", tag}}}}, texture, tag);
+        return texture;
+    };
+    Texture* own = addSheet("home.plist", {"spark.png"});
+    Texture* merged = addSheet("merged.plist", {"spark.png", "other.png"});
+    addSheet("shop.plist", {"other.png"});
+    emitter->setDisplayFrame(SpriteFrameCache::getInstance()->getSpriteFrameByName("spark.png"));
+    emitter->setBlendFunc(BlendFunc::kAdditive);
+    ASSERT_EQ(emitter->getTexture(), own);
+
+    emitter->setParticlyKeyInfo(false, "spark.png", {"home.plist"});
+    emitter->useMergedAtlases({"merged.plist"});
+    EXPECT_EQ(emitter->getTexture(), own) << "without key information it keeps its picture";
+
+    emitter->setParticlyKeyInfo(true, "spark.png", {"home.plist"});
+    EXPECT_TRUE(emitter->useMergedAtlases({"merged.plist"}));
+    EXPECT_EQ(emitter->getTexture(), merged);
+    EXPECT_TRUE(emitter->isBlendAdditive());
+
+    // An atlas of the set that lacks the frame falls back on the noted ones.
+    emitter->useMergedAtlases({"shop.plist"});
+    EXPECT_EQ(emitter->getTexture(), own);
+    emitter->setParticlyKeyInfo(true, "spark.png", {"shop.plist"});
+    emitter->useMergedAtlases({"shop.plist"});
+    EXPECT_EQ(emitter->getTexture(), own) << "nothing found changes nothing";
+    SpriteFrameCache::getInstance()->removeSpriteFrames();
+}
+
 TEST(ParticleFile, GivesParametersAndAnEmbeddedPicture) {
     const std::string png = (support::scratchFolder() / "dot.png").string();
     Image(4, 2, PixelFormat::RGBA8888).saveToFile(png);
