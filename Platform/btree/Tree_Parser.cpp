@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
+#include <limits>
 
 #include "btree/Tree.h"
 
@@ -58,8 +59,14 @@ private:
     using Kind = Node::Kind;
 
     int lineAt(ptrdiff_t offset) const {
-        const auto end = _xml.begin() + std::clamp<ptrdiff_t>(offset, 0, static_cast<ptrdiff_t>(_xml.size()));
-        return 1 + static_cast<int>(std::count(_xml.begin(), end, '\n'));
+        if (_lineEnds.empty() && !_xml.empty()) {
+            for (size_t at = _xml.find('\n'); at != std::string_view::npos; at = _xml.find('\n', at + 1)) {
+                _lineEnds.push_back(static_cast<ptrdiff_t>(at));
+            }
+            _lineEnds.push_back(std::numeric_limits<ptrdiff_t>::max());
+        }
+        // The line ends before the offset, counted once for the whole file.
+        return 1 + static_cast<int>(std::lower_bound(_lineEnds.begin(), _lineEnds.end(), offset) - _lineEnds.begin());
     }
     int lineOf(const pugi::xml_node& node) const { return lineAt(node.offset_debug()); }
 
@@ -73,6 +80,8 @@ private:
 
     uint32_t readNode(const pugi::xml_node& element) {
         _line = lineOf(element);
+        // Ticks go down the tree by recursion, so a file may not nest without end.
+        if (++_depth > kMaxDepth) fail(here(fmt::format("nodes nest deeper than {}", kMaxDepth)));
         const std::string_view name = element.name();
         Node node;
         if (name == "sequence" || name == "selector") {
@@ -121,6 +130,7 @@ private:
         } else if (element.first_child()) {
             fail(here(fmt::format("<{}> has no children", name)));
         }
+        --_depth;
         return index;
     }
 
@@ -264,6 +274,7 @@ private:
     }
 
     Expression readCall(const std::string& name) {
+        if (++_callDepth > kMaxDepth) fail(here(fmt::format("calls nest deeper than {}", kMaxDepth)));
         const MethodEntry* method = findMethod(name);
         if (!method) fail(here(fmt::format("unknown method '{}'", name)));
         ++_at;  // (
@@ -296,6 +307,7 @@ private:
         for (size_t i = 0; i < call.arguments.size(); ++i) {
             expect(call.arguments[i], method->parameters[i], fmt::format("argument {} of '{}'", i + 1, name));
         }
+        --_callDepth;
         return call;
     }
 
@@ -358,7 +370,13 @@ private:
 
     Tree& _tree;
     std::string_view _xml;
+    static constexpr int kMaxDepth = 200;
+
     int _line = 1;
+    int _depth = 0;
+    int _callDepth = 0;
+    /// Offsets of the file's line ends, then a sentinel.
+    mutable std::vector<ptrdiff_t> _lineEnds;
     std::string _text;
     size_t _at = 0;
 };

@@ -94,15 +94,13 @@ public:
         auto robot = std::make_shared<AgentMeta>();
         for (MethodEntry& entry : Agent::baseMethods()) robot->RegisterMethod(entry.id, entry);
         const MethodEntry methods[] = {
-            bindMethod<&Robot::note>("note"), bindMethod<&Robot::noteNumber>("noteNumber"),
-            bindMethod<&Robot::join>("join"), bindMethod<&Robot::half>("half"),
+            bindMethod<&Robot::note>("note"),     bindMethod<&Robot::noteNumber>("noteNumber"),
+            bindMethod<&Robot::join>("join"),     bindMethod<&Robot::half>("half"),
             bindMethod<&Robot::isEven>("isEven"), bindMethod<&Robot::wait>("wait"),
-            bindMethod<&Robot::fail>("fail"), bindMethod<&Robot::spawn>("spawn")};
+            bindMethod<&Robot::fail>("fail"),     bindMethod<&Robot::spawn>("spawn")};
         for (const MethodEntry& entry : methods) robot->RegisterMethod(entry.id, entry);
-        const PropertyEntry properties[] = {bindProperty<&Robot::count>("count"),
-                                            bindProperty<&Robot::speed>("speed"),
-                                            bindProperty<&Robot::ready>("ready"),
-                                            bindProperty<&Robot::label>("label")};
+        const PropertyEntry properties[] = {bindProperty<&Robot::count>("count"), bindProperty<&Robot::speed>("speed"),
+                                            bindProperty<&Robot::ready>("ready"), bindProperty<&Robot::label>("label")};
         for (const PropertyEntry& entry : properties) robot->RegisterMemberProperty(entry.id, entry);
         AgentMeta::GetAgentMetas()[nameId(Robot::kTypeName)] = robot;
         AgentMeta::Register<Robot>(Robot::kTypeName);
@@ -218,7 +216,8 @@ TEST_F(TreeTest, StepsNestAgentsOfTheSameFile) {
     files.add("nest",
               "<action call=\"note('in')\"/><if><compare left=\"VectorLength('depth')\" op=\"&lt;\" right=\"0\"/>"
               "<action call=\"note('never')\"/><action call=\"note('out')\"/></if>");
-    files.add("outer", "<action call=\"spawn('nest')\"/><action call=\"spawn('nest')\"/><action call=\"note('done')\"/>");
+    files.add("outer",
+              "<action call=\"spawn('nest')\"/><action call=\"spawn('nest')\"/><action call=\"note('done')\"/>");
     std::vector<std::string> heard;
     auto robot = Agent::Create<Robot>();
     robot->shared = &heard;
@@ -246,6 +245,11 @@ TEST_F(TreeTest, TheFilePathLeadsTheNamesAskedFor) {
 }
 
 TEST_F(TreeTest, ABadFileFailsWithItsNameAndLine) {
+    std::string nested, calls = "<action call=\"";
+    for (int i = 0; i < 300; ++i) nested += "<sequence>\n";
+    for (int i = 0; i < 300; ++i) nested += "</sequence>";
+    for (int i = 0; i < 300; ++i) calls += "join('a', ";
+    calls += "'b'" + std::string(300, ')') + "\"/>";
     const struct {
         const char* body;
         const char* error;
@@ -262,6 +266,8 @@ TEST_F(TreeTest, ABadFileFailsWithItsNameAndLine) {
         {"<compare left=\"'a'\" op=\"&lt;\" right=\"1\"/>", "cannot compare string with int"},
         {"<if><condition test=\"true\"/></if>", "<if> has a test, a branch"},
         {"<action call=\"note('a')\" when=\"now\"/>", "<action> takes no 'when'"},
+        {nested.c_str(), "line 203: nodes nest deeper than 200"},
+        {calls.c_str(), "calls nest deeper than 200"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.body);
