@@ -18,9 +18,9 @@ constexpr std::string_view kColorLetters = "brygpvoc";
 /// The round step of every level, in its order; the last two go by name.
 constexpr int kRoundKinds[] = {34, 35, 53, 55, 57, 58, 59, 60, 64, 10019, 10024, 10033, 10034, 10036, 20002, 20003};
 
-/// Kinds that can still leave two bubbles in one cell, and so stay out of the mix until that is mended: the bat
-/// lands on a bubble that survives its landing, the timer's stone appears beside a bubble that does not fall, and
-/// the egg lays beside a bubble that survives its death, as does the surprise box that may turn into an egg.
+/// Kinds that, mixed in, still leave two bubbles in one cell on about one board in 150: the bat, the egg, the timer
+/// with the stone it leaves, and the surprise box, which may become an egg or a stone. They stay out of the mix until
+/// that is mended; BUBBLE_MIX_ALL=1 mixes them in too.
 constexpr int kNotYetMixed[] = {48, 10019, 10037, 20003};
 
 /// Every tile of the content but the plain bubbles, which the boards get anyway.
@@ -33,7 +33,8 @@ const std::vector<std::string>& specialTiles() {
         std::vector<std::string> names;
         for (int id : ids) {
             const int kind = table.getInt(id, "elm_tid");
-            if (kind != BsKind::kNormal && std::ranges::find(kNotYetMixed, kind) == std::end(kNotYetMixed))
+            if (kind != BsKind::kNormal &&
+                (std::getenv("BUBBLE_MIX_ALL") || std::ranges::find(kNotYetMixed, kind) == std::end(kNotYetMixed)))
                 names.push_back(table.getStr(id, "name"));
         }
         return names;
@@ -169,7 +170,8 @@ class RandomBoards : public testing::TestWithParam<int> {};
 TEST_P(RandomBoards, PlayOutWithoutFault) {
     const int shard = GetParam();
     int failures = 0;
-    // BUBBLE_SEED=N plays that board alone, in the shard that it belongs to.
+    // BUBBLE_SEED=N plays that board alone, in the shard that it belongs to (N modulo 20); BUBBLE_TRACE=1 then also
+    // prints the moves and the new bubbles and elements of a failing board.
     const char* only = std::getenv("BUBBLE_SEED");
     for (int seed = shard; seed < kBoards && failures < 3; seed += kShards) {
         if (only && seed != std::atoi(only)) continue;
