@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <cstdlib>
 #include <map>
-#include <random>
 
 #include "bubble/HomeUI/home/MHomeLayer.h"
 #include "bubble/data/ItemModule.h"
@@ -100,11 +100,11 @@ void Props_Guide::_showReward() {
     }
     CoreFunc::delayNodeFunction(
         [this] {
-            static std::mt19937 random{std::random_device{}()};
-            std::uniform_real_distribution<float> fraction(0, 1);
+            // A fraction in [0, 1) from the process's own generator; the flight decides nothing in play.
+            const auto fraction = [] { return std::rand() / (RAND_MAX + 1.0); };
             for (Node* icon : _icons) {
                 const Vec2 target = icon->getParent()->convertToNodeSpace(_flyTarget);
-                icon->runAction(Sequence::create(DelayTime::create(fraction(random) * kMaxTakeOffWait),
+                icon->runAction(Sequence::create(DelayTime::create(static_cast<float>(fraction() * kMaxTakeOffWait)),
                                                  Spawn::create(EaseBackIn::create(MoveTo::create(kFlight, target)),
                                                                ScaleTo::create(kFlight, kLandingScale)),
                                                  Hide::create(), CallFunc::create([this] {
