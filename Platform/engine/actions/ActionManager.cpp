@@ -1,6 +1,7 @@
 #include "engine/actions/ActionManager.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 
@@ -12,16 +13,14 @@ namespace {
 
 constexpr float kOneFrame = 1.0f / 60;
 
-constexpr size_t kCacheLine = 64;
+constexpr ptrdiff_t kCacheLine = 64;
 
-/// Asks for the cache lines from `lines` below `object`'s first one to `lines` above it (either may be 0). Addresses
-/// are worked out as numbers, since the lines may lie outside the object; a prefetch never faults.
-void prefetchAround(const void* object, size_t below, size_t above) {
+/// Asks for the cache lines from `first` to `last`, counted from the one of `object` (below it when negative).
+/// Addresses are worked out as numbers, since those lines may lie outside the object; a prefetch never faults.
+void prefetchLines(const void* object, ptrdiff_t first = 0, ptrdiff_t last = 0) {
     if (!object) return;
-    const auto address = reinterpret_cast<uintptr_t>(object);
-    for (size_t line = 0; line < below; ++line)
-        __builtin_prefetch(reinterpret_cast<const void*>(address - line * kCacheLine));
-    for (size_t line = 1; line < above; ++line)
+    const auto address = reinterpret_cast<intptr_t>(object);
+    for (ptrdiff_t line = first; line <= last; ++line)
         __builtin_prefetch(reinterpret_cast<const void*>(address + line * kCacheLine));
 }
 
@@ -144,19 +143,22 @@ void ActionManager::update(float dt) {
     constexpr size_t kTrackAhead = 8;
     constexpr size_t kSlotsAhead = 4;
     constexpr size_t kActionAhead = 2;
-    constexpr size_t kActionLines = 12;
-    constexpr size_t kNodeLines = (sizeof(Node) + kCacheLine - 1) / kCacheLine;
+    constexpr ptrdiff_t kActionLines = 11;
     for (size_t i = 0, count = _tracks.size(); i < count; ++i) {
-        if (i + kTrackAhead < count) prefetchAround(_tracks[i + kTrackAhead].get(), 1, 0);
+        if (i + kTrackAhead < count) prefetchLines(_tracks[i + kTrackAhead].get());
         if (i + kSlotsAhead < count) {
             const Track& ahead = *_tracks[i + kSlotsAhead];
-            prefetchAround(ahead.target.get(), 1, kNodeLines);
-            prefetchAround(ahead.slots.data(), 1, 0);
+            if (const Node* node = ahead.target.get()) {
+                // Its head and what actions write, which lies together after the position.
+                prefetchLines(node);
+                prefetchLines(&node->getPosition(), 0, 1);
+            }
+            prefetchLines(ahead.slots.data());
         }
         if (i + kActionAhead < count) {
             // The inner actions of a composed action are made before it, and usually lie just below it.
             const Track& ahead = *_tracks[i + kActionAhead];
-            if (!ahead.slots.empty()) prefetchAround(ahead.slots.front().action.get(), kActionLines, 0);
+            if (!ahead.slots.empty()) prefetchLines(ahead.slots.front().action.get(), -kActionLines);
         }
         Track& track = *_tracks[i];
         if (track.target && !track.paused) stepTrack(track, dt);
