@@ -252,6 +252,19 @@ TEST_F(CloudLog, NoEventIsLostAcrossFailuresAPauseAndARestart) {
     EXPECT_EQ(acceptedNames(), (std::multiset<std::string>{"e1", "e2", "e3", "e4", "e5", "e6", "e7"}));
 }
 
+TEST_F(CloudLog, AStoredEntryThatDoesNotParseEndsWithItsBatchUnsent) {
+    configureLog();
+    vuzlog::logStore()->setStringList("VuzGoogleLogEventsV2", {"5|not json", "6|{\"event_name\":\"kept\"}", "7|[1]"});
+    vuzlog::confirmLoggingState();
+    ASSERT_TRUE(waitForToken());
+    ASSERT_TRUE(waitUntilIdle());
+    const auto uploads = logging.requests(kUpload);
+    ASSERT_EQ(uploads.size(), 1u);
+    EXPECT_THAT(uploads[0].body, testing::HasSubstr(R"("entries":[{"jsonPayload":{"event_name":"kept"}}])"));
+    EXPECT_TRUE(stored().empty());
+    EXPECT_EQ(logger().queue().size(), 0);
+}
+
 TEST_F(CloudLog, TheStoreKeepsTheNewest400) {
     setOnline(false);
     configureLog();
