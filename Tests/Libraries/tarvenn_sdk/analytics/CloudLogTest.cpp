@@ -1,3 +1,5 @@
+#include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 #include "CloudLogFixture.h"
@@ -34,13 +36,21 @@ std::string localTime() {
     return text;
 }
 
-/// Each launch is a child process, forked while the loopback servers' threads run, which ThreadSanitizer refuses.
+/// Each launch is a child process, forked while the loopback servers' threads run. ThreadSanitizer refuses that, and
+/// under AddressSanitizer the child can inherit a lock that one of those threads held.
 bool cannotForkLaunches() {
-#if defined(__SANITIZE_THREAD__)
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
     return true;
 #else
     return false;
 #endif
+}
+
+/// Ends a launch as the system kills an app: no exit handlers, no waiting for work under way. (The leak checker would
+/// also stumble over the parent's threads.)
+[[noreturn]] void killLaunch() {
+    std::fflush(nullptr);
+    std::_Exit(testing::Test::HasFailure() ? 1 : 0);
 }
 
 VuzEventLogger& logger() {
@@ -69,6 +79,7 @@ TEST_F(CloudLog, DecidesOnceFromTheModeAndItsOverrides) {
             if (c.open) {
                 EXPECT_TRUE(waitForToken());
             }
+            killLaunch();
         });
     }
     EXPECT_EQ(tokens.requests().size(), 2u) << "only the two that were on asked for a token";
@@ -237,6 +248,7 @@ TEST_F(CloudLog, NoEventIsLostAcrossFailuresAPauseAndARestart) {
         EXPECT_TRUE(VuzEventLogger::isFlushing) << "the request is out";
         vuzlog::onPause();
         EXPECT_TRUE(support::waitUntil([] { return stored().size() == 7; }));
+        killLaunch();
     });
     // The next launch finds the service at another address, as the stalled server keeps its connection.
     support::LoopbackServer later;
@@ -245,9 +257,11 @@ TEST_F(CloudLog, NoEventIsLostAcrossFailuresAPauseAndARestart) {
     support::runInChildProcess([] {
         setOnline(true);
         vuzlog::confirmLoggingState();
-        ASSERT_TRUE(support::waitUntil([] {
+        EXPECT_TRUE(support::waitUntil([] {
             return stored().empty() && logger().queue().size() == 0 && !VuzEventLogger::isFlushing;
-        }));
+        })) << stored().size() << " stored, " << logger().queue().size() << " queued, token "
+            << VuzLogTokenHandle::getToken();
+        killLaunch();
     });
     EXPECT_EQ(acceptedNames(), (std::multiset<std::string>{"e1", "e2", "e3", "e4", "e5", "e6", "e7"}));
 }
