@@ -1,6 +1,14 @@
 #include <set>
 
+#include "bubble/HomeUI/book/BubbleBookUI.h"
+#include "bubble/HomeUI/book/BubbleGamePlay.h"
+#include "bubble/HomeUI/gift/MLevelLayerVideo.h"
 #include "bubble/HomeUI/home/MHomeLayer.h"
+#include "bubble/HomeUI/lives/UnlimitedLivesTips.h"
+#include "bubble/HomeUI/nav/NavgationBar.h"
+#include "bubble/HomeUI/shortcuts/FreeGoldUI.h"
+#include "bubble/HomeUI/video/MAddStepVideo.h"
+#include "bubble/HomeUI/video/MLevelVideo.h"
 #include "bubble/HomeUI/map/MapLayer.h"
 #include "bubble/HomeUI/popups/MLevelUI.h"
 #include "bubble/HomeUI/popups/NoNetworkUI.h"
@@ -11,6 +19,7 @@
 #include "bubble/HomeUI/settings/MSettingView.h"
 #include "bubble/HomeUI/settings/MSettingViewUI.h"
 #include "bubble/app/BsGameScene.h"
+#include "bubble/app/QCoreHelper.h"
 #include "bubble/data/MPlayerData.h"
 #include "bubble/level/BsGameLayer.h"
 #include "engine/render/GLView.h"
@@ -30,36 +39,78 @@ Popup* prompt(Popup* popup) {
     return popup;
 }
 
-/// Nodes that the rounds leave on the screen, and popups that outlive their closing.
+/// Nodes that the rounds leave on the screen, and popups that stay on it after their closing.
 double nodesLeftByPopups() {
     constexpr int kRounds = 500;
     Game game;
     game.openLevel(2);
+    const auto press = [](const char* button) {
+        return [button] {
+            support::outlet<engine::Control>(button)->sendActionsForControlEvents(engine::Control::EventType::TouchUpInside);
+        };
+    };
+    // Where two scenes on screen have a button of that name, the popup's own is pressed.
+    const auto pressIn = [](QCoreLayer* scene, const char* button) {
+        scene->getOutletByName<engine::Control>(button)->sendActionsForControlEvents(
+            engine::Control::EventType::TouchUpInside);
+    };
+    // The offers and panels that no button of theirs closes by name are closed as their owners close them.
+    engine::RefPtr<MLevelVideo> boosterOffer;
+    engine::RefPtr<MAddStepVideo> ballsOffer;
+    engine::RefPtr<NavgationBar> bar;
     const struct {
         std::function<void()> open;
-        const char* button;
+        std::function<void()> close;
     } popups[] = {
-        {[] { MLevelUI::create(1)->show(nullptr); }, "btnClose"},
-        {[] { prompt(NoNetworkUI::create()); }, "btnClose"},
-        {[] { EvaluateUI::create()->show(nullptr); }, "btnClose"},
-        {[] { prompt(MSettingViewUI::create())->open(nullptr); }, "btnClose"},
-        {[] { prompt(MSettingView::create(Game::level()))->show(nullptr); }, "btn_close"},
-        {[] { prompt(MoreStepUI::create(Game::level()))->show(nullptr); }, "btnClose"},
+        {[] { MLevelUI::create(1)->show(nullptr); }, press("btnClose")},
+        {[] { prompt(NoNetworkUI::create()); }, press("btnClose")},
+        {[] { EvaluateUI::create()->show(nullptr); }, press("btnClose")},
+        {[] { prompt(MSettingViewUI::create())->open(nullptr); }, press("btnClose")},
+        {[] { prompt(MSettingView::create(Game::level()))->show(nullptr); }, press("btn_close")},
+        {[] { prompt(MoreStepUI::create(Game::level()))->show(nullptr); }, press("btnClose")},
+        {[] { FreeGoldUI::create()->popup({}); },
+         [&] { pressIn(support::find<FreeGoldUI>()->getMainLayer(), "btn_close"); }},
+        {[] { UnlimitedLivesTips::getInstance()->show({}); }, [] { UnlimitedLivesTips::getInstance()->onButtonClick(nullptr, {}); }},
+        {[] { prompt(BubbleBookUI::create()); },
+         [&] { pressIn(support::find<BubbleBookUI>()->getSceneLayer(), "btn"); }},
+        {[] { prompt(BubbleGamePlay::create())->play("book_demo_1", "", {}); }, press("btn_ok")},
+        {[&] { boosterOffer = MLevelVideo::popUp(1, {}, {}); }, [&] { boosterOffer->onCloseClick(nullptr, {}); }},
+        {[&] {
+             if (!ballsOffer) {
+                 ballsOffer = MAddStepVideo::create(Game::level());
+                 Game::level()->addChild(ballsOffer.get(), 10000);
+             }
+             ballsOffer->onAddClick(nullptr);
+         },
+         [&] { ballsOffer->onCloseClick(nullptr, {}); }},
+        {[] {
+             auto* panel = QCoreLayer::Layer("关卡内_连续视频礼包", QCoreHelper::getNodeLoaderLibrary());
+             dynamic_cast<MLevelLayerVideo*>(panel)->show(Game::level(), {});
+         },
+         press("btnStart")},
+        {[&] {
+             if (!bar) {
+                 bar = NavgationBar::create();
+                 prompt(bar.get());
+             }
+             bar->guideGuildShow({});
+         },
+         [&] { bar->guideGuildClose(); }},
         // These two lead home, so they come last.
-        {[] { LevelFailedUI::create(1)->show(nullptr); }, "btnClose"},
-        {[] { GameWinUI::getInstance()->show(1, 0, 3, 0, 0); }, "btnPlay"},
+        {[] { LevelFailedUI::create(1)->show(nullptr); }, press("btnClose")},
+        {[] { GameWinUI::getInstance()->show(1, 0, 3, 0, 0); }, press("btnPlay")},
     };
 
     double left = 0;
     for (const auto& popup : popups) {
         const auto round = [&] {
             popup.open();
-            const engine::WeakRef<Node> opened = support::find<PopupLayer>();
-            support::outlet<engine::Control>(popup.button)
-                ->sendActionsForControlEvents(engine::Control::EventType::TouchUpInside);
+            const engine::WeakRef<Node> opened = Game::scene().getChildren().back();
+            popup.close();
             game.wait(0.4);
             game.finishLoading();
-            left += static_cast<bool>(opened);
+            // The single popups live on, off the screen.
+            left += opened && opened->getParent();
         };
         round();
         const auto before = std::ssize(support::findAll<Node>());
