@@ -190,7 +190,7 @@ VuzGoogleAnalytics::Properties VuzGoogleAnalytics::_perprocessCustomEventPropert
 }
 
 VuzGoogleAnalytics::Properties VuzGoogleAnalytics::_perprocessCustomEventProperties(const std::string& name,
-                                                                                  Properties properties) const {
+                                                                                    Properties properties) const {
     Properties result{
         {"vuzctm_firstver", std::to_string(TarvennUserData::getFirstAppVersion())},
         {"vuzctm_event_name", "ANA_kce_" + name},

@@ -33,8 +33,8 @@ protected:
 
     static int logIndex() { return engine::UserDefault::getInstance()->getIntegerForKey("ana20201231_logindex", -1); }
 
-    static const inline std::set<std::string> kBase{"adGroup", "group", "group_dynamic", "idx", "local_time",
-                                                    "mediation", "time", "use_special_bind", "user_id", "ver"};
+    static const inline std::set<std::string> kBase{"adGroup",   "group", "group_dynamic",    "idx",     "local_time",
+                                                    "mediation", "time",  "use_special_bind", "user_id", "ver"};
 };
 
 TEST_F(Analytics, ACheckedCustomEventKeepsItsAllowedKeysAndGetsTheBaseProperties) {

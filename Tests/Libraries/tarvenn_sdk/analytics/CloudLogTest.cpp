@@ -94,7 +94,7 @@ TEST_F(CloudLog, FilteredModeTakesOnlyRegistrationsAndFlushesEachAtOnce) {
     // Offline, each flush moves the queue to the store.
     ASSERT_TRUE(support::waitUntil([] { return stored().size() == 2; }));
     EXPECT_THAT(stored(), testing::ElementsAre(testing::StartsWith("1|{\"event_name\":\"e1\""),
-                                                testing::StartsWith("2|{\"event_name\":\"e110\"")));
+                                               testing::StartsWith("2|{\"event_name\":\"e110\"")));
     EXPECT_EQ(logger().queue().size(), 0);
 }
 
@@ -146,7 +146,11 @@ TEST_F(CloudLog, UploadsABatchByteForByte) {
     vuzlog::confirmLoggingState();
     ASSERT_TRUE(waitForToken());
     vuzlog::sendFirebaseEvent("lv", ANA_kLevelStart,
-                              {{"a", 2.0}, {"b", true}, {"c", nullptr}, {"d", Json::Array{1, 2}}, {"e", -0.5},
+                              {{"a", 2.0},
+                               {"b", true},
+                               {"c", nullptr},
+                               {"d", Json::Array{1, 2}},
+                               {"e", -0.5},
                                {"timestamp", "2024-01-01T00:00:00Z"}});
     vuzlog::sendEvent("named", {{"k", "v"}});
     VuzGoogleAnalytics::getInstance()->onVuzANACustomEvent("custom", VuzGoogleAnalytics::StringProperties{});
@@ -159,8 +163,7 @@ TEST_F(CloudLog, UploadsABatchByteForByte) {
     EXPECT_EQ(uploads[0].headers.at("authorization"), std::string("Bearer ") + kToken);
     EXPECT_EQ(uploads[0].headers.at("content-type"), "application/json");
     const std::string time = std::to_string(kNoon);
-    const std::string named = R"({"event_name":"named","k":"v","local_time":")" +
-                              localTime() +
+    const std::string named = R"({"event_name":"named","k":"v","local_time":")" + localTime() +
                               R"(","vuz_idx":"2","time":")" + time + R"(","user_id":")" +
                               TarvennFile::getInstance()->getRandomUUID() + R"(","ver":")" +
                               std::to_string(TarvennPlatform::getAppVersion()) + R"(","pkg_n":")" +
@@ -169,7 +172,8 @@ TEST_F(CloudLog, UploadsABatchByteForByte) {
         R"({"resource":{"type":"generic_node","labels":{"project_id":"demo"}},"entries":[)"
         R"({"jsonPayload":{"event_name":"lv","vuz_idx":"1","a":"2","b":"1","c":"","d":"","e":"-0.500000",)"
         R"("timestamp":"2024-01-01T00:00:00Z"},"timestamp":"2024-01-01T00:00:00Z"},)"
-        R"({"jsonPayload":)" + named + "},";
+        R"({"jsonPayload":)" +
+        named + "},";
     EXPECT_THAT(uploads[0].body, testing::StartsWith(body));
     EXPECT_THAT(uploads[0].body, testing::EndsWith(R"(}}],"logName":"projects/demo/logs/events"})"));
     const auto payloads = payloadsOf(uploads[0]);
@@ -191,10 +195,8 @@ TEST_F(CloudLog, TheReplysStatusDecidesWhetherTheBatchEnds) {
         size_t sent;
         size_t storedAfter;
     } cases[] = {
-        {200, 2, 0},
-        {400, 2, 0},  // unusable: dropped
-        {401, 2, 2},
-        {500, 4, 4},  // the stored ones go with the new ones
+        {200, 2, 0}, {400, 2, 0},  // unusable: dropped
+        {401, 2, 2}, {500, 4, 4},  // the stored ones go with the new ones
         {200, 6, 0},
     };
     for (const auto& c : cases) {
@@ -259,8 +261,8 @@ TEST_F(CloudLog, NoEventIsLostAcrossFailuresAPauseAndARestart) {
         vuzlog::confirmLoggingState();
         EXPECT_TRUE(support::waitUntil([] {
             return stored().empty() && logger().queue().size() == 0 && !VuzEventLogger::isFlushing;
-        })) << stored().size() << " stored, " << logger().queue().size() << " queued, token "
-            << VuzLogTokenHandle::getToken();
+        })) << stored().size()
+            << " stored, " << logger().queue().size() << " queued, token " << VuzLogTokenHandle::getToken();
         killLaunch();
     });
     EXPECT_EQ(acceptedNames(), (std::multiset<std::string>{"e1", "e2", "e3", "e4", "e5", "e6", "e7"}));

@@ -82,7 +82,8 @@ void VuzEventStorage::removeEvents(std::shared_ptr<const std::set<uint32_t>> ids
 void VuzEventStorage::_removeEvents(const std::set<uint32_t>& ids) {
     const std::lock_guard lock(storeMutex);
     std::vector<std::string> entries = _readLocked();
-    const size_t removed = std::erase_if(entries, [&](const std::string& entry) { return ids.contains(storedId(entry)); });
+    const size_t removed =
+        std::erase_if(entries, [&](const std::string& entry) { return ids.contains(storedId(entry)); });
     if (removed == 0) return;
     if (entries.empty()) {
         _mmkv->remove(kEventsKey);

@@ -126,8 +126,7 @@ std::shared_ptr<VuzLogEvent> VuzLogEvent::makeEvent(const std::string& name,
     return std::make_shared<VuzLogEvent>(std::move(document));
 }
 
-std::shared_ptr<VuzLogEvent> VuzLogEvent::makeEventFromFirebase(const std::string& name,
-                                                                const Properties& properties) {
+std::shared_ptr<VuzLogEvent> VuzLogEvent::makeEventFromFirebase(const std::string& name, const Properties& properties) {
     return std::make_shared<VuzLogEvent>(name, properties);
 }
 

@@ -92,9 +92,8 @@ void VuzLogRequestHandle::_send(VuzEventQueue& queue) {
     std::string body;
     _makeEventListToSendData(queue.getNowEventList(), body, *ids);
     request.body = body.substr(0, body.find('\0'));
-    engine::HttpClient::getInstance()->send(std::move(request), [ids](const engine::HttpResponse& response) {
-        _onRequestCompleted(response, ids);
-    });
+    engine::HttpClient::getInstance()->send(
+        std::move(request), [ids](const engine::HttpResponse& response) { _onRequestCompleted(response, ids); });
 }
 
 void VuzLogRequestHandle::_makeEventListToSendData(const EventList& events, std::string& body,

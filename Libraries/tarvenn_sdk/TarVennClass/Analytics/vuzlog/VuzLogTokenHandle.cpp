@@ -29,7 +29,9 @@ constexpr int kStatusOk = 200;
 template <auto Free>
 struct Deleter {
     template <class T>
-    void operator()(T* pointer) const { Free(pointer); }
+    void operator()(T* pointer) const {
+        Free(pointer);
+    }
 };
 using Bio = std::unique_ptr<BIO, Deleter<BIO_free>>;
 using Key = std::unique_ptr<EVP_PKEY, Deleter<EVP_PKEY_free>>;
@@ -113,8 +115,7 @@ void VuzLogTokenHandle::_sendRequest() {
 std::string VuzLogTokenHandle::_makePostData() {
     const std::string time = std::to_string(now());
     const std::string validation = _makeDataMD5(_digestPrefix + _userId + _digestSeparator + time + _digestSuffix);
-    return base::Json(base::Json::Object{{"user_id", _userId}, {"timestamp", time}, {"validation", validation}})
-        .dump();
+    return base::Json(base::Json::Object{{"user_id", _userId}, {"timestamp", time}, {"validation", validation}}).dump();
 }
 
 std::string VuzLogTokenHandle::_makeDataMD5(const std::string& text) {
