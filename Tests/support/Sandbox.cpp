@@ -31,6 +31,9 @@ Sandbox::Sandbox() {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("no_proxy", "*", 1);
+    // The GL driver would keep compiled shaders in the user's cache, from a thread of its own that may still be writing
+    // when the process ends; the leak check then crashes on reading that thread's state.
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
     engine::FileUtils::getInstance()->setDataFolder(root / "data");
     engine::FileUtils::getInstance()->setContentFolder(contentFolder());
 }
