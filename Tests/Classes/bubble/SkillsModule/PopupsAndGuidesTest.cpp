@@ -117,6 +117,34 @@ TEST_F(Guides, TheCommonGuideLiftsTheButtonAndPutsItBack) {
     EXPECT_EQ(done, 1);
 }
 
+TEST_F(Guides, TheFirstUseInTheUnlockLevelIsFreeAndTaught) {
+    openLevel(kUnlockedLevel);
+    SkillsBarUI& bar = placeBar();
+    SkillsBtnBomb* bomb = bar.getBombBtn();
+    give(ItemProp_Bomb, 1);
+    int shown = 0;
+    bomb->showGuide([&] { ++shown; });
+    ASSERT_TRUE(bomb->getGuide());
+    EXPECT_EQ(bomb->getFreeUses(), 1);
+    EXPECT_EQ(bomb->getShowState(), SkillsBtnBase::kFreeWaiting);
+    wait(1);
+    EXPECT_EQ(shown, 1);
+
+    bomb->_onClickIcon();
+    EXPECT_EQ(bar.getStartData().tag, SkillsTag_Free);
+    EXPECT_FALSE(bomb->getGuide()->isBlocking());
+    game->runLine("tap 320 700");
+    wait(0.5);
+    EXPECT_FALSE(bomb->getGuide());
+    EXPECT_FALSE(find<SkillsCommon_Guide>());
+    bar.setModeSkillsEnd();
+    EXPECT_EQ(owned(ItemProp_Bomb), 1);  // a free use is only reported
+
+    bomb->showGuide([&] { ++shown; });  // seen once: it only goes on
+    EXPECT_EQ(shown, 2);
+    EXPECT_FALSE(bomb->getGuide());
+}
+
 TEST_F(Guides, TheButterflyGuideEndsOnItsSecondTap) {
     openLevel(12);
     SkillsBarUI& bar = placeBar();
