@@ -4,6 +4,7 @@
 
 #include "base/Clock.h"
 #include "engine/core/FileUtils.h"
+#include "tarvenn_sdk/TarVennClass/Analytics/vuzlog/VuzLog.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdConfig.h"
 #include "tarvenn_sdk/TarVennClass/core/TRAssert.h"
 #include "tarvenn_sdk/TarVennClass/core/TarvennSdk.h"
@@ -19,13 +20,6 @@ std::set<std::string> namesOf(const base::Json& array) {
     // An item that is not a string reads as the empty name.
     for (const base::Json& item : array.asArray()) names.insert(item.asString());
     return names;
-}
-
-std::string localTimeText() {
-    const std::tm local = base::WallClock::local();
-    char text[64] = {};
-    std::strftime(text, sizeof text, "%Y-%m-%d %X", &local);
-    return text;
 }
 
 }  // namespace
@@ -82,7 +76,7 @@ VuzSdkEventConfig::Properties VuzSdkEventConfig::_makeBaseEventProperties(int in
         {"mediation", ad::AdConfig::_mediation},
         {"user_id", TarvennFile::getInstance()->getRandomUUID()},
         {"time", static_cast<int32_t>(base::WallClock::nowMs() / 1000)},
-        {"local_time", localTimeText()},
+        {"local_time", vuzlog::generateLocalTime()},
         {"ver", TarvennPlatform::getAppVersion()},
         {"group", sdk->getUserGroup()},
         {"adGroup", sdk->getABValue()},

@@ -47,11 +47,14 @@ constexpr Mode kModes[] = {
     {"firebase_watch", false, false},
 };
 
-std::string utcText(const char* format) {
-    const std::tm utc = base::WallClock::utc();
+std::string timeText(const std::tm& time, const char* format) {
     char text[64] = {};
-    std::strftime(text, sizeof text, format, &utc);
+    std::strftime(text, sizeof text, format, &time);
     return text;
+}
+
+std::string utcText(const char* format) {
+    return timeText(base::WallClock::utc(), format);
 }
 
 }  // namespace
@@ -119,6 +122,10 @@ void onPause() {
 
 void onResume() {
     if (confirmLoggingState()) VuzEventLogger::getInstance()->onResume();
+}
+
+std::string generateLocalTime() {
+    return timeText(base::WallClock::local(), "%Y-%m-%d %X");
 }
 
 std::string generateZuluTimeStamp() {

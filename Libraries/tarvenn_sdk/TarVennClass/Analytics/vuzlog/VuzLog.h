@@ -28,6 +28,8 @@ void sendFirebaseEvent(const std::string& name, vuzAnalytics::ANA_LOG_EVENT_TYPE
 void onPause();
 void onResume();
 
+/// Now in local time, "%Y-%m-%d %X", as events carry it.
+std::string generateLocalTime();
 /// Now in UTC, "%Y-%m-%dT%H:%M:%SZ".
 std::string generateZuluTimeStamp();
 /// Now in UTC as "%Y%m%dT%H%M%S", "-" and a random number from 10000 to 99999.

@@ -11,6 +11,7 @@
 
 #include "base/Clock.h"
 #include "kvstore/Store.h"
+#include "tarvenn_sdk/TarVennClass/Analytics/vuzlog/VuzLog.h"
 #include "tarvenn_sdk/TarVennClass/Analytics/vuzlog/VuzLogStore.h"
 #include "tarvenn_sdk/TarVennClass/core/TarvennSdk.h"
 #include "tarvenn_sdk/TarVennClass/platform/TarvennPlatform.h"
@@ -50,13 +51,6 @@ std::string valueText(const base::Json& value) {
     }
 }
 
-std::string localTimeText() {
-    const std::tm local = base::WallClock::local();
-    char text[64] = {};
-    std::strftime(text, sizeof text, "%Y-%m-%d %X", &local);
-    return text;
-}
-
 }  // namespace
 
 uint32_t VuzLogEvent::counter = 0;
@@ -88,7 +82,7 @@ VuzLogEvent::VuzLogEvent(rapidjson::Document&& document) {
     _id = _nextId();
     _document.Swap(document);
     auto& allocator = _document.GetAllocator();
-    addString(_document, "local_time", localTimeText(), allocator);
+    addString(_document, "local_time", vuzlog::generateLocalTime(), allocator);
     addString(_document, "vuz_idx", std::to_string(_id), allocator);
     addString(_document, "time", std::to_string(base::WallClock::nowSeconds()), allocator);
     addString(_document, "user_id", _userId, allocator);
