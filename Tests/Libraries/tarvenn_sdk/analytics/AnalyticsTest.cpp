@@ -1,6 +1,9 @@
 #include "Libraries/tarvenn_sdk/SdkFixture.h"
 #include "engine/core/UserDefault.h"
+#include "support/LoopbackServer.h"
+#include "support/Time.h"
 #include "tarvenn_sdk/TarVennClass/Analytics/VuzGoogleAnalytics.h"
+#include "tarvenn_sdk/TarVennClass/hotupdate/HotUpdateController.h"
 #include "tarvenn_sdk/TarVennClass/platform/TarvennPlatform.h"
 #include "tarvenn_sdk/TarVennClass/platform/TarvennUserData.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennFile.h"
@@ -128,6 +131,19 @@ TEST_F(Analytics, WithoutItsConfigurationOnlyUncheckedEventsGoAndTheDialogShowsO
     const auto dialogs = table.callsOf("showDialog");
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_EQ(std::get<std::string>(dialogs[0][1]), "BigQuery事件配置文件sdk_event.json不存在");
+}
+
+TEST_F(Analytics, AFailedHotUpdateIsReportedAsACustomEvent) {
+    support::LoopbackServer server;
+    server.reply("*", {.status = 500, .body = "oops"});
+    TRHotUpdate::HotUpdateController controller({server.url(), 0});
+    ASSERT_TRUE(support::waitUntil([&] { return !controller.isBusy() && !sent().empty(); }));
+    const auto events = sent();
+    const auto& [name, properties] = events.front();
+    EXPECT_EQ(name, "HotUpdateFail");
+    EXPECT_EQ(properties["vuzctm_event_name"], "ANA_kce_HotUpdateFail");
+    EXPECT_TRUE(properties.has("vuzctm_crash_count"));
+    EXPECT_EQ(properties["idx"], 1);
 }
 
 }  // namespace
