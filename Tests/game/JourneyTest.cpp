@@ -4,7 +4,9 @@
 #include "bubble/HomeUI/guides/MGuideSwitchOpt.h"
 #include "bubble/HomeUI/results/LevelFailedUI.h"
 #include "bubble/HomeUI/results/MoreStepUI.h"
+#include "bubble/HomeUI/shortcuts/FreeGoldUI.h"
 #include "bubble/level/BsGameLayer.h"
+#include "bubble_sdk/Utils/ui/CoreFunc_Nodes.h"
 #include "engine/core/MissingAssets.h"
 #include "support/Sandbox.h"
 #include "support/game/Game.h"
@@ -125,6 +127,18 @@ TEST(Journey, FromAnEmptyDataFolderToARestart) {
         EXPECT_EQ(textOf("lbl_count"), "150");
         player.press("btn_setting");
         expectEverySettingChanged();
+        player.press("btnClose");
+
+        // Free gold asks for a video, which this build never has: the panel says so, and nothing is granted.
+        player.press("btn_free_gold");
+        ASSERT_TRUE(find<FreeGoldUI>());
+        player.press("btn_purchase");
+        EXPECT_TRUE(isShown("btn_ok"));
+        player.press("btn_ok");
+        // The prompt has a close button of the same name: this one is the panel's.
+        player.tap(CoreFunc::getWorldPosition(find<FreeGoldUI>()->getMainLayer()->findOutlet("btn_close")));
+        EXPECT_TRUE(player.waitUntil([] { return !find<FreeGoldUI>(); }, 5));
+        EXPECT_EQ(player.state()["gold"].asInt(), 150);
     });
 }
 
