@@ -118,5 +118,58 @@ TEST_F(TreesReaderTest, TimelineStepsEndWithTheirTimelines) {
     EXPECT_EQ(global("wait"), "completed");
 }
 
+TEST_F(TreesReaderTest, TimelineStepsWithNothingToPlayEndAtOnce) {
+    writeOrderTree("after");
+    // 7 is a number, but the scene has no such timeline.
+    support::writeAsset("nowhere.xml", R"X(<tree><sequence>
+        <action call="playTimeLineWithCallBack('b', '7', 'after')"/>
+        <selector>
+            <sequence>
+                <action call="playTimeLineWait('b', '7')"/>
+                <action call="getTimeLineState('')"/>
+            </sequence>
+            <action call="setGlobalDataVar('b', 'wait', 'failed')"/>
+        </selector>
+    </sequence></tree>)X");
+    VUZReader reader(library);
+    stage.add(reader.readNodeGraphFromFile("treeScene"));
+    TesmorVuzManager* top = reader.getTesmorVuzManager();
+    stage.step();
+    top->runTesmorTree("nowhere", {}, {});
+    TesmorErrorInfo error;
+    EXPECT_EQ(BTManger::getInstance()->getGlobalDataVar("wait", error), "failed");
+    EXPECT_EQ(top->getAsyncWaiterCount(), 0u);
+    stage.run(1);
+    EXPECT_EQ(order(), "");
+}
+
+TEST_F(TreesReaderTest, ASceneFreedWhileItsTimelinesAreWaitedForIsLeftAlone) {
+    writeOrderTree("after");
+    support::writeAsset("follows.xml", R"X(<tree>
+        <action call="playTimeLineWithCallBack('b', '0', 'after')"/>
+    </tree>)X");
+    support::writeAsset("waits.xml", R"X(<tree><sequence>
+        <action call="playTimeLineWait('b', '0')"/>
+        <action call="getTimeLineState('')"/>
+    </sequence></tree>)X");
+    for (const char* tree : {"follows", "waits"}) {
+        SCOPED_TRACE(tree);
+        VUZReader reader(library);
+        engine::RefPtr<engine::Node> root = stage.add(reader.readNodeGraphFromFile("treeScene"));
+        engine::RefPtr<TesmorVuzManager> top = reader.getTesmorVuzManager();
+        stage.step();
+        top->runTesmorTree(tree, {}, {});
+        stage.run(0.2);
+        // The player goes with its scene while its listener waits; the listener outlives it with its manager.
+        root->removeFromParent();
+        root = nullptr;
+        stage.run(1);
+        EXPECT_EQ(top->getRunningTreeCount() + top->getAsyncWaiterCount(), 1u);
+        top = nullptr;
+        stage.run(1);
+        EXPECT_EQ(order(), "");
+    }
+}
+
 }  // namespace
 }  // namespace sandove

@@ -261,6 +261,25 @@ TEST_F(TreesTest, AFreedSceneLeavesItsWaitingStepsUnreached) {
     EXPECT_FLOAT_EQ(arm->getScaleX(), 0.5f);
 }
 
+TEST_F(TreesTest, ANodeFreedUnderItsKeyCountsAsMissing) {
+    engine::RefPtr<engine::Node> arm = node("arm");
+    tree("late", R"X(<sequence>
+        <action call="storageTemporaryVariablesString('name', 'look')"/>
+        <action call="hiddenNode('b1', 'arm')"/>
+        <action call="notifyDevelopmentWithParamAndNode('b2', 'name', 'name', 'arm')"/>
+        <condition test="isHiddenNode('arm')"/>
+    </sequence>)X");
+    arm->removeFromParent();
+    arm = nullptr;
+    engine::drainAutoreleasePool();
+    run("late");
+    EXPECT_THAT(game.heard, ElementsAre("look(look)"));
+    EXPECT_EQ(game.lastNode, nullptr);
+    EXPECT_THAT(reports.errors, ElementsAre(HasSubstr("没找到【】中的【arm】节点"), HasSubstr("没找到【】中的【arm】节点"),
+                                            HasSubstr("没找到【】中的【arm】节点")));
+    EXPECT_THAT(reports.ends, ElementsAre("late::1=2"));
+}
+
 TEST_F(TreesTest, StepsOnNodesOfTheWrongKindReportAndLeaveThem) {
     engine::Node* plain = node("plain");
     tree("kinds", R"X(<sequence>
