@@ -28,59 +28,33 @@ void NotifyDevelopmentWaiter::run(TesmorErrorInfo&) {
     delegate->onNotifyDevelopment(manager, this, _name, _param, _wait, _node.get());
 }
 
-InterstitialAdWaiter* InterstitialAdWaiter::create(vuz::VuzTesmorTree* father, TesmorVuzManager* manager,
-                                                   std::string placement) {
-    auto* waiter = engine::autoreleased(new InterstitialAdWaiter);
-    waiter->setFatherTree(father);
-    waiter->setTesmorVuzManager(manager);
-    waiter->_placement = std::move(placement);
-    return waiter;
+AdWaiter::~AdWaiter() {
+    if (_showing) vuzprotocol::VuzAd::getInstance()->cancelShowCallback();
 }
 
-InterstitialAdWaiter::~InterstitialAdWaiter() {
-    if (_showing) vuzprotocol::VuzAd::getInstance()->cancelShowCallback();
+void AdWaiter::finish() {
+    _showing = false;
+    onSuccessEnd();
 }
 
 void InterstitialAdWaiter::run(TesmorErrorInfo&) {
     _showing = true;
     vuzprotocol::VuzAd::getInstance()->show(_placement, [waiter = engine::WeakRef<InterstitialAdWaiter>(this)] {
-        if (const auto alive = waiter.lock()) {
-            alive->_showing = false;
-            alive->onSuccessEnd();
-        }
+        if (const auto alive = waiter.lock()) alive->finish();
     });
-}
-
-RewardedAdWaiter* RewardedAdWaiter::create(vuz::VuzTesmorTree* father, TesmorVuzManager* manager,
-                                           std::string placement) {
-    auto* waiter = engine::autoreleased(new RewardedAdWaiter);
-    waiter->setFatherTree(father);
-    waiter->setTesmorVuzManager(manager);
-    waiter->_placement = std::move(placement);
-    return waiter;
-}
-
-RewardedAdWaiter::~RewardedAdWaiter() {
-    if (_showing) vuzprotocol::VuzAd::getInstance()->cancelShowCallback();
-}
-
-void RewardedAdWaiter::finish(int32_t result) {
-    setResult(result);
-    _showing = false;
-    onSuccessEnd();
 }
 
 void RewardedAdWaiter::run(TesmorErrorInfo&) {
     _showing = true;
     const engine::WeakRef<RewardedAdWaiter> waiter(this);
+    const auto finishWith = [waiter](int32_t result) {
+        if (const auto alive = waiter.lock()) {
+            alive->setResult(result);
+            alive->finish();
+        }
+    };
     vuzprotocol::VuzAd::getInstance()->showVideo(
-        _placement,
-        [waiter] {
-            if (const auto alive = waiter.lock()) alive->finish(kRewarded);
-        },
-        [waiter] {
-            if (const auto alive = waiter.lock()) alive->finish(kNotRewarded);
-        });
+        _placement, [finishWith] { finishWith(kRewarded); }, [finishWith] { finishWith(kNotRewarded); });
 }
 
 }  // namespace sandove

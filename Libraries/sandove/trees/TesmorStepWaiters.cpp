@@ -119,39 +119,41 @@ template struct ActionStarter<LBNumberIncrease>;
 
 // Animation files.
 
+bool NodeAnimPlay::start(TesmorVuzManager* manager, std::function<void()> onEnd, TesmorErrorInfo& error) {
+    _finished = false;
+    const bool started = manager && manager->runAnimFile(_node.get(), _request.file, _request.from, _request.to,
+                                                         _request.turnAlongPath, std::move(onEnd), error);
+    if (!started) _finished = true;
+    return started;
+}
+
+void NodeAnimPlay::abandon(const char* waiterName) {
+    if (_finished) return;
+    base::logInfo("[behav] {}::~{}()", waiterName, waiterName);
+    if (engine::Node* node = _node.get()) node->stopAllActions();
+}
+
 NodeAnimWaiter* NodeAnimWaiter::create(vuz::VuzTesmorTree* father, TesmorVuzManager* manager, engine::Node* node,
                                        NodeAnimRequest request) {
     auto* waiter = engine::autoreleased(new NodeAnimWaiter);
     waiter->setFatherTree(father);
     waiter->setTesmorVuzManager(manager);
-    waiter->_request = std::move(request);
-    waiter->_node = node;
+    waiter->_play = NodeAnimPlay(node, std::move(request));
     return waiter;
 }
 
 NodeAnimWaiter::~NodeAnimWaiter() {
-    if (_finished) return;
-    base::logInfo("[behav] NodeAnimWaiter::~NodeAnimWaiter()");
-    if (engine::Node* node = _node.get()) node->stopAllActions();
+    _play.abandon("NodeAnimWaiter");
 }
 
 void NodeAnimWaiter::run(TesmorErrorInfo& error) {
-    TesmorVuzManager* manager = getTesmorVuzManager();
-    _finished = false;
-    const bool started = manager && manager->runAnimFile(
-                                        _node.get(), _request.file, _request.from, _request.to, _request.turnAlongPath,
-                                        [waiter = engine::WeakRef<NodeAnimWaiter>(this)] {
-                                            if (const auto alive = waiter.lock()) {
-                                                alive->_finished = true;
-                                                alive->onSuccessEnd();
-                                            }
-                                        },
-                                        error);
-    if (!started) {
-        // Nothing moves, so nothing would end the step.
-        _finished = true;
-        setRunningState(kFailure);
-    }
+    const auto played = [waiter = engine::WeakRef<NodeAnimWaiter>(this)] {
+        if (const auto alive = waiter.lock()) {
+            alive->_play.onPlayed();
+            alive->onSuccessEnd();
+        }
+    };
+    if (!_play.start(getTesmorVuzManager(), played, error)) setRunningState(kFailure);
 }
 
 NodeAnimAsyncWaiter* NodeAnimAsyncWaiter::create(vuz::VuzTesmorTree* father, TesmorVuzManager* manager,
@@ -159,33 +161,22 @@ NodeAnimAsyncWaiter* NodeAnimAsyncWaiter::create(vuz::VuzTesmorTree* father, Tes
                                                  std::string callbackTree) {
     auto* waiter = engine::autoreleased(new NodeAnimAsyncWaiter);
     waiter->setUp(father, manager, std::move(callbackTree));
-    waiter->_node = node;
-    waiter->_request = std::move(request);
+    waiter->_play = NodeAnimPlay(node, std::move(request));
     return waiter;
 }
 
 NodeAnimAsyncWaiter::~NodeAnimAsyncWaiter() {
-    if (_finished) return;
-    base::logInfo("[behav] NodeAnimAsyncWaiter::~NodeAnimAsyncWaiter()");
-    if (engine::Node* node = _node.get()) node->stopAllActions();
+    _play.abandon("NodeAnimAsyncWaiter");
 }
 
 void NodeAnimAsyncWaiter::run(TesmorErrorInfo& error) {
-    TesmorVuzManager* manager = getTesmorVuzManager();
-    _finished = false;
-    const bool started = manager && manager->runAnimFile(
-                                        _node.get(), _request.file, _request.from, _request.to, _request.turnAlongPath,
-                                        [waiter = engine::WeakRef<NodeAnimAsyncWaiter>(this)] {
-                                            if (const auto alive = waiter.lock()) {
-                                                alive->_finished = true;
-                                                alive->endAndRunCallback();
-                                            }
-                                        },
-                                        error);
-    if (!started) {
-        _finished = true;
-        onEnd();
-    }
+    const auto played = [waiter = engine::WeakRef<NodeAnimAsyncWaiter>(this)] {
+        if (const auto alive = waiter.lock()) {
+            alive->_play.onPlayed();
+            alive->endAndRunCallback();
+        }
+    };
+    if (!_play.start(getTesmorVuzManager(), played, error)) onEnd();
 }
 
 // Timelines.

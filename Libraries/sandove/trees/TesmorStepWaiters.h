@@ -88,10 +88,34 @@ using ProgressFromToWaiter = ActionWaiter<ProgressFromTo>;
 using ProgressFromToAsyncWaiter = ActionAsyncWaiter<ProgressFromTo>;
 using LBNumberIncreaseWaiter = ActionWaiter<LBNumberIncrease>;
 using LBNumberIncreaseAsyncWaiter = ActionAsyncWaiter<LBNumberIncrease>;
-using NodeRotationToTesmorManager = ActionStarter<NodeRotationTo>;
-using NodeScaleToTesmorManager = ActionStarter<NodeScaleTo>;
-using ProgressFromToTesmorManager = ActionStarter<ProgressFromTo>;
-using LBNumberIncreaseTesmorManager = ActionStarter<LBNumberIncrease>;
+
+// Each family's starter, with its four forms also under the family's own names: run with a callback, waitable, plain
+// and callback form.
+
+struct NodeRotationToTesmorManager : ActionStarter<NodeRotationTo> {
+    static constexpr auto RunAnimRotationTo = &ActionStarter::runAnim;
+    static constexpr auto NodeRotationToSync = &ActionStarter::sync;
+    static constexpr auto NodeRotationToAsyn = &ActionStarter::asyn;
+    static constexpr auto NodeRotationToWithCallback = &ActionStarter::withCallback;
+};
+struct NodeScaleToTesmorManager : ActionStarter<NodeScaleTo> {
+    static constexpr auto RunAnimScaleTo = &ActionStarter::runAnim;
+    static constexpr auto NodeScaleToSync = &ActionStarter::sync;
+    static constexpr auto NodeScaleToAsyn = &ActionStarter::asyn;
+    static constexpr auto NodeScaleToWithCallback = &ActionStarter::withCallback;
+};
+struct ProgressFromToTesmorManager : ActionStarter<ProgressFromTo> {
+    static constexpr auto RunAnimProgressFromTo = &ActionStarter::runAnim;
+    static constexpr auto ProgressFromToSync = &ActionStarter::sync;
+    static constexpr auto ProgressFromToAsyn = &ActionStarter::asyn;
+    static constexpr auto ProgressFromToAsynWithCallback = &ActionStarter::withCallback;
+};
+struct LBNumberIncreaseTesmorManager : ActionStarter<LBNumberIncrease> {
+    static constexpr auto RunAnimLBNumberIncrease = &ActionStarter::runAnim;
+    static constexpr auto LBNumberIncreaseSync = &ActionStarter::sync;
+    static constexpr auto LBNumberIncreaseAsyn = &ActionStarter::asyn;
+    static constexpr auto LBNumberIncreaseAsynWithCallback = &ActionStarter::withCallback;
+};
 
 /// What an animation-file step plays.
 struct NodeAnimRequest {
@@ -99,6 +123,24 @@ struct NodeAnimRequest {
     engine::Vec2 from;
     engine::Vec2 to;
     bool turnAlongPath = false;
+};
+
+/// What both animation-file waiters do with their node: play the file on it, and stop it when abandoned mid-play.
+class NodeAnimPlay {
+public:
+    NodeAnimPlay() = default;
+    NodeAnimPlay(engine::Node* node, NodeAnimRequest request) : _request(std::move(request)), _node(node) {}
+    /// Plays the file; `onEnd` runs after it has played, unless the play was abandoned. False when the file cannot
+    /// play on the node: nothing then moves, and nothing would end the step.
+    bool start(TesmorVuzManager* manager, std::function<void()> onEnd, TesmorErrorInfo& error);
+    void onPlayed() { _finished = true; }
+    /// Stops every action of the node when the play is under way, and logs it under the waiter's name.
+    void abandon(const char* waiterName);
+
+private:
+    NodeAnimRequest _request;
+    engine::WeakRef<engine::Node> _node;
+    bool _finished = true;
 };
 
 /// Plays an animation file on a node as a waitable step. Abandoned before the end, it stops its node's actions.
@@ -112,9 +154,7 @@ public:
 private:
     ~NodeAnimWaiter() override;
 
-    NodeAnimRequest _request;
-    engine::WeakRef<engine::Node> _node;
-    bool _finished = true;
+    NodeAnimPlay _play;
 };
 
 /// The callback form: it leaves its manager without its tree when the file cannot play.
@@ -127,9 +167,7 @@ public:
 private:
     ~NodeAnimAsyncWaiter() override;
 
-    engine::WeakRef<engine::Node> _node;
-    NodeAnimRequest _request;
-    bool _finished = true;
+    NodeAnimPlay _play;
 };
 
 /// Plays a timeline as a waitable step: it succeeds when the timeline completes and fails when it is stopped, when

@@ -27,6 +27,17 @@ bool fitsFamily(Node* node) {
     }
 }
 
+/// An ad step: the ad becomes the tree's waitable step, and its end the step's.
+template <typename Waiter>
+void showAd(VuzTesmorTree& tree, TesmorVuzManager* manager, const std::string& blockId, const std::string& placement) {
+    tree.onTreeStepStart(blockId);
+    TesmorErrorInfo error;
+    Waiter* waiter = Waiter::create(&tree, manager, placement);
+    tree.beginWaitableStep(waiter);
+    waiter->run(error);
+    tree.processError(blockId, error);
+}
+
 }  // namespace
 
 template <typename Family>
@@ -298,23 +309,11 @@ void VuzTesmorTree::updateSubTesmorVariables(std::string blockId, std::string pa
 // Ads.
 
 void VuzTesmorTree::showInterstitialAds(std::string blockId, std::string placement) {
-    onTreeStepStart(blockId);
-    _waitingForStep = false;
-    TesmorErrorInfo error;
-    InterstitialAdWaiter* waiter = InterstitialAdWaiter::create(this, _tesmorVuzManager, placement);
-    beginWaitableStep(waiter);
-    waiter->run(error);
-    processError(blockId, error);
+    showAd<InterstitialAdWaiter>(*this, _tesmorVuzManager, blockId, placement);
 }
 
 void VuzTesmorTree::showRewardVideoAds(std::string blockId, std::string placement) {
-    onTreeStepStart(blockId);
-    _waitingForStep = false;
-    TesmorErrorInfo error;
-    RewardedAdWaiter* waiter = RewardedAdWaiter::create(this, _tesmorVuzManager, placement);
-    beginWaitableStep(waiter);
-    waiter->run(error);
-    processError(blockId, error);
+    showAd<RewardedAdWaiter>(*this, _tesmorVuzManager, blockId, placement);
 }
 
 bool VuzTesmorTree::rewardVideoIsLoad(std::string placement) {

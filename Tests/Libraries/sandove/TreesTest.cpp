@@ -1,7 +1,10 @@
 #include "TreesTest.h"
 
+#include "engine/actions/PropertyActions.h"
+#include "engine/core/FileUtils.h"
 #include "engine_ext/services/VuzAd.h"
 #include "sandove/trees/TesmorNotifyWaiters.h"
+#include "sandove/trees/TesmorStepWaiters.h"
 #include "support/LogCapture.h"
 
 namespace sandove {
@@ -238,12 +241,70 @@ TEST_F(TreesTest, AWaitableActionEndsOnALaterFrame) {
         <action call="setCoderDataVar('b', 'done', 'yes')"/>
     </sequence>)X");
     run("turn");
-    stage.run(0.25);
+    // The family's starter runs the same action outside any tree, beside the tree's own.
     TesmorErrorInfo error;
+    NodeScaleToTesmorManager::NodeScaleToAsyn(manager.get(), nullptr, arm, {0.5f, 2}, error);
+    stage.run(0.25);
     EXPECT_EQ(manager->getCoderString("done", error), "");
     stage.run(0.5);
     EXPECT_EQ(manager->getCoderString("done", {error}), "yes");
     EXPECT_FLOAT_EQ(arm->getRotation(), 90);
+    EXPECT_FLOAT_EQ(arm->getScaleX(), 2);
+}
+
+TEST_F(TreesTest, AnimationFilesPlayOnlyOnNodesWithAParent) {
+    engine::FileUtils::getInstance()->addSearchPath(BUBBLE_FIXTURE_DIR "/bin");
+    engine::Node* box = node("box");
+    engine::RefPtr<engine::Node> loose = engine::Node::create();
+    manager->onAssignVUZTesmorVuzManagerTesmorName(manager.get(), "loose", "loose", loose.get());
+    const std::string points = "'arc', 'x0', 'y0', 'x1', 'y1'";
+    tree("fly", fmt::format(R"X(<sequence>
+        <action call="storageTemporaryVariables('x0', 300)"/>
+        <action call="storageTemporaryVariables('y0', 100)"/>
+        <action call="storageTemporaryVariables('x1', 300)"/>
+        <action call="storageTemporaryVariables('y1', 300)"/>
+        <action call="nodeSetAnimActionWithCallBack('b1', 'loose', 'arc', 'after', 'x0', 'y0', 'x1', 'y1')"/>
+        <selector>
+            <sequence>
+                <action call="nodeSetAnimWaitAction('b2', 'loose', {0})"/>
+                <action call="getNodeAnimState('', '')"/>
+            </sequence>
+            <action call="setCoderDataVar('b3', 'loose', 'failed')"/>
+        </selector>
+        <action call="nodeSetAnimWaitAction('b4', 'box', {0})"/>
+        <action call="getNodeAnimState('', '')"/>
+        <action call="setCoderDataVar('b5', 'box', 'landed')"/>
+    </sequence>)X",
+                            points));
+    tree("after", "<action call=\"setCoderDataVar('b', 'after', 'ran')\"/>");
+    run("fly");
+    TesmorErrorInfo error;
+    EXPECT_EQ(manager->getCoderString("loose", error), "failed");
+    EXPECT_EQ(manager->getAsyncWaiterCount(), 0u);
+    stage.run(1);
+    EXPECT_EQ(manager->getCoderString("box", error), "");
+    stage.run(1.2);
+    EXPECT_EQ(manager->getCoderString("box", error), "landed");
+    const engine::Vec2 end = root->convertToNodeSpace({300, 300});
+    EXPECT_NEAR(box->getPositionX(), end.x, 0.01);
+    EXPECT_NEAR(box->getPositionY(), end.y, 0.01);
+    EXPECT_EQ(manager->getCoderString("after", error), "");
+    EXPECT_THAT(reports.errors, ElementsAre(HasSubstr("播放动画文件的节点，没有父节点，所以他不能播放"),
+                                            HasSubstr("播放动画文件的节点，没有父节点，所以他不能播放")));
+
+    // A play abandoned with its tree stops every action of its node.
+    tree("hold", fmt::format(R"X(<sequence>
+        <action call="nodeSetAnimWaitAction('b', 'box', {0})"/>
+        <action call="getNodeAnimState('', '')"/>
+    </sequence>)X",
+                             points));
+    run("hold");
+    box->runAction(engine::RotateTo::create(1, 90));
+    stage.run(0.5);
+    manager = nullptr;
+    engine::drainAutoreleasePool();
+    stage.run(1);
+    EXPECT_LT(box->getRotation(), 90);
 }
 
 TEST_F(TreesTest, AFreedSceneLeavesItsWaitingStepsUnreached) {
@@ -275,8 +336,9 @@ TEST_F(TreesTest, ANodeFreedUnderItsKeyCountsAsMissing) {
     run("late");
     EXPECT_THAT(game.heard, ElementsAre("look(look)"));
     EXPECT_EQ(game.lastNode, nullptr);
-    EXPECT_THAT(reports.errors, ElementsAre(HasSubstr("没找到【】中的【arm】节点"), HasSubstr("没找到【】中的【arm】节点"),
-                                            HasSubstr("没找到【】中的【arm】节点")));
+    EXPECT_THAT(reports.errors,
+                ElementsAre(HasSubstr("没找到【】中的【arm】节点"), HasSubstr("没找到【】中的【arm】节点"),
+                            HasSubstr("没找到【】中的【arm】节点")));
     EXPECT_THAT(reports.ends, ElementsAre("late::1=2"));
 }
 
