@@ -4,6 +4,8 @@
 #include <cstring>
 #include <limits>
 
+#include "engine/render/Image.h"
+#include "engine/render/Texture.h"
 #include "particles/modules/SizeModules.h"
 #include "particles/modules/SubEmitterModules.h"
 #include "particles/modules/UVModule.h"
@@ -209,6 +211,47 @@ TEST(Properties, InheritBitsFramesAndRendererScale) {
     ASSERT_EQ(back.maxCurve.keyframes.size(), 2u);
     EXPECT_EQ(back.maxCurve.keyframes[1].value, 1);
     EXPECT_EQ(node->getBlendFunc(), engine::BlendFunc::kAlphaPremultiplied);  // before a scene gives one
+}
+
+engine::RefPtr<engine::Texture> picture(int width, int height, bool premultiplied) {
+    std::vector<uint8_t> pixels(static_cast<size_t>(width * height * 4), 255);
+    return engine::Texture::create(engine::Image(width, height, engine::PixelFormat::RGBA8888, pixels, premultiplied));
+}
+
+TEST(Properties, TexturesKeepTheBlendingConsistent) {
+    const engine::BlendFunc additive{GL_SRC_ALPHA, GL_ONE};
+    for (bool premultiplied : {true, false}) {
+        SCOPED_TRACE(premultiplied);
+        engine::RefPtr<RParticleSystem> node = RParticleSystem::create();
+        node->setTexture(picture(100, 50, premultiplied).get());
+        EXPECT_EQ(node->isPremultiplied(), premultiplied);
+        EXPECT_EQ(node->getBlendFunc(),
+                  premultiplied ? engine::BlendFunc::kAlphaPremultiplied : engine::BlendFunc::kAlphaNonPremultiplied);
+        EXPECT_TRUE(node->getUseQuadVertexInfo());  // a 100 x 50 picture is no square
+        EXPECT_EQ(node->getQuadVertexInfo().extents[2], 0.5f);
+        node->setBlendFunc(additive);
+        EXPECT_EQ(node->getBlendFunc(), additive);
+        EXPECT_FALSE(node->isPremultiplied());
+        node->setDisplayFrame(nullptr);
+        EXPECT_EQ(node->getTexture(), nullptr);
+        EXPECT_EQ(node->getBlendFunc(), additive);
+    }
+    engine::RefPtr<RParticleSystem> square = RParticleSystem::create();
+    square->setTexture(picture(32, 32, true).get());
+    EXPECT_FALSE(square->getUseQuadVertexInfo());
+}
+
+TEST(Properties, PremultipliedTexturesDarkenTheColourByItsAlpha) {
+    engine::RefPtr<RParticleSystem> node = RParticleSystem::create();
+    node->setTexture(picture(32, 32, true).get());
+    node->GetShapeModule().enabled = false;
+    node->GetInitialModule().startColor.maxColor = {200, 100, 50, 128};
+    ParticleSystemParticles& ps = node->GetParticles();
+    ps.array_resize(1);
+    node->GetInitialModule().Start(node->GetReadOnlyState(), node->GetState(), ps, engine::Mat4(1), 0, 0);
+    engine::Quad quad;
+    ASSERT_EQ(node->GetRenderer().Render(*node, &quad, engine::Mat4(1)), 1u);
+    EXPECT_EQ(quad.tl.color, engine::Color4B(100, 50, 25, 128));
 }
 
 }  // namespace
