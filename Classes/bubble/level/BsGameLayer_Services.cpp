@@ -142,10 +142,11 @@ BsValue BsGameLayer::invokeMethod(const std::string& name, const BsValue& args) 
         playPooled(args.at("name").asString(), args.at("anim").asString(), _boardLayer->getBubbleForegroundLayer(),
                    pointOf(args));
     } else if (name == "func_onIronChainBloodDrop") {
+        const int gridIndex = args.at("grid_index").asInt();
         _countCleared(args.at("color").asInt(), SuperPropsModule::getInstance()->getIronChainChargingValue());
         SkillsBtnButterfly* butterfly = _skillsBar ? _skillsBar->getButterflyBtn() : nullptr;
         if (butterfly && SuperPropsModule::getInstance()->isButterflyUnlock(getLevel())) {
-            const Vec2 cell = gridToScreen(BsGrid::indexToGrid(args.at("grid_index").asInt()));
+            const Vec2 cell = gridToScreen(BsGrid::indexToGrid(gridIndex));
             butterfly->collectEnergy(args.at("color").asInt(), convertToNodeSpace(cell), this);
         }
     } else if (name == "func_butterfly_invoke") {

@@ -76,6 +76,8 @@ ActionInterval* walk(Animation animation, RunData data) {
     int freeAt = 0;
     for (const BsValue& entry : requiredValue(animation.params, "grid_array").asValueArray()) {
         const int time = entry.at("time").asInt();
+        // Where the walker faces is its view's concern, but a step without it is malformed.
+        static_cast<void>(entry.at("dir"));
         if (time > freeAt) steps.push_back(DelayTime::create(static_cast<float>(time - freeAt) * kWalkStep));
         const Vec2 cell = data.boardLayer->getLayout()->gridToBoard(BsGrid::indexToGrid(entry.at("grid").asInt()));
         steps.push_back(EaseSineIn::create(MoveTo::create(kWalkStep, cell)));
