@@ -251,6 +251,8 @@ void VuzTesmorTree::skeletonStep(const std::string& blockId, const std::string* 
     Node* node =
         path ? _tesmorVuzManager->getSubvuzSpineByKey(*path, key, error) : _tesmorVuzManager->getSpineByKey(key, error);
     // No node type of this game is a skeleton, so a node that is found is of another kind, and is left alone.
+    // TODO(wire): spine::SkeletonAnimation::setSkin then setSlotsToSetupPose for the skin steps, and
+    // setAnimation(0, animation, loop) for the frame steps; the same on spine4::SkeletonAnimation for the Spine4 ones.
     if (node) error.set(TesmorErrorInfo::kManager, sandove::TesmorVuzManager::kNotOfKind, key, "骨骼");
     processError(blockId, error);
 }
