@@ -181,47 +181,49 @@ void NodeAnimAsyncWaiter::run(TesmorErrorInfo& error) {
 
 // Timelines.
 
+TimelinePlay::TimelinePlay(std::optional<int> sequenceId, VUZAnimationManager* player)
+    : _sequenceId(sequenceId), _player(player) {}
+
+bool TimelinePlay::start(VUZAnimationManagerDelegate* listener) {
+    VUZAnimationManager* player = _player.get();
+    if (!player || !_sequenceId || !player->getSequence(*_sequenceId) || !player->getRootNode()) return false;
+    _listening = true;
+    player->runAnimationsWithListen(*_sequenceId, listener);
+    return true;
+}
+
+void TimelinePlay::abandon(const char* waiterName) {
+    if (!_listening) return;
+    base::logInfo("[behav] {}::~{}()", waiterName, waiterName);
+    if (VUZAnimationManager* player = _player.get()) player->removeListener();
+}
+
 PlayTimelineWaiter* PlayTimelineWaiter::create(vuz::VuzTesmorTree* father, TesmorVuzManager* manager,
                                                std::optional<int> sequenceId, VUZAnimationManager* player) {
     auto* waiter = engine::autoreleased(new PlayTimelineWaiter);
     waiter->setFatherTree(father);
     waiter->setTesmorVuzManager(manager);
-    waiter->_sequenceId = sequenceId;
-    waiter->_player = player;
+    waiter->_play = TimelinePlay(sequenceId, player);
     return waiter;
 }
 
 PlayTimelineWaiter::~PlayTimelineWaiter() {
-    if (!_listening) return;
-    base::logInfo("[behav] PlayTimelineWaiter::~PlayTimelineWaiter()");
-    if (VUZAnimationManager* player = _player.get()) player->removeListener();
+    _play.abandon("PlayTimelineWaiter");
 }
 
 void PlayTimelineWaiter::run() {
     setRunningState(kRunning);
-    VUZAnimationManager* player = _player.get();
-    // No player, or nothing that it could play: nothing would ever end the step.
-    if (!player || !_sequenceId || !player->getSequence(*_sequenceId) || !player->getRootNode()) {
-        onFailureEnd();
-        return;
-    }
-    _listening = true;
-    player->runAnimationsWithListen(*_sequenceId, this);
+    if (!_play.start(this)) onFailureEnd();
 }
 
 void PlayTimelineWaiter::completedAnimationSequenceNamed(const std::string&, int, int) {
-    _listening = false;
+    _play.heard();
     onSuccessEnd();
 }
 
 void PlayTimelineWaiter::stopAnimationSequenceNamed(const std::string&, int, int) {
-    _listening = false;
+    _play.heard();
     onFailureEnd();
-}
-
-void PlayTimelineWaiter::animManagerReleased() {
-    _player = nullptr;
-    _listening = false;
 }
 
 PlayTimeLineAsyncWaiter* PlayTimeLineAsyncWaiter::create(vuz::VuzTesmorTree* father, TesmorVuzManager* manager,
@@ -229,41 +231,27 @@ PlayTimeLineAsyncWaiter* PlayTimeLineAsyncWaiter::create(vuz::VuzTesmorTree* fat
                                                          std::string callbackTree) {
     auto* waiter = engine::autoreleased(new PlayTimeLineAsyncWaiter);
     waiter->setUp(father, manager, std::move(callbackTree));
-    waiter->_sequenceId = sequenceId;
-    waiter->_player = player;
+    waiter->_play = TimelinePlay(sequenceId, player);
     return waiter;
 }
 
 PlayTimeLineAsyncWaiter::~PlayTimeLineAsyncWaiter() {
-    if (!_listening) return;
-    base::logInfo("[behav] PlayTimeLineAsyncWaiter::~PlayTimeLineAsyncWaiter()");
-    if (VUZAnimationManager* player = _player.get()) player->removeListener();
+    _play.abandon("PlayTimeLineAsyncWaiter");
 }
 
 void PlayTimeLineAsyncWaiter::run(TesmorErrorInfo&) {
-    VUZAnimationManager* player = _player.get();
-    if (!player || !_sequenceId || !player->getSequence(*_sequenceId) || !player->getRootNode()) {
-        // As a stop: the waiter leaves its manager, and the callback tree does not run.
-        onEnd();
-        return;
-    }
-    _listening = true;
-    player->runAnimationsWithListen(*_sequenceId, this);
+    // With nothing to play, as on a stop: the waiter leaves its manager, and the callback tree does not run.
+    if (!_play.start(this)) onEnd();
 }
 
 void PlayTimeLineAsyncWaiter::completedAnimationSequenceNamed(const std::string&, int, int) {
-    _listening = false;
+    _play.heard();
     endAndRunCallback();
 }
 
 void PlayTimeLineAsyncWaiter::stopAnimationSequenceNamed(const std::string&, int, int) {
-    _listening = false;
+    _play.heard();
     onEnd();
-}
-
-void PlayTimeLineAsyncWaiter::animManagerReleased() {
-    _player = nullptr;
-    _listening = false;
 }
 
 }  // namespace sandove

@@ -170,25 +170,46 @@ private:
     NodeAnimPlay _play;
 };
 
+/// What both timeline waiters do with the scene's timeline player: play one timeline with the waiter as its listener,
+/// and stop listening when the waiter goes first.
+class TimelinePlay {
+public:
+    TimelinePlay() = default;
+    /// `sequenceId` is none for a text that names no timeline.
+    TimelinePlay(std::optional<int> sequenceId, VUZAnimationManager* player);
+    /// False when there is no player, or nothing that it could play: nothing would then end the step.
+    bool start(VUZAnimationManagerDelegate* listener);
+    /// The player has told its listener, or is going: it is listened to no more.
+    void heard() { _listening = false; }
+    void forgetPlayer() {
+        _player = nullptr;
+        _listening = false;
+    }
+    /// Drops the listener from a player still listened to, and logs it under the waiter's name.
+    void abandon(const char* waiterName);
+
+private:
+    std::optional<int> _sequenceId;
+    bool _listening = false;
+    engine::WeakRef<VUZAnimationManager> _player;
+};
+
 /// Plays a timeline as a waitable step: it succeeds when the timeline completes and fails when it is stopped, when
 /// there is no player or no such timeline. Told that the player is going, it forgets it and keeps running.
 class PlayTimelineWaiter : public WaitableStateBase, public VUZAnimationManagerDelegate {
 public:
-    /// `sequenceId` is none for a text that names no timeline.
     static PlayTimelineWaiter* create(vuz::VuzTesmorTree* father, TesmorVuzManager* manager,
                                       std::optional<int> sequenceId, VUZAnimationManager* player);
     void run() override;
 
     void completedAnimationSequenceNamed(const std::string& name, int sequenceId, int tag) override;
     void stopAnimationSequenceNamed(const std::string& name, int sequenceId, int tag) override;
-    void animManagerReleased() override;
+    void animManagerReleased() override { _play.forgetPlayer(); }
 
 private:
     ~PlayTimelineWaiter() override;
 
-    std::optional<int> _sequenceId;
-    bool _listening = false;
-    engine::WeakRef<VUZAnimationManager> _player;
+    TimelinePlay _play;
 };
 
 /// The callback form: completion runs the callback tree; a stop, or nothing to play, only leaves the manager.
@@ -201,14 +222,12 @@ public:
 
     void completedAnimationSequenceNamed(const std::string& name, int sequenceId, int tag) override;
     void stopAnimationSequenceNamed(const std::string& name, int sequenceId, int tag) override;
-    void animManagerReleased() override;
+    void animManagerReleased() override { _play.forgetPlayer(); }
 
 private:
     ~PlayTimeLineAsyncWaiter() override;
 
-    std::optional<int> _sequenceId;
-    bool _listening = false;
-    engine::WeakRef<VUZAnimationManager> _player;
+    TimelinePlay _play;
 };
 
 }  // namespace sandove
