@@ -185,8 +185,6 @@ public:
     /// A text in the form of a timeline's sequence id: blanks, a sign and decimal digits, then anything. None for
     /// text without digits there, or a number outside 32 bits.
     static std::optional<int> parseSequenceId(const std::string& text);
-    /// Whether a text holds a sequence id that the player has.
-    static bool hasSequence(const VUZAnimationManager* player, const std::string& sequenceId);
 
 private:
     using TreeTable = std::map<std::string, std::unique_ptr<vuz::VuzTesmorTree>, std::less<>>;

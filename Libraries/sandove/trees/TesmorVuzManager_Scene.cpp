@@ -209,11 +209,6 @@ std::optional<int> TesmorVuzManager::parseSequenceId(const std::string& text) {
     return static_cast<int>(value);
 }
 
-bool TesmorVuzManager::hasSequence(const VUZAnimationManager* player, const std::string& sequenceId) {
-    const std::optional<int> id = parseSequenceId(sequenceId);
-    return player && id && player->getSequence(*id) && player->getRootNode();
-}
-
 void TesmorVuzManager::playSequence(const std::string& sequenceId, int tag) {
     // A text that is no 32-bit number names no timeline, and plays nothing.
     const std::optional<int> id = parseSequenceId(sequenceId);
