@@ -124,6 +124,24 @@ TEST(ParticleSystem, GravityAndMotionAreIntegrated) {
     EXPECT_NEAR(node->GetParticles().position[0].y, -9.8f * 0.5f * 1.02f, 0.02f);  // about g t^2 / 2
 }
 
+TEST(ParticleSystem, TheClosedFormRebuildsParticlesFromTheirEmissions) {
+    engine::RefPtr<RParticleSystem> node = quietSystem();
+    node->GetInitialModule().startSpeed.scalar = 10;
+    addBurst(*node, 0, 3);
+    node->AwakeFromLoad();
+    RParticleSystem::Update0(*node, node->GetReadOnlyState(), node->GetState(), 0.1f);
+    RParticleSystem::Update1(*node, node->GetParticles(), 0.1f, false, true);  // four steps of 0.025 s
+    ASSERT_EQ(node->GetState().emitReplays.size(), 1u);
+    EXPECT_NEAR(node->GetState().emitReplays[0].ageAtEmit, 0.075f, 1e-6f);  // born at the end of the first step
+    ASSERT_EQ(node->GetParticleCount(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_NEAR(node->GetParticles().position[i].z, 0.75f, 1e-5f);
+        EXPECT_NEAR(node->GetParticles().lifetime[i], 0.925f, 1e-6f);
+    }
+    // Bounds of such a system come from its curves, not from where its particles are: speed 10 for a life of 1 s.
+    EXPECT_NEAR(node->GetState().bounds.max.z, 10, 1e-5f);
+}
+
 TEST(ParticleGroups, TimelineEventsActOnTheWholeGroup) {
     engine::RefPtr<RParticleSystem> root = quietSystem();
     engine::RefPtr<RParticleSystem> child = quietSystem();
