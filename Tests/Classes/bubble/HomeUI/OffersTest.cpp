@@ -1,12 +1,17 @@
 #include "HomeFixture.h"
 #include "base/Clock.h"
+#include "bubble/HomeUI/book/BubbleBookUI.h"
+#include "bubble/HomeUI/book/BubbleGamePlay.h"
+#include "bubble/HomeUI/gift/MLevelLayerVideo.h"
 #include "bubble/HomeUI/gold/GoldButton.h"
+#include "bubble/HomeUI/lives/UnlimitedLivesTips.h"
 #include "bubble/HomeUI/shortcuts/FreeGoldShortcut.h"
 #include "bubble/HomeUI/shortcuts/FreeGoldUI.h"
 #include "bubble/HomeUI/video/MAddStepVideo.h"
 #include "bubble/HomeUI/video/MLevelVideo.h"
 #include "bubble/HomeUI/video/MLevelVideoModule.h"
 #include "bubble/HomeUI/video/MTipsUI.h"
+#include "bubble/app/QCoreHelper.h"
 #include "bubble/level/BsGameLayer.h"
 #include "engine/core/UserDefault.h"
 #include "engine/render/ProgressTimer.h"
@@ -177,6 +182,72 @@ TEST_F(FreeGold, AVideoThatEndsAfterThePanelStillCountsOnceAndTheBoxGrantsNothin
     FreeGoldUI::grantVideoReward(gone);
     EXPECT_EQ(stored(), 1);
     EXPECT_EQ(gold(), FreeGoldUI::kGoldPerVideo);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace support;
+using NewPopups = HomeFixture;
+
+TEST_F(NewPopups, NoTouchPassesThrough) {
+    launch(3);
+    game->openLevel(2);
+    int touches = 0;
+    auto* listener = engine::TouchListener::create();
+    listener->onTouchBegan = [&](engine::Touch*, engine::Event*) { return ++touches, false; };
+    auto* beneath = engine::Node::create();
+    beneath->addInputListener(listener);
+    Game::scene().addChild(beneath);
+
+    const auto added = [](engine::Node* node) {
+        Game::scene().addUI2PromptLayer(node);
+        return node;
+    };
+    const std::function<engine::Node*()> popups[] = {
+        [] {
+            auto* panel = FreeGoldUI::create();
+            panel->popup({});
+            return panel;
+        },
+        [&] { return added(BubbleBookUI::create()); },
+        [&] {
+            auto* demo = BubbleGamePlay::create();
+            added(demo);
+            demo->play("book_demo_1", "", {});
+            return demo;
+        },
+        [] {
+            UnlimitedLivesTips::getInstance()->show({});
+            return UnlimitedLivesTips::getInstance();
+        },
+        [] { return MTipsUI::popUp("Video_prop"); },
+        [] { return MTipsUI::popUp("关卡内_视频面板_加球"); },
+        [] {
+            auto* panel = dynamic_cast<MLevelLayerVideo*>(
+                QCoreLayer::Layer("关卡内_连续视频礼包", QCoreHelper::getNodeLoaderLibrary()));
+            panel->show(Game::level(), {});
+            return panel;
+        },
+        [] {
+            auto* guide = QCoreLayer::Layer("guide_team");
+            Game::scene().addUI2PromptLayer(guide);
+            guide->addTouchListener();
+            return guide;
+        },
+    };
+    for (const auto& open : popups) {
+        SCOPED_TRACE(&open - popups);
+        engine::Node* popup = open();
+        game->wait(0.5);
+        for (const engine::Vec2& point : {engine::Vec2(2, 2), {638, 1134}, {100, 568}}) game->tap(point);
+        EXPECT_EQ(touches, 0);
+        popup->removeFromParent();
+        game->wait(0.1);
+    }
+    game->tap({2, 2});
+    EXPECT_EQ(touches, 1);
 }
 
 }  // namespace
