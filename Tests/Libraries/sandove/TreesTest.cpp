@@ -14,6 +14,7 @@ void Game::onNotifyDevelopment(TesmorVuzManager*, NotifyDevelopmentWaiter* waite
     heard.push_back(fmt::format("{}({}){}", name, param, wait ? " wait" : ""));
     lastNode = node;
     last = waiter;
+    waiters.push_back(waiter);
     if (endAtOnce) waiter->notifyDevelopmentEnd();
 }
 
@@ -229,6 +230,31 @@ TEST_F(TreesTest, ALoopWhoseBodiesEndAtOnceStaysFlat) {
     TesmorErrorInfo error;
     EXPECT_EQ(manager->getCoderString("done", error), "19999.000000");
     EXPECT_EQ(reports.ends.back(), "loop::1=1");
+}
+
+TEST_F(TreesTest, ABodyOutlivingItsLoopNoLongerReachesIt) {
+    tree("body", R"X(<sequence>
+        <action call="storageTemporaryVariablesString('n', 'hold')"/>
+        <action call="notifyDevelopmentWait('b', 'n')"/>
+        <action call="getNotifyDevelopmentState('')"/>
+        <action call="globalListVarAdd('b', 'seen', floatToString(getLoopTimes()))"/>
+        <action call="onLoopEnd()"/>
+    </sequence>)X");
+    // The notification takes the loop's place as the father's waiting step, so the loop goes while its body waits.
+    tree("father", R"X(<sequence>
+        <action call="startLoop('body')"/>
+        <action call="storageTemporaryVariablesString('n', 'other')"/>
+        <action call="notifyDevelopmentWait('b', 'n')"/>
+        <action call="getNotifyDevelopmentState('')"/>
+    </sequence>)X");
+    run("father");
+    engine::drainAutoreleasePool();
+    ASSERT_THAT(game.heard, ElementsAre("hold() wait", "other() wait"));
+    game.waiters[0]->notifyDevelopmentEnd();
+    tick();
+    EXPECT_EQ(manager->getGlobalVector("seen"), std::vector<std::string>{"0.000000"});
+    EXPECT_EQ(game.heard.size(), 2u);
+    EXPECT_THAT(reports.ends, ElementsAre("body::2=1"));
 }
 
 TEST_F(TreesTest, AWaitableActionEndsOnALaterFrame) {

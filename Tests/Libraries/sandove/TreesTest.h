@@ -45,6 +45,7 @@ public:
     engine::Node* lastNode = nullptr;
     bool endAtOnce = false;
     NotifyDevelopmentWaiter* last = nullptr;
+    std::vector<NotifyDevelopmentWaiter*> waiters;
 };
 
 /// One scene's manager on stage, with tree files written as the test goes. Trees are registered as functions under
