@@ -76,13 +76,15 @@ void Skeleton::updateWorldTransform() {
     }
 }
 
-bool Skeleton::regionCorners(int slot, std::array<float, 8>& corners) const {
+bool Skeleton::regionCorners(int slot, std::array<float, 8>& corners, const Box& box) const {
     const RegionAttachment* region = _slots[slot].attachment;
     if (!region) return false;
     const Bone& bone = _bones[_data->slots[slot].bone];
     const float cosine = std::cos(region->rotation * kRadians), sine = std::sin(region->rotation * kRadians);
-    const float halfW = region->width * region->scaleX / 2, halfH = region->height * region->scaleY / 2;
-    const float local[4][2] = {{-halfW, -halfH}, {halfW, -halfH}, {halfW, halfH}, {-halfW, halfH}};
+    const float w = region->width * region->scaleX, h = region->height * region->scaleY;
+    const float left = (box.left - 0.5f) * w, right = (box.right - 0.5f) * w;
+    const float bottom = (box.bottom - 0.5f) * h, top = (box.top - 0.5f) * h;
+    const float local[4][2] = {{left, bottom}, {right, bottom}, {right, top}, {left, top}};
     for (int i = 0; i < 4; ++i) {
         const float px = local[i][0] * cosine - local[i][1] * sine + region->x;
         const float py = local[i][0] * sine + local[i][1] * cosine + region->y;

@@ -8,6 +8,11 @@
 
 namespace skeleton {
 
+/// Part of an attachment's rectangle, as fractions of its width and height from its bottom left corner.
+struct Box {
+    float left = 0, bottom = 0, right = 1, top = 1;
+};
+
 /// One posed instance of skeleton data, which it borrows: bones in local and world form, what each slot shows,
 /// and the order slots are drawn in. Animations write the local pose; `updateWorldTransform` derives the rest.
 class Skeleton {
@@ -50,9 +55,9 @@ public:
 
     void updateWorldTransform();
 
-    /// The four corners of the slot's region in world space, counter-clockwise from bottom-left, as x, y pairs.
-    /// False when the slot shows nothing.
-    bool regionCorners(int slot, std::array<float, 8>& corners) const;
+    /// The four corners of that part of the slot's region in world space, counter-clockwise from bottom-left, as x, y
+    /// pairs. False when the slot shows nothing.
+    bool regionCorners(int slot, std::array<float, 8>& corners, const Box& box = Box()) const;
 
     float x = 0, y = 0, scaleX = 1, scaleY = 1;  // Placement of the root, applied by `updateWorldTransform`.
 

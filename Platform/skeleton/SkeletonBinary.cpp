@@ -2,11 +2,10 @@
 
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 #include "base/Log.h"
+#include "engine/core/FileUtils.h"
 
 namespace skeleton {
 
@@ -226,12 +225,25 @@ std::unique_ptr<SkeletonData> parse(Cursor& in) {
     return data;
 }
 
+void scaleLengths(SkeletonData& data, float scale) {
+    if (scale == 1) return;
+    for (BoneData& bone : data.bones) bone.x *= scale, bone.y *= scale, bone.length *= scale;
+    for (SkinData& skin : data.skins)
+        for (auto& [key, region] : skin.attachments)
+            region.x *= scale, region.y *= scale, region.width *= scale, region.height *= scale;
+    for (auto& animation : data.animations)
+        for (BoneTimeline& timeline : animation->bones)
+            if (timeline.property == BoneProperty::Translate)
+                for (auto& key : timeline.keys) key.a *= scale, key.b *= scale;
+}
+
 }  // namespace
 
-std::unique_ptr<SkeletonData> SkeletonBinary::read(std::string_view bytes, const std::string& origin) {
+std::unique_ptr<SkeletonData> SkeletonBinary::read(std::string_view bytes, const std::string& origin, float scale) {
     Cursor in(bytes);
     try {
         auto data = parse(in);
+        scaleLengths(*data, scale);
         gLastError.clear();
         return data;
     } catch (const Broken& broken) {
@@ -241,15 +253,14 @@ std::unique_ptr<SkeletonData> SkeletonBinary::read(std::string_view bytes, const
     }
 }
 
-std::unique_ptr<SkeletonData> SkeletonBinary::readFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+std::unique_ptr<SkeletonData> SkeletonBinary::readFile(const std::string& path, float scale) {
+    const auto bytes = engine::FileUtils::getInstance()->getContents(path);
+    if (!bytes) {
         gLastError = "it cannot be opened";
         base::logWarning("Skeleton {} is not read: it cannot be opened", path);
         return nullptr;
     }
-    const std::string bytes{std::istreambuf_iterator<char>(file), {}};
-    return read(bytes, path);
+    return read(*bytes, path, scale);
 }
 
 const std::string& SkeletonBinary::lastError() { return gLastError; }

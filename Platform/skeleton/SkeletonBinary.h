@@ -29,9 +29,10 @@ public:
     static constexpr std::string_view kMagic = "BSKL";
     static constexpr uint32_t kVersion = 1;
 
-    /// `origin` names the bytes in the log line.
-    static std::unique_ptr<SkeletonData> read(std::string_view bytes, const std::string& origin);
-    static std::unique_ptr<SkeletonData> readFile(const std::string& path);
+    /// `origin` names the bytes in the log line. `scale` multiplies every length: positions, sizes and moves.
+    static std::unique_ptr<SkeletonData> read(std::string_view bytes, const std::string& origin, float scale = 1);
+    /// Through the engine's search paths.
+    static std::unique_ptr<SkeletonData> readFile(const std::string& path, float scale = 1);
 
     /// What the last read on this thread found wrong; empty after a success.
     static const std::string& lastError();

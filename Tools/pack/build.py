@@ -94,6 +94,12 @@ class Pack:
             _replace(path, data)
             self.written.append(name)
 
+    def output(self, name, where):
+        """The bytes of a file that a kind has already put into the pack in this build."""
+        if name not in self.outputs:
+            raise ContentError(where, f"expected the pack to hold '{name}'")
+        return (self._output / name).read_bytes()
+
     def run(self):
         """Builds every kind, then forgets the cached work that none of them asked for."""
         try:

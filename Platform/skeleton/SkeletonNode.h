@@ -1,0 +1,89 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/RenderCommand.h"
+#include "engine/scene/Node.h"
+#include "skeleton/AnimationState.h"
+#include "skeleton/Atlas.h"
+
+namespace skeleton {
+
+/// An animated skeleton in the scene graph: it owns or borrows its data and atlas, advances its tracks in the
+/// per-frame update (scheduled when it enters the scene) and draws its slots' regions in draw order, tinted by the
+/// node's colour and opacity. Both node kinds of the game derive from it.
+class SkeletonNode : public engine::Node {
+public:
+    enum class Version { V3, V4 };
+    virtual Version version() const = 0;
+
+    /// Each returns whether a skeleton is shown; on failure the node stays empty. All end in `initialize`.
+    bool initWithBinaryFile(const std::string& skeletonFile, const std::string& atlasFile, float scale = 1);
+    bool initWithBinaryFile(const std::string& skeletonFile, Atlas* atlas, float scale = 1);
+    bool initWithData(SkeletonData* data, bool ownsData);
+    /// Run after every initialisation, also a failed one; subclasses extend it.
+    virtual void initialize() {}
+
+    bool hasSkeleton() const { return _skeleton != nullptr; }
+    Skeleton* getSkeleton() const { return _skeleton.get(); }
+    SkeletonData* getSkeletonData() const { return _data; }
+    AnimationState* getState() const { return _state.get(); }
+    Atlas* getAtlas() const { return _atlas; }
+    bool ownsSkeletonData() const { return _ownsData; }
+    bool ownsAtlas() const { return _ownsAtlas; }
+
+    TrackEntry* setAnimation(int track, const std::string& name, bool loop);
+    TrackEntry* addAnimation(int track, const std::string& name, bool loop, float delay = 0);
+    TrackEntry* setEmptyAnimation(int track, float mix);
+    void setEmptyAnimations(float mix);
+    TrackEntry* getCurrent(int track = 0) const;
+    void clearTracks();
+    void clearTrack(int track = 0);
+    const Animation* findAnimation(const std::string& name) const;
+    void setMix(const std::string& from, const std::string& to, float seconds);
+
+    bool setSkin(const std::string& name);
+    void setToSetupPose();
+    void setBonesToSetupPose();
+    void setSlotsToSetupPose();
+    void setTimeScale(float scale) { _timeScale = scale; }
+    float getTimeScale() const { return _timeScale; }
+
+    void setEventListener(EventListener listener);
+    void setCompleteListener(EntryListener listener);
+    void setTrackCompleteListener(TrackEntry* entry, EntryListener listener);
+    void setTrackEndListener(TrackEntry* entry, EntryListener listener);
+
+    /// Advances the tracks by `seconds` (0 poses without moving on) and poses the skeleton.
+    void update(float seconds) override;
+    void onEnter() override;
+    void draw(engine::Renderer* renderer, const engine::Mat4& transform, uint32_t flags) override;
+
+    /// Number of regions the last draw submitted.
+    int drawnRegions() const { return _drawnRegions; }
+
+    ~SkeletonNode() override;
+
+protected:
+    /// Drops the skeleton and whatever of it the node owns.
+    void releaseSkeleton();
+    bool setUp(SkeletonData* data, bool ownsData, Atlas* atlas, bool ownsAtlas);
+
+private:
+    SkeletonData* _data = nullptr;
+    Atlas* _atlas = nullptr;
+    bool _ownsData = false, _ownsAtlas = false;
+    std::unique_ptr<Skeleton> _skeleton;
+    std::unique_ptr<AnimationStateData> _mixes;
+    std::unique_ptr<AnimationState> _state;
+    float _timeScale = 1;
+
+    std::vector<engine::Quad> _quads;
+    std::vector<engine::QuadCommand> _commands;
+    int _drawnRegions = 0;
+};
+
+}  // namespace skeleton
