@@ -85,7 +85,16 @@ void MatteNode::draw(Renderer* renderer, const Mat4& transform, uint32_t /*flags
         state->setUniformFloat(kWeights[i], i == static_cast<size_t>(_algorithm) ? 1 : 0);
     }
     const auto corner = [this](Vec2 at) { return Vertex{Vec3(at * _contentSize.toVec2(), 0), {255, 0, 0, 255}, at}; };
-    _quad = {corner({0, 1}), corner({0, 0}), corner({1, 1}), corner({1, 0})};
-    _command.init(_globalZOrder, background, state, _blendFunc, {&_quad, 1}, transform);
+    _vertices = {corner({0, 1}), corner({0, 0}), corner({1, 1}), corner({1, 1}), corner({0, 0}), corner({1, 0})};
+    _drawTransform = transform;
+    _drawnBackground = background;
+    _command.init(_globalZOrder);
+    _command.func = [this] { drawQuad(); };
     renderer->addCommand(&_command);
+}
+
+void MatteNode::drawQuad() {
+    if (!Renderer::getInstance()->applyPaint({_drawnBackground, getProgramState(), _blendFunc}, _drawTransform)) return;
+    _gpuVertices.upload(_vertices, GL_STREAM_DRAW);
+    _gpuVertices.draw(GL_TRIANGLES);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/render/RenderCommand.h"
 #include "engine/render/TextureProtocol.h"
+#include "engine/render/VertexArray.h"
 #include "engine_ext/nodes/MatteRenderNode.h"
 
 /// Shows its background layer through its mask layer, with soft edges. The two layers are its only children, and are
@@ -37,6 +38,12 @@ private:
     engine::WeakRef<MatteRenderNode> _mask;
     AlgorithmType _algorithm = AlgorithmType::Alpha;
     engine::BlendFunc _blendFunc = engine::BlendFunc::kAlphaNonPremultiplied;
-    engine::Quad _quad;
-    engine::QuadCommand _command;
+    void drawQuad();
+
+    /// Two triangles over the content size, kept on the GPU.
+    std::array<engine::Vertex, 6> _vertices;
+    engine::VertexArray _gpuVertices;
+    engine::CustomCommand _command;
+    engine::Mat4 _drawTransform{1};
+    engine::Texture* _drawnBackground = nullptr;
 };

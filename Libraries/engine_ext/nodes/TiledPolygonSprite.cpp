@@ -87,6 +87,7 @@ void TiledPolygonSprite::layTiles() {
     for (Vertex& vertex : _vertices) {
         vertex.texCoord = Vec2(vertex.position.x - _topLeft.x, _topLeft.y - vertex.position.y) / tileSize;
     }
+    _uploaded = false;
 }
 
 void TiledPolygonSprite::draw(Renderer* renderer, const Mat4& transform, uint32_t /*flags*/) {
@@ -104,6 +105,8 @@ void TiledPolygonSprite::drawMesh() {
     state->setUniformVec2("u_texRectOffset", area.origin);
     state->setUniformVec2("u_texRectSize", area.size.toVec2());
     // Unless a material binds "u_tex_r", it reads unit 0, which holds the tile.
-    Renderer::getInstance()->drawArrays(GL_TRIANGLES, _vertices, {_tile->getTexture(), state, getBlendFunc()},
-                                        _drawTransform);
+    if (!Renderer::getInstance()->applyPaint({_tile->getTexture(), state, getBlendFunc()}, _drawTransform)) return;
+    // The mesh stays on the GPU; a new context has lost it.
+    if (!std::exchange(_uploaded, true) || _gpuVertices.size() != _vertices.size()) _gpuVertices.upload(_vertices);
+    _gpuVertices.draw(GL_TRIANGLES);
 }

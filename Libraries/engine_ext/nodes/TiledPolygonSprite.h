@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/render/Sprite.h"
+#include "engine/render/VertexArray.h"
 
 /// Fills a triangle mesh with its frame, repeated from the mesh's top left corner. It draws opaque, and a frame does
 /// not change its content size.
@@ -24,6 +25,8 @@ private:
     engine::RefPtr<engine::SpriteFrame> _tile;
     /// Texture coordinates count tiles.
     std::vector<engine::Vertex> _vertices;
+    engine::VertexArray _gpuVertices;
+    bool _uploaded = false;
     engine::Vec2 _topLeft;
     engine::CustomCommand _command;
     engine::Mat4 _drawTransform{1};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdlib>
 #include <string>
 #include <utility>
 
@@ -115,6 +116,15 @@ public:
         _scrollViewContentOffsetForceLessThanZero = value;
     }
 
+    /// Whether GPU vertex buffers are described once by a vertex array object, which GL ES 2 offers only as an
+    /// extension. Without one they point their attributes into the buffer on every draw. The GL view finds out when it
+    /// makes its context; forcing the fallback (also by setting BUBBLE_NO_VERTEX_ARRAYS in the environment) keeps the
+    /// second path tested.
+    static bool supportsShareableVAOs() { return _shareableVAOsSupported && !_shareableVAOsForcedOff; }
+    static void setShareableVAOsSupported(bool value) { _shareableVAOsSupported = value; }
+    static bool isShareableVAOsForcedOff() { return _shareableVAOsForcedOff; }
+    static void setShareableVAOsForcedOff(bool value) { _shareableVAOsForcedOff = value; }
+
 private:
     static inline std::string _sceneEfxPrefix;
     static inline bool _sceneAudioEnable = true;
@@ -141,6 +151,8 @@ private:
     static inline float _mergeScale = 1;
     static inline bool _characterVbCache = true;
     static inline bool _scrollViewContentOffsetForceLessThanZero = false;
+    static inline bool _shareableVAOsSupported = false;
+    static inline bool _shareableVAOsForcedOff = std::getenv("BUBBLE_NO_VERTEX_ARRAYS") != nullptr;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "engine/core/EventDispatcher.h"
+#include "engine/render/VertexArray.h"
 
 namespace engine {
 namespace {
@@ -83,6 +84,7 @@ std::unique_ptr<GLView> GLView::create(const Options& options, std::string* erro
     if (!options.offscreen) SDL_GL_SetSwapInterval(1);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glDisable(GL_DITHER);
+    VertexArray::probeSupport();
     currentView = view.get();
     if (++contextsMade > 1) EventDispatcher::getInstance()->dispatch(kRendererRecreatedEvent);
     return view;

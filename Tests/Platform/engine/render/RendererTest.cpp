@@ -1,11 +1,14 @@
 #include "engine/render/Renderer.h"
 
+#include "engine/core/EngineConfig.h"
+
 #include "Pictures.h"
 #include "engine/render/ClippingNode.h"
 #include "engine/render/ClippingRectangleNode.h"
 #include "engine/render/GLView.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/VertexArray.h"
 #include "support/LogCapture.h"
 
 namespace engine::pictures {
@@ -213,6 +216,42 @@ TEST(GLView, WhatWasMadeWithoutAContextOrInAnEarlierOneStillDraws) {
         EXPECT_EQ(describe(stage.screenshot(), 2, 1), "rg");
         root->removeFromParent();
     }
+}
+
+TEST(VertexArray, DrawsTheSamePictureWithAndWithoutAVertexArrayObjectAndAfterANewContext) {
+    // Left half red from the GPU buffer, a sprite from client memory after it on the right: a buffer left bound
+    // would turn the sprite's vertices into offsets.
+    const Color4B red(Color3B::kRed);
+    const Vertex rect[] = {{{0, 40, 0}, red}, {{0, 0, 0}, red}, {{20, 40, 0}, red},
+                           {{20, 40, 0}, red}, {{0, 0, 0}, red}, {{20, 0, 0}, red}};
+    VertexArray gpu;
+    CustomCommand custom{0, [&] {
+                             if (gpu.size() == 0) gpu.upload(rect);
+                             Renderer::getInstance()->applyPaint({}, Mat4(1));
+                             gpu.draw(GL_TRIANGLES);
+                         }};
+    const RefPtr<Node> painter = autoreleased(new Painter([&](Renderer& renderer) { renderer.addCommand(&custom); }));
+    const RefPtr<Node> right = sprite("g", {20, 40});
+    right->setPosition(20, 0);
+
+    std::vector<bool> recorded;
+    for (const bool forcedOff : {false, true, false}) {
+        SCOPED_TRACE(forcedOff);
+        EngineConfig::setShareableVAOsForcedOff(forcedOff);
+        support::Stage stage(support::Stage::kOffscreenGL, {40, 40});
+        stage.add(painter.get());
+        stage.add(right.get());
+        EXPECT_EQ(describe(stage.screenshot(), 4, 1), "rrgg");
+        EXPECT_EQ(stage.drawCalls(), 2u);
+        recorded.push_back(gpu.usesVertexArrayObject());
+        painter->removeFromParent();
+        right->removeFromParent();
+    }
+    EngineConfig::setShareableVAOsForcedOff(false);
+    EXPECT_FALSE(recorded[1]);
+    if (!EngineConfig::supportsShareableVAOs()) GTEST_SKIP() << "this GL offers no vertex array objects";
+    EXPECT_TRUE(recorded[0]);
+    EXPECT_TRUE(recorded[2]);
 }
 
 }  // namespace
