@@ -20,6 +20,7 @@
 #include "bubble_sdk/Utils/ui/QCoreLayer.h"
 #include "engine/core/UserDefault.h"
 #include "engine/text/Label.h"
+#include "tarvenn_sdk/TarVennClass/Analytics/VuzGoogleAnalytics.h"
 
 using namespace engine;
 
@@ -139,7 +140,7 @@ void SkillsBarUI::setModeSkillsEnd() {
         case SkillsTag_Owned: items->exchangeItems(IAPPlacement_None, item, -1); break;
         case SkillsTag_Free: items->sendDataToServer(IAPPlacement_None, item, -1); break;
     }
-    // TODO(wire): vuzAnalytics::VuzGoogleAnalytics::consume(item, 1, levelNumber, {})
+    vuzAnalytics::VuzGoogleAnalytics::getInstance()->consume(item, 1, levelNumber, {});
     _playIdle();
     SkillsBtnInterface* button = std::exchange(_active, nullptr);
     button->onSkillsEnd();

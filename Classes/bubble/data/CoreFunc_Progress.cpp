@@ -2,6 +2,7 @@
 
 #include "bubble/data/ItemModule.h"
 #include "bubble/data/MPlayerData.h"
+#include "tarvenn_sdk/TarVennClass/Analytics/VuzGoogleAnalytics.h"
 #include "tarvenn_sdk/TarVennClass/platform/NativeUtils.h"
 
 namespace CoreFunc {
@@ -14,8 +15,8 @@ void useItem(int itemId, int count) {
     getItem(itemId, -count);
 }
 
-void getRewardAnalysis(int /*type*/, int /*amount*/, const std::map<int, int>& /*items*/) {
-    // TODO(wire): vuzAnalytics::VuzGoogleAnalytics::getReward(type, amount, items)
+void getRewardAnalysis(int timing, int level, const std::map<int, int>& items) {
+    vuzAnalytics::VuzGoogleAnalytics::getInstance()->getReward(timing, level, items);
 }
 
 void buglyUploadUserData_LastLevel() {

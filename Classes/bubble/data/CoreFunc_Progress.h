@@ -9,7 +9,7 @@ void getItem(int itemId, int count);
 void useItem(int itemId, int count);
 
 /// Reports a reward to analytics. `items` holds counts by item id.
-void getRewardAnalysis(int type, int amount, const std::map<int, int>& items);
+void getRewardAnalysis(int timing, int level, const std::map<int, int>& items);
 /// Tells the crash reporter how far the player has come.
 void buglyUploadUserData_LastLevel();
 

@@ -16,6 +16,7 @@
 #include "bubble_sdk/Utils/ui/CoreFunc_Nodes.h"
 #include "engine/core/UserDefault.h"
 #include "engine/text/Label.h"
+#include "tarvenn_sdk/TarVennClass/Analytics/VuzGoogleAnalytics.h"
 #include "tarvenn_sdk/TarVennClass/platform/NativeUtils.h"
 
 namespace {
@@ -107,8 +108,8 @@ void MoreStepUI::_clickForGold(engine::Ref*, EventType) {
     _accept();
 }
 
-void MoreStepUI::_reportRevive([[maybe_unused]] int item) const {
-    // TODO(wire): vuzAnalytics::VuzGoogleAnalytics::consume(item, 1, _game()->getLevel() + 1, {})
+void MoreStepUI::_reportRevive(int item) const {
+    vuzAnalytics::VuzGoogleAnalytics::getInstance()->consume(item, 1, _game()->getLevel() + 1, {});
     SuperPropsStatistics::getInstance()->onUseReborn(_game()->getLevel());
 }
 

@@ -131,13 +131,14 @@ void VuzGoogleAnalytics::_init() {
     auto* settings = engine::UserDefault::getInstance();
     _logIndex = settings->getIntegerForKey(kLogIndexKey, 0);
     _adLogIndex = settings->getIntegerForKey(kAdLogIndexKey, 0);
-    // TODO(wire): _registUser(), the registration or update event of the install; it comes before the blacklist check
+    // The registration goes out before the blacklist check, so it is never held back by it.
+    _registUser();
     _resumeTimeMs = base::WallClock::nowMs();
     _savedUserIdfa = settings->getStringForKey(kSavedIdfaKey, "");
     // The platform's analytics knows the player by the install's random id, not by the device's.
     TarvennPlatform::SetGoogleAnalyticsUserID(TarvennFile::getInstance()->getRandomUUID());
     if (isBlacklisted(DeviceIdUtils::getDeviceId())) _isInBlacklist = true;
-    // TODO(wire): onAppStart(), the launch event
+    onAppStart();
 }
 
 void VuzGoogleAnalytics::isInAnalyticsBlacklist(const std::string& deviceId) {

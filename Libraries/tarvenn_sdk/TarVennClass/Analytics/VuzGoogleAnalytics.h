@@ -44,6 +44,61 @@ public:
     /// Type 140 under the caller's name, unchecked and as given.
     void sendRFcEvent(const std::string& name, Properties properties);
 
+    /// How a level ended; travels as "end_type".
+    enum ANA_LEVEL_END_TYPE { kLevelWon = 1, kLevelFailed = 2, kLevelReplayed = 3, kLevelQuit = 4 };
+    /// The kind of a show opportunity; travels as "ad_type".
+    enum ANA_AD_TYPE { kAdBanner = 1, kAdInterstitial = 2, kAdVideo = 3 };
+    using Items = std::map<int, int>;
+
+    // The life of the app and of the user. Their memories are kept before the event is sent, so an event that the
+    // send path drops is not repeated later.
+    /// Once per install: the registration of a new install, or the update of an older one.
+    void _registUser();
+    /// Counts the launches of this install.
+    void onAppStart();
+    void onAppResume();
+    /// Reports the foreground seconds since the start-up, the last return or the last pause.
+    void onAppPause();
+    /// These three report only a change against the value of the last report.
+    void onAdWorthCountryGot(const std::string& country);
+    void onGotIPAndServerTime(const std::string& ip, int serverTime);
+    void onGotUserIDFA(const std::string& idfa);
+    void onLevelStart(int level);
+    /// `levelTime` in whole seconds; `moves` goes out only for a won level; an extra property replaces one of ours.
+    void onLevelEnd(int level, ANA_LEVEL_END_TYPE endType, int levelTime, int moves, const Properties& extra);
+    /// A general event with a money value in USD, sent even when its name is not active.
+    void onVuzAnalyticsEventPurchase(const std::string& name, float value);
+    void _addAdWorthEventArgs(float value, Properties& properties) const;
+    /// A test hook: the login-day value event.
+    void _sendTestLoginDayWeightWorthEvent();
+
+    // The economy: these only report.
+    void getReward(int timing, int level, const Items& items);
+    void initPurchase(int sku, int timing, int level);
+    void inAppPurchased(int sku, int level, int timing, const Items& items);
+    void consume(int sku, int count, int level, const Items& items);
+    void PaymentAction(int shopId, int timing, int action, int error);
+
+    // Ads.
+    void onAdShouldShow(ANA_AD_TYPE type, const std::string& timing, int level);
+    void onInternetOKShouldShowAd(const std::string& placement);
+    void onAdClicked(const std::string& adId);
+    /// The caller's map itself is sent: what the send path changes stays changed there.
+    void onGoogbigRequest(Properties& properties);
+    void onGoogbigResponse(Properties& properties);
+    void onAdSourceGot(const std::string& api, const std::string& channel, const std::string& subChannelFrom,
+                       const std::string& subChannelCreative, const std::string& country, float price,
+                       const std::string& campaignId, const std::string& deepLink);
+    /// The house ads; `type` is read as the number it begins with.
+    void onGetInternalAdConfig(const std::string& type, const std::string& adId);
+    void onDownloadInternalAd(const std::string& type, const std::string& adId);
+    void onMapInternalAdShow(const std::string& adId);
+    void onLevelOverInternalAdTableShow(const std::string& adId);
+    void onInternalAdInterstitialShow(const std::string& type, const std::string& adId, int result);
+    void onBannerShowOrRefresh(const std::string& adId, float ecpm, int showingTime, int showingOldTime,
+                               int showingNowTime);
+    void onFacebookBannerBid(int oldTime, int lastLevelTime);
+
     void isInAnalyticsBlacklist(const std::string& deviceId);
     void setPrice(float price) { _price = price; }
     float getPrice() const { return _price; }

@@ -1,5 +1,6 @@
 #include "base/Clock.h"
 #include "engine/core/UserDefault.h"
+#include "tarvenn_sdk/TarVennClass/Analytics/VuzGoogleAnalytics.h"
 #include "tarvenn_sdk/TarVennClass/GTUser/GTUser.h"
 #include "tarvenn_sdk/TarVennClass/platform/TarvennPlatform.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennFile.h"
@@ -20,7 +21,8 @@ constexpr int GTDataDay::*kLevelCounters[] = {&GTDataDay::startLevelCount, &GTDa
 }  // namespace
 
 void GTUser::addStartLevel(int level) {
-    // TODO(wire): ad::AdWorthLogSender::onLevelStart, then vuzAnalytics::VuzGoogleAnalytics::onLevelStart
+    // TODO(wire): ad::AdWorthLogSender::onLevelStart
+    vuzAnalytics::VuzGoogleAnalytics::getInstance()->onLevelStart(level);
     if (!_beginRecording()) return;
     ++_today().startLevelCount;
     _today().levelList.push_back({.level = level});
@@ -32,10 +34,11 @@ void GTUser::addStartLevel(int level) {
     _levelPausedMs = 0;
 }
 
-void GTUser::_endLevel(int level, FinishState state, [[maybe_unused]] int moves,
-                       [[maybe_unused]] const Properties& properties) {
+void GTUser::_endLevel(int level, FinishState state, int moves, const Properties& properties) {
     const int seconds = _getLevelSeconds();
-    // TODO(wire): vuzAnalytics::VuzGoogleAnalytics::onLevelEnd(level, state, seconds, moves, properties)
+    // The finish states past "started" are the analytics end types, won to quit.
+    vuzAnalytics::VuzGoogleAnalytics::getInstance()->onLevelEnd(
+        level, static_cast<vuzAnalytics::VuzGoogleAnalytics::ANA_LEVEL_END_TYPE>(state), seconds, moves, properties);
     if (!_beginRecording()) return;
     GTDataDay& today = _today();
     ++(today.*kLevelCounters[state]);
@@ -78,7 +81,7 @@ void GTUser::shouldDisplayPlacement(const std::string& name) {
     TarvennFile::getInstance()->aASSN();
     if (!_countPlacement(&GTDataDay::shouldDisplayPlacement, name) || !TarvennPlatform::isNetworkAvailable()) return;
     _countPlacement(&GTDataDay::netShouldDisplayPlacement, name);
-    // TODO(wire): vuzAnalytics::VuzGoogleAnalytics::onInternetOKShouldShowAd(name)
+    vuzAnalytics::VuzGoogleAnalytics::getInstance()->onInternetOKShouldShowAd(name);
 }
 
 void GTUser::cancelDisplayPlacement(const std::string& name) {

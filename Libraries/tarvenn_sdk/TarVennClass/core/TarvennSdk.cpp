@@ -158,13 +158,15 @@ void TarvennSdk::applicationDidEnterBackground() {
     // TODO(wire): GameTimeDataMonitor::onApplicationPause(), then LevelActionStatistics::getInstance()->onPause()
     // TODO(wire): UserBehaviorData::sendUserInfo(), sendGameOutInfo(false), sendPlayLevelInfo()
     // TODO(wire): TarvennRetained::getInstance()->applicationOnPause()
-    // TODO(wire): unless ad::AdUtils::getAdShowing() or getAdShowingVideo(), VuzGoogleAnalytics::onAppPause()
+    // TODO(wire): skip the pause event while ad::AdUtils::getAdShowing() or getAdShowingVideo()
+    vuzAnalytics::VuzGoogleAnalytics::getInstance()->onAppPause();
     _isFromBackground = true;
     vuzlog::onPause();
 }
 
 void TarvennSdk::applicationWillEnterForeground() {
-    // TODO(wire): if _isFromBackground and no interstitial or video shows, VuzGoogleAnalytics::onAppResume()
+    // TODO(wire): also skip the resume event while ad::AdUtils::getAdShowing() or getAdShowingVideo()
+    if (_isFromBackground) vuzAnalytics::VuzGoogleAnalytics::getInstance()->onAppResume();
     _isFromBackground = false;
     // TODO(wire): ad::AdUtils::shared()->onResume()
     // TODO(wire): GameTimeDataMonitor::onApplicationResume()

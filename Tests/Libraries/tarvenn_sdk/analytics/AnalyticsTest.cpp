@@ -17,6 +17,9 @@ using Strings = VuzGoogleAnalytics::StringProperties;
 
 class Analytics : public SdkFixture {
 protected:
+    /// An install whose registration is behind it, so that the start-up sends only what the test activates.
+    Analytics() { engine::UserDefault::getInstance()->setBoolForKey("ana20201231_k1reg", true); }
+
     static void events(const std::string& json) { support::writeAsset("sdk_event.json", json); }
 
     /// The events that reached the platform's analytics, by name and properties.
@@ -139,11 +142,13 @@ TEST_F(Analytics, AFailedHotUpdateIsReportedAsACustomEvent) {
     TRHotUpdate::HotUpdateController controller({server.url(), 0});
     ASSERT_TRUE(support::waitUntil([&] { return !controller.isBusy() && !sent().empty(); }));
     const auto events = sent();
-    const auto& [name, properties] = events.front();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].first, "ANA_kAppStart") << "the pack's configuration lets the launch go";
+    const auto& [name, properties] = events[1];
     EXPECT_EQ(name, "HotUpdateFail");
     EXPECT_EQ(properties["vuzctm_event_name"], "ANA_kce_HotUpdateFail");
     EXPECT_TRUE(properties.has("vuzctm_crash_count"));
-    EXPECT_EQ(properties["idx"], 1);
+    EXPECT_EQ(properties["idx"], 2);
 }
 
 }  // namespace

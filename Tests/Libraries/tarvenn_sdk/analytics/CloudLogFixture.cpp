@@ -8,6 +8,7 @@
 
 #include "base/Base64.h"
 #include "engine/core/TaskPool.h"
+#include "engine/core/UserDefault.h"
 #include "kvstore/Store.h"
 #include "support/Time.h"
 #include "tarvenn_sdk/TarVennClass/Analytics/vuzlog/VuzEventLogger.h"
@@ -39,6 +40,8 @@ CloudLogFixture::CloudLogFixture() {
     EVP_PKEY_free(key);
     tokens.reply("/token", {.body = tokenReply(kNoon, kNoon + 3000, 3600)});
     serveUploads(logging);
+    // An install whose registration is behind it, with no launch event active: the start-up sends nothing.
+    engine::UserDefault::getInstance()->setBoolForKey("ana20201231_k1reg", true);
     activate({});
 }
 
@@ -67,7 +70,7 @@ void CloudLogFixture::configureLog(const std::string& extraLines, const support:
 }
 
 void CloudLogFixture::activate(const std::vector<std::string>& names) {
-    base::Json::Object active{{"ANA_kAppStart", true}};
+    base::Json::Object active;
     for (const std::string& name : names) active[name] = true;
     support::writeAsset("sdk_event.json", base::Json(base::Json::Object{{"activated", active}}).dump());
 }

@@ -27,7 +27,7 @@ protected:
     void configureLog(const std::string& extraLines, const support::LoopbackServer& uploads);
     /// Makes the server answer uploads by the script, or always with 200, recording what it accepts.
     void serveUploads(support::LoopbackServer& server, bool scripted = true);
-    /// Only "ANA_kAppStart" and the named custom events are active.
+    /// Only the named custom events are active.
     static void activate(const std::vector<std::string>& names);
 
     /// The token service's reply body for this plaintext: RSA blocks under the test's public key, in Base64.

@@ -1,0 +1,109 @@
+// The life of an ad as analytics events: opportunities, clicks, server bids, house ads and the install source.
+#include <cstdlib>
+
+#include "tarvenn_sdk/TarVennClass/Analytics/VuzGoogleAnalytics.h"
+
+namespace vuzAnalytics {
+
+namespace {
+
+/// Campaign names may be long; the event keeps at most this many bytes of one.
+constexpr size_t kMaxSubChannelBytes = 98;
+/// Prices and eCPMs travel in thousandths.
+constexpr float kPriceScale = 1000.0f;
+
+/// The text cut to at most `limit` bytes without splitting a UTF-8 character.
+std::string cutUtf8(const std::string& text, size_t limit) {
+    if (text.size() <= limit) return text;
+    size_t end = limit;
+    // A continuation byte (10xxxxxx) at the cut means the character began earlier.
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return text.substr(0, end);
+}
+
+int leadingNumber(const std::string& text) { return std::atoi(text.c_str()); }
+
+}  // namespace
+
+void VuzGoogleAnalytics::onAdShouldShow(ANA_AD_TYPE type, const std::string& timing, int level) {
+    Properties properties{{"ad_type", static_cast<int>(type)}, {"timing", timing}, {"level", level}};
+    addOtherEventInfoAndSend(ANA_kAdShouldShow, properties);
+}
+
+void VuzGoogleAnalytics::onInternetOKShouldShowAd(const std::string& placement) {
+    Properties properties{{"ad_id", placement}};
+    addOtherEventInfoAndSend(ANA_kAdShouldShowNetOk, properties);
+}
+
+void VuzGoogleAnalytics::onAdClicked(const std::string& adId) {
+    Properties properties{{"ad_id", adId}};
+    addOtherEventInfoAndSend(ANA_kAdClick, properties);
+}
+
+void VuzGoogleAnalytics::onGoogbigRequest(Properties& properties) {
+    addOtherEventInfoAndSend(ANA_kGBidVuzServerRequest, properties);
+}
+
+void VuzGoogleAnalytics::onGoogbigResponse(Properties& properties) {
+    addOtherEventInfoAndSend(ANA_kGBidVuzServerResponse, properties);
+}
+
+void VuzGoogleAnalytics::onAdSourceGot(const std::string& api, const std::string& channel,
+                                       const std::string& subChannelFrom, const std::string& subChannelCreative,
+                                       const std::string& country, float price, const std::string& campaignId,
+                                       const std::string& deepLink) {
+    Properties properties{
+        {"api", api},
+        {"channel", channel},
+        {"sub_channel_from", cutUtf8(subChannelFrom, kMaxSubChannelBytes)},
+        {"sub_channel_creative", subChannelCreative},
+        {"country", country},
+        {"price", static_cast<int>(price * kPriceScale)},
+        {"campaign_Id", campaignId},
+        {"fb_deeplink", deepLink},
+    };
+    addOtherEventInfoAndSend(ANA_kAdSourceGot, properties);
+}
+
+void VuzGoogleAnalytics::onGetInternalAdConfig(const std::string& type, const std::string& adId) {
+    Properties properties{{"type", leadingNumber(type)}, {"ad_id", adId}};
+    addOtherEventInfoAndSend(ANA_kInternalAdConfig, properties);
+}
+
+void VuzGoogleAnalytics::onDownloadInternalAd(const std::string& type, const std::string& adId) {
+    Properties properties{{"type", leadingNumber(type)}, {"ad_id", adId}};
+    addOtherEventInfoAndSend(ANA_kInternalAdDownload, properties);
+}
+
+void VuzGoogleAnalytics::onMapInternalAdShow(const std::string& adId) {
+    Properties properties{{"ad_id", adId}};
+    addOtherEventInfoAndSend(ANA_kMapIconShow, properties);
+}
+
+void VuzGoogleAnalytics::onLevelOverInternalAdTableShow(const std::string& adId) {
+    Properties properties{{"ad_id", adId}};
+    addOtherEventInfoAndSend(ANA_kLevelOverIconTableShow, properties);
+}
+
+void VuzGoogleAnalytics::onInternalAdInterstitialShow(const std::string& type, const std::string& adId, int result) {
+    Properties properties{{"type", leadingNumber(type)}, {"ad_id", adId}, {"result", result}};
+    addOtherEventInfoAndSend(ANA_kInternalAdInterstitialShow, properties);
+}
+
+void VuzGoogleAnalytics::onBannerShowOrRefresh(const std::string& adId, float ecpm, int showingTime,
+                                               int showingOldTime, int showingNowTime) {
+    // Unlike the show's, this eCPM is not scaled.
+    Properties properties{{"ad_id", adId},
+                          {"ecpm", static_cast<double>(ecpm)},
+                          {"showing_time", showingTime},
+                          {"showing_oldtime", showingOldTime},
+                          {"showing_nowtime", showingNowTime}};
+    addOtherEventInfoAndSend(ANA_kOnBannerShowOrRefresh, properties);
+}
+
+void VuzGoogleAnalytics::onFacebookBannerBid(int oldTime, int lastLevelTime) {
+    Properties properties{{"old_time", oldTime}, {"last_lvl_time", lastLevelTime}};
+    addOtherEventInfoAndSend(ANA_kOnFacebookBannerBid, properties);
+}
+
+}  // namespace vuzAnalytics
