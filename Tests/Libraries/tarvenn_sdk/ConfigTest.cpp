@@ -51,8 +51,10 @@ TEST_F(Config, MissingFilesRaiseDialogsWhoseButtonEndsTheGame) {
     TarvennSdk::getInstance()->init(nullptr, 1, 1);
 
     const auto dialog = [](const char* text) { return Arguments{"Assertion failed!", text, java::Strings{"退出"}}; };
-    EXPECT_EQ(table.callsOf("showDialog"), (Calls{dialog("未能读取app.txt配置文件"), dialog("当前SDK需要版本号为3的配置文件，请查看文档"), dialog("配置文件读取错误(ad.json)")}));
-    EXPECT_EXIT(CallNative::nativeDialogCallBack(0), testing::ExitedWithCode(1), "ad.json");
+    EXPECT_EQ(table.callsOf("showDialog"), (Calls{dialog("未能读取app.txt配置文件"), dialog("当前SDK需要版本号为3的配置文件，请查看文档"), dialog("配置文件读取错误(ad.json)"),
+                                                 // The analytics start-up's registration asks for the event list.
+                                                 dialog("BigQuery事件配置文件sdk_event.json不存在")}));
+    EXPECT_EXIT(CallNative::nativeDialogCallBack(0), testing::ExitedWithCode(1), "sdk_event.json");
     CallNative::nativeDialogCallBack(1);
 }
 
