@@ -1,5 +1,6 @@
 #include "engine/text/BitmapFont.h"
 
+#include <cstdint>
 #include <map>
 #include <tuple>
 
@@ -38,8 +39,8 @@ SpriteFrame* findPage(const std::string& name, const std::string& fontFile, cons
 
 }  // namespace
 
-BitmapFont::BitmapFont(BitmapFontDescription description, Vec2 imageOffset)
-    : _description(std::move(description)), _imageOffset(imageOffset) {}
+BitmapFont::BitmapFont(std::string fontFile, BitmapFontDescription description, Vec2 imageOffset)
+    : _fontFile(std::move(fontFile)), _description(std::move(description)), _imageOffset(imageOffset) {}
 
 BitmapFont::~BitmapFont() = default;
 
@@ -58,7 +59,7 @@ std::shared_ptr<BitmapFont> BitmapFont::get(const std::string& fontFile, Vec2 im
         base::logWarning("The bitmap font {} is damaged", fontFile);
         return cache()[key] = nullptr;
     }
-    std::shared_ptr<BitmapFont> font(new BitmapFont(std::move(*description), imageOffset));
+    std::shared_ptr<BitmapFont> font(new BitmapFont(fontFile, std::move(*description), imageOffset));
     for (const std::string& name : font->_description.pages) {
         SpriteFrame* page = findPage(name, fontFile, mergeId);
         if (!page) {
@@ -80,7 +81,12 @@ Texture* BitmapFont::getTexture(int page) const {
 
 std::optional<float> BitmapFont::getAdvance(char32_t code) {
     const LetterDefinition* letter = _description.findLetter(code);
-    return letter ? std::optional(letter->advance) : std::nullopt;
+    if (!letter) {
+        // The rest of the text still shows; the content compiler left this character out of the font.
+        MissingAssets::report("glyph", fmt::format("{} U+{:04X}", _fontFile, static_cast<std::uint32_t>(code)));
+        return std::nullopt;
+    }
+    return letter->advance;
 }
 
 std::optional<GlyphImage> BitmapFont::getImage(char32_t code, const Raster& raster) {

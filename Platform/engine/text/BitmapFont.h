@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "engine/core/Ref.h"
 #include "engine/text/BitmapFontDescription.h"
@@ -18,6 +19,7 @@ public:
 
     /// The shared font of that file; null when it or a page is missing or damaged. `imageOffset` is where the pages
     /// start within their pictures. The merge area only helps to find the pages of a font that is not loaded yet.
+    /// A character that the font lacks takes no room, and is reported once among the missing assets.
     static std::shared_ptr<BitmapFont> get(const std::string& fontFile, Vec2 imageOffset = {},
                                            const std::string& mergeId = "");
     /// Forgets the fonts that nothing uses, which lets go of their textures.
@@ -33,8 +35,9 @@ public:
     std::optional<GlyphImage> getImage(char32_t code, const Raster& raster) override;
 
 private:
-    BitmapFont(BitmapFontDescription description, Vec2 imageOffset);
+    BitmapFont(std::string fontFile, BitmapFontDescription description, Vec2 imageOffset);
 
+    std::string _fontFile;
     BitmapFontDescription _description;
     Vec2 _imageOffset;
     std::vector<RefPtr<SpriteFrame>> _pages;

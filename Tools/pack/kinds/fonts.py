@@ -1,4 +1,9 @@
-"""Bitmap fonts: each style of fonts/*.yaml at its own size and those of scenes, cut to the characters in use."""
+"""Bitmap fonts: each style of fonts/*.yaml at its own size and those of scenes, cut to the characters in use.
+
+A font holds what its own labels show in every language, and what code may put on them: the texts that the style
+names under `texts` and its `characters`. Code builds numbers and signs, so printable ASCII is always there. The names
+of one style at one size share a page.
+"""
 
 import string
 import subprocess
@@ -10,6 +15,7 @@ from PIL import Image, ImageChops, ImageDraw, ImageFont
 
 from .. import documents, imaging, literals, templates
 from ..errors import ContentError, claim, look_up
+from .texts import with_joined_forms
 
 _ALWAYS = "".join(map(chr, range(32, 127))) + "×…’∞"
 _FALLBACKS = ("WenQuanYi Micro Hei", "DejaVu Sans:bold")
@@ -18,6 +24,20 @@ _LINE_HEIGHT, _BASELINE, _CAPITALS = 1.2, 0.96, 0.73
 # Glyphs are drawn one over the other, so they move apart by this part of the outline, lest it cover a neighbour.
 _TRACKING = 0.55
 _UNASSIGNED = "\u0378"
+ALL_TEXTS = ((0, float("inf")),)
+
+
+def _text_ids(value, where):
+    """`all`, or a list of ids and ranges such as `915001-915099`."""
+    if value == "all":
+        return ALL_TEXTS
+    ranges = []
+    for item in literals.items(value, where):
+        low, dash, high = str(item).partition("-")
+        if not (low.isdecimal() and (not dash or high.isdecimal())):
+            raise ContentError(where, f"expected a text id or a range of them such as 100-120, not '{item}'")
+        ranges.append((int(low), int(high if dash else low)))
+    return tuple(ranges)
 
 
 class Style(NamedTuple):
@@ -30,7 +50,8 @@ class Style(NamedTuple):
     outline: float = 0
     outlineColor: tuple = (0, 0, 0, 255)
     shadow: float = 0
-    characters: str = ""
+    characters: str = ""  # What code builds on labels of this style beyond printable ASCII.
+    texts: tuple = ()  # Ranges of text ids that code shows on labels of this style; ALL_TEXTS for any.
 
 
 _READERS = {
@@ -42,6 +63,7 @@ _READERS = {
     "outlineColor": literals.colour,
     "shadow": literals.number,
     "characters": literals.text,
+    "texts": _text_ids,
 }
 
 
@@ -139,21 +161,43 @@ def _read_styles(pack):
     return styles, owners
 
 
+def _code_characters(style, texts, where):
+    """What code may put on labels of the style."""
+    shown = set(style.characters)
+    for low, high in style.texts:
+        rows = [row for id, row in texts.by_id.items() if low <= id <= high]
+        if not rows:
+            raise ContentError(where, f"no text has an id from {low} to {high}")
+        shown.update(character for row in rows for text in row.values() for character in text)
+    return shown
+
+
 def build(pack):
     styles, origins = _read_styles(pack)
-    scenes = pack.result("scenes")
-    in_use = {*_ALWAYS, *scenes.characters, *pack.result("texts").characters}
+    scenes, texts = pack.result("scenes"), pack.result("texts")
 
-    fonts = {name: (style, origins[name]) for name, style in styles.items()}
+    fonts = {name: (name, style.size) for name, style in styles.items()}
     for file, (name, size, where) in scenes.fonts.items():
         style = look_up(styles, name, where, "font")
-        fonts[file] = (style._replace(size=size or style.size), origins[name])
+        fonts[file] = (name, size or style.size)
+
+    # Code finds labels by name, and opens fonts only by the style's own name.
+    code = {name: _code_characters(style, texts, origins[name]) for name, style in styles.items()}
+    pages = {}  # (style, size) to the file stems that share the page, and the characters they hold.
+    for stem, (name, size) in fonts.items():
+        stems, characters = pages.setdefault((name, size), ([], set(_ALWAYS)))
+        stems.append(stem)
+        characters.update(scenes.shown.get(stem, ()))
+        if stem == name or stem in scenes.reached:
+            characters.update(code[name])
 
     jobs = []
-    for name, (style, where) in fonts.items():
+    for (name, size), (stems, characters) in pages.items():
+        style, where = styles[name]._replace(size=size), origins[name]
         files = [_face_file(face, where) for face in (style.face, *_FALLBACKS)]
-        characters = "".join(sorted(filter(str.isprintable, in_use | set(style.characters))))
-        jobs.append((name, style, files, characters, where))
-    for (name, *_, where), (description, page) in zip(jobs, pack.map(make_font, jobs)):
-        pack.write(f"bin/{name}.fnt", description, where)
-        pack.write(f"bin/{name}.page.png", page, where)
+        held = "".join(sorted(filter(str.isprintable, with_joined_forms(characters))))
+        jobs.append((stems[0], style, files, held, where))
+    for (page_name, *_, where), (description, page), (stems, _) in zip(jobs, pack.map(make_font, jobs), pages.values()):
+        pack.write(f"bin/{page_name}.page.png", page, where)
+        for stem in stems:
+            pack.write(f"bin/{stem}.fnt", description, where)

@@ -20,11 +20,17 @@ _JOINED_ARABIC = [chr(code) for code in range(0xFE80, 0xFEFD)]
 class Texts(NamedTuple):
     characters: set  # What the fonts must hold, the joined forms of Arabic letters included.
     translations: dict  # English text to language code to text.
+    by_id: dict  # Id to language to text.
+
+
+def with_joined_forms(used):
+    """The characters, and the joined forms of Arabic letters that shaping may make of them."""
+    used = set(used)
+    return used | {form for form in _JOINED_ARABIC if used.issuperset(unicodedata.normalize("NFKC", form))}
 
 
 def _characters(texts):
-    used = {character for row in texts.values() for text in row.values() for character in text}
-    return used | {form for form in _JOINED_ARABIC if used.issuperset(unicodedata.normalize("NFKC", form))}
+    return with_joined_forms(character for row in texts.values() for text in row.values() for character in text)
 
 
 def _translations(texts):
@@ -59,4 +65,4 @@ def build(pack):
         writer.writerows([key, *(texts[key].get(language, "") for language in languages)] for key in sorted(texts))
         pack.write("bin/text.csv", table.getvalue(), sources[0].where)
         pack.write("bin/VuzLocalization.plist", plistlib.dumps(translations), sources[0].where)
-    return Texts(_characters(texts), translations)
+    return Texts(_characters(texts), translations, texts)

@@ -10,6 +10,8 @@ _STRUCTURE = ("class", "layer", "id", "outlet", "key", "custom", "animate", "chi
 _IMPLIED_CLASSES = {"scene": "VUZFile", "frames": "QWFrameActionSprite", "font": "LabelBMFont", "image": "Sprite"}
 _CUSTOM_TYPES = {bool: v.Check, int: v.Integer, float: v.Float, str: v.String}
 _INSETS = ("insetLeft", "insetTop", "insetRight", "insetBottom")
+_FONT_FILES = ("fntFile", "frontBMFntFile", "backBMFntFile")
+_FONTS_BY_LANGUAGE = ("fontI18n", "frontFontI18n", "backFontI18n")
 
 
 class Node:
@@ -22,6 +24,7 @@ class Node:
         self._read_values()
         self._complete_values()
         self._check_percentages()
+        self._note_label()
 
         for key in ("outlet", "id"):
             if key in source:
@@ -68,6 +71,26 @@ class Node:
         if "frameNamePrefix" in values:
             values.setdefault("frameIndex", (0, self.source.where))
             self.check_frame_index(*values["frameIndex"])
+
+    def _note_label(self):
+        """Tells the fonts what this node may draw with them."""
+        fonts = [self.values[name] for name in _FONT_FILES if name in self.values]
+        for name in _FONTS_BY_LANGUAGE:
+            if name in self.values:
+                given, where = self.values[name]
+                fonts += [(font, where) for font in v.as_map(given, where).values()]
+        if not fonts:
+            return
+        stems = []
+        for value, where in fonts:
+            font, size = literals.items(value, where, 2) if isinstance(value, list) else (value, None)
+            stems.append(self.scene.library.font_stem(literals.text(font, where), size, where)[0])
+        texts = [str(self.values[name][0]) for name in ("string",) if name in self.values]
+        if "localization" in self.values:
+            key, where = self.values["localization"]
+            texts.append(str(key if isinstance(key, str) else v.as_map(key, where).get("key", "")))
+        named = "outlet" in self.source or "id" in self.source
+        self.scene.library.label(stems, texts, named)
 
     def check_frame_index(self, index, where):
         if "frameNamePrefix" in self.values:

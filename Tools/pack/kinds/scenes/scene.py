@@ -22,12 +22,28 @@ class Library:
         self.scenes = {}
         self.fonts = {}  # File stem to (style, size or None, where it is first used).
         self.characters = set()
+        self.shown = {}  # File stem to the characters that its labels show, translations included.
+        self.reached = set()  # File stems of labels that code can find by name, and so give a text of its own.
+
+    @staticmethod
+    def font_stem(style, size, where):
+        size = None if size is None else literals.integer(size, where, 4, 200)
+        return (f"{style}@{size}" if size else style), size
 
     def font_file(self, style, size, where):
-        size = None if size is None else literals.integer(size, where, 4, 200)
-        stem = f"{style}@{size}" if size else style
+        stem, size = self.font_stem(style, size, where)
         self.fonts.setdefault(stem, (style, size, where))
         return f"{stem}.fnt"
+
+    def label(self, stems, texts, named):
+        """Notes that a label draws `texts` in the fonts `stems`, in every language the game has."""
+        shown = set()
+        for text in texts:
+            shown.update(text, *self.translations.get(text, {}).values())
+        for stem in stems:
+            self.shown.setdefault(stem, set()).update(shown)
+            if named:
+                self.reached.add(stem)
 
     def sound_bank(self, event, where):
         """The bank that holds an event. A pack with no sounds of its own takes any name."""
