@@ -41,7 +41,7 @@ class Pictures(Workbench):
     def test_fonts_hold_the_characters_in_use_at_the_sizes_in_use(self):
         self.build({
             "fonts/f.yaml": "f: {size: 10, color: 0xff0000, outline: 0.1, outlineColor: 0x0000ff}",
-            "texts/t.csv": "id,Chinese\n1,好\n",
+            "texts/t.csv": "id,English,Chinese\n1,é,好\n2,Bad,坏\n",  # The label shows 好 in Chinese.
             "scenes/s.yaml": "root: {children: [{font: f, size: 20, text: é}]}",
         })
         self.assertRegex(self.read("f.fnt").decode(), r"^info .* size=20 .* scaleRatio=2\n")
