@@ -10,6 +10,7 @@
 #include "bubble/HomeUI/gift/MLevelLayerVideo.h"
 #include "bubble/HomeUI/gold/AddGoldUI.h"
 #include "bubble/HomeUI/guides/GuideBubbleNew.h"
+#include "bubble/HomeUI/guides/Props_Guide.h"
 #include "bubble/HomeUI/jigsaw/PinTuLayer.h"
 #include "bubble/HomeUI/lives/LifeValueNode.h"
 #include "bubble/HomeUI/lives/UnlimitedLivesTips.h"
@@ -22,6 +23,7 @@
 #include "bubble/HomeUI/results/MoreStepUI.h"
 #include "bubble/HomeUI/settings/MSettingView.h"
 #include "bubble/HomeUI/settings/MSettingViewUI.h"
+#include "bubble/HomeUI/shop/ShopBuyItemUI.h"
 #include "bubble/HomeUI/shortcuts/FreeGoldUI.h"
 #include "bubble/HomeUI/video/MLevelVideo.h"
 #include "bubble/HomeUI/video/MTipsUI.h"
@@ -170,6 +172,12 @@ TEST_P(EveryScreen, OutsideALevel) {
              auto* jigsaw = PinTuLayer::create();
              jigsaw->setPosition(engine::Director::getInstance()->getWinSize().toVec2() / 2.0f);
              prompt(jigsaw)->showPieceTo(17);
+         }},
+        {"buy_booster", [](Game&) { ShopBuyItemUI::getInstance()->open(18, false, {}); }},
+        {"booster_intro",
+         [](Game&) {
+             auto* guide = Props_Guide::create(Game::scene().getHomeLayer(), ItemProp_Bomb, 2, {320, 100});
+             prompt(guide)->show({});
          }},
         {"cover", [](Game&) { Game::scene().levelNew(5); }, 0.3},
     });
