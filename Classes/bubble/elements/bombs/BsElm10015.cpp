@@ -54,7 +54,7 @@ void BsElm10015::_generateSkillsEventList(int color, float time, int grid, std::
     std::vector<int> cells;
     BsGrid::getAroundGrids(BsGrid::indexToGrid(grid), 1, cells);
     for (int cell : cells) {
-        const BsBubbleObj* neighbour = board()->findBubble(cell);
+        const BsBubbleObj* neighbour = _standingBubble(cell);
         if (!neighbour) continue;
         if (neighbour->isExistsElementByTid(element()->getTid())) {
             BsValueMap options;
@@ -67,4 +67,15 @@ void BsElm10015::_generateSkillsEventList(int color, float time, int grid, std::
         replaced.emplace_back(cell);
     }
     if (!replaced.empty()) answer.customAnimation.params[kNeighbourCells] = std::move(replaced);
+}
+
+const BsBubbleObj* BsElm10015::_standingBubble(int cell) const {
+    // A cell that an earlier bomb has just painted holds its new bubble beside the old one, which dies a moment later.
+    // Replacing the doomed one again would leave both new bubbles standing in one cell, so the one that stays counts.
+    std::vector<int> ids;
+    board()->findBubbles(cell, ids);
+    for (int id : ids) {
+        if (!board()->isExistsEventForBubble(id, {Dead})) return board()->getBubble(id);
+    }
+    return nullptr;
 }

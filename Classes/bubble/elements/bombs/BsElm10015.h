@@ -20,4 +20,6 @@ private:
                                   bool passColor) const;
     void _onExplode(float time, const BsValue& data, BsEventReturn& answer) const;
     void _onCollision(float time, const BsValue& data, BsEventReturn& answer) const;
+    /// The first bubble found on the cell that is not already on its way out; none when all are.
+    const BsBubbleObj* _standingBubble(int cell) const;
 };

@@ -1,6 +1,8 @@
 #include "bubble/elements/seekers/BsElm00063.h"
 
 #include <algorithm>
+
+#include "bubble/elements/winged/BsElmBat_Agent.h"
 #include "bubble_sdk/Utils/BsStrUtils.h"
 #include "bubble_sdk/Utils/ConfigData.h"
 
@@ -74,7 +76,11 @@ void BsElm00063::_chooseLanding(float time, BsEventReturn& answer) {
     const int lowestRow = -board()->getRowCount();
     std::vector<int> cells;
     board()->getLayout()->getValidGrids(std::min(lowestRow + kRowsAboveLowest, 0), lowestRow, cells);
-    std::erase_if(cells, [this](int cell) { return !board()->findBubble(cell) || board()->isAnyTagInGrid(cell); });
+    // A bat's landing agent only holds its cell for that bat: it is a booking, not a bubble to land on.
+    std::erase_if(cells, [this](int cell) {
+        const BsBubbleObj* target = board()->findBubble(cell);
+        return !target || _isLandingAgent(*target) || board()->isAnyTagInGrid(cell);
+    });
     if (cells.empty()) {
         answer.add(newSkill({element()->getBubble(), Explode, time}));
     } else {
@@ -102,7 +108,14 @@ void BsElm00063::_clearAround(int cell, float time, std::vector<BsEvent>& events
     BsGrid::getAroundGrids(BsGrid::indexToGrid(cell), 1, cells);
     std::vector<int> occupants;
     for (int index : cells) board()->findBubbles(index, occupants);
-    for (int id : occupants) events.emplace_back(id, time, BSE_Dead_Data{});
+    for (int id : occupants) {
+        // Spared, so that the other bat's cell stays held and no copy is set down where it will settle.
+        if (!_isLandingAgent(*board()->getBubble(id))) events.emplace_back(id, time, BSE_Dead_Data{});
+    }
+}
+
+bool BsElm00063::_isLandingAgent(const BsBubbleObj& bubble) {
+    return bubble.isExistsElementByTid(BsElmBat_Agent::kKind);
 }
 
 void BsElm00063::_land(float time, BsEventReturn& answer) {
@@ -113,7 +126,7 @@ void BsElm00063::_land(float time, BsEventReturn& answer) {
     // Another bat may have landed close by during the flight, and two bubbles must not share a cell.
     std::vector<BsEvent> latecomers;
     _clearAround(element()->getGridIndex(), time, latecomers);
-    if (!latecomers.empty()) answer.add(BSR_NewSkills_Data{board()->createInstanceId(), std::move(latecomers)});
+    if (!latecomers.empty()) answer.add(BSR_NewSkills_Data{board()->createInstanceId(), latecomers});
 
     const std::vector<BsElementObj*>& stack = bubble()->getElements();
     const std::vector<BsElementObj*> beneath(stack.rbegin(), std::find(stack.rbegin(), stack.rend(), element()));
@@ -121,11 +134,26 @@ void BsElm00063::_land(float time, BsEventReturn& answer) {
     std::vector<int> neighbors;
     BsGrid::getAroundGrids(grid(), 1, neighbors);
     for (int cell : neighbors) {
-        if (!board()->getLayout()->isGridValid(cell)) continue;
+        if (!board()->getLayout()->isGridValid(cell) || _isClaimed(cell, latecomers)) continue;
         BSR_NewBubble_Data copy{board()->createInstanceId()};
         for (const BsElementObj* original : beneath) {
             copy.elements.push_back({original->getTid(), board()->createInstanceId(), cell, original->getInitParams()});
         }
         answer.add(copy);
     }
+}
+
+bool BsElm00063::_isClaimed(int cell, const std::vector<BsEvent>& dying) const {
+    // What the landing has just struck down leaves room; anything else keeps the cell, and so does a bubble that is
+    // out of the grid with this cell as its own, such as a bat's about to settle there: a copy would share it.
+    std::vector<int> occupants;
+    board()->findBubbles(cell, occupants);
+    const auto dies = [&](int id) {
+        return std::ranges::any_of(dying, [id](const BsEvent& e) { return e.target == id; });
+    };
+    if (!std::ranges::all_of(occupants, dies)) return true;
+    return std::ranges::any_of(board()->getBubbles(), [&](const BsBubbleObj* other) {
+        return other->getID() != element()->getBubble() && !other->isBubbleInGrid() &&
+               other->getOccAreas().contains(cell);
+    });
 }

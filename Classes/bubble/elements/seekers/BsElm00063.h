@@ -25,6 +25,9 @@ private:
     void _land(float time, BsEventReturn& answer);
     /// Appends the death of every bubble on a cell and its neighbours.
     void _clearAround(int cell, float time, std::vector<BsEvent>& events) const;
+    /// Whether a copy set down on the cell would share it: with a bubble that stays, or one about to land there.
+    bool _isClaimed(int cell, const std::vector<BsEvent>& dying) const;
+    static bool _isLandingAgent(const BsBubbleObj& bubble);
 
     State _state = State::Resting;
 };

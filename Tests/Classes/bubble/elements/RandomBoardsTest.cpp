@@ -18,11 +18,6 @@ constexpr std::string_view kColorLetters = "brygpvoc";
 /// The round step of every level, in its order; the last two go by name.
 constexpr int kRoundKinds[] = {34, 35, 53, 55, 57, 58, 59, 60, 64, 10019, 10024, 10033, 10034, 10036, 20002, 20003};
 
-/// Kinds that, mixed in, still leave two bubbles in one cell on about one board in 150: the bat, the egg, the timer
-/// with the stone it leaves, and the surprise box, which may become an egg or a stone. They stay out of the mix until
-/// that is mended; BUBBLE_MIX_ALL=1 mixes them in too.
-constexpr int kNotYetMixed[] = {48, 10019, 10037, 20003};
-
 /// Every tile of the content but the plain bubbles, which the boards get anyway.
 const std::vector<std::string>& specialTiles() {
     static const std::vector<std::string> tiles = [] {
@@ -33,9 +28,7 @@ const std::vector<std::string>& specialTiles() {
         std::vector<std::string> names;
         for (int id : ids) {
             const int kind = table.getInt(id, "elm_tid");
-            if (kind != BsKind::kNormal &&
-                (std::getenv("BUBBLE_MIX_ALL") || std::ranges::find(kNotYetMixed, kind) == std::end(kNotYetMixed)))
-                names.push_back(table.getStr(id, "name"));
+            if (kind != BsKind::kNormal) names.push_back(table.getStr(id, "name"));
         }
         return names;
     }();
@@ -95,11 +88,9 @@ public:
         _board.shoot(_pick(free), _colorLetter());
         _board.runUntilIdle();
         _checkCells();
-        for (int kind : kRoundKinds) _board.round(kind);
-        _board.round("@turn_dir");
-        _board.round("@turn_color");
-        _board.runUntilIdle();
-        _checkCells();
+        // As the level's round pass does: each step that moved anything waits until the board is still.
+        for (int kind : kRoundKinds) _settle(_board.round(kind));
+        for (const char* step : {"@turn_dir", "@turn_color"}) _settle(_board.round(step));
     }
 
 private:
@@ -118,6 +109,12 @@ private:
             if (!_layout().isGridValid(grid) || _board->findBubblesCount(BsGrid::gridToIndex(grid)) > 0) return false;
         }
         return true;
+    }
+
+    void _settle(int moved) {
+        if (moved == 0) return;
+        _board.runUntilIdle();
+        _checkCells();
     }
 
     void _checkCells() {

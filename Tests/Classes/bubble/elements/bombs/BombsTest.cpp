@@ -159,3 +159,16 @@ TEST(AirStrike, WaitsForQuietThenBombsEveryBubbleOfTheShotsColour) {
     blown.runUntilIdle();
     EXPECT_EQ(blown.picture(), ".by");
 }
+
+TEST(PaintBomb, RepaintsACellThatTheOtherBombHasJustPainted) {
+    // The cell below both bombs gets a green bubble from the first; the old yellow one, moved in place, is found first
+    // there until it dies. The second bomb must replace the green bubble and not the dying one again.
+    TestBoard board("yPPgr/.y", {{'P', {"paint_bomb"}}});
+    const Cell shared{1, 1};
+    board.send({1, 0}, BSE_Explode_Data{{{"爆炸颜色", 8}}});
+    board.send(shared, BSE_SetGrid_Data{board.index(shared)});
+    board.runUntilIdle();
+    EXPECT_EQ(board.picture(), "ggggr/.g");
+    for (const BsBubbleObj* bubble : board->getBubbles())
+        EXPECT_EQ(board->findBubblesCount(bubble->randomBubbleGrid()), 1);
+}

@@ -75,3 +75,14 @@ TEST(FlyingBat, TwoThatLandSideBySideShareNoCell) {
     for (const BsBubbleObj* bubble : board->getBubbles())
         EXPECT_EQ(board->findBubblesCount(bubble->randomBubbleGrid()), 1);
 }
+
+TEST(FlyingBat, SetsNoCopyWhereABatIsAboutToSettle) {
+    // Both fall with the green bubble; the flying bat lands on the blue one, beside the cell the other bat has taken.
+    TestBoard board("g...b/BA", {{'B', {"red", "flying_bat"}}, {'A', {"yellow", "bat"}}});
+    board.game.randoms = {0, 0};
+    board.explode({0, 0});
+    board.runUntilIdle();
+    EXPECT_EQ(board.picture(), "...Arr/...rr");
+    for (const BsBubbleObj* bubble : board->getBubbles())
+        EXPECT_EQ(board->findBubblesCount(bubble->randomBubbleGrid()), 1);
+}
