@@ -24,6 +24,8 @@ public:
     bool initWithBinaryFile(const std::string& skeletonFile, const std::string& atlasFile, float scale = 1);
     bool initWithBinaryFile(const std::string& skeletonFile, Atlas* atlas, float scale = 1);
     bool initWithData(SkeletonData* data, bool ownsData);
+    /// On data and an atlas that others own and that outlive the node.
+    bool initWithSharedData(SkeletonData* data, Atlas* atlas) { return setUp(data, false, atlas, false); }
     /// Run after every initialisation, also a failed one; subclasses extend it.
     virtual void initialize() {}
 

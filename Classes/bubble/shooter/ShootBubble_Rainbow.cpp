@@ -11,6 +11,7 @@
 #include "bubble/level/widgets/GamePowerSelectHighlight.h"
 #include "bubble_sdk/Utils/ui/CoreFunc_Nodes.h"
 #include "bubble_sdk/Utils/ui/QCoreLayer.h"
+#include "bubble_sdk/Utils/ui/QCoreSpine.h"
 #include "engine/actions/Actions.h"
 
 using namespace engine;
@@ -98,10 +99,8 @@ void ShootBubble_Rainbow::_flood(int start, Reach& reach) const {
 }
 
 float ShootBubble_Rainbow::_createShell(int grid, float delay) {
-    // TODO(wire): the shell is QCoreSpine::createSpine("spine_prop_star_exp.skel", "spine_prop.atlas"). `growTime` is
-    // its getAnimDuration("in"), and showing it plays "in" once and then "idle" in a loop, on track 0.
-    Node* shell = Node::create();
-    const float growTime = 0;
+    QCoreSpine* shell = QCoreSpine::createSpine("spine_prop_star_exp.skel", "spine_prop.atlas");
+    const float growTime = shell->getAnimDuration("in");
     shell->setCascadeOpacityEnabled(true);
     _boardLayer->getBubbleForegroundLayer()->addChild(shell);
     shell->setVisible(false);
@@ -115,6 +114,8 @@ float ShootBubble_Rainbow::_createShell(int grid, float delay) {
 
     auto* show = CallFunc::create([shell, tint] {
         shell->setVisible(true);
+        shell->play("in", false, 0);
+        shell->playQueued("idle", true, 0);
         playShellSound("sg_prop_star_exp1.mp3");
         if (Node* sparks = _addScene(shell, "道具_彩虹_选中特效")->getOutletByName("par")) sparks->setColor(tint);
     });

@@ -4,7 +4,7 @@
 #include <array>
 #include "bubble_sdk/Utils/CoreFunc_Curves.h"
 #include "bubble_sdk/Utils/CoreFunc_Random.h"
-#include "bubble_sdk/Utils/ui/QCoreLayer.h"
+#include "bubble_sdk/Utils/ui/QCoreSpine.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Random.h"
 #include "engine/scene/Director.h"
@@ -13,7 +13,6 @@ using namespace engine;
 
 namespace {
 
-// TODO(wire): QCoreSpine::createSpineBubble("spine_bat", 1) in place of this scene, whose timelines are its animations
 constexpr char kBat[] = "spine_bat";
 constexpr float kBeyondScreen = 200;
 constexpr float kDeepestDive = 300;
@@ -25,7 +24,8 @@ constexpr std::array kLeavingScales = {1.0f, 1.5f, 1.8f};
 
 void BsElm00063_Anim::onElementBinded(BsElementObj* element) {
     BsElmAnimNode::onElementBinded(element);
-    loadScene(kBat);
+    _bat = QCoreSpine::createSpineBubble(kBat, 1);
+    addChild(_bat.get());
     _rest();
 }
 
@@ -34,30 +34,35 @@ void BsElm00063_Anim::onEventResponsed(BsElementObj*, BsEventType, float, const 
     if (answer.destroy) return _playDeadAnim();
     for (const auto& [response, value] : answer.results) {
         if (response == BsResponseType::NewSkills) {
-            playTimeline("fly");
+            _bat->play("fly", true, 0);
             return playSound("Sound_Bubble_48");
         }
         if (response == BsResponseType::BubbleAndGrid)
-            return value.as<BSR_BubbleAndGrid_Data>().detach
-                       ? playTimeline("fly_ready", [this] { playTimeline("fly_start"); })
-                       : _rest();
+            return value.as<BSR_BubbleAndGrid_Data>().detach ? _bat->play("fly_ready", true, 0) : _rest();
     }
 }
 
 void BsElm00063_Anim::_rest() const {
-    playTimeline(fmt::format("normal_{}", BsUtils::getRandomIndexForRatioArray({20, 60, 20}) + 1));
+    _bat->play(fmt::format("normal_{}", BsUtils::getRandomIndexForRatioArray({20, 60, 20}) + 1), false, 0);
 }
 
 void BsElm00063_Anim::_playDeadAnim() const {
-    if (!scene()) return;
-    scene()->setVisible(false);
+    _bat->setVisible(false);
     Node* layer = boardLayer()->getFixedForegroundLayer();
     const Vec2 start =
         layer->convertToNodeSpace(boardLayer()->gridToWorld(BsGrid::indexToGrid(element()->getGridIndex())));
-    QCoreLayer* bat = QCoreLayer::Layer(kBat);
+    QCoreSpine* bat = QCoreSpine::createSpineBubble(kBat, 1);
     layer->addChild(bat);
     bat->setPosition(start);
-    bat->playAnim("fly_ready", [bat] { bat->playAnim("fly_start"); });
+    WeakRef<QCoreSpine> flying(bat);
+    bat->playSpineAnim(
+        "fly_ready",
+        [flying] {
+            if (!flying) return;
+            flying->setToSetupPose();
+            flying->playQueued("fly_start", true, 0);
+        },
+        false, false, 0);
     playSound("Sound_Bubble_48");
 
     const float exitX =
@@ -68,7 +73,7 @@ void BsElm00063_Anim::_playDeadAnim() const {
     path.controlPoint2 = glm::mix(start, path.endPosition, 0.6f);
     const float scale = kLeavingScales[Random::range(0, kLeavingScales.size() - 1)];
     bat->runAction(Sequence::create(
-        DelayTime::create(bat->getAnimTime("fly_ready")),
+        DelayTime::create(bat->getAnimDuration("fly_ready")),
         Spawn::create(ScaleTo::create(kGrowTime, scale),
                       BezierTo::create(BsUtils::estimateBezierLength(start, path) * kSecondsPerPoint, path)),
         RemoveSelf::create()));

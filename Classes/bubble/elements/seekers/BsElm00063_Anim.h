@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bubble/board/view/BsElmAnimNode.h"
+#include "bubble_sdk/Utils/ui/QCoreSpine.h"
 
 /// A bat that perches on its bubble, carries it, and at last flies off the screen.
 class BsElm00063_Anim : public BsElmAnimNode {
@@ -12,4 +13,6 @@ public:
 private:
     void _rest() const;
     void _playDeadAnim() const;
+
+    engine::RefPtr<QCoreSpine> _bat;  // The bat on its bubble; another one flies off at the end.
 };
