@@ -10,6 +10,7 @@
 #include "sandove/loaders/ProgressTimerLoader.h"
 #include "sandove/loaders/RParticleSystemLoader.h"
 #include "sandove/loaders/ScrollViewLoaders.h"
+#include "sandove/loaders/SkeletonLoaders.h"
 #include "sandove/loaders/SpriteLoaders.h"
 #include "sandove/loaders/VUZFileLoader.h"
 #include "sandove/loaders/VideoPlayerLoader.h"
@@ -76,8 +77,9 @@ void NodeLoaderLibrary::registerDefaultNodeLoaders() {
     add<ParticleSystemQuadLoader>("ParticleSystemQuad");
     add<QVNParticleSystemQuadLoader>("QVNParticleSystem");
     add<RParticleSystemLoader>("RParticleSystem");
-    // TODO(wire): SkeletonAnimationLoader "SkeletonAnimation", SkeletonAnimation4Loader "SkeletonAnimation4",
-    // VuzBakeNodeLoader "VuzBakeNode".
+    add<SkeletonAnimationLoader>("SkeletonAnimation");
+    add<SkeletonAnimation4Loader>("SkeletonAnimation4");
+    // TODO(wire): VuzBakeNodeLoader "VuzBakeNode".
 }
 
 void NodeLoaderLibrary::registerNodeLoader(std::string_view className, NodeLoader* loader) {

@@ -12,6 +12,8 @@
 #include "sandove/actions/VUZPolygonVertsAction.h"
 #include "sandove/actions/VUZRotateTo.h"
 #include "sandove/timeline/KeyframeSteps.h"
+#include "skeleton/Spine3.h"
+#include "skeleton/Spine4.h"
 
 namespace sandove {
 
@@ -71,15 +73,29 @@ void showFirstFrameOfSubScene(const Setting& setting) {
     player->refreshStatusOnFirstFream(VUZAnimation::meansAutoPlay(id) ? player->getAutoPlaySequenceId() : id, 0);
 }
 
-void poseSkeleton(const Setting&) {
-    // TODO(wire): handleSkeletonAnimation(skeleton, value["animation"]) for the skeleton nodes of both versions.
+void poseSkeleton(const Setting& setting) {
+    if (auto* skeleton = dynamic_cast<spine::SkeletonAnimation*>(setting.node))
+        return handleSkeletonAnimation(skeleton, setting.value["animation"].asString());
+    if (auto* skeleton = dynamic_cast<spine4::SkeletonAnimation*>(setting.node))
+        handleSkeletonAnimation(skeleton, setting.value["animation"].asString());
 }
 
 Result playSkeletonOrVideo(const Step& step) {
-    // TODO(wire): spine::SpineActionInstant::create and spine4::SpineActionInstant::create, with value["animation"],
-    // time 0 and value["loop"], for skeleton nodes.
+    const skeleton::SkeletonFrame frame{step.value["animation"].asString(), 0, step.value["loop"].asBool()};
+    if (dynamic_cast<spine::SkeletonAnimation*>(step.node)) return step.atEnd(spine::SpineActionInstant::create(frame));
+    if (dynamic_cast<spine4::SkeletonAnimation*>(step.node))
+        return step.atEnd(spine4::SpineActionInstant::create(frame));
     if (!dynamic_cast<VideoPlayer*>(step.node)) return nullptr;
     return step.atEnd(VideoActionInstant::create(step.value["animation"].asString()));
+}
+
+void setSkin(Node* node, const std::string& skin) {
+    if (auto* three = dynamic_cast<spine::SkeletonAnimation*>(node)) return (void)three->setSkin(skin);
+    if (auto* four = dynamic_cast<spine4::SkeletonAnimation*>(node)) four->setSkin(skin);
+}
+
+Result changeSkin(const Step& step) {
+    return step.atEnd(CallFuncN::create([skin = step.value.asString()](Node* node) { setSkin(node, skin); }));
 }
 
 Result sendTimelineEvent(const Step& step) {
@@ -105,8 +121,8 @@ Result flipFrames(const Step& step) {
     return VUZFrameIndexTo::create(step.duration, step.startValue().asByte(), step.value.asByte());
 }
 
-// TODO(wire): rows for "skin" (setSkin of both skeleton nodes) and "bakeAnimation" (VuzBakeNode::setBakeFrame,
-// VuzBakeAnimationInstantAction). assignProtobufToValue already converts their values.
+// TODO(wire): a row for "bakeAnimation" (VuzBakeNode::setBakeFrame, VuzBakeAnimationInstantAction).
+// assignProtobufToValue already converts its values.
 const AnimatedProperty kProperties[] = {
     {"position", [](const Setting& s) { s.node->setPosition(s.place(s.pair())); }, moveAlong},
     {"scale", [](const Setting& s) { s.node->setScaleX(s.pair().x), s.node->setScaleY(s.pair().y); },
@@ -140,6 +156,7 @@ const AnimatedProperty kProperties[] = {
     {"frameIndex", [](const Setting& s) { VUZFrameIndexTo::apply(s.node, s.value.asByte()); }, flipFrames},
     {"polygonVerts", setPolygon, morphPolygon},
     {"frame", poseSkeleton, playSkeletonOrVideo},
+    {"skin", [](const Setting& s) { setSkin(s.node, s.value.asString()); }, changeSkin},
     {"sandoveTimelineEvent", [](const Setting& s) { s.node->triggerSandoveTimelineEvent(s.value.asInt()); },
      sendTimelineEvent},
 };
@@ -150,6 +167,18 @@ const AnimatedProperty* findProperty(std::string_view name) {
 }
 
 }  // namespace
+
+void handleSkeletonAnimation(skeleton::SkeletonNode* node, const std::string& animation) {
+    if (!node) return;
+    if (skeleton::isNoAnimation(animation)) {
+        node->setEmptyAnimation(0, 0);
+        return node->update(0);
+    }
+    node->clearTrack(0);
+    node->setAnimation(0, animation, false);
+    node->update(0);
+    node->clearTrack(0);
+}
 
 ActionInterval* VUZNodePropertyHelper::getAction(const VUZAnimationManager& player, const VUZKeyframe* from,
                                                  const VUZKeyframe& to, const std::string& property, Node* node) {

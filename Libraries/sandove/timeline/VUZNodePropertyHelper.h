@@ -15,7 +15,15 @@ class Node;
 class Ref;
 }  // namespace engine
 
+namespace skeleton {
+class SkeletonNode;
+}
+
 namespace sandove {
+
+/// Poses a skeleton node of either version at the first moment of an animation, with nothing left playing; an empty
+/// name or "Null" empties track 0 instead.
+void handleSkeletonAnimation(skeleton::SkeletonNode* node, const std::string& animation);
 
 class VUZAnimationManager;
 class VUZKeyframe;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -21,6 +22,10 @@ class TesmorDebugDelegate;
 class TesmorVuzManager;
 class WaitableStateBase;
 }  // namespace sandove
+
+namespace skeleton {
+class SkeletonNode;
+}
 
 namespace vuz {
 
@@ -293,7 +298,8 @@ private:
     void setLabel(const std::string& blockId, const std::string* path, const std::string& key, const std::string& text);
     void updatePlaceHolder(const std::string& blockId, const std::string* path, const std::string& key,
                            const std::string* vars[4]);
-    void skeletonStep(const std::string& blockId, const std::string* path, const std::string& key);
+    void skeletonStep(const std::string& blockId, const std::string* path, const std::string& key, bool version4,
+                      const std::function<void(skeleton::SkeletonNode&)>& change);
     void setButton(const std::string& blockId, const std::string* path, const std::string& key, bool enabled);
 
     bool _isRunning = false;

@@ -3,6 +3,8 @@
 #include "sandove/timeline/VUZAnimationManager.h"
 #include "sandove/trees/TesmorVuzManager.h"
 #include "sandove/trees/VuzTesmorTree.h"
+#include "skeleton/Spine3.h"
+#include "skeleton/Spine4.h"
 
 // Steps that change the scene's nodes at once. A path names a sub-scene, whose own keys then apply.
 
@@ -245,42 +247,66 @@ void VuzTesmorTree::setSubvuzSpritePlist(std::string blockId, std::string path, 
     processError(blockId, error);
 }
 
-void VuzTesmorTree::skeletonStep(const std::string& blockId, const std::string* path, const std::string& key) {
+void VuzTesmorTree::skeletonStep(const std::string& blockId, const std::string* path, const std::string& key,
+                                 bool version4, const std::function<void(skeleton::SkeletonNode&)>& change) {
     onTreeStepStart(blockId);
     TesmorErrorInfo error;
-    Node* node =
-        path ? _tesmorVuzManager->getSubvuzSpineByKey(*path, key, error) : _tesmorVuzManager->getSpineByKey(key, error);
-    // No node type of this game is a skeleton, so a node that is found is of another kind, and is left alone.
-    // TODO(wire): spine::SkeletonAnimation::setSkin then setSlotsToSetupPose for the skin steps, and
-    // setAnimation(0, animation, loop) for the frame steps; the same on spine4::SkeletonAnimation for the Spine4 ones.
-    if (node) error.set(TesmorErrorInfo::kManager, sandove::TesmorVuzManager::kNotOfKind, key, "骨骼");
+    Node* node = version4 ? (path ? _tesmorVuzManager->getSubvuzSpine4ByKey(*path, key, error)
+                                  : _tesmorVuzManager->getSpine4ByKey(key, error))
+                          : (path ? _tesmorVuzManager->getSubvuzSpineByKey(*path, key, error)
+                                  : _tesmorVuzManager->getSpineByKey(key, error));
+    // The two runtimes' nodes are told apart by class: a step of one leaves the other's nodes alone.
+    skeleton::SkeletonNode* skeleton = version4 ? static_cast<skeleton::SkeletonNode*>(dynamic_cast<spine4::SkeletonAnimation*>(node))
+                                                : dynamic_cast<spine::SkeletonAnimation*>(node);
+    if (skeleton)
+        change(*skeleton);
+    else if (node)
+        error.set(TesmorErrorInfo::kManager, sandove::TesmorVuzManager::kNotOfKind, key, "骨骼");
     processError(blockId, error);
 }
 
-void VuzTesmorTree::setSpineSkeletonSkin(std::string blockId, std::string key, std::string) {
-    skeletonStep(blockId, nullptr, key);
+namespace {
+
+std::function<void(skeleton::SkeletonNode&)> skinChange(const std::string& skin) {
+    return [skin](skeleton::SkeletonNode& node) {
+        node.setSkin(skin);
+        node.setSlotsToSetupPose();
+    };
 }
-void VuzTesmorTree::setSpineSkelFrame(std::string blockId, std::string key, std::string, bool) {
-    skeletonStep(blockId, nullptr, key);
+
+std::function<void(skeleton::SkeletonNode&)> frameChange(const std::string& animation, bool loop) {
+    return [animation, loop](skeleton::SkeletonNode& node) { node.setAnimation(0, animation, loop); };
 }
-void VuzTesmorTree::setSpine4SkeletonSkin(std::string blockId, std::string key, std::string) {
-    skeletonStep(blockId, nullptr, key);
+
+}  // namespace
+
+void VuzTesmorTree::setSpineSkeletonSkin(std::string blockId, std::string key, std::string skin) {
+    skeletonStep(blockId, nullptr, key, false, skinChange(skin));
 }
-void VuzTesmorTree::setSpine4SkelFrame(std::string blockId, std::string key, std::string, bool) {
-    skeletonStep(blockId, nullptr, key);
+void VuzTesmorTree::setSpineSkelFrame(std::string blockId, std::string key, std::string animation, bool loop) {
+    skeletonStep(blockId, nullptr, key, false, frameChange(animation, loop));
 }
-void VuzTesmorTree::setSubVuzSpineSkeletonSkin(std::string blockId, std::string path, std::string key, std::string) {
-    skeletonStep(blockId, &path, key);
+void VuzTesmorTree::setSpine4SkeletonSkin(std::string blockId, std::string key, std::string skin) {
+    skeletonStep(blockId, nullptr, key, true, skinChange(skin));
 }
-void VuzTesmorTree::setSubVuzSpineSkelFrame(std::string blockId, std::string path, std::string key, std::string, bool) {
-    skeletonStep(blockId, &path, key);
+void VuzTesmorTree::setSpine4SkelFrame(std::string blockId, std::string key, std::string animation, bool loop) {
+    skeletonStep(blockId, nullptr, key, true, frameChange(animation, loop));
 }
-void VuzTesmorTree::setSubVuzSpine4SkeletonSkin(std::string blockId, std::string path, std::string key, std::string) {
-    skeletonStep(blockId, &path, key);
+void VuzTesmorTree::setSubVuzSpineSkeletonSkin(std::string blockId, std::string path, std::string key,
+                                               std::string skin) {
+    skeletonStep(blockId, &path, key, false, skinChange(skin));
 }
-void VuzTesmorTree::setSubVuzSpine4SkelFrame(std::string blockId, std::string path, std::string key, std::string,
-                                             bool) {
-    skeletonStep(blockId, &path, key);
+void VuzTesmorTree::setSubVuzSpineSkelFrame(std::string blockId, std::string path, std::string key,
+                                            std::string animation, bool loop) {
+    skeletonStep(blockId, &path, key, false, frameChange(animation, loop));
+}
+void VuzTesmorTree::setSubVuzSpine4SkeletonSkin(std::string blockId, std::string path, std::string key,
+                                                std::string skin) {
+    skeletonStep(blockId, &path, key, true, skinChange(skin));
+}
+void VuzTesmorTree::setSubVuzSpine4SkelFrame(std::string blockId, std::string path, std::string key,
+                                             std::string animation, bool loop) {
+    skeletonStep(blockId, &path, key, true, frameChange(animation, loop));
 }
 
 void VuzTesmorTree::setButton(const std::string& blockId, const std::string* path, const std::string& key,

@@ -3,6 +3,11 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
+
+#include "engine/core/FileUtils.h"
+#include "engine/render/Image.h"
+#include "support/Sandbox.h"
 
 namespace skeleton::fixture {
 
@@ -70,6 +75,20 @@ inline std::string armFile() {
     b.u32(0).u32(0).u32(0);
     b.u32(1).f32(0).u32(1).i32(0).f32(0).str("");
     return b.text;
+}
+
+/// The arm as the assets "arm.skel" and "arm.atlas", with a white page "arm.png". `withGold` false leaves out the
+/// gold skin's region.
+inline void writeArmAssets(bool withGold = true) {
+    support::writeAsset("arm.skel", armFile());
+    std::string atlas = "page\tarm.png\n";
+    atlas += "region\tupperPic\t0\t0\t20\t8\t0\t0\t0\t20\t8\n";
+    atlas += "region\tarm/lower\t0\t8\t20\t8\t0\t0\t0\t20\t8\n";
+    if (withGold) atlas += "region\tarm/gold\t0\t16\t24\t12\t0\t0\t0\t24\t12\n";
+    support::writeAsset("arm.atlas", atlas);
+    const std::string picture = support::scratchFolder() / "arm.png";
+    engine::Image(32, 32, engine::PixelFormat::RGBA8888, std::vector<uint8_t>(32 * 32 * 4, 255)).saveToFile(picture);
+    support::writeAsset("arm.png", engine::FileUtils::getInstance()->getStringFromFile(picture));
 }
 
 }  // namespace skeleton::fixture

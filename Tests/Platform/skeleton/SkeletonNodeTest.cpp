@@ -19,24 +19,11 @@ namespace {
 using testing::ElementsAre;
 using testing::FloatNear;
 
-/// The arm of SkeletonFixture.h as assets, with an atlas of one white page. `withGold` leaves out a region.
-void writeArm(bool withGold = true) {
-    support::writeAsset("arm.skel", fixture::armFile());
-    std::string atlas = "page\tarm.png\n";
-    atlas += "region\tupperPic\t0\t0\t20\t8\t0\t0\t0\t20\t8\n";
-    atlas += "region\tarm/lower\t0\t8\t20\t8\t0\t0\t0\t20\t8\n";
-    if (withGold) atlas += "region\tarm/gold\t0\t16\t24\t12\t0\t0\t0\t24\t12\n";
-    support::writeAsset("arm.atlas", atlas);
-    const std::string picture = support::scratchFolder() / "arm.png";
-    engine::Image(32, 32, engine::PixelFormat::RGBA8888, std::vector<uint8_t>(32 * 32 * 4, 255)).saveToFile(picture);
-    support::writeAsset("arm.png", engine::FileUtils::getInstance()->getStringFromFile(picture));
-}
-
 float upperRotation(const SkeletonNode& node) { return node.getSkeleton()->bones()[1].rotation; }
 
 TEST(SkeletonNodes, TwoVersionsToldApartAtRunTime) {
     support::Stage stage;
-    writeArm();
+    fixture::writeArmAssets();
     engine::RefPtr<SkeletonNode> three = spine::SkeletonAnimation::createWithBinaryFile("arm.skel", "arm.atlas");
     engine::RefPtr<SkeletonNode> four = spine4::SkeletonAnimation::createWithBinaryFile("arm.skel", "arm.atlas");
     EXPECT_TRUE(three->hasSkeleton() && four->hasSkeleton());
@@ -56,7 +43,7 @@ TEST(SkeletonNodes, TwoVersionsToldApartAtRunTime) {
 
 TEST(SkeletonNodes, PlaysOnEnteringTheScene) {
     support::Stage stage;
-    writeArm();
+    fixture::writeArmAssets();
     auto* node = stage.add(spine::SkeletonAnimation::createWithBinaryFile("arm.skel", "arm.atlas"));
     int completions = 0;
     node->setTrackCompleteListener(node->setAnimation(0, "swing", true), [&](TrackEntry*) { ++completions; });
@@ -70,12 +57,12 @@ TEST(SkeletonNodes, PlaysOnEnteringTheScene) {
 
 TEST(SkeletonNodes, FilesThatDoNotLoadLeaveTheNodeEmpty) {
     support::Stage stage;
-    writeArm(false);
+    fixture::writeArmAssets(false);
     support::LogCapture log;
     EXPECT_FALSE(spine::SkeletonAnimation::createWithBinaryFile("none.skel", "arm.atlas")->hasSkeleton());
     EXPECT_FALSE(spine::SkeletonAnimation::createWithBinaryFile("arm.skel", "none.atlas")->hasSkeleton());
     EXPECT_FALSE(spine4::SkeletonRenderer::spineFileAvailable("arm.skel", "arm.atlas"));  // No gold region.
-    writeArm(true);
+    fixture::writeArmAssets(true);
     EXPECT_TRUE(spine4::SkeletonRenderer::spineFileAvailable("arm.skel", "arm.atlas"));
     spine::Atlas* atlas = Atlas::load("arm.atlas").release();
     spine::SkeletonBinary reader(atlas);
@@ -89,7 +76,7 @@ TEST(SkeletonNodes, FilesThatDoNotLoadLeaveTheNodeEmpty) {
 
 TEST(SkeletonNodes, FileReloadingWaitsForBothNames) {
     support::Stage stage;
-    writeArm();
+    fixture::writeArmAssets();
     engine::RefPtr<spine4::SkeletonAnimation> node = spine4::SkeletonAnimation::create();
     node->setDataFile("arm.skel");
     EXPECT_FALSE(node->hasSkeleton());
@@ -104,7 +91,7 @@ TEST(SkeletonNodes, FileReloadingWaitsForBothNames) {
 
 TEST(EditorSkeleton, ShowsAFrame) {
     support::Stage stage;
-    writeArm();
+    fixture::writeArmAssets();
     auto* node = stage.add(spine4::EditorSkeletonAnimation::createWithBinaryFile("arm.skel", "arm.atlas"));
     EXPECT_THAT(node->getAnimationNames(), ElementsAre("swing", "lift"));
     EXPECT_THAT(node->getSkinNames(), ElementsAre("default", "gold"));
@@ -132,7 +119,7 @@ TEST(EditorSkeleton, ShowsAFrame) {
 
 TEST(EditorSkeleton, AutoPlayPlaysOnFromTheFrame) {
     support::Stage stage;
-    writeArm();
+    fixture::writeArmAssets();
     auto* node = stage.add(spine4::EditorSkeletonAnimation::createWithBinaryFile("arm.skel", "arm.atlas"));
     node->setFrame({"swing", 0.5f, true});
     node->setAutoPlay(true);
@@ -147,7 +134,7 @@ TEST(EditorSkeleton, AutoPlayPlaysOnFromTheFrame) {
 
 TEST(EditorSkeleton, NullFrameActionEmptiesWithoutPlaying) {
     support::Stage stage;
-    writeArm();
+    fixture::writeArmAssets();
     auto* node = stage.add(spine4::EditorSkeletonAnimation::createWithBinaryFile("arm.skel", "arm.atlas"));
     node->setFrame({"swing", 1, true});
     engine::RefPtr<engine::Action> action = spine4::SpineActionInstant::create({"Null", 0, true});

@@ -1,0 +1,66 @@
+#include <gmock/gmock.h>
+
+#include "Platform/skeleton/SkeletonFixture.h"
+#include "TreesTest.h"
+#include "sandove/loaders/NodeLoaderLibrary.h"
+#include "sandove/timeline/VUZNodePropertyHelper.h"
+#include "skeleton/Spine3.h"
+#include "skeleton/Spine4.h"
+
+namespace sandove {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+float upperRotation(const skeleton::SkeletonNode& node) { return node.getSkeleton()->bones()[1].rotation; }
+
+TEST_F(TreesTest, SkeletonStepsReachTheirVersionOnly) {
+    skeleton::fixture::writeArmAssets();
+    auto* three = spine::SkeletonAnimation::createWithBinaryFile("arm.skel", "arm.atlas");
+    auto* four = spine4::SkeletonAnimation::createWithBinaryFile("arm.skel", "arm.atlas");
+    for (auto [key, skeleton] : {std::pair{"three", static_cast<engine::Node*>(three)}, {"four", four}}) {
+        root->addChild(skeleton);
+        manager->onAssignVUZTesmorVuzManagerTesmorName(manager.get(), key, key, skeleton);
+    }
+    tree("pose", R"X(<sequence>
+        <action call="setSpineSkelFrame('b1', 'three', 'swing', true)"/>
+        <action call="setSpine4SkeletonSkin('b2', 'four', 'gold')"/>
+        <action call="setSpine4SkelFrame('b3', 'three', 'lift', false)"/>
+    </sequence>)X");
+    run("pose");
+    ASSERT_TRUE(three->getCurrent(0));
+    EXPECT_EQ(three->getCurrent(0)->getAnimation()->name, "swing");
+    EXPECT_TRUE(three->getCurrent(0)->getLoop());
+    EXPECT_EQ(four->getSkeleton()->getSkin()->name, "gold");
+    EXPECT_EQ(four->getSkeleton()->slots()[1].attachment->path, "arm/gold");
+    EXPECT_THAT(reports.errors, ElementsAre(HasSubstr("[three] 名字对应的节点不是骨骼")));
+}
+
+TEST(SkeletonTimelines, AFrameValuePosesAndLeavesNothingPlaying) {
+    support::Stage stage;
+    skeleton::fixture::writeArmAssets();
+    engine::RefPtr<spine::SkeletonAnimation> node =
+        spine::SkeletonAnimation::createWithBinaryFile("arm.skel", "arm.atlas");
+    node->setAnimation(0, "swing", true);
+    node->update(1);
+    EXPECT_NEAR(upperRotation(*node), 90, 1e-3);
+    node->setToSetupPose();
+    sandove::handleSkeletonAnimation(node.get(), "lift");
+    EXPECT_EQ(node->getCurrent(0), nullptr);
+    EXPECT_NEAR(node->getSkeleton()->bones()[0].y, 0, 1e-4);  // Lift's first moment.
+    sandove::handleSkeletonAnimation(node.get(), "Null");
+    EXPECT_EQ(node->getCurrent(0)->getAnimation(), &skeleton::AnimationState::emptyAnimation());
+}
+
+TEST(SkeletonLoaders, EachVersionHasItsKind) {
+    support::Stage stage;
+    engine::RefPtr<sandove::NodeLoaderLibrary> library = sandove::NodeLoaderLibrary::newDefaultNodeLoaderLibrary();
+    sandove::NodeLoader* three = library->getNodeLoader("SkeletonAnimation");
+    sandove::NodeLoader* four = library->getNodeLoader("SkeletonAnimation4");
+    ASSERT_TRUE(three && four);
+    EXPECT_NE(three, four);
+}
+
+}  // namespace
+}  // namespace sandove
