@@ -1,5 +1,6 @@
 // Every screen and popup, the dormant ones too, at the three shapes of phone that the game is laid out for. Nothing
-// that it shows may leave the window. With BUBBLE_SCREENSHOTS set to a folder, each is also saved there as a picture.
+// that it shows may leave the window. With BUBBLE_SCREENSHOTS set to a folder, each is also saved there as a picture;
+// BUBBLE_SCREENSHOTS_LANGUAGE chooses another language than English.
 
 #include <cstdlib>
 #include <filesystem>
@@ -50,7 +51,8 @@ protected:
         if (folder) _folder = folder;
         if (!_folder.empty()) std::filesystem::create_directories(_folder);
         for (int level = 0; level < 5; ++level) MPlayerData::saveProgress(level, 100, 3);
-        game.emplace(GameOptions{.draw = true, .height = GetParam()});
+        const char* language = std::getenv("BUBBLE_SCREENSHOTS_LANGUAGE");
+        game.emplace(GameOptions{.draw = true, .height = GetParam(), .language = language ? language : "en"});
     }
     void TearDown() override { EXPECT_EQ(engine::MissingAssets::list(), std::vector<std::string>()); }
 
