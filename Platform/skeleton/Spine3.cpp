@@ -60,12 +60,18 @@ SkeletonAnimation* SkeletonAnimation::createWithData(SkeletonData* data, bool ow
 
 void SkeletonAnimation::setDataFile(const std::string& path) {
     _dataFile = path;
-    if (!_dataFile.empty() && !_atlasFile.empty()) initWithBinaryFile(_dataFile, _atlasFile, 1);
+    changeSkeleton(_dataFile, _atlasFile, 1);
 }
 
 void SkeletonAnimation::setAtlasFile(const std::string& path) {
     _atlasFile = path;
-    if (!_dataFile.empty() && !_atlasFile.empty()) initWithBinaryFile(_dataFile, _atlasFile, 1);
+    changeSkeleton(_dataFile, _atlasFile, 1);
+}
+
+void SkeletonAnimation::changeSkeleton(const std::string& dataFile, const std::string& atlasFile, float scale) {
+    if (dataFile.empty() || atlasFile.empty()) return;
+    releaseSkeleton();
+    initWithBinaryFile(dataFile, atlasFile, scale);
 }
 
 std::vector<std::pair<std::string, int>> SkeletonAnimation::getDrawOrderSlots() const {

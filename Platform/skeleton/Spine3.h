@@ -51,6 +51,8 @@ public:
     void setAtlasFile(const std::string& path);
     const std::string& getDataFile() const { return _dataFile; }
     const std::string& getAtlasFile() const { return _atlasFile; }
+    /// Nothing unless both names are given; otherwise drops what the node owns and loads the two files again.
+    void changeSkeleton(const std::string& dataFile, const std::string& atlasFile, float scale);
 
     /// Slots back to front, each with its name and its index in the setup order.
     std::vector<std::pair<std::string, int>> getDrawOrderSlots() const;
