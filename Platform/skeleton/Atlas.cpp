@@ -4,6 +4,7 @@
 
 #include "base/Log.h"
 #include "engine/core/FileUtils.h"
+#include "engine/core/MissingAssets.h"
 #include "engine/render/TextureCache.h"
 
 namespace skeleton {
@@ -38,6 +39,7 @@ std::unique_ptr<Atlas> Atlas::load(const std::string& file, bool createTextures)
     const auto text = engine::FileUtils::getInstance()->getContents(file);
     if (!text) {
         base::logWarning("Atlas {} is not read: it cannot be opened", file);
+        engine::MissingAssets::report("atlas", file);
         return nullptr;
     }
     return parse(*text, file, createTextures);

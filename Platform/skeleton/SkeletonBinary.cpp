@@ -6,6 +6,7 @@
 
 #include "base/Log.h"
 #include "engine/core/FileUtils.h"
+#include "engine/core/MissingAssets.h"
 
 namespace skeleton {
 
@@ -258,6 +259,7 @@ std::unique_ptr<SkeletonData> SkeletonBinary::readFile(const std::string& path, 
     if (!bytes) {
         gLastError = "it cannot be opened";
         base::logWarning("Skeleton {} is not read: it cannot be opened", path);
+        engine::MissingAssets::report("skeleton", path);
         return nullptr;
     }
     return read(*bytes, path, scale);

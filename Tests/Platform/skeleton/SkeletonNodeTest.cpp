@@ -5,6 +5,7 @@
 #include "SkeletonFixture.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/FileUtils.h"
+#include "engine/core/MissingAssets.h"
 #include "engine/core/Scheduler.h"
 #include "engine/render/Image.h"
 #include "skeleton/Spine3.h"
@@ -61,6 +62,7 @@ TEST(SkeletonNodes, FilesThatDoNotLoadLeaveTheNodeEmpty) {
     support::LogCapture log;
     EXPECT_FALSE(spine::SkeletonAnimation::createWithBinaryFile("none.skel", "arm.atlas")->hasSkeleton());
     EXPECT_FALSE(spine::SkeletonAnimation::createWithBinaryFile("arm.skel", "none.atlas")->hasSkeleton());
+    EXPECT_THAT(engine::MissingAssets::list(), ElementsAre("atlas:none.atlas", "skeleton:none.skel"));
     EXPECT_FALSE(spine4::SkeletonRenderer::spineFileAvailable("arm.skel", "arm.atlas"));  // No gold region.
     fixture::writeArmAssets(true);
     EXPECT_TRUE(spine4::SkeletonRenderer::spineFileAvailable("arm.skel", "arm.atlas"));
