@@ -13,10 +13,6 @@ bool usesMinCurve(int16_t state) {
     return state == kMMCTwoCurves || state == kMMCTwoConstants;
 }
 
-MinMaxRange combined(MinMaxRange a, MinMaxRange b) {
-    return {std::min(a.first, b.first), std::max(a.second, b.second)};
-}
-
 // Widens the range with the values of a key-frame curve: its first key, the turning points of each segment and
 // each segment's end.
 void widenWithCurve(MinMaxRange& range, const AnimationCurve& curve) {
@@ -47,24 +43,31 @@ void widenWithCurve(MinMaxRange& range, const AnimationCurve& curve) {
     }
 }
 
+enum Integration { kOnce, kTwice };
+
+// Integrates a copy of the curves once or twice and gives the range of the result.
+template <class Curves>
+MinMaxRange integratedRange(Curves curves, Integration times) {
+    if (times == kOnce) {
+        curves.Integrate();
+        return curves.FindMinMaxIntegrated();
+    }
+    curves.DoubleIntegrate();
+    return curves.FindMinMaxDoubleIntegrated();
+}
+
+// The segmented polynomial form, for curves that the optimised form cannot hold.
+MinMaxPolyCurves segmented(const MinMaxCurve& curve) {
+    MinMaxPolyCurves out;
+    BuildCurves(out, curve.editorCurves, curve.scalar, curve.minMaxState);
+    return out;
+}
+
 float firstKeyValue(const AnimationCurve& curve) {
     return curve.GetKeyCount() > 0 ? curve.GetKey(0).value : 0.0f;
 }
 
 }  // namespace
-
-MinMaxRange MinMaxOptimizedPolyCurves::FindMinMaxIntegrated() const {
-    return combined(max.FindMinMaxIntegrated(), min.FindMinMaxIntegrated());
-}
-MinMaxRange MinMaxOptimizedPolyCurves::FindMinMaxDoubleIntegrated() const {
-    return combined(max.FindMinMaxDoubleIntegrated(), min.FindMinMaxDoubleIntegrated());
-}
-MinMaxRange MinMaxPolyCurves::FindMinMaxIntegrated() const {
-    return combined(max.FindMinMaxIntegrated(), min.FindMinMaxIntegrated());
-}
-MinMaxRange MinMaxPolyCurves::FindMinMaxDoubleIntegrated() const {
-    return combined(max.FindMinMaxDoubleIntegrated(), min.FindMinMaxDoubleIntegrated());
-}
 
 bool BuildCurves(MinMaxOptimizedPolyCurves& out, const MinMaxAnimationCurves& curves, float scalar, int16_t state) {
     if (!out.max.BuildOptimizedCurve(curves.maxCurve, scalar)) return false;
@@ -119,27 +122,13 @@ MinMaxRange MinMaxCurve::FindMinMax() const {
 }
 
 MinMaxRange MinMaxCurve::FindMinMaxIntegrated() const {
-    if (isOptimized) {
-        MinMaxOptimizedPolyCurves copy = polyCurves;
-        copy.Integrate();
-        return copy.FindMinMaxIntegrated();
-    }
-    MinMaxPolyCurves curves;
-    BuildCurves(curves, editorCurves, scalar, minMaxState);
-    curves.Integrate();
-    return curves.FindMinMaxIntegrated();
+    return isOptimized ? integratedRange(MinMaxOptimizedPolyCurves(polyCurves), kOnce)
+                       : integratedRange(segmented(*this), kOnce);
 }
 
 MinMaxRange MinMaxCurve::FindMinMaxDoubleIntegrated() const {
-    if (isOptimized) {
-        MinMaxOptimizedPolyCurves copy = polyCurves;
-        copy.DoubleIntegrate();
-        return copy.FindMinMaxDoubleIntegrated();
-    }
-    MinMaxPolyCurves curves;
-    BuildCurves(curves, editorCurves, scalar, minMaxState);
-    curves.DoubleIntegrate();
-    return curves.FindMinMaxDoubleIntegrated();
+    return isOptimized ? integratedRange(MinMaxOptimizedPolyCurves(polyCurves), kTwice)
+                       : integratedRange(segmented(*this), kTwice);
 }
 
 }  // namespace KPS

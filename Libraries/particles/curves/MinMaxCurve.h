@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "particles/curves/PolynomialCurve.h"
@@ -16,9 +17,12 @@ enum MinMaxCurveState : int16_t {
 /// How a per-particle loop evaluates a curve; chosen once per curve and update.
 enum ParticleSystemCurveEvalMode { kEMScalar = 0, kEMOptimized = 1, kEMOptimizedMinMax = 2, kEMSlow = 3 };
 
-struct MinMaxOptimizedPolyCurves {
-    OptimizedPolynomialCurve max;
-    OptimizedPolynomialCurve min;
+/// The max and the min curve of a value in one polynomial form (`OptimizedPolynomialCurve` or `PolynomialCurve`),
+/// integrated and searched together.
+template <class Curve>
+struct MinMaxPolyCurvePair {
+    Curve max;
+    Curve min;
 
     void Integrate() {
         max.Integrate();
@@ -29,25 +33,21 @@ struct MinMaxOptimizedPolyCurves {
         min.DoubleIntegrate();
     }
     float Evaluate(float t, float random) const { return random * max.Evaluate(t) + (1 - random) * min.Evaluate(t); }
-    MinMaxRange FindMinMaxIntegrated() const;
-    MinMaxRange FindMinMaxDoubleIntegrated() const;
+    MinMaxRange FindMinMaxIntegrated() const {
+        return Combined(max.FindMinMaxIntegrated(), min.FindMinMaxIntegrated());
+    }
+    MinMaxRange FindMinMaxDoubleIntegrated() const {
+        return Combined(max.FindMinMaxDoubleIntegrated(), min.FindMinMaxDoubleIntegrated());
+    }
+
+private:
+    static MinMaxRange Combined(MinMaxRange a, MinMaxRange b) {
+        return {std::min(a.first, b.first), std::max(a.second, b.second)};
+    }
 };
 
-struct MinMaxPolyCurves {
-    PolynomialCurve max;
-    PolynomialCurve min;
-
-    void Integrate() {
-        max.Integrate();
-        min.Integrate();
-    }
-    void DoubleIntegrate() {
-        max.DoubleIntegrate();
-        min.DoubleIntegrate();
-    }
-    MinMaxRange FindMinMaxIntegrated() const;
-    MinMaxRange FindMinMaxDoubleIntegrated() const;
-};
+using MinMaxOptimizedPolyCurves = MinMaxPolyCurvePair<OptimizedPolynomialCurve>;
+using MinMaxPolyCurves = MinMaxPolyCurvePair<PolynomialCurve>;
 
 struct MinMaxAnimationCurves {
     AnimationCurve maxCurve;
