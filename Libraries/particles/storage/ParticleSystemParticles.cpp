@@ -24,6 +24,22 @@ void ParticleSystemParticles::forEachArray(F&& f) {
     for (int i = 0; i < numEmitAccumulators; ++i) f(emitAccumulator[i]);
 }
 
+template <class Self, class Record, class F>
+void ParticleSystemParticles::forEachField(Self& self, size_t i, Record& r, F&& f) {
+    f(self.position[i], r.position);
+    f(self.velocity[i], r.velocity);
+    f(self.animatedVelocity[i], r.animatedVelocity);
+    f(self.rotation[i], r.rotation);
+    f(self.size[i], r.size);
+    f(self.color[i], r.color);
+    f(self.randomSeed[i], r.randomSeed);
+    f(self.lifetime[i], r.lifetime);
+    f(self.startLifetime[i], r.startLifetime);
+    if (self.usesRotationalSpeed) f(self.rotationalSpeed[i], r.rotationalSpeed);
+    if (self.usesAxisOfRotation) f(self.axisOfRotation[i], r.axisOfRotation);
+    for (int a = 0; a < self.numEmitAccumulators; ++a) f(self.emitAccumulator[a][i], r.emitAccumulator[a]);
+}
+
 void ParticleSystemParticles::array_resize(size_t n) {
     forEachArray([n](auto& a) { a.resize_uninitialized(n); });
 }
@@ -39,55 +55,23 @@ void ParticleSystemParticles::element_assign(size_t dst, size_t src) {
 void ParticleSystemParticles::AddParticle(const ParticleSystemParticle& record) {
     const size_t n = array_size();
     array_resize(n + 1);
-    position[n] = record.position;
-    velocity[n] = record.velocity;
+    forEachField(*this, n, record, [](auto& stored, const auto& value) { stored = value; });
+    // A new particle starts without animated velocity and with empty emission accumulators.
     animatedVelocity[n] = engine::Vec3(0);
-    rotation[n] = record.rotation;
-    size[n] = record.size;
-    color[n] = record.color;
-    randomSeed[n] = record.randomSeed;
-    lifetime[n] = record.lifetime;
-    startLifetime[n] = record.startLifetime;
-    if (usesRotationalSpeed) rotationalSpeed[n] = record.rotationalSpeed;
-    if (usesAxisOfRotation) axisOfRotation[n] = record.axisOfRotation;
     for (int i = 0; i < numEmitAccumulators; ++i) emitAccumulator[i][n] = 0;
 }
 
 void ParticleSystemParticles::CopyToArrayAOS(ParticleSystemParticle* records, int count) const {
     for (int k = 0; k < count; ++k) {
-        const size_t i = static_cast<size_t>(k);
-        ParticleSystemParticle& r = records[k];
-        r.position = position[i];
-        r.velocity = velocity[i];
-        r.animatedVelocity = animatedVelocity[i];
-        r.rotation = rotation[i];
-        r.size = size[i];
-        r.color = color[i];
-        r.randomSeed = randomSeed[i];
-        r.lifetime = lifetime[i];
-        r.startLifetime = startLifetime[i];
-        if (usesRotationalSpeed) r.rotationalSpeed = rotationalSpeed[i];
-        if (usesAxisOfRotation) r.axisOfRotation = axisOfRotation[i];
-        for (int a = 0; a < numEmitAccumulators; ++a) r.emitAccumulator[a] = emitAccumulator[a][i];
+        forEachField(*this, static_cast<size_t>(k), records[k],
+                     [](const auto& stored, auto& value) { value = stored; });
     }
 }
 
 void ParticleSystemParticles::CopyFromArrayAOS(const ParticleSystemParticle* records, int count) {
     for (int k = 0; k < count; ++k) {
-        const size_t i = static_cast<size_t>(k);
-        const ParticleSystemParticle& r = records[k];
-        position[i] = r.position;
-        velocity[i] = r.velocity;
-        animatedVelocity[i] = r.animatedVelocity;
-        rotation[i] = r.rotation;
-        size[i] = r.size;
-        color[i] = r.color;
-        randomSeed[i] = r.randomSeed;
-        lifetime[i] = r.lifetime;
-        startLifetime[i] = r.startLifetime;
-        if (usesRotationalSpeed) rotationalSpeed[i] = r.rotationalSpeed;
-        if (usesAxisOfRotation) axisOfRotation[i] = r.axisOfRotation;
-        for (int a = 0; a < numEmitAccumulators; ++a) emitAccumulator[a][i] = r.emitAccumulator[a];
+        forEachField(*this, static_cast<size_t>(k), records[k],
+                     [](auto& stored, const auto& value) { stored = value; });
     }
 }
 

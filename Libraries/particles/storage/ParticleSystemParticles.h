@@ -64,6 +64,9 @@ private:
     // Calls f(array) for every present array.
     template <class F>
     void forEachArray(F&& f);
+    // Calls f(stored value, record value) for particle i and every field of the record that the store keeps.
+    template <class Self, class Record, class F>
+    static void forEachField(Self& self, size_t i, Record& record, F&& f);
 };
 
 /// Sizes the array to n and zeroes it.
