@@ -29,13 +29,13 @@ void ParticleSystemState::ClearSubEmitterCommandBuffer() {
     subEmitCommands.count = 0;
 }
 
-void ParticleSystemSubEmitCmdBuffer::AddCommand(const ParticleSystemEmissionState& emissionState,
-                                                const engine::Vec3& position, const engine::Vec3& velocity,
-                                                const SubEmitterInheritValues& inheritValues,
-                                                ParticleSystemSubType subType, int32_t subEmitterIndex,
-                                                int32_t particleCount, int32_t continuousCount, float time, float dt) {
-    if (commands.size() <= static_cast<size_t>(count)) commands.resize(static_cast<size_t>(count) + 1);
-    SubEmitterEmitCommand& c = commands[static_cast<size_t>(count)];
+SubEmitterEmitCommand SubEmitterEmitCommand::Make(const ParticleSystemEmissionState& emissionState,
+                                                  const engine::Vec3& position, const engine::Vec3& velocity,
+                                                  const SubEmitterInheritValues& inheritValues,
+                                                  ParticleSystemSubType subType, int32_t subEmitterIndex,
+                                                  int32_t particleCount, int32_t continuousCount, float time,
+                                                  float dt) {
+    SubEmitterEmitCommand c;
     c.emissionState = emissionState;
     c.position = position;
     c.velocity = velocity;
@@ -46,7 +46,21 @@ void ParticleSystemSubEmitCmdBuffer::AddCommand(const ParticleSystemEmissionStat
     c.continuousCount = continuousCount;
     c.dt = dt;
     c.time = time;
-    c.timeToSimulate = 0;
+    return c;
+}
+
+void ParticleSystemSubEmitCmdBuffer::AddCommand(const ParticleSystemEmissionState& emissionState,
+                                                const engine::Vec3& position, const engine::Vec3& velocity,
+                                                const SubEmitterInheritValues& inheritValues,
+                                                ParticleSystemSubType subType, int32_t subEmitterIndex,
+                                                int32_t particleCount, int32_t continuousCount, float time, float dt) {
+    AddCommand(SubEmitterEmitCommand::Make(emissionState, position, velocity, inheritValues, subType, subEmitterIndex,
+                                           particleCount, continuousCount, time, dt));
+}
+
+void ParticleSystemSubEmitCmdBuffer::AddCommand(const SubEmitterEmitCommand& command) {
+    if (commands.size() <= static_cast<size_t>(count)) commands.resize(static_cast<size_t>(count) + 1);
+    commands[static_cast<size_t>(count)] = command;
     ++count;
 }
 

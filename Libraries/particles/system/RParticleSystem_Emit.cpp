@@ -67,24 +67,13 @@ void RecordEmit(ParticleSystemEmissionState& emissionState, const ParticleSystem
         if (record.inheritBits & kInheritDuration) inherited.duration = time;
     }
 
+    const SubEmitterEmitCommand command =
+        SubEmitterEmitCommand::Make(emissionState, p, v, inherited, subType, subEmitterIndex,
+                                    static_cast<int32_t>(count), static_cast<int32_t>(continuous), time, dt);
     if (state.deferSubEmissions) {
-        if (state.subEmitCommands.count < state.subEmitCommands.capacity) {
-            state.subEmitCommands.AddCommand(emissionState, p, v, inherited, subType, subEmitterIndex,
-                                             static_cast<int32_t>(count), static_cast<int32_t>(continuous), time, dt);
-        }
+        if (state.subEmitCommands.count < state.subEmitCommands.capacity) state.subEmitCommands.AddCommand(command);
         return;
     }
-    SubEmitterEmitCommand command;
-    command.emissionState = emissionState;
-    command.position = p;
-    command.velocity = v;
-    command.inheritValues = inherited;
-    command.subType = subType;
-    command.subEmitterIndex = subEmitterIndex;
-    command.particleCount = static_cast<int32_t>(count);
-    command.continuousCount = static_cast<int32_t>(continuous);
-    command.dt = dt;
-    command.time = time;
     if (record.emitter != nullptr) RParticleSystem::Emit(*record.emitter, command, kEmitIntoStaging);
 }
 

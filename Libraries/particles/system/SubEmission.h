@@ -50,6 +50,11 @@ struct SubEmitterEmitCommand {
     float time = 0;
     /// How long the command has waited; the state's clock adds every step.
     float timeToSimulate = 0;
+
+    static SubEmitterEmitCommand Make(const ParticleSystemEmissionState& emissionState, const engine::Vec3& position,
+                                      const engine::Vec3& velocity, const SubEmitterInheritValues& inheritValues,
+                                      ParticleSystemSubType subType, int32_t subEmitterIndex, int32_t particleCount,
+                                      int32_t continuousCount, float time, float dt);
 };
 
 /// Sub-emissions recorded during a frame, for playback at its end.
@@ -59,6 +64,7 @@ struct ParticleSystemSubEmitCmdBuffer {
                     const engine::Vec3& velocity, const SubEmitterInheritValues& inheritValues,
                     ParticleSystemSubType subType, int32_t subEmitterIndex, int32_t particleCount,
                     int32_t continuousCount, float time, float dt);
+    void AddCommand(const SubEmitterEmitCommand& command);
 
     std::vector<SubEmitterEmitCommand> commands;
     int32_t count = 0;
