@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Math.h"
 #include "particles/curves/MinMaxCurve.h"
 
 namespace KPS {
@@ -35,6 +36,30 @@ private:
     bool optimized_;
     MinMaxOptimizedPolyCurves fast_;
     MinMaxPolyCurves segmented_;
+};
+
+/// The three axis curves of a module, integrated alike: the optimised forms only when all three have them.
+class IntegratedAxes {
+public:
+    IntegratedAxes(const MinMaxCurve& x, const MinMaxCurve& y, const MinMaxCurve& z, IntegratedCurve::Order order)
+        : x_(x, allOptimized(x, y, z), order),
+          y_(y, allOptimized(x, y, z), order),
+          z_(z, allOptimized(x, y, z), order) {}
+
+    /// The integrals at t, each axis blended by its own random factor.
+    engine::Vec3 Integrated(float t, const engine::Vec3& r) const {
+        return {x_.Integrated(t, r.x), y_.Integrated(t, r.y), z_.Integrated(t, r.z)};
+    }
+    engine::Vec3 DoubleIntegrated(float t, const engine::Vec3& r) const {
+        return {x_.DoubleIntegrated(t, r.x), y_.DoubleIntegrated(t, r.y), z_.DoubleIntegrated(t, r.z)};
+    }
+
+private:
+    static bool allOptimized(const MinMaxCurve& x, const MinMaxCurve& y, const MinMaxCurve& z) {
+        return x.isOptimized && y.isOptimized && z.isOptimized;
+    }
+
+    IntegratedCurve x_, y_, z_;
 };
 
 }  // namespace KPS

@@ -31,10 +31,6 @@ engine::Vec3 evaluateGeneral3(const MinMaxCurve& x, const MinMaxCurve& y, const 
     return {Evaluate(x, t, r.x), Evaluate(y, t, r.y), Evaluate(z, t, r.z)};
 }
 
-bool allOptimized(const MinMaxCurve& x, const MinMaxCurve& y, const MinMaxCurve& z) {
-    return x.isOptimized && y.isOptimized && z.isOptimized;
-}
-
 void boundsBy(engine::Box3& box, const engine::Vec3& lo, const engine::Vec3& hi, bool inWorldSpace,
               const engine::Mat4& localToWorld) {
     box = {lo, hi};
@@ -64,16 +60,12 @@ void VelocityModule::UpdateProcedural(const ParticleSystemReadOnlyState& setting
                                       ParticleSystemParticles& ps) const {
     engine::Mat4 m;
     const bool transform = spaceMatrix(m, settings, state, inWorldSpace);
-    const bool optimized = allOptimized(x, y, z);
-    const IntegratedCurve ix(x, optimized, IntegratedCurve::kOnce);
-    const IntegratedCurve iy(y, optimized, IntegratedCurve::kOnce);
-    const IntegratedCurve iz(z, optimized, IntegratedCurve::kOnce);
+    const IntegratedAxes once(x, y, z, IntegratedCurve::kOnce);
     for (size_t i = 0; i < ps.array_size(); ++i) {
         const engine::Vec3 r = ParticleRandom3(ps.randomSeed[i], kRandomOffset);
         const float t = NormalizedAge(ps.startLifetime[i], ps.lifetime[i]);
         const float life = ps.startLifetime[i];
-        engine::Vec3 displacement =
-            engine::Vec3(ix.Integrated(t, r.x), iy.Integrated(t, r.y), iz.Integrated(t, r.z)) * life;
+        engine::Vec3 displacement = once.Integrated(t, r) * life;
         engine::Vec3 velocity = evaluateGeneral3(x, y, z, t, r) * settings.globalScale;
         if (transform) {
             displacement = direction(m, displacement);
@@ -118,21 +110,14 @@ void ForceModule::UpdateProcedural(const ParticleSystemReadOnlyState& settings, 
                                    ParticleSystemParticles& ps) const {
     engine::Mat4 m;
     const bool transform = spaceMatrix(m, settings, state, inWorldSpace);
-    const bool optimized = allOptimized(x, y, z);
-    const IntegratedCurve ix(x, optimized, IntegratedCurve::kOnce);
-    const IntegratedCurve iy(y, optimized, IntegratedCurve::kOnce);
-    const IntegratedCurve iz(z, optimized, IntegratedCurve::kOnce);
-    const IntegratedCurve dx(x, optimized, IntegratedCurve::kTwice);
-    const IntegratedCurve dy(y, optimized, IntegratedCurve::kTwice);
-    const IntegratedCurve dz(z, optimized, IntegratedCurve::kTwice);
+    const IntegratedAxes once(x, y, z, IntegratedCurve::kOnce);
+    const IntegratedAxes twice(x, y, z, IntegratedCurve::kTwice);
     for (size_t i = 0; i < ps.array_size(); ++i) {
         const engine::Vec3 r = ParticleRandom3(ps.randomSeed[i], kRandomOffset);
         const float t = NormalizedAge(ps.startLifetime[i], ps.lifetime[i]);
         const float life = ps.startLifetime[i];
-        engine::Vec3 displacement =
-            engine::Vec3(dx.DoubleIntegrated(t, r.x), dy.DoubleIntegrated(t, r.y), dz.DoubleIntegrated(t, r.z)) *
-            (life * life);
-        engine::Vec3 change = engine::Vec3(ix.Integrated(t, r.x), iy.Integrated(t, r.y), iz.Integrated(t, r.z)) * life;
+        engine::Vec3 displacement = twice.DoubleIntegrated(t, r) * (life * life);
+        engine::Vec3 change = once.Integrated(t, r) * life;
         if (transform) {
             displacement = direction(m, displacement);
             change = direction(m, change);
