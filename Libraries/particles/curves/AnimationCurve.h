@@ -18,11 +18,7 @@ int32_t FromInternalInfinity(int32_t code);
 
 template <class T>
 T ZeroCurveValue() {
-    if constexpr (std::is_same_v<T, engine::Quaternion>) {
-        return engine::Quaternion(0, 0, 0, 0);
-    } else {
-        return T(0);
-    }
+    return detail::zeroValue<T>();
 }
 
 /// The coefficients of one curve segment: ((a x + b) x + c) x + d with x = t - time, valid for time <= t < timeEnd.

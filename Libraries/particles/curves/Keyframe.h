@@ -2,10 +2,25 @@
 
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 
 #include "engine/core/Math.h"
 
 namespace KPS {
+
+namespace detail {
+
+// The zero of a curve value; a default quaternion would be the identity rotation.
+template <class T>
+T zeroValue() {
+    if constexpr (std::is_same_v<T, engine::Quaternion>) {
+        return engine::Quaternion(0, 0, 0, 0);
+    } else {
+        return T(0);
+    }
+}
+
+}  // namespace detail
 
 /// One key of a key-frame curve: a time, a value and the slopes arriving at and leaving it. A slope of +infinity
 /// makes the segment on that side stepped: it holds the left key's value up to the right key.
@@ -13,13 +28,13 @@ template <class T>
 struct KeyframeTpl {
     float time = 0;
     T value{};
-    T inSlope{};
-    T outSlope{};
+    T inSlope = detail::zeroValue<T>();
+    T outSlope = detail::zeroValue<T>();
     /// Carried to and from scene values; never stored in the streams nor read when evaluating.
     int32_t extraWord = 0;
 
     KeyframeTpl() = default;
-    KeyframeTpl(float t, const T& v) : time(t), value(v), inSlope(), outSlope() {}
+    KeyframeTpl(float t, const T& v) : time(t), value(v) {}
     KeyframeTpl(float t, const T& v, const T& in, const T& out) : time(t), value(v), inSlope(in), outSlope(out) {}
 
     /// Stored as the object {"time", "value", "inSlope", "outSlope"}, or those four floats in the binary stream.

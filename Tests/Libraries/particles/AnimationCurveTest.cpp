@@ -30,6 +30,15 @@ TEST(AnimationCurve, FewerThanTwoKeysGiveTheKeyOrZero) {
     EXPECT_EQ(rotations.Evaluate(1), engine::Quaternion(0, 0, 0, 0));
 }
 
+TEST(AnimationCurve, KeysFromATimeAndAValueHaveFlatSlopes) {
+    // Flat slopes on both keys: the value at 0.25 is p1 (3u^2 - 2u^3) = 2 x 0.15625 in every component.
+    AnimationCurveTpl<engine::Quaternion> rotations;
+    rotations.AddKey({0, engine::Quaternion(0, 0, 0, 0)});
+    rotations.AddKey({1, engine::Quaternion(2, 2, 2, 2)});
+    const engine::Quaternion q = rotations.Evaluate(0.25f);
+    for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(q[i], 0.3125f) << i;
+}
+
 TEST(AnimationCurve, ClampsAfterTheLastKeyThroughTheCache) {
     AnimationCurve curve = linear();
     for (float t : {0.0f, 0.25f, 0.5f, 0.9f}) EXPECT_NEAR(curve.Evaluate(t), t, 1e-6f);
