@@ -94,7 +94,7 @@ MinMaxCurve::MinMaxCurve() {
 }
 
 ParticleSystemCurveEvalMode MinMaxCurve::EvalMode() const {
-    if (minMaxState == kMMCScalar) return kEMScalar;
+    if (minMaxState == kMMCConstant) return kEMScalar;
     if (!isOptimized) return kEMSlow;
     return usesMinCurve(minMaxState) ? kEMOptimizedMinMax : kEMOptimized;
 }
@@ -102,7 +102,7 @@ ParticleSystemCurveEvalMode MinMaxCurve::EvalMode() const {
 float Evaluate(const MinMaxCurve& curve, float time, float random) {
     const float s = curve.scalar;
     switch (curve.minMaxState) {
-        case kMMCScalar: return s;
+        case kMMCConstant: return s;
         case kMMCTwoConstants:
             // A curve without a key holds the constant 0.
             return random * s * firstKeyValue(curve.maxCurve()) + (1 - random) * s * firstKeyValue(curve.minCurve());

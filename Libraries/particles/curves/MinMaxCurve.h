@@ -8,7 +8,7 @@
 namespace KPS {
 
 enum MinMaxCurveState : int16_t {
-    kMMCScalar = 0,        // the scalar
+    kMMCConstant = 0,      // the scalar
     kMMCCurve = 1,         // scalar x maxCurve(t)
     kMMCTwoCurves = 2,     // a random blend of scalar x maxCurve(t) and scalar x minCurve(t)
     kMMCTwoConstants = 3,  // a random blend of the first keys of both curves, times the scalar
@@ -64,7 +64,7 @@ bool CurvesSupportProcedural(const MinMaxAnimationCurves& curves, int16_t state)
 struct MinMaxCurve {
     MinMaxOptimizedPolyCurves polyCurves;
     float scalar = 1;
-    int16_t minMaxState = kMMCScalar;
+    int16_t minMaxState = kMMCConstant;
     bool isOptimized = false;
     MinMaxAnimationCurves editorCurves;
 
@@ -117,7 +117,8 @@ inline float EvaluateInMode(const MinMaxCurve& curve, ParticleSystemCurveEvalMod
 
 /// The mode of a pass over three curves (x, y, z) that share one loop.
 inline ParticleSystemCurveEvalMode ThreeAxisEvalMode(const MinMaxCurve& x, const MinMaxCurve& y, const MinMaxCurve& z) {
-    if (x.minMaxState == kMMCScalar && y.minMaxState == kMMCScalar && z.minMaxState == kMMCScalar) return kEMScalar;
+    if (x.minMaxState == kMMCConstant && y.minMaxState == kMMCConstant && z.minMaxState == kMMCConstant)
+        return kEMScalar;
     if (!(x.isOptimized && y.isOptimized && z.isOptimized)) return kEMSlow;
     if (x.UsesMinCurve() && y.UsesMinCurve() && z.UsesMinCurve()) return kEMOptimizedMinMax;
     return kEMOptimized;

@@ -6,7 +6,7 @@ ColorRGBA32 MinMaxGradient::Evaluate(float t, uint32_t weight) const {
     switch (minMaxState) {
         case kMMGColor: return maxColor;
         case kMMGGradient: return maxGradient.Evaluate(t);
-        case kMMGRandomBetweenTwoColors: return Blend(minColor, maxColor, weight);
+        case kMMGTwoColors: return Blend(minColor, maxColor, weight);
         default: return Blend(minGradient.Evaluate(t), maxGradient.Evaluate(t), weight);
     }
 }
@@ -14,14 +14,14 @@ ColorRGBA32 MinMaxGradient::Evaluate(float t, uint32_t weight) const {
 MinMaxGradientEvalMode MinMaxGradient::EvalMode() const {
     switch (minMaxState) {
         case kMMGGradient: return kGEMGradient;
-        case kMMGRandomBetweenTwoGradients: return kGEMGradientMinMax;
+        case kMMGTwoGradients: return kGEMGradientMinMax;
         default: return kGEMSlow;
     }
 }
 
 void MinMaxGradient::InitializeOptimized(OptimizedMinMaxGradient& out) const {
     maxGradient.InitializeOptimized(out.max);
-    if (minMaxState == kMMGRandomBetweenTwoGradients) minGradient.InitializeOptimized(out.min);
+    if (minMaxState == kMMGTwoGradients) minGradient.InitializeOptimized(out.min);
 }
 
 ColorRGBA32 EvaluateRandomGradient(const OptimizedMinMaxGradient& g, float t, uint32_t weight) {

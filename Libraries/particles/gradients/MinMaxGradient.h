@@ -9,8 +9,8 @@ namespace KPS {
 enum MinMaxGradientState : int16_t {
     kMMGColor = 0,
     kMMGGradient = 1,
-    kMMGRandomBetweenTwoColors = 2,
-    kMMGRandomBetweenTwoGradients = 3,
+    kMMGTwoColors = 2,
+    kMMGTwoGradients = 3,
 };
 
 /// How the colour modules evaluate a gradient in their particle loops; chosen once per update.

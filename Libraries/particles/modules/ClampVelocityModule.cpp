@@ -26,7 +26,7 @@ float dampTo(float value, float limit, float damping) {
 
 // The per-axis limit takes its mode from x alone once x is not constant.
 ParticleSystemCurveEvalMode perAxisMode(const MinMaxCurve& x, const MinMaxCurve& y, const MinMaxCurve& z) {
-    if (x.minMaxState == kMMCScalar) return kEMScalar;
+    if (x.minMaxState == kMMCConstant) return kEMScalar;
     if (!(x.isOptimized && y.isOptimized && z.isOptimized)) return kEMSlow;
     return x.UsesMinCurve() ? kEMOptimizedMinMax : kEMOptimized;
 }

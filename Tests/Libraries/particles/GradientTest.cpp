@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "particles/gradients/MinMaxGradient.h"
+#include "particles/io/JsonRead.h"
+#include "particles/io/StreamedBinaryRead.h"
+#include "particles/io/StreamedBinaryWrite.h"
 
 namespace KPS {
 namespace {
@@ -73,18 +76,42 @@ TEST(Gradient, OptimisedFormMergesKeyTimes) {
     EXPECT_NEAR(quarter.a, 152, 1);
 }
 
+TEST(Gradient, StoredCountsAreCutToEightAndOnlyJsonRepairsFewerThanTwo) {
+    GradientNEW json;
+    JsonRead text(R"({"m_NumColorKeys": 200, "m_NumAlphaKeys": 0, "atime0": 9, "atime1": 7})");
+    json.Transfer(text);
+    EXPECT_EQ(json.m_NumColorKeys, 8);
+    EXPECT_EQ(json.m_NumAlphaKeys, 2);
+    EXPECT_EQ(json.atime[0], 0);
+    EXPECT_EQ(json.atime[1], 65535);
+
+    GradientNEW written;
+    written.m_NumColorKeys = 0;
+    written.m_NumAlphaKeys = 200;
+    written.keys[0] = {10, 20, 30, 40};
+    StreamedBinaryWrite out;
+    written.Transfer(out);
+    ASSERT_EQ(out.bytes().size(), 66u);
+    GradientNEW binary;
+    StreamedBinaryRead in(out.bytes());
+    binary.Transfer(in);
+    EXPECT_EQ(binary.m_NumColorKeys, 0);
+    EXPECT_EQ(binary.m_NumAlphaKeys, 8);
+    EXPECT_EQ(binary.Evaluate(0.5f).r, 255);  // no colour keys: red, green and blue stay white
+}
+
 TEST(MinMaxGradient, StatesAndModes) {
     MinMaxGradient g;
     g.minColor = {0, 0, 0, 0};
     g.maxColor = {200, 200, 200, 200};
-    g.minMaxState = kMMGRandomBetweenTwoColors;
+    g.minMaxState = kMMGTwoColors;
     EXPECT_EQ(g.Evaluate(0.3f, 0), g.minColor);
     EXPECT_EQ(g.Evaluate(0.3f, 255), ColorRGBA32(199, 199, 199, 199));
     std::swap(g.minColor, g.maxColor);
     EXPECT_EQ(g.Evaluate(0.3f, 255), ColorRGBA32(0, 0, 0, 0));
     EXPECT_EQ(g.EvalMode(), kGEMSlow);
 
-    g.minMaxState = kMMGRandomBetweenTwoGradients;
+    g.minMaxState = kMMGTwoGradients;
     g.maxGradient = redToBlue();
     OptimizedMinMaxGradient optimised;
     g.InitializeOptimized(optimised);

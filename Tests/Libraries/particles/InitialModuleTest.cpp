@@ -50,7 +50,7 @@ TEST(InitialModule, DefaultsLeaveVelocitiesAlone) {
 
 TEST(InitialModule, DrawsColourWeightAndSeedFromTheGenerator) {
     InitialFixture f;
-    f.module.startColor.minMaxState = kMMGRandomBetweenTwoColors;
+    f.module.startColor.minMaxState = kMMGTwoColors;
     f.module.startColor.minColor = {0, 0, 0, 0};
     Rand mirror(7);
     f.start(3);

@@ -30,7 +30,7 @@ struct MotionFixture {
 };
 
 void setConstant(MinMaxCurve& curve, float value) {
-    curve.minMaxState = kMMCScalar;
+    curve.minMaxState = kMMCConstant;
     curve.scalar = value;
 }
 

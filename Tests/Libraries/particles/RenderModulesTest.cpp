@@ -42,7 +42,7 @@ TEST(ColorModule, MultipliesByTheColour) {
 
     ParticleSystemParticle record;
     record.randomSeed = 5;
-    module.gradient.minMaxState = kMMGRandomBetweenTwoColors;
+    module.gradient.minMaxState = kMMGTwoColors;
     module.gradient.minColor = {0, 0, 0, 0};
     module.gradient.maxColor = {255, 255, 255, 255};
     uint32_t single = 0xFFFFFFFFu;
