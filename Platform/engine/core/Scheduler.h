@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <map>
@@ -54,6 +55,31 @@ public:
     /// False already while a timer's last call runs.
     bool isScheduled(Target target, std::string_view key) const;
 
+    /// Timers named by a member function of their target, which may be any class. Each member is a key of its own,
+    /// apart from the text keys; arming it again replaces it, as with a key.
+    template <typename T>
+    using Member = void (T::*)(float);
+    template <typename T>
+    void schedule(T* target, Member<T> member, Timing timing) {
+        schedule(target, memberKey(member), [target, member](float dt) { (target->*member)(dt); }, timing);
+    }
+    template <typename T>
+    void schedule(T* target, Member<T> member, float interval = 0) {
+        schedule(target, member, Timing{.interval = interval});
+    }
+    template <typename T>
+    void scheduleOnce(T* target, Member<T> member, float delay, bool paused = false) {
+        schedule(target, member, Timing{.repeat = 0, .delay = delay, .paused = paused});
+    }
+    template <typename T>
+    void unschedule(T* target, Member<T> member) {
+        unschedule(target, memberKey(member));
+    }
+    template <typename T>
+    bool isScheduled(T* target, Member<T> member) const {
+        return isScheduled(target, memberKey(member));
+    }
+
     /// A target has one per-frame update; a second one replaces it.
     void scheduleUpdate(Target target, Callback callback, int priority = 0, bool paused = false,
                         const Ref* holder = nullptr);
@@ -76,6 +102,19 @@ public:
     void update(float dt);
 
 private:
+    /// A text key that no caller's own key looks like: a control character, then the member pointer's bytes in hex.
+    template <typename T>
+    static std::string memberKey(Member<T> member) {
+        unsigned char bytes[sizeof(member)];
+        std::memcpy(bytes, &member, sizeof(member));
+        std::string key = "\x01";
+        for (unsigned char byte : bytes) {
+            key += "0123456789abcdef"[byte >> 4];
+            key += "0123456789abcdef"[byte & 15];
+        }
+        return key;
+    }
+
     struct Entry;
     struct TargetState {
         std::map<std::string, Entry*, std::less<>> timers;

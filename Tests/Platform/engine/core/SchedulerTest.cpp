@@ -119,3 +119,23 @@ TEST_F(SchedulerTest, PoolTasksRunInOrderAndCompleteOnTheMainThread) {
     step();
     EXPECT_EQ(calls, "abc");
 }
+
+TEST_F(SchedulerTest, MemberTimersAreKeysOfTheirOwnOnAPlainObject) {
+    struct Clock {
+        std::string calls;
+        void tick(float) {
+            calls += 't';
+            if (calls.size() == 3) Scheduler::getInstance()->unschedule(this, &Clock::tick);
+        }
+        void chime(float) { calls += 'c'; }
+    } clock;
+    scheduler.schedule(&clock, &Clock::tick);
+    scheduler.scheduleOnce(&clock, &Clock::chime, 0.05f);
+    scheduler.schedule(&clock, "tick", note('k'), {.repeat = 0});
+    EXPECT_TRUE(scheduler.isScheduled(&clock, &Clock::tick));
+    for (int frame = 0; frame < 5; ++frame) step();
+    EXPECT_EQ(clock.calls, "tttc");
+    EXPECT_EQ(calls, "k");
+    EXPECT_FALSE(scheduler.isScheduled(&clock, &Clock::tick));
+    EXPECT_FALSE(scheduler.isScheduled(&clock, &Clock::chime));
+}
