@@ -19,6 +19,8 @@
 #include "tarvenn_sdk/TarVennClass/util/TarvennFile.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennTool.h"
 #include "tarvenn_sdk/TarVennClass/GTUser/GTUser.h"
+#include "tarvenn_sdk/TarVennClass/UserBehavior/UserBehaviorData.h"
+#include "tarvenn_sdk/TarVennClass/core/ShotRecord.h"
 
 namespace {
 
@@ -123,7 +125,8 @@ void TarvennSdk::_initGDPRAndRemaining() {
     TarvennPlatform::setReturnLevelType(_levelType);
     TarvennTool::setStartTime(kGameMark);
     TarvennTool::setStartTime("LaunchTime");
-    // TODO(wire): UserBehaviorData::sendUserInfo(), then sendGameOutInfo(true)
+    UserBehaviorData::getInstance()->sendUserInfo();
+    UserBehaviorData::getInstance()->sendGameOutInfo(true);
     vuzAnalytics::VuzGoogleAnalytics::getInstance();
     requestConfigDataFromServer();
     vuzlog::confirmLoggingState();
@@ -156,7 +159,10 @@ void TarvennSdk::applicationDidEnterBackground() {
     // TODO(wire): ad::AdTimeCountUtils::getInstance()->onAppPause()
     bookPlayTime();
     // TODO(wire): GameTimeDataMonitor::onApplicationPause(), then LevelActionStatistics::getInstance()->onPause()
-    // TODO(wire): UserBehaviorData::sendUserInfo(), sendGameOutInfo(false), sendPlayLevelInfo()
+    auto* behavior = UserBehaviorData::getInstance();
+    behavior->sendUserInfo();
+    behavior->sendGameOutInfo(false);
+    behavior->sendPlayLevelInfo();
     // TODO(wire): TarvennRetained::getInstance()->applicationOnPause()
     // TODO(wire): skip the pause event while ad::AdUtils::getAdShowing() or getAdShowingVideo()
     vuzAnalytics::VuzGoogleAnalytics::getInstance()->onAppPause();
@@ -189,34 +195,62 @@ void TarvennSdk::levelStart(int level) {
     TarvennTool::setStartTime(kLevelMark);
     TarvennFile::getInstance()->addPlayNumForLevel(level);
     // TODO(wire): GameTimeDataMonitor::onLeverStartOrEnd()
-    // TODO(wire): UserBehaviorData::resetCurShootStepNum(), setCurLevelStar(0), setCurGameState(0), resetCurAreaVer2(),
-    // sendPlayLevelInfo()
+    auto* behavior = UserBehaviorData::getInstance();
+    behavior->resetCurShootStepNum();
+    behavior->setCurLevelStar(0);
+    behavior->setCurGameState(0);
+    behavior->resetCurAreaVer2();
+    behavior->sendPlayLevelInfo();
 }
 
-void TarvennSdk::levelEnd([[maybe_unused]] int level, [[maybe_unused]] int result) {
+void TarvennSdk::levelEnd([[maybe_unused]] int level, int result) {
     // TODO(wire): ad::AdConfig::autoCheckPrivacyBanner(level)
     const int levelSeconds = secondsSince(kLevelMark);
     TarvennFile::getInstance()->addLevelTotalTimeSec(levelSeconds);
-    // TODO(wire): UserBehaviorData::setCurPlayLevelTimeSec(levelSeconds), setCurGameState(result), sendPlayLevelInfo()
+    auto* behavior = UserBehaviorData::getInstance();
+    behavior->setCurPlayLevelTimeSec(levelSeconds);
+    behavior->setCurGameState(result);
+    behavior->sendPlayLevelInfo();
     bookPlayTime();
-    // TODO(wire): UserBehaviorData::sendUserInfo(), sendGameOutInfo(false)
+    behavior->sendUserInfo();
+    behavior->sendGameOutInfo(false);
     // TODO(wire): GameTimeDataMonitor::onLeverStartOrEnd()
     TarvennTool::setStartTime(kGameMark);
 }
 
 void TarvennSdk::levelShootStart() {
-    // TODO(wire): UserBehaviorData::addCurShootStepNum()
+    auto* behavior = UserBehaviorData::getInstance();
+    behavior->addCurShootStepNum();
     TarvennTool::setStartTimeMsec(kShotMark);
-    // TODO(wire): UserBehaviorData::setCurPlayLevelTimeSec(secondsSince(kLevelMark)), resetCurMoveTimeMsecString(),
-    // resetCurClickSwapNum(), resetCurShootCollisionNum(), resetCurShootExplodeNum(), resetCurShootDropNum(),
-    // resetCurContinueShootNum(), resetCurShootScoreNum()
+    behavior->setCurPlayLevelTimeSec(secondsSince(kLevelMark));
+    behavior->resetCurMoveTimeMsecString();
+    behavior->resetCurClickSwapNum();
+    behavior->resetCurShootCollisionNum();
+    behavior->resetCurShootExplodeNum();
+    behavior->resetCurShootDropNum();
+    behavior->resetCurContinueShootNum();
+    behavior->resetCurShootScoreNum();
     // TODO(wire): GameTimeDataMonitor::onLeverStartOrEnd()
 }
 
 void TarvennSdk::levelShootEnd() {
-    // TODO(wire): UserBehaviorData::addLevelInfoForShootStep(current level, its play count, ShotRecord::toString()),
-    // the record filled from UserBehaviorData and TarvennTool::getIntervalTimeMsecForStart(kShotMark)
-    // TODO(wire): GameTimeDataMonitor::onLeverStartOrEnd(), then UserBehaviorData::resetCurAreaVer2()
+    auto* behavior = UserBehaviorData::getInstance();
+    const ShotRecord shot{
+        .number = behavior->getCurShootStepNum(),
+        .milliseconds = TarvennTool::getIntervalTimeMsecForStart(kShotMark),
+        .moveTimes = behavior->getCurMoveTimeMsecString(),
+        .touchedMin = behavior->getCurAreaMinVec2(),
+        .touchedMax = behavior->getCurAreaMaxVec2(),
+        .swaps = behavior->getCurClickSwapNum(),
+        .collisions = behavior->getCurShootCollisionNum(),
+        .explosions = behavior->getCurShootExplodeNum(),
+        .drops = behavior->getCurShootDropNum(),
+        .continuedShots = behavior->getCurContinueShootNum(),
+    };
+    const int level = TarvennUserData::getCurLevel();
+    behavior->addLevelInfoForShootStep(level, TarvennUserData::getPlayNumForLevel(level), shot.toString());
+    // TODO(wire): GameTimeDataMonitor::onLeverStartOrEnd()
+    behavior->resetCurAreaVer2();
 }
 
 void TarvennSdk::setLogMode(bool on) {
