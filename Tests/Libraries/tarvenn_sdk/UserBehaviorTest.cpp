@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "SdkFixture.h"
@@ -22,6 +24,8 @@ protected:
         configure("[services]\nstatistics=" + server.url() + "\n");
         server.reply("*", {.body = "{}"});
         TarvennSdk::getInstance()->setIsUserBehaviorData(true);
+        // From here the clocks move only with the steps, so shots last exactly what the test lets pass.
+        support::step(0);
     }
 
     /// The reports that reached the gateway since the last call, as act and decoded JSON text.
@@ -40,11 +44,13 @@ protected:
         return found;
     }
 
-    /// Lets the requests reach the gateway and their answers come back.
+    /// Lets the requests reach the gateway, and gives their answers a moment to come back.
     void settle(size_t expected) {
         EXPECT_TRUE(support::waitUntil([&] { return server.requests().size() >= _seen + expected; }));
-        support::runFor(0.1);
+        (void)support::waitUntil([] { return false; }, kAnswerWait);
     }
+
+    static constexpr double kAnswerWait = 0.3;
 
     static UserBehaviorData* behavior() { return UserBehaviorData::getInstance(); }
 
@@ -79,9 +85,8 @@ TEST_F(UserBehavior, TheUserReportCarriesTheDeviceUntilTheGatewayConfirmsItWithT
 
     server.reply("*", {.body = R"({"status":1})"});
     behavior()->sendUserInfo();
-    settle(1);
+    EXPECT_TRUE(support::waitUntil([&] { return file->isDeviceInfoSendFinished(); }));
     EXPECT_NE(reports().at(0).second.find("deviceInfo"), std::string::npos);
-    EXPECT_TRUE(file->isDeviceInfoSendFinished());
     behavior()->sendUserInfo();
     settle(1);
     EXPECT_EQ(reports().at(0).second.find("deviceInfo"), std::string::npos);
@@ -173,7 +178,9 @@ TEST_F(UserBehavior, ALevelPlayReportListsEachShotAndTheOutcome) {
     }
     sdk->levelEnd(3, 1);
     settle(2);
-    const auto sent = reports();
+    auto sent = reports();
+    // The two go at once, so the gateway may see either first.
+    std::ranges::sort(sent, std::greater{});
     ASSERT_EQ(sent.size(), 2u) << "the level play and the user; this run was never armed for the login report";
     EXPECT_EQ(sent[0].first, "503");
     const std::string shots = "1,500,250,300@80,300,120,310,1,0,0,4,0,2,500,250,300@80,300,120,310,1,0,0,4,0@";
