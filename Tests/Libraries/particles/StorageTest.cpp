@@ -4,6 +4,9 @@
 
 #include "particles/core/Rand.h"
 #include "particles/storage/ParticleSystemParticles.h"
+#include "particles/system/ParticleSystemReadOnlyState.h"
+#include "particles/system/ParticleSystemState.h"
+#include "particles/system/RecordEmit.h"
 
 namespace KPS {
 namespace {
@@ -30,6 +33,23 @@ TEST(ParticleStore, StartsEmptyAndAddsWithFreshAnimatedValues) {
     EXPECT_EQ(store.animatedVelocity[0], engine::Vec3(0));
     EXPECT_EQ(store.emitAccumulator[1][0], 0);
     EXPECT_EQ(store.startLifetime[0], 6);
+}
+
+TEST(ParticleStore, KillingFillsTheHoleWithTheLastParticle) {
+    ParticleSystemParticles store;
+    for (int i = 0; i < 5; ++i) store.AddParticle(record(static_cast<float>(i + 1)));
+    const ParticleSystemReadOnlyState settings;
+    ParticleSystemState state(nullptr);  // no death sub-emitters
+    size_t count = 5;
+    KillParticle(settings, state, store, 2, count);
+    EXPECT_EQ(count, 4u);
+    EXPECT_EQ(store.array_size(), 5u);  // the caller resizes
+    EXPECT_EQ(store.position[2].x, 5);
+    EXPECT_EQ(store.randomSeed[2], 5u);
+    KillParticle(settings, state, store, 3, count);  // the last one: only the count drops
+    EXPECT_EQ(count, 3u);
+    const float kept[] = {1, 2, 5};
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(store.position[i].x, kept[i]) << i;
 }
 
 TEST(ParticleStore, AccumulatorsFollowTheirCountUpToTwo) {
