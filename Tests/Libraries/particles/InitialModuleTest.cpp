@@ -87,6 +87,17 @@ TEST(InitialModule, InheritedValuesScaleTheStartValues) {
     EXPECT_FLOAT_EQ(f.ps.lifetime[1], 1.6f);  // 2 x 4 / 5
 }
 
+TEST(InitialModule, ADurationOfZeroStartsAtTheEndOfTheCurves) {
+    InitialFixture f;
+    f.settings.lengthInSec = 0;  // as a setter stores it, unclamped
+    f.module.startLifetime.minMaxState = kMMCCurve;
+    const Keyframe keys[] = {{0, 0, 2, 2}, {1, 2, 2, 2}};  // lifetime 2u
+    f.module.startLifetime.maxCurve().Assign(std::begin(keys), std::end(keys));
+    f.module.startLifetime.Rebuild();
+    f.start(1, 0);
+    EXPECT_FLOAT_EQ(f.ps.lifetime[0], 2);
+}
+
 TEST(InitialModule, SeedsFromTheGlobalCounterWhenUnset) {
     ResetGlobalRandomSeed();
     ParticleSystemReadOnlyState settings;
