@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
+#include "particles/modules/SizeModules.h"
 #include "particles/modules/SubEmitterModules.h"
 #include "particles/modules/UVModule.h"
 #include "particles/render/ParticleSystemRenderer.h"
@@ -201,6 +203,43 @@ TEST(SubEmitters, BirthChildrenAreFedByTheParentsParticles) {
     EXPECT_EQ(children[2]->GetParticleCount(), 0u);  // the store has accumulators for two
     children[1]->Play();
     EXPECT_TRUE(children[1]->GetState().emissionStopped);  // a sub-emitter ignores Play
+}
+
+TEST(SubEmitters, AnInheritedSizeIsTheParentParticlesOwn) {
+    // The parent's size module picks a random share of the size per particle, from the particle's seed; a child that
+    // inherits the size sees each parent particle's own share.
+    engine::RefPtr<RParticleSystem> parent = quietSystem();
+    parent->GetInitialModule().startLifetime.scalar = 10;
+    addBurst(*parent, 0, 2);
+    SizeModule& sizes = parent->GetSizeModule();
+    sizes.enabled = true;
+    sizes.curve.minMaxState = kMMCTwoConstants;
+    sizes.curve.maxCurve().GetKey(0).value = 1;
+    sizes.curve.minCurve().GetKey(0).value = 0;
+    sizes.curve.Rebuild();
+    engine::RefPtr<RParticleSystem> child = quietSystem(5);
+    child->GetSubEmitterModule().enabled = true;
+    child->GetSubEmitterModule().SetInherit(kInheritSize, true);
+    child->GetEmissionModule().GetEmissionData().rate.scalar = 50;
+    child->GetInitialModule().startLifetime.scalar = 10;
+    parent->addChild(child.get());
+    child->AwakeFromLoad();
+    parent->AwakeFromLoad();
+    frames(3, 0.02f);
+    const ParticleSystemParticles& born = child->GetParticles();
+    ASSERT_GE(born.array_size(), 2u);
+    std::vector<float> expected;
+    for (size_t i = 0; i < 2; ++i) {
+        ParticleSystemParticle record;
+        record.randomSeed = parent->GetParticles().randomSeed[i];
+        float size = 1;
+        sizes.UpdateSingle(record, true, size);
+        expected.push_back(size);
+    }
+    ASSERT_NE(expected[0], expected[1]);
+    for (size_t i = 0; i < born.array_size(); ++i) {
+        EXPECT_TRUE(born.size[i] == expected[0] || born.size[i] == expected[1]) << i << " " << born.size[i];
+    }
 }
 
 TEST(SubEmitters, DeathChildrenFireTheirBurstsOncePerDeath) {
