@@ -19,6 +19,7 @@
 #include "tarvenn_sdk/TarVennClass/util/TarvennFile.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennTool.h"
 #include "tarvenn_sdk/TarVennClass/GTUser/GTUser.h"
+#include "tarvenn_sdk/TarVennClass/Retained/TarvennRetained.h"
 #include "tarvenn_sdk/TarVennClass/UserBehavior/UserBehaviorData.h"
 #include "tarvenn_sdk/TarVennClass/core/ShotRecord.h"
 
@@ -97,10 +98,10 @@ void TarvennSdk::_initBaseComponents([[maybe_unused]] int userGroup, int abValue
     // TODO(wire): getInstance() of ad::AdWorthUtils, ad::AdWorthDataUtils, ad::event::AdWorthEventDataUtils and
     // ad::event::AdWorthEventUtils
     CountryUtils::getInstance()->init();
-    // TODO(wire): TarvennRetained::getInstance()->init()
+    TarvennRetained::getInstance()->init();
     gtuser2::GTUser::getInstance()->setup(userGroup);
     // TODO(wire): adsource::AdSourceUtils::getInstance()->requestAllSource()
-    // TODO(wire): TarvennRetained::getInstance()->setGroup1_10(userGroup)
+    TarvennRetained::getInstance()->setGroup1_10(userGroup);
 }
 
 bool TarvennSdk::_needsAppLovinMAXPreInit() const {

@@ -1,5 +1,6 @@
 #include "java/Class.h"
 #include "tarvenn_sdk/TarVennClass/platform/TarvennPlatform.h"
+#include "tarvenn_sdk/TarVennClass/Retained/TarvennRetained.h"
 
 using java::kPlatform;
 
@@ -104,8 +105,8 @@ constexpr float kImpressionsPerPrice = 1000;
 kPlatform.call("sendAdjustAdRevenue", revenue / kImpressionsPerPrice, first, second, third);
 }
 
-void TarvennPlatform::setReturnIntSpareListForIndex(int /*index*/, int /*value*/) {
-// TODO(wire): TarvennRetained::setIntSpare(index, value)
+void TarvennPlatform::setReturnIntSpareListForIndex(int index, int value) {
+TarvennRetained::getInstance()->setIntSpare(index, value);
 }
 
 void TarvennPlatform::handSendReturnRequest() {
@@ -113,10 +114,10 @@ resetReturnSendDay();
 // TODO(wire): TarvennRetained::handSendRequest()
 }
 
-void TarvennPlatform::setReturnLevelType(int /*levelType*/) {
-// TODO(wire): TarvennRetained::setLevelType(levelType)
+void TarvennPlatform::setReturnLevelType(int levelType) {
+TarvennRetained::getInstance()->setLevelType(levelType);
 }
 
 void TarvennPlatform::resetReturnSendDay() {
-// TODO(wire): TarvennRetained::resetSendDay()
+TarvennRetained::getInstance()->resetSendDay();
 }
