@@ -20,8 +20,7 @@ uint32_t evaluateStartColor(const MinMaxGradient& gradient, float u, uint32_t we
     switch (gradient.minMaxState) {
         case kMMGColor: return gradient.maxColor.Packed();
         case kMMGGradient: return gradient.maxGradient.Evaluate(u).Packed();
-        case kMMGTwoColors:
-            return BlendPacked(gradient.minColor.Packed(), gradient.maxColor.Packed(), weight);
+        case kMMGTwoColors: return BlendPacked(gradient.minColor.Packed(), gradient.maxColor.Packed(), weight);
         default:
             return BlendPacked(gradient.minGradient.Evaluate(u).Packed(), gradient.maxGradient.Evaluate(u).Packed(),
                                weight);
