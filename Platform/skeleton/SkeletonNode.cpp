@@ -1,6 +1,7 @@
 #include "skeleton/SkeletonNode.h"
 
 #include <array>
+#include <utility>
 
 #include "engine/render/Renderer.h"
 #include "skeleton/SkeletonBinary.h"
@@ -22,7 +23,11 @@ void SkeletonNode::releaseSkeleton() {
 }
 
 bool SkeletonNode::setUp(SkeletonData* data, bool ownsData, Atlas* atlas, bool ownsAtlas) {
+    // What is handed back in stays alive: its ownership passes to the new set-up.
+    if (data && data == _data) ownsData = std::exchange(_ownsData, false) || ownsData;
+    if (atlas && atlas == _atlas) ownsAtlas = std::exchange(_ownsAtlas, false) || ownsAtlas;
     releaseSkeleton();
+    _regions.clear();
     _atlas = atlas, _ownsAtlas = ownsAtlas && atlas;
     if (data) {
         _data = data, _ownsData = ownsData;
@@ -104,6 +109,12 @@ void SkeletonNode::update(float seconds) {
     _skeleton->updateWorldTransform();
 }
 
+const Atlas::Region* SkeletonNode::regionOf(const RegionAttachment& attachment) {
+    const auto [found, added] = _regions.try_emplace(&attachment, nullptr);
+    if (added) found->second = _atlas->findRegion(attachment.path);
+    return found->second;
+}
+
 void SkeletonNode::onEnter() {
     Node::onEnter();
     scheduleUpdate();
@@ -117,16 +128,13 @@ void SkeletonNode::draw(Renderer* renderer, const Mat4& transform, uint32_t /*fl
     _atlas->loadTextures();
     const Color3B& tint = getDisplayedColor();
     const float opacity = getDisplayedOpacity() / 255.f;
-    struct Run {
-        Texture* texture;
-        size_t first, count;
-    };
-    std::vector<Run> runs;
+    std::vector<Run>& runs = _runs;
+    runs.clear();
     for (const int slotIndex : _skeleton->drawOrder()) {
         const Skeleton::Slot& slot = _skeleton->slots()[slotIndex];
         const RegionAttachment* attachment = slot.attachment;
         if (!attachment) continue;
-        const Atlas::Region* region = _atlas->findRegion(attachment->path);
+        const Atlas::Region* region = regionOf(*attachment);
         if (!region) continue;
         Texture* texture = _atlas->getPages()[region->page].texture.get();
         if (!texture || region->originalWidth <= 0 || region->originalHeight <= 0) continue;

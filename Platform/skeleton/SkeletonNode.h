@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/render/RenderCommand.h"
@@ -83,6 +84,15 @@ private:
     std::unique_ptr<AnimationState> _state;
     float _timeScale = 1;
 
+    const Atlas::Region* regionOf(const RegionAttachment& attachment);
+
+    /// Each attachment's atlas region, found once; null for one the atlas lacks.
+    std::unordered_map<const RegionAttachment*, const Atlas::Region*> _regions;
+    struct Run {
+        engine::Texture* texture;
+        size_t first, count;
+    };
+    std::vector<Run> _runs;  // Neighbouring regions of one page, drawn by one command.
     std::vector<engine::Quad> _quads;
     std::vector<engine::QuadCommand> _commands;
     int _drawnRegions = 0;

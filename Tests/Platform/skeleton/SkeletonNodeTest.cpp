@@ -76,6 +76,20 @@ TEST(SkeletonNodes, FilesThatDoNotLoadLeaveTheNodeEmpty) {
     delete atlas;
 }
 
+TEST(SkeletonNodes, NewDataKeepsTheAtlasItOwns) {
+    support::Stage stage;
+    fixture::writeArmAssets();
+    engine::RefPtr<SkeletonNode> node = spine::SkeletonAnimation::createWithBinaryFile("arm.skel", "arm.atlas");
+    Atlas* atlas = node->getAtlas();
+    auto* data = SkeletonBinary::read(fixture::armFile(), "arm").release();
+    ASSERT_TRUE(node->initWithData(data, true));
+    EXPECT_EQ(node->getAtlas(), atlas);
+    EXPECT_TRUE(node->ownsAtlas());
+    EXPECT_EQ(atlas->getRegions().size(), 3u);
+    ASSERT_TRUE(node->initWithData(data, true));  // The same data again is not freed under the node.
+    EXPECT_EQ(node->getSkeletonData()->bones.size(), 3u);
+}
+
 TEST(SkeletonNodes, FileReloadingWaitsForBothNames) {
     support::Stage stage;
     fixture::writeArmAssets();
