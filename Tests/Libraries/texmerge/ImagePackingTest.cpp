@@ -1,0 +1,141 @@
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/FileUtils.h"
+#include "engine/core/Plist.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "support/Sandbox.h"
+#include "support/Time.h"
+#include "texmerge/pack/ImagePacking.h"
+
+namespace {
+
+engine::Image solid(int w, int h, uint8_t alpha = 255) {
+    std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4, 0);
+    for (size_t i = 0; i < rgba.size(); i += 4) rgba[i] = rgba[i + 3] = alpha;
+    return engine::Image(w, h, engine::PixelFormat::RGBA8888, rgba);
+}
+
+TEST(ImagePacking, TrimKeepsAMarginAndTheParity) {
+    engine::Image image = solid(10, 10, 0);
+    image.getData()[(3 * 10 + 2) * 4 + 3] = 255;
+    pkr::Sprite s;
+    ASSERT_TRUE(pkr::deal_single_img_metrics(image, s, true));
+    EXPECT_EQ(std::tie(s.src_x, s.src_y, s.width, s.height), std::make_tuple(0, 1, 4, 4));
+    EXPECT_EQ(std::tie(s.offset_x, s.offset_y), std::make_tuple(-3, 2));
+    EXPECT_EQ(std::tie(s.source_width, s.source_height), std::make_tuple(10, 10));
+
+    pkr::Sprite empty;
+    pkr::deal_single_img_metrics(solid(6, 4, 0), empty, true);
+    EXPECT_EQ(std::tie(empty.width, empty.height, empty.offset_x, empty.offset_y), std::make_tuple(1, 1, 0, 0));
+}
+
+TEST(ImagePacking, UnpremultiplyStaysWithinEightBits) {
+    uint8_t pixels[] = {100, 50, 0, 128, 9, 9, 9, 0, 200, 10, 0, 100};
+    pkr::unpremultiplyAlpha(pixels, 3, 1);
+    const uint8_t expected[] = {198, 99, 0, 128, 9, 9, 9, 0, 255, 25, 0, 100};
+    EXPECT_TRUE(std::equal(std::begin(pixels), std::end(pixels), std::begin(expected)));
+}
+
+struct Reports {
+    std::vector<int> statuses;
+    pkr::CallBackParam last;
+};
+
+Reports packAndWait(const pkr::PackCfg& cfg) {
+    auto reports = std::make_shared<Reports>();
+    pkr::packImages(cfg, [reports](pkr::CallBackParam* param) {
+        reports->statuses.push_back(param->status);
+        reports->last = *param;
+    });
+    EXPECT_TRUE(support::waitUntil([&] {
+        return !reports->statuses.empty() && (reports->statuses.back() == 1 || reports->statuses.back() == 5);
+    }));
+    return *reports;
+}
+
+class ImagePackingFiles : public testing::Test {
+protected:
+    void SetUp() override {
+        assets = support::useEmptyAssets();
+        ASSERT_TRUE(solid(30, 20).saveToFile((assets / "a.png").string()));
+        ASSERT_TRUE(solid(20, 20).saveToFile((assets / "b.png").string()));
+        support::writeAsset("broken.png", "not a picture");
+        // A source atlas of two 8 x 8 frames on a 16 x 8 texture.
+        ASSERT_TRUE(solid(16, 8).saveToFile((assets / "sheet.png").string()));
+        support::writeAsset("sheet.plist", R"(<plist version="1.0"><dict><key>frames</key><dict>
+            <key>f1.png</key><dict><key>textureRect</key><string>{{0,0},{8,8}}</string>
+              <key>spriteOffset</key><string>{0,0}</string><key>spriteSourceSize</key><string>{8,8}</string>
+              <key>textureRotated</key><false/></dict>
+            <key>f2.png</key><dict><key>textureRect</key><string>{{8,0},{8,8}}</string>
+              <key>spriteOffset</key><string>{0,0}</string><key>spriteSourceSize</key><string>{8,8}</string>
+              <key>textureRotated</key><false/></dict>
+            <key>nokeys.png</key><dict><key>spriteOffset</key><string>{0,0}</string></dict>
+            </dict><key>metadata</key><dict><key>format</key><integer>3</integer>
+            <key>realTextureFileName</key><string>sheet.png</string></dict></dict></plist>)");
+        out = support::scratchFolder().string() + "/";
+    }
+
+    std::filesystem::path assets;
+    std::string out;
+};
+
+TEST_F(ImagePackingFiles, WritesAtlasesAndReportsTwice) {
+    pkr::PackCfg cfg;
+    cfg.plists = {{"sheet.plist", {}}};
+    cfg.images = {"a.png", "b.png", "broken.png", "missing.png"};
+    cfg.name = "merged";
+    cfg.out_dir = out;
+    const Reports reports = packAndWait(cfg);
+    EXPECT_EQ(reports.statuses, (std::vector<int>{0, 1}));
+    ASSERT_EQ(reports.last.plist_files, std::vector<std::string>{out + "merged.plist"});
+    EXPECT_TRUE(std::filesystem::exists(out + "merged.png"));
+    const auto plist = engine::plist::parse(engine::FileUtils::getInstance()->getStringFromFile(out + "merged.plist"));
+    ASSERT_TRUE(plist);
+    std::set<std::string> names;
+    for (const auto& [name, frame] : (*plist)["frames"].asMap()) names.insert(name);
+    // The undecodable image and the frame without its rectangle are left out; the rest are there.
+    EXPECT_EQ(names, (std::set<std::string>{"a.png", "b.png", "f1.png", "f2.png"}));
+
+    pkr::cacheParamsImages(reports.last);
+    EXPECT_NE(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("f2.png"), nullptr);
+}
+
+TEST_F(ImagePackingFiles, SplitsIntoNumberedAtlases) {
+    pkr::PackCfg cfg;
+    cfg.images = {"a.png", "b.png"};
+    cfg.plists = {{"sheet.plist", {"f1.png", "absent.png"}}};
+    cfg.padding = 6;  // packing sizes 38 x 28, 28 x 28 and 16 x 16 in bins of 40 x 40
+    cfg.width = cfg.height = 48;
+    cfg.name = "m";
+    cfg.out_dir = out;
+    const Reports reports = packAndWait(cfg);
+    ASSERT_EQ(reports.last.image_files.size(), 3u);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(std::filesystem::exists(out + "m-" + std::to_string(i) + ".png")) << i;
+}
+
+TEST_F(ImagePackingFiles, FailedWritesAndEmptyRequests) {
+    pkr::PackCfg cfg;
+    cfg.images = {"a.png"};
+    cfg.name = "m";
+    cfg.out_dir = out + "no/such/folder/";
+    EXPECT_EQ(packAndWait(cfg).statuses, std::vector<int>{5});
+
+    cfg.out_dir = out;
+    cfg.layout_only = true;
+    const Reports layout = packAndWait(cfg);
+    EXPECT_EQ(layout.statuses, (std::vector<int>{4, 1}));
+    EXPECT_EQ(layout.last.sizes.size(), 1u);
+    EXPECT_TRUE(layout.last.plist_files.empty());
+    EXPECT_FALSE(std::filesystem::exists(out + "m.png"));
+
+    bool called = false;
+    pkr::PackCfg nothing;
+    nothing.images = {"missing.png"};
+    pkr::packImages(nothing, [&](pkr::CallBackParam*) { called = true; });
+    support::runFor(0.1);
+    EXPECT_FALSE(called);
+}
+
+}  // namespace
