@@ -64,7 +64,7 @@ PolygonClippingNode* PolygonClippingNode::createWithFile(const std::string& path
 }
 
 bool PolygonClippingNode::init() {
-    _shape = DrawNode::create();
+    _shape = PolygonStencilShape::create();
     setStencil(_shape);
     return ClippingNode::init();
 }
@@ -105,10 +105,7 @@ void PolygonClippingNode::setShape(Points points, bool close, bool clockwise) {
     if (close && !points.empty()) points.pop_back();
     if (clockwise) std::ranges::reverse(points);
     _triangles = triangulate(std::move(points));
-    _shape->clear();
-    for (size_t i = 0; i < _triangles.size(); i += 3) {
-        _shape->drawSolidPoly(std::span(_triangles).subspan(i, 3), Color4F(Color3B::kWhite));
-    }
+    _shape->setTriangles(_triangles);
 }
 
 void PolygonClippingNode::setDebugVertsEnabled(bool enabled) {

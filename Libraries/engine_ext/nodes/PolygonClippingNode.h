@@ -2,6 +2,7 @@
 
 #include "engine/render/ClippingNode.h"
 #include "engine/render/DrawNode.h"
+#include "engine_ext/nodes/PolygonStencilShape.h"
 
 /// Clips its children to a polygon in its own space, which may be concave.
 class PolygonClippingNode : public engine::ClippingNode {
@@ -34,7 +35,7 @@ private:
     std::string _file;
     Points _points;
     Points _triangles;
-    engine::RefPtr<engine::DrawNode> _shape;
+    engine::RefPtr<PolygonStencilShape> _shape;
     engine::RefPtr<engine::DrawNode> _outline;
     bool _debugEnabled = false;
 };
