@@ -11,8 +11,13 @@ namespace engine {
 /// broken before each is turned into visual order.
 class BidiText {
 public:
-    /// With `resolve` off the text is taken to be in visual order already.
-    BidiText(std::u32string_view text, bool resolve);
+    enum class Direction {
+        Visual,       ///< The text is in visual order already and is left as it is.
+        Auto,         ///< Each paragraph takes the direction of its first strong letter.
+        RightToLeft,  ///< Each paragraph reads right to left, whatever it starts with.
+    };
+
+    BidiText(std::u32string_view text, Direction direction);
 
     /// As long as the text given; a letter that went into a ligature has become U+FEFF.
     const std::u32string& getShaped() const { return _shaped; }
@@ -20,7 +25,7 @@ public:
     void toVisualOrder(std::span<size_t> line) const;
 
 private:
-    void resolveParagraph(size_t begin, size_t end);
+    void resolveParagraph(size_t begin, size_t end, Direction direction);
 
     std::u32string _shaped;
     std::vector<int8_t> _levels;  ///< Odd for right-to-left; empty when nothing is.

@@ -84,6 +84,7 @@ void Label::adaptToScript() {
     TextLocalizer* localizer = TextLocalizer::installed();
     const bool needsShaping = _kind == Kind::BitmapFont && localizer && scriptOf(_givenText) == Script::Arabic;
     _text = needsShaping ? localizer->shapeArabic(_givenText) : _givenText;
+    _shapedRightToLeft = needsShaping;
     updateLayout();
 }
 

@@ -160,6 +160,7 @@ private:
 
     std::string _givenText;  ///< Before Arabic shaping.
     std::string _text;
+    bool _shapedRightToLeft = false;  ///< `_text` is `_givenText` shaped into visual order as one line.
     std::string _templateText;
 
     Kind _kind = Kind::SystemFont;

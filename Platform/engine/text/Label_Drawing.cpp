@@ -74,7 +74,15 @@ void Label::updateLayout() {
     if (_text.empty() || !(style.scale > 0)) {
         *_layout = {.width = _dimensions.width, .height = _dimensions.height};
     } else {
-        *_layout = TextLayout::arrange(BidiText(base::utf8::toUtf32Lossy(_text), !_bitmapFont), getFont(), style);
+        using Direction = BidiText::Direction;
+        const Direction direction = _bitmapFont ? Direction::Visual : Direction::Auto;
+        *_layout = TextLayout::arrange(BidiText(base::utf8::toUtf32Lossy(_text), direction), getFont(), style);
+        if (_shapedRightToLeft && _layout->lineCount > 1) {
+            // The shaped text is one line in visual order, so breaking it would put the last line read on top.
+            // Lines are broken in reading order instead, and each is turned into visual order on its own.
+            const BidiText given(base::utf8::toUtf32Lossy(_givenText), Direction::RightToLeft);
+            *_layout = TextLayout::arrange(given, getFont(), style);
+        }
     }
     Vec2 size(_layout->width, _layout->height);
     if (_bitmapFont) size = alignToPagePixels(*_layout, _dimensions);

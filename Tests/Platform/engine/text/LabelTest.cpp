@@ -1,9 +1,12 @@
 #include "engine/text/Label.h"
 
+#include "base/Utf8.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "engine/text/BidiText.h"
 #include "engine/text/BitmapFontDescription.h"
 #include "engine/text/FontMerger.h"
+#include "engine/text/TextLocalizer.h"
 #include "support/LogCapture.h"
 #include "support/stage/BlockFont.h"
 #include "support/stage/Stage.h"
@@ -178,4 +181,49 @@ TEST(Label, TakesTheMergedFontOnceItsAreaIsMerged) {
     service.merged = true;
     Node::processNode(label, "home");
     EXPECT_EQ(label->getBMFontFilePath(), "merged.fnt");
+}
+
+TEST(Label, WrapsBitmapArabicWithItsFirstLineOnTop) {
+    // Shapes and reorders a whole text as one line, as the string tables do for bitmap fonts.
+    static struct : TextLocalizer {
+        std::string getString(const std::string& key, const LocalizationModel&) override { return key; }
+        std::string getString(const std::string& key, const LocalizationModelV2&) override { return key; }
+        bool getStringAndFont(const std::string&, const LocalizationModelV2&, const LocalizationModel&,
+                              const LocalizationFonts&, std::string&, std::string&) override {
+            return false;
+        }
+        bool usesOptionalFont(const LocalizationModelV2&, const LocalizationModel&) override { return false; }
+        std::string shapeArabic(const std::string& text) override {
+            const BidiText bidi(base::utf8::toUtf32Lossy(text), BidiText::Direction::RightToLeft);
+            std::vector<size_t> order(bidi.getShaped().size());
+            for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+            bidi.toVisualOrder(order);
+            std::string visual;
+            for (const size_t i : order) base::utf8::append(visual, bidi.getShaped()[i]);
+            return visual;
+        }
+    } localizer;
+    TextLocalizer::install(&localizer);
+
+    // A word of three letters, then one of one: each letter is a block 10 wide and 20 high.
+    const std::string text = "\u0628\u062A\u062B \u062C";
+    std::u32string letters = BidiText(base::utf8::toUtf32Lossy(text), BidiText::Direction::RightToLeft).getShaped();
+    std::erase(letters, U' ');
+    support::writeBlockFont("arabic", letters);
+    Stage stage(Stage::kOffscreenGL, {100, 100});
+    Label* label = atCorner(stage, Label::createWithBMFont("arabic.fnt", text));
+    label->setHorizontalAlignment(TextHAlignment::Right);
+    label->setDimensions(30, 0);
+    ASSERT_EQ(label->getContentSize(), Size(30, 40));
+
+    const Image screen = stage.screenshot();
+    EXPECT_EQ(Stage::pixelOf(screen, 5, 30), Color3B::kWhite);  // The first word fills the top line.
+    EXPECT_EQ(Stage::pixelOf(screen, 5, 10), Color3B::kBlack);
+    EXPECT_EQ(Stage::pixelOf(screen, 25, 10), Color3B::kWhite);  // The second keeps to the right below it.
+
+    // Unwrapped, the text is drawn just as the string tables shaped it.
+    label->setDimensions(0, 0);
+    EXPECT_EQ(label->getContentSize(), Size(50, 20));
+    EXPECT_EQ(countPixels(stage.screenshot(), Color3B::kWhite), 4 * 10 * 20);
+    TextLocalizer::install(nullptr);
 }

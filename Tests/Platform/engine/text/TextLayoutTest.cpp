@@ -19,7 +19,7 @@ struct GridFont : FontMetrics {
 
 TextLayout arrange(std::u32string_view text, const TextStyle& style) {
     GridFont font;
-    return TextLayout::arrange(BidiText(text, true), font, style);
+    return TextLayout::arrange(BidiText(text, BidiText::Direction::Auto), font, style);
 }
 
 /// The letters from left to right, with "|" between lines.
@@ -53,6 +53,26 @@ TEST(TextLayout, BreaksLinesWhereAReaderWould) {
     };
     for (const auto& c : cases) EXPECT_EQ(linesOf(arrange(c.text, {.width = 50})), c.lines);
     EXPECT_EQ(linesOf(arrange(U"abc def", {.width = 50, .wrap = false})), "abc def");
+}
+
+TEST(TextLayout, KeepsDigitsAndLatinInReadingOrderInsideRightToLeftLines) {
+    using Direction = BidiText::Direction;
+    const struct {
+        const char32_t* text;
+        Direction direction;
+        const char* lines;
+    } cases[] = {
+        // Beh beh, 12, abc: the Arabic word is read first, so it is on the right of the first line.
+        {U"\u0628\u0628 12 abc", Direction::Auto, "12 \uFE90\uFE91|abc"},
+        {U"\u0628\u0628 12 abc", Direction::RightToLeft, "12 \uFE90\uFE91|abc"},
+        {U"ab \u0628", Direction::Auto, "ab \uFE8F"},
+        {U"ab \u0628", Direction::RightToLeft, "\uFE8F ab"},
+        {U"ab 12", Direction::RightToLeft, "ab 12"},  // Digits after Latin join its run.
+    };
+    for (const auto& c : cases) {
+        GridFont font;
+        EXPECT_EQ(linesOf(TextLayout::arrange(BidiText(c.text, c.direction), font, {.width = 50})), c.lines);
+    }
 }
 
 TEST(TextLayout, MeasuresAndAligns) {
