@@ -50,6 +50,22 @@ bool SkeletonNode::initWithBinaryFile(const std::string& skeletonFile, Atlas* at
     return setUp(data.release(), true, atlas, false);
 }
 
+void SkeletonNode::setDataFile(const std::string& path) {
+    _dataFile = path;
+    changeSkeleton(_dataFile, _atlasFile, 1);
+}
+
+void SkeletonNode::setAtlasFile(const std::string& path) {
+    _atlasFile = path;
+    changeSkeleton(_dataFile, _atlasFile, 1);
+}
+
+void SkeletonNode::changeSkeleton(const std::string& dataFile, const std::string& atlasFile, float scale) {
+    if (dataFile.empty() || atlasFile.empty()) return;
+    releaseSkeleton();
+    initWithBinaryFile(dataFile, atlasFile, scale);
+}
+
 bool SkeletonNode::initWithData(SkeletonData* data, bool ownsData) { return setUp(data, ownsData, _atlas, false); }
 
 TrackEntry* SkeletonNode::setAnimation(int track, const std::string& name, bool loop) {

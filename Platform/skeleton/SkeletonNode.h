@@ -30,6 +30,14 @@ public:
     /// Run after every initialisation, also a failed one; subclasses extend it.
     virtual void initialize() {}
 
+    /// File-based reloading, as scene files set it: each stores its path, and the skeleton loads once both are known.
+    void setDataFile(const std::string& path);
+    void setAtlasFile(const std::string& path);
+    const std::string& getDataFile() const { return _dataFile; }
+    const std::string& getAtlasFile() const { return _atlasFile; }
+    /// Nothing unless both names are given; otherwise drops what the node owns and loads the two files again.
+    void changeSkeleton(const std::string& dataFile, const std::string& atlasFile, float scale);
+
     bool hasSkeleton() const { return _skeleton != nullptr; }
     Skeleton* getSkeleton() const { return _skeleton.get(); }
     SkeletonData* getSkeletonData() const { return _data; }
@@ -71,9 +79,19 @@ public:
     ~SkeletonNode() override;
 
 protected:
+    /// An autoreleased node of kind T, after `init(node)`; empty when that fails.
+    template <typename T, typename Init>
+    static T* made(Init init) {
+        T* node = engine::autoreleased(new T());
+        init(*node);
+        return node;
+    }
+
     /// Drops the skeleton and whatever of it the node owns.
     void releaseSkeleton();
     bool setUp(SkeletonData* data, bool ownsData, Atlas* atlas, bool ownsAtlas);
+
+    std::string _dataFile, _atlasFile;
 
 private:
     SkeletonData* _data = nullptr;

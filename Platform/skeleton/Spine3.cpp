@@ -16,11 +16,6 @@ const skeleton::RegionAttachment* missingRegion(const SkeletonData& data, const 
     return nullptr;
 }
 
-template <typename Node>
-Node* autoreleasedNode() {
-    return engine::autoreleased(new Node());
-}
-
 }  // namespace
 
 SkeletonData* SkeletonBinary::readSkeletonDataFile(const std::string& file) {
@@ -36,42 +31,22 @@ SkeletonData* SkeletonBinary::readSkeletonDataFile(const std::string& file) {
     return data.release();
 }
 
-SkeletonAnimation* SkeletonAnimation::create() { return autoreleasedNode<SkeletonAnimation>(); }
+SkeletonAnimation* SkeletonAnimation::create() {
+    return made<SkeletonAnimation>([](SkeletonAnimation&) {});
+}
 
 SkeletonAnimation* SkeletonAnimation::createWithBinaryFile(const std::string& skeletonFile,
                                                            const std::string& atlasFile, float scale) {
-    auto* node = create();
-    node->initWithBinaryFile(skeletonFile, atlasFile, scale);
-    return node;
+    return made<SkeletonAnimation>([&](auto& node) { node.initWithBinaryFile(skeletonFile, atlasFile, scale); });
 }
 
 SkeletonAnimation* SkeletonAnimation::createWithBinaryFile(const std::string& skeletonFile, Atlas* atlas,
                                                            float scale) {
-    auto* node = create();
-    node->initWithBinaryFile(skeletonFile, atlas, scale);
-    return node;
+    return made<SkeletonAnimation>([&](auto& node) { node.initWithBinaryFile(skeletonFile, atlas, scale); });
 }
 
 SkeletonAnimation* SkeletonAnimation::createWithData(SkeletonData* data, bool ownsData) {
-    auto* node = create();
-    node->initWithData(data, ownsData);
-    return node;
-}
-
-void SkeletonAnimation::setDataFile(const std::string& path) {
-    _dataFile = path;
-    changeSkeleton(_dataFile, _atlasFile, 1);
-}
-
-void SkeletonAnimation::setAtlasFile(const std::string& path) {
-    _atlasFile = path;
-    changeSkeleton(_dataFile, _atlasFile, 1);
-}
-
-void SkeletonAnimation::changeSkeleton(const std::string& dataFile, const std::string& atlasFile, float scale) {
-    if (dataFile.empty() || atlasFile.empty()) return;
-    releaseSkeleton();
-    initWithBinaryFile(dataFile, atlasFile, scale);
+    return made<SkeletonAnimation>([&](auto& node) { node.initWithData(data, ownsData); });
 }
 
 std::vector<std::pair<std::string, int>> SkeletonAnimation::getDrawOrderSlots() const {

@@ -46,19 +46,8 @@ public:
 
     Version version() const override { return Version::V3; }
 
-    /// File-based reloading, as scene files set it: the skeleton loads once both names are known.
-    void setDataFile(const std::string& path);
-    void setAtlasFile(const std::string& path);
-    const std::string& getDataFile() const { return _dataFile; }
-    const std::string& getAtlasFile() const { return _atlasFile; }
-    /// Nothing unless both names are given; otherwise drops what the node owns and loads the two files again.
-    void changeSkeleton(const std::string& dataFile, const std::string& atlasFile, float scale);
-
     /// Slots back to front, each with its name and its index in the setup order.
     std::vector<std::pair<std::string, int>> getDrawOrderSlots() const;
-
-private:
-    std::string _dataFile, _atlasFile;
 };
 
 /// The timeline action for 3.x skeleton nodes.

@@ -14,59 +14,35 @@ bool SkeletonRenderer::spineFileAvailable(const std::string& skeletonFile, const
     return reader.succeeded();
 }
 
-SkeletonAnimation* SkeletonAnimation::create() { return engine::autoreleased(new SkeletonAnimation()); }
+SkeletonAnimation* SkeletonAnimation::create() {
+    return made<SkeletonAnimation>([](SkeletonAnimation&) {});
+}
 
 SkeletonAnimation* SkeletonAnimation::createWithBinaryFile(const std::string& skeletonFile,
                                                            const std::string& atlasFile, float scale) {
-    auto* node = create();
-    node->initWithBinaryFile(skeletonFile, atlasFile, scale);
-    return node;
+    return made<SkeletonAnimation>([&](auto& node) { node.initWithBinaryFile(skeletonFile, atlasFile, scale); });
 }
 
 SkeletonAnimation* SkeletonAnimation::createWithData(SkeletonData* data, bool ownsData) {
-    auto* node = create();
-    node->initWithData(data, ownsData);
-    return node;
-}
-
-void SkeletonAnimation::setDataFile(const std::string& path) {
-    _dataFile = path;
-    changeSkeleton(_dataFile, _atlasFile, 1);
-}
-
-void SkeletonAnimation::setAtlasFile(const std::string& path) {
-    _atlasFile = path;
-    changeSkeleton(_dataFile, _atlasFile, 1);
-}
-
-void SkeletonAnimation::changeSkeleton(const std::string& dataFile, const std::string& atlasFile, float scale) {
-    if (dataFile.empty() || atlasFile.empty()) return;
-    releaseSkeleton();
-    initWithBinaryFile(dataFile, atlasFile, scale);
+    return made<SkeletonAnimation>([&](auto& node) { node.initWithData(data, ownsData); });
 }
 
 EditorSkeletonAnimation* EditorSkeletonAnimation::create() {
-    return engine::autoreleased(new EditorSkeletonAnimation());
+    return made<EditorSkeletonAnimation>([](EditorSkeletonAnimation&) {});
 }
 
 EditorSkeletonAnimation* EditorSkeletonAnimation::createWithData(SkeletonData* data, bool ownsData) {
-    auto* node = create();
-    node->initWithData(data, ownsData);
-    return node;
+    return made<EditorSkeletonAnimation>([&](auto& node) { node.initWithData(data, ownsData); });
 }
 
 EditorSkeletonAnimation* EditorSkeletonAnimation::createWithBinaryFile(const std::string& file, Atlas* atlas,
                                                                        float scale) {
-    auto* node = create();
-    node->initWithBinaryFile(file, atlas, scale);
-    return node;
+    return made<EditorSkeletonAnimation>([&](auto& node) { node.initWithBinaryFile(file, atlas, scale); });
 }
 
 EditorSkeletonAnimation* EditorSkeletonAnimation::createWithBinaryFile(const std::string& file,
                                                                        const std::string& atlasFile, float scale) {
-    auto* node = create();
-    node->initWithBinaryFile(file, atlasFile, scale);
-    return node;
+    return made<EditorSkeletonAnimation>([&](auto& node) { node.initWithBinaryFile(file, atlasFile, scale); });
 }
 
 void EditorSkeletonAnimation::setAnimationScale(float scale) {

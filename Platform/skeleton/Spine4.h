@@ -33,17 +33,6 @@ public:
     static SkeletonAnimation* createWithBinaryFile(const std::string& skeletonFile, const std::string& atlasFile,
                                                    float scale = 1);
     static SkeletonAnimation* createWithData(SkeletonData* data, bool ownsData = false);
-
-    /// Each stores its path and reloads once both are known.
-    void setDataFile(const std::string& path);
-    void setAtlasFile(const std::string& path);
-    const std::string& getDataFile() const { return _dataFile; }
-    const std::string& getAtlasFile() const { return _atlasFile; }
-    /// Nothing when either path is empty; otherwise drops what the node owns and loads the two files again.
-    void changeSkeleton(const std::string& dataFile, const std::string& atlasFile, float scale);
-
-protected:
-    std::string _dataFile, _atlasFile;
 };
 
 /// A 4.2 skeleton posed frame by frame by scene timelines: idle unless told to play, it knows its animation and skin

@@ -8,18 +8,6 @@
 
 using namespace engine;
 
-namespace {
-
-template <typename Init>
-QCoreSpine* made(Init init, bool forwardEvents) {
-    auto* node = autoreleased(new QCoreSpine());
-    init(*node);
-    if (forwardEvents) node->setContent();
-    return node;
-}
-
-}  // namespace
-
 QCoreSpine* QCoreSpine::createSpine(const std::string& name, float) {
     return createSpine(name + ".skel", name + ".atlas");
 }
@@ -30,22 +18,28 @@ QCoreSpine* QCoreSpine::createSpine(const std::string& skeletonFile, const std::
 
 QCoreSpine* QCoreSpine::createWithBinaryFile(const std::string& skeletonFile, const std::string& atlasFile,
                                              float scale) {
-    return made([&](QCoreSpine& node) { node.initWithBinaryFile(skeletonFile, atlasFile, scale); }, true);
+    return made<QCoreSpine>([&](QCoreSpine& node) {
+        node.initWithBinaryFile(skeletonFile, atlasFile, scale);
+        node.setContent();
+    });
 }
 
 QCoreSpine* QCoreSpine::createWithBinaryFile(const std::string& skeletonFile, spine::Atlas* atlas, float scale) {
-    return made([&](QCoreSpine& node) { node.initWithBinaryFile(skeletonFile, atlas, scale); }, true);
+    return made<QCoreSpine>([&](QCoreSpine& node) {
+        node.initWithBinaryFile(skeletonFile, atlas, scale);
+        node.setContent();
+    });
 }
 
 QCoreSpine* QCoreSpine::createShared(const char* atlasFile, const std::string& name, float scale) {
     spine::Atlas* atlas = SpineCache::getInstance()->getAtlasByName(atlasFile, false);
     spine::SkeletonData* data = atlas ? SpineCache::getInstance()->getSkeletonDataByName(name + ".skel", atlas) : nullptr;
-    return made(
+    return made<QCoreSpine>(
         [&](QCoreSpine& node) {
             if (data) node.initWithSharedData(data, atlas);  // Never from absent data: the node stays empty.
             node.setScale(scale);
-        },
-        true);
+            node.setContent();
+        });
 }
 
 QCoreSpine* QCoreSpine::createSpineBubble(const std::string& name, float scale) {
@@ -59,7 +53,7 @@ QCoreSpine* QCoreSpine::createSpineUI(const std::string& name, float scale) {
 }
 
 QCoreSpine* QCoreSpine::createWithData(spine::SkeletonData* data, bool ownsData) {
-    return made([&](QCoreSpine& node) { node.initWithData(data, ownsData); }, false);
+    return made<QCoreSpine>([&](QCoreSpine& node) { node.initWithData(data, ownsData); });
 }
 
 void QCoreSpine::setContent() {
