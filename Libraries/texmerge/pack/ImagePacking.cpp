@@ -119,7 +119,7 @@ void Image_st::CreateImages(const std::string& plist, const std::vector<std::str
     }
 }
 
-void packImages(const PackCfg& cfg, std::function<void(CallBackParam*)> callback) {
+bool packImages(const PackCfg& cfg, std::function<void(CallBackParam*)> callback) {
     auto* files = engine::FileUtils::getInstance();
     std::vector<Image_st> list;
     for (const ImagesInPlist& source : cfg.plists) {
@@ -129,7 +129,7 @@ void packImages(const PackCfg& cfg, std::function<void(CallBackParam*)> callback
         const std::string fullPath = files->fullPathForFilename(name);
         if (!fullPath.empty()) list.push_back(Image_st::CreateOneImage(fullPath, name));
     }
-    if (list.empty()) return;
+    if (list.empty()) return false;
 
     auto job = std::make_shared<Params>();
     job->images = std::move(list);
@@ -160,6 +160,7 @@ void packImages(const PackCfg& cfg, std::function<void(CallBackParam*)> callback
             saveParamsFiles(*job);
         },
         [job] { report(*job); });
+    return true;
 }
 
 void deal_trim_metrics(const engine::Image& image, Sprite& s) {

@@ -12,8 +12,8 @@
 /// a worker, and reports on the main thread, once to cache the atlases and once to say the files are written.
 namespace pkr {
 
-/// Returns at once. Nothing is queued, and no report comes, when no picture is found.
-void packImages(const PackCfg& cfg, std::function<void(CallBackParam*)> callback);
+/// Returns at once. Nothing is queued, no report comes and false is returned when no picture is found.
+bool packImages(const PackCfg& cfg, std::function<void(CallBackParam*)> callback);
 
 /// Puts each atlas of a report into the texture and sprite-frame caches.
 void cacheParamsImages(const CallBackParam& param);
