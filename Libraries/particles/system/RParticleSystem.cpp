@@ -306,6 +306,8 @@ void RParticleSystem::setTextureWithRect(engine::Texture* newTexture, const engi
         updateBlendFunc();
         uvModule->framesDirty = true;
     }
+    // A material draws its own geometry; its vertex info stays the whole texture.
+    if (useMaterialFile) return;
     const bool square = !rotated && rect.origin.x == 0 && rect.origin.y == 0 && offset.x == 0 && offset.y == 0 &&
                         std::fabs(untrimmedSize.width - untrimmedSize.height) < kSquareTolerance &&
                         std::fabs(rect.size.width - untrimmedSize.width) < kSquareTolerance &&

@@ -239,6 +239,14 @@ TEST(Properties, TexturesKeepTheBlendingConsistent) {
     engine::RefPtr<RParticleSystem> square = RParticleSystem::create();
     square->setTexture(picture(32, 32, true).get());
     EXPECT_FALSE(square->getUseQuadVertexInfo());
+
+    // With a material the texture changes, but the quads keep the vertex info they had.
+    engine::RefPtr<RParticleSystem> material = RParticleSystem::create();
+    material->setUseMaterialFile(true);
+    material->setTexture(picture(100, 50, true).get());
+    EXPECT_NE(material->getTexture(), nullptr);
+    EXPECT_FALSE(material->getUseQuadVertexInfo());
+    EXPECT_EQ(material->getQuadVertexInfo().extents[2], 1.0f);
 }
 
 TEST(Properties, PremultipliedTexturesDarkenTheColourByItsAlpha) {
