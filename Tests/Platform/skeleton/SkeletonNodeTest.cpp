@@ -133,6 +133,21 @@ TEST(EditorSkeleton, ShowsAFrame) {
     EXPECT_THAT(upperRotation(*node), FloatNear(0, 1e-4));
 }
 
+TEST(EditorSkeleton, ReloadsAtItsScaleOnceBothPathsAreKnown) {
+    support::Stage stage;
+    fixture::writeArmAssets();
+    engine::RefPtr<spine4::EditorSkeletonAnimation> node = spine4::EditorSkeletonAnimation::create();
+    node->setAnimationScale(2);  // Only stored.
+    node->setDataFile("arm.skel");
+    node->setAtlasFile("arm.atlas");
+    EXPECT_FALSE(node->hasSkeleton());  // The editor node stores paths without loading.
+    node->setAnimationScale(3);
+    ASSERT_TRUE(node->hasSkeleton());
+    EXPECT_FLOAT_EQ(node->getSkeletonData()->bones[1].x, 30);
+    EXPECT_THAT(node->getAnimationNames(), ElementsAre("swing", "lift"));
+    EXPECT_FALSE(node->isAutoPlay());
+}
+
 TEST(EditorSkeleton, AutoPlayPlaysOnFromTheFrame) {
     support::Stage stage;
     fixture::writeArmAssets();
