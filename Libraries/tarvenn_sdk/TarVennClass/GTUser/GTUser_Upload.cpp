@@ -2,6 +2,7 @@
 
 #include "engine/core/UserDefault.h"
 #include "tarvenn_sdk/TarVennClass/Retained/DeviceIdUtils.h"
+#include "tarvenn_sdk/TarVennClass/Retained/TarvennRetained.h"
 #include "tarvenn_sdk/TarVennClass/GTUser/GTUser.h"
 #include "tarvenn_sdk/TarVennClass/net/GameToolNet.h"
 #include "tarvenn_sdk/TarVennClass/net/ServerSendController.h"
@@ -35,7 +36,9 @@ void GTUser::_sendDataToServer() {
     if (!_loadCurrentDayIndex()) return;
     if (!ServerSendController::getInstance()->isSendCheckOk(ServerSendController::USER_STATISTICS)) return;
     _writeMirrorKeys();
-    // TODO(wire): TarvennRetained::resetSendDay, then handSendRequest
+    // Every run that passes the pacing asks for a fresh retention report.
+    TarvennRetained::getInstance()->resetSendDay();
+    TarvennRetained::getInstance()->handSendRequest();
     if (!_isGTStatisticsUser()) return;
 
     const std::vector<int> days = _takeSendDayIndex();

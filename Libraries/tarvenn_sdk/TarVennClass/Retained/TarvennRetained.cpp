@@ -89,18 +89,15 @@ void TarvennRetained::init() {
 
     // The platform side's notices, for the life of the process.
     auto* events = engine::EventDispatcher::getInstance();
-    events->addListener("NetworkOnChange", [](engine::CustomEvent& event) {
+    events->addListener("NetworkOnChange", [this](engine::CustomEvent& event) {
         const auto* text = static_cast<const std::string*>(event.userData);
-        if (!text || base::toInt(*text) != 1) return;
-        // TODO(wire): when TarvennRetained::isIntervalSendDayFinished(), TarvennRetained::sendRequest(false)
+        if (text && base::toInt(*text) == 1 && isIntervalSendDayFinished()) sendRequest(false);
     });
     events->addListener("resetSendDay", [this](engine::CustomEvent&) { resetSendDay(); });
-    events->addListener("handSendRequest", [](engine::CustomEvent&) {
-        // TODO(wire): when TarvennRetained::isIntervalSendDayFinished(), TarvennRetained::sendRequest(true)
-    });
+    events->addListener("handSendRequest", [this](engine::CustomEvent&) { handSendRequest(); });
     events->addListener("resetSendDayAndhandSendRequest", [this](engine::CustomEvent&) {
         resetSendDay();
-        // TODO(wire): when TarvennRetained::isIntervalSendDayFinished(), TarvennRetained::sendRequest(true)
+        handSendRequest();
     });
 }
 

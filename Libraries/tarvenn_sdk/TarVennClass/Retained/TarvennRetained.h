@@ -65,11 +65,37 @@ public:
     void setSendGoogleIdFinished();
     /// Forgets on which day a report was last accepted.
     void resetSendDay();
+
+    // The reports to the retention gateway, and the foreground bookkeeping that feeds the day counters.
+    /// Reports when due, then counts the entry.
+    void applicationOnResume();
+    /// Books the stay, then reports when due.
+    void applicationOnPause();
+    /// Counts a login when the last exit lies more than two minutes back, and reports the last login day once a
+    /// later day has begun.
+    void enterGame();
+    /// Books the seconds of the stay to the day of the exit.
+    void exitGame();
+    /// Whether today's retention report is still to be accepted.
+    bool isIntervalSendDayFinished();
+    void handSendRequest();
+    /// With `markToday`, marks today in the return days, and an acceptance counts as today's report.
+    void sendRequest(bool markToday);
+    void sendEverydayRequest();
+    /// Learns the server's clock, one request at a time; the reply then sends the report.
+    void saveTimeForServer();
+    int getSendDay();
+    void setSendDay();
+    long getServerLoginDate();
+    void putServerLoginDate(long value);
+    int getCurIntervalLoginDay() const;
+    int getIntervalLoginDayForDay(int day) const { return day - _clientLoginDay; }
+    void setLastLoginDay(int day);
+    static int _f2i_1000(float value);
     int getReportRetryCount() const { return _reportRetryCount; }
     int getLastLoginDay() const { return _lastLoginDay; }
     int64_t getEnterGameTime() const { return _enterGameTime; }
     int64_t getExitGameTime() const { return _exitGameTime; }
-    int64_t getServerLoginDate() const { return _serverLoginDate; }
     int getTotalMemory() const { return _totalMemory; }
     bool isSavingTimeForServer() const { return _isSavingTimeForServer; }
 
@@ -96,6 +122,9 @@ private:
     void _startAsNewInstall();
     void _clearSendDay();
     void _saveDayMap(const char* key, const base::Json::Object& map) const;
+    /// Loads the server time when it is not known in memory; false while there is none.
+    bool _hasServerLoginDate();
+    base::Json::Array _reportItems(bool markToday, std::string& deviceId);
     static void _loadDayMap(const char* key, base::Json::Object& map);
 
     int32_t _firstVersionCode = 0;

@@ -131,7 +131,7 @@ void TarvennSdk::_initGDPRAndRemaining() {
     vuzAnalytics::VuzGoogleAnalytics::getInstance();
     requestConfigDataFromServer();
     vuzlog::confirmLoggingState();
-    // TODO(wire): TarvennRetained::getInstance()->applicationOnResume()
+    TarvennRetained::getInstance()->applicationOnResume();
     // TODO(wire): the install session. With an IDFATool::getIDFAForUnity(): UnityEventManager::setNewEventRecordSession
     // (now) and SendSessionEvent({id, 1, "android", package, now, setting "UnityEventsSaveKey_InstallTime", 1}).
     // Without: UnityEventManager::UnityS2SSendLog("SendSessionEvent_ParaIDFAError_" + random user id + "_" + now)
@@ -164,7 +164,7 @@ void TarvennSdk::applicationDidEnterBackground() {
     behavior->sendUserInfo();
     behavior->sendGameOutInfo(false);
     behavior->sendPlayLevelInfo();
-    // TODO(wire): TarvennRetained::getInstance()->applicationOnPause()
+    TarvennRetained::getInstance()->applicationOnPause();
     // TODO(wire): skip the pause event while ad::AdUtils::getAdShowing() or getAdShowingVideo()
     vuzAnalytics::VuzGoogleAnalytics::getInstance()->onAppPause();
     _isFromBackground = true;
@@ -181,7 +181,7 @@ void TarvennSdk::applicationWillEnterForeground() {
     // TODO(wire): ad::AdWorthLogSender::onAppResume()
     TarvennTool::setStartTime(kGameMark);
     // TODO(wire): ad::AdTimeCountUtils::getInstance()->onAppResume()
-    // TODO(wire): TarvennRetained::getInstance()->applicationOnResume()
+    TarvennRetained::getInstance()->applicationOnResume();
     // TODO(wire): UnityEventManager::GetUnityEventManager()->scanUnityEventLogSend()
     vuzlog::onResume();
     TRHotUpdate::HotUpdateController::getInstance()->onResume();

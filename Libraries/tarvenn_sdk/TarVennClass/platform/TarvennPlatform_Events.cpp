@@ -111,7 +111,7 @@ TarvennRetained::getInstance()->setIntSpare(index, value);
 
 void TarvennPlatform::handSendReturnRequest() {
 resetReturnSendDay();
-// TODO(wire): TarvennRetained::handSendRequest()
+TarvennRetained::getInstance()->handSendRequest();
 }
 
 void TarvennPlatform::setReturnLevelType(int levelType) {
