@@ -1,6 +1,7 @@
-// Every screen and popup, the dormant ones too, at the three shapes of phone that the game is laid out for. Nothing
-// that it shows may leave the window. With BUBBLE_SCREENSHOTS set to a folder, each is also saved there as a picture;
-// BUBBLE_SCREENSHOTS_LANGUAGE chooses another language than English.
+// Every screen and popup, the dormant ones too, at the three shapes of phone that the game is laid out for, and in
+// each language that the game ships at the first of them. Nothing that it shows may leave the window, and no
+// character may be missing from its font. With BUBBLE_SCREENSHOTS set to a folder, each is also saved there as a
+// picture; BUBBLE_SCREENSHOTS_LANGUAGE puts every phone in that language instead.
 
 #include <cstdlib>
 #include <filesystem>
@@ -44,15 +45,21 @@ struct Screen {
     double settle = 1;
 };
 
-class EveryScreen : public testing::TestWithParam<int> {
+struct Phone {
+    int height;
+    const char* language;
+};
+
+class EveryScreen : public testing::TestWithParam<Phone> {
 protected:
     void SetUp() override {
         const char* folder = std::getenv("BUBBLE_SCREENSHOTS");
         if (folder) _folder = folder;
         if (!_folder.empty()) std::filesystem::create_directories(_folder);
         for (int level = 0; level < 5; ++level) MPlayerData::saveProgress(level, 100, 3);
-        const char* language = std::getenv("BUBBLE_SCREENSHOTS_LANGUAGE");
-        game.emplace(GameOptions{.draw = true, .height = GetParam(), .language = language ? language : "en"});
+        const char* chosen = std::getenv("BUBBLE_SCREENSHOTS_LANGUAGE");
+        _language = chosen ? chosen : GetParam().language;
+        game.emplace(GameOptions{.draw = true, .height = GetParam().height, .language = _language});
     }
     void TearDown() override { EXPECT_EQ(engine::MissingAssets::list(), std::vector<std::string>()); }
 
@@ -75,7 +82,8 @@ protected:
 
     void shoot(const std::string& name) {
         if (_folder.empty()) return;
-        game->runLine("shot " + (_folder / (name + "_" + std::to_string(GetParam()) + ".png")).string());
+        const std::string file = name + "_" + std::to_string(GetParam().height) + "_" + _language + ".png";
+        game->runLine("shot " + (_folder / file).string());
     }
 
     /// Lists and maps cut their content to their own frame.
@@ -105,6 +113,7 @@ protected:
 
 private:
     std::filesystem::path _folder;
+    std::string _language;
 };
 
 template <typename Popup>
@@ -211,6 +220,11 @@ TEST_P(EveryScreen, InALevel) {
     visit({{"win", [](Game&) { GameWinUI::getInstance()->show(24, 0, 3, 1, 50); }, 1.5}});
 }
 
-INSTANTIATE_TEST_SUITE_P(Heights, EveryScreen, testing::Values(1136, 1400, 960));
+INSTANTIATE_TEST_SUITE_P(Phones, EveryScreen,
+                         testing::Values(Phone{1136, "en"}, Phone{1400, "en"}, Phone{960, "en"}, Phone{1136, "zh"},
+                                         Phone{1136, "ar"}),
+                         [](const auto& phone) {
+                             return std::to_string(phone.param.height) + "_" + phone.param.language;
+                         });
 
 }  // namespace
