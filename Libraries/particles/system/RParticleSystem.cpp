@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "engine/render/Renderer.h"
 #include "particles/modules/ClampVelocityModule.h"
@@ -340,7 +341,13 @@ void RParticleSystem::updateBlendFunc() {
 }
 
 void RParticleSystem::allocMemory(int n) {
-    if (n > 0 && quads.size() < static_cast<size_t>(n)) quads.resize(static_cast<size_t>(n), engine::Quad{});
+    if (n <= 0 || quads.size() >= static_cast<size_t>(n)) return;
+    try {
+        quads.resize(static_cast<size_t>(n), engine::Quad{});
+    } catch (const std::bad_alloc&) {
+        std::vector<engine::Quad>().swap(quads);  // no room: nothing is drawn until a later frame finds some
+        quadCount = 0;
+    }
 }
 
 void RParticleSystem::setMaterialFile(const std::string& name) {
@@ -372,6 +379,7 @@ void RParticleSystem::draw(engine::Renderer* engineRenderer, const engine::Mat4&
     const size_t n = particles.array_size();
     if (!texture || n == 0) return;
     allocMemory(static_cast<int>(n));
+    if (quads.size() < n) return;
     quadCount = renderer->Render(*this, quads.data(), transform);
     if (quadCount == 0) return;  // render modes without geometry draw nothing
     quadCommand.init(getGlobalZOrder(), texture.get(), getProgramState(), blendFunc, {quads.data(), quadCount},

@@ -121,7 +121,7 @@ void RParticleSystem::Emit(RParticleSystem& child, const SubEmitterEmitCommand& 
     const float length = glm::length(command.velocity);
     engine::Vec3 direction = length > kEpsilon ? command.velocity / length : engine::Vec3(0);
     const engine::Vec3 forward{0, 0, 1};
-    const engine::Vec3 up = glm::mix(forward, engine::Vec3(0, 1, 0), std::fabs(glm::dot(direction, forward)));
+    const engine::Vec3 up = LerpV(forward, engine::Vec3(0, 1, 0), std::fabs(glm::dot(direction, forward)));
     Matrix3x3f rotation;
     if (!LookRotationToMatrix(direction, up, &rotation)) rotation.SetIdentity();
     engine::Mat4 emitMatrix;

@@ -205,6 +205,26 @@ TEST(SubEmitters, BirthChildrenAreFedByTheParentsParticles) {
     EXPECT_TRUE(children[1]->GetState().emissionStopped);  // a sub-emitter ignores Play
 }
 
+TEST(SubEmitters, AChildStaysWithinItsCapAcrossSteps) {
+    // Each step stages new particles and merges them into the main store; together they never pass the cap.
+    engine::RefPtr<RParticleSystem> parent = quietSystem();
+    parent->GetInitialModule().startLifetime.scalar = 10;
+    addBurst(*parent, 0, 2);
+    engine::RefPtr<RParticleSystem> child = quietSystem(5);
+    child->GetSubEmitterModule().enabled = true;
+    child->GetEmissionModule().GetEmissionData().rate.scalar = 50;
+    child->GetInitialModule().startLifetime.scalar = 10;
+    child->GetInitialModule().maxNumParticles = 3;
+    parent->addChild(child.get());
+    child->AwakeFromLoad();
+    parent->AwakeFromLoad();
+    for (int i = 0; i < 10; ++i) {
+        frames(1, 0.02f);
+        EXPECT_LE(child->GetParticleCount() + child->GetStagingParticles().array_size(), 3u) << i;
+    }
+    EXPECT_EQ(child->GetParticleCount(), 3u);
+}
+
 TEST(SubEmitters, AnInheritedSizeIsTheParentParticlesOwn) {
     // The parent's size module picks a random share of the size per particle, from the particle's seed; a child that
     // inherits the size sees each parent particle's own share.
