@@ -1,6 +1,7 @@
 #include "Libraries/tarvenn_sdk/SdkFixture.h"
 #include "engine/core/UserDefault.h"
 #include "tarvenn_sdk/TarVennClass/Analytics/VuzGoogleAnalytics.h"
+#include "tarvenn_sdk/TarVennClass/core/TarvennSdk.h"
 #include "tarvenn_sdk/TarVennClass/platform/TarvennPlatform.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennFile.h"
 
@@ -225,6 +226,25 @@ TEST_F(AnalyticsEvents, AServerBidMapIsSentItselfAndKeepsWhatTheSendPathAdded) {
     analytics()->onGoogbigResponse(reply);
     EXPECT_EQ(Json(reply).dump(), R"({"price":1})") << "an inactive reply event is dropped before anything is added";
     EXPECT_EQ(take().size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AnalyticsEvents, TheSdksLifecycleHooksReportPauseAndReturn) {
+    analytics();
+    take();
+    base::WallClock::setSeconds(kNoon + 30);
+    TarvennSdk::getInstance()->applicationWillEnterForeground();
+    TarvennSdk::getInstance()->applicationDidEnterBackground();
+    TarvennSdk::getInstance()->applicationWillEnterForeground();
+    const auto events = take();
+    // A return without a departure before it is no return.
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].first, "ANA_kAppOnPause");
+    EXPECT_EQ(Json::parse(events[0].second)["session_time"], 30);
+    EXPECT_EQ(events[1].first, "ANA_kAppOnResume");
 }
 
 }  // namespace
