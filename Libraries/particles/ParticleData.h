@@ -24,6 +24,10 @@ struct AnimationCurveData {
 };
 
 struct MinMaxCurveData {
+    MinMaxCurveData() = default;
+    MinMaxCurveData(int32_t state, float scalarValue, const AnimationCurveData& min, const AnimationCurveData& max)
+        : scalar(scalarValue), maxCurve(max), minCurve(min), minMaxState(state) {}
+
     float scalar = 0;
     AnimationCurveData maxCurve;
     AnimationCurveData minCurve;

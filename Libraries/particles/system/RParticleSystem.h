@@ -315,6 +315,14 @@ public:
     int32_t getUVModuleFrameCount() const { return 0; }
     /// The bursts, and room in the quad buffer for the particles they and the rate are expected to make.
     void setEmissionModuleBurstData(const EmissionData& bursts);
+
+    // The scene value records of curves, gradients and bursts, in and out of the module types; they use no member.
+    void TransferMinMaxCurveToData(const MinMaxCurve& curve, MinMaxCurveData& out) const;
+    void TransferMinMaxCurveFromData(MinMaxCurve& curve, const MinMaxCurveData& in);
+    void TransferMinMaxGradientToData(const MinMaxGradient& gradient, MinMaxGradientData& out) const;
+    void TransferMinMaxGradientFromData(MinMaxGradient& gradient, const MinMaxGradientData& in);
+    void TransferEmissionToData(const ParticleSystemEmissionData& data, EmissionData& out) const;
+    void TransferEmissionFromData(ParticleSystemEmissionData& data, const EmissionData& in);
     /// A frame's texture and measures; none removes the texture.
     void setDisplayFrame(const engine::SpriteFrame* frame);
     /// Draw through a material file in place of the quad batch.

@@ -755,4 +755,28 @@ void RParticleSystem::setDisplayFrame(const engine::SpriteFrame* frame) {
                        frame->getOriginalSize());
 }
 
+void RParticleSystem::TransferMinMaxCurveToData(const MinMaxCurve& curve, MinMaxCurveData& out) const {
+    KPS::TransferMinMaxCurveToData(curve, out);
+}
+
+void RParticleSystem::TransferMinMaxCurveFromData(MinMaxCurve& curve, const MinMaxCurveData& in) {
+    KPS::TransferMinMaxCurveFromData(curve, in);
+}
+
+void RParticleSystem::TransferMinMaxGradientToData(const MinMaxGradient& gradient, MinMaxGradientData& out) const {
+    KPS::TransferMinMaxGradientToData(gradient, out);
+}
+
+void RParticleSystem::TransferMinMaxGradientFromData(MinMaxGradient& gradient, const MinMaxGradientData& in) {
+    KPS::TransferMinMaxGradientFromData(gradient, in);
+}
+
+void RParticleSystem::TransferEmissionToData(const ParticleSystemEmissionData& data, EmissionData& out) const {
+    KPS::TransferEmissionToData(data, out);
+}
+
+void RParticleSystem::TransferEmissionFromData(ParticleSystemEmissionData& data, const EmissionData& in) {
+    KPS::TransferEmissionFromData(data, in);
+}
+
 }  // namespace KPS

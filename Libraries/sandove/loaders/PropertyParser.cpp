@@ -218,7 +218,7 @@ AnimationFrame PropertyParser::parsePropTypeBakeAnimation() const {
 
 KPS::MinMaxCurveData PropertyParser::parsePropTypeMinMaxCurveData() const {
     const auto& stored = _value.minmaxcurvedata();
-    return {stored.scalar(), convert(stored.maxcurve()), convert(stored.mincurve()), stored.minmaxstate()};
+    return {stored.minmaxstate(), stored.scalar(), convert(stored.mincurve()), convert(stored.maxcurve())};
 }
 
 KPS::MinMaxGradientData PropertyParser::parsePropTypeMinMaxGradientData() const {

@@ -64,7 +64,7 @@ TEST_F(ParticlePicture, AMaterialDrawsWithItsOwnShader) {
     node->setPosition(320, 568);
     node->setShapeModuleType(KPS::kShapeCircle);
     node->setShapeModuleRadius(30);
-    node->setInitialModuleSize(KPS::MinMaxCurveData{20, {}, {}, 0});
+    node->setInitialModuleSize(KPS::MinMaxCurveData{0, 20, {}, {}});
     node->setEmissionModuleBurstData({{{0, 30}}});
     host->addChild(node.get());
     stage.run(0.3);
