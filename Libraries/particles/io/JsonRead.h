@@ -27,13 +27,21 @@ public:
         if constexpr (std::is_same_v<T, bool>) {
             value = readBool(name);
         } else if constexpr (std::is_floating_point_v<T>) {
-            value = static_cast<T>(readNumber(name));
+            currentKey_ = name;
+            TransferBasicData(value);
         } else if constexpr (std::is_integral_v<T>) {
             // 32-bit members keep the low 32 bits of the stored integer; narrower ones cut that further.
             value = static_cast<T>(static_cast<uint32_t>(readInteger(name)));
         } else {
             TransferDeepData(value, name);
         }
+    }
+
+    /// Reads the member named by the current key as a number (0 when it is missing or no number).
+    template <class T>
+        requires std::is_floating_point_v<T>
+    void TransferBasicData(T& value) {
+        value = static_cast<T>(readNumber());
     }
 
     /// Enters the member `name` of the current object, transfers the value from it and leaves it.
@@ -55,7 +63,7 @@ public:
 
 private:
     bool readBool(const char* name);
-    double readNumber(const char* name);
+    double readNumber() const;
     int64_t readInteger(const char* name);
 
     struct Impl;

@@ -116,9 +116,8 @@ bool JsonRead::readBool(const char* name) {
     return impl_->member(name).IsTrue();
 }
 
-double JsonRead::readNumber(const char* name) {
-    currentKey_ = name;
-    const rapidjson::Value& v = impl_->member(name);
+double JsonRead::readNumber() const {
+    const rapidjson::Value& v = impl_->member(currentKey_.c_str());
     return v.IsNumber() ? v.GetDouble() : 0.0;
 }
 
