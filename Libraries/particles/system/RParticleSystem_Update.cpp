@@ -101,6 +101,8 @@ void RParticleSystem::Update0(RParticleSystem& system, const ParticleSystemReadO
 }
 
 void RParticleSystem::SetupSubEmitters(RParticleSystem& system, ParticleSystemState& state) {
+    // The last frame's lists, when its end was skipped: they may point at children that are gone.
+    state.ClearSubEmitterCommandBuffer();
     system.subModule->enabled = false;
     const Children children = system.getChildren();
     std::vector<RParticleSystem*> lists[3];
@@ -112,7 +114,6 @@ void RParticleSystem::SetupSubEmitters(RParticleSystem& system, ParticleSystemSt
         if (type >= kSubEmitterBirth && type <= kSubEmitterDeath) lists[type].push_back(child);
     }
     if (!system.subModule->enabled) return;
-    state.ClearSubEmitterCommandBuffer();  // the last frame's, when its end was skipped
     SubEmitterList* targets[3] = {&state.birthSubEmitters, &state.collisionSubEmitters, &state.deathSubEmitters};
     for (int type = 0; type < 3; ++type) {
         for (RParticleSystem* child : lists[type]) {

@@ -279,6 +279,28 @@ TEST(SubEmitters, DeathChildrenFireTheirBurstsOncePerDeath) {
     EXPECT_EQ(child->GetParticleCount(), 15u);
 }
 
+TEST(SubEmitters, AChildRemovedAfterAShortFrameIsNoLongerFed) {
+    // A frame too short for the end-of-frame pass leaves its sub-emitter lists behind; the next frame drops them even
+    // when no child serves any more, so a removed child (which may be gone) gets nothing from the deaths.
+    engine::RefPtr<RParticleSystem> parent = quietSystem();
+    parent->GetInitialModule().startLifetime.scalar = 0.01f;
+    addBurst(*parent, 0, 3);
+    engine::RefPtr<RParticleSystem> child = quietSystem(9);
+    child->GetSubEmitterModule().enabled = true;
+    child->GetSubEmitterModule().subEmitterType = kSubEmitterDeath;
+    child->GetInitialModule().startLifetime.scalar = 10;
+    addBurst(*child, 0, 5);
+    parent->addChild(child.get());
+    parent->AwakeFromLoad();
+    frames(1, 0.02f);
+    ASSERT_EQ(parent->GetParticleCount(), 3u);
+    frames(1, 0.00005f);
+    parent->removeChild(child.get());
+    frames(1, 0.02f);
+    EXPECT_EQ(parent->GetParticleCount(), 0u);
+    EXPECT_EQ(child->GetParticleCount() + child->GetStagingParticles().array_size(), 0u);
+}
+
 TEST(SubEmitters, ADistanceChildDoesNotEmitFromItsOwnMovement) {
     engine::RefPtr<RParticleSystem> parent = quietSystem();
     engine::RefPtr<RParticleSystem> child = quietSystem(4);
