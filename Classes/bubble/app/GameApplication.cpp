@@ -32,6 +32,7 @@
 #include "tarvenn_sdk/TarVennClass/platform/TarvennPlatform.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennFile.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennTool.h"
+#include "texmerge/EngineMergeHooks.h"
 
 using namespace engine;
 
@@ -40,6 +41,7 @@ namespace {
 void configureEngine() {
     DataSave::install();
     LabelLocalizer::install();
+    mtp::EngineMergeHooks::install();
     FileUtils::getInstance()->addSearchPath("bin", true);
     FileUtils::getInstance()->addSearchPath("bin/res_sound", true);
 

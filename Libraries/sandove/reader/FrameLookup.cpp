@@ -4,6 +4,7 @@
 #include "engine/core/MissingAssets.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
+#include "texmerge/TexBatchService.h"
 
 namespace sandove {
 
@@ -14,6 +15,24 @@ SpriteFrame* findFrameInSheets(const std::string& frameName, const SheetSet& she
     auto* cache = engine::SpriteFrameCache::getInstance();
     for (const std::string& sheet : sheets) cache->addSpriteFramesWithFile(sheet);
     return cache->getSpriteFrameByName(frameName, sheets);
+}
+
+SheetSet mergedSheetsOf(const std::string& areaId) {
+    if (areaId.empty()) return {};
+    const auto result = mtp::TexBatchService::getInstance()->getMergeResult(areaId);
+    if (result.state != mtp::kAreaMerged) return {};
+    return SheetSet(result.mergedPlists.begin(), result.mergedPlists.end());
+}
+
+SpriteFrame* findMergedFrame(const std::string& areaId, const std::string& frameName) {
+    if (areaId.empty()) return nullptr;
+    auto* service = mtp::TexBatchService::getInstance();
+    const auto result = service->getMergeResult(areaId);
+    if (result.state == mtp::kAreaMerged) {
+        return findFrameInSheets(frameName, SheetSet(result.mergedPlists.begin(), result.mergedPlists.end()));
+    }
+    if (result.state == mtp::kAreaUnknown) service->requestMerge(areaId);
+    return nullptr;
 }
 
 SpriteFrame* frameOfImage(const std::string& image, const std::string& frameName) {

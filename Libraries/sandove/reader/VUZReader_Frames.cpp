@@ -12,7 +12,7 @@ void VUZReader::setBatchAreaId(const std::string& areaId) {
     if (areaId.empty()) return;
     _areaId = areaId;
     _batchMode = true;
-    // TODO(wire): mtp::TexBatchService::getMergeResult(areaId); its sheets become _sheets when that is empty.
+    if (_sheets.empty()) _sheets = mergedSheetsOf(areaId);
 }
 
 void VUZReader::setPlist(const SheetSet& sheets, const SheetSet& secondSet) {
@@ -23,8 +23,7 @@ void VUZReader::setPlist(const SheetSet& sheets, const SheetSet& secondSet) {
 SpriteFrame* VUZReader::getSpriteFrameByName(const std::string& frameName, const std::string& sheet, bool useFallback) {
     auto* cache = SpriteFrameCache::getInstance();
     SpriteFrame* frame = cache->getSpriteFrameByName(frameName, _sheets);
-    // TODO(wire): mtp::TexBatchService::getMergeResult(_areaId), for an id that is not empty. Merged: the frame is
-    // findFrameInSheets(frameName, the result's sheets). Not merged yet: requestMerge(_areaId).
+    if (!frame) frame = findMergedFrame(_areaId, frameName);
     if (frame) return frame;
 
     const bool loadsSheets = !engine::EngineConfig::getIgnoreScenePath();

@@ -30,11 +30,9 @@ void VUZAnimationManager::addSpriteFrameForNode(engine::Node* node, const std::s
 
 SpriteFrame* VUZAnimationManager::getSpriteFrameByName(const std::string& frameName, const std::string& sheet,
                                                        bool useFallback) {
-    // TODO(wire): mtp::TexBatchService::getMergeResult(_areaId), for an id that is not empty; a merged area's sheets
-    // become _sheets when that is empty.
+    if (_sheets.empty()) _sheets = mergedSheetsOf(_areaId);
     if (auto* frame = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName, _sheets)) return frame;
-    // TODO(wire): mtp::TexBatchService::getMergeResult(_areaId) again. Merged: return findFrameInSheets(frameName, the
-    // result's sheets) when that finds one. Not merged yet: requestMerge(_areaId).
+    if (auto* merged = findMergedFrame(_areaId, frameName)) return merged;
 
     SpriteFrame* frame = findFrameInSheets(frameName, _sheets);
     const bool byNameAlone = engine::EngineConfig::getIgnoreScenePath();

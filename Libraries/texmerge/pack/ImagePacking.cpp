@@ -152,9 +152,10 @@ bool packImages(const PackCfg& cfg, std::function<void(CallBackParam*)> callback
     job->webp = cfg.webp;
     job->padding = cfg.padding + kRingPadding;
     job->saved_ok = true;
-    // The job is handed to the worker and back, never shared: the main thread next touches it in the report.
+    // The job is handed to the worker and back, never shared: the main thread next touches it in the report. It runs
+    // on the queue that exit does not wait for: an unfinished merge is simply made again, as its area was not saved.
     engine::TaskPool::getInstance()->enqueue(
-        engine::TaskPool::Queue::Other,
+        engine::TaskPool::Queue::Network,
         [job] {
             pack_imp(*job);
             saveParamsFiles(*job);
