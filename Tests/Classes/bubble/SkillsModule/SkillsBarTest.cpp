@@ -8,6 +8,7 @@
 #include "bubble/SkillsModule/SkillsTips.h"
 #include "bubble/data/MPlayerData.h"
 #include "bubble/shooter/ShootBubble.h"
+#include "bubble_sdk/Utils/ui/QCoreLayer.h"
 #include "engine/text/Label.h"
 
 namespace {
@@ -153,6 +154,14 @@ TEST_F(SkillsBar, TheRocketFillsFromCombosInARowAndShowsTheirCount) {
     EXPECT_EQ(rocket.getEnergy(), 6);  // a full rocket keeps its charge
     EXPECT_EQ(continued, 13);
 
+    // While another booster is armed, pressing the full rocket neither takes its charge nor the bar.
+    give(ItemProp_Flash, 1);
+    bar.getFlashBtn()->_onClickIcon();
+    rocket._onClickIcon();
+    EXPECT_EQ(rocket.getEnergy(), 6);
+    EXPECT_EQ(armed(), ShootBubble::kFlash);
+    bar._cancelSkills();
+
     // Full, the rocket is offered before anything else; its end empties it.
     give(ItemProp_Rocket, 1);
     rocket._onClickIcon();
@@ -163,6 +172,42 @@ TEST_F(SkillsBar, TheRocketFillsFromCombosInARowAndShowsTheirCount) {
     bar.setModeSkillsEnd();
     EXPECT_EQ(rocket.getEnergy(), 0);
     EXPECT_EQ(owned(ItemProp_Rocket), 1);
+}
+
+TEST_F(SkillsBar, TheIconsGaugeDrawsTheLiquidAcrossTheCircle) {
+    launch();
+    engine::RefPtr<SkillsBtnIcon> icon(SkillsBtnIcon::create("道具_底部按钮", 0));
+    QCoreLayer& scene = *icon->getIconLayer();
+    const auto node = [&scene](const char* name) { return scene.getOutletByName(name); };
+    const engine::Vec2 centre = node("line_circle_center")->getPosition();
+    const float radius = glm::distance(centre, node("line_circle_point")->getPosition());
+    ASSERT_GT(radius, 0);
+
+    for (const float empty_or_full : {0.0f, 1.0f}) {
+        icon->setProgress(empty_or_full);
+        EXPECT_FALSE(node("line_root")->isVisible()) << empty_or_full;
+    }
+    icon->setProgress(0.25f);
+    EXPECT_FLOAT_EQ(icon->getProgress(), 0.25f);
+    icon->setProgress(0.5f);
+    EXPECT_TRUE(node("line_root")->isVisible());
+    EXPECT_NEAR(node("line_l_star")->getPosition().x, centre.x - radius, 1e-3);
+    EXPECT_NEAR(node("line_r_halo")->getPosition().x, centre.x + radius, 1e-3);
+    EXPECT_NEAR(node("line_m")->getPosition().y, centre.y, 1e-3);
+    EXPECT_NEAR(node("line_m")->getContentSize().width, 4 * radius + 40, 1e-3);
+
+    // The pill behind the count shows exactly while one of its signs does.
+    icon->setCountVisible(false);
+    icon->setAddVisible(false);
+    icon->setInfinityVisible(false);
+    EXPECT_FALSE(node("lbl_bg")->isVisible());
+    icon->setAddVisible(true);
+    EXPECT_TRUE(node("lbl_bg")->isVisible());
+
+    icon->setColorTagVisible(true);
+    icon->setColorTag(0);
+    EXPECT_TRUE(node("qc_col_tag")->isVisible());
+    EXPECT_FALSE(node("sp_bubble")->isVisible());
 }
 
 TEST_F(SkillsBar, AUseIsRecordedAndAReplayedUseStartsItAgain) {
