@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "base/Log.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/UserDefault.h"
 
@@ -45,7 +46,7 @@ bool DataDefault::flush() {
 void DataDefault::readJsonData() {
     const std::string text = useFile ? engine::FileUtils::getInstance()->getStringFromFile(_filePath())
                                      : engine::UserDefault::getInstance()->getStringForKey(mainKey);
-    if (!text.empty()) initWithString(text);
+    if (!text.empty() && !initWithString(text)) base::logWarning("Stored document {} is damaged; it is left out", mainKey);
 }
 
 void DataDefault::clearData() {

@@ -81,9 +81,10 @@ void Image_st::CreateImages(const std::string& plist, const std::vector<std::str
                             std::vector<Image_st>& out) {
     auto* files = engine::FileUtils::getInstance();
     if (!files->isFileExist(plist)) return;
-    const auto root = engine::plist::parse(files->getStringFromFile(plist));
-    if (!root || root->getType() != engine::Value::Type::Map) return;
-    const engine::Value& framesValue = (*root)["frames"];
+    // The loader logs a damaged file by name.
+    const engine::Value root = engine::plist::load(plist);
+    if (root.getType() != engine::Value::Type::Map) return;
+    const engine::Value& framesValue = root["frames"];
     if (framesValue.getType() != engine::Value::Type::Map) return;
     const engine::ValueMap& entries = framesValue.asMap();
 
@@ -92,7 +93,7 @@ void Image_st::CreateImages(const std::string& plist, const std::vector<std::str
     float ratio = scale;
     int format = 3;
     std::string texturePath;
-    const engine::Value& metadata = (*root)["metadata"];
+    const engine::Value& metadata = root["metadata"];
     if (metadata.getType() == engine::Value::Type::Map) {
         const auto& m = metadata.asMap();
         if (m.contains(std::string_view("format"))) format = std::atoi(engine::lookup(m, "format").asString().c_str());

@@ -5,6 +5,7 @@
 #include "engine/core/FileUtils.h"
 #include "engine/core/Plist.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "support/LogCapture.h"
 #include "support/Sandbox.h"
 #include "support/Time.h"
 #include "texmerge/pack/ImagePacking.h"
@@ -100,6 +101,16 @@ TEST_F(ImagePackingFiles, WritesAtlasesAndReportsTwice) {
 
     pkr::cacheParamsImages(reports.last);
     EXPECT_NE(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("f2.png"), nullptr);
+}
+
+TEST_F(ImagePackingFiles, ADamagedSourceAtlasGivesNothingAndALogLine) {
+    const std::string text = engine::FileUtils::getInstance()->getStringFromFile("sheet.plist");
+    support::writeAsset("cut.plist", text.substr(0, text.size() / 2));
+    support::LogCapture log;
+    std::vector<pkr::Image_st> images;
+    pkr::Image_st::CreateImages(engine::FileUtils::getInstance()->fullPathForFilename("cut.plist"), {}, 1, images);
+    EXPECT_TRUE(images.empty());
+    EXPECT_EQ(log.count("cut.plist"), 1);
 }
 
 TEST_F(ImagePackingFiles, SplitsIntoNumberedAtlases) {

@@ -5,6 +5,7 @@
 #include "engine/core/FileUtils.h"
 #include "engine/core/UserDefault.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "support/LogCapture.h"
 #include "support/Sandbox.h"
 #include "support/Time.h"
 #include "texmerge/MergeCenter.h"
@@ -52,8 +53,10 @@ TEST(ModArea, StateOutlivesARestart) {
     EXPECT_EQ(d.rawPlistInfo, (mtp::NameMap{{"", {"x.png"}}, {"s.plist", {"1", "2"}}}));
     EXPECT_EQ(d.sigleFrameNames, std::set<std::string>{"x.png"});
 
-    engine::UserDefault::getInstance()->setStringForKey("mergetexture_bad", "{not json");
+    engine::UserDefault::getInstance()->setStringForKey("mergetexture_bad", "{\"dat\": {\"status\": 1");
+    support::LogCapture log;
     mtp::ModArea bad("bad", nullptr);
+    EXPECT_EQ(log.count("mergetexture_bad"), 1);
     EXPECT_EQ(bad.dat.status, 0);
     EXPECT_FLOAT_EQ(bad.dat.scale, 1);
 }
