@@ -28,6 +28,25 @@ Rect findBest(const std::vector<Rect>& frees, int w, int h, bool rotate, Better 
     return best;
 }
 
+/// Best by the leftover sides: the shorter first, or the longer first.
+Rect findByLeftovers(const std::vector<Rect>& frees, int w, int h, bool rotate, int& bestShort, int& bestLong,
+                     bool longFirst) {
+    bestShort = bestLong = kWorst;
+    return findBest(frees, w, h, rotate, [&](const Rect& f, int tw, int th) {
+        const int dx = std::abs(f.width - tw);
+        const int dy = std::abs(f.height - th);
+        const int s = std::min(dx, dy);
+        const int l = std::max(dx, dy);
+        const bool better = longFirst ? (l < bestLong || (l == bestLong && s < bestShort))
+                                      : (s < bestShort || (s == bestShort && l < bestLong));
+        if (better) {
+            bestShort = s;
+            bestLong = l;
+        }
+        return better;
+    });
+}
+
 }  // namespace
 
 MaxRects::MaxRects(int width, int height, bool allowRotation)
@@ -90,35 +109,11 @@ Rect MaxRects::score_rect(int w, int h, int method, int& score1, int& score2) co
 }
 
 Rect MaxRects::find_ss(int w, int h, int& bestShort, int& bestLong) const {
-    bestShort = bestLong = kWorst;
-    return findBest(free_rects, w, h, allow_rotation, [&](const Rect& f, int tw, int th) {
-        const int dx = std::abs(f.width - tw);
-        const int dy = std::abs(f.height - th);
-        const int s = std::min(dx, dy);
-        const int l = std::max(dx, dy);
-        if (s < bestShort || (s == bestShort && l < bestLong)) {
-            bestShort = s;
-            bestLong = l;
-            return true;
-        }
-        return false;
-    });
+    return findByLeftovers(free_rects, w, h, allow_rotation, bestShort, bestLong, false);
 }
 
 Rect MaxRects::find_ls(int w, int h, int& bestShort, int& bestLong) const {
-    bestShort = bestLong = kWorst;
-    return findBest(free_rects, w, h, allow_rotation, [&](const Rect& f, int tw, int th) {
-        const int dx = std::abs(f.width - tw);
-        const int dy = std::abs(f.height - th);
-        const int s = std::min(dx, dy);
-        const int l = std::max(dx, dy);
-        if (l < bestLong || (l == bestLong && s < bestShort)) {
-            bestShort = s;
-            bestLong = l;
-            return true;
-        }
-        return false;
-    });
+    return findByLeftovers(free_rects, w, h, allow_rotation, bestShort, bestLong, true);
 }
 
 Rect MaxRects::find_ba(int w, int h, int& bestArea, int& bestShort) const {
