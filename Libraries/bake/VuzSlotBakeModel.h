@@ -58,11 +58,13 @@ struct BakeFrameInfo {
 };
 
 /// A texture swap of one slot: corners A and B of the replacement's texture coordinates and its sprite-frame name
-/// (empty for no swap).
+/// (empty for no swap). The further numbers and the second name are the player's own and are not read when drawing.
 struct VuzSkinInfo {
-    Tex2F a;
-    Tex2F b;
+    Tex2F a{1, 1};
+    Tex2F b{0, 0};
+    float extra[4] = {1, 1, 1, 1};
     std::string spriteFrameName;
+    std::string secondName;
 };
 
 /// A triangle batch: vertices, 16-bit indices and their counts.

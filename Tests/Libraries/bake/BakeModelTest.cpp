@@ -130,7 +130,7 @@ TEST(BakeSlot, SignExtendedPositionsAndSwappedCorners) {
     slot.initBKAE_FRAME_PLAY(cursor);
     EXPECT_EQ(cursor.color, engine::Color4B(255, 255, 255, 255));
     engine::Vertex verts[4];
-    bake::VuzSkinInfo swap{{0.25f, 0.5f}, {0.75f, 1.0f}, "gem.png"};
+    bake::VuzSkinInfo swap{{0.25f, 0.5f}, {0.75f, 1.0f}, {1, 1, 1, 1}, "gem.png", ""};
     ASSERT_TRUE(slot.getTriangles(1, cursor, {0, 0}, 0, verts, false, swap));
     EXPECT_EQ(verts[0].position.x, -32768.f);
     EXPECT_EQ(verts[0].texCoord, engine::Vec2(0.75f, 1.0f));

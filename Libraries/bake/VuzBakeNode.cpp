@@ -1,0 +1,440 @@
+#include "VuzBakeNode.h"
+
+#include <cmath>
+
+#include "bake/CommandBuff.h"
+#include "bake/VuzAnimationBakeModel.h"
+#include "bake/VuzSpineBakeManage.h"
+#include "base/Log.h"
+#include "engine/render/ProgramCache.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/Texture.h"
+#include "engine/render/TextureCache.h"
+
+namespace bake {
+
+VuzBakeNode* VuzBakeNode::create() { return engine::create<VuzBakeNode>(); }
+
+VuzBakeNode* VuzBakeNode::create(const std::string& key) {
+    VuzBakeNode* node = create();
+    if (!node) return nullptr;
+    node->_key = key;
+    node->startAutoDraw();
+    return node;
+}
+
+bool VuzBakeNode::init() {
+    setProgramState(engine::ProgramCache::getInstance()->getBuiltInState(engine::BuiltInProgram::PositionTextureColor));
+    return true;
+}
+
+VuzBakeNode::~VuzBakeNode() {
+    unschedule(kFrameCallbackKey);
+    // TODO(wire): VuzMixAnimationBakeModel — a cross-fade model current at destruction is the node's to delete.
+}
+
+void VuzBakeNode::setBakeDataFile(const std::string& path) {
+    _bakeDataFile = path;
+    if (path.empty()) {
+        _key.clear();
+        _selfDraw = false;
+        return;
+    }
+    const auto slash = path.rfind('/');
+    const std::string directory = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    std::string key = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (key.size() >= 3 && key.find(".vb") != std::string::npos) key.resize(key.size() - 3);
+    _key = key;
+    VuzSpineBakeManage::getInstance()->loadAnimationFile(_key, directory, false);
+}
+
+std::vector<std::string> VuzBakeNode::getAnimations() const {
+    std::vector<std::string> names;
+    VuzSpineBakeManage::getInstance()->fetchAnimations(_key, names);
+    return names;
+}
+
+float VuzBakeNode::getAnimDuration(const std::string& name) const {
+    const auto* model = VuzSpineBakeManage::getInstance()->getAnimateByName(_key, name);
+    if (!model || model->getCurrentFrameRate() == 0) return 0;
+    return float(model->getTotalBakeFrame()) / float(model->getCurrentFrameRate());
+}
+
+void VuzBakeNode::setTexture(engine::Texture* texture) {
+    engine::RefPtr<engine::Texture> old = std::move(_texture);
+    _texture = texture;
+    if (old && old.get() != texture) engine::TextureCache::getInstance()->removeTexture(old.get());
+}
+
+void VuzBakeNode::addBigTexMap(const std::string& name, engine::Texture* texture) {
+    base::logDebug("bake node: big texture {}", name);
+    if (const auto it = _bigTextures.find(name); it != _bigTextures.end() && it->second) {
+        engine::TextureCache::getInstance()->removeTexture(it->second.get());
+    }
+    _bigTextures[name] = texture;
+}
+
+void VuzBakeNode::removeBigTexMap(const std::string& name) {
+    base::logDebug("bake node: big texture {} removed", name);
+    const auto it = _bigTextures.find(name);
+    if (it == _bigTextures.end()) return;
+    if (it->second) engine::TextureCache::getInstance()->removeTexture(it->second.get());
+    _bigTextures.erase(it);
+}
+
+void VuzBakeNode::notify(QBN_STATE state) const {
+    if (_listener && _model) _listener(_model->getAimationName(), state);
+}
+
+bool VuzBakeNode::playAnimation(const std::string& name, bool loop, float speed) {
+    if (_key.empty()) {
+        _selfDraw = false;
+        return false;
+    }
+    if (!switchAnimation(name, loop)) return false;
+    _selfDraw = true;
+    if (!isScheduled(kFrameCallbackKey)) schedule(kFrameCallbackKey, [this](float dt) { update(dt); });
+    // The model is shared by every node that shows this animation: the rate changes for all of them.
+    _model->setCurrentFrameRate(int(speed * float(kFramesPerSecondAtSpeed1)));
+    _model->handleEventByFrame(this, _eventCallback);
+    return true;
+}
+
+bool VuzBakeNode::switchAnimation(const std::string& name, bool loop) {
+    if (!_finished) stopCurrentAnimation();
+    _model = VuzSpineBakeManage::getInstance()->getAnimateByName(_key, name);
+    if (!_model) return false;
+    resetPlayInfo();
+    _loop = loop;
+    _finished = false;
+    _paused = false;
+    _reloadVertMap();
+    return true;
+}
+
+void VuzBakeNode::resetPlayInfo() {
+    _firstUpdatePending = true;
+    _frame = 1;
+    _position = 1.f;
+    _fraction = 0;
+    _drawOrderCursor = 0;
+    _totalFrames = _model ? _model->getTotalBakeFrame() : 0;
+    _records.clear();
+    _recordsByIndex.clear();
+    if (!_model) return;
+    int largest = 1;
+    for (int key : _model->getAllSlotKey()) {
+        const VuzSlotBakeModel* slot = _model->getSlotFromKey(key);
+        if (!slot) continue;
+        _records.try_emplace(slot->getSlotIndex());
+        largest = std::max(largest, slot->getSlotIndex());
+    }
+    _recordsByIndex.assign(std::size_t(std::max(largest + 1, 2)), nullptr);
+    for (auto& [index, record] : _records) {
+        if (index >= 0) _recordsByIndex[std::size_t(index)] = &record;
+    }
+    for (int key : _model->getAllSlotKey()) {
+        if (const VuzSlotBakeModel* slot = _model->getSlotFromKey(key)) slot->initBKAE_FRAME_PLAY(_records[slot->getSlotIndex()]);
+    }
+}
+
+void VuzBakeNode::_reloadVertMap() {
+    _vertexBuffers.clear();
+    _scaledBuffers.clear();
+    if (!_model) return;
+    for (int key : _model->getAllSlotKey()) {
+        const VuzSlotBakeModel* slot = _model->getSlotFromKey(key);
+        if (!slot) continue;
+        auto record = _records.find(slot->getSlotIndex());
+        if (record == _records.end()) continue;
+        // Sized by the slot's longest position list, so that every frame fits.
+        _vertexBuffers.emplace_back(std::size_t(slot->getMaxVertCount()));
+        _scaledBuffers.emplace_back(std::size_t(slot->getMaxVertCount()));
+        record->second.vertexBuffer = int(_vertexBuffers.size() - 1);
+        record->second.hasAttachNode = _attachMap.contains(slot->getSlotName());
+    }
+}
+
+void VuzBakeNode::setBakeFrame(const VuzBakeNodeFrame& frame) {
+    _timelineFrame = frame;
+    if (frame.animationName.empty()) {
+        _selfDraw = false;
+        return;
+    }
+    if (!switchAnimation(frame.animationName, frame.loop)) return;
+    unschedule(kFrameCallbackKey);
+    _selfDraw = true;
+    updateSelfFunc(frame.time, true);
+    _firstUpdatePending = false;
+}
+
+bool VuzBakeNode::stopCurrentAnimation() {
+    if (_finished) return false;
+    _finished = true;
+    _paused = false;
+    notify(QBN_STATE::Stopped);
+    return true;
+}
+
+bool VuzBakeNode::pauseCurrentAnimation() {
+    if (_finished) return false;
+    _paused = true;
+    notify(QBN_STATE::Paused);
+    return true;
+}
+
+bool VuzBakeNode::resumeCurrentAnimation() {
+    if (_finished) return false;
+    _paused = false;
+    notify(QBN_STATE::Resumed);
+    return true;
+}
+
+void VuzBakeNode::setFramePosition(float position) {
+    // A step back (a loop or a seek) restarts the draw-order walk, so that the order follows the frame shown.
+    const int before = _frame;
+    _position = position;
+    _fraction = position - std::floor(position);
+    _frame = std::floor(position) + 1 < float(_totalFrames) ? int(std::floor(position) + 1) : _totalFrames;
+    if (_frame < before) _drawOrderCursor = 0;
+}
+
+void VuzBakeNode::updateRealCurrentBakeFrame(float position) { setFramePosition(position); }
+
+void VuzBakeNode::startAutoDraw() {
+    _selfDraw = true;
+    if (!isScheduled(kFrameCallbackKey)) schedule(kFrameCallbackKey, [this](float dt) { update(dt); });
+}
+
+void VuzBakeNode::stopAutoDraw() { unschedule(kFrameCallbackKey); }
+
+void VuzBakeNode::update(float dt) {
+    if (_selfDraw) updateSelfFunc(dt, false);
+}
+
+void VuzBakeNode::updateSelfFunc(float dt, bool direct) {
+    if (!_model) return;
+    if (_attachCount >= 1) {
+        if (_singleAttach) {
+            _singleAttach->updateSelfFunc(dt, direct);
+            _attachChanged = false;
+        } else {
+            _attachChanged = false;
+            for (auto& [slot, node] : _attachMap) {
+                node->updateSelfFunc(dt, direct);
+                if (_attachChanged) break;
+            }
+            _attachChanged = false;
+        }
+    }
+    if (_finished) return;
+    if (!_paused) setFramePosition(_position + float(_model->getCurrentFrameRate()) * dt);
+    if (double(_position) < double(_totalFrames) - 1.0 + double(_model->getLastDrawOverTime())) return;
+    // TODO(wire): VuzMixAnimationBakeModel::getNextAnimation — the end of a cross-fade hands over to its target.
+    if (_loop && direct) {
+        const int before = _frame;
+        _frame = _totalFrames > 0 ? int(std::trunc(_position)) % _totalFrames + 1 : 0;
+        if (_frame < before) _drawOrderCursor = 0;
+    } else if (_loop) {
+        setFramePosition(_fraction + 1);
+        _drawOrderCursor = 0;
+    } else {
+        _finished = true;
+        _frame = _totalFrames;
+        notify(QBN_STATE::Ended);
+    }
+}
+
+void VuzBakeNode::handleEvent(const std::function<void(const std::string&)>& callback) {
+    if (_model) _model->handleEventByFrame(this, callback);
+}
+
+void VuzBakeNode::changeSlotTex(const std::string& slot, const VuzSkinInfo& swap) {
+    _swaps[slot] = swap;
+    // The slot's coordinates must be written again for the new picture.
+    for (auto& [index, record] : _records) {
+        if (record.slotName == slot) record.written = false;
+    }
+}
+
+bool VuzBakeNode::animationIsInscreen() {
+    _inView = _model != nullptr;
+    return _inView;
+}
+
+void VuzBakeNode::addAttachNodeBeforeSlot(const std::string& slot, VuzBakeNode* node) {
+    if (!node) return;
+    node->_selfDraw = false;
+    _attachMap.emplace(slot, node);
+    _attachChanged = true;
+    attachNodeBeUpdated();
+}
+
+void VuzBakeNode::attachNodeBeUpdated() {
+    _attachCount = int(_attachMap.size());
+    _singleAttach = _attachMap.size() == 1 ? _attachMap.begin()->second : nullptr;
+}
+
+void VuzBakeNode::removeAttachNode(const std::string& slot) {
+    if (const auto it = _attachMap.find(slot); it != _attachMap.end()) {
+        it->second->_selfDraw = true;
+        _attachMap.erase(it);
+        _attachChanged = true;
+        // Its slot no longer draws an attach node, so a single remaining one is not drawn there too.
+        for (auto& [index, record] : _records) {
+            if (record.slotName == slot) record.hasAttachNode = false;
+        }
+    }
+    attachNodeBeUpdated();
+}
+
+void VuzBakeNode::removeAllAttachNode() {
+    for (auto& [slot, node] : _attachMap) node->_selfDraw = true;
+    _attachMap.clear();
+    for (auto& [index, record] : _records) record.hasAttachNode = false;
+    _singleAttach = nullptr;
+    _attachCount = 0;
+    _attachChanged = true;
+}
+
+void VuzBakeNode::addFatherNodeBindMove(const std::string& bone, VuzBakeNode* father) {
+    if (bone.empty() || !father) return;
+    _father = father;
+    _fatherBone = bone;
+    _fatherBoneIndex = -1;
+    _fatherIndexModel = nullptr;
+}
+
+void VuzBakeNode::removeFatherNode() {
+    _father = nullptr;
+    _fatherBone.clear();
+    _fatherBoneIndex = -1;
+    _fatherIndexModel = nullptr;
+}
+
+int VuzBakeNode::getFatherBoneOffsetIndex(const std::string& bone) const {
+    return _model ? _model->getBoneAttachsSearchIndex(bone) : -1;
+}
+
+engine::Vec2 VuzBakeNode::getFatherBoneOffset(const std::string& bone) const {
+    if (!_model) return {0, 0};
+    if (_frame <= 1) return _model->getABakeModePoint(bone, 0);
+    const auto a = _model->getABakeModePoint(bone, _frame - 2);
+    const auto b = _model->getABakeModePoint(bone, _frame - 1);
+    return a + (b - a) * _fraction;
+}
+
+engine::Vec2 VuzBakeNode::getFatherBoneOffsetByIndex(int index) const {
+    if (!_model) return {0, 0};
+    if (_frame <= 1) return _model->getABakeModePoint(index, 0);
+    const auto a = _model->getABakeModePoint(index, _frame - 2);
+    const auto b = _model->getABakeModePoint(index, _frame - 1);
+    return a + (b - a) * _fraction;
+}
+
+engine::Vec2 VuzBakeNode::fatherOffset() {
+    if (!_father) return {0, 0};
+    // The cached index belongs to the father's model of the time; a new model needs a new lookup.
+    if (_fatherIndexModel != _father->_model) {
+        _fatherIndexModel = _father->_model;
+        _fatherBoneIndex = -1;
+    }
+    if (_fatherBoneIndex == -1 && _father->_model) _fatherBoneIndex = _father->_model->getBoneAttachsSearchIndex(_fatherBone);
+    const engine::Vec2 point = _fatherBoneIndex == -1 ? _father->getFatherBoneOffset(_fatherBone)
+                                                      : _father->getFatherBoneOffsetByIndex(_fatherBoneIndex);
+    return (point + _displayOffset) * _bakeScale;
+}
+
+void VuzBakeNode::draw(engine::Renderer* renderer, const engine::Mat4& transform, std::uint32_t flags) {
+    if (_selfDraw) drawSelfFunc(renderer, transform, flags);
+}
+
+void VuzBakeNode::drawSelfFunc(engine::Renderer* renderer, const engine::Mat4& transform, std::uint32_t flags) {
+    if (!_model) return;
+    if (_firstUpdatePending) {
+        _firstUpdatePending = false;
+        updateSelfFunc(0, false);
+        if (!_model) return;
+    }
+    if (_totalFrames <= 0) {
+        _totalFrames = _model->getTotalBakeFrame();
+        resetPlayInfo();
+        _reloadVertMap();
+    }
+    // An animation of no frames draws nothing.
+    if (_totalFrames <= 0) return;
+    // TODO(wire): VuzMixAnimationBakeModel — a cross-fade model is drawn by its own path.
+    drawBake(renderer, transform, flags);
+}
+
+void VuzBakeNode::drawBake(engine::Renderer* renderer, const engine::Mat4& transform, std::uint32_t flags) {
+    if (_flipX) {
+        _mirrored = transform;
+        _mirrored[0][0] = -_mirrored[0][0];
+    }
+    if (!_inView || _frame % 5 == 0) {
+        _inView = _model != nullptr;
+        if (!_inView) return;
+    }
+    const engine::Vec2 offset = fatherOffset();
+    const std::uint8_t opacity = getDisplayedOpacity();
+    static const VuzSkinInfo kNoSwap;
+    for (int i = 0; i < _model->getSlotCount(); ++i) {
+        VuzSlotBakeModel* slot = _model->getSlotByDrawOrder(i, _frame, _drawOrderCursor);
+        if (!slot) continue;
+        const int index = slot->getSlotIndex();
+        if (index < 0 || std::size_t(index) >= _recordsByIndex.size() || !_recordsByIndex[std::size_t(index)]) continue;
+        BKAE_FRAME_PLAY& record = *_recordsByIndex[std::size_t(index)];
+        if (_attachCount >= 1 && record.hasAttachNode) {
+            VuzBakeNode* attach = _singleAttach;
+            if (!attach) {
+                const auto it = _attachMap.find(slot->getSlotName());
+                attach = it == _attachMap.end() ? nullptr : it->second;
+            }
+            if (attach) attach->drawSelfFunc(renderer, transform, flags);
+        }
+        if (!slot->slotShoudBeDrawSlot()) continue;
+        if (slot->getFrameSkip(_frame)) {
+            slot->setFrameSkip(_frame, record);
+            continue;
+        }
+        if (record.vertexBuffer < 0 || std::size_t(record.vertexBuffer) >= _vertexBuffers.size()) continue;
+        auto& buffer = _vertexBuffers[std::size_t(record.vertexBuffer)];
+        if (updateCalUV) record.written = false;
+        const auto swapIt = _swaps.find(slot->getSlotName());
+        const VuzSkinInfo& swap = swapIt == _swaps.end() ? kNoSwap : swapIt->second;
+        engine::Texture* texture = nullptr;
+        if (swapIt != _swaps.end()) {
+            if (auto* frame = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(swap.spriteFrameName)) {
+                texture = frame->getTexture();
+            }
+        }
+        if (!texture) texture = _texture ? _texture.get() : slot->getTexture(_frame);
+        // A slot with no texture is not drawn.
+        if (!texture) continue;
+        const engine::BlendFunc blend = slot->getBlendFunc(_frame);
+        const bool interpolate = _frame > 1 && _frame <= _totalFrames;
+        if (!slot->getTriangles(_frame, record, offset, _fraction, buffer.data(), interpolate, swap)) continue;
+        BakeTriangles triangles = record.triangles;
+        triangles.verts = buffer.data();
+        if (opacity != 255) {
+            // Scaled for this draw only: the buffer keeps the slot's own colours from frame to frame.
+            // Each slot has a scaled buffer of its own, as the renderer reads them all once the frame is drawn.
+            auto& scaled = _scaledBuffers[std::size_t(record.vertexBuffer)];
+            const float scale = float(opacity) / 255.f;
+            for (int v = 0; v < triangles.vertCount; ++v) {
+                scaled[std::size_t(v)] = buffer[std::size_t(v)];
+                auto& c = scaled[std::size_t(v)].color;
+                c = {std::uint8_t(float(c.r) * scale), std::uint8_t(float(c.g) * scale),
+                     std::uint8_t(float(c.b) * scale), std::uint8_t(float(c.a) * scale)};
+            }
+            triangles.verts = scaled.data();
+        }
+        if (slot->getSlotName() == kSpeechSlot) _speechPos = offset;
+        CommandBuff::getInstance()->addCommand(renderer, getGlobalZOrder(), texture, getProgramState(), blend,
+                                               triangles, _flipX ? _mirrored : transform, flags);
+    }
+}
+
+}  // namespace bake

@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "bake/CommandBuff.h"
+#include "bake/VuzAnimationBakeModel.h"
+#include "bake/VuzBakeNode.h"
+#include "bake/VuzSpineBakeManage.h"
+#include "engine/core/Ref.h"
+
+namespace {
+
+using bake::QBN_STATE;
+using bake::VuzAnimationBakeModel;
+using bake::VuzBakeNode;
+using bake::VuzSlotBakeModel;
+
+// Never dereferenced: drawing without a renderer only queues commands in the pool.
+engine::Texture* const kFakeTexture = reinterpret_cast<engine::Texture*>(0x1000);
+
+// Registers under key "hero" an animation of `frames` frames with two slots: "body" (textured, colour (200, 100, 50),
+// moving one unit a frame) and "ghost" (no texture). Slots are freed with the manager.
+VuzAnimationBakeModel* registerHero(const std::string& name, int frames, float lastDrawOver = 1.f) {
+    auto* model = new VuzAnimationBakeModel("hero", name);
+    auto* body = new VuzSlotBakeModel("body", 0);
+    auto* ghost = new VuzSlotBakeModel("ghost", 1);
+    for (auto* slot : {body, ghost}) {
+        for (int f = 0; f < frames; ++f) {
+            slot->addPosArray({{std::int16_t(f), 0}, {std::int16_t(f + 10), 0}, {std::int16_t(f), 10}});
+            slot->addFrameChangeToArr(f == 0 ? 0 : bake::kChangePositions);
+        }
+        slot->addUvArray({{0, 0}, {1, 0}, {0, 1}});
+        slot->addIndicesArray({0, 1, 2});
+        slot->addColorToArray({200, 100, 50});
+        slot->addAlphaToArray(255);
+    }
+    body->addTextureToArray(kFakeTexture);
+    body->initBakeFrameInfos();
+    ghost->initBakeFrameInfos();
+    model->setSlotArr({{0, body}, {1, ghost}});
+    model->setDrawOrderArr({{0, 1}});
+    model->setDrawOrderArrIndex({{0, 0}});
+    model->setTotalBakeFrame(frames);
+    model->setCurrentFrameRate(30);
+    model->setLastDrawOverTime(lastDrawOver);
+    auto* manager = bake::VuzSpineBakeManage::getInstance();
+    manager->startBake("hero");
+    manager->setCurrentAnimationBakeModel(name, model);
+    return model;
+}
+
+struct NodeFixture : testing::Test {
+    NodeFixture() : node(VuzBakeNode::create("hero")) {
+        node->setQBNListener([this](const std::string& name, QBN_STATE state) { states.emplace_back(name, state); });
+    }
+    ~NodeFixture() override {
+        node = nullptr;
+        bake::VuzSpineBakeManage::destoryInstance();
+        bake::CommandBuff::destroyInstance();
+    }
+    // The commands that one draw queued.
+    std::vector<engine::TrianglesCommand*> drawOnce() {
+        auto* pool = bake::CommandBuff::getInstance();
+        pool->reset();
+        node->drawSelfFunc(nullptr, engine::Mat4(1), 0);
+        const auto count = pool->nextFree();
+        pool->reset();
+        std::vector<engine::TrianglesCommand*> commands;
+        for (std::uint32_t i = 0; i < count; ++i) commands.push_back(pool->nextFreeCommand());
+        pool->reset();
+        return commands;
+    }
+
+    engine::RefPtr<VuzBakeNode> node;
+    std::vector<std::pair<std::string, QBN_STATE>> states;
+};
+
+TEST_F(NodeFixture, SpeedOnePlaysFifteenFramesASecondAndEndsOnce) {
+    auto* model = registerHero("walk", 30);
+    ASSERT_TRUE(node->playAnimation("walk", false, 1.0f));
+    EXPECT_EQ(model->getCurrentFrameRate(), 15);
+    EXPECT_EQ(node->getCurrentFrameNumber(), 1);
+    node->updateSelfFunc(1.f, false);
+    EXPECT_FLOAT_EQ(node->getRealCurrentBakeFrame(), 16.f);
+    EXPECT_EQ(node->getCurrentFrameNumber(), 17);
+    EXPECT_FALSE(node->IscurrentAnimationFinished());
+    node->updateSelfFunc(14.f / 15.f, false);  // position 30: the end
+    EXPECT_TRUE(node->IscurrentAnimationFinished());
+    EXPECT_EQ(node->getCurrentFrameNumber(), 30);
+    node->updateSelfFunc(1.f, false);
+    EXPECT_EQ(states, (std::vector<std::pair<std::string, QBN_STATE>>{{"walk", QBN_STATE::Ended}}));
+    EXPECT_FALSE(node->stopCurrentAnimation());
+
+    EXPECT_TRUE(node->playAnimation("walk", true, 0.5f));
+    EXPECT_EQ(model->getCurrentFrameRate(), 7);
+}
+
+TEST_F(NodeFixture, ALoopRestartsAtFrameTwoSilently) {
+    registerHero("walk", 10);
+    ASSERT_TRUE(node->playAnimation("walk", true, 2.0f));  // 30 frames a second
+    node->updateSelfFunc(0.3f + 0.25f / 30.f, false);      // position 10.25
+    EXPECT_FLOAT_EQ(node->getRealCurrentBakeFrame(), 1.25f);
+    EXPECT_EQ(node->getCurrentFrameNumber(), 2);
+    EXPECT_TRUE(states.empty());
+}
+
+TEST_F(NodeFixture, UnknownNamesAndMissingKeysPlayNothing) {
+    registerHero("walk", 10);
+    EXPECT_FALSE(node->playAnimation("fly", true, 1.f));
+    EXPECT_EQ(node->getCurrentModel(), nullptr);
+    EXPECT_EQ(node->getAnimDuration("fly"), 0.f);
+    EXPECT_TRUE(drawOnce().empty());
+    engine::RefPtr<VuzBakeNode> keyless = VuzBakeNode::create();
+    EXPECT_FALSE(keyless->playAnimation("walk", true, 1.f));
+    EXPECT_FALSE(keyless->isSelfDraw());
+}
+
+TEST_F(NodeFixture, TheTimelineHoldsTheGivenTime) {
+    registerHero("walk", 30);
+    node->setBakeFrame({"walk", 0.5f, false});
+    EXPECT_FLOAT_EQ(node->getRealCurrentBakeFrame(), 16.f);
+    EXPECT_EQ(node->getCurrentFrameNumber(), 17);
+    EXPECT_EQ(node->getBakeFrame().time, 0.5f);
+    EXPECT_EQ(node->getAnimDuration("walk"), 1.f);
+}
+
+TEST_F(NodeFixture, DrawsTexturedSlotsWithOpacityThatDoesNotAccumulate) {
+    registerHero("walk", 10);
+    ASSERT_TRUE(node->playAnimation("walk", true, 1.f));
+    node->setOpacity(128);
+    for (int pass = 0; pass < 3; ++pass) {
+        SCOPED_TRACE(pass);
+        const auto commands = drawOnce();
+        ASSERT_EQ(commands.size(), 1u);  // the slot without a texture is not drawn
+        ASSERT_EQ(commands[0]->vertices.size(), 3u);
+        EXPECT_EQ(commands[0]->paint.texture, kFakeTexture);
+        EXPECT_EQ(commands[0]->vertices[0].color, engine::Color4B(100, 50, 25, 128));
+        node->updateSelfFunc(1.f / 15, false);
+    }
+}
+
+TEST_F(NodeFixture, BakeDataFilePathsGiveKeyAndDirectory) {
+    const struct { const char* path; const char* key; } cases[] = {
+        {"anims/hero.vb", "hero"}, {"hero", "hero"}, {"he.vbro", "he.v"}, {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        node->setBakeDataFile(c.path);
+        EXPECT_EQ(node->getBakeFileKey(), c.key);
+    }
+    EXPECT_FALSE(node->isSelfDraw());
+}
+
+TEST_F(NodeFixture, AFatherBonePointMovesTheChild) {
+    auto* model = registerHero("walk", 10);
+    model->setBoneAttachs({{"hand", {{0, 0}, {10, 20}, {20, 40}}}});
+    engine::RefPtr<VuzBakeNode> child = VuzBakeNode::create("hero");
+    ASSERT_TRUE(node->playAnimation("walk", true, 1.f));
+    ASSERT_TRUE(child->playAnimation("walk", true, 1.f));
+    node->updateRealCurrentBakeFrame(2.5f);  // frame 3, half way from point 1 to point 2
+    EXPECT_EQ(node->getFatherBoneOffset("hand"), engine::Vec2(15, 30));
+    child->addFatherNodeBindMove("hand", node.get());
+    child->setDisPos({1, 1});
+    child->setBakeScale({2, 2});
+    auto* pool = bake::CommandBuff::getInstance();
+    pool->reset();
+    child->drawSelfFunc(nullptr, engine::Mat4(1), 0);
+    pool->reset();
+    const auto* command = pool->nextFreeCommand();
+    ASSERT_EQ(command->vertices.size(), 3u);
+    // The child's first draw shows frame 2: vertex 0 at x = 1, moved by ((15, 30) + (1, 1)) * 2.
+    EXPECT_FLOAT_EQ(command->vertices[0].position.x, 1 + 32);
+    EXPECT_FLOAT_EQ(command->vertices[0].position.y, (30 + 1) * 2);
+}
+
+}  // namespace
