@@ -64,6 +64,13 @@ TEST_F(BuyPopup, ShowsTheEntryAndReopensInPlace) {
     click(popup, "btn_close");
     EXPECT_EQ(firstDone, 0);
     EXPECT_EQ(secondDone, 1);
+
+    // Opened again on its way out, it stays: the entry replaces the exit and its removal.
+    popup->open(20, false, {});
+    wait(1);
+    EXPECT_TRUE(popup->getParent());
+    EXPECT_EQ(findAll<ShopBuyItemUI>().size(), 1u);
+    click(popup, "btn_close");
     wait(1);
     EXPECT_FALSE(popup->getParent());
 }
