@@ -19,7 +19,9 @@ void appendWord(std::string& out, std::uint32_t word) {
 }
 
 // The parser takes lengths as signed 32-bit numbers.
-bool fitsParser(std::size_t size) { return size <= std::size_t(INT_MAX); }
+bool fitsParser(std::size_t size) {
+    return size <= std::size_t(INT_MAX);
+}
 
 }  // namespace
 
@@ -37,8 +39,7 @@ std::optional<BakeIndex> parseIndex(std::span<const std::uint8_t> indexBytes, st
     if (!message.ParseFromArray(indexBytes.data(), int(indexBytes.size()))) return std::nullopt;
     BakeIndex index;
     for (const auto& [name, info] : message.dataindex()) {
-        const bool inside = info.offset() >= 0 && info.length() >= 0 &&
-                            std::uint64_t(info.offset()) <= recordsEnd &&
+        const bool inside = info.offset() >= 0 && info.length() >= 0 && std::uint64_t(info.offset()) <= recordsEnd &&
                             std::uint64_t(info.length()) <= recordsEnd - std::uint64_t(info.offset());
         if (!inside) {
             base::logWarning("bake index: the record of \"{}\" lies outside its file", name);

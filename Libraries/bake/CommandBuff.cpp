@@ -18,7 +18,9 @@ CommandBuff* CommandBuff::getInstance() {
     return instance().get();
 }
 
-void CommandBuff::destroyInstance() { instance().reset(); }
+void CommandBuff::destroyInstance() {
+    instance().reset();
+}
 
 CommandBuff::CommandBuff()
     : _commands(kInitialCommands),
@@ -37,7 +39,8 @@ engine::TrianglesCommand* CommandBuff::addCommand(engine::Renderer* renderer, fl
                                                   const engine::BlendFunc& blendFunc, const BakeTriangles& triangles,
                                                   const engine::Mat4& transform, std::uint32_t /*flags*/) {
     engine::TrianglesCommand* command = nextFreeCommand();
-    const std::span<const engine::Vertex> verts(triangles.verts, triangles.verts ? std::size_t(triangles.vertCount) : 0);
+    const std::span<const engine::Vertex> verts(triangles.verts,
+                                                triangles.verts ? std::size_t(triangles.vertCount) : 0);
     const std::span<const std::uint16_t> indices(triangles.indices,
                                                  triangles.indices ? std::size_t(triangles.indexCount) : 0);
     command->init(globalZ, texture, programState, blendFunc, verts, indices, transform);
@@ -45,6 +48,8 @@ engine::TrianglesCommand* CommandBuff::addCommand(engine::Renderer* renderer, fl
     return command;
 }
 
-bool stringVectorEquals(const std::vector<std::string>& a, const std::vector<std::string>& b) { return a == b; }
+bool stringVectorEquals(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+    return a == b;
+}
 
 }  // namespace bake

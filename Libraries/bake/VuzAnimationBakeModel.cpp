@@ -11,7 +11,9 @@ namespace bake {
 VuzAnimationBakeModel::VuzAnimationBakeModel(std::string fileName, const std::string& animationName)
     : _fileName(std::move(fileName)), _animationName(animationName) {}
 
-VuzSlotBakeModel* VuzAnimationBakeModel::getSlotFromKey(int slotIndex) const { return findSlotFromKey(slotIndex); }
+VuzSlotBakeModel* VuzAnimationBakeModel::getSlotFromKey(int slotIndex) const {
+    return findSlotFromKey(slotIndex);
+}
 
 VuzSlotBakeModel* VuzAnimationBakeModel::findSlotFromKey(int slotIndex) const {
     const auto it = _slotMap.find(slotIndex);

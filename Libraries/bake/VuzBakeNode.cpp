@@ -14,7 +14,9 @@
 
 namespace bake {
 
-VuzBakeNode* VuzBakeNode::create() { return engine::create<VuzBakeNode>(); }
+VuzBakeNode* VuzBakeNode::create() {
+    return engine::create<VuzBakeNode>();
+}
 
 VuzBakeNode* VuzBakeNode::create(const std::string& key) {
     VuzBakeNode* node = create();
@@ -135,7 +137,8 @@ void VuzBakeNode::resetPlayInfo() {
         if (index >= 0) _recordsByIndex[std::size_t(index)] = &record;
     }
     for (int key : _model->getAllSlotKey()) {
-        if (const VuzSlotBakeModel* slot = _model->getSlotFromKey(key)) slot->initBKAE_FRAME_PLAY(_records[slot->getSlotIndex()]);
+        if (const VuzSlotBakeModel* slot = _model->getSlotFromKey(key))
+            slot->initBKAE_FRAME_PLAY(_records[slot->getSlotIndex()]);
     }
 }
 
@@ -200,14 +203,18 @@ void VuzBakeNode::setFramePosition(float position) {
     if (_frame < before) _drawOrderCursor = 0;
 }
 
-void VuzBakeNode::updateRealCurrentBakeFrame(float position) { setFramePosition(position); }
+void VuzBakeNode::updateRealCurrentBakeFrame(float position) {
+    setFramePosition(position);
+}
 
 void VuzBakeNode::startAutoDraw() {
     _selfDraw = true;
     if (!isScheduled(kFrameCallbackKey)) schedule(kFrameCallbackKey, [this](float dt) { update(dt); });
 }
 
-void VuzBakeNode::stopAutoDraw() { unschedule(kFrameCallbackKey); }
+void VuzBakeNode::stopAutoDraw() {
+    unschedule(kFrameCallbackKey);
+}
 
 void VuzBakeNode::update(float dt) {
     if (_selfDraw) updateSelfFunc(dt, false);
@@ -340,7 +347,8 @@ engine::Vec2 VuzBakeNode::fatherOffset() {
         _fatherIndexModel = _father->_model;
         _fatherBoneIndex = -1;
     }
-    if (_fatherBoneIndex == -1 && _father->_model) _fatherBoneIndex = _father->_model->getBoneAttachsSearchIndex(_fatherBone);
+    if (_fatherBoneIndex == -1 && _father->_model)
+        _fatherBoneIndex = _father->_model->getBoneAttachsSearchIndex(_fatherBone);
     const engine::Vec2 point = _fatherBoneIndex == -1 ? _father->getFatherBoneOffset(_fatherBone)
                                                       : _father->getFatherBoneOffsetByIndex(_fatherBoneIndex);
     return (point + _displayOffset) * _bakeScale;

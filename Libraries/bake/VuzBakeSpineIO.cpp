@@ -163,8 +163,8 @@ void VuzBakeSpineIO::_readAnimationBakeModel(const VuzSpineBakeProto::VuzAnimati
     std::map<int, bake::VuzSlotBakeModel*> slots;
     for (const auto& [key, slotRecord] : record.slotarr()) {
         if (key < 0 || key > kMaxSlotIndex) {
-            base::logWarning("bake animation \"{}\": slot key {} is out of range and is not drawn", record.animatename(),
-                             key);
+            base::logWarning("bake animation \"{}\": slot key {} is out of range and is not drawn",
+                             record.animatename(), key);
             continue;
         }
         auto* slot = new bake::VuzSlotBakeModel(slotRecord.slotname(), slotRecord.slotindex());
@@ -200,7 +200,8 @@ void VuzBakeSpineIO::_readSlotBakeModel(const VuzSpineBakeProto::VuzSlotBakeMode
         for (const auto& p : list.pos()) positions.push_back({narrowPosition(p.x()), narrowPosition(p.y())});
         slot->addPosArray(std::move(positions));
     }
-    for (const auto& blend : record.blendfuncarr()) slot->addBlendFuncToArray({GLenum(blend.src()), GLenum(blend.dst())});
+    for (const auto& blend : record.blendfuncarr())
+        slot->addBlendFuncToArray({GLenum(blend.src()), GLenum(blend.dst())});
     for (const auto& c : record.colorarr()) {
         slot->addColorToArray({std::uint8_t(c.r()), std::uint8_t(c.g()), std::uint8_t(c.b())});
     }

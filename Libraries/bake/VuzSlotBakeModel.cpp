@@ -211,7 +211,9 @@ bool VuzSlotBakeModel::isUVChange(int frame) const {
     return _frameInfos[std::size_t(frame - 2)].uv != _frameInfos[std::size_t(frame - 1)].uv;
 }
 
-int VuzSlotBakeModel::getVertCount() const { return _positions.empty() ? 0 : int(_positions.front().size()); }
+int VuzSlotBakeModel::getVertCount() const {
+    return _positions.empty() ? 0 : int(_positions.front().size());
+}
 
 int VuzSlotBakeModel::getMaxVertCount() const {
     std::size_t most = 0;

@@ -32,7 +32,9 @@ VuzSpineBakeManage* VuzSpineBakeManage::getInstance() {
     return instance().get();
 }
 
-void VuzSpineBakeManage::destoryInstance() { instance().reset(); }
+void VuzSpineBakeManage::destoryInstance() {
+    instance().reset();
+}
 
 VuzSpineBakeManage::~VuzSpineBakeManage() {
     _release();

@@ -14,6 +14,7 @@
 #include "sandove/loaders/SpriteLoaders.h"
 #include "sandove/loaders/VUZFileLoader.h"
 #include "sandove/loaders/VideoPlayerLoader.h"
+#include "sandove/loaders/VuzBakeNodeLoader.h"
 #include "sandove/loaders/VuzLabelLoader.h"
 #include "sandove/loaders/WidgetLoaders.h"
 
@@ -79,7 +80,7 @@ void NodeLoaderLibrary::registerDefaultNodeLoaders() {
     add<RParticleSystemLoader>("RParticleSystem");
     add<SkeletonAnimationLoader>("SkeletonAnimation");
     add<SkeletonAnimation4Loader>("SkeletonAnimation4");
-    // TODO(wire): VuzBakeNodeLoader "VuzBakeNode".
+    add<VuzBakeNodeLoader>("VuzBakeNode");
 }
 
 void NodeLoaderLibrary::registerNodeLoader(std::string_view className, NodeLoader* loader) {

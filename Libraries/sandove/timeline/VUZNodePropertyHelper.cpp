@@ -1,5 +1,6 @@
 #include "sandove/timeline/VUZNodePropertyHelper.h"
 
+#include "bake/VuzBakeNode.h"
 #include "base/Log.h"
 #include "engine/actions/Actions.h"
 #include "engine/particles/ParticlePairTo.h"
@@ -121,8 +122,20 @@ Result flipFrames(const Step& step) {
     return VUZFrameIndexTo::create(step.duration, step.startValue().asByte(), step.value.asByte());
 }
 
-// TODO(wire): a row for "bakeAnimation" (VuzBakeNode::setBakeFrame, VuzBakeAnimationInstantAction).
-// assignProtobufToValue already converts its values.
+// A "bakeAnimation" value is (animation name, a time that keyframes ignore, loop flag).
+void showBakeFrame(Node* node, const Value& value) {
+    auto* bakeNode = dynamic_cast<bake::VuzBakeNode*>(node);
+    const auto& list = value.asVector();
+    if (!bakeNode || list.size() < 3) return;
+    bakeNode->setBakeFrame({list[0].asString(), 0, list[2].asBool()});
+}
+
+// TODO(wire): VuzBakeAnimationInstantAction — the timeline's instant action plays the animation at speed 1.
+Result stepBakeFrame(const Step& step) {
+    if (!dynamic_cast<bake::VuzBakeNode*>(step.node)) return nullptr;
+    return step.atEnd(CallFuncN::create([value = step.value](Node* node) { showBakeFrame(node, value); }));
+}
+
 const AnimatedProperty kProperties[] = {
     {"position", [](const Setting& s) { s.node->setPosition(s.place(s.pair())); }, moveAlong},
     {"scale", [](const Setting& s) { s.node->setScaleX(s.pair().x), s.node->setScaleY(s.pair().y); },
@@ -156,6 +169,7 @@ const AnimatedProperty kProperties[] = {
     {"frameIndex", [](const Setting& s) { VUZFrameIndexTo::apply(s.node, s.value.asByte()); }, flipFrames},
     {"polygonVerts", setPolygon, morphPolygon},
     {"frame", poseSkeleton, playSkeletonOrVideo},
+    {"bakeAnimation", [](const Setting& s) { showBakeFrame(s.node, s.value); }, stepBakeFrame},
     {"skin", [](const Setting& s) { setSkin(s.node, s.value.asString()); }, changeSkin},
     {"sandoveTimelineEvent", [](const Setting& s) { s.node->triggerSandoveTimelineEvent(s.value.asInt()); },
      sendTimelineEvent},

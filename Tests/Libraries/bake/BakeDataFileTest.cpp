@@ -48,8 +48,8 @@ TEST(BakeDataFile, OneRecordStartsTheFileAndTheTrailerNamesItsEnd) {
 }
 
 TEST(BakeDataFile, EveryRecordIsFoundThroughTheIndex) {
-    const std::string file =
-        bake::composeFile({{"idle", makeRecord("idle", 2)}, {"run", makeRecord("run", 9)}, {"hit", makeRecord("hit", 1)}});
+    const std::string file = bake::composeFile(
+        {{"idle", makeRecord("idle", 2)}, {"run", makeRecord("run", 9)}, {"hit", makeRecord("hit", 1)}});
     const auto index = bake::readIndex(bytes(file));
     ASSERT_TRUE(index);
     for (const auto& [name, frames] : {std::pair{"idle", 2}, {"run", 9}, {"hit", 1}}) {

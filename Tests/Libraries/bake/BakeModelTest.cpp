@@ -46,7 +46,11 @@ TEST(BakeSlot, ChangeBytesMoveTheEntriesFromTheirFrameOn) {
 
 TEST(BakeSlot, PositionsInterpolateOnlyWhenAskedAndChanged) {
     const auto slot = makeSlot({0, 0, 0, 0x80});
-    const struct { float fraction; bool interpolate; float x, y; } cases[] = {
+    const struct {
+        float fraction;
+        bool interpolate;
+        float x, y;
+    } cases[] = {
         {0.25f, true, 1, -2},   // a quarter of the way from frame 3
         {0.f, true, 4, -8},     // no fraction: the frame itself
         {0.25f, false, 4, -8},  // the fraction is ignored

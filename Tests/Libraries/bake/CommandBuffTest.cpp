@@ -8,7 +8,9 @@ namespace {
 
 using bake::CommandBuff;
 
-void endFrame() { engine::EventDispatcher::getInstance()->dispatch(engine::Director::kAfterDrawEvent); }
+void endFrame() {
+    engine::EventDispatcher::getInstance()->dispatch(engine::Director::kAfterDrawEvent);
+}
 
 TEST(CommandBuff, EachFrameReusesTheSameCommandsInOrder) {
     CommandBuff pool;

@@ -140,8 +140,14 @@ TEST_F(NodeFixture, DrawsTexturedSlotsWithOpacityThatDoesNotAccumulate) {
 }
 
 TEST_F(NodeFixture, BakeDataFilePathsGiveKeyAndDirectory) {
-    const struct { const char* path; const char* key; } cases[] = {
-        {"anims/hero.vb", "hero"}, {"hero", "hero"}, {"he.vbro", "he.v"}, {"", ""},
+    const struct {
+        const char* path;
+        const char* key;
+    } cases[] = {
+        {"anims/hero.vb", "hero"},
+        {"hero", "hero"},
+        {"he.vbro", "he.v"},
+        {"", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);

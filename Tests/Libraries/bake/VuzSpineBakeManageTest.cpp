@@ -47,7 +47,8 @@ std::string writeHero(const std::string& dir) {
     auto run = makeModel("run", slot);
     VuzSlotBakeModel* slot2 = nullptr;
     auto idle = makeModel("idle", slot2);
-    EXPECT_TRUE(spine::VuzBakeSpineIO::getInstance()->write(dir + "hero.vb", {{"run", run.get()}, {"idle", idle.get()}}));
+    EXPECT_TRUE(
+        spine::VuzBakeSpineIO::getInstance()->write(dir + "hero.vb", {{"run", run.get()}, {"idle", idle.get()}}));
     delete slot;
     delete slot2;
     return dir + "hero.vb";
