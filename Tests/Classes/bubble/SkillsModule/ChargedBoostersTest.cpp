@@ -60,6 +60,34 @@ TEST_F(ChargedBoosters, OnlyTheLuckyColourChargesAButterflyAndAFullChargeLandsOn
     EXPECT_EQ(owned(ItemProp_ButterflyReleased), 0);  // granted and used in one go
 }
 
+TEST_F(ChargedBoosters, ATapBeforeTheChargeIsFullExplainsItUntilATouchOrTwoSeconds) {
+    BsGameLayer& level = openLevel(12);
+    SkillsBarUI& bar = placeBar();
+    auto* butterfly = SkillsBtnButterfly::create(&bar);
+    level.addChild(butterfly);
+    const auto tap = [&] {
+        butterfly->_onClick(nullptr, {});
+        auto* shown = dynamic_cast<QCoreLayer*>(level.getChildren().back().get());
+        EXPECT_TRUE(shown);
+        return engine::WeakRef<QCoreLayer>(shown);
+    };
+
+    const auto first = tap();
+    EXPECT_EQ(first->getRunningSequenceName(), "提示_进入");
+    wait(1.5);
+    EXPECT_TRUE(first);
+    wait(1);
+    EXPECT_FALSE(first);  // closed after 2 s
+
+    const auto second = tap();
+    wait(0.5);
+    game->runLine("tap 320 600");  // the touch closes it and still reaches the game
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->getRunningSequenceName(), "提示_退出");
+    wait(0.5);
+    EXPECT_FALSE(second);
+}
+
 TEST_F(ChargedBoosters, TheRainbowCountsActiveRoundsInARow) {
     openLevel(12);
     SkillsBarUI& bar = placeBar();
