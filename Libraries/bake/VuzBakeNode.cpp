@@ -4,6 +4,7 @@
 
 #include "bake/CommandBuff.h"
 #include "bake/VuzAnimationBakeModel.h"
+#include "bake/VuzMixAnimationBakeModel.h"
 #include "bake/VuzSpineBakeManage.h"
 #include "base/Log.h"
 #include "engine/render/ProgramCache.h"
@@ -33,7 +34,6 @@ bool VuzBakeNode::init() {
 
 VuzBakeNode::~VuzBakeNode() {
     unschedule(kFrameCallbackKey);
-    // TODO(wire): VuzMixAnimationBakeModel — a cross-fade model current at destruction is the node's to delete.
 }
 
 void VuzBakeNode::setBakeDataFile(const std::string& path) {
@@ -106,6 +106,8 @@ bool VuzBakeNode::playAnimation(const std::string& name, bool loop, float speed)
 bool VuzBakeNode::switchAnimation(const std::string& name, bool loop) {
     if (!_finished) stopCurrentAnimation();
     _model = VuzSpineBakeManage::getInstance()->getAnimateByName(_key, name);
+    // A fade that is replaced goes with it.
+    _fade.reset();
     if (!_model) return false;
     resetPlayInfo();
     _loop = loop;
@@ -157,6 +159,41 @@ void VuzBakeNode::_reloadVertMap() {
         record->second.vertexBuffer = int(_vertexBuffers.size() - 1);
         record->second.hasAttachNode = _attachMap.contains(slot->getSlotName());
     }
+}
+
+bool VuzBakeNode::playMixAnimation(const std::string& name, bool loop, float seconds, engine::Vec2 offset) {
+    if (!_finished && _model && _model->isMixAnimation()) return false;
+    if (!_model || _model->isMixAnimation()) return playAnimation(name, loop, 1.0f);
+    auto fade = std::make_unique<VuzMixAnimationBakeModel>();
+    if (!fade->setMixInfo(_frame, seconds, _records, name, _model->getAimationName(), _key, offset)) {
+        return playAnimation(name, loop, 1.0f);
+    }
+    if (!_finished) stopCurrentAnimation();
+    _fade = std::move(fade);
+    _model = _fade.get();
+    // The fade runs from its start.
+    _frame = 0;
+    _position = 0;
+    _fraction = 0;
+    _loop = loop;
+    _totalFrames = _model->getTotalBakeFrame();
+    _finished = false;
+    _paused = false;
+    _selfDraw = true;
+    if (!isScheduled(kFrameCallbackKey)) schedule(kFrameCallbackKey, [this](float dt) { update(dt); });
+    return true;
+}
+
+void VuzBakeNode::endFade() {
+    notify(QBN_STATE::FadeEnded);
+    // The listener may have switched animation: that switch stands.
+    if (_model != _fade.get()) return;
+    _model = _fade->getNextAnimation();
+    _fade.reset();
+    resetPlayInfo();
+    _reloadVertMap();
+    _finished = false;
+    _paused = false;
 }
 
 void VuzBakeNode::setBakeFrame(const VuzBakeNodeFrame& frame) {
@@ -238,8 +275,9 @@ void VuzBakeNode::updateSelfFunc(float dt, bool direct) {
     if (_finished) return;
     if (!_paused) setFramePosition(_position + float(_model->getCurrentFrameRate()) * dt);
     if (double(_position) < double(_totalFrames) - 1.0 + double(_model->getLastDrawOverTime())) return;
-    // TODO(wire): VuzMixAnimationBakeModel::getNextAnimation — the end of a cross-fade hands over to its target.
-    if (_loop && direct) {
+    if (_fade && _model == _fade.get()) {
+        endFade();
+    } else if (_loop && direct) {
         const int before = _frame;
         _frame = _totalFrames > 0 ? int(std::trunc(_position)) % _totalFrames + 1 : 0;
         if (_frame < before) _drawOrderCursor = 0;
@@ -372,8 +410,11 @@ void VuzBakeNode::drawSelfFunc(engine::Renderer* renderer, const engine::Mat4& t
     }
     // An animation of no frames draws nothing.
     if (_totalFrames <= 0) return;
-    // TODO(wire): VuzMixAnimationBakeModel — a cross-fade model is drawn by its own path.
-    drawBake(renderer, transform, flags);
+    if (_fade && _model == _fade.get()) {
+        drawMixBake(renderer, transform, flags);
+    } else {
+        drawBake(renderer, transform, flags);
+    }
 }
 
 void VuzBakeNode::drawBake(engine::Renderer* renderer, const engine::Mat4& transform, std::uint32_t flags) {
@@ -424,8 +465,9 @@ void VuzBakeNode::drawBake(engine::Renderer* renderer, const engine::Mat4& trans
         const engine::BlendFunc blend = slot->getBlendFunc(_frame);
         const bool interpolate = _frame > 1 && _frame <= _totalFrames;
         if (!slot->getTriangles(_frame, record, offset, _fraction, buffer.data(), interpolate, swap)) continue;
+        // The record carries the buffer, so that a fade can start from the pose on screen.
+        record.triangles.verts = buffer.data();
         BakeTriangles triangles = record.triangles;
-        triangles.verts = buffer.data();
         if (opacity != 255) {
             // Scaled for this draw only: the buffer keeps the slot's own colours from frame to frame.
             // Each slot has a scaled buffer of its own, as the renderer reads them all once the frame is drawn.
@@ -442,6 +484,30 @@ void VuzBakeNode::drawBake(engine::Renderer* renderer, const engine::Mat4& trans
         if (slot->getSlotName() == kSpeechSlot) _speechPos = offset;
         CommandBuff::getInstance()->addCommand(renderer, getGlobalZOrder(), texture, getProgramState(), blend,
                                                triangles, _flipX ? _mirrored : transform, flags);
+    }
+}
+
+}  // namespace bake
+
+namespace bake {
+
+void VuzBakeNode::drawMixBake(engine::Renderer* renderer, const engine::Mat4& transform, std::uint32_t flags) {
+    if (!_inView || _frame % 5 == 0) {
+        _inView = _model != nullptr;
+        if (!_inView) return;
+    }
+    const engine::Vec2 offset =
+        _father ? (_father->getFatherBoneOffset(_fatherBone) + _displayOffset) * _bakeScale : engine::Vec2(0, 0);
+    for (int key : _fade->getMixBakeFrameArrAllKey()) {
+        engine::Texture* texture = _texture ? _texture.get() : _fade->getTexture(key);
+        if (!texture) continue;
+        const BakeTriangles& triangles = _fade->getTriangles(key, _position);
+        for (int i = 0; i < triangles.vertCount; ++i) {
+            triangles.verts[i].position.x += offset.x;
+            triangles.verts[i].position.y += offset.y;
+        }
+        CommandBuff::getInstance()->addCommand(renderer, getGlobalZOrder(), texture, getProgramState(),
+                                               _fade->getBlendFunc(key), triangles, transform, flags);
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -22,6 +23,7 @@ class Texture;
 namespace bake {
 
 class VuzAnimationBakeModel;
+class VuzMixAnimationBakeModel;
 
 /// The timeline's view of the node: time in seconds from the start of the animation.
 struct VuzBakeNodeFrame {
@@ -57,6 +59,9 @@ public:
     /// False when no bake file key is set or the name is not found.
     bool playAnimation(const std::string& name, bool loop, float speed);
     bool switchAnimation(const std::string& name, bool loop);
+    /// Fades from the pose on screen into the named animation over `seconds`; false while a fade plays. Without a
+    /// current model, or when the two do not fit, the target is played without a fade.
+    bool playMixAnimation(const std::string& name, bool loop, float seconds, engine::Vec2 offset = {0, 0});
     void setBakeFrame(const VuzBakeNodeFrame& frame);
     const VuzBakeNodeFrame& getBakeFrame() const { return _timelineFrame; }
     bool stopCurrentAnimation();
@@ -109,6 +114,8 @@ private:
     static constexpr const char* kSpeechSlot = "slot_duihua";
 
     void drawBake(engine::Renderer* renderer, const engine::Mat4& transform, std::uint32_t flags);
+    void drawMixBake(engine::Renderer* renderer, const engine::Mat4& transform, std::uint32_t flags);
+    void endFade();
     engine::Vec2 fatherOffset();
     void setFramePosition(float position);
     void notify(QBN_STATE state) const;
@@ -129,7 +136,8 @@ private:
     bool _finished = true;
     bool _paused = false;
     bool _flipX = false;
-    VuzAnimationBakeModel* _model = nullptr;  // the loader's
+    VuzAnimationBakeModel* _model = nullptr;  // the loader's, or the fade below
+    std::unique_ptr<VuzMixAnimationBakeModel> _fade;
     std::string _key;
     std::string _bakeDataFile;
     std::function<void(const std::string&, QBN_STATE)> _listener;

@@ -180,3 +180,61 @@ TEST_F(NodeFixture, AFatherBonePointMovesTheChild) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(NodeFixture, AFadeMovesFromThePoseOnScreenToTheTargetAndHandsOver) {
+    registerHero("walk", 10);
+    auto* run = registerHero("run", 10);
+    ASSERT_TRUE(node->playAnimation("walk", true, 1.f));  // 15 frames a second
+    node->updateRealCurrentBakeFrame(4.f);                // frame 5: vertex 0 at x = 4
+    ASSERT_EQ(drawOnce().size(), 1u);
+    run->setCurrentFrameRate(30);
+    ASSERT_TRUE(node->playMixAnimation("run", false, 0.3f));  // 9 frames at 30 a second
+    EXPECT_FALSE(node->playMixAnimation("walk", false, 0.3f));
+    EXPECT_EQ(node->getCurrentModel()->getTotalBakeFrame(), 9);
+    EXPECT_EQ(node->getRealCurrentBakeFrame(), 0.f);
+    auto commands = drawOnce();
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_FLOAT_EQ(commands[0]->vertices[0].position.x, 4.f);  // the fade starts where the slot was drawn
+    node->updateRealCurrentBakeFrame(4.5f);
+    commands = drawOnce();
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_FLOAT_EQ(commands[0]->vertices[0].position.x, 2.f);  // half way to the target's frame 1 at x = 0
+    node->updateSelfFunc(0.2f, false);                          // past the fade's end
+    EXPECT_EQ(node->getCurrentModel(), run);
+    EXPECT_EQ(node->getCurrentFrameNumber(), 1);
+    EXPECT_FALSE(node->IscurrentAnimationFinished());
+    ASSERT_FALSE(states.empty());
+    EXPECT_EQ(states.back().second, QBN_STATE::FadeEnded);
+}
+
+TEST_F(NodeFixture, ASwitchInTheFadeEndListenerStands) {
+    auto* walk = registerHero("walk", 10);
+    registerHero("run", 10);
+    ASSERT_TRUE(node->playAnimation("walk", true, 1.f));
+    drawOnce();
+    ASSERT_TRUE(node->playMixAnimation("run", false, 0.2f));
+    node->setQBNListener([this](const std::string&, QBN_STATE state) {
+        if (state == QBN_STATE::FadeEnded) node->switchAnimation("walk", true);
+    });
+    node->updateSelfFunc(1.f, false);
+    EXPECT_EQ(node->getCurrentModel(), walk);
+}
+
+TEST_F(NodeFixture, FadesThatCannotRunPlayTheTargetPlainly) {
+    auto* walk = registerHero("walk", 10);
+    auto* run = registerHero("run", 10);
+    // No current model.
+    EXPECT_TRUE(node->playMixAnimation("run", false, 0.5f));
+    EXPECT_EQ(node->getCurrentModel(), run);
+    // A fade of no length.
+    drawOnce();
+    EXPECT_TRUE(node->playMixAnimation("walk", false, 0.f));
+    EXPECT_EQ(node->getCurrentModel(), walk);
+    // An unknown target.
+    EXPECT_FALSE(node->playMixAnimation("fly", false, 0.5f));
+    EXPECT_EQ(node->getCurrentModel(), nullptr);
+}
+
+}  // namespace
