@@ -34,6 +34,7 @@ JavaTable& installDesktopJava(const DesktopOptions& options) {
     definePageMethods(*table);
     defineServiceMethods(*table);
     defineFileMethods(*table);
+    defineAttributionMethods(*table, options);
 
     java::Runtime::install(table);
     tarvenn::connectEngineToJava();

@@ -13,6 +13,9 @@ struct DesktopOptions {
     /// A file that analytics events are appended to, one JSON line each. $BUBBLE_ANALYTICS_LOG when empty; with
     /// neither, events go nowhere.
     std::string analyticsLog;
+    /// What the attribution class stores as the advertising id. A desktop has none, and attribution asks its gateway
+    /// nothing without one.
+    std::string advertisingId;
 };
 
 /// Installs the desktop's Java part, which answers as a phone would, and connects the engine to it. Call it on the main

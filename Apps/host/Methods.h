@@ -11,6 +11,7 @@ void defineAnalyticsMethods(JavaTable& table, const DesktopOptions& options);
 void definePageMethods(JavaTable& table);
 void defineServiceMethods(JavaTable& table);
 void defineFileMethods(JavaTable& table);
+void defineAttributionMethods(JavaTable& table, const DesktopOptions& options);
 
 /// Runs an answer to a request in a later frame, since none may arrive before its request has returned.
 void answerLater(std::function<void()> answer);

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "engine/core/UserDefault.h"
+#include "tarvenn_sdk/TarVennClass/AdSource/AdSourceUtils.h"
 #include "tarvenn_sdk/TarVennClass/Retained/DeviceIdUtils.h"
 #include "tarvenn_sdk/TarVennClass/Retained/TarvennRetained.h"
 #include "tarvenn_sdk/TarVennClass/GTUser/GTUser.h"
@@ -88,11 +89,12 @@ Json GTUser::_makeSendDaysData(const std::vector<int>& days) const {
 
 std::string GTUser::_makeBody(const std::vector<int>& days) {
     GTDataUser& user = _userData;
-    // TODO(wire): "channel" and "sc" from adsource::AdSourceUtils::getCurrentChannel and getCurrentSubChannelFrom
+    const auto* source = adsource::AdSourceUtils::getInstance();
     // TODO(wire): "ci1" and "ci2", times 1000 and truncated, from AdWorthEventDataUtils::getSumOfTheDailyValue and
     // ad::AdWorthDataUtils::getUserTotalAdWorth; "cnt" from ad::AdWorthUtils, after _readCountry when it is empty
     Json::Object body{
         {"days", _makeSendDaysData(days)},
+        {"channel", source->getCurrentChannel()},
         {"dbg", user.dbgInfo},
         {"dcl", user.getCustomIntsString()},
         {"device", user.deviceName},
@@ -110,6 +112,7 @@ std::string GTUser::_makeBody(const std::vector<int>& days) {
         {"pck", user.packageName},
         {"pps", user.getPropsString()},
         {"ruid", user.randomUUID},
+        {"sc", source->getCurrentSubChannelFrom()},
         {"screen", user.deviceResolution},
         {"tas", user.totalAdShow},
         {"tcg", user.totalCostGem},

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "tarvenn_sdk/TarVennClass/AdSource/AdSourceUtils.h"
 #include "tarvenn_sdk/TarVennClass/Analytics/VuzGoogleAnalytics.h"
 #include "tarvenn_sdk/TarVennClass/Analytics/vuzlog/VuzLog.h"
 #include "tarvenn_sdk/TarVennClass/core/CountryUtils.h"
@@ -100,7 +101,7 @@ void TarvennSdk::_initBaseComponents([[maybe_unused]] int userGroup, int abValue
     CountryUtils::getInstance()->init();
     TarvennRetained::getInstance()->init();
     gtuser2::GTUser::getInstance()->setup(userGroup);
-    // TODO(wire): adsource::AdSourceUtils::getInstance()->requestAllSource()
+    adsource::AdSourceUtils::getInstance()->requestAllSource();
     TarvennRetained::getInstance()->setGroup1_10(userGroup);
 }
 
