@@ -54,6 +54,8 @@ TEST_F(Config, MissingFilesRaiseDialogsWhoseButtonEndsTheGame) {
     EXPECT_EQ(table.callsOf("showDialog"), (Calls{dialog("未能读取app.txt配置文件"), dialog("当前SDK需要版本号为3的配置文件，请查看文档"), dialog("配置文件读取错误(ad.json)"),
                                                  // The analytics start-up's registration asks for the event list.
                                                  dialog("BigQuery事件配置文件sdk_event.json不存在")}));
+    // The start-up leaves saves to worker threads, which a plain fork would leave the child without.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(CallNative::nativeDialogCallBack(0), testing::ExitedWithCode(1), "sdk_event.json");
     CallNative::nativeDialogCallBack(1);
 }
