@@ -7,6 +7,7 @@
 #include "tarvenn_sdk/TarVennClass/AdSource/AdSourcePlatformUtils.h"
 #include "tarvenn_sdk/TarVennClass/AdSource/ReferrerParsers.h"
 #include "tarvenn_sdk/TarVennClass/Analytics/VuzGoogleAnalytics.h"
+#include "tarvenn_sdk/TarVennClass/Retained/TarvennRetained.h"
 #include "tarvenn_sdk/TarVennClass/core/TarvennAppConfig.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennFile.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennTool.h"
@@ -135,7 +136,10 @@ void AdSourceUtils::receiveAdSource(const std::string& sourceName, AdSource* rec
     }
     ignoreS2SUser();
     data().setLogSynched(false);
-    // TODO(wire): TarvennRetained::resetSendDay(), then TarvennRetained::handSendRequest()
+    // The retention report goes out again with the new source.
+    auto* retained = TarvennRetained::getInstance();
+    retained->resetSendDay();
+    retained->handSendRequest();
 }
 
 bool AdSourceUtils::_isNeedUpdateSource(const AdSource& record, const AdSource& current) {

@@ -3,6 +3,7 @@
 
 #include "base/Clock.h"
 #include "engine_ext/util/UrlEncodeHelper.h"
+#include "tarvenn_sdk/TarVennClass/AdSource/AdSourceUtils.h"
 #include "tarvenn_sdk/TarVennClass/GTUser/GTUser.h"
 #include "tarvenn_sdk/TarVennClass/Retained/TarvennRetained.h"
 #include "tarvenn_sdk/TarVennClass/net/ServerSendController.h"
@@ -157,16 +158,16 @@ base::Json::Array TarvennRetained::_reportItems(bool markToday, std::string& dev
           country, TarvennPlatform::getAndroidVersion()}) {
         items.emplace_back(describeDevice ? text : std::string());
     }
-    // TODO(wire): adsource::AdSourceUtils::getCurrentChannel() in place of the empty channel
-    items.emplace_back("");
+    const auto* source = adsource::AdSourceUtils::getInstance();
+    items.emplace_back(source->getCurrentChannel());
     // An identifier once delivered is not sent again.
     deviceId = isSendGoogleIdFinished() ? "" : TarvennFile::getInstance()->getDeviceId();
     items.emplace_back(deviceId);
-    // TODO(wire): adsource::AdSourceUtils getCurrentSubChannelFrom(), getCurrentSubChannelCreative(),
-    // getCurrentCountry(), getCurrentPrice(), and the country of ad::AdWorthUtils (read with _readCountry when empty),
-    // in place of these empty stand-ins
-    for (int i = 0; i < 3; ++i) items.emplace_back("");
-    items.emplace_back(0.0);
+    for (const std::string& text : {source->getCurrentSubChannelFrom(), source->getCurrentSubChannelCreative(), source->getCurrentCountry()}) {
+        items.emplace_back(text);
+    }
+    items.emplace_back(static_cast<double>(source->getCurrentPrice()));
+    // TODO(wire): the country of ad::AdWorthUtils (read with _readCountry when empty) in place of this empty stand-in
     items.emplace_back("");
     for (int i = 0; i < kReservedItems; ++i) items.emplace_back(0);
     // TODO(wire): the 24 show and value figures of ad::AdWorthStatistic (the maker's own, then by network and show

@@ -37,6 +37,16 @@ protected:
         settings().setStringForKey("adsource_idfa", kAdvertisingId);
     }
 
+    /// A new source also makes the retention report ask the same server for its time; those are left out.
+    std::vector<LoopbackServer::Request> attributionRequests() const {
+        std::vector<LoopbackServer::Request> requests;
+        for (auto& request : server.requests()) {
+            const auto act = request.query.find("act");
+            if (act != request.query.end() && (act->second == "114" || act->second == "112" || act->second == "307")) requests.push_back(request);
+        }
+        return requests;
+    }
+
     /// Whether no query is waiting for its answer.
     bool settled() const {
         for (int type = ADSOURCE_NET_GOOGLE_REFERRER_API; type <= ADSOURCE_NET_GOOGLE_S2S; ++type) {
@@ -48,18 +58,18 @@ protected:
     /// Steps until the server has had that many requests and their answers have been taken. An answer that leaves its
     /// query in flight cannot be seen to arrive, so then a little real time is given instead.
     void awaitRequests(size_t count, bool leavesInFlight = false) {
-        ASSERT_TRUE(support::waitUntil([&] { return server.requests().size() >= count; }));
+        ASSERT_TRUE(support::waitUntil([&] { return attributionRequests().size() >= count; }));
         if (leavesInFlight) {
             (void)support::waitUntil([] { return false; }, 0.5);
         } else {
             EXPECT_TRUE(support::waitUntil([&] { return settled(); }));
         }
-        EXPECT_EQ(server.requests().size(), count);
+        EXPECT_EQ(attributionRequests().size(), count);
     }
 
     /// Waits a little real time for a request that must not come.
     bool sendsMoreThan(size_t count) {
-        return support::waitUntil([&] { return server.requests().size() > count; }, 0.5);
+        return support::waitUntil([&] { return attributionRequests().size() > count; }, 0.5);
     }
 
     static std::string stored(int from) { return settings().getStringForKey(fmt::format("asd213_b1_{}", from)); }
@@ -165,7 +175,7 @@ TEST_F(OldInstall, AsksNothingAndTakesNothing) {
     EXPECT_TRUE(table.callsOf("requestGoogleReferrerBroadcast").empty());
     EXPECT_EQ(stored(FROM_GOOGLE_REFERRER_BROADCAST), "");
     EXPECT_EQ(utils.getCurrentChannel(), "");
-    EXPECT_TRUE(server.requests().empty());
+    EXPECT_TRUE(attributionRequests().empty());
 }
 
 TEST_F(Attribution, AsksTheServerWhereTheInstallCameFrom) {
@@ -176,7 +186,7 @@ TEST_F(Attribution, AsksTheServerWhereTheInstallCameFrom) {
     awaitRequests(1);
     const std::string body = fmt::format(R"({{"ia":"{}","pn":"{}","ud":"{}"}})", kAdvertisingId, TarvennPlatform::getPackageName(),
                                          TarvennFile::getInstance()->getRandomUUID());
-    EXPECT_EQ(server.requests()[0].target, std::string(kS2SPath) + "?act=114&data=[" + encoded(body) + "]&test=1");
+    EXPECT_EQ(attributionRequests()[0].target, std::string(kS2SPath) + "?act=114&data=[" + encoded(body) + "]&test=1");
 
     EXPECT_EQ(utils.getCurrentChannel(), "unityads");
     EXPECT_EQ(utils.getCurrentSubChannelCreative(), "cr");
@@ -203,7 +213,7 @@ TEST_F(Attribution, TakesTheServersAnswerOnlyWhenItIsWhole) {
         SCOPED_TRACE(c.answer);
         settings().setBoolForKey("asd213_c1_1", false);
         states.onNetStateChanged(ADSOURCE_NET_S2S, ADSOURCE_NET_STATE_IDLE);
-        const size_t before = server.requests().size();
+        const size_t before = attributionRequests().size();
         server.replyOnce(kS2SPath, {.body = c.answer});
         utils.callS2SApi();
         awaitRequests(before + 1, c.leavesInFlight);
@@ -228,7 +238,7 @@ TEST_F(Attribution, TellsTheServerOnceToIgnoreItsOwnAnswer) {
     utils.platformCallback_onFacebookApiGot(socialLink());
     awaitRequests(1);
     const std::string body = fmt::format(R"({{"cn":"a&b#c","ia":"{}","pn":"{}"}})", kAdvertisingId, TarvennPlatform::getPackageName());
-    EXPECT_EQ(server.requests()[0].target, std::string(kIgnorePath) + "?act=112&data=[" + encoded(body) + "]&test=1");
+    EXPECT_EQ(attributionRequests()[0].target, std::string(kIgnorePath) + "?act=112&data=[" + encoded(body) + "]&test=1");
     EXPECT_TRUE(data.isIgnoreS2SRequestSent());
     EXPECT_NE(data.getSourceLogString().find("ignoreS2SUser_finish@_@{\"status\":1}"), std::string::npos);
 
@@ -250,11 +260,14 @@ TEST_F(Attribution, AsksToIgnoreOnlyOnceTheServerHasAttributedSomething) {
 
 TEST_F(Attribution, UploadsTheSummaryOnceItHasTheServerDate) {
     settings().setStringForKey("adsource_idfa_real", "real-id");
-    server.reply(kLogPath, {.body = R"({"status":1})"});
+    // The retention report shares the path; it is left unanswered so that it keeps its hands off the login date.
+    server.on(kLogPath, [](const LoopbackServer::Request& request) {
+        return request.query.at("act") == "307" ? LoopbackServer::Reply{.body = R"({"status":1})"} : LoopbackServer::Reply{.status = 404};
+    });
     utils.platformCallback_onFacebookApiGot(socialLink());
     utils.sendLogs();
     EXPECT_EQ(table.callsOf("requestServerDate").size(), 1u);
-    EXPECT_TRUE(server.requests().empty());
+    EXPECT_TRUE(attributionRequests().empty());
     const int date = TarvennPlatform::getLongForKey("ReturnServerLoginDate2", 0);
     EXPECT_GT(date, 20000101);
 
@@ -265,7 +278,7 @@ TEST_F(Attribution, UploadsTheSummaryOnceItHasTheServerDate) {
     const std::string summary = fmt::format(
         R"({{"i":[{},"{}","real-id","facebook","fbpid","v9","DE",0.75,"","","","","fbpid","v9","DE",0.75,"","","","",0,"","","",0,"","","",0,""],"p":"{}"}})",
         date, uuid, TarvennPlatform::getPackageName());
-    EXPECT_EQ(server.requests()[0].target, std::string(kLogPath) + "?act=307&data=[" + encoded(summary) + "]&test=1");
+    EXPECT_EQ(attributionRequests()[0].target, std::string(kLogPath) + "?act=307&data=[" + encoded(summary) + "]&test=1");
     EXPECT_FALSE(data.isLogSynched()) << "asked again while it was in flight";
 
     AdSourceCallNative::nativeSendLog();
