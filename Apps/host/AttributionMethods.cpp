@@ -11,14 +11,6 @@ namespace callNative = adsource::AdSourceCallNative;
 
 constexpr const char* kServerDateKey = "ReturnServerLoginDate2";
 
-/// 20261228 for that day, in UTC.
-int dateNumber(long seconds) {
-    const std::time_t time = seconds;
-    std::tm parts{};
-    gmtime_r(&time, &parts);
-    return (parts.tm_year + 1900) * 10000 + (parts.tm_mon + 1) * 100 + parts.tm_mday;
-}
-
 }  // namespace
 
 /// As a desktop install would answer: nobody referred it, no social app is there to ask, and no broadcast ever comes.
@@ -28,9 +20,10 @@ void defineAttributionMethods(JavaTable& table, const DesktopOptions& options) {
     table.defineIgnored(kAdSourceJava, "requestGoogleReferrerBroadcast");
     table.defineIgnored(kAdSourceJava, "callFacebookContentProvider");
     table.defineIgnored(kAdSourceJava, "sendUserRetain");
-    // There is no date server to ask, so the clock's date is the login date.
+    // There is no date server to ask, so the clock gives the login time, in the seconds that the retention gateway's
+    // own answer is kept in.
     table.define(kAdSourceJava, "requestServerDate", [] {
-        java::kPlatform.call("setLongForKey", std::string(kServerDateKey), dateNumber(base::WallClock::nowSeconds()));
+        java::kPlatform.call("setLongForKey", std::string(kServerDateKey), static_cast<int>(base::WallClock::nowSeconds()));
     });
     if (!options.advertisingId.empty()) {
         auto* settings = engine::UserDefault::getInstance();

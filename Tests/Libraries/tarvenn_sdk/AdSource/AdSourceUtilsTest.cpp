@@ -269,7 +269,7 @@ TEST_F(Attribution, UploadsTheSummaryOnceItHasTheServerDate) {
     EXPECT_EQ(table.callsOf("requestServerDate").size(), 1u);
     EXPECT_TRUE(attributionRequests().empty());
     const int date = TarvennPlatform::getLongForKey("ReturnServerLoginDate2", 0);
-    EXPECT_GT(date, 20000101);
+    EXPECT_EQ(date, kNoon);
 
     utils.sendLogs();
     utils.sendLogs();
