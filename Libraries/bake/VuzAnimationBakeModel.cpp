@@ -4,7 +4,10 @@
 
 #include <algorithm>
 
+#include "bake/VuzSpineBakeManage.h"
 #include "engine/scene/Node.h"
+
+#include <stdexcept>
 
 namespace bake {
 
@@ -102,6 +105,94 @@ engine::Vec2 VuzAnimationBakeModel::getABakeModePoint(int trackPosition, int ind
     const auto& track = _tracksByPosition[std::size_t(trackPosition)];
     if (index < 0 || std::size_t(index) >= track.size()) return {0, 0};
     return track[std::size_t(index)];
+}
+
+void VuzAnimationBakeModel::drawOneFrame() {
+    ++_totalFrames;
+    for (int key = 0; key < int(_slotMap.size()); ++key) {
+        const auto it = _slotMap.find(key);
+        if (it == _slotMap.end() || !it->second) throw std::out_of_range("bake animation: slot keys must run from 0");
+        it->second->startBakeOneFrame();
+    }
+}
+
+void VuzAnimationBakeModel::updateDrawOrder(const std::vector<int>& order) {
+    if (_drawOrders.empty()) {
+        _drawOrders.push_back(order);
+        _drawOrderIndex.push_back({_totalFrames, 0});
+        _drawOrderIndexCount = int(_drawOrderIndex.size());
+        return;
+    }
+    // Left out only when the order is both the last stored one and the one in force, so that A, B, A, B keeps
+    // every change.
+    const int inForce = _drawOrderIndex.empty() ? -1 : _drawOrderIndex.back().index;
+    const int lastStored = int(_drawOrders.size()) - 1;
+    if (order == _drawOrders.back() && inForce == lastStored) return;
+    const auto found = std::find(_drawOrders.begin(), _drawOrders.end(), order);
+    int number = int(std::distance(_drawOrders.begin(), found));
+    if (found == _drawOrders.end()) {
+        _drawOrders.push_back(order);
+        number = int(_drawOrders.size()) - 1;
+    }
+    _drawOrderIndex.push_back({_totalFrames, number});
+    _drawOrderIndexCount = int(_drawOrderIndex.size());
+}
+
+void VuzAnimationBakeModel::addEventData(const std::string& name) {
+    for (auto& event : _events) {
+        if (event.frame == _totalFrames) {
+            event.eventNames.push_back(name);
+            return;
+        }
+    }
+    _events.push_back({_totalFrames, {name}});
+}
+
+void VuzAnimationBakeModel::addboneAttachNames(const std::string& name) {
+    _boneAttachNames.push_back(name);
+    _boneAttachs.try_emplace(name);
+}
+
+void VuzAnimationBakeModel::bakeAModePointBeginPos(const std::string& name, engine::Vec2 position) {
+    _beginPositions[name] = position;
+}
+
+void VuzAnimationBakeModel::bakeAModePoint(const std::string& name, engine::Vec2 position) {
+    const auto begin = _beginPositions.find(name);
+    _boneAttachs[name].push_back(position - (begin == _beginPositions.end() ? engine::Vec2(0, 0) : begin->second));
+}
+
+void VuzAnimationBakeModel::setBakeFinish(float lastDrawOverTime) {
+    _bakeFinished = true;
+    _lastDrawOverTime = lastDrawOverTime;
+    std::vector<int> dropped;
+    for (auto it = _slotMap.begin(); it != _slotMap.end();) {
+        VuzSlotBakeModel* slot = it->second;
+        if (slot) slot->finishBake();
+        if (slot && slot->slotShoudBeDrawSlot()) {
+            _maxX = std::max(_maxX, slot->getMaxXPos());
+            _maxY = std::max(_maxY, slot->getMaxYPos());
+            _minX = std::min(_minX, slot->getMinXPos());
+            _minY = std::min(_minY, slot->getMinYPos());
+            ++it;
+        } else {
+            dropped.push_back(it->first);
+            delete slot;  // the loader frees only the slots that stay
+            it = _slotMap.erase(it);
+        }
+    }
+    for (auto& order : _drawOrders) {
+        std::erase_if(order, [&](int index) { return std::ranges::find(dropped, index) != dropped.end(); });
+    }
+    _leftBottom = {float(_minX), float(_minY)};
+    _rightTop = {float(_maxX), float(_maxY)};
+    _leftBottomSubSize = {float(_maxX), float(_maxY)};
+    _rightTopSubSize = {float(_minX), float(_minY)};
+    _tracksByPosition.clear();
+    for (const auto& [name, track] : _boneAttachs) _tracksByPosition.push_back(track);
+    auto* manager = VuzSpineBakeManage::getInstance();
+    if (!manager->getAnimateByName(_fileName, _animationName))
+        manager->setCurrentAnimationBakeModel(_animationName, this);
 }
 
 }  // namespace bake

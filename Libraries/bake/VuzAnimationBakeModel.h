@@ -98,6 +98,19 @@ public:
     void setBeginLastDraw() { _beginLastDraw = true; }
     bool isBeginLastDraw() const { return _beginLastDraw; }
 
+    // Baking, frame by frame; frames count from 1 and every record made in a frame belongs to it.
+    /// Starts the next frame. The slot keys must be 0 to n - 1 (std::out_of_range otherwise).
+    void drawOneFrame();
+    /// `setupIndices`: the skeleton's draw order, first drawn first, as setup slot indices.
+    void updateDrawOrder(const std::vector<int>& setupIndices);
+    void addEventData(const std::string& name);
+    void addboneAttachNames(const std::string& name);
+    void bakeAModePointBeginPos(const std::string& name, engine::Vec2 position);
+    void bakeAModePoint(const std::string& name, engine::Vec2 position);
+    /// Finishes the slots, drops those never drawn, sets the bounds and registers the model with the loader's current
+    /// bake unless the loader already has this animation.
+    void setBakeFinish(float lastDrawOverTime);
+
 private:
     bool _bakeFinished = false;
     bool _beginLastDraw = false;

@@ -221,4 +221,107 @@ int VuzSlotBakeModel::getMaxVertCount() const {
     return int(most);
 }
 
+std::uint8_t& VuzSlotBakeModel::currentChange() {
+    if (_changes.empty()) throw std::out_of_range("bake slot: no frame started");
+    return _changes.back();
+}
+
+void VuzSlotBakeModel::bakeFrameSkip() {
+    currentChange() |= kChangeSkip;
+}
+
+void VuzSlotBakeModel::bakeFrameInfo(const std::string& attachmentName, const std::string& textureName,
+                                     engine::Texture* texture, const engine::BlendFunc& blend,
+                                     const BakeTriangles& triangles) {
+    std::uint8_t& change = currentChange();
+    _attachmentChanged = false;
+    _slotTexName = textureName;
+    if (attachmentName != _lastAttachmentName) {
+        _attachmentChanged = true;
+        _lastAttachmentName = attachmentName;
+    }
+    if (_attachmentChanged) {
+        if (_textures.empty()) {
+            _textures.push_back(texture);
+        } else if (_textures.back() != texture) {
+            _textures.push_back(texture);
+            change |= kChangeTexture;
+        }
+    }
+    if (_blends.empty()) {
+        _blends.push_back(blend);
+    } else if (!(_blends.back() == blend)) {
+        _blends.push_back(blend);
+        change |= kChangeBlend;
+    }
+    if (!triangles.verts || triangles.vertCount <= 0) return;
+
+    std::vector<BAKE_POS_INT> positions;
+    positions.reserve(std::size_t(triangles.vertCount));
+    for (int i = 0; i < triangles.vertCount; ++i) {
+        const auto x = std::int32_t(triangles.verts[i].position.x);
+        const auto y = std::int32_t(triangles.verts[i].position.y);
+        _maxX = std::max(_maxX, x);
+        _maxY = std::max(_maxY, y);
+        _minX = std::min(_minX, x);
+        _minY = std::min(_minY, y);
+        positions.push_back({std::int16_t(std::uint16_t(std::uint32_t(x) & 0xffffu)),
+                             std::int16_t(std::uint16_t(std::uint32_t(y) & 0xffffu))});
+    }
+    if (_positions.empty()) {
+        _positions.push_back(std::move(positions));
+    } else if (_positions.back() != positions) {
+        _positions.push_back(std::move(positions));
+        change |= kChangePositions;
+    }
+    const engine::Color4B first = triangles.verts[0].color;
+    const engine::Color3B color{first.r, first.g, first.b};
+    if (_colors.empty()) {
+        _colors.push_back(color);
+    } else if (!(_colors.back() == color)) {
+        _colors.push_back(color);
+        change |= kChangeColor;
+    }
+    if (_alphas.empty()) {
+        _alphas.push_back(first.a);
+    } else if (_alphas.back() != first.a) {
+        _alphas.push_back(first.a);
+        change |= kChangeAlpha;
+    }
+    if (!_attachmentChanged) return;
+
+    std::vector<Tex2F> uvs;
+    uvs.reserve(std::size_t(triangles.vertCount));
+    for (int i = 0; i < triangles.vertCount; ++i)
+        uvs.push_back({triangles.verts[i].texCoord.x, triangles.verts[i].texCoord.y});
+    // Texture coordinates and indices are compared by three samples: first, middle and last.
+    const auto sampledEqual = [](const auto& a, const auto& b) {
+        if (a.size() != b.size()) return false;
+        if (a.empty()) return true;
+        return a.front() == b.front() && a.back() == b.back() && a[a.size() / 2] == b[b.size() / 2];
+    };
+    if (_uvs.empty()) {
+        _uvs.push_back(std::move(uvs));
+    } else if (!sampledEqual(_uvs.back(), uvs)) {
+        _uvs.push_back(std::move(uvs));
+        change |= kChangeUv;
+    }
+    std::vector<std::uint16_t> indices;
+    if (triangles.indices && triangles.indexCount > 0) {
+        indices.assign(triangles.indices, triangles.indices + triangles.indexCount);
+    }
+    if (_indices.empty()) {
+        _indices.push_back(std::move(indices));
+    } else if (!sampledEqual(_indices.back(), indices)) {
+        _indices.push_back(std::move(indices));
+        change |= kChangeIndices;
+    }
+}
+
+void VuzSlotBakeModel::finishBake() {
+    _bakeFinished = true;
+    if (_textures.empty()) _drawn = false;
+    initBakeFrameInfos();
+}
+
 }  // namespace bake

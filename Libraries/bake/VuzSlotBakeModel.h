@@ -153,7 +153,16 @@ public:
     bool isBakeFinish() const { return _bakeFinished; }
     bool slotShoudBeDrawSlot() const { return _drawn; }
 
+    // Baking: one change byte per frame, then what the slot drew in it.
+    void startBakeOneFrame() { _changes.push_back(0); }
+    /// Throws std::out_of_range before the first frame.
+    void bakeFrameInfo(const std::string& attachmentName, const std::string& textureName, engine::Texture* texture,
+                       const engine::BlendFunc& blend, const BakeTriangles& triangles);
+    void bakeFrameSkip();
+    void finishBake();
+
 private:
+    std::uint8_t& currentChange();
     const BakeFrameInfo* frameInfo(int frame) const;
     /// Whether every entry that `info` names exists.
     bool entriesExist(const BakeFrameInfo& info) const;
