@@ -1,5 +1,8 @@
 #include "bubble/HomeUI/shortcuts/FreeGoldUI.h"
 
+#include <cmath>
+
+#include "base/Utf8.h"
 #include "bubble/HomeUI/gold/GoldButton.h"
 #include "bubble/HomeUI/home/MHomeLayer.h"
 #include "bubble/app/BsGameMgr.h"
@@ -17,6 +20,27 @@ namespace {
 
 constexpr char kMainScene[] = "ac_freecoins_2";
 constexpr char kPromptScene[] = "关卡内_视频提示_重试";
+/// Space between the "Left today:" label and its count, in the panel's units.
+constexpr float kRetainsGap = 10;
+
+/// Hebrew, Arabic and the scripts written like them, their shaped presentation forms included.
+bool isRightToLeftLetter(char32_t code) {
+    return (code >= 0x0590 && code <= 0x08FF) || (code >= 0xFB1D && code <= 0xFDFF) ||
+           (code >= 0xFE70 && code <= 0xFEFE);
+}
+
+/// Whether the text reads from the right, going by its first letter as a paragraph does.
+bool readsRightToLeft(const std::string& text) {
+    for (const char32_t code : base::utf8::toUtf32Lossy(text)) {
+        if (isRightToLeftLetter(code)) return true;
+        if ((code >= U'A' && code <= U'Z') || (code >= U'a' && code <= U'z') || code >= 0x00C0) return false;
+    }
+    return false;
+}
+
+float shownWidth(const engine::Node* node) {
+    return node->getContentSize().width * std::abs(node->getScaleX());
+}
 
 /// Local seconds of the last accepted tap on a video button, for the whole run.
 int64_t lastAcceptedTap = 0;
@@ -86,6 +110,24 @@ void FreeGoldUI::refreshUI() {
     if (_progress) _progress->setPercentage(100.0f * _times / kVideosPerDay);
     _main->getOutletByName<engine::Label>("btn_label_retains")->setString(std::to_string(kVideosPerDay - _times));
     _main->getOutletByName<engine::Label>("progress_cur")->setString(std::to_string(_times));
+    _placeRetains();
+}
+
+void FreeGoldUI::_placeRetains() {
+    auto* title = _main->getOutletByName<engine::Label>("lbl_retains_title");
+    auto* count = _main->getOutletByName<engine::Label>("btn_label_retains");
+    if (!title || !count) return;
+    // The count follows the label in reading order: on its left in a language that reads from the right. The pair is
+    // centred as one line, so that a longer label never runs into its count.
+    const bool mirrored = readsRightToLeft(title->getString());
+    engine::Label* first = mirrored ? count : title;
+    engine::Label* second = mirrored ? title : count;
+    const float left = -(shownWidth(first) + kRetainsGap + shownWidth(second)) / 2;
+    const auto place = [](engine::Label* label, float from) {
+        label->setPositionX(from + label->getAnchorPoint().x * shownWidth(label));
+    };
+    place(first, left);
+    place(second, left + shownWidth(first) + kRetainsGap);
 }
 
 void FreeGoldUI::onClickPurchase(engine::Ref*, engine::Control::EventType) {

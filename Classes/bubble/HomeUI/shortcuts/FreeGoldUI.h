@@ -55,6 +55,8 @@ public:
 private:
     void _showPrompt();
     void _hidePrompt();
+    /// Lays the "Left today:" line out in the reading order of its language.
+    void _placeRetains();
 
     QCoreLayer* _main = nullptr;
     QCoreLayer* _prompt = nullptr;

@@ -15,6 +15,8 @@
 #include "bubble/level/BsGameLayer.h"
 #include "engine/core/UserDefault.h"
 #include "engine/render/ProgressTimer.h"
+#include "engine/render/Scale9Sprite.h"
+#include "engine/text/Label.h"
 
 namespace {
 
@@ -26,7 +28,10 @@ TEST_F(Offers, TheBoosterOfferCountsItsShowingsAndActsOnce) {
     MLevelVideoModule* counters = MLevelVideoModule::getInstance();
     EXPECT_FALSE(counters->isCanShow(1));
     int unrewarded = 0, rewarded = 0;
-    const auto offer = [&] { return MLevelVideo::popUp(3, [&] { ++unrewarded; }, [&] { ++rewarded; }); };
+    const auto offer = [&] {
+        return MLevelVideo::popUp(
+            3, [&] { ++unrewarded; }, [&] { ++rewarded; });
+    };
 
     EXPECT_EQ(counters->getShowTimes(), 2);
     MLevelVideo* first = offer();
@@ -64,7 +69,8 @@ TEST_F(Offers, TheBoosterOfferCountsItsShowingsAndActsOnce) {
 TEST_F(Offers, AWatchedBoosterVideoGrantsOneBoosterOnce) {
     launch(1);
     int rewarded = 0;
-    MLevelVideo* offer = MLevelVideo::popUp(3, [] {}, [&] { ++rewarded; });
+    MLevelVideo* offer = MLevelVideo::popUp(
+        3, [] {}, [&] { ++rewarded; });
     const auto boosters = [] {
         int count = 0;
         for (ItemProp item : {ItemProp_Bomb, ItemProp_Rocket, ItemProp_Dye, ItemProp_PlusThreeBalls}) {
@@ -249,5 +255,78 @@ TEST_F(NewPopups, NoTouchPassesThrough) {
     game->tap({2, 2});
     EXPECT_EQ(touches, 1);
 }
+
+// The "Left today:" line of the free-gold panel reads in the order of its language, and stays on the paper below the
+// video button, whatever the height of the phone.
+
+/// The free-gold panel at one height of phone, in one language.
+struct FreeGoldPhone {
+    const char* language;
+    int height;
+    bool rightToLeft;
+};
+
+class FreeGoldLine : public testing::TestWithParam<FreeGoldPhone> {
+protected:
+    /// Where a node's content lies, in the space of another.
+    static engine::Rect areaIn(const engine::Node& node, const engine::Node& space) {
+        const engine::Size size = node.getContentSize();
+        const engine::Vec2 low = space.convertToNodeSpace(node.convertToWorldSpace({0, 0}));
+        const engine::Vec2 high = space.convertToNodeSpace(node.convertToWorldSpace({size.width, size.height}));
+        return {low, engine::Size(high.x - low.x, high.y - low.y)};
+    }
+};
+
+TEST_P(FreeGoldLine, TheCountFollowsItsLabelInReadingOrderOnThePaper) {
+    const FreeGoldPhone phone = GetParam();
+    Game game(GameOptions{.height = phone.height, .language = phone.language});
+    game.finishLoading();
+    FreeGoldUI* panel = FreeGoldUI::create();
+    panel->popup({});
+    game.wait(1);
+
+    const auto* count = panel->getMainLayer()->getOutletByName<engine::Label>("btn_label_retains");
+    ASSERT_TRUE(count);
+    const engine::Node& line = *count->getParent();
+    // The panel: its wooden border, then its paper, then what lies on them.
+    const engine::Node& frame = *line.getParent()->getParent();
+    const engine::Label* title = nullptr;
+    for (engine::Node* child : line.getChildren()) {
+        if (child != count) title = dynamic_cast<const engine::Label*>(child);
+    }
+    ASSERT_TRUE(title);
+    const engine::Rect countArea = areaIn(*count, frame);
+    const engine::Rect titleArea = areaIn(*title, frame);
+    if (phone.rightToLeft) {
+        EXPECT_LT(countArea.maxX(), titleArea.minX());
+    } else {
+        EXPECT_LT(titleArea.maxX(), countArea.minX());
+    }
+    EXPECT_NEAR(titleArea.midY(), countArea.midY(), 1);
+
+    std::vector<const engine::Scale9Sprite*> pictures;
+    for (engine::Node* child : frame.getChildren()) {
+        if (const auto* sprite = dynamic_cast<const engine::Scale9Sprite*>(child)) pictures.push_back(sprite);
+    }
+    ASSERT_GE(pictures.size(), 2u);
+    const engine::Rect paper = areaIn(*pictures[1], frame);
+    const auto* watch = panel->getMainLayer()->getOutletByName("btn_purchase");
+    ASSERT_TRUE(watch);
+    const engine::Rect button = areaIn(*watch, frame);
+    for (const engine::Rect& area : {countArea, titleArea}) {
+        EXPECT_GE(area.minX(), paper.minX());
+        EXPECT_LE(area.maxX(), paper.maxX());
+        EXPECT_GE(area.minY(), paper.minY());
+        EXPECT_LE(area.maxY(), button.minY());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, FreeGoldLine,
+                         testing::Values(FreeGoldPhone{"en", 1136, false}, FreeGoldPhone{"zh", 1136, false},
+                                         FreeGoldPhone{"ar", 1136, true}, FreeGoldPhone{"ar", 960, true},
+                                         FreeGoldPhone{"ar", 1400, true}, FreeGoldPhone{"en", 960, false}),
+                         [](const auto& phone) {
+                             return std::string(phone.param.language) + "_" + std::to_string(phone.param.height);
+                         });
 
 }  // namespace
