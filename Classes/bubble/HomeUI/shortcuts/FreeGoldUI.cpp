@@ -78,6 +78,10 @@ bool FreeGoldUI::init() {
     addChild(_main);
     addChild(_prompt);
     _prompt->setVisible(false);
+    // A long translation of the prompt's title shrinks onto its ribbon rather than running under the close button.
+    if (auto* title = _prompt->getOutletByName<engine::Label>("lbl_title")) {
+        title->setOverflow(engine::Label::Overflow::Shrink);
+    }
     CoreFunc::smartScaleHeightNoContentSize(_main->getOutletByName("control"));
 
     _main->bindControlSelector(this, "btn_purchase", &FreeGoldUI::onClickPurchase);

@@ -1,5 +1,6 @@
 #include "HomeFixture.h"
 #include "base/Clock.h"
+#include "base/Utf8.h"
 #include "bubble/HomeUI/book/BubbleBookUI.h"
 #include "bubble/HomeUI/book/BubbleGamePlay.h"
 #include "bubble/HomeUI/gift/MLevelLayerVideo.h"
@@ -319,6 +320,38 @@ TEST_P(FreeGoldLine, TheCountFollowsItsLabelInReadingOrderOnThePaper) {
         EXPECT_GE(area.minY(), paper.minY());
         EXPECT_LE(area.maxY(), button.minY());
     }
+}
+
+// The title of the "No video yet" prompt stays on its ribbon, clear of the close button, in every language: a long
+// translation is drawn smaller, a short one at its own size.
+TEST_P(FreeGoldLine, ThePromptTitleKeepsClearOfTheCloseButton) {
+    const FreeGoldPhone phone = GetParam();
+    Game game(GameOptions{.height = phone.height, .language = phone.language});
+    game.finishLoading();
+    FreeGoldUI::forgetLastTap();
+    FreeGoldUI* panel = FreeGoldUI::create();
+    panel->popup({});
+    panel->onClickPurchase(nullptr, {});
+    game.wait(1);
+
+    QCoreLayer* prompt = panel->getPromptLayer();
+    ASSERT_TRUE(prompt->isVisible());
+    auto* title = prompt->getOutletByName<engine::Label>("lbl_title");
+    const auto* close = prompt->getOutletByName("btn_close");
+    ASSERT_TRUE(title && close);
+    const engine::Node& ribbon = *title->getParent();
+    const engine::Rect closeArea = areaIn(*close, ribbon);
+    const size_t length = base::utf8::length(title->getString());
+    int drawn = 0;
+    for (size_t i = 0; i < length; ++i) {
+        const engine::Sprite* letter = title->getLetter(static_cast<int>(i));
+        if (!letter) continue;
+        ++drawn;
+        const engine::Rect area = areaIn(*letter, ribbon);
+        EXPECT_LT(area.maxX(), closeArea.minX()) << "letter " << i;
+        EXPECT_GT(area.minX(), -closeArea.minX()) << "letter " << i;
+    }
+    EXPECT_GT(drawn, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, FreeGoldLine,
