@@ -1,9 +1,33 @@
 #include "sandove/trees/TesmorSubTreeWaiters.h"
 
+#include <functional>
+
 #include "sandove/trees/TesmorVuzManager.h"
 #include "sandove/trees/VuzTesmorTree.h"
 
 namespace sandove {
+
+namespace {
+
+/// Makes the named tree of `owner` and listens to its end, keeping a handle that empties when the tree goes;
+/// `beforeRun` sees the tree just before it starts. Null, and nothing kept, when the tree cannot be made.
+vuz::VuzTesmorTree* startListenedTree(TesmorVuzManager* owner, const std::string& name,
+                                      const TesmorVuzManager::BoolVars& bools,
+                                      const TesmorVuzManager::StringVars& strings,
+                                      vuz::VuzTesmorTreeDelegate* listener, vuz::VuzTesmorTree*& tree,
+                                      std::weak_ptr<const void>& alive,
+                                      const std::function<void(vuz::VuzTesmorTree*)>& beforeRun = {}) {
+    vuz::VuzTesmorTree* made = owner ? owner->createTesmorTree(name, bools, strings) : nullptr;
+    if (!made) return nullptr;
+    tree = made;
+    alive = made->lifetime();
+    made->addVuzTesmorTreeDelegate(listener);
+    if (beforeRun) beforeRun(made);
+    made->runTesmorTree();
+    return made;
+}
+
+}  // namespace
 
 SubTreeWaiter* SubTreeWaiter::create(TesmorVuzManager* owner, vuz::VuzTesmorTree* father,
                                      std::map<std::string, bool> bools, std::map<std::string, std::string> strings,
@@ -28,15 +52,8 @@ void SubTreeWaiter::run() {
 }
 
 void SubTreeWaiter::createTreeAndRun() {
-    vuz::VuzTesmorTree* tree = _target ? _target->createTesmorTree(_treeName, _bools, _strings) : nullptr;
-    if (!tree) {
+    if (!startListenedTree(_target, _treeName, _bools, _strings, this, _subTree, _subTreeAlive))
         setRunningState(kFailure);
-        return;
-    }
-    _subTree = tree;
-    _subTreeAlive = tree->lifetime();
-    tree->addVuzTesmorTreeDelegate(this);
-    tree->runTesmorTree();
 }
 
 void SubTreeWaiter::onTreeRunningEnd(vuz::VuzTesmorTree*, int, std::string) {
@@ -86,17 +103,9 @@ void LoopWaiter::createTreeAndRun() {
 
 void LoopWaiter::startIteration() {
     ++_loopTimes;
-    TesmorVuzManager* owner = getTesmorVuzManager();
-    vuz::VuzTesmorTree* body = owner ? owner->createTesmorTree(_treeName, _bools, _strings) : nullptr;
-    if (!body) {
+    if (!startListenedTree(getTesmorVuzManager(), _treeName, _bools, _strings, this, _body, _bodyAlive,
+                           [this](vuz::VuzTesmorTree* body) { body->setLoopWaiter(this); }))
         setRunningState(kFailure);
-        return;
-    }
-    _body = body;
-    _bodyAlive = body->lifetime();
-    body->addVuzTesmorTreeDelegate(this);
-    body->setLoopWaiter(this);
-    body->runTesmorTree();
 }
 
 void LoopWaiter::onTreeRunningEnd(vuz::VuzTesmorTree*, int, std::string) {
