@@ -3,6 +3,7 @@
 #include "bubble/HomeUI/results/GameWinUI.h"
 #include "bubble/HomeUI/results/LevelFailedUI.h"
 #include "bubble/HomeUI/video/MLevelVideoModule.h"
+#include "bubble/SkillsModule/SkillsModule.h"
 #include "bubble/app/ads/AdsModule.h"
 #include "bubble/app/config/AbTestMgr.h"
 #include "bubble/board/BsBoard.h"
@@ -31,9 +32,16 @@ constexpr int kFirstClearGold = 50;
 constexpr float kLeftoverDropInterval = 0.05f;
 constexpr float kWinPopupDelay = 0.15f;
 
-constexpr char kNeedGuideKey[] = "UserData_PropNeedGuide";
-constexpr char kGuideModeKey[] = "UserData_LastLevelGuidePropMode";
-constexpr char kUnusedBoosterLossesKey[] = "UserData_FulledPropButFaildLevelContinueTimes";
+constexpr const char* kNeedGuideKey = SkillsModule::kNeedGuideKey;
+constexpr const char* kGuideModeKey = SkillsModule::kLastGuideModeKey;
+constexpr const char* kUnusedBoosterLossesKey = SkillsModule::kFilledButFailedKey;
+
+/// Whether the rocket or the bomb was full at the loss and never fired.
+bool lostWithAFullBooster() {
+    const SkillsModule& rules = *SkillsModule::getInstance();
+    const auto fullNotFired = [&](SkillType kind) { return rules.isSkillsFulled(kind) && !rules.isSkillsFired(kind); };
+    return fullNotFired(SkillType_Rocket) || fullNotFired(SkillType_Bomb);
+}
 
 }  // namespace
 
@@ -115,8 +123,12 @@ void BsGameLayer::_levelFailedDataSave() {
     // getTotalSkill(), "", {}).
     finishRecord(RecordResult::Failed);
     AdsModule::getInstance()->addUserPlayLevels();
-    // TODO(wire): store under kNeedGuideKey whether the rocket or the bomb was full and not fired
-    // (SkillsModule::isSkillsFulled, isSkillsFired), and if so add 1 to kUnusedBoosterLossesKey.
+    const bool needGuide = lostWithAFullBooster();
+    auto* settings = UserDefault::getInstance();
+    settings->setBoolForKey(kNeedGuideKey, needGuide);
+    if (needGuide) {
+        settings->setIntegerForKey(kUnusedBoosterLossesKey, settings->getIntegerForKey(kUnusedBoosterLossesKey, 0) + 1);
+    }
     UserSkillLevelRating::getInstance()->onLevelEnd(getLevel(), _shooterLayer->getUseStepCount(), false);
 }
 
