@@ -3,6 +3,8 @@
 #include "bubble/HomeUI/guides/GuideAimlineOpt.h"
 #include "bubble/HomeUI/guides/MGuideSwitchOpt.h"
 #include "bubble/HomeUI/results/LevelFailedUI.h"
+#include "bubble/SkillsModule/SkillsModule.h"
+#include "engine/core/UserDefault.h"
 #include "bubble/HomeUI/results/MoreStepUI.h"
 #include "bubble/HomeUI/shortcuts/FreeGoldUI.h"
 #include "bubble/level/BsGameLayer.h"
@@ -91,8 +93,13 @@ void loseAndRetry(Player& player) {
 
     player.wasteMoves();
     EXPECT_FALSE(isShown("btn_free"));
+    // A rocket left full and unfired asks for the booster guide at the loss.
+    auto* settings = engine::UserDefault::getInstance();
+    SkillsModule::getInstance()->setSkillsFulled(SkillType_Rocket, true);
     player.press("btnClose");
     ASSERT_TRUE(player.waitUntil([] { return find<LevelFailedUI>() != nullptr; }, 10));
+    EXPECT_TRUE(settings->getBoolForKey(SkillsModule::kNeedGuideKey));
+    EXPECT_EQ(settings->getIntegerForKey(SkillsModule::kFilledButFailedKey), 1);
     player.press("btnPlay");
     player.finishLoading();
     EXPECT_EQ(player.state()["level"].asInt(), 4);
