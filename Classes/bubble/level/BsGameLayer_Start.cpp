@@ -5,6 +5,9 @@
 #include "bubble/HomeUI/guides/GuideBubbleNew.h"
 #include "bubble/HomeUI/guides/MGuideSwitchOpt.h"
 #include "bubble/SkillsModule/SkillsBarUI.h"
+#include "bubble/SkillsModule/SkillsBtnBomb.h"
+#include "bubble/SkillsModule/SkillsBtnRocket.h"
+#include "bubble/SkillsModule/SkillsModule.h"
 #include "bubble/SkillsModule/SuperPropsGameStart.h"
 #include "bubble/app/config/AbTestMgr.h"
 #include "bubble/app/config/GameConfig.h"
@@ -28,6 +31,7 @@
 #include "bubble/level/record/ScreenRecord.h"
 #include "bubble/level/rounds/ClearStates.h"
 #include "bubble/level/widgets/GamePowerSelectHighlight.h"
+#include "bubble/level/widgets/PropEnergyColorTips.h"
 #include "bubble/level/widgets/MGameTopBar.h"
 #include "bubble/shooter/BsShooterCalculator.h"
 #include "bubble/shooter/MShooterUI.h"
@@ -35,6 +39,7 @@
 #include "bubble/shooter/ShooterLayer.h"
 #include "bubble_sdk/Utils/CoreFunc_Log.h"
 #include "bubble_sdk/Utils/ui/BsBlankButton.h"
+#include "bubble_sdk/Utils/ui/BsBlockTouch.h"
 #include "bubble_sdk/Utils/ui/BsUtils_Nodes.h"
 #include "bubble_sdk/Utils/ui/CoreFunc_Nodes.h"
 #include "bubble_sdk/Utils/ui/QCoreLayer.h"
@@ -280,7 +285,8 @@ void BsGameLayer::_fillQueue(const Next& next) {
 }
 
 void BsGameLayer::_showEnergyColorTips(const Next& next) {
-    if (!_skillsBar || !AbTestMgr::getInstance()->isEnergyFromSpecifcColor() || _initialColorCounts.size() < 2) {
+    if (!_skillsBar || SkillsModule::getInstance()->getUnlockLevel(SkillType_Bomb) > _params.levelIndex ||
+        !AbTestMgr::getInstance()->isEnergyFromSpecifcColor() || _initialColorCounts.size() < 2) {
         return next();
     }
     std::vector<std::pair<int, int>> counts(_initialColorCounts.begin(), _initialColorCounts.end());
@@ -289,10 +295,21 @@ void BsGameLayer::_showEnergyColorTips(const Next& next) {
         CoreFunc::bubLog(fmt::format("颜色：{}，数量：{}", BsColorUtils::colorToName(color), count));
     }
     _energyColors = {counts[0].first, counts[1].first};
-    // TODO(wire): from SkillsModule::getUnlockLevel(bomb) on, show a PropEnergyColorTips in the running scene, under a
-    // topmost BsBlockTouch, with _energyColors and the colour tags of the bar's bomb and rocket buttons; when it is
-    // done, SkillsBtnBomb::setColorTag and SkillsBtnRocket::setColorTag, remove the blocker, and only then go on.
-    next();
+    SkillsBtnBomb* bomb = _skillsBar->getBombBtn();
+    SkillsBtnRocket* rocket = _skillsBar->getRocketBtn();
+    if (!bomb || !rocket) return next();
+    auto* tips = PropEnergyColorTips::create(this);
+    addToRunningScene(tips);
+    Node* blocker = BsBlockTouch::create();
+    Director::getInstance()->getRunningScene()->addChild(blocker, std::numeric_limits<int>::max());
+    tips->show(_energyColors[0], _energyColors[1], bomb->getColorTagWorldPos(), rocket->getColorTagWorldPos(),
+               [self = WeakRef(this), next, blocker = WeakRef(blocker), colours = _energyColors] {
+                   if (blocker) blocker->removeFromParent();
+                   if (!self || !self->_skillsBar) return;
+                   if (SkillsBtnBomb* b = self->_skillsBar->getBombBtn()) b->setColorTag(colours[0]);
+                   if (SkillsBtnRocket* r = self->_skillsBar->getRocketBtn()) r->setColorTag(colours[1]);
+                   next();
+               });
 }
 
 void BsGameLayer::_applySuperProps(const Next& next) {
