@@ -29,10 +29,14 @@ std::string defaultDataFolder() {
     return home.empty() ? "" : home + "/.local/share/bubble";
 }
 
-/// The build puts content/ beside bin/.
+/// The build puts content/ beside bin/; an installed game has it in share/bubble/.
 std::string defaultContentFolder() {
     std::error_code ignored;
-    return std::filesystem::read_symlink("/proc/self/exe", ignored).parent_path().parent_path() / "content";
+    const std::filesystem::path prefix = std::filesystem::read_symlink("/proc/self/exe", ignored).parent_path().parent_path();
+    for (const auto& folder : {prefix / "content", prefix / "share" / "bubble" / "content"}) {
+        if (std::filesystem::is_directory(folder, ignored)) return folder;
+    }
+    return prefix / "content";
 }
 
 void readSize(const std::string& text, Options& options) {

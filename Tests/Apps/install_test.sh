@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# The installed game: `cmake --install` into an empty prefix gives a game that starts from there, finds its content
+# pack, keeps its data where it is told, and comes with a desktop entry and an icon.
+set -euo pipefail
+build=$1
+prefix=$(mktemp -d)
+trap 'kill "${xvfb:-}" 2>/dev/null || true; rm -rf "$prefix"' EXIT
+
+cmake --install "$build" --prefix "$prefix" >/dev/null
+for file in bin/bubble share/bubble/content/app.txt share/applications/bubble.desktop \
+    share/icons/hicolor/scalable/apps/bubble.svg share/icons/hicolor/256x256/apps/bubble.png; do
+    [[ -s $prefix/$file ]] || { echo "missing after install: $file"; exit 1; }
+done
+grep -qx 'Exec=bubble' "$prefix/share/applications/bubble.desktop"
+grep -qx 'Icon=bubble' "$prefix/share/applications/bubble.desktop"
+
+# Started from the prefix, away from the build, the game must still be running after a few seconds.
+Xvfb -displayfd 3 -screen 0 700x1200x24 -nolisten tcp 3>"$prefix/display" 2>/dev/null &
+xvfb=$!
+for _ in $(seq 100); do [[ -s $prefix/display ]] && break; sleep 0.2; done
+display=$(tr -d '[:space:]' <"$prefix/display")
+[[ -n $display ]] || { echo "Xvfb did not start"; exit 1; }
+cd "$prefix"
+set +e
+DISPLAY=":$display" timeout 6 "$prefix/bin/bubble" --data "$prefix/data" --mute >"$prefix/log" 2>&1
+status=$?
+set -e
+if ((status != 124)); then
+    echo "the installed game ended with status $status:"
+    cat "$prefix/log"
+    exit 1
+fi
+[[ -d $prefix/data/files ]] || { echo "the installed game wrote nothing to its data folder"; exit 1; }
+echo "installed game ran from $prefix"
