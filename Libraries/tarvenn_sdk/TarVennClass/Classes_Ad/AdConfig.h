@@ -14,6 +14,8 @@ public:
     static std::string _nowAdStrategyStr;
     /// Whether AdMob units preload with the special bind.
     static bool _useSpecialBind;
+    /// Whether the mediation in use is AdMob mediation ("amm").
+    static bool isAdmobMediation() { return _mediation == "amm"; }
     // TODO(wire): ad::AdConfig::initAdConfig, which chooses the three.
 };
 
