@@ -67,7 +67,9 @@ std::vector<engine::Vec4> makeTriangles(const ReferenceScene& scene) {
     return corners;
 }
 
-double measure() {
+/// Draws the reference frame in the current GL view, or else in one of its own. Timed, it then gives the seconds that one
+/// more frame takes; untimed, it draws the one frame and gives 0.
+double draw(bool timed) {
     std::unique_ptr<engine::GLView> ownView;
     if (!engine::GLView::getCurrent()) {
         std::string error;
@@ -92,7 +94,7 @@ double measure() {
         glFinish();
     };
     drawFrame();  // Software GL compiles its shaders now.
-    const double seconds = secondsPerCall(drawFrame);
+    const double seconds = timed ? secondsPerCall(drawFrame) : 0;
     glDeleteTextures(1, &texture);
     glDeleteProgram(program);
     return seconds;
@@ -101,8 +103,12 @@ double measure() {
 }  // namespace
 
 double referenceFrameSeconds() {
-    static const double seconds = measure();
+    static const double seconds = draw(true);
     return seconds;
+}
+
+void drawReferenceFrameOnce() {
+    draw(false);
 }
 
 }  // namespace bench

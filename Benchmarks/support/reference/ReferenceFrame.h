@@ -6,4 +6,7 @@ namespace bench {
 /// 58-pixel sprites in one raw GL call, and to finish. It is measured once, in the current GL view or else in its own.
 double referenceFrameSeconds();
 
+/// Draws the reference frame once, untimed: what the reference program does between its launch and its first frame.
+void drawReferenceFrameOnce();
+
 }  // namespace bench
