@@ -136,6 +136,44 @@ void SkeletonNode::onEnter() {
     scheduleUpdate();
 }
 
+bool SkeletonNode::slotRegion(int slotIndex, SlotRegion& out, const Color3B& tint, float opacity) {
+    if (!_skeleton || !_atlas || slotIndex < 0 || size_t(slotIndex) >= _skeleton->slots().size()) return false;
+    const Skeleton::Slot& slot = _skeleton->slots()[size_t(slotIndex)];
+    const RegionAttachment* attachment = slot.attachment;
+    if (!attachment) return false;
+    const Atlas::Region* region = regionOf(*attachment);
+    if (!region) return false;
+    const Atlas::Page& page = _atlas->getPages()[region->page];
+    Texture* texture = page.texture.get();
+    if (!texture || region->originalWidth <= 0 || region->originalHeight <= 0) return false;
+    // The region may be trimmed: its pixels fill only part of the attachment's box, about the box's centre.
+    const float ow = static_cast<float>(region->originalWidth), oh = static_cast<float>(region->originalHeight);
+    const float cx = 0.5f + region->offsetX / ow, cy = 0.5f + region->offsetY / oh;
+    const float hw = region->width / ow / 2, hh = region->height / oh / 2;
+    std::array<float, 8> corners;
+    if (!_skeleton->regionCorners(slotIndex, corners, {cx - hw, cy - hh, cx + hw, cy + hh})) return false;
+    const Color& c = slot.color;
+    const Color& a = attachment->color;
+    const float alpha = c.a * a.a * opacity;
+    Color4B color(static_cast<uint8_t>(tint.r * c.r * a.r), static_cast<uint8_t>(tint.g * c.g * a.g),
+                  static_cast<uint8_t>(tint.b * c.b * a.b), static_cast<uint8_t>(alpha * 255));
+    if (texture->hasPremultipliedAlpha()) color = premultiplied(color);
+    // Corners: bottom-left, bottom-right, top-right, top-left. A rotated region is turned a quarter clockwise.
+    const Vec2 uvBL = region->rotate ? Vec2(region->u, region->v) : Vec2(region->u, region->v2);
+    const Vec2 uvBR = region->rotate ? Vec2(region->u, region->v2) : Vec2(region->u2, region->v2);
+    const Vec2 uvTR = region->rotate ? Vec2(region->u2, region->v2) : Vec2(region->u2, region->v);
+    const Vec2 uvTL = region->rotate ? Vec2(region->u2, region->v) : Vec2(region->u, region->v);
+    out.quad.bl = {{corners[0], corners[1], 0}, color, uvBL};
+    out.quad.br = {{corners[2], corners[3], 0}, color, uvBR};
+    out.quad.tr = {{corners[4], corners[5], 0}, color, uvTR};
+    out.quad.tl = {{corners[6], corners[7], 0}, color, uvTL};
+    out.texture = texture;
+    out.attachment = attachment;
+    out.page = &page;
+    out.blend = texture->hasPremultipliedAlpha() ? BlendFunc::kAlphaPremultiplied : BlendFunc::kAlphaNonPremultiplied;
+    return true;
+}
+
 void SkeletonNode::draw(Renderer* renderer, const Mat4& transform, uint32_t /*flags*/) {
     _quads.clear();
     _commands.clear();
@@ -146,39 +184,12 @@ void SkeletonNode::draw(Renderer* renderer, const Mat4& transform, uint32_t /*fl
     const float opacity = getDisplayedOpacity() / 255.f;
     std::vector<Run>& runs = _runs;
     runs.clear();
+    SlotRegion shown;
     for (const int slotIndex : _skeleton->drawOrder()) {
-        const Skeleton::Slot& slot = _skeleton->slots()[slotIndex];
-        const RegionAttachment* attachment = slot.attachment;
-        if (!attachment) continue;
-        const Atlas::Region* region = regionOf(*attachment);
-        if (!region) continue;
-        Texture* texture = _atlas->getPages()[region->page].texture.get();
-        if (!texture || region->originalWidth <= 0 || region->originalHeight <= 0) continue;
-        // The region may be trimmed: its pixels fill only part of the attachment's box, about the box's centre.
-        const float ow = static_cast<float>(region->originalWidth), oh = static_cast<float>(region->originalHeight);
-        const float cx = 0.5f + region->offsetX / ow, cy = 0.5f + region->offsetY / oh;
-        const float hw = region->width / ow / 2, hh = region->height / oh / 2;
-        std::array<float, 8> corners;
-        if (!_skeleton->regionCorners(slotIndex, corners, {cx - hw, cy - hh, cx + hw, cy + hh})) continue;
-        const Color& c = slot.color;
-        const Color& a = attachment->color;
-        const float alpha = c.a * a.a * opacity;
-        Color4B color(static_cast<uint8_t>(tint.r * c.r * a.r), static_cast<uint8_t>(tint.g * c.g * a.g),
-                      static_cast<uint8_t>(tint.b * c.b * a.b), static_cast<uint8_t>(alpha * 255));
-        if (texture->hasPremultipliedAlpha()) color = premultiplied(color);
-        // Corners: bottom-left, bottom-right, top-right, top-left. A rotated region is turned a quarter clockwise.
-        const Vec2 uvBL = region->rotate ? Vec2(region->u, region->v) : Vec2(region->u, region->v2);
-        const Vec2 uvBR = region->rotate ? Vec2(region->u, region->v2) : Vec2(region->u2, region->v2);
-        const Vec2 uvTR = region->rotate ? Vec2(region->u2, region->v2) : Vec2(region->u2, region->v);
-        const Vec2 uvTL = region->rotate ? Vec2(region->u2, region->v) : Vec2(region->u, region->v);
-        Quad quad;
-        quad.bl = {{corners[0], corners[1], 0}, color, uvBL};
-        quad.br = {{corners[2], corners[3], 0}, color, uvBR};
-        quad.tr = {{corners[4], corners[5], 0}, color, uvTR};
-        quad.tl = {{corners[6], corners[7], 0}, color, uvTL};
-        if (runs.empty() || runs.back().texture != texture) runs.push_back({texture, _quads.size(), 0});
+        if (!slotRegion(slotIndex, shown, tint, opacity)) continue;
+        if (runs.empty() || runs.back().texture != shown.texture) runs.push_back({shown.texture, _quads.size(), 0});
         ++runs.back().count;
-        _quads.push_back(quad);
+        _quads.push_back(shown.quad);
         ++_drawnRegions;
     }
     _commands.resize(runs.size());

@@ -73,6 +73,19 @@ public:
     void onEnter() override;
     void draw(engine::Renderer* renderer, const engine::Mat4& transform, uint32_t flags) override;
 
+    /// What one slot shows now, in the node's own space: the region's corners as a quad, its page and texture, the
+    /// attachment and the blend function that drawing uses.
+    struct SlotRegion {
+        engine::Quad quad;
+        engine::Texture* texture = nullptr;
+        const RegionAttachment* attachment = nullptr;
+        const Atlas::Page* page = nullptr;
+        engine::BlendFunc blend;
+    };
+    /// False when the slot shows nothing that can be drawn. The colour is the slot's and the attachment's times
+    /// `tint` and `opacity` (0 to 1), premultiplied on a premultiplied page, as drawing makes it.
+    bool slotRegion(int slotIndex, SlotRegion& out, const engine::Color3B& tint = {255, 255, 255}, float opacity = 1);
+
     /// Number of regions the last draw submitted.
     int drawnRegions() const { return _drawnRegions; }
 
