@@ -378,6 +378,25 @@ engine::Vec2 VuzBakeNode::getFatherBoneOffsetByIndex(int index) const {
     return a + (b - a) * _fraction;
 }
 
+void VuzBakeNode::mergeTwoVert(engine::Vertex* dst, const engine::Vertex* src, int count,
+                               const engine::Vec2& offset) const {
+    if (count <= 0 || !dst || !src) return;
+    const bool colours = dst[0].color != src[0].color;
+    const auto towards = [this](std::uint8_t from, std::uint8_t to) {
+        return std::uint8_t(float(from) + float(int(to) - int(from)) * _fraction);
+    };
+    for (int i = 0; i < count; ++i) {
+        auto& d = dst[i];
+        const auto& s = src[i];
+        d.position.x = offset.x + d.position.x + (s.position.x - d.position.x) * _fraction;
+        d.position.y = offset.y + d.position.y + (s.position.y - d.position.y) * _fraction;
+        if (colours) {
+            d.color = {towards(d.color.r, s.color.r), towards(d.color.g, s.color.g), towards(d.color.b, s.color.b),
+                       towards(d.color.a, s.color.a)};
+        }
+    }
+}
+
 engine::Vec2 VuzBakeNode::fatherOffset() {
     if (!_father) return {0, 0};
     // The cached index belongs to the father's model of the time; a new model needs a new lookup.

@@ -104,6 +104,9 @@ public:
     int getFatherBoneOffsetIndex(const std::string& bone) const;
     engine::Vec2 getFatherBoneOffset(const std::string& bone) const;
     engine::Vec2 getFatherBoneOffsetByIndex(int index) const;
+    /// Moves `count` vertices of `dst` from where they are towards `src` by the play position's fraction, plus
+    /// `offset`; their colours too, when the first vertices' colours differ. z stays.
+    void mergeTwoVert(engine::Vertex* dst, const engine::Vertex* src, int count, const engine::Vec2& offset) const;
 
     void update(float dt) override;
     void draw(engine::Renderer* renderer, const engine::Mat4& transform, std::uint32_t flags) override;

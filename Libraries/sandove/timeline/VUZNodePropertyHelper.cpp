@@ -1,5 +1,7 @@
 #include "sandove/timeline/VUZNodePropertyHelper.h"
 
+#include <optional>
+
 #include "bake/VuzBakeNode.h"
 #include "base/Log.h"
 #include "engine/actions/Actions.h"
@@ -9,6 +11,7 @@
 #include "engine_ext/nodes/QVNParticleSystem.h"
 #include "sandove/actions/BezierEqualPointsAction.h"
 #include "sandove/actions/InstantSetters.h"
+#include "sandove/actions/VuzBakeAnimationInstantAction.h"
 #include "sandove/actions/VUZFrameIndexTo.h"
 #include "sandove/actions/VUZPolygonVertsAction.h"
 #include "sandove/actions/VUZRotateTo.h"
@@ -123,17 +126,23 @@ Result flipFrames(const Step& step) {
 }
 
 // A "bakeAnimation" value is (animation name, a time that keyframes ignore, loop flag).
-void showBakeFrame(Node* node, const Value& value) {
-    auto* bakeNode = dynamic_cast<bake::VuzBakeNode*>(node);
+std::optional<bake::VuzBakeNodeFrame> bakeFrameOf(const Value& value) {
     const auto& list = value.asVector();
-    if (!bakeNode || list.size() < 3) return;
-    bakeNode->setBakeFrame({list[0].asString(), 0, list[2].asBool()});
+    if (list.size() < 3) return std::nullopt;
+    return bake::VuzBakeNodeFrame{list[0].asString(), 0, list[2].asBool()};
 }
 
-// TODO(wire): VuzBakeAnimationInstantAction — the timeline's instant action plays the animation at speed 1.
+void showBakeFrame(Node* node, const Value& value) {
+    auto* bakeNode = dynamic_cast<bake::VuzBakeNode*>(node);
+    const auto frame = bakeFrameOf(value);
+    if (bakeNode && frame) bakeNode->setBakeFrame(*frame);
+}
+
+// When its time comes, a keyframe plays the animation from its start at speed 1.
 Result stepBakeFrame(const Step& step) {
-    if (!dynamic_cast<bake::VuzBakeNode*>(step.node)) return nullptr;
-    return step.atEnd(CallFuncN::create([value = step.value](Node* node) { showBakeFrame(node, value); }));
+    const auto frame = bakeFrameOf(step.value);
+    if (!dynamic_cast<bake::VuzBakeNode*>(step.node) || !frame) return nullptr;
+    return step.atEnd(VuzBakeAnimationInstantAction::create(*frame));
 }
 
 const AnimatedProperty kProperties[] = {

@@ -237,4 +237,29 @@ TEST_F(NodeFixture, FadesThatCannotRunPlayTheTargetPlainly) {
     EXPECT_EQ(node->getCurrentModel(), nullptr);
 }
 
+TEST_F(NodeFixture, MergeTwoVertMovesVerticesByTheFraction) {
+    node->updateRealCurrentBakeFrame(2.25f);
+    const auto vertex = [](float x, float y, float z, engine::Color4B c) {
+        engine::Vertex v;
+        v.position = {x, y, z};
+        v.color = c;
+        return v;
+    };
+    const engine::Color4B black{0, 0, 0, 255}, tint{200, 100, 40, 55};
+    engine::Vertex src[2] = {vertex(4, -8, 1, tint), vertex(10, 10, 0, tint)};
+    engine::Vertex dst[2] = {vertex(0, 0, 5, black), vertex(10, 10, 0, black)};
+    node->mergeTwoVert(dst, src, 2, {1, 1});
+    EXPECT_EQ(dst[0].position, engine::Vec3(2, -1, 5));
+    EXPECT_EQ(dst[1].position, engine::Vec3(11, 11, 0));
+    EXPECT_EQ(dst[0].color, (engine::Color4B{50, 25, 10, 205}));
+    // Colours move only when the first vertices' colours differ; a count of 0 changes nothing.
+    engine::Vertex same[1] = {vertex(0, 0, 0, tint)};
+    src[0].position = {8, 8, 0};
+    node->mergeTwoVert(same, src, 1, {0, 0});
+    EXPECT_EQ(same[0].position, engine::Vec3(2, 2, 0));
+    EXPECT_EQ(same[0].color, tint);
+    node->mergeTwoVert(same, src, 0, {5, 5});
+    EXPECT_EQ(same[0].position, engine::Vec3(2, 2, 0));
+}
+
 }  // namespace

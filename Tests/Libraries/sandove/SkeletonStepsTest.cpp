@@ -2,6 +2,10 @@
 
 #include "Platform/skeleton/SkeletonFixture.h"
 #include "TreesTest.h"
+#include "bake/VuzAnimationBakeModel.h"
+#include "bake/VuzBakeNode.h"
+#include "bake/VuzSpineBakeManage.h"
+#include "sandove/actions/VuzBakeAnimationInstantAction.h"
 #include "sandove/loaders/NodeLoaderLibrary.h"
 #include "sandove/timeline/VUZNodePropertyHelper.h"
 #include "skeleton/Spine3.h"
@@ -60,6 +64,36 @@ TEST(SkeletonLoaders, EachVersionHasItsKind) {
     sandove::NodeLoader* four = library->getNodeLoader("SkeletonAnimation4");
     ASSERT_TRUE(three && four);
     EXPECT_NE(three, four);
+}
+
+TEST(BakeTimelines, AKeyframeActionPlaysFromTheStartAtSpeedOne) {
+    support::Stage stage;
+    auto* loader = bake::VuzSpineBakeManage::getInstance();
+    auto* model = new bake::VuzAnimationBakeModel("hero", "walk");
+    model->setTotalBakeFrame(10);
+    model->setCurrentFrameRate(30);
+    loader->startBake("hero");
+    loader->setCurrentAnimationBakeModel("walk", model);
+    engine::RefPtr<bake::VuzBakeNode> node = bake::VuzBakeNode::create("hero");
+    node->setBakeFrame({"walk", 0.5f, false});
+    ASSERT_FLOAT_EQ(node->getRealCurrentBakeFrame(), 16.f);
+
+    const auto run = [&](engine::Node* target, const bake::VuzBakeNodeFrame& frame) {
+        engine::RefPtr<engine::FiniteTimeAction> action = VuzBakeAnimationInstantAction::create(frame)->clone();
+        action->startWithTarget(target);
+        action->step(0);
+    };
+    run(node.get(), {"", 0, true});  // an empty name does nothing
+    EXPECT_FLOAT_EQ(node->getRealCurrentBakeFrame(), 16.f);
+    engine::RefPtr<engine::Node> plain = engine::Node::create();
+    run(plain.get(), {"walk", 0, true});
+    run(node.get(), {"walk", 7, true});  // the frame is not used
+    EXPECT_FLOAT_EQ(node->getRealCurrentBakeFrame(), 1.f);
+    EXPECT_EQ(model->getCurrentFrameRate(), 15);
+    EXPECT_FALSE(node->IscurrentAnimationFinished());
+    node->updateSelfFunc(1.f, false);  // a loop of 10 frames at 15 a second has come round
+    EXPECT_FALSE(node->IscurrentAnimationFinished());
+    bake::VuzSpineBakeManage::destoryInstance();
 }
 
 }  // namespace
