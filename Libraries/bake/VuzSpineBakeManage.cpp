@@ -4,8 +4,10 @@
 #include "bake/VuzBakeSpineIO.h"
 #include "bake/VuzSpineBakeProto.pb.h"
 #include "base/Log.h"
+#include "engine/core/EngineConfig.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Scheduler.h"
+#include "java/Class.h"
 
 namespace bake {
 namespace {
@@ -23,6 +25,31 @@ std::span<const std::uint8_t> bytesOf(const std::string& s) {
 void freeSlots(VuzAnimationBakeModel& model) {
     for (const auto& [index, slot] : model.getSlotArr()) delete slot;
     model.setSlotArr({});
+}
+
+// The app's Java part reads byte ranges of the file: the trailer's two words, then the index they name.
+BakeIndex javaIndex(const std::string& path) {
+    const auto& files = java::kBinaryFileUtils;
+    if (!files.has<java::Bytes, std::string, int, int>("loadData")) return {};
+    const auto words = files.tryCall<java::Ints>("getLastTwoIntegers", path);
+    if (!words || words->size() < 2) return {};
+    const int offset = (*words)[0], length = (*words)[1];
+    base::logDebug("bake file {}: index at {}, {} bytes", path, offset, length);
+    if (offset < 0 || length < 0) return {};
+    const auto bytes = files.tryCall<java::Bytes>("loadData", path, offset, length);
+    if (!bytes || bytes->size() < std::size_t(length)) return {};
+    // Records lie before the index.
+    auto index = parseIndex(std::span(bytes->data(), std::size_t(length)), std::uint64_t(offset));
+    return index ? std::move(*index) : BakeIndex();
+}
+
+// One record's bytes through the Java part, for a file that is not kept in memory.
+bool javaRecord(const std::string& key, const RecordRange& range, VuzSpineBakeProto::VuzAnimationBakeModel& record) {
+    const auto& files = java::kBinaryFileUtils;
+    const std::string path = engine::FileUtils::getInstance()->fullPathForFilename(key + std::string(kBakeFileExtension));
+    if (range.offset > std::uint64_t(INT32_MAX) || range.length > std::uint64_t(INT32_MAX)) return false;
+    const auto bytes = files.tryCall<java::Bytes>("loadData", path, int(range.offset), int(range.length));
+    return bytes && bytes->size() >= range.length && parseRecord(std::span(bytes->data(), range.length), record);
 }
 
 }  // namespace
@@ -61,8 +88,10 @@ std::string VuzSpineBakeManage::filePath(const std::string& key, const std::stri
 VuzSpineBakeManage::Loaded VuzSpineBakeManage::_parseProtoData(const std::string& path, bool viaJava) {
     Loaded loaded;
     if (viaJava) {
-        // TODO(wire): BinaryFileUtils::getLastTwoIntegers and BinaryFileUtils::loadData through the Java bridge
-        base::logWarning("bake file {}: reading through the app's Java part is not available", path);
+        loaded.index = javaIndex(path);
+        // Records are then parsed from memory; without the whole file they are fetched by range when asked for.
+        if (engine::EngineConfig::isCharacterVbCache())
+            loaded.bytes = engine::FileUtils::getInstance()->getContents(path).value_or("");
         return loaded;
     }
     loaded.bytes = engine::FileUtils::getInstance()->getContents(path).value_or("");
@@ -126,10 +155,16 @@ VuzAnimationBakeModel* VuzSpineBakeManage::getAnimateByName(const std::string& k
     const auto entry = index.find(name);
     if (entry == index.end()) return nullptr;
     const auto bytes = _fileBytes.find(key);
-    if (bytes == _fileBytes.end() || bytes->second.empty()) return nullptr;
+    const bool inMemory = bytes != _fileBytes.end() && !bytes->second.empty();
     VuzSpineBakeProto::VuzAnimationBakeModel record;
-    if (!parseRecord(bytesOf(bytes->second), entry->second, record)) {
-        base::logWarning("bake file {}: the record of \"{}\" does not parse", key, name);
+    if (inMemory || engine::EngineConfig::isCharacterVbCache()) {
+        if (!inMemory) return nullptr;
+        if (!parseRecord(bytesOf(bytes->second), entry->second, record)) {
+            base::logWarning("bake file {}: the record of \"{}\" does not parse", key, name);
+            return nullptr;
+        }
+    } else if (!javaRecord(key, entry->second, record)) {
+        base::logWarning("bake file {}: the record of \"{}\" could not be read through the app", key, name);
         return nullptr;
     }
     auto model = std::make_unique<VuzAnimationBakeModel>("", name);

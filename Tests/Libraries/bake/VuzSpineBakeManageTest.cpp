@@ -5,7 +5,12 @@
 #include "bake/VuzAnimationBakeModel.h"
 #include "bake/VuzBakeSpineIO.h"
 #include "bake/VuzSpineBakeManage.h"
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/EngineConfig.h"
 #include "engine/core/FileUtils.h"
+#include "java/Runtime.h"
 #include "engine/core/Scheduler.h"
 #include "support/LogCapture.h"
 #include "support/Sandbox.h"
@@ -183,6 +188,72 @@ TEST(VuzSpineBakeManage, BakedModelsAreWrittenOnePerKey) {
     EXPECT_TRUE(engine::FileUtils::getInstance()->isFileExist(dir + "bat.vb"));
     EXPECT_TRUE(engine::FileUtils::getInstance()->isFileExist(dir + "rainbow.vb"));
     EXPECT_FALSE(engine::FileUtils::getInstance()->isFileExist(dir + ".vb"));
+    VuzSpineBakeManage::destoryInstance();
+}
+
+// The app's Java part as far as bake files need it: byte ranges of files by path, each read counted.
+struct RangeReader : java::Runtime {
+    std::vector<std::string> calls;
+    bool has(const java::Method& method) override { return method.className == "org/bubble/lib/BinaryFileUtils"; }
+    std::optional<java::Value> call(const java::Method& method, std::span<const java::Value> args) override {
+        calls.push_back(method.name);
+        std::ifstream file(std::get<std::string>(args[0]), std::ios::binary | std::ios::ate);
+        if (!file) return java::Value();
+        const auto size = std::int64_t(file.tellg());
+        const auto read = [&](std::int64_t offset, int length) -> java::Value {
+            if (offset < 0 || length < 0 || offset + length > size) return {};
+            java::Bytes bytes(static_cast<std::size_t>(length));
+            file.seekg(offset).read(reinterpret_cast<char*>(bytes.data()), length);
+            return bytes;
+        };
+        if (method.name == "loadData") return read(std::get<int>(args[1]), std::get<int>(args[2]));
+        const auto trailer = std::get<java::Bytes>(read(size - 8, 8));
+        java::Ints words(2);
+        for (int i = 0; i < 8; ++i) words[std::size_t(i / 4)] |= trailer[std::size_t(i)] << (8 * (i % 4));
+        return words;
+    }
+};
+
+TEST(VuzSpineBakeManage, FilesReadThroughTheAppByRange) {
+    const std::string dir = engine::FileUtils::getInstance()->getWritablePath();
+    writeHero(dir);
+    engine::FileUtils::getInstance()->addSearchPath(dir);
+    auto* manager = VuzSpineBakeManage::getInstance();
+    // Without the app's Java part nothing is indexed.
+    manager->loadAnimationFile("hero", dir, true);
+    EXPECT_EQ(manager->getAnimateByName("hero", "run"), nullptr);
+    manager->releaseAimationFile("hero");
+
+    auto java = std::make_shared<RangeReader>();
+    java::Runtime::install(java);
+    // The index comes by range; with whole files kept, records parse from memory.
+    manager->loadAnimationFile("hero", dir, true);
+    std::vector<std::string> names;
+    manager->fetchAnimations("hero", names);
+    EXPECT_EQ(names, (std::vector<std::string>{"idle", "run"}));
+    EXPECT_EQ(java->calls, (std::vector<std::string>{"getLastTwoIntegers", "loadData"}));
+    EXPECT_NE(manager->getAnimateByName("hero", "run"), nullptr);
+    EXPECT_EQ(java->calls.size(), 2u);
+    manager->releaseAimationFile("hero");
+
+    // Without them, each record is read by range on its first request.
+    engine::EngineConfig::setCharacterVbCache(false);
+    manager->loadAnimationFile("hero", dir, true);
+    VuzAnimationBakeModel* idle = manager->getAnimateByName("hero", "idle");
+    ASSERT_NE(idle, nullptr);
+    EXPECT_EQ(idle->getTotalBakeFrame(), 2);
+    EXPECT_EQ(manager->getAnimateByName("hero", "idle"), idle);
+    EXPECT_EQ(java->calls.size(), 5u);
+    EXPECT_EQ(java->calls.back(), "loadData");
+
+    // A file shorter than its trailer says gives no index.
+    manager->releaseAimationFile("hero");
+    std::filesystem::resize_file(dir + "hero.vb", 12);
+    manager->loadAnimationFile("hero", dir, true);
+    names.clear();
+    manager->fetchAnimations("hero", names);
+    EXPECT_TRUE(names.empty());
+    java::Runtime::install(nullptr);
     VuzSpineBakeManage::destoryInstance();
 }
 
