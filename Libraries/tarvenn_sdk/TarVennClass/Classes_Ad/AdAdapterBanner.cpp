@@ -1,0 +1,77 @@
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdAdapterBanner.h"
+
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdFlowLogHandle.h"
+
+namespace ad {
+
+void AdAdapterBanner::releaseRes() {
+    AdAdapter::releaseRes();
+    hasLoadedBanner = false;
+}
+
+bool AdAdapterBanner::isExpired() {
+    const bool expired = AdAdapter::isExpired();
+    if (expired) hasLoadedBanner = false;
+    return expired;
+}
+
+bool AdAdapterBanner::isReady() {
+    isExpired();
+    return state != kAdapterUnavailable && isEcmpAndCountryReady() && hasLoadedBanner;
+}
+
+void AdAdapterBanner::preload() {
+    state = kAdapterLoading;
+    // TODO(wire): ad::AdPlatformUtils::preload(adId)
+}
+
+void AdAdapterBanner::showBanner(AdBannerShowListener* listener) {
+    state = kAdapterShowing;
+    bannerShowListener = listener;
+    // TODO(wire): ad::AdPlatformUtils::showBanner(adId)
+}
+
+void AdAdapterBanner::visibleShow() {
+    state = kAdapterShowing;
+    // TODO(wire): ad::AdPlatformUtils::visibleShowBanner(adId)
+}
+
+void AdAdapterBanner::visibleHide() {
+    state = kAdapterHide;
+    // TODO(wire): ad::AdPlatformUtils::visibleHideBanner(adId)
+}
+
+void AdAdapterBanner::pauseBanner() {
+    state = kAdapterPaused;
+    _addFlowState(kFlowBannerPaused);
+    // TODO(wire): ad::AdPlatformUtils::visibleHideBanner(adId)
+}
+
+void AdAdapterBanner::resumeBanner() {
+    state = kAdapterShowing;
+    _addFlowState(kFlowShown);
+    // TODO(wire): ad::AdPlatformUtils::visibleShowBanner(adId)
+}
+
+void AdAdapterBanner::sdkCallbackOnAdLoaded() {
+    hasLoadedBanner = true;
+    AdAdapter::sdkCallbackOnAdLoaded();
+}
+
+void AdAdapterBanner::sdkCallbackOnAdLoadError(int flag, const std::string& message) {
+    hasLoadedBanner = false;
+    AdAdapter::sdkCallbackOnAdLoadError(flag, message);
+}
+
+void AdAdapterBanner::sdkCallbackOnAdShow() {
+    hasLoadedBanner = false;
+    AdAdapter::sdkCallbackOnAdShow();
+    if (bannerShowListener) bannerShowListener->onBannerAdShown(this);
+}
+
+void AdAdapterBanner::sdkCallbackChangeLoadedState2Failed() {
+    hasLoadedBanner = false;
+    AdAdapter::sdkCallbackChangeLoadedState2Failed();
+}
+
+}  // namespace ad
