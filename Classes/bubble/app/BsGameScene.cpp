@@ -14,6 +14,9 @@
 #include "bubble/level/physics/GlobalObjectPool.h"
 #include "bubble_sdk/Utils/ui/CoreFunc_Nodes.h"
 #include "engine/scene/Director.h"
+#include "tarvenn_sdk/TarVennClass/Statistics/TarvennLevelStatistics.h"
+#include "bubble/GameCounters/UserSkillLevelRating.h"
+#include "bubble/app/config/CoreFunc_User.h"
 
 using namespace engine;
 
@@ -85,8 +88,10 @@ void BsGameScene::_processNext() {
 }
 
 void BsGameScene::_startUp() {
-    // TODO(wire): when CoreFunc::isFirstLaunchGame(),
-    // TarvennLevelStatistics::levelStart_statistics(UserSkillLevelRating::getLevelType(), -1)
+    if (CoreFunc::isFirstLaunchGame()) {
+        TarvennLevelStatistics::getInstance()->levelStart_statistics(UserSkillLevelRating::getInstance()->getLevelType(),
+                                                                     -1);
+    }
     EvaluateModule::getInstance();
     gameTickPerSecond(0);
     schedule(
@@ -95,8 +100,10 @@ void BsGameScene::_startUp() {
 }
 
 void BsGameScene::_onLoaded() {
-    // TODO(wire): when CoreFunc::isFirstLaunchGame(), TarvennLevelStatistics::levelFinish_statistics with the level
-    // type, level -1, five zeros, an empty text and an empty map
+    if (CoreFunc::isFirstLaunchGame()) {
+        TarvennLevelStatistics::getInstance()->levelFinish_statistics(
+            UserSkillLevelRating::getInstance()->getLevelType(), -1, 0, 0, 0, 0, 0, "", {});
+    }
     GlobalObjectPool::getInstance()->init();
     if (MPlayerData::getInstance()->getLastLevel() <= 0) return _startNewLevel(0);
     _showHome();

@@ -22,6 +22,7 @@
 #include "engine/core/Random.h"
 #include "bubble/GameCounters/UserSkillLevelRating.h"
 #include "bubble/GameCounters/GTCustomIntMgr.h"
+#include "tarvenn_sdk/TarVennClass/Statistics/TarvennLevelStatistics.h"
 
 using namespace engine;
 
@@ -41,6 +42,16 @@ bool lostWithAFullBooster() {
     const SkillsModule& rules = *SkillsModule::getInstance();
     const auto fullNotFired = [&](SkillType kind) { return rules.isSkillsFulled(kind) && !rules.isSkillsFired(kind); };
     return fullNotFired(SkillType_Rocket) || fullNotFired(SkillType_Bomb);
+}
+
+REPLAY_STATE replayStateOf(RecordResult result) {
+    switch (result) {
+    case RecordResult::Won: return REPLAY_STATE_WIN;
+    case RecordResult::Failed: return REPLAY_STATE_FAIL;
+    case RecordResult::Quit: return REPLAY_STATE_QUIT;
+    case RecordResult::Retried: return REPLAY_STATE_RETRY;
+    }
+    return REPLAY_STATE_FAIL;
 }
 
 }  // namespace
@@ -101,8 +112,12 @@ void BsGameLayer::_levelScucessDataSave() {
     settings->setIntegerForKey(kGuideModeKey, 0);
     settings->setIntegerForKey(kUnusedBoosterLossesKey, 0);
     MPlayerData::saveProgress(getLevel(), _playData->getScore(), kStarsPerWin);
-    // TODO(wire): unless replaying, TarvennLevelStatistics::levelFinish_statistics(level type, getLevel() + 1, moves
-    // used, score, 3, MPlayerData::getCurSkill(), getTotalSkill(), "", {}).
+    if (!isPlayRecord()) {
+        const auto* player = MPlayerData::getInstance();
+        TarvennLevelStatistics::getInstance()->levelFinish_statistics(
+            UserSkillLevelRating::getInstance()->getLevelType(), getLevel() + 1, _shooterLayer->getUseStepCount(),
+            _playData->getScore(), kStarsPerWin, player->getCurSkill(), player->getTotalSkill(), "", {});
+    }
     finishRecord(RecordResult::Won);
     EventDispatcher::getInstance()->dispatch(kAfterSaveEvent);
 }
@@ -119,8 +134,10 @@ void BsGameLayer::_levelFailedDataSave() {
     videoOffer->setFailedTimes(videoOffer->getFailedTimes() + 1, getLevel());
     if (isPlayRecord()) return;
 
-    // TODO(wire): TarvennLevelStatistics::levelFail_statistics(level type, getLevel() + 1, MPlayerData::getCurSkill(),
-    // getTotalSkill(), "", {}).
+    const auto* player = MPlayerData::getInstance();
+    TarvennLevelStatistics::getInstance()->levelFail_statistics(UserSkillLevelRating::getInstance()->getLevelType(),
+                                                                getLevel() + 1, player->getCurSkill(),
+                                                                player->getTotalSkill(), "", {});
     finishRecord(RecordResult::Failed);
     AdsModule::getInstance()->addUserPlayLevels();
     const bool needGuide = lostWithAFullBooster();
@@ -136,8 +153,13 @@ void BsGameLayer::finishRecord(RecordResult result) {
     if (isPlayRecord() || !_screenRecord) return;
     const int levelType = UserSkillLevelRating::getInstance()->getLevelType();
     _screenRecord->levelEnd(levelType, getLevel() + 1, result, getScreenRecordCustomData());
-    // TODO(wire): TarvennLevelStatistics::statistics_uploadReplay(level type, getLevel() + 1, state (1 won, 0 failed,
-    // 2 quit, 3 retried), the serialised record, moves used, getRunSec(), and six zeros).
+    std::string bytes;
+    _screenRecord->serialize(bytes);
+    const int shots = _shooterLayer ? _shooterLayer->getUseStepCount() : 0;
+    TarvennLevelStatistics::getInstance()->statistics_uploadReplay(levelType, getLevel() + 1, replayStateOf(result),
+                                                                   bytes, shots,
+                                                                   static_cast<int>(_screenRecord->getRunSec()), 0, 0,
+                                                                   0, 0, 0, 0);
 }
 
 std::string BsGameLayer::getScreenRecordCustomData() {

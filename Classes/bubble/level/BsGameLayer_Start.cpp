@@ -46,6 +46,8 @@
 #include "engine/actions/Actions.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "tarvenn_sdk/TarVennClass/Statistics/TarvennLevelStatistics.h"
+#include "bubble/GameCounters/UserSkillLevelRating.h"
 
 using namespace engine;
 
@@ -364,7 +366,9 @@ void BsGameLayer::_beginPlay(const Next& next) {
         guide->show({});
     }
     _topBar->gameStart();
-    // TODO(wire): unless replaying, TarvennLevelStatistics::levelStart_statistics(UserSkillLevelRating::getLevelType(),
-    // getLevel() + 1).
+    if (!isPlayRecord()) {
+        TarvennLevelStatistics::getInstance()->levelStart_statistics(
+            UserSkillLevelRating::getInstance()->getLevelType(), getLevel() + 1);
+    }
     next();
 }

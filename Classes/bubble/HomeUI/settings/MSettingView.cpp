@@ -12,6 +12,8 @@
 #include "bubble_sdk/Utils/ui/CoreFunc_Nodes.h"
 #include "engine/text/Label.h"
 #include "bubble/GameCounters/GTUserCustomIntDicMgr.h"
+#include "tarvenn_sdk/TarVennClass/Statistics/TarvennLevelStatistics.h"
+#include "bubble/GameCounters/UserSkillLevelRating.h"
 
 bool MSettingView::init(BsGameLayer* layer) {
     if (!initPanel("关卡内_设置界面", "btn_close")) return false;
@@ -86,8 +88,13 @@ void MSettingView::_abandonPlay(WayOut way) {
     BsGameLayer* game = _game();
     if (game->isPlayRecord()) return;
 
-    // TODO(wire): TarvennLevelStatistics::levelReplay_statistics for a retry, else levelQuit_statistics, with
-    // (UserSkillLevelRating::getLevelType(), _level + 1, 0, 0, "", {})
+    auto* statistics = TarvennLevelStatistics::getInstance();
+    const int levelType = UserSkillLevelRating::getInstance()->getLevelType();
+    if (way == WayOut::Retry) {
+        statistics->levelReplay_statistics(levelType, _level + 1, 0, 0, "", {});
+    } else {
+        statistics->levelQuit_statistics(levelType, _level + 1, 0, 0, "", {});
+    }
     game->finishRecord(way == WayOut::Retry ? RecordResult::Retried : RecordResult::Quit);
     const int shots = game->getShooterLayer() ? game->getShooterLayer()->getUseStepCount() : 0;
     if (shots >= 1) {

@@ -23,6 +23,9 @@
 #include "tarvenn_sdk/TarVennClass/Retained/TarvennRetained.h"
 #include "tarvenn_sdk/TarVennClass/UserBehavior/UserBehaviorData.h"
 #include "tarvenn_sdk/TarVennClass/core/ShotRecord.h"
+#include "tarvenn_sdk/TarVennClass/Statistics/GameTimeDataMonitor.h"
+#include "tarvenn_sdk/TarVennClass/Statistics/LevelActionStatistics.h"
+#include "tarvenn_sdk/TarVennClass/Statistics/TarvennLevelStatistics.h"
 
 namespace {
 
@@ -95,7 +98,7 @@ void TarvennSdk::_initBaseComponents([[maybe_unused]] int userGroup, int abValue
     file->addLoginGameNum();
     TarvennUserData::getInstance()->setCurLoginGameTimeSec(static_cast<int>(TarvennTool::getCurTimeSec()));
 
-    // TODO(wire): GameTimeDataMonitor::getInstance()
+    GameTimeDataMonitor::getInstance();
     // TODO(wire): getInstance() of ad::AdWorthUtils, ad::AdWorthDataUtils, ad::event::AdWorthEventDataUtils and
     // ad::event::AdWorthEventUtils
     CountryUtils::getInstance()->init();
@@ -122,7 +125,7 @@ void TarvennSdk::_initGDPRAndRemaining() {
     // TODO(wire): ad::AdUtils::shared()
     // TODO(wire): if config->isUseAdSdk(), ad::AdWorthUtils::getInstance()->readEcpmFromServer()
     if (TarvennFile::getInstance()->isFirstLaunchGame()) {
-        // TODO(wire): TarvennLevelStatistics::getInstance()->levelStart_statistics(_levelType, 0)
+        TarvennLevelStatistics::getInstance()->levelStart_statistics(_levelType, 0);
     }
     TarvennPlatform::setReturnLevelType(_levelType);
     TarvennTool::setStartTime(kGameMark);
@@ -160,7 +163,8 @@ void TarvennSdk::applicationDidEnterBackground() {
     // TODO(wire): ad::AdWorthLogSender::getInstance()->onAppPause()
     // TODO(wire): ad::AdTimeCountUtils::getInstance()->onAppPause()
     bookPlayTime();
-    // TODO(wire): GameTimeDataMonitor::onApplicationPause(), then LevelActionStatistics::getInstance()->onPause()
+    GameTimeDataMonitor::getInstance()->onApplicationPause();
+    LevelActionStatistics::getInstance()->onPause();
     auto* behavior = UserBehaviorData::getInstance();
     behavior->sendUserInfo();
     behavior->sendGameOutInfo(false);
@@ -177,7 +181,7 @@ void TarvennSdk::applicationWillEnterForeground() {
     if (_isFromBackground) vuzAnalytics::VuzGoogleAnalytics::getInstance()->onAppResume();
     _isFromBackground = false;
     // TODO(wire): ad::AdUtils::shared()->onResume()
-    // TODO(wire): GameTimeDataMonitor::onApplicationResume()
+    GameTimeDataMonitor::getInstance()->onApplicationResume();
     gtuser2::GTUser::getInstance()->onResume();
     // TODO(wire): ad::AdWorthLogSender::onAppResume()
     TarvennTool::setStartTime(kGameMark);
@@ -196,7 +200,7 @@ void TarvennSdk::applicationDidBecomeActive() {
 void TarvennSdk::levelStart(int level) {
     TarvennTool::setStartTime(kLevelMark);
     TarvennFile::getInstance()->addPlayNumForLevel(level);
-    // TODO(wire): GameTimeDataMonitor::onLeverStartOrEnd()
+    GameTimeDataMonitor::getInstance()->onLeverStartOrEnd();
     auto* behavior = UserBehaviorData::getInstance();
     behavior->resetCurShootStepNum();
     behavior->setCurLevelStar(0);
@@ -216,7 +220,7 @@ void TarvennSdk::levelEnd([[maybe_unused]] int level, int result) {
     bookPlayTime();
     behavior->sendUserInfo();
     behavior->sendGameOutInfo(false);
-    // TODO(wire): GameTimeDataMonitor::onLeverStartOrEnd()
+    GameTimeDataMonitor::getInstance()->onLeverStartOrEnd();
     TarvennTool::setStartTime(kGameMark);
 }
 
@@ -232,7 +236,7 @@ void TarvennSdk::levelShootStart() {
     behavior->resetCurShootDropNum();
     behavior->resetCurContinueShootNum();
     behavior->resetCurShootScoreNum();
-    // TODO(wire): GameTimeDataMonitor::onLeverStartOrEnd()
+    GameTimeDataMonitor::getInstance()->onLeverStartOrEnd();
 }
 
 void TarvennSdk::levelShootEnd() {
@@ -251,7 +255,7 @@ void TarvennSdk::levelShootEnd() {
     };
     const int level = TarvennUserData::getCurLevel();
     behavior->addLevelInfoForShootStep(level, TarvennUserData::getPlayNumForLevel(level), shot.toString());
-    // TODO(wire): GameTimeDataMonitor::onLeverStartOrEnd()
+    GameTimeDataMonitor::getInstance()->onLeverStartOrEnd();
     behavior->resetCurAreaVer2();
 }
 

@@ -5,6 +5,7 @@
 #include "tarvenn_sdk/TarVennClass/platform/TarvennPlatform.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennFile.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennTool.h"
+#include "tarvenn_sdk/TarVennClass/Statistics/TarvennLevelStatistics.h"
 
 namespace {
 
@@ -33,8 +34,7 @@ float TarvennUserData::getLastAdPreloadSuccessEcpm(int showType) { return engine
 void TarvennUserData::setLastAdPreloadSuccessEcpm(int showType, float ecpm) { engine::UserDefault::getInstance()->setFloatForKey(preloadEcpmKey(showType), ecpm); }
 
 int TarvennUserData::getCurEnterLevelTimeSec() {
-    // TODO(wire): TarvennLevelStatistics::getInstance()->getCurEnterLevelTimeSec()
-    return 0;
+    return TarvennLevelStatistics::getInstance()->getCurEnterLevelTimeSec();
 }
 
 bool TarvennUserData::getIsFirstInstallVersion() { return getAppVersion() == getFirstAppVersion(); }
