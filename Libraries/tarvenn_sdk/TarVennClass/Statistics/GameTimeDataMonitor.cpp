@@ -45,8 +45,9 @@ int installDayIndexOf(int seconds) {
 int utcDayIndexOf(int seconds) { return std::max(0, TarvennTool::getIntervalDayForFirstLaunchUTC(seconds)); }
 
 std::vector<int> readDays(const char* key) {
+    const base::Json stored = base::Json::parse(settings().getStringForKey(key));
     std::vector<int> days;
-    for (const base::Json& day : base::Json::parse(settings().getStringForKey(key)).asArray()) days.push_back(day.asInt());
+    for (const base::Json& day : stored.asArray()) days.push_back(day.asInt());
     return days;
 }
 
