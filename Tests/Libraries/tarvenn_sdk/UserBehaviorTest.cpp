@@ -4,6 +4,7 @@
 
 #include "SdkFixture.h"
 #include "support/LoopbackServer.h"
+#include "tarvenn_sdk/TarVennClass/Statistics/TarvennLevelStatistics.h"
 #include "tarvenn_sdk/TarVennClass/UserBehavior/UserBehaviorData.h"
 #include "tarvenn_sdk/TarVennClass/core/TarvennSdk.h"
 #include "tarvenn_sdk/TarVennClass/platform/TarvennPlatform.h"
@@ -156,6 +157,8 @@ TEST_F(UserBehavior, NothingGoesWhileTheSwitchIsOffOrForAnotherLevelType) {
 
 TEST_F(UserBehavior, ALevelPlayReportListsEachShotAndTheOutcome) {
     TarvennUserData::setCurLevel(3);
+    // The level reports mark the level as entered before they call the SDK's hook.
+    TarvennLevelStatistics::getInstance()->setCurEnterLevelTimeSec(static_cast<int>(TarvennTool::getCurTimeSec()));
     auto* sdk = TarvennSdk::getInstance();
     sdk->levelStart(3);
     settle(1);
