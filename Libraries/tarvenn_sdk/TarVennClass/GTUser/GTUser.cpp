@@ -10,6 +10,7 @@
 #include "tarvenn_sdk/TarVennClass/Retained/DeviceIdUtils.h"
 #include "tarvenn_sdk/TarVennClass/util/StringUtils.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennFile.h"
+#include "tarvenn_sdk/TarVennClass/Statistics/LocalEventLogDB.h"
 
 using engine::UserDefault;
 
@@ -114,7 +115,7 @@ void GTUser::_addGameCount() {
     ++_userData.totalUseCount;
     _today().interruptedLevels.push_back(_lastStartLevel);
     _saveToFile();
-    // TODO(wire): db::LocalEventLogDB::recordEventLog with kind 101, a login
+    db::LocalEventLogDB::getInstance()->recordEventLog(db::LOG_EVENT_TYPE_GT_LOGIN);
 }
 
 void GTUser::_checkUserTimeAndCount() {
