@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdCommon.h"
+
 namespace ad {
 
 namespace {
@@ -86,5 +88,10 @@ const std::map<AdType, std::string> adTypeToName =
 const std::map<AdType, std::string> adTypeToPlatform = tableOf<AdType, std::string>([](auto& table, const AdTypeRow& row) {
     if (row.platform) table.emplace(row.type, row.platform);
 });
+
+const std::map<std::string, AdShowType> adShowTypeByName = {
+    {"BANNER", BANNER}, {"INTERSTITIAL", INTERSTITIAL}, {"VIDEO", VIDEO}, {"Unknown", Unknown}};
+const std::map<AdShowType, std::string> adShowTypeToName = {
+    {BANNER, "BANNER"}, {INTERSTITIAL, "INTERSTITIAL"}, {VIDEO, "VIDEO"}, {Unknown, "Unknown"}};
 
 }  // namespace ad

@@ -5,6 +5,9 @@
 
 namespace ad {
 
+/// How an ad is shown; its values are given with the ad vocabulary.
+enum AdShowType : int;
+
 /// The network and format of one ad unit. The hundreds digit is the family (1xx interstitial, 3xx rewarded video,
 /// 4xx banner); 206 is the house native ad and 500 the app-open ad. Numbers missing from the list are not ad types.
 enum AdType : int {
@@ -71,5 +74,8 @@ extern const std::map<std::string, AdType> adTypeByName;
 extern const std::map<AdType, std::string> adTypeToName;
 /// The lower-case network word of an ad type. Several types share a word, and the Mintegral ones have none.
 extern const std::map<AdType, std::string> adTypeToPlatform;
+/// "BANNER", "INTERSTITIAL", "VIDEO" and "Unknown".
+extern const std::map<std::string, AdShowType> adShowTypeByName;
+extern const std::map<AdShowType, std::string> adShowTypeToName;
 
 }  // namespace ad

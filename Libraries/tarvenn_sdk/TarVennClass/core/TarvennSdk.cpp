@@ -21,6 +21,7 @@
 #include "tarvenn_sdk/TarVennClass/util/TarvennTool.h"
 #include "tarvenn_sdk/TarVennClass/GTUser/GTUser.h"
 #include "tarvenn_sdk/TarVennClass/Retained/TarvennRetained.h"
+#include "tarvenn_sdk/TarVennClass/ad_rule/AdGroupManager.h"
 #include "tarvenn_sdk/TarVennClass/UserBehavior/UserBehaviorData.h"
 #include "tarvenn_sdk/TarVennClass/core/ShotRecord.h"
 #include "tarvenn_sdk/TarVennClass/Statistics/GameTimeDataMonitor.h"
@@ -79,8 +80,9 @@ void TarvennSdk::_init(TarvennDelegate* delegate, int levelType, int userGroup, 
     if (delegate) delegate->showGDPRAcceptTip([this] { _initGDPRAndRemaining(); });
 }
 
-void TarvennSdk::_initBaseComponents([[maybe_unused]] int userGroup, int abValue) {
-    // TODO(wire): ad::AdGroupManager::getInstance()->addAdSearchPathByUserGroup(userGroup)
+void TarvennSdk::_initBaseComponents(int userGroup, int abValue) {
+    // Before anything reads an ad file, so that the group's own files are found first.
+    ad::AdGroupManager::getInstance()->addAdSearchPathByUserGroup(userGroup);
     _addOnAskUpgradeTrigger();
     TarvennTime::getInstance()->calibrateTime();
     vuzgoogle::VuzGoogleRemoteConfig::getInstance();

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tarvenn_sdk/TarVennClass/ad_rule/AdType.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdCommon.h"
 
 namespace {
 
@@ -48,6 +48,22 @@ TEST(AdTypeNames, AreCaseSensitiveAndKnowNoGaps) {
     for (const int gap : {101, 106, 108, 110, 301, 303, 401, 404}) {
         EXPECT_FALSE(adTypeToName.contains(static_cast<AdType>(gap))) << gap;
     }
+}
+
+TEST(AdShowTypeNames, AreTheFourExactTexts) {
+    const struct { const char* name; bool known; AdShowType showType; } cases[] = {
+        {"BANNER", true, BANNER}, {"INTERSTITIAL", true, INTERSTITIAL}, {"VIDEO", true, VIDEO},
+        {"Unknown", true, Unknown}, {"banner", false, Unknown}, {"Banner", false, Unknown}, {"UNKNOWN", false, Unknown},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(adShowTypeByName.contains(c.name), c.known);
+        if (c.known) {
+            EXPECT_EQ(adShowTypeByName.at(c.name), c.showType);
+            EXPECT_EQ(adShowTypeToName.at(c.showType), c.name);
+        }
+    }
+    EXPECT_EQ(adShowTypeToName.size(), 4u);
 }
 
 }  // namespace
