@@ -57,6 +57,8 @@ public:
     int getCurrentSessionStartTime() const { return _sessionStartTime; }
     /// Between the last game time of the previous session check and that check.
     int getLastForegroundSeconds() const { return _lastForegroundSeconds; }
+    /// Whole 24-hour periods since the first launch, as of the last 5 s tick.
+    int getCurrentDayIndex() const { return _installDay; }
     int getIntervalDayForLastSession() const;
 
     /// Extends with zeros until it has index + 1 elements.

@@ -3,6 +3,8 @@
 #include <optional>
 
 #include "engine/core/Scheduler.h"
+#include "tarvenn_sdk/TarVennClass/Statistics/GameTimeDataMonitor.h"
+#include "tarvenn_sdk/TarVennClass/Statistics/TarvennAdStatistics.h"
 #include "tarvenn_sdk/TarVennClass/ad_rule/RuleCheck.h"
 
 namespace ad {
@@ -13,7 +15,7 @@ constexpr float kUpdateSeconds = 30;
 
 /// Days of the period history on which the player played at least 600 s.
 int activeDays() {
-    return 0;  // TODO(wire): GameTimeDataMonitor::getInstance()->getActiveLoginDays(false)
+    return GameTimeDataMonitor::getInstance()->getActiveLoginDays(false);
 }
 
 /// The value of the greatest step at or below today's active days; `current` when none qualifies.
@@ -88,8 +90,7 @@ AdPreMaxShowPriceFixBoundPrice::AdPreMaxShowPriceFixBoundPrice(const base::Json&
 }
 
 float AdPreMaxShowPriceFixBoundPrice::getBoundPrice() {
-    const float highest = 0;  // TODO(wire): TarvennAdStatistics::getMaxPriceOfBeginAdShow(_showType, _showCount)
-    return highest * _ratio;
+    return TarvennAdStatistics::getInstance()->getMaxPriceOfBeginAdShow(_showType, _showCount) * _ratio;
 }
 
 AdActiveDayRatioBoundPrice::AdActiveDayRatioBoundPrice(const base::Json& config, AdShowType showType)
@@ -111,9 +112,7 @@ void AdActiveDayRatioBoundPrice::_updateBoundPrice() {
 }
 
 float AdActiveDayRatioBoundPrice::getBoundPrice() {
-    // TODO(wire): TarvennAdStatistics::getAvgPriceOfTodayBeginAdSHow(_showType, _showCount)
-    const float average = 0;
-    return average * _ratio;
+    return TarvennAdStatistics::getInstance()->getAvgPriceOfTodayBeginAdSHow(_showType, _showCount) * _ratio;
 }
 
 }  // namespace ad

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "tarvenn_sdk/TarVennClass/Statistics/TarvennAdStatistics.h"
 #include "tarvenn_sdk/TarVennClass/ad_rule/RuleCheck.h"
 
 namespace ad {
@@ -14,19 +15,19 @@ constexpr int kNoUpperBound = -1;
 constexpr int kUnknownMaxDay = 1;
 
 double firstShowsPrice() {
-    return 0;  // TODO(wire): TarvennAdStatistics::getMaxPriceOfBeginAdShow(INTERSTITIAL, kFirstShows)
+    return TarvennAdStatistics::getInstance()->getMaxPriceOfBeginAdShow(INTERSTITIAL, kFirstShows);
 }
 
 double bestEverPrice() {
-    return 0;  // TODO(wire): TarvennAdStatistics::getHistoryMaxPriceOfAdShow(INTERSTITIAL)
+    return TarvennAdStatistics::getInstance()->getHistoryMaxPriceOfAdShow(INTERSTITIAL);
 }
 
 int showDays() {
-    return 0;  // TODO(wire): TarvennAdStatistics::queryAdShowDays()
+    return TarvennAdStatistics::getInstance()->queryAdShowDays();
 }
 
-int todayShowCount([[maybe_unused]] AdShowType showType) {
-    return 0;  // TODO(wire): TarvennAdStatistics::queryAdShowCountInDay(showType)
+int todayShowCount(AdShowType showType) {
+    return TarvennAdStatistics::getInstance()->queryAdShowCountInDay(showType);
 }
 
 }  // namespace

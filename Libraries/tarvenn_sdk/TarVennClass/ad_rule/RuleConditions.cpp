@@ -3,6 +3,9 @@
 #include "base/Clock.h"
 #include "base/Json.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdCommon.h"
+#include "tarvenn_sdk/TarVennClass/Statistics/GameTimeDataMonitor.h"
+#include "tarvenn_sdk/TarVennClass/Statistics/LevelActionStatistics.h"
+#include "tarvenn_sdk/TarVennClass/Statistics/TarvennAdStatistics.h"
 #include "tarvenn_sdk/TarVennClass/ad_rule/RuleCheck.h"
 #include "tarvenn_sdk/TarVennClass/core/CountryUtils.h"
 #include "tarvenn_sdk/TarVennClass/platform/TarvennUserData.h"
@@ -166,32 +169,32 @@ int64_t ConditionVideoShowGap::lastShowMs() const {
 }
 
 bool ConditionShowCount::evaluate() const {
-    const int shows = 0;  // TODO(wire): TarvennAdStatistics::queryAdShowCount(_showType)
+    const int shows = TarvennAdStatistics::getInstance()->queryAdShowCount(_showType);
     return TarvennSDK::compare(_operator, shows, _value);
 }
 
 int ConditionInterShowCount::observed() const {
-    return 0;  // TODO(wire): TarvennAdStatistics::queryAdShowCount(INTERSTITIAL)
+    return TarvennAdStatistics::getInstance()->queryAdShowCount(INTERSTITIAL);
 }
 
 int ConditionVideoShowCount::observed() const {
-    return 0;  // TODO(wire): TarvennAdStatistics::queryAdShowCount(VIDEO)
+    return TarvennAdStatistics::getInstance()->queryAdShowCount(VIDEO);
 }
 
 double ConditionInterFirstNShowMaxValue::observed() const {
-    return 0;  // TODO(wire): TarvennAdStatistics::getMaxPriceOfBeginAdShow(INTERSTITIAL, _showCount)
+    return TarvennAdStatistics::getInstance()->getMaxPriceOfBeginAdShow(INTERSTITIAL, _showCount);
 }
 
 double ConditionEcpm::observed() const {
-    return 0;  // TODO(wire): TarvennAdStatistics::getMaxPriceOfBeginAdShow(INTERSTITIAL, kFirstShowsForEcpm)
+    return TarvennAdStatistics::getInstance()->getMaxPriceOfBeginAdShow(INTERSTITIAL, kFirstShowsForEcpm);
 }
 
 double ConditionOneOfEcpm::observed() const {
-    return 0;  // TODO(wire): TarvennAdStatistics::getHistoryMaxPriceOfAdShow(INTERSTITIAL)
+    return TarvennAdStatistics::getInstance()->getHistoryMaxPriceOfAdShow(INTERSTITIAL);
 }
 
 int ConditionTodayAdShowCount::observed() const {
-    return 0;  // TODO(wire): TarvennAdStatistics::queryAdShowCountInDay(_showType)
+    return TarvennAdStatistics::getInstance()->queryAdShowCountInDay(_showType);
 }
 
 int ConditionMaxLevelId::observed() const {
@@ -199,39 +202,39 @@ int ConditionMaxLevelId::observed() const {
 }
 
 int ConditionSessionCompleteLevelCount::observed() const {
-    return 0;  // TODO(wire): LevelActionStatistics::getSessionLevelCount
+    return LevelActionStatistics::getInstance()->getSessionLevelCount();
 }
 
 int ConditionSessionLevelCompleteCount::observed() const {
-    return 0;  // TODO(wire): LevelActionStatistics::getSessionLevelCount
+    return LevelActionStatistics::getInstance()->getSessionLevelCount();
 }
 
 int ConditionActiveDayCount::observed() const {
-    return 0;  // TODO(wire): LevelActionStatistics::getLevelFinishedDays
+    return LevelActionStatistics::getInstance()->getLevelFinishedDays();
 }
 
 int ConditionTodayLevelCompleteCount::observed() const {
-    return 0;  // TODO(wire): LevelActionStatistics::getLevelCountInDay
+    return LevelActionStatistics::getInstance()->getLevelCountInDay();
 }
 
 int ConditionLoginDay::observed() const {
-    return 0;  // TODO(wire): GameTimeDataMonitor::getInstance() current day index
+    return GameTimeDataMonitor::getInstance()->getCurrentDayIndex();
 }
 
 int ConditionSessionCount::observed() const {
-    return 0;  // TODO(wire): GameTimeDataMonitor::getTotalSessionCount
+    return GameTimeDataMonitor::getInstance()->getTotalSessionCount();
 }
 
 int ConditionLastSessionDayInterval::observed() const {
-    return 0;  // TODO(wire): GameTimeDataMonitor::getIntervalDayForLastSession
+    return GameTimeDataMonitor::getInstance()->getIntervalDayForLastSession();
 }
 
 int ConditionLastForegroundSeconds::observed() const {
-    return 0;  // TODO(wire): GameTimeDataMonitor::getLastForegroundSeconds
+    return GameTimeDataMonitor::getInstance()->getLastForegroundSeconds();
 }
 
 int ConditionTodaySessionCount::observed() const {
-    return 0;  // TODO(wire): GameTimeDataMonitor::getTodaySessionCountByRealDate
+    return GameTimeDataMonitor::getInstance()->getTodaySessionCountByRealDate();
 }
 
 int ConditionTimeLimit::observed() const {

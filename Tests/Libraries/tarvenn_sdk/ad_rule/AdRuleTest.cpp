@@ -1,4 +1,5 @@
 #include "../SdkFixture.h"
+#include "AdShowHistory.h"
 #include "base/Json.h"
 #include "engine/core/UserDefault.h"
 #include "support/LogCapture.h"
@@ -256,6 +257,29 @@ TEST_F(AdRules, UserGroupsComeFromTheFirstRuleKey) {
     EXPECT_EQ(rules->getUserGroupAdIdList(INTERSTITIAL), (std::vector<std::string>{"101", "x", "2"}));
     EXPECT_EQ(rules->getUserGroupResult(VIDEO), nullptr);
     EXPECT_EQ(rules->getUserGroupAdIdList(BANNER), std::vector<std::string>{});
+}
+
+TEST_F(AdRules, HistoryFloorsAndGroupsFollowTheFirstShows) {
+    AdRule* rules = loadRules(R"({
+        "BoundPrice": [{"type": "first_max_ratio", "target": {"adShowType": "INTERSTITIAL"},
+                        "ad_show_type": "INTERSTITIAL", "show_count": 3, "ratio": 0.8},
+                       {"type": "active_day_ratio", "target": {"adShowType": "VIDEO"}, "ad_show_type": "VIDEO",
+                        "show_count": 2, "value": [{"activeDay": 0, "ratio": 2}]}],
+        "SetUserGroup": {"adShowType": ["VIDEO"], "groups": [{"ecpm": 1, "group": "g1"}, {"ecpm": 5, "group": "g5"},
+                                                             {"ecpm": 10, "group": "g10"}]}})");
+    EXPECT_FLOAT_EQ(rules->getBoundPrice(INTERSTITIAL, AdType_Interstitial_Admob, "u"), 0);
+    for (const double worth : {2.0, 5.0, 1.0}) recordShow(INTERSTITIAL, worth, kDay);
+    EXPECT_FLOAT_EQ(rules->getBoundPrice(INTERSTITIAL, AdType_Interstitial_Admob, "u"), 4);
+    recordShow(INTERSTITIAL, 9);
+    EXPECT_FLOAT_EQ(rules->getBoundPrice(INTERSTITIAL, AdType_Interstitial_Admob, "u"), 4);
+    EXPECT_EQ(rules->getUserGroupResult(VIDEO)->group, "g5");
+
+    // Today's first priced videos, averaged: yesterday's and unpriced ones do not count.
+    recordShow(VIDEO, 8, kDay);
+    recordShow(VIDEO, 0);
+    EXPECT_FLOAT_EQ(rules->getBoundPrice(VIDEO, AdType_Video_Admob, "u"), 0);
+    for (const double worth : {1.0, 2.0, 6.0}) recordShow(VIDEO, worth);
+    EXPECT_FLOAT_EQ(rules->getBoundPrice(VIDEO, AdType_Video_Admob, "u"), 3);
 }
 
 TEST(UserGroupMethods, ChooseByPriceDaysAndTodaysShows) {

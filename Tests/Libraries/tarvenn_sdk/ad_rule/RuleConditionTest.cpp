@@ -1,4 +1,5 @@
 #include "../SdkFixture.h"
+#include "AdShowHistory.h"
 #include "base/Json.h"
 #include "support/LogCapture.h"
 #include "tarvenn_sdk/TarVennClass/ad_rule/Condition.h"
@@ -61,7 +62,7 @@ TEST(RuleCondition, ComparesTheLiveValueWithTheConfiguredOne) {
     EXPECT_TRUE(compare(TarvennSDK::NE, nan, 1.0));
 }
 
-// Each kind of leaf on a player with no history: counts and prices observe 0. The show gaps never hold before a show
+// Each kind of leaf on a player with no history: counts and prices observe 0, sessions this launch's. The show gaps never hold before a show
 // of their kind; the launches and the first-install flag have their own values.
 TEST_F(RuleConditions, EveryKindReadsItsOwnValue) {
     auto* file = TarvennFile::getInstance();
@@ -88,7 +89,7 @@ TEST_F(RuleConditions, EveryKindReadsItsOwnValue) {
         {R"("type": "session_complete_level_count", "operator": "EQ", "value": 0)", true},
         {R"("type": "active_day_count", "operator": "EQ", "value": 0)", true},
         {R"("type": "login_day", "operator": "EQ", "value": 0)", true},
-        {R"("type": "session_count", "operator": "LE", "value": 0)", true},
+        {R"("type": "session_count", "operator": "EQ", "value": 1)", true},  // this launch's
         {R"("type": "last_session_day_interval", "operator": "EQ", "value": 0)", true},
         {R"("type": "time_limit", "operator": "EQ", "value": 90)", true},
         {R"("type": "time_limit", "operator": "LT", "value": 90)", false},
@@ -113,7 +114,31 @@ TEST_F(RuleConditions, EveryKindReadsItsOwnValue) {
         {R"("type": "today_level_complete_count", "operator": "EQ", "value": 0)", true},
         {R"("type": "last_foreground_seconds", "operator": "EQ", "value": 0)", true},
         {R"("type": "session_level_complete_count", "operator": "EQ", "value": 0)", true},
-        {R"("type": "today_session_count", "operator": "EQ", "value": 0)", true},
+        {R"("type": "today_session_count", "operator": "EQ", "value": 1)", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.leaf);
+        EXPECT_EQ(holds(std::string("{") + c.leaf + "}"), c.holds);
+    }
+}
+
+TEST_F(RuleConditions, ShowLeavesFollowTheAdShowHistory) {
+    for (const double worth : {2.0, 5.0, 1.0, 9.0}) recordShow(ad::INTERSTITIAL, worth, 2 * kDay);
+    recordShow(ad::VIDEO, 3.0);
+    recordShow(ad::VIDEO, 1.1, kDay);
+    const struct { const char* leaf; bool holds; } cases[] = {
+        {R"("type": "inter_show_count", "operator": "EQ", "value": 4)", true},
+        {R"("type": "video_show_count", "operator": "EQ", "value": 2)", true},
+        {R"("type": "show_count", "operator": "EQ", "value": 2, "show_type": "VIDEO")", true},
+        // "Unknown" is no show type here: interstitials are counted, with "EQ".
+        {R"("type": "show_count", "operator": "LT", "value": 4, "show_type": "Unknown")", true},
+        {R"("type": "today_ad_show_count", "operator": "EQ", "value": 1, "adShowType": "VIDEO")", true},
+        {R"("type": "today_ad_show_count", "operator": "EQ", "value": 0, "adShowType": "INTERSTITIAL")", true},
+        {R"("type": "inter_first_max", "operator": "EQ", "value": 5, "showCount": 2)", true},
+        {R"("type": "inter_first_max", "operator": "EQ", "value": 0, "showCount": 0)", true},
+        {R"("type": "ecpm", "operator": "EQ", "value": 5)", true},
+        {R"("type": "ecpm", "operator": "GT", "value": 4.99)", true},
+        {R"("type": "one_of_ecpm", "operator": "EQ", "value": 9)", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.leaf);
