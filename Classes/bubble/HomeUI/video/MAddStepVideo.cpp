@@ -96,6 +96,8 @@ void MAddStepVideo::onVideoFailed() {
 }
 
 void MAddStepVideo::closeDelay() {
+    // The panel is on its way out from now on: a second press would ask for a second video.
+    if (_panel) _forgetOptions(_panel);
     CoreFunc::delayNodeFunction(ifAlive(this, &MAddStepVideo::close), this, kCloseDelay);
 }
 

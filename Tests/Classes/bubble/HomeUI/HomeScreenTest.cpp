@@ -3,6 +3,7 @@
 #include "bubble/HomeUI/gold/GoldButton.h"
 #include "bubble/HomeUI/home/HomeBtnProtocol.h"
 #include "bubble/HomeUI/map/MapLayer.h"
+#include "bubble/HomeUI/map/MapLayerCell.h"
 #include "bubble/HomeUI/popups/MLevelUI.h"
 #include "bubble/HomeUI/settings/MSettingViewUI.h"
 
@@ -105,6 +106,60 @@ TEST_F(HomeScreen, RoutesRepeatAfterTheFirst) {
     }
     EXPECT_EQ(map().getTableView()->getContentOffset().y, 0);
     EXPECT_THROW(map().moveToLevel(-1, false), std::out_of_range);
+}
+
+TEST_F(HomeScreen, TheClassicUnlockTakesLongerWhenTheAvatarMoves) {
+    usePlainGroup();
+    launch(4);
+    EXPECT_NEAR(map().unlockToLevel(5, false), 1.95, 1e-4);
+    game->wait(1.5);
+    EXPECT_NEAR(avatarDistanceTo(4), 0, 0.1) << "the avatar waits for the stars";
+    game->wait(0.6);
+    EXPECT_NEAR(avatarDistanceTo(5), 0, 0.1);
+    EXPECT_NEAR(map().unlockToLevel(5, false), 0.6, 1e-4);
+    EXPECT_EQ(map().unlockToLevel(5, true), 0);
+}
+
+TEST_F(HomeScreen, ACellShowsPassedCurrentLockedAndHiddenLevels) {
+    launch(1);
+    for (int level = 20; level < 25; ++level) pass(level);
+    MPlayerData::saveProgress(21, 100, 5);
+    MPlayerData::saveProgress(22, 100, 1);
+    const engine::RefPtr cell = MapLayerCell::create("地图_路线1");
+    std::vector<QCoreLayer*> nodes;
+    for (QCoreLayer* node : findAll<QCoreLayer>(cell.get())) {
+        if (node->findOutlet("lbl_anchor")) nodes.push_back(node);
+    }
+    ASSERT_EQ(nodes.size(), 11u);
+    const std::vector labels = findAll<engine::Label>(findAll<QCoreLayer>(cell.get()).front()->findOutlet("labelNode"));
+    ASSERT_EQ(labels.size(), 11u);
+    const auto look = [&](int level) { return nodes.at(level - 20)->getRunningSequenceName(); };
+    const auto stars = [&](int level) {
+        const engine::Node* star = nodes.at(level - 20)->findOutlet("star");
+        return star->isVisible() ? static_cast<const QCoreLayer*>(star)->getRunningSequenceName() : "hidden";
+    };
+
+    cell->refresh(20, 25, 99999);
+    EXPECT_EQ(cell->getLevelTo(), 30);
+    for (int level = 20; level <= 30; ++level) {
+        SCOPED_TRACE(level);
+        const char* state = level < 25 ? "完成常态" : level == 25 ? "解锁循环" : "未解锁";
+        EXPECT_TRUE(look(level).ends_with(state)) << look(level);
+        EXPECT_TRUE(nodes.at(level - 20)->isVisible());
+        EXPECT_EQ(labels.at(level - 20)->getString(), std::to_string(level + 1));
+    }
+    EXPECT_EQ(stars(21), "3星_常态");
+    EXPECT_EQ(stars(22), "1星_常态");
+    EXPECT_EQ(stars(25), "0星_常态");
+    EXPECT_EQ(stars(26), "hidden");
+
+    cell->refresh(20, 25, 24);
+    for (int level = 25; level <= 30; ++level) {
+        EXPECT_FALSE(nodes.at(level - 20)->isVisible() || labels.at(level - 20)->isVisible()) << level;
+        EXPECT_EQ(stars(level), "hidden");
+    }
+    EXPECT_TRUE(nodes.at(4)->isVisible());
+    EXPECT_THROW(cell->setStatus(31, MapLayerCell::State::Passed), std::out_of_range);
 }
 
 TEST_F(HomeScreen, PendingGoldFliesInAndIsGrantedOnce) {
