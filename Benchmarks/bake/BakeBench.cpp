@@ -1,0 +1,122 @@
+#include <stdexcept>
+#include <vector>
+
+#include "bake/CommandBuff.h"
+#include "bake/VuzAnimationBakeModel.h"
+#include "bake/VuzBakeNode.h"
+#include "bake/VuzSpineBakeManage.h"
+#include "engine/render/GLView.h"
+#include "engine/render/Image.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "support/Figure.h"
+
+namespace {
+
+using namespace engine;
+
+constexpr float kFrameTime = 1.0f / 60;
+constexpr int kSlots = 40;
+constexpr int kFrames = 30;
+constexpr int kNodes = 100;
+constexpr const char* kKey = "bench";
+constexpr const char* kAnimation = "flap";
+
+/// A looping animation of 40 slots, each a small quad that moves every frame and blinks out now and then, with the
+/// draw order turning round half-way; registered with the loader, which owns it.
+void registerAnimation() {
+    auto* model = new bake::VuzAnimationBakeModel(kKey, kAnimation);
+    std::map<int, bake::VuzSlotBakeModel*> slots;
+    for (int s = 0; s < kSlots; ++s) {
+        auto* slot = new bake::VuzSlotBakeModel("slot" + std::to_string(s), s);
+        for (int f = 0; f < kFrames; ++f) {
+            const auto x = std::int16_t(s % 8 * 5 + f % 7), y = std::int16_t(s / 8 * 5 + f % 5);
+            slot->addPosArray({{x, y}, {std::int16_t(x + 4), y}, {std::int16_t(x + 4), std::int16_t(y + 4)},
+                               {x, std::int16_t(y + 4)}});
+            std::uint8_t change = f == 0 ? 0 : bake::kChangePositions;
+            if (f % 10 == 3 && s % 5 == 0) change = bake::kChangeSkip;
+            if (f % 10 == 4 && s % 5 == 0) change |= bake::kChangeAlpha;
+            slot->addFrameChangeToArr(change);
+            if (f == 0 || (f % 10 == 4 && s % 5 == 0)) slot->addAlphaToArray(std::uint8_t(255 - f));
+        }
+        slot->addUvArray({{0, 1}, {1, 1}, {1, 0}, {0, 0}});
+        slot->addIndicesArray({0, 1, 2, 2, 3, 0});
+        slot->addColorToArray({255, 255, 255});
+        slot->addBlendFuncToArray(BlendFunc::kAlphaPremultiplied);
+        slot->initBakeFrameInfos();
+        slots[s] = slot;
+    }
+    model->setSlotArr(slots);
+    std::vector<int> forward, backward;
+    for (int s = 0; s < kSlots; ++s) forward.push_back(s), backward.insert(backward.begin(), s);
+    model->setDrawOrderArr({forward, backward});
+    model->setDrawOrderArrIndex({{1, 0}, {kFrames / 2, 1}});
+    model->setTotalBakeFrame(kFrames);
+    model->setCurrentFrameRate(15);
+    model->setLastDrawOverTime(1);
+    auto* loader = bake::VuzSpineBakeManage::getInstance();
+    loader->startBake(kKey);
+    loader->setCurrentAnimationBakeModel(kAnimation, model);
+}
+
+/// A scene of `count` bake nodes showing the animation at different points, in an off-screen view.
+void showNodes(int count) {
+    if (!GLView::getCurrent()) {
+        std::string error;
+        auto view = GLView::createOffscreen(640, 1136, &error);
+        if (!view) throw std::runtime_error(error);
+        Director::getInstance()->setGLView(std::move(view));
+        registerAnimation();
+    }
+    static Texture* texture = [] {
+        Texture* made = Texture::create(Image(8, 8, PixelFormat::RGBA8888, std::vector<uint8_t>(8 * 8 * 4, 255)));
+        made->retain();
+        return made;
+    }();
+    Scene* scene = Scene::create();
+    for (int i = 0; i < count; ++i) {
+        auto* node = bake::VuzBakeNode::create(kKey);
+        node->setTexture(texture);
+        node->setPosition(float(i * 37 % 600), float(i * 53 % 1100));
+        node->playAnimation(kAnimation, true, 1.f + float(i % 3));
+        node->updateRealCurrentBakeFrame(float(i % kFrames));
+        scene->addChild(node);
+    }
+    Director::getInstance()->replaceScene(scene);
+    Director::getInstance()->enterNextScene();
+}
+
+void drawFrame() {
+    Director::getInstance()->step(kFrameTime);
+    GLView::getCurrent()->finish();
+}
+
+/// Fails unless the frame drew about as many vertices as the nodes' slots hold: nodes that draw nothing are quick.
+void expectDrawn(int count) {
+    const size_t vertices = Renderer::getInstance()->getDrawnVertices();
+    if (vertices < size_t(count) * kSlots * 4 * 8 / 10)
+        throw std::runtime_error("the bake nodes drew only " + std::to_string(vertices) + " vertices");
+}
+
+double frameSeconds(int count) {
+    showNodes(count);
+    for (int i = 0; i < 2 * kFrames; ++i) drawFrame();
+    expectDrawn(count);
+    return bench::secondsPerCall(drawFrame);
+}
+
+const bench::Figure allocations("allocations of a frame of 100 baked nodes of 40 slots", bench::atMost(0), [] {
+    showNodes(kNodes);
+    // Two loops at every speed: every node has met every frame, draw order and command count.
+    for (int i = 0; i < 8 * kFrames; ++i) drawFrame();
+    expectDrawn(kNodes);
+    return double(bench::countAllocations([] {
+        for (int i = 0; i < 60; ++i) drawFrame();
+    }));
+});
+
+const bench::Figure growth("drawing baked nodes of 40 slots, 10 times the nodes", bench::kLinear,
+                           [] { return frameSeconds(10 * kNodes) / frameSeconds(kNodes); });
+
+}  // namespace
