@@ -7,6 +7,7 @@
 #include "engine/scene/VuzBatchProtocol.h"
 #include "engine_ext/localization/LocalizationMgrV2.h"
 #include "texmerge/MergeCenter.h"
+#include "texmerge/VuzFontTool.h"
 
 namespace mtp {
 namespace {
@@ -267,10 +268,19 @@ void PickNewFontTaskManager::checkFntTask() {
             picking = false;
             continue;
         }
-        // TODO(wire): mtp::VuzFontTool::getInstance()->createUserLetterWithNewAtlasName(task->fntFile,
-        // old.newFntName, chars, done); on done(true) the subset record is merged and the area saves at once.
-        // Until the subset builder exists, no subset is written, so the font stays unmerged, as for done(false).
-        endFntTask(std::move(task));
+        // The builder may answer before it returns; nothing of this manager is touched after the call, as the
+        // answer can end the pick and delete it.
+        const std::string fntFile = task->fntFile;
+        const std::string newFntName = old.newFntName;
+        auto held = std::make_shared<std::unique_ptr<MergeFontTaskData>>(std::move(task));
+        VuzFontTool::getInstance()->createUserLetterWithNewAtlasName(
+            fntFile, newFntName, chars, [this, held, fntFile](bool written) {
+                if (written) {
+                    area->dat.newFntInfo[area->dat.oldFntInfo[fntFile].newFntName].isMerged = true;
+                    area->saveData(0);
+                }
+                endFntTask(std::move(*held));
+            });
         return;
     }
 }

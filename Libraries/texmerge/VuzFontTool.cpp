@@ -6,6 +6,14 @@
 #include <fmt/format.h>
 
 #include "base/Utf8.h"
+#include "engine/core/FileUtils.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Director.h"
+#include "engine/text/BitmapFont.h"
+#include "texmerge/TexBatchService.h"
 
 namespace mtp {
 namespace {
@@ -16,7 +24,156 @@ int tallestGlyph(const LetterDefinitions& definitions) {
     return static_cast<int>(std::ceil(tallest));
 }
 
+constexpr float kScaleEpsilon = 1e-6f;
+
 }  // namespace
+
+VuzFontTool* VuzFontTool::getInstance() {
+    static VuzFontTool* instance = [] {
+        auto* files = engine::FileUtils::getInstance();
+        const std::string folder = mergeFolder();
+        if (!files->isDirectoryExist(folder)) files->createDirectory(folder);
+        if (__TextureBatchService_Enable) {
+            const auto& paths = files->getSearchPaths();
+            if (std::find(paths.begin(), paths.end(), folder) == paths.end()) files->addSearchPath(folder);
+        }
+        return new VuzFontTool();
+    }();
+    return instance;
+}
+
+std::string VuzFontTool::mergeFolder() { return engine::FileUtils::getInstance()->getInsyncPath() + "mergeTexture/"; }
+
+bool VuzFontTool::createUserLetterWithNewAtlasName(const std::string& fntFile, const std::string& newAtlasName,
+                                                   const std::string& text, Done done) {
+    const auto fail = [&done] {
+        done(false);
+        return false;
+    };
+    std::shared_ptr<engine::BitmapFont> font = engine::BitmapFont::get(fntFile);
+    engine::Texture* page = font ? font->getTexture(0) : nullptr;
+    if (!page) return fail();
+    const auto wanted = base::utf8::toUtf32(text);
+    if (!wanted) return fail();
+    const std::set<uint32_t> codes(wanted->begin(), wanted->end());
+    LetterDefinitions definitions;
+    for (const uint32_t code : codes) {
+        const engine::LetterDefinition* letter = font->getDescription().findLetter(char32_t(code));
+        if (!letter) continue;
+        // Only the first page is cut from: a glyph of another page would come out as whatever lies there on it.
+        if (letter->page != 0) return fail();
+        definitions.emplace(code, *letter);
+    }
+    if (definitions.empty()) return fail();
+    engine::RefPtr<engine::Texture> texture(page);
+    runAsyncWithCallback<CharMapResult>(
+        [font, definitions] { return generateCharacterMapMinimum(font->getDescription(), definitions); },
+        [this, font, texture, definitions, codes, newAtlasName, done](CharMapResult layout) {
+            if (layout.width < 1 || layout.height <= 0) return done(false);
+            LetterDefinitions placed;
+            engine::RefPtr<engine::Node> node(
+                renderNode(layout, font->getDescription(), definitions, texture.get(), placed));
+            saveNode(node.get(), newAtlasName, font->getDescription(), codes, placed, layout.width, layout.height,
+                     done);
+        });
+    return true;
+}
+
+engine::Node* VuzFontTool::renderNode(const CharMapResult& result, const engine::BitmapFontDescription& font,
+                                      const LetterDefinitions& definitions, engine::Texture* texture,
+                                      LetterDefinitions& newDefinitions) {
+    float rowHeight = 0;
+    for (const auto& [code, letter] : definitions) rowHeight = std::max(rowHeight, letter.height);
+    engine::Node* node = engine::Node::create();
+    node->setContentSize({float(result.width), float(result.height)});
+    const float textureWidth = float(texture->getPixelsWide()), textureHeight = float(texture->getPixelsHigh());
+    float y = float(font.spacingY);
+    for (const auto& row : result.rows) {
+        float x = float(font.spacingX);
+        for (const uint32_t code : row) {
+            const auto found = definitions.find(code);
+            if (found == definitions.end()) continue;
+            const engine::LetterDefinition& letter = found->second;
+            if (letter.left + letter.width > textureWidth || letter.top + letter.height > textureHeight) continue;
+            engine::Sprite* glyph =
+                engine::Sprite::createWithTexture(texture, {letter.left, letter.top, letter.width, letter.height});
+            if (!glyph) continue;
+            glyph->setAnchorPoint({0.5f, 1.0f});
+            glyph->setPosition(x + letter.width * 0.5f, float(result.height) - y);
+            glyph->setContentSize({letter.width, letter.height});
+            glyph->setVisible(true);
+            glyph->setOpacity(255);
+            node->addChild(glyph);
+            engine::LetterDefinition moved = letter;
+            moved.left = x;
+            moved.top = y;
+            newDefinitions[code] = moved;
+            x += letter.width + float(font.spacingX);
+        }
+        y += rowHeight + float(font.spacingY);
+    }
+    return node;
+}
+
+std::optional<engine::Image> VuzFontTool::captureNode(engine::Node* node, float scale) {
+    if (!node) return std::nullopt;
+    const engine::Size size = node->getContentSize();
+    engine::Director::getInstance()->setNextDeltaTimeZero(true);
+    engine::RefPtr<engine::RenderTexture> target =
+        engine::RenderTexture::create(int(size.width), int(size.height));
+    if (!target) return std::nullopt;
+    auto* renderer = engine::Renderer::getInstance();
+    const engine::Vec2 place = node->getPosition();
+    node->setPosition(node->isIgnoreAnchorPointForPosition() ? engine::Vec2(0, 0) : node->getAnchorPointInPoints());
+    target->beginWithClear({0, 0, 0, 0});
+    node->visit(renderer, engine::Mat4(1), 0);
+    target->end();
+    node->setPosition(place);
+    if (std::abs(scale - 1) >= kScaleEpsilon) {
+        engine::RefPtr<engine::RenderTexture> scaled =
+            engine::RenderTexture::create(int(size.width * scale), int(size.height * scale), true);
+        if (!scaled) return std::nullopt;
+        engine::RefPtr<engine::Sprite> sprite =
+            engine::Sprite::createWithTexture(target->getTexture(), {0, 0, size.width, size.height});
+        sprite->setAnchorPoint({0, 0});
+        sprite->setFlippedY(true);
+        sprite->setScale(scale);
+        scaled->beginWithClear({0, 0, 0, 0});
+        sprite->visit(renderer, engine::Mat4(1), 0);
+        scaled->end();
+        target = scaled;
+    }
+    renderer->render();
+    return target->newImage();
+}
+
+bool VuzFontTool::saveNode(engine::Node* node, const std::string& atlasName, const engine::BitmapFontDescription& font,
+                           const std::set<uint32_t>& codes, const LetterDefinitions& newDefinitions, int width,
+                           int height, Done done) {
+    std::optional<engine::Image> image = captureNode(node, 1);
+    if (!image) {
+        done(false);
+        return false;
+    }
+    const std::string folder = mergeFolder();
+    auto captured = std::make_shared<engine::Image>(std::move(*image));
+    runAsyncWithCallback<bool>(
+        [captured, folder, atlasName, font, codes, newDefinitions, width, height] {
+            engine::Image& page = *captured;
+            if (page.getData().empty()) return false;
+            std::vector<uint8_t> pixels(page.getData().begin(), page.getData().end());
+            if (page.getPixelFormat() == engine::PixelFormat::RGBA8888) unpremultiply(pixels.data(), pixels.size() / 4);
+            // Already divided by alpha: saved as it stands.
+            const engine::Image straight(page.getWidth(), page.getHeight(), page.getPixelFormat(), std::move(pixels),
+                                         false);
+            const std::string pageName = pageNameOf(atlasName);
+            if (!straight.saveToFile(folder + pageName)) return false;
+            const std::string text = generateFNTContent(pageName, font, codes, newDefinitions, width, height);
+            return engine::FileUtils::getInstance()->writeStringToFile(text, folder + atlasName);
+        },
+        [done](bool written) { done(written); });
+    return true;
+}
 
 size_t VuzFontTool::getMinLineWidthIndex(const std::vector<float>& widths) {
     if (widths.empty()) return 0;

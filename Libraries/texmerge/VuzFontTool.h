@@ -1,11 +1,22 @@
 #pragma once
 
+#include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "engine/core/Scheduler.h"
+#include "engine/render/Image.h"
 #include "engine/text/BitmapFontDescription.h"
+
+namespace engine {
+class Node;
+class Texture;
+}  // namespace engine
 
 namespace mtp {
 
@@ -18,10 +29,48 @@ struct CharMapResult {
 
 using LetterDefinitions = std::map<uint32_t, engine::LetterDefinition>;
 
-/// Builds subset copies of bitmap fonts that hold only the characters an area shows. This part holds the page
-/// layout and the font text; drawing and capturing the page are not built yet.
+/// Runs `work` on a thread of its own and then `completion` with its result on the main thread. The thread is not
+/// waited for at exit.
+template <typename Result>
+void runAsyncWithCallback(std::function<Result()> work, std::function<void(Result)> completion) {
+    std::thread([work = std::move(work), completion = std::move(completion)]() mutable {
+        auto result = std::make_shared<Result>(work());
+        engine::Scheduler::getInstance()->post(
+            [result, completion = std::move(completion)] { completion(std::move(*result)); });
+    }).detach();
+}
+
+/// Builds subset copies of bitmap fonts that hold only the characters an area shows: the glyphs are laid out on a
+/// worker, drawn onto a new page and read back on the main thread, and the page and the font text are written on
+/// another worker into the merge folder. Main thread, but for the workers' own steps.
 class VuzFontTool {
 public:
+    using Done = std::function<void(bool)>;
+
+    static VuzFontTool* getInstance();
+
+    /// Builds the font `newAtlasName` holding the characters of `text` (UTF-8) from the font `fntFile`. True when the
+    /// build has started: `done` then runs later, on the main thread, with whether both files were written. False
+    /// when it fails at once, after `done(false)`: the font, its page or every wanted glyph is missing, the text is
+    /// no UTF-8, or a wanted glyph lies on a page other than the first.
+    bool createUserLetterWithNewAtlasName(const std::string& fntFile, const std::string& newAtlasName,
+                                          const std::string& text, Done done);
+
+    /// The page as a node of sprites cut from `texture`, sized as the layout says; `newDefinitions` get the glyphs'
+    /// places on it. Glyphs whose rectangle leaves the texture are left out.
+    engine::Node* renderNode(const CharMapResult& result, const engine::BitmapFontDescription& font,
+                             const LetterDefinitions& definitions, engine::Texture* texture,
+                             LetterDefinitions& newDefinitions);
+    /// The node's content drawn off screen, top row first, scaled when `scale` is not 1; none without GL.
+    std::optional<engine::Image> captureNode(engine::Node* node, float scale);
+    /// Captures the page and, on a worker, writes it and the font text. False, after `done(false)`, when nothing
+    /// could be captured.
+    bool saveNode(engine::Node* node, const std::string& atlasName, const engine::BitmapFontDescription& font,
+                  const std::set<uint32_t>& codes, const LetterDefinitions& newDefinitions, int width, int height,
+                  Done done);
+    /// Where subset fonts and their pages go.
+    static std::string mergeFolder();
+
     /// Rows of about equal width, each glyph going to the narrowest row.
     static CharMapResult generateCharacterMapMinimum(const engine::BitmapFontDescription& font,
                                                      const LetterDefinitions& definitions);

@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include "engine/core/FileUtils.h"
+#include "engine/render/Image.h"
+#include "support/Sandbox.h"
+#include "support/Time.h"
+#include "support/stage/Stage.h"
 #include "texmerge/VuzFontTool.h"
 
 namespace {
@@ -63,6 +70,84 @@ TEST(VuzFontTool, WritesTheSubsetFontText) {
     VuzFontTool::unpremultiply(pixels, 2);
     const uint8_t expected[] = {199, 99, 49, 128, 0, 0, 0, 0};
     EXPECT_TRUE(std::equal(std::begin(pixels), std::end(pixels), std::begin(expected)));
+}
+
+// A font of three glyphs on one page, each a block of its own colour: 'a' red 8 x 8, 'b' green 8 x 8, 'c' blue
+// 8 x 16; 'z' lies on a second page.
+void writeBlockFont() {
+    engine::Image page(32, 16, engine::PixelFormat::RGBA8888, {}, false);
+    const auto fill = [&](int left, int width, int height, engine::Color4B colour) {
+        for (int y = 0; y < height; ++y)
+            for (int x = left; x < left + width; ++x) {
+                auto* p = page.getData().data() + (y * 32 + x) * 4;
+                p[0] = colour.r, p[1] = colour.g, p[2] = colour.b, p[3] = colour.a;
+            }
+    };
+    fill(0, 8, 8, {255, 0, 0, 255});
+    fill(8, 8, 8, {0, 255, 0, 255});
+    fill(16, 8, 16, {0, 0, 255, 255});
+    const std::string picture = support::scratchFolder() / "blocks.png";
+    ASSERT_TRUE(page.saveToFile(picture));
+    const std::string bytes = engine::FileUtils::getInstance()->getStringFromFile(picture);
+    support::writeAsset("blocks.png", bytes);
+    support::writeAsset("blocks2.png", bytes);
+    support::writeAsset("blocks.fnt",
+                        "info face=\"Blocks\" size=16 bold=0 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 "
+                        "padding=0,0,0,0 spacing=2,1\n"
+                        "common lineHeight=18 base=14 scaleW=32 scaleH=16 pages=2 packed=0\n"
+                        "page id=0 file=\"blocks.png\"\npage id=1 file=\"blocks2.png\"\nchars count=4\n"
+                        "char id=97 x=0 y=0 width=8 height=8 xoffset=0 yoffset=6 xadvance=9 page=0 chnl=15\n"
+                        "char id=98 x=8 y=0 width=8 height=8 xoffset=0 yoffset=6 xadvance=9 page=0 chnl=15\n"
+                        "char id=99 x=16 y=0 width=8 height=16 xoffset=0 yoffset=0 xadvance=9 page=0 chnl=15\n"
+                        "char id=122 x=0 y=0 width=8 height=8 xoffset=0 yoffset=6 xadvance=9 page=1 chnl=15\n");
+}
+
+TEST(VuzFontTool, BuildsASubsetFontWithItsOwnPage) {
+    support::Stage stage(support::Stage::kOffscreenGL, {64, 64});
+    writeBlockFont();
+    auto* tool = VuzFontTool::getInstance();
+    std::optional<bool> written;
+    ASSERT_TRUE(tool->createUserLetterWithNewAtlasName("blocks.fnt", "blocks_sub.fnt", "cac",
+                                                       [&](bool ok) { written = ok; }));
+    EXPECT_FALSE(written);  // later, on the main thread
+    ASSERT_TRUE(support::waitUntil([&] { return written.has_value(); }));
+    ASSERT_TRUE(*written);
+
+    const std::string folder = VuzFontTool::mergeFolder();
+    const auto font = engine::BitmapFontDescription::parse(
+        engine::FileUtils::getInstance()->getStringFromFile(folder + "blocks_sub.fnt"));
+    ASSERT_TRUE(font);
+    EXPECT_EQ(font->face, "Blocks");
+    EXPECT_EQ(font->pages, std::vector<std::string>{"blocks_sub.png"});
+    EXPECT_EQ(font->letters.size(), 2u);
+    EXPECT_EQ(font->findLetter('b'), nullptr);
+    const auto page = engine::Image::load(folder + "blocks_sub.png");
+    ASSERT_TRUE(page);
+    // Two rows, 'a' then 'c' (the narrower row first); the page is (8 + 2) wide by 1 + 2 rows of 16 + 1.
+    EXPECT_EQ(page->getWidth(), 10);
+    EXPECT_EQ(page->getHeight(), 35);
+    for (const auto& [code, colour] : {std::pair{U'a', engine::Color3B{255, 0, 0}}, {U'c', {0, 0, 255}}}) {
+        const auto* letter = font->findLetter(code);
+        ASSERT_TRUE(letter);
+        const auto pixel = page->getPixel(int(letter->left) + 4, int(letter->top) + 4);
+        EXPECT_EQ(engine::Color3B(pixel[0], pixel[1], pixel[2]), colour) << char(code);
+        EXPECT_EQ(pixel[3], 255);
+        EXPECT_EQ(page->getPixel(0, int(letter->top) + 4)[3], 0);  // the spacing stays clear
+    }
+
+    // Failures answer at once.
+    const struct {
+        const char* font;
+        const char* text;
+    } failures[] = {{"blocks.fnt", ""}, {"blocks.fnt", "xy"}, {"blocks.fnt", "\xff"}, {"none.fnt", "a"},
+                    {"blocks.fnt", "az"}};  // 'z' lies on the second page
+    for (const auto& f : failures) {
+        SCOPED_TRACE(f.text);
+        std::optional<bool> answer;
+        EXPECT_FALSE(tool->createUserLetterWithNewAtlasName(f.font, "failed.fnt", f.text, [&](bool ok) { answer = ok; }));
+        EXPECT_EQ(answer, false);
+    }
+    EXPECT_FALSE(engine::FileUtils::getInstance()->isFileExist(folder + "failed.fnt"));
 }
 
 }  // namespace
