@@ -1,5 +1,6 @@
 #include "../SdkFixture.h"
 #include "AdShowHistory.h"
+#include "base/Files.h"
 #include "base/Json.h"
 #include "engine/core/UserDefault.h"
 #include "support/LogCapture.h"
@@ -373,6 +374,44 @@ TEST_F(AdRules, AHotUpdateOfTheFileReloadsItOnTheMainThread) {
         support::step();
         EXPECT_EQ(rules->getVersion(), c.version);
     }
+}
+
+}  // namespace
+
+namespace {
+
+/// The example of the SDK guide, which must stay a working rule file.
+std::string guideExample() {
+    const std::string guide = base::readFile(support::sourceFolder() / "Docs" / "sdk.md").value_or("");
+    const std::string start = "<!-- ad_rule.json example -->\n```json\n";
+    const size_t begin = guide.find(start);
+    if (begin == std::string::npos) return {};
+    const size_t from = begin + start.size();
+    return guide.substr(from, guide.find("\n```", from) - from);
+}
+
+TEST_F(AdRules, TheGuidesExampleWorksAsItSays) {
+    const support::LogCapture log;
+    AdRule* rules = load(guideExample());
+    EXPECT_EQ(log.lines(), std::vector<std::string>{});
+    EXPECT_EQ(rules->getVersion(), "1.0");
+    EXPECT_EQ(rules->getActiveGroupsByNamespace().at("default"), "new_players");
+    EXPECT_TRUE(rules->adShowTypeStopShow(BANNER));
+    EXPECT_FALSE(rules->adShowTypeStopShow(INTERSTITIAL));  // no interstitial yet in this run
+    EXPECT_FLOAT_EQ(rules->getBoundPrice(INTERSTITIAL, AdType_Interstitial_Admob, "a"), 0);
+
+    for (int i = 0; i < 3; ++i) recordShow(INTERSTITIAL, 1);
+    rules->updateGroup();
+    EXPECT_EQ(rules->getActiveGroupsByNamespace().at("default"), "everyone");
+    EXPECT_FALSE(rules->adShowTypeStopShow(BANNER));
+    EXPECT_FLOAT_EQ(rules->getBoundPrice(INTERSTITIAL, AdType_Interstitial_Admob, "a"), 0.5);
+    EXPECT_FALSE(rules->stopPreload(INTERSTITIAL, AdType_Interstitial_Facebook_Bid, "fb_mid"));
+    EXPECT_TRUE(rules->stopPreload(INTERSTITIAL, AdType_Interstitial_Facebook_Bid, "fb_low"));
+    EXPECT_FLOAT_EQ(rules->getBoundPrice(INTERSTITIAL, AdType_Interstitial_Facebook_Bid, "fb_mid"), 2.5);
+    const CombinationStrategyConfig* combination =
+        rules->getCombinationStrategyConfig(VIDEO, "combination_strategy_video");
+    ASSERT_NE(combination, nullptr);
+    EXPECT_EQ(combination->subStrategies.size(), 2u);
 }
 
 }  // namespace
