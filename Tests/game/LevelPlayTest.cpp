@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <fstream>
+#include <sstream>
 
 #include "base/Json.h"
 #include "support/Sandbox.h"
@@ -78,6 +79,58 @@ TEST(LevelPlay, AReplayUnderAnotherSeedEndsWithTheSameBoard) {
     EXPECT_EQ(replayed[0]["moves"], recorded[0]["moves"]);
     EXPECT_NE(unrecorded[0]["boardHash"], recorded[0]["boardHash"])
         << "the seed must matter for this to prove anything";
+}
+
+struct CampaignPlay {
+    int level;
+    int seed;
+};
+
+/// Each campaign level with a seed on which the bot wins it, as Tools/campaign.py --seeds-file writes them.
+std::vector<CampaignPlay> campaignPlays() {
+    std::vector<CampaignPlay> plays;
+    std::ifstream lines(support::sourceFolder() / "Tests/game/campaign_seeds.txt");
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty() || line.starts_with('#')) continue;
+        std::istringstream words(line);
+        CampaignPlay play{};
+        if (words >> play.level >> play.seed) plays.push_back(play);
+    }
+    return plays;
+}
+
+void PrintTo(const CampaignPlay& play, std::ostream* out) { *out << "level " << play.level << ", seed " << play.seed; }
+
+class Campaign : public testing::TestWithParam<CampaignPlay> {};
+
+TEST_P(Campaign, TheBotWinsTheLevelWithNoExtraMovesAndNothingIsMissing) {
+    const auto [level, seed] = GetParam();
+    const auto states = launch(fmt::format("level {}\nbot\nstate\n", level), seed);
+    ASSERT_EQ(states.size(), 1u);
+    EXPECT_EQ(states[0]["level"].asInt(), level);
+    EXPECT_EQ(states[0]["status"].asString(), "won");
+    EXPECT_TRUE(states[0]["missing"].asArray().empty()) << states[0]["missing"].dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, Campaign, testing::ValuesIn(campaignPlays()),
+                         [](const auto& info) { return "Level" + std::to_string(info.param.level); });
+
+TEST(Campaign, EveryLevelHasAWinningSeedAndTheNumbersPastTheLastOnePlay) {
+    int last = 0;
+    for (const auto& file : std::filesystem::directory_iterator(support::sourceFolder() / "Content/levels/campaign"))
+        last = std::max(last, std::atoi(file.path().filename().c_str()));
+    const auto plays = campaignPlays();
+    ASSERT_EQ(static_cast<int>(plays.size()), last) << "run Tools/campaign.py --seeds-file Tests/game/campaign_seeds.txt";
+
+    const auto states = launch(fmt::format("level {0}\nstate\nbot 3\nstate\nlevel {1}\nstate\n", last + 1, last + 37));
+    ASSERT_EQ(states.size(), 3u);
+    EXPECT_EQ(states[0]["level"].asInt(), last + 1);
+    EXPECT_EQ(states[0]["status"].asString(), "playing");
+    EXPECT_GT(states[0]["bubbles"].asInt(), 0);
+    EXPECT_NE(states[1]["boardHash"], states[0]["boardHash"]);
+    EXPECT_LT(states[1]["moves"].asInt(), states[0]["moves"].asInt());
+    EXPECT_EQ(states[2]["level"].asInt(), last + 37);
+    EXPECT_GT(states[2]["bubbles"].asInt(), 0);
 }
 
 }  // namespace

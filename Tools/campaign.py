@@ -1,0 +1,179 @@
+#!/usr/bin/python3
+"""Plays campaign levels with the game's bot and prints how each one goes, so that move counts can be retuned.
+
+    Tools/campaign.py                      every level, 10 seeds, with build/bin/bubble-drive and build/content
+    Tools/campaign.py 6-20 31 --seeds 20   some levels, more seeds
+    Tools/campaign.py --build build-dev    another build folder
+    Tools/campaign.py --sheet boards.png   the opening boards side by side, instead of playing
+
+Each play is a process of its own on an empty data folder: open the level, let the bot play until it is won or out of
+moves, and read the state. No extra moves are bought. A play that ends the driver with an error, or takes longer than
+--timeout seconds, is a hang. --seeds-file writes the first winning seed of each level, for the test that plays every
+level once.
+"""
+
+import argparse
+import concurrent.futures
+import json
+import os
+import pathlib
+import re
+import statistics
+import subprocess
+import sys
+import tempfile
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+LEVEL_FILE = re.compile(r"^(\d+)_.*\.level$")
+HEADER_KEY = re.compile(r"^(\w+):\s*(.*)$")
+
+
+def campaign_levels():
+    """Level number to its source file."""
+    levels = {}
+    for path in (ROOT / "Content/levels/campaign").iterdir():
+        if match := LEVEL_FILE.match(path.name):
+            levels[int(match.group(1))] = path
+    return dict(sorted(levels.items()))
+
+
+def header(path):
+    values = {}
+    for line in path.read_text(encoding="utf-8").splitlines():
+        if line.strip() == "---":
+            break
+        if match := HEADER_KEY.match(line):
+            values[match.group(1)] = match.group(2).strip()
+    return values
+
+
+def parse_selection(words, known):
+    if not words:
+        return list(known)
+    chosen = []
+    for word in words:
+        first, _, last = word.partition("-")
+        chosen += [n for n in range(int(first), int(last or first) + 1) if n in known]
+    return sorted(set(chosen))
+
+
+def drive(build, script, seed, timeout, draw=False):
+    """The states that the script printed, or None when the driver failed or ran out of time."""
+    with tempfile.TemporaryDirectory(prefix="bubble-campaign-") as data:
+        command = [str(build / "bin/bubble-drive"), "--seed", str(seed), "--data", data,
+                   "--content", str(build / "content")]
+        if not draw:
+            command.append("--no-draw")
+        environment = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
+        try:
+            done = subprocess.run(command, input=script, capture_output=True, text=True, timeout=timeout,
+                                  env=environment)
+        except subprocess.TimeoutExpired:
+            return None, "timed out"
+        if done.returncode != 0:
+            return None, (done.stderr.strip().splitlines() or ["status %d" % done.returncode])[-1]
+        return [json.loads(line) for line in done.stdout.splitlines() if line.startswith("{")], ""
+
+
+def play(build, level, seed, timeout):
+    states, error = drive(build, f"level {level}\nstate\nbot\nstate\n", seed, timeout)
+    if states is None or len(states) < 2:
+        return {"level": level, "seed": seed, "outcome": "hang", "error": error}
+    start, end = states[0], states[-1]
+    won = end["status"] == "won"
+    return {"level": level, "seed": seed, "outcome": "won" if won else "lost", "moves": start["moves"],
+            "spare": end["moves"] if won else None, "left": end["bubbles"], "missing": end["missing"]}
+
+
+def report(level, path, plays):
+    wins = [p for p in plays if p["outcome"] == "won"]
+    hangs = [p for p in plays if p["outcome"] == "hang"]
+    spare = sorted(p["spare"] for p in wins)
+    values = header(path)
+    spare_text = f"{spare[0]:>3} {statistics.median(spare):>5.1f} {spare[-1]:>3}" if spare else "  -     -   -"
+    marks = []
+    if hangs:
+        marks.append("HANG seed %d: %s" % (hangs[0]["seed"], hangs[0]["error"]))
+    if any(p.get("missing") for p in plays):
+        marks.append("missing " + ",".join(sorted({m for p in plays for m in p.get("missing") or []})))
+    return (f"{level:>4} {path.stem[4:][:22]:<22} {values.get('mode', 'clear'):<6} "
+            f"{values.get('difficulty', 'normal'):<10} {values.get('moves', '?'):>5} "
+            f"{len(wins):>3}/{len(plays):<3} {spare_text}  {' '.join(marks)}")
+
+
+def contact_sheet(build, levels, output, timeout, columns):
+    from PIL import Image, ImageDraw
+
+    shots = pathlib.Path(tempfile.mkdtemp(prefix="bubble-boards-"))
+
+    def shoot(level):
+        file = shots / f"{level:03}.png"
+        drive(build, f"level {level}\nwait 1.5\nshot {file}\n", 1, timeout, draw=True)
+        return level, file
+
+    with concurrent.futures.ThreadPoolExecutor(3) as pool:
+        files = [(level, file) for level, file in pool.map(shoot, levels) if file.exists()]
+    if not files:
+        sys.exit("no board could be drawn")
+    width, height = 214, 380
+    rows = (len(files) + columns - 1) // columns
+    sheet = Image.new("RGB", (columns * width, rows * (height + 20)), "white")
+    draw = ImageDraw.Draw(sheet)
+    for index, (level, file) in enumerate(files):
+        x, y = index % columns * width, index // columns * (height + 20)
+        sheet.paste(Image.open(file).convert("RGB").resize((width - 4, height)), (x + 2, y + 20))
+        draw.text((x + 6, y + 4), str(level), fill="black")
+    sheet.save(output)
+    print(f"{output}: {len(files)} boards")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("levels", nargs="*", help="level numbers or ranges such as 6-20; all by default")
+    parser.add_argument("--seeds", type=int, default=10, help="plays of each level, on seeds 1 to N")
+    parser.add_argument("--build", type=pathlib.Path, default=ROOT / "build", help="the build folder")
+    parser.add_argument("--jobs", type=int, default=3, help="plays at once")
+    parser.add_argument("--timeout", type=float, default=300, help="seconds before a play counts as a hang")
+    parser.add_argument("--seeds-file", type=pathlib.Path, help="write each level's first winning seed here")
+    parser.add_argument("--sheet", type=pathlib.Path, help="draw the opening boards into this PNG instead")
+    parser.add_argument("--columns", type=int, default=10, help="boards in a row of the sheet")
+    options = parser.parse_args()
+
+    known = campaign_levels()
+    levels = parse_selection(options.levels, known)
+    build = options.build.resolve()
+    if not (build / "bin/bubble-drive").exists():
+        sys.exit(f"{build}/bin/bubble-drive is missing: build the targets bubble-drive and content")
+    if options.sheet:
+        contact_sheet(build, levels, options.sheet, options.timeout, options.columns)
+        return
+
+    print(f"{'lvl':>4} {'name':<22} {'mode':<6} {'difficulty':<10} {'moves':>5} {'won':>7} "
+          f"{'spare moves: min median max'}")
+    results = {level: [] for level in levels}
+    failed = False
+    with concurrent.futures.ThreadPoolExecutor(options.jobs) as pool:
+        futures = {level: [pool.submit(play, build, level, seed, options.timeout)
+                           for seed in range(1, options.seeds + 1)] for level in levels}
+        for level in levels:
+            results[level] = [future.result() for future in futures[level]]
+            print(report(level, known[level], results[level]), flush=True)
+            failed |= any(p["outcome"] == "hang" for p in results[level])
+
+    if options.seeds_file:
+        lines = []
+        if options.seeds_file.exists():
+            lines = [line for line in options.seeds_file.read_text().splitlines()
+                     if line and not line.startswith("#") and int(line.split()[0]) not in results]
+        for level, plays in results.items():
+            winner = next((p for p in plays if p["outcome"] == "won"), None)
+            if winner:
+                lines.append(f"{level} {winner['seed']}")
+        lines.sort(key=lambda line: int(line.split()[0]))
+        options.seeds_file.write_text("# level, and a seed on which the bot wins it with no extra moves\n" +
+                                      "\n".join(lines) + "\n")
+    sys.exit(1 if failed else 0)
+
+
+if __name__ == "__main__":
+    main()
