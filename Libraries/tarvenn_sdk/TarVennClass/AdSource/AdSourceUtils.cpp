@@ -11,6 +11,7 @@
 #include "tarvenn_sdk/TarVennClass/core/TarvennAppConfig.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennFile.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennTool.h"
+#include "tarvenn_sdk/TarVennClass/Conversion/AdMobEvent.h"
 
 namespace adsource {
 namespace {
@@ -65,9 +66,29 @@ void AdSourceUtils::callGoogleS2SAPI() {
     const auto* config = TarvennAppConfig::getInstance();
     if (!config->isRequestGoogleS2S() || googleS2SAttempts > kMaxGoogleS2SAttempt) return;
     if (!canSend(FROM_GOOGLE_S2S, ADSOURCE_NET_GOOGLE_S2S)) return;
-    // TODO(wire): read getGoogleS2SDeviceToken() and getGoogleS2SLinkId(), set ADSOURCE_NET_GOOGLE_S2S in flight and
-    // call SendFirstOpenEvent(token, linkId, callback), whose answer reaches googleS2SAPICallback(event): first_open
-    // report, attempts count, record of FROM_GOOGLE_S2S from an attributed answer.
+    const std::string token = config->getGoogleS2SDeviceToken();
+    const std::string linkId = config->getGoogleS2SLinkId();
+    states().onNetStateChanged(ADSOURCE_NET_GOOGLE_S2S, ADSOURCE_NET_STATE_SENDING);
+    SendFirstOpenEvent(token, linkId, [](AdMobResponseEvent* event) { getInstance()->googleS2SAPICallback(event); });
+}
+
+void AdSourceUtils::googleS2SAPICallback(const AdMobResponseEvent* event) {
+    ++googleS2SAttempts;
+    const int result = event ? event->GetResultType() : S2SRESULT_TYPE_FAILED;
+    if (result == S2SRESULT_TYPE_ATTRIBUTED) {
+        data().setSourceReuestFinished(FROM_GOOGLE_S2S);
+        AdSource* record = AdSource::create();
+        record->fromType = FROM_GOOGLE_S2S;
+        record->channel = event->GetChannel();
+        record->subChannelFrom = event->GetSubchannel();
+        record->subChannelCreative = event->GetMaterial();
+        record->country = event->GetCountry();
+        record->price = event->GetPrice();
+        receiveAdSource("google_s2s_api", record);
+    } else if (result == S2SRESULT_TYPE_NOT_ATTRIBUTED) {
+        data().setSourceReuestFinished(FROM_GOOGLE_S2S);
+    }
+    states().onNetStateChanged(ADSOURCE_NET_GOOGLE_S2S, ADSOURCE_NET_STATE_DONE);
 }
 
 AdSource* AdSourceUtils::_referrerRecord(int from, const std::string& channel, const std::string& referrer) {

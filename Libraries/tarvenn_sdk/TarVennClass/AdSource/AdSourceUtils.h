@@ -5,6 +5,8 @@
 #include "engine/core/Ref.h"
 #include "tarvenn_sdk/TarVennClass/AdSource/AdSource.h"
 
+class AdMobResponseEvent;
+
 namespace adsource {
 
 /// Finds out where the install came from: asks every channel once, stores each answer, keeps the best as the current
@@ -18,6 +20,8 @@ public:
     void requestAllSource();
     /// The ad platform's first_open report, when app.txt enables it.
     void callGoogleS2SAPI();
+    /// Its answer: an attributed install is a source; an error lets a later trigger ask again.
+    void googleS2SAPICallback(const AdMobResponseEvent* event);
 
     void receiveAdSource(const std::string& sourceName, AdSource* record);
 

@@ -16,6 +16,7 @@
 #include "tarvenn_sdk/TarVennClass/util/StringUtils.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennFile.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennTool.h"
+#include "tarvenn_sdk/TarVennClass/Conversion/UnityEventManager.h"
 
 namespace adsource {
 namespace {
@@ -63,10 +64,7 @@ std::string unityLine(const char* prefix, const std::string& userId) {
     return fmt::format("{}{}_{}", prefix, userId, TarvennTool::getCurTimeSec());
 }
 
-void unityLog(const std::string& line) {
-    (void)line;
-    // TODO(wire): UnityEventManager::UnityS2SSendLog(line)
-}
+void unityLog(const std::string& line) { UnityEventManager::UnityS2SSendLog(line); }
 
 double widened(float price) { return static_cast<double>(price); }
 
@@ -118,9 +116,9 @@ void AdSourceUtils::_onS2SAnswer(const std::string& reply, const std::string& us
         receiveAdSource("s2s", record);
     }
     engine::UserDefault::getInstance()->setIntegerForKey(kInstallTimeKey, base::toInt(item(tail + 3)));
-    // TODO(wire): UnityEventManager::SaveActData(campaignId, item(tail + 1), item(tail + 2))
+    UnityEventManager::GetUnityEventManager()->SaveActData(campaignId, item(tail + 1), item(tail + 2));
     unityLog(unityLine(isLong ? "adsourceS2S_Response_OKSaveID9_" : "adsourceS2S_Response_OKSaveID6_", userId));
-    // TODO(wire): UnityEventManager::SendSessionEventByAuto()
+    UnityEventManager::GetUnityEventManager()->SendSessionEventByAuto();
     data().addAndSaveLog("callS2SApi_finish", reply);
     data().setSourceReuestFinished(FROM_S2S);
     states().onNetStateChanged(ADSOURCE_NET_S2S, ADSOURCE_NET_STATE_DONE);

@@ -11,6 +11,7 @@
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdFlowLogHandle.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennFile.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennTool.h"
+#include "tarvenn_sdk/TarVennClass/Statistics/TarvennAdStatistics.h"
 
 namespace ad {
 
@@ -260,7 +261,7 @@ void AdAdapter::sdkCallbackOnAdClicked() {
     _run(onAdClickedCallback);
     // TODO(wire): ad::AdWorthLogSender::onAdClicked(adKey)
     vuzAnalytics::VuzGoogleAnalytics::getInstance()->onAdClicked(adKey);
-    // TODO(wire): TarvennAdStatistics::sendAdVipUser()
+    TarvennAdStatistics::getInstance()->sendAdVipUser();
     if (isAdTypeBannerAd(adType)) TarvennFile::getInstance()->addTotalBannerAdClickNum();
     if (intersitialShowListener) intersitialShowListener->onIntersitialAdClicked(this);
     if (videoShowListener) videoShowListener->onVideoAdClicked(this);

@@ -12,6 +12,7 @@
 #include "tarvenn_sdk/TarVennClass/platform/TarvennUserData.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennFile.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennTool.h"
+#include "tarvenn_sdk/TarVennClass/Conversion/UnityEventManager.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ void TarvennLevelStatistics::_levelInfoEvent(int levelType, int level, LEVEL_STA
     const int playTime = _bookEvent(level, eventType, values, params);
     if (!isSampled()) return;
     _postLevelRecord(levelType, level, eventType, values, std::move(text), rl, playTime);
-    // TODO(wire): UnityEventManager::GetUnityEventManager()->scanUnityEventLogSend()
+    UnityEventManager::GetUnityEventManager()->scanUnityEventLogSend();
 }
 
 int TarvennLevelStatistics::_bookEvent(int level, LEVEL_STATE eventType, const Values& values, const Params& params) {

@@ -27,6 +27,7 @@
 #include "tarvenn_sdk/TarVennClass/Statistics/GameTimeDataMonitor.h"
 #include "tarvenn_sdk/TarVennClass/Statistics/LevelActionStatistics.h"
 #include "tarvenn_sdk/TarVennClass/Statistics/TarvennLevelStatistics.h"
+#include "tarvenn_sdk/TarVennClass/Conversion/UnityEventManager.h"
 
 namespace {
 
@@ -138,10 +139,8 @@ void TarvennSdk::_initGDPRAndRemaining() {
     requestConfigDataFromServer();
     vuzlog::confirmLoggingState();
     TarvennRetained::getInstance()->applicationOnResume();
-    // TODO(wire): the install session. With an IDFATool::getIDFAForUnity(): UnityEventManager::setNewEventRecordSession
-    // (now) and SendSessionEvent({id, 1, "android", package, now, setting "UnityEventsSaveKey_InstallTime", 1}).
-    // Without: UnityEventManager::UnityS2SSendLog("SendSessionEvent_ParaIDFAError_" + random user id + "_" + now)
-    // TODO(wire): UnityEventManager::scanUnityEventRevenue()
+    UnityEventManager::GetUnityEventManager()->SendSessionEventByAuto();
+    UnityEventManager::scanUnityEventRevenue();
     // TODO(wire): ad::event::AdWorthEventUtils::getInstance()->sendTotalWorthForEventByGame()
     // TODO(wire): ad::AdConfig::initGDPR(), then autoCheckPrivacyBanner(TarvennUserData::getCurLevel())
     if (config->isInitSDK("tiktok"))
@@ -189,7 +188,7 @@ void TarvennSdk::applicationWillEnterForeground() {
     TarvennTool::setStartTime(kGameMark);
     // TODO(wire): ad::AdTimeCountUtils::getInstance()->onAppResume()
     TarvennRetained::getInstance()->applicationOnResume();
-    // TODO(wire): UnityEventManager::GetUnityEventManager()->scanUnityEventLogSend()
+    UnityEventManager::GetUnityEventManager()->scanUnityEventLogSend();
     vuzlog::onResume();
     TRHotUpdate::HotUpdateController::getInstance()->onResume();
 }
