@@ -9,6 +9,8 @@
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdAdapterOnAdShowEvent.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdConfig.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdFlowLogHandle.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtils.h"
+#include "tarvenn_sdk/TarVennClass/Statistics/TarvennAdStatistics.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennFile.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennTool.h"
 #include "tarvenn_sdk/TarVennClass/Statistics/TarvennAdStatistics.h"
@@ -275,7 +277,7 @@ void AdAdapter::sdkCallbackOnAdClosed() {
     if (intersitialShowListener) intersitialShowListener->onIntersitialAdClosed(this);
     if (videoShowListener) videoShowListener->onVideoAdClosed(this);
     // TODO(wire): ad::AdUtils::shared()->getBannerAdUtils(): when isBannerVisible() is false, _setShow()
-    // TODO(wire): ad::AdUtils::setAppOpenAdsShowing(false) for AdType_AppOpenAds_Admob
+    if (adType == AdType_AppOpenAds_Admob) AdUtils::shared()->setAppOpenAdsShowing(false);
 }
 
 void AdAdapter::sdkCallbackOnAdVideoAdRewardGot() {

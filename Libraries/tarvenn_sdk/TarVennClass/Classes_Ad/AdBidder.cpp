@@ -78,7 +78,7 @@ void AdBidder::notifyLoss() {
 
 void AdBidder::preloadAd(AdPreloadListener* listener) {
     state = PRELOADING_AD;
-    scheduler()->schedule(this, &AdBidder::_onPreloadTimeout, once(kHangUpTimeout));
+    scheduler()->schedule(this, &AdBidder::preloadTimeOutCheckCallback, once(kHangUpTimeout));
     preloadListener = listener;
     if (adapter) adapter->preload(this);
 }
@@ -202,11 +202,11 @@ void AdBidder::_onPriceTimeout(float) {
     _callPriceCallback();
 }
 
-void AdBidder::_onPreloadTimeout(float) {
+void AdBidder::preloadTimeOutCheckCallback(float) {
     state = HANG_UP;
     updateAdFlowState(kFlowPreloadTimeout);
     _sendRequestTime(false);
-    scheduler()->unschedule(this, &AdBidder::_onPreloadTimeout);
+    scheduler()->unschedule(this, &AdBidder::preloadTimeOutCheckCallback);
     _armAfterHangUp();
     if (preloadListener) preloadListener->onAdBidderPreloadFinish();
 }
@@ -250,7 +250,7 @@ void AdBidder::_onLoadOutcome(int newState) {
         updateAdFlowState(kFlowLoadAfterHangUp);
         scheduler()->unschedule(this, &AdBidder::_onAfterHangUp);
     } else {
-        scheduler()->unschedule(this, &AdBidder::_onPreloadTimeout);
+        scheduler()->unschedule(this, &AdBidder::preloadTimeOutCheckCallback);
         if (preloadListener) preloadListener->onAdBidderPreloadFinish();
     }
 }

@@ -115,6 +115,8 @@ public:
     Callback priceCallback;
     /// The last encoded price point received.
     std::string encryptCpm;
+    /// A Meta banner bidder while Meta banners do not refresh: its ad is shown only within a level.
+    bool onlyWithinLevel = false;
 
 protected:
     /// The custom "RequestTime" event of a preload.
@@ -123,9 +125,12 @@ protected:
     void _recordPriceRequestTime(bool success) const;
     void _callPriceCallback() const;
 
+    /// The end of the preload wait: hangs the bidder up and tells the preload listener. The server bidders arm it
+    /// with their own delay.
+    void preloadTimeOutCheckCallback(float);
+
 private:
     void _onPriceTimeout(float);
-    void _onPreloadTimeout(float);
     void _onAfterHangUp(float);
     void _armAfterHangUp();
     void _resetAfterShow(bool clearAuctionPrice);

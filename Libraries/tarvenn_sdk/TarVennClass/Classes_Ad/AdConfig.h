@@ -5,18 +5,28 @@
 namespace ad {
 
 /// The ad configuration's class-wide choices that the rest of the SDK reads. Until the ad configuration starts they
-/// keep these values: the house mediation, no pricing strategy named, and no special bind.
+/// keep these values: the house mediation, "ad.json", dynamic pricing off, no pricing strategy named and no special
+/// bind.
 class AdConfig {
 public:
     /// The name of the ad mediation in use.
     static std::string _mediation;
+    /// The ad configuration file in use.
+    static std::string _adFileName;
+    static bool _isDynamic;
+    /// 1 the data-collection algorithm, 2 the release-candidate one.
+    static int _dyPricingAlgorithm;
     /// The name of the pricing strategy in use: "static", "static_forever", or one that begins "dynamic_".
     static std::string _nowAdStrategyStr;
     /// Whether AdMob units preload with the special bind.
     static bool _useSpecialBind;
+    /// Meta's app id from the configuration's platform list.
+    static std::string _facebookAppId;
+
     /// Whether the mediation in use is AdMob mediation ("amm").
     static bool isAdmobMediation() { return _mediation == "amm"; }
-    // TODO(wire): ad::AdConfig::initAdConfig, which chooses the three.
+    static const std::string& getAdConfigFileName() { return _adFileName; }
+    // TODO(wire): ad::AdConfig::initAdConfig, which chooses the mediation, the file and the strategy.
 };
 
 }  // namespace ad

@@ -13,6 +13,7 @@
 #include "tarvenn_sdk/TarVennClass/util/TarvennFile.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennTool.h"
 #include "tarvenn_sdk/TarVennClass/Conversion/UnityEventManager.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtils.h"
 
 namespace {
 
@@ -92,7 +93,8 @@ int TarvennLevelStatistics::_bookEvent(int level, LEVEL_STATE eventType, const V
     switch (eventType) {
     case LEVEL_STATE_START:
         file->aLSN();
-        // TODO(wire): ad::AdUtils::setAdShowing(false) and ad::AdUtils::setAdShowingVideo(false)
+        ad::AdUtils::shared()->setAdShowing(false);
+        ad::AdUtils::shared()->setAdShowingVideo(false);
         user->addStartLevel(level);
         // TODO(wire): ad::AdWorthRequestController::getInstance()->onLevelStart(level)
         // TODO(wire): unless ad::AdUtils::shared()->getBannerAdUtils()'s refresh-Facebook flag is on, its
@@ -103,7 +105,7 @@ int TarvennLevelStatistics::_bookEvent(int level, LEVEL_STATE eventType, const V
         user->addWinLevel(level, values.value1, params);
         if (TarvennUserData::getMaxLevel() <= level) user->setMaxLv(level + 1);
         file->setMaxLevel(level + 1);
-        // TODO(wire): ad::AdUtils::shared()->preloadAllAdWithPageCheckFalse()
+        ad::AdUtils::shared()->preloadAllAdWithPageCheckFalse();
         break;
     case LEVEL_STATE_FAIL: user->addFailLevel(level, params); break;
     case LEVEL_STATE_QUIT: user->addQuitLevel(level, params); break;

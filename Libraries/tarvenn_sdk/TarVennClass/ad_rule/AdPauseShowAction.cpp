@@ -5,6 +5,7 @@
 
 #include "base/Clock.h"
 #include "tarvenn_sdk/TarVennClass/ad_rule/RuleCheck.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdGlobalData.h"
 
 namespace ad {
 
@@ -36,7 +37,7 @@ void AdPauseShowTypeFixTimeMethod::initPauseShowTypes(const std::vector<base::Js
 
 bool AdPauseShowTypeFixTimeMethod::isShowPaused(AdShowType showType, const std::string&) {
     if (showType != INTERSTITIAL || !_showTypes.contains(INTERSTITIAL)) return false;
-    const int64_t lastShowMs = 0;  // TODO(wire): ad::AdGlobalData::getInstance() last interstitial show time
+    const int64_t lastShowMs = ad::AdGlobalData::getInstance()->lastInterstitialShowMs;
     if (lastShowMs == 0) return false;
     // A clock set back since then pauses too.
     return base::WallClock::nowMs() - lastShowMs < _durationMs;

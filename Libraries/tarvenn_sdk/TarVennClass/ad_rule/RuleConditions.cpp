@@ -11,6 +11,7 @@
 #include "tarvenn_sdk/TarVennClass/platform/TarvennUserData.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennFile.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennTool.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdGlobalData.h"
 
 namespace ad {
 
@@ -161,11 +162,11 @@ int ShowGapCondition::observed() const {
 }
 
 int64_t ConditionInterShowGap::lastShowMs() const {
-    return 0;  // TODO(wire): ad::AdGlobalData::getInstance() last interstitial show time
+    return ad::AdGlobalData::getInstance()->lastInterstitialShowMs;
 }
 
 int64_t ConditionVideoShowGap::lastShowMs() const {
-    return 0;  // TODO(wire): ad::AdGlobalData::getInstance() last video show time
+    return ad::AdGlobalData::getInstance()->lastVideoShowMs;
 }
 
 bool ConditionShowCount::evaluate() const {

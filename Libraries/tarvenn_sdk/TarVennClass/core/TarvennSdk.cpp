@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "tarvenn_sdk/TarVennClass/AdSource/AdSourceUtils.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdFlowLogHandle.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtils.h"
 #include "tarvenn_sdk/TarVennClass/Analytics/VuzGoogleAnalytics.h"
 #include "tarvenn_sdk/TarVennClass/Analytics/vuzlog/VuzLog.h"
 #include "tarvenn_sdk/TarVennClass/core/CountryUtils.h"
@@ -68,7 +70,7 @@ void TarvennSdk::_init(TarvennDelegate* delegate, int levelType, int userGroup, 
     _abValue = abValue;
     _levelType = levelType;
     _isFromBackground = false;
-    // TODO(wire): with a delegate, give ad::AdUtils::shared() its isAdInitDelayed() and getAdInitDelaySeconds()
+    if (delegate) ad::AdUtils::shared()->setStartDelay(delegate->isAdInitDelayed(), delegate->getAdInitDelaySeconds());
 
     _initBaseComponents(userGroup, abValue);
     if (!_needsAppLovinMAXPreInit()) {
@@ -77,7 +79,7 @@ void TarvennSdk::_init(TarvennDelegate* delegate, int levelType, int userGroup, 
     }
     // This mediator runs the consent flow itself, so the ad system must be up before the prompt.
     _prepareAds();
-    // TODO(wire): ad::AdUtils::shared()->initWithGDPRSkip(true)
+    ad::AdUtils::shared()->initWithGDPRSkip(true);
     if (delegate) delegate->showGDPRAcceptTip([this] { _initGDPRAndRemaining(); });
 }
 
@@ -117,15 +119,21 @@ bool TarvennSdk::_needsAppLovinMAXPreInit() const {
                                [&](std::string_view section) { return ad[section]["bidders"].has("applovin"); });
 }
 
+bool TarvennSdk::_isAdShowing() {
+    const auto* ads = ad::AdUtils::shared();
+    return ads->getAdShowing() || ads->getAdShowingVideo();
+}
+
 void TarvennSdk::_prepareAds() {
-    // TODO(wire): ad::AdFlowLogHandle::setAdRequestLogMode(true), then setFlowLogMode(true)
+    ad::AdFlowLogHandle::setAdRequestLogMode(true);
+    ad::AdFlowLogHandle::setFlowLogMode(true);
     // TODO(wire): ad::AdUtils::shared()->getBannerAdUtils()->setRefreshFacebook(config's isRefreshFacebookAd())
 }
 
 void TarvennSdk::_initGDPRAndRemaining() {
     const auto* config = TarvennAppConfig::getInstance();
     if (!_needsAppLovinMAXPreInit()) _prepareAds();
-    // TODO(wire): ad::AdUtils::shared()
+    ad::AdUtils::shared();
     // TODO(wire): if config->isUseAdSdk(), ad::AdWorthUtils::getInstance()->readEcpmFromServer()
     if (TarvennFile::getInstance()->isFirstLaunchGame()) {
         TarvennLevelStatistics::getInstance()->levelStart_statistics(_levelType, 0);
@@ -159,7 +167,7 @@ void TarvennSdk::requestDeviceId() {
 
 void TarvennSdk::applicationDidEnterBackground() {
     ServerSendController::getInstance()->resetAllOnPause();
-    // TODO(wire): ad::AdUtils::shared()->onPause()
+    ad::AdUtils::shared()->onPause();
     gtuser2::GTUser::getInstance()->onPause();
     // TODO(wire): ad::AdWorthLogSender::getInstance()->onAppPause()
     // TODO(wire): ad::AdTimeCountUtils::getInstance()->onAppPause()
@@ -171,17 +179,15 @@ void TarvennSdk::applicationDidEnterBackground() {
     behavior->sendGameOutInfo(false);
     behavior->sendPlayLevelInfo();
     TarvennRetained::getInstance()->applicationOnPause();
-    // TODO(wire): skip the pause event while ad::AdUtils::getAdShowing() or getAdShowingVideo()
-    vuzAnalytics::VuzGoogleAnalytics::getInstance()->onAppPause();
+    if (!_isAdShowing()) vuzAnalytics::VuzGoogleAnalytics::getInstance()->onAppPause();
     _isFromBackground = true;
     vuzlog::onPause();
 }
 
 void TarvennSdk::applicationWillEnterForeground() {
-    // TODO(wire): also skip the resume event while ad::AdUtils::getAdShowing() or getAdShowingVideo()
-    if (_isFromBackground) vuzAnalytics::VuzGoogleAnalytics::getInstance()->onAppResume();
+    if (_isFromBackground && !_isAdShowing()) vuzAnalytics::VuzGoogleAnalytics::getInstance()->onAppResume();
     _isFromBackground = false;
-    // TODO(wire): ad::AdUtils::shared()->onResume()
+    ad::AdUtils::shared()->onResume();
     GameTimeDataMonitor::getInstance()->onApplicationResume();
     gtuser2::GTUser::getInstance()->onResume();
     // TODO(wire): ad::AdWorthLogSender::onAppResume()

@@ -57,6 +57,8 @@ private:
     void _init(TarvennDelegate* delegate, int levelType, int userGroup, int abValue);
     void _initBaseComponents(int userGroup, int abValue);
     bool _needsAppLovinMAXPreInit() const;
+    /// The pause and return events are not sent while an ad covers the game.
+    static bool _isAdShowing();
     void _prepareAds();
     void _initGDPRAndRemaining();
     void _addOnAskUpgradeTrigger();

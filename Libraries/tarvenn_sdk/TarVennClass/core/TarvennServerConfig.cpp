@@ -2,6 +2,7 @@
 
 #include "base/Strings.h"
 #include "engine/core/FileUtils.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdConfig.h"
 #include "tarvenn_sdk/TarVennClass/core/TRAssert.h"
 #include "tarvenn_sdk/TarVennClass/platform/TarvennPlatform.h"
 #include "tarvenn_sdk/TarVennClass/util/StringUtils.h"
@@ -25,8 +26,7 @@ void TarvennServerConfig::init(int abValue) {
 }
 
 void TarvennServerConfig::_readAdConfig() {
-    // TODO(wire): ad::AdConfig::getAdConfigFileName() in place of its default
-    const std::string fileName = "ad.json";
+    const std::string fileName = ad::AdConfig::getAdConfigFileName();
     const auto document = parseJson(engine::FileUtils::getInstance()->getStringFromFile(fileName));
     TRASSERT(document.has_value(), "配置文件读取错误(ad.json)", AssertLevel::Blocking);
     if (!document) return;

@@ -1,5 +1,6 @@
 #include "tarvenn_sdk/TarVennClass/core/VuzMusic.h"
 
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtils.h"
 #include "tarvenn_sdk/TarVennClass/platform/TarvennPlatform.h"
 
 namespace tarvenn {
@@ -35,7 +36,7 @@ void VuzMusic::_setupGameMusicStatus() {
 
 void VuzMusic::_setAdMuted(bool muted) {
     if (!muted && _isGameMuted()) return;
-    // TODO(wire): ad::AdUtils::shared()->setMuteAd(muted)
+    ad::AdUtils::shared()->setMuteAd(muted);
 }
 
 void VuzMusic::_check3rdAppMusicStatus() {

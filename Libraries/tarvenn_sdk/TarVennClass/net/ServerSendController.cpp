@@ -2,6 +2,7 @@
 
 #include "tarvenn_sdk/TarVennClass/util/StringUtils.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennFile.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtils.h"
 
 namespace {
 
@@ -38,6 +39,6 @@ bool ServerSendController::isSendCheckOk(int lastSendSec, int firstLaunchDay, in
 void ServerSendController::onSendSuccess(SERVER_TYPE type) { _lastSendSec.at(type) = getTime(); }
 
 void ServerSendController::resetAllOnPause() {
-    // TODO(wire): return while ad::AdUtils::shared()->getAdShowing()
+    if (ad::AdUtils::shared()->getAdShowing()) return;
     _lastSendSec = {};
 }

@@ -1,4 +1,5 @@
 #include "java/Class.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdConditionGameResume.h"
 #include "tarvenn_sdk/TarVennClass/core/TRAssert.h"
 #include "tarvenn_sdk/TarVennClass/platform/TarvennPlatform.h"
 
@@ -10,7 +11,7 @@ constexpr size_t kMaxDialogButtons = 3;
 
 /// Coming back from a store page must not count as an ordinary return to the game.
 void leaveForStore() {
-// TODO(wire): ad::AdConditionGameResume::shared()->pauseBySDK()
+    ad::AdConditionGameResume::shared()->pauseBySDK();
 }
 
 }  // namespace

@@ -1,0 +1,270 @@
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtils.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include "base/Clock.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/UserDefault.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdConditionGameResume.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdConfig.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdGlobalData.h"
+#include "tarvenn_sdk/TarVennClass/Statistics/TarvennAdStatistics.h"
+#include "tarvenn_sdk/TarVennClass/core/TRAssert.h"
+#include "tarvenn_sdk/TarVennClass/core/TarvennAppConfig.h"
+#include "tarvenn_sdk/TarVennClass/core/TarvennServerConfig.h"
+#include "tarvenn_sdk/TarVennClass/util/TarvennFile.h"
+
+namespace ad {
+
+namespace {
+
+/// The start of a first launch with dynamic pricing waits for the remote configuration this long, and a start that
+/// skips consent this long.
+constexpr float kFirstLaunchDynamicDelay = 60;
+constexpr float kSkipConsentDynamicDelay = 15;
+
+void blocking(bool condition, const char* message) { TRASSERT(condition, message, AssertLevel::Blocking); }
+
+std::vector<std::string> splitDots(const std::string& text) {
+    std::vector<std::string> parts(1);
+    for (char c : text) {
+        if (c == '.') {
+            parts.emplace_back();
+        } else {
+            parts.back() += c;
+        }
+    }
+    return parts;
+}
+
+}  // namespace
+
+AdUtils::AdUtils() { _enabled = engine::UserDefault::getInstance()->getBoolForKey(kEnabledKey, true); }
+
+AdUtils* AdUtils::shared() {
+    static engine::RefPtr<AdUtils> facade = [] {
+        auto created = engine::RefPtr<AdUtils>::adopt(new AdUtils());
+        // TODO(wire): create and retain ad::AdUtilsVideo, ad::AdUtilsInterstitial and ad::AdUtilsBanner
+        return created;
+    }();
+    if (facade->_enabled) return facade.get();
+    static engine::RefPtr<AdUtilsDisabledProxy> disabled =
+        engine::RefPtr<AdUtilsDisabledProxy>::adopt(new AdUtilsDisabledProxy(facade.get()));
+    return disabled.get();
+}
+
+bool AdUtils::compareWithMinVersion(std::string version, std::string minimum) {
+    const auto parts = splitDots(version);
+    const auto minimumParts = splitDots(minimum);
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const int mine = std::atoi(parts[i].c_str());
+        const int least = i < minimumParts.size() ? std::atoi(minimumParts[i].c_str()) : 0;
+        if (mine != least) return mine > least;
+    }
+    return true;
+}
+
+float AdUtils::getAvgPriceOfAdShow(AdShowType type, int n) const {
+    return TarvennAdStatistics::getInstance()->getAvgPriceOfAdShow(type, n);
+}
+
+float AdUtils::getCurrentMaxReadyPrice(AdShowType type, const std::string& page) const {
+    switch (type) {
+        case BANNER:
+        case INTERSTITIAL:
+        case VIDEO:
+            // TODO(wire): the banner, interstitial or video front end's getMaxReadyPrice(page)
+            (void)page;
+            return 0;
+        default: return -1;
+    }
+}
+
+void AdUtils::init() {
+    if (!TarvennAppConfig::getInstance()->isUseAdSdk() || !_consentPassed || _startBegun) return;
+    _startBegun = true;
+    AdGlobalData::getInstance()->onGameLaunch();
+    if (TarvennFile::getInstance()->isFirstLaunchGame() && AdConfig::_isDynamic) {
+        _delayInit(kFirstLaunchDynamicDelay);
+    } else if (_startDelayed) {
+        _delayInit(_startDelaySeconds);
+    } else {
+        initAdUitls();
+    }
+}
+
+void AdUtils::initWithGDPRSkip(bool skip) {
+    if (!TarvennAppConfig::getInstance()->isUseAdSdk() || (!skip && !_consentPassed) || _startBegun) return;
+    _startBegun = true;
+    AdGlobalData::getInstance()->onGameLaunch();
+    if (TarvennFile::getInstance()->isFirstLaunchGame() && AdConfig::_isDynamic) {
+        _delayInit(kSkipConsentDynamicDelay);
+    } else {
+        initAdUitls();
+    }
+}
+
+void AdUtils::_delayInit(float seconds) {
+    engine::Scheduler::getInstance()->scheduleOnce(this, kDelayedStartKey, [this](float) { initAdUitls(); }, seconds);
+}
+
+void AdUtils::passGDPRCheck() {
+    _consentPassed = true;
+    if (_enabled) init();
+}
+
+void AdUtils::remoteConfigUpdateCompleted() {
+    if (!_enabled) return;
+    if (!_initialised) {
+        init();
+        return;
+    }
+    if (AdConfig::_isDynamic && AdConfig::_dyPricingAlgorithm == 2) {
+        // TODO(wire): reloadModel() when ad::StrategyConfigUtils::getModelCurVersion() is below
+        // getModelConfigVersion()
+    }
+}
+
+void AdUtils::reloadModel() {
+    if (!_initialised) return;
+    // TODO(wire): the banner, interstitial and video front ends' reloadModel(), then
+    // ad::StrategyConfigUtils::updateModelCurVersion()
+}
+
+void AdUtils::enableAdSystem(bool save) {
+    _enabled = true;
+    if (save) engine::UserDefault::getInstance()->setBoolForKey(kEnabledKey, true);
+    if (!_initialised) init();
+}
+
+void AdUtils::disableAdSystem(bool save) {
+    _enabled = false;
+    if (save) engine::UserDefault::getInstance()->setBoolForKey(kEnabledKey, false);
+}
+
+void AdUtils::preloadAllAdWithPageCheckFalse() {
+    if (!_initialised) return;
+    // TODO(wire): the banner, interstitial and video front ends' preloadAllAdWithPageCheckFalse()
+}
+
+void AdUtils::setMuteAd(bool mute) {
+    // TODO(wire): ad::AdPlatformUtils::setMuteAd(mute)
+    (void)mute;
+}
+
+void AdUtils::initAdUitls() {
+    // TODO(wire): ad::AdConfig::reloadAdConfig()
+    TarvennServerConfig::getInstance()->reloadConfig();
+    // TODO(wire): ad::AdWorthUtils::refreshOnAdStrategyChanged()
+    const base::Json& document = TarvennServerConfig::getInstance()->getJsonServerConfig();
+
+    const base::Json& version = document["version"];
+    const bool versionOk = compareWithMinVersion(version.isString() ? version.asString() : "", kMinConfigVersion);
+    blocking(versionOk, "ad.json 配置文件version低于最低版本号");
+    blocking(!document.isNull(), "广告配置为空");
+    if (!versionOk || !document.isObject() || !document.has("ad")) return;
+    const base::Json& ad = document["ad"];
+
+    if (AdConfig::_isDynamic) {
+        // TODO(wire): ad::StrategyConfigUtils::initConfigFile()
+    }
+    blocking(ad.has("platform_ids"), "没有platform配置");
+    if (!ad.has("platform_ids")) return;
+    _initPlatformAppId(ad["platform_ids"].asArray());
+    blocking(ad.has("global"), "没有全局配置信息");
+    if (!ad.has("global")) return;
+    _readGlobalConfig(ad["global"].asObject());
+    blocking(ad.has("banners"), "没有Banner配置");
+    if (!ad.has("banners")) return;
+    // TODO(wire): getBannerAdUtils()->init(ad["banners"], _bannerRefreshInterval)
+    blocking(ad.has("interstitials"), "没有插屏配置");
+    if (!ad.has("interstitials")) return;
+    // TODO(wire): getInterstitialUtils()->init(ad["interstitials"])
+    blocking(ad.has("videos"), "没有奖励视频配置");
+    if (!ad.has("videos")) return;
+    // TODO(wire): getVideoUtils()->init(ad["videos"])
+    // TODO(wire): ad::AdServerBidPreloader::startRequest()
+    if (AdConfig::_isDynamic) {
+        // TODO(wire): ad::StrategyConfigUtils::dropConfigCache()
+    }
+    _initialised = true;
+}
+
+void AdUtils::_initPlatformAppId(const base::Json::Array& platforms) {
+    constexpr int kMetaPlatform = 9;
+    for (const auto& entry : platforms) {
+        const int platform = entry["p"].asInt();
+        const std::string& appId = entry["aid"].asString();
+        if (entry.has("extra")) {
+            // TODO(wire): ad::AdPlatformUtils::initPlatformAdapters(platform, appId, entry["extra"].asString())
+        } else {
+            // TODO(wire): ad::AdPlatformUtils::initPlatformAdapters(platform, appId)
+        }
+        if (platform == kMetaPlatform) AdConfig::_facebookAppId = appId;
+    }
+}
+
+void AdUtils::_readGlobalConfig(const base::Json::Object& global) {
+    const auto read = [&](const char* key, int& field, const char* missing) {
+        const auto found = global.find(key);
+        if (missing) blocking(found != global.end(), missing);
+        if (found != global.end()) field = found->second.asInt();
+    };
+    read("showGap", _showGap, "没有插屏展示间隔配置");
+    read("bci", _bannerRefreshInterval, "没有banner刷新间隔配置");
+    read("adAnyBlockGap", _anyAdShowGap, nullptr);
+    read("request_time_out", _requestTimeOut, nullptr);
+    const auto type = global.find("preload_type");
+    if (type == global.end()) return;
+    const std::string& word = type->second.asString();
+    if (word == "parallel_and_auction_by_admob") {
+        _preloaderType = kPreloadParallelAndAuctionByAdmob;
+    } else if (word == "parallel") {
+        _preloaderType = kPreloadParallel;
+    } else if (word == "serial") {
+        _preloaderType = kPreloadSerial;
+    } else {
+        blocking(false, "不存在的preload_type");
+    }
+}
+
+void AdUtils::onPause() {
+    AdConditionGameResume::shared()->setOnPauseState(true);
+    // TODO(wire): ad::StrategyConfigUtils::onPause()
+    // TODO(wire): ad::event::AdWorthEventDataUtils::onPause()
+    // TODO(wire): the banner, interstitial and video front ends' onPause()
+}
+
+void AdUtils::onResume() {
+    onEnterForeground();
+    AdConditionGameResume::shared()->onResume();
+}
+
+void AdUtils::onEnterForeground() {
+    AdUtils* current = shared();
+    current->setAdShowing(false);
+    current->setAdShowingVideo(false);
+    // TODO(wire): ad::StrategyConfigUtils::onResume()
+    auto* condition = AdConditionGameResume::shared();
+    if (!condition->getOnPauseState()) return;
+    condition->setOnPauseState(false);
+    // TODO(wire): the banner, interstitial and video front ends' onResume()
+    // TODO(wire): ad::event::AdWorthEventDataUtils::onResume()
+    if (!_initialised || !condition->isResumeCanShow()) return;
+    const long resumedAt = static_cast<long>(base::WallClock::nowSeconds());
+    engine::Scheduler::getInstance()->scheduleOnce(
+        this, kResumeShowKey, [this, resumedAt](float) { _showOnResume(resumedAt); }, kResumeShowDelay);
+}
+
+void AdUtils::_showOnResume(long resumedAt) {
+    if (static_cast<long>(base::WallClock::nowSeconds()) - resumedAt > kResumeShowLimitSeconds) return;
+    if (_customOnResume) {
+        std::string page = _onResumePage;
+        _customOnResume(page);
+        return;
+    }
+    // TODO(wire): getInterstitialUtils()->show(_onResumePage, a callback that does nothing)
+}
+
+}  // namespace ad

@@ -1,0 +1,166 @@
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtilsReader.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdAdapterFactory.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdBidder.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdBidderFactory.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdIdInfo.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdPool.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtils.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AppLovinPoolConfig.h"
+#include "tarvenn_sdk/TarVennClass/core/TRAssert.h"
+#include "tarvenn_sdk/TarVennClass/platform/TarvennPlatform.h"
+
+namespace ad {
+
+namespace {
+
+const char* const kStrategies[] = {"Static", "Dynamic", "Binary", "Grouping", "Combination"};
+
+/// IronSource pauses the music of other apps, so while one plays its units are left out.
+bool _isPlatformActive(const std::string& platform) {
+    return !(platform == "ironsource" && TarvennPlatform::is3rdAppMusicPlaying());
+}
+
+void blocking(bool condition, const std::string& message) { TRASSERT(condition, message, AssertLevel::Blocking); }
+
+void registerUnit(const AdIdInfo& info) {
+    // TODO(wire): ad::AdWorthStatistic::insertValueToMap(info.adId, info)
+    (void)info;
+}
+
+}  // namespace
+
+AdUtilsReader::AdUtilsReader(AdShowType showType, base::Json::Object section)
+    : _showType(showType), _section(std::move(section)) {}
+
+std::string AdUtilsReader::getAdTypeKeyString(AdShowType showType) {
+    switch (showType) {
+        case BANNER: return "banners";
+        case INTERSTITIAL: return "interstitials";
+        case VIDEO: return "videos";
+        default: TRASSERT(false, "未知广告类型"); return "";
+    }
+}
+
+bool AdUtilsReader::readPoolInfo(Items& items, Pools& pools) { return _readPoolsConfig(items, pools); }
+
+bool AdUtilsReader::_readPoolsConfig(Items& items, Pools& pools) {
+    const auto found = _section.find("pools");
+    blocking(found != _section.end(), "缺少配置pools");
+    if (found == _section.end()) return false;
+    for (const auto& [name, value] : found->second.asObject()) {
+        engine::RefPtr<AdPool> pool(AdPool::create(name));
+        if (!pool || !_isPlatformActive(name)) continue;
+        pool->showType = _showType;
+        blocking(value.isObject(), fmt::format("池{}配置错误", name));
+
+        std::string strategy;
+        if (value.has("preload_strategy")) {
+            strategy = value["preload_strategy"].isString() ? value["preload_strategy"].asString() : "";
+            blocking(!strategy.empty(), fmt::format("池{}缺少预加载策略", name));
+            if (strategy.empty()) strategy = "Static";
+        } else {
+            blocking(false, fmt::format("池{}缺少预加载策略", name));
+        }
+        std::string timing;
+        if (value.has("preload_timing")) {
+            timing = value["preload_timing"].isString() ? value["preload_timing"].asString() : "";
+            if (timing.empty()) timing = "Auto";
+        }
+        const base::Json::Array& units = value["ad_unit_list"].asArray();
+        blocking(!units.empty(), fmt::format("池{}缺少广告单元", name));
+
+        _addAdUnitsToPool(pool.get(), units, items);
+        _setPoolLoadStrategy(pool.get(), strategy, timing);
+        pools[name] = pool;
+    }
+    std::ranges::stable_sort(items, [](const auto& a, const auto& b) { return a->index > b->index; });
+    return true;
+}
+
+void AdUtilsReader::_setPoolLoadStrategy(AdPool* pool, const std::string& strategy, const std::string& timing) {
+    if (std::ranges::find(kStrategies, strategy) == std::end(kStrategies)) {
+        TRASSERT(false, fmt::format("无法识别的预加载策略:{}", strategy));
+        return;
+    }
+    // TODO(wire): ad::PreloadStrategyStatic / Dynamic / Binary (range 0 to -1) / PreloadStrategyGroupping /
+    // ad::PreloadStrategyCombination ::create(showType, pool->name, pool->adKeys) by the strategy name, then
+    // pool->poolPreloader = ad::AdPoolPreloader::create(showType, pool->name, strategy, timing), retained.
+    (void)pool;
+    (void)timing;
+}
+
+void AdUtilsReader::_addAdUnitsToPool(AdPool* pool, const base::Json::Array& units, Items& items) {
+    const bool appLovinPool = pool->name == "applovin_pool";
+    int index = 0;
+    for (const auto& unit : units) {
+        const std::string& id = unit.asString();
+        if (appLovinPool) AppLovinPoolConfig::getInstance()->addAppLovinPoolAdId(id);
+        if (AdPoolItem* item = AdPoolItem::create(id, pool->name, index)) items.emplace_back(item);
+        registerUnit({id, _showType, AdAdapterFactory::adTypeForPlatform(_showType, pool->name), pool->name, index});
+        pool->adKeys.push_back(id);
+        AdAdapterFactory::getInstance()->getOrCreateAdapter(_showType, id, pool->name);
+        ++index;
+    }
+    std::ranges::stable_sort(items, [](const auto& a, const auto& b) { return a->index > b->index; });
+}
+
+void AdUtilsReader::readBiddersInfo(Bidders& bidders) {
+    const auto found = _section.find("bidders");
+    if (found == _section.end()) return;
+    // TODO(wire): ad::AdUtils::shared()->getBannerAdUtils()'s Meta refresh switch; off until the banner front end
+    // sets it.
+    const bool refreshFacebook = false;
+    for (const auto& [platform, units] : found->second.asObject()) {
+        if (!_isPlatformActive(platform)) continue;
+        std::vector<engine::RefPtr<AdBidder>> list;
+        for (const auto& [id, number] : units.asObject()) {
+            AdBidder* bidder = AdBidderFactory::getInstance()->getOrCreateAdapter(_showType, platform, id);
+            if (_showType == BANNER && platform == "facebook" && !refreshFacebook) bidder->onlyWithinLevel = true;
+            list.emplace_back(bidder);
+            registerUnit({id, _showType, AdBidderFactory::adTypeForPlatform(_showType, platform), platform,
+                          number.asInt()});
+        }
+        bidders[platform] = std::move(list);
+    }
+}
+
+bool AdUtilsReader::readPageInfo(const Pools& pools, const Bidders& bidders, Pages& pages, int& lowestPageLevel) {
+    const auto found = _section.find("pages");
+    TRASSERT(found != _section.end(), "无pages");
+    if (found == _section.end()) return false;
+    for (const auto& [pageName, page] : found->second.asObject()) {
+        TRASSERT(page.has("ctrl"), "page没有ctrl信息");
+        TRASSERT(page.has("pools"), "page没有池信息");
+        if (!page.has("ctrl") || !page.has("pools")) continue;
+        PageSource source{.name = pageName, .ctrl = page["ctrl"]};
+        for (const auto& entry : page["pools"].asArray()) {
+            const std::string& name = entry.asString();
+            if (!_isPlatformActive(name)) continue;
+            const bool interstitialHouseAds = AdUtils::shared()->isInterstitialAdActivate();
+            if (_showType == INTERSTITIAL && name == "tarvenn" && !interstitialHouseAds) continue;
+            const auto pool = pools.find(name);
+            const auto platform = bidders.find(name);
+            TRASSERT(pool != pools.end() || platform != bidders.end(), "无对应池");
+            if (pool != pools.end() && !source.pools.contains(name)) {
+                source.pools[name] = pool->second.get();
+                source.poolOrder.push_back(name);
+            }
+            if (platform != bidders.end()) {
+                for (const auto& bidder : platform->second) source.bidders.push_back(bidder.get());
+            }
+        }
+        const base::Json& ctrl = source.ctrl;
+        lowestPageLevel = ctrl.has("level") ? std::min(lowestPageLevel, ctrl["level"].asInt()) : 0;
+        // TODO(wire): ad::AdCheckChain::create() and its initForVideoPage / initForIntersitialPage /
+        // initForBannerPage(ctrl) by show type, then ad::AdPage::create()->init(pageName, chain, pools, bidders)
+        pages[pageName] = std::move(source);
+    }
+    return true;
+}
+
+}  // namespace ad
