@@ -1,0 +1,185 @@
+#include "Libraries/tarvenn_sdk/Classes_Ad/AdConfigFixture.h"
+#include "Libraries/tarvenn_sdk/SdkFixture.h"
+#include "engine/core/UserDefault.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdConditionGameResume.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdConfig.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdGlobalData.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtils.h"
+
+namespace {
+
+using namespace ad;
+using Strings = std::vector<std::string>;
+
+class AdFacade : public SdkFixture {
+protected:
+    AdFacade() { support::writeAsset("ad.json", kAdJson); }
+    ~AdFacade() override { AdConfig::_isDynamic = false; }
+
+    /// The messages of the blocking assertions shown so far.
+    Strings assertions() const {
+        Strings messages;
+        for (const Arguments& call : table.callsOf("showDialog")) messages.push_back(std::get<std::string>(call[1]));
+        return messages;
+    }
+
+    AdUtils* ads = AdUtils::shared();
+};
+
+TEST(AdVersion, ComparesDottedPartsAsNumbers) {
+    const struct { const char* version; const char* minimum; bool notLower; } cases[] = {
+        {"10.0", "10.0", true},   {"9.9", "10.0", false},   {"10.1", "10.0", true},  {"11", "10.0", true},
+        {"10", "10.0", true},     {"10.0.0", "10.0", true}, {"10.0.3", "10.0", true}, {"9.9.9", "10.0", false},
+        {"10.0.-1", "10.0", false},  // a missing part of the minimum counts as 0
+        {"", "10.0", false},      {"x.1", "10.0", false},   {"9.2.2", "9.2.2", true}, {"9.2.10", "9.2.2", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.version);
+        EXPECT_EQ(AdUtils::compareWithMinVersion(c.version, c.minimum), c.notLower);
+    }
+}
+
+TEST_F(AdFacade, ReadsTheTopOfTheConfigurationAndStopsAtItsFirstFault) {
+    const struct { const char* name; std::string json; const char* message; } faults[] = {
+        {"old", R"({"version": "9.9", "ad": {}})", "ad.json 配置文件version低于最低版本号"},
+        {"version not a text", R"({"version": 10, "ad": {}})", "ad.json 配置文件version低于最低版本号"},
+        {"no ad", R"({"version": "10.0"})", nullptr},
+        {"no platforms", R"({"version": "10.0", "ad": {"global": {}}})", "没有platform配置"},
+        {"no global", R"({"version": "10.0", "ad": {"platform_ids": []}})", "没有全局配置信息"},
+        {"no banners", R"({"version": "10.0", "ad": {"platform_ids": [], "global": {"showGap": 1, "bci": 2}}})",
+         "没有Banner配置"},
+        {"no videos",
+         R"({"version": "10.0", "ad": {"platform_ids": [], "global": {"showGap": 1, "bci": 2}, "banners": {},
+             "interstitials": {}}})",
+         "没有奖励视频配置"},
+        {"no gaps", R"({"version": "10.0", "ad": {"platform_ids": [], "global": {"preload_type": "fast"}}})",
+         "没有插屏展示间隔配置"},
+    };
+    for (const auto& c : faults) {
+        SCOPED_TRACE(c.name);
+        table.startRecording();
+        support::writeAsset("ad.json", c.json);
+        ads->initAdUitls();
+        EXPECT_FALSE(ads->isInitialised());
+        const Strings shown = assertions();
+        if (c.message) {
+            ASSERT_FALSE(shown.empty());
+            EXPECT_EQ(shown[0], c.message);
+        } else {
+            EXPECT_TRUE(shown.empty());
+        }
+    }
+    EXPECT_EQ(ads->getAdPreloaderType(), AdUtils::kPreloadParallel) << "an unknown preload type keeps the last one";
+
+    table.startRecording();
+    support::writeAsset("ad.json", kAdJson);
+    ads->initAdUitls();
+    EXPECT_TRUE(ads->isInitialised());
+    EXPECT_TRUE(assertions().empty());
+    EXPECT_EQ(ads->getShowGap(), 20);
+    EXPECT_EQ(ads->getBannerRefreshInterval(), 40);
+    EXPECT_EQ(ads->getAnyAdShowGap(), 7);
+    EXPECT_EQ(ads->getRequestTimeOut(), 45);
+    EXPECT_EQ(ads->getAdPreloaderType(), AdUtils::kPreloadSerial);
+    EXPECT_EQ(AdConfig::_facebookAppId, "meta-app");
+}
+
+TEST_F(AdFacade, StartsOnlyAfterConsentAndOnce) {
+    ads->remoteConfigUpdateCompleted();
+    EXPECT_FALSE(ads->isStartBegun()) << "no consent yet";
+    ads->passGDPRCheck();
+    EXPECT_TRUE(ads->isInitialised()) << "no delay asked for: at once";
+    EXPECT_EQ(AdGlobalData::getInstance()->launchTime, kNoon);
+}
+
+TEST_F(AdFacade, AFirstLaunchWithDynamicPricingWaitsAMinuteForTheRemoteConfiguration) {
+    AdConfig::_isDynamic = true;
+    ads->setStartDelay(true, 30);
+    ads->passGDPRCheck();
+    ads->passGDPRCheck();
+    ads->remoteConfigUpdateCompleted();
+    support::runFor(59.9);
+    EXPECT_FALSE(ads->isInitialised());
+    support::runFor(0.2);
+    EXPECT_TRUE(ads->isInitialised());
+}
+
+TEST_F(AdFacade, TheGamesDelegateDelaysTheStart) {
+    ads->setStartDelay(true, 30);
+    ads->passGDPRCheck();
+    support::runFor(29.9);
+    EXPECT_FALSE(ads->isInitialised());
+    support::runFor(0.2);
+    EXPECT_TRUE(ads->isInitialised());
+}
+
+TEST_F(AdFacade, AStartThatSkipsConsentWaitsOnlyOnAFirstLaunchWithDynamicPricing) {
+    ads->setStartDelay(true, 30);  // not consulted
+    AdConfig::_isDynamic = true;
+    ads->initWithGDPRSkip(false);
+    EXPECT_FALSE(ads->isStartBegun());
+    ads->initWithGDPRSkip(true);
+    support::runFor(14.9);
+    EXPECT_FALSE(ads->isInitialised());
+    support::runFor(0.2);
+    EXPECT_TRUE(ads->isInitialised());
+}
+
+TEST_F(AdFacade, TheReturnToTheForegroundShowsTheResumePageOnceAndOnlyInTime) {
+    Strings shown;
+    ads->setOnResumePage("I-OnResume");
+    ads->setCustomOnResume([&](std::string& page) { shown.push_back(page); });
+    ads->onResume();
+    support::runFor(1);
+    EXPECT_TRUE(shown.empty()) << "not initialised";
+
+    ads->initWithGDPRSkip(true);
+    ads->onResume();
+    support::runFor(1);
+    EXPECT_TRUE(shown.empty()) << "no background before";
+
+    ads->onPause();
+    ads->setAdShowing(true);
+    ads->onResume();
+    EXPECT_FALSE(ads->getAdShowing());
+    support::runFor(0.25);
+    EXPECT_TRUE(shown.empty());
+    support::runFor(0.1);
+    EXPECT_EQ(shown, Strings{"I-OnResume"});
+
+    // A blocked main thread: the timer fires more than 4 s after the return.
+    ads->onPause();
+    ads->onResume();
+    base::WallClock::advance(5);
+    support::runFor(0.5);
+    EXPECT_EQ(shown.size(), 1u);
+
+    // The SDK sent the player to a store page: that return shows nothing, the next one does.
+    AdConditionGameResume::shared()->pauseBySDK();
+    ads->onPause();
+    ads->onResume();
+    support::runFor(0.5);
+    EXPECT_EQ(shown.size(), 1u);
+    ads->onPause();
+    ads->onResume();
+    support::runFor(0.5);
+    EXPECT_EQ(shown.size(), 2u);
+}
+
+TEST_F(AdFacade, TheStoredSwitchHandsOutTheDisabledFacade) {
+    ads->disableAdSystem(true);
+    EXPECT_FALSE(engine::UserDefault::getInstance()->getBoolForKey(AdUtils::kEnabledKey, true));
+    AdUtils* disabled = AdUtils::shared();
+    ASSERT_NE(disabled, ads);
+    EXPECT_NE(dynamic_cast<AdUtilsDisabledProxy*>(disabled), nullptr);
+    EXPECT_EQ(disabled->getAvgPriceOfAdShow(VIDEO, 3), -1);
+    EXPECT_EQ(disabled->getCurrentMaxReadyPrice(VIDEO, "V-MapAddCoins"), -1);
+    disabled->passGDPRCheck();
+    EXPECT_FALSE(ads->isStartBegun()) << "consent is kept, but a disabled system does not start";
+    disabled->enableAdSystem(false);
+    EXPECT_EQ(AdUtils::shared(), ads);
+    EXPECT_TRUE(ads->isInitialised()) << "enabling starts it, consent having passed";
+    EXPECT_FALSE(engine::UserDefault::getInstance()->getBoolForKey(AdUtils::kEnabledKey, true)) << "not saved";
+}
+
+}  // namespace
