@@ -26,6 +26,7 @@
 #include "engine_ext/storage/DataSave.h"
 #include "sandove/trees/BTManger.h"
 #include "sandove/trees/VuzBehaviorLoader.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtils.h"
 #include "tarvenn_sdk/TarVennClass/GTUser/GTUser.h"
 #include "tarvenn_sdk/TarVennClass/core/TarvennSdk.h"
 #include "tarvenn_sdk/TarVennClass/platform/NativeUtils.h"
@@ -101,8 +102,9 @@ bool GameApplication::applicationDidFinishLaunching() {
     TarvennSdk::getInstance()->init(this, group, group);
     MPlayerData::getInstance()->init();
     AdsModule::getInstance()->init();
-    // TODO(wire): ad::AdUtils::setOnResumePage(AdsModule::getAdInterstitialName(AdInterstitial::OnResume)), and
-    // setCustomOnResume with a handler that calls AdsModule::showInterstitial(AdInterstitial::OnResume, {})
+    ad::AdUtils::shared()->setOnResumePage(AdsModule::getAdInterstitialName(AdInterstitial::OnResume));
+    ad::AdUtils::shared()->setCustomOnResume(
+        [](std::string&) { AdsModule::getInstance()->showInterstitial(AdInterstitial::OnResume, {}); });
     TarvennPlatform::setMultipleTouchEnabled(false);
 
     FileUtils::getInstance()->addSearchPath("res_sound");
