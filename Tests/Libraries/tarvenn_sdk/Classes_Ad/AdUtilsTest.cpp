@@ -5,6 +5,7 @@
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdConfig.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdGlobalData.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtils.h"
+#include "tarvenn_sdk/TarVennClass/platform/TarvennPlatform.h"
 
 namespace {
 
@@ -155,7 +156,7 @@ TEST_F(AdFacade, TheReturnToTheForegroundShowsTheResumePageOnceAndOnlyInTime) {
     EXPECT_EQ(shown.size(), 1u);
 
     // The SDK sent the player to a store page: that return shows nothing, the next one does.
-    AdConditionGameResume::shared()->pauseBySDK();
+    TarvennPlatform::showMarket("com.example.other");
     ads->onPause();
     ads->onResume();
     support::runFor(0.5);

@@ -2,6 +2,7 @@
 #include "AdShowHistory.h"
 #include "base/Json.h"
 #include "support/LogCapture.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdGlobalData.h"
 #include "tarvenn_sdk/TarVennClass/ad_rule/Condition.h"
 #include "tarvenn_sdk/TarVennClass/platform/TarvennUserData.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennFile.h"
@@ -139,6 +140,20 @@ TEST_F(RuleConditions, ShowLeavesFollowTheAdShowHistory) {
         {R"("type": "ecpm", "operator": "EQ", "value": 5)", true},
         {R"("type": "ecpm", "operator": "GT", "value": 4.99)", true},
         {R"("type": "one_of_ecpm", "operator": "EQ", "value": 9)", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.leaf);
+        EXPECT_EQ(holds(std::string("{") + c.leaf + "}"), c.holds);
+    }
+}
+
+TEST_F(RuleConditions, ShowGapsCountSecondsSinceTheLastShowOfTheirType) {
+    ad::AdGlobalData::getInstance()->updateLastInstersitialAdShowTime();
+    base::WallClock::advance(30);
+    const struct { const char* leaf; bool holds; } cases[] = {
+        {R"("type": "inter_show_gap", "operator": "GE", "value": 30)", true},
+        {R"("type": "inter_show_gap", "operator": "GT", "value": 30)", false},
+        {R"("type": "video_show_gap", "operator": "GE", "value": 0)", false},  // never shown
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.leaf);
