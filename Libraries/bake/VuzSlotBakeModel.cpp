@@ -233,28 +233,66 @@ void VuzSlotBakeModel::bakeFrameSkip() {
 void VuzSlotBakeModel::bakeFrameInfo(const std::string& attachmentName, const std::string& textureName,
                                      engine::Texture* texture, const engine::BlendFunc& blend,
                                      const BakeTriangles& triangles) {
-    std::uint8_t& change = currentChange();
+    currentChange();  // std::out_of_range before the first frame
     _attachmentChanged = false;
     _slotTexName = textureName;
     if (attachmentName != _lastAttachmentName) {
         _attachmentChanged = true;
         _lastAttachmentName = attachmentName;
     }
-    if (_attachmentChanged) {
-        if (_textures.empty()) {
-            _textures.push_back(texture);
-        } else if (_textures.back() != texture) {
-            _textures.push_back(texture);
-            change |= kChangeTexture;
-        }
+    if (_attachmentChanged) _setTexture(texture);
+    _setBlendFunc(blend);
+    _setTriangles(triangles);
+}
+
+namespace {
+
+// A list's first entry goes in without a change bit; a later one only when it differs from the last stored.
+template <typename List, typename Value, typename Equal>
+void appendChanged(List& list, Value&& value, std::uint8_t& change, std::uint8_t bit, Equal equal) {
+    if (list.empty()) {
+        list.push_back(std::forward<Value>(value));
+    } else if (!equal(list.back(), value)) {
+        list.push_back(std::forward<Value>(value));
+        change |= bit;
     }
-    if (_blends.empty()) {
-        _blends.push_back(blend);
-    } else if (!(_blends.back() == blend)) {
-        _blends.push_back(blend);
-        change |= kChangeBlend;
-    }
+}
+
+constexpr auto kSame = [](const auto& a, const auto& b) { return a == b; };
+
+// Texture coordinates and indices are compared by three samples: first, middle and last.
+template <typename T>
+bool sampledEqual(const std::vector<T>& a, const std::vector<T>& b) {
+    if (a.size() != b.size()) return false;
+    if (a.empty()) return true;
+    return a.front() == b.front() && a.back() == b.back() && a[a.size() / 2] == b[b.size() / 2];
+}
+
+}  // namespace
+
+bool VuzSlotBakeModel::_vertVectIsEqual(const std::vector<BAKE_POS_INT>& a, const std::vector<BAKE_POS_INT>& b) {
+    return a == b;
+}
+
+bool VuzSlotBakeModel::_uvVectIsEqual(const std::vector<Tex2F>& a, const std::vector<Tex2F>& b) {
+    return sampledEqual(a, b);
+}
+
+bool VuzSlotBakeModel::_indicesVectIsEqual(const std::vector<std::uint16_t>& a, const std::vector<std::uint16_t>& b) {
+    return sampledEqual(a, b);
+}
+
+void VuzSlotBakeModel::_setTexture(engine::Texture* texture) {
+    appendChanged(_textures, texture, currentChange(), kChangeTexture, kSame);
+}
+
+void VuzSlotBakeModel::_setBlendFunc(const engine::BlendFunc& blend) {
+    appendChanged(_blends, blend, currentChange(), kChangeBlend, kSame);
+}
+
+void VuzSlotBakeModel::_setTriangles(const BakeTriangles& triangles) {
     if (!triangles.verts || triangles.vertCount <= 0) return;
+    std::uint8_t& change = currentChange();
 
     std::vector<BAKE_POS_INT> positions;
     positions.reserve(std::size_t(triangles.vertCount));
@@ -268,54 +306,22 @@ void VuzSlotBakeModel::bakeFrameInfo(const std::string& attachmentName, const st
         positions.push_back({std::int16_t(std::uint16_t(std::uint32_t(x) & 0xffffu)),
                              std::int16_t(std::uint16_t(std::uint32_t(y) & 0xffffu))});
     }
-    if (_positions.empty()) {
-        _positions.push_back(std::move(positions));
-    } else if (_positions.back() != positions) {
-        _positions.push_back(std::move(positions));
-        change |= kChangePositions;
-    }
+    appendChanged(_positions, std::move(positions), change, kChangePositions, _vertVectIsEqual);
     const engine::Color4B first = triangles.verts[0].color;
-    const engine::Color3B color{first.r, first.g, first.b};
-    if (_colors.empty()) {
-        _colors.push_back(color);
-    } else if (!(_colors.back() == color)) {
-        _colors.push_back(color);
-        change |= kChangeColor;
-    }
-    if (_alphas.empty()) {
-        _alphas.push_back(first.a);
-    } else if (_alphas.back() != first.a) {
-        _alphas.push_back(first.a);
-        change |= kChangeAlpha;
-    }
+    appendChanged(_colors, engine::Color3B{first.r, first.g, first.b}, change, kChangeColor, kSame);
+    appendChanged(_alphas, first.a, change, kChangeAlpha, kSame);
     if (!_attachmentChanged) return;
 
     std::vector<Tex2F> uvs;
     uvs.reserve(std::size_t(triangles.vertCount));
     for (int i = 0; i < triangles.vertCount; ++i)
         uvs.push_back({triangles.verts[i].texCoord.x, triangles.verts[i].texCoord.y});
-    // Texture coordinates and indices are compared by three samples: first, middle and last.
-    const auto sampledEqual = [](const auto& a, const auto& b) {
-        if (a.size() != b.size()) return false;
-        if (a.empty()) return true;
-        return a.front() == b.front() && a.back() == b.back() && a[a.size() / 2] == b[b.size() / 2];
-    };
-    if (_uvs.empty()) {
-        _uvs.push_back(std::move(uvs));
-    } else if (!sampledEqual(_uvs.back(), uvs)) {
-        _uvs.push_back(std::move(uvs));
-        change |= kChangeUv;
-    }
+    appendChanged(_uvs, std::move(uvs), change, kChangeUv, _uvVectIsEqual);
     std::vector<std::uint16_t> indices;
     if (triangles.indices && triangles.indexCount > 0) {
         indices.assign(triangles.indices, triangles.indices + triangles.indexCount);
     }
-    if (_indices.empty()) {
-        _indices.push_back(std::move(indices));
-    } else if (!sampledEqual(_indices.back(), indices)) {
-        _indices.push_back(std::move(indices));
-        change |= kChangeIndices;
-    }
+    appendChanged(_indices, std::move(indices), change, kChangeIndices, _indicesVectIsEqual);
 }
 
 void VuzSlotBakeModel::finishBake() {

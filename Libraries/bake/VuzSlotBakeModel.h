@@ -161,7 +161,15 @@ public:
     void bakeFrameSkip();
     void finishBake();
 
+    /// Positions are compared in full; texture coordinates and indices by their first, middle and last entries.
+    static bool _vertVectIsEqual(const std::vector<BAKE_POS_INT>& a, const std::vector<BAKE_POS_INT>& b);
+    static bool _uvVectIsEqual(const std::vector<Tex2F>& a, const std::vector<Tex2F>& b);
+    static bool _indicesVectIsEqual(const std::vector<std::uint16_t>& a, const std::vector<std::uint16_t>& b);
+
 private:
+    void _setTexture(engine::Texture* texture);
+    void _setBlendFunc(const engine::BlendFunc& blend);
+    void _setTriangles(const BakeTriangles& triangles);
     std::uint8_t& currentChange();
     const BakeFrameInfo* frameInfo(int frame) const;
     /// Whether every entry that `info` names exists.

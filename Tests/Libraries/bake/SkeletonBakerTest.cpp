@@ -12,6 +12,7 @@
 #include "engine/core/FileUtils.h"
 #include "skeleton/Spine3.h"
 #include "support/Sandbox.h"
+#include "support/Time.h"
 #include "support/stage/Stage.h"
 
 namespace {
@@ -120,10 +121,10 @@ TEST_F(BakerFixture, TheBakedBatLooksLikeTheLiveOne) {
     auto* loader = VuzSpineBakeManage::getInstance();
     loader->loadAnimationFileAsync("spine_bat", dir + "/", false);
     std::vector<std::string> names;
-    for (int frame = 0; frame < 600 && names.empty(); ++frame) {
-        stage.step();
+    ASSERT_TRUE(support::waitUntil([&] {
         loader->fetchAnimations("spine_bat", names);
-    }
+        return !names.empty();
+    }));
     ASSERT_EQ(names.size(), 6u);
 
     auto* live = stage.add(spine::SkeletonAnimation::createWithBinaryFile("spine_bat.skel", "spine_bubble.atlas"));
