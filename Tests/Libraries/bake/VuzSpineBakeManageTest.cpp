@@ -14,6 +14,7 @@
 #include "engine/core/Scheduler.h"
 #include "support/LogCapture.h"
 #include "support/Sandbox.h"
+#include "support/Time.h"
 
 namespace {
 
@@ -147,13 +148,8 @@ TEST(VuzSpineBakeManage, TheWorkerHandsTheFileBackOnTheMainThread) {
     auto* manager = VuzSpineBakeManage::getInstance();
     manager->loadAnimationFileAsync("hero", dir, false);
     manager->loadAnimationFileAsync("hero", dir, false);
-    VuzAnimationBakeModel* run = nullptr;
-    for (int step = 0; step < 2000 && !run; ++step) {
-        engine::Scheduler::getInstance()->update(1.f / 60);
-        run = manager->getAnimateByName("hero", "run");
-        if (!run) std::this_thread::yield();
-    }
-    EXPECT_TRUE(run);
+    // Waited for by the clock: a busy machine may keep the worker from running for many steps.
+    EXPECT_TRUE(support::waitUntil([&] { return manager->getAnimateByName("hero", "run") != nullptr; }));
     // The worker is told to stop: this returns.
     VuzSpineBakeManage::destoryInstance();
 }
