@@ -47,6 +47,12 @@ TEST_F(AdRules, WithoutAFileEveryAnswerIsNeutral) {
     EXPECT_EQ(rules->getCombinationStrategyConfig(VIDEO, "combination_strategy_video"), nullptr);
     EXPECT_EQ(rules->getBiddingPoolAdId(AdType_Interstitial_Facebook_Bid, 3), "");
     EXPECT_EQ(rules->getVersion(), "");
+
+    // Nor does it follow hot updates.
+    support::writeAsset("ad_rule.json", R"({"version": "new"})");
+    TRHotUpdate::HotUpdateController::getInstance()->onHotUpdateEnd({.success = true, .changedPaths = {"ad_rule.json"}});
+    support::step();
+    EXPECT_EQ(rules->getVersion(), "");
 }
 
 TEST_F(AdRules, MalformedFilesAreReportedAndAnswerSafely) {
