@@ -4,6 +4,7 @@
 #include "base/Json.h"
 #include "engine/core/UserDefault.h"
 #include "support/LogCapture.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdGlobalData.h"
 #include "tarvenn_sdk/TarVennClass/ad_rule/AdRule.h"
 #include "tarvenn_sdk/TarVennClass/hotupdate/HotUpdateController.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennFile.h"
@@ -179,6 +180,24 @@ TEST_F(AdRules, PauseShowChoosesOneMethod) {
         EXPECT_EQ(rules->adShowTypeStopShow(INTERSTITIAL), c.interstitialPaused);
         EXPECT_FALSE(rules->adShowTypeStopShow(VIDEO));
     }
+}
+
+TEST_F(AdRules, AFixedPauseFollowsTheLastInterstitialOfTheRun) {
+    AdRule* rules = loadRules(R"({"PauseShow": {"pause_show_type_fix_time":
+                                      {"showTypes": ["INTERSTITIAL", "BANNER"], "duration_seconds": 60}}})");
+    EXPECT_FALSE(rules->adShowTypeStopShow(INTERSTITIAL));
+    AdGlobalData::getInstance()->updateLastInstersitialAdShowTime();
+    const struct { double later; bool paused; } cases[] = {{0, true}, {59.999, true}, {0.001, false}, {-1, true}};
+    for (const auto& c : cases) {
+        base::WallClock::advance(c.later);
+        EXPECT_EQ(rules->adShowTypeStopShow(INTERSTITIAL), c.paused) << c.later;
+        EXPECT_FALSE(rules->adShowTypeStopShow(BANNER));
+    }
+    // A pause that lists no interstitials pauses nothing.
+    rules = loadRules(R"({"PauseShow": {"pause_show_type_fix_time": {"showTypes": ["BANNER", "VIDEO"],
+                                                                      "duration_seconds": 60}}})");
+    EXPECT_FALSE(rules->adShowTypeStopShow(INTERSTITIAL));
+    EXPECT_FALSE(rules->adShowTypeStopShow(BANNER));
 }
 
 TEST_F(AdRules, TheMostSpecificBoundPriceDecidesAndTheLargestActiveOneHolds) {
