@@ -6,6 +6,7 @@
 #include "tarvenn_sdk/TarVennClass/Analytics/VuzGoogleAnalytics.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdAdapter.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdAdapterBanner.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdAuction.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdFlowLogHandle.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennTool.h"
 
@@ -112,10 +113,7 @@ AdShowType AdBidder::getAdShowType() const {
 std::string AdBidder::getPlatform() const { return adapter ? adapter->platform : std::string(); }
 
 void AdBidder::setStatisticPrice(float price) {
-    if (adapter && isAdTypeFacebookAd(adapter->adType)) {
-        // TODO(wire): ad::AdAuction::getStatisticPrice(price), the nearest entry of the price-floor list
-    }
-    statisticPrice = price;
+    statisticPrice = adapter && isAdTypeFacebookAd(adapter->adType) ? AdAuction::getStatisticPrice(price) : price;
 }
 
 void AdBidder::updateAdFlowState(int flowState) const {
