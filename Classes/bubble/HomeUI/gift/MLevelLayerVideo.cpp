@@ -103,7 +103,10 @@ void MLevelLayerVideo::updateProgress(bool afterShow) {
             label->setString("+" + std::to_string(std::min(count, kStations)));
         }
     }
-    if (auto* description = getOutletByName<engine::Label>("lbl_add_desc")) description->setString(kDescription);
+    // The English text is the key of its translations, as for the texts written in scenes.
+    if (auto* description = getOutletByName<engine::Label>("lbl_add_desc")) {
+        description->setLocalizationString(kDescription);
+    }
 
     if ((count == 2 || count == 3) && count != openTimes) {
         _slideTo(count, afterShow);

@@ -9,8 +9,10 @@ bool GoldButton::init(bool showAdd) {
     if (!_scene) return false;
     addChild(_scene);
     setCascadeOpacityEnabled(true);
-    _scene->getOutletByName("nd_add")->setVisible(showAdd);
+    // A missing outlet is logged by the lookup, and what would be done to it is left out.
+    if (engine::Node* add = _scene->getOutletByName("nd_add")) add->setVisible(showAdd);
     _icon = _scene->getOutletByName("icon_gold");
+    _count = _scene->getOutletByName<engine::Label>("lbl_count");
     refreshForce();
     return true;
 }
@@ -20,7 +22,7 @@ void GoldButton::refreshForce() {
 }
 
 void GoldButton::refresh() {
-    _scene->getOutletByName<engine::Label>("lbl_count")->setString(std::to_string(_shownGold));
+    if (_count) _count->setString(std::to_string(_shownGold));
 }
 
 void GoldButton::setGold(int gold) {
@@ -35,22 +37,23 @@ void GoldButton::alterGold(int delta) {
 }
 
 void GoldButton::_playCollectEffect() {
-    auto* effect = QCoreLayer::Layer("关卡外_金币栏_金币动画");
+    auto* effect = _icon ? QCoreLayer::Layer("关卡外_金币栏_金币动画") : nullptr;
+    if (!effect) return;
     effect->setPosition(_icon->getAnchorPointInPoints());
     _icon->addChild(effect);
     effect->playAnim("金币_收集反馈", nullptr, true);
 }
 
 engine::Vec2 GoldButton::getGoldIconWorldPos() const {
-    return CoreFunc::getWorldPosition(_icon);
+    return _icon ? CoreFunc::getWorldPosition(_icon) : CoreFunc::getWorldPosition(this);
 }
 
 void GoldButton::onEnter() {
     Node::onEnter();
-    _icon->removeAllChildren();
+    if (_icon) _icon->removeAllChildren();
 }
 
 void GoldButton::onExit() {
     Node::onExit();
-    _icon->removeAllChildren();
+    if (_icon) _icon->removeAllChildren();
 }

@@ -2,6 +2,10 @@
 
 #include "bubble_sdk/Utils/ui/QCoreLayer.h"
 
+namespace engine {
+class Label;
+}
+
 /// The gold counter. It shows what its owner tells it, so that coins in flight can count it up.
 class GoldButton : public engine::Node {
 public:
@@ -25,6 +29,8 @@ private:
     void _playCollectEffect();
 
     QCoreLayer* _scene = nullptr;
+    /// Null when the scene lacks it.
     engine::Node* _icon = nullptr;
+    engine::Label* _count = nullptr;
     int _shownGold = 0;
 };

@@ -31,6 +31,7 @@ std::string GuideBubbleNew::_getCfgName(LevelType type) {
 
 bool GuideBubbleNew::existGuideInfo(LevelType type, int level, int& rowId) {
     const ConfigData* table = BsConfigCache::getInstance()->getConfig(_getCfgName(type));
+    if (!table) return false;
     std::vector<int> ids;
     table->getAllIds(ids);
     for (const int id : ids) {

@@ -11,6 +11,12 @@
 
 namespace {
 
+constexpr char kSource[] = "Classes/bubble/HomeUI/bsUnlimitedLivesTips";
+
+void reportBadLabel(std::string_view member) {
+    base::logError("{}: the member '{}' is missing or no label", kSource, member);
+}
+
 std::string twoDigits(int value) {
     char text[16];
     std::snprintf(text, sizeof text, "%02d", std::max(value, 0));
@@ -39,6 +45,10 @@ UnlimitedLivesTips* UnlimitedLivesTips::getInstance() {
 }
 
 void UnlimitedLivesTips::setContent() {
+    // A member that the scene lacks was never offered, so it is told here; ticks pass over it.
+    for (const auto& [member, label] : {std::pair{"lbHour", _hour}, {"lbMinute", _minute}, {"lbSecond", _second}}) {
+        if (!label && !findOutlet(member)) reportBadLabel(member);
+    }
     addTouchListener();
     if (engine::Node* control = findOutlet("controlNode")) CoreFunc::smartScaleHeightNoContentSize(control);
 }
@@ -48,7 +58,7 @@ bool UnlimitedLivesTips::onAssignVUZMemberVariable(engine::Ref* target, const st
                                                                                                            : nullptr;
     if (label && target == this) {
         *label = dynamic_cast<engine::Label*>(node);
-        if (!*label) base::logError("UnlimitedLivesTips: the member '{}' is no label", name);
+        if (!*label) reportBadLabel(name);
     }
     return QCoreLayer::onAssignVUZMemberVariable(target, name, node);
 }

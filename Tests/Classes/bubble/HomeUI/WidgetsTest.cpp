@@ -249,6 +249,29 @@ TEST_F(GiftTrack, ARisingCountSlidesToItsStationAndMarksItsPower) {
     EXPECT_EQ(playing("gift"), "in2");
 }
 
+TEST_F(GiftTrack, TheDescriptionSpeaksThePlayersLanguage) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"en", "Watch ads continuously to get bigger gifts!"},
+        {"zh", "连续观看广告，获得更大的礼物！"},
+        {"ar", "شاهد الإعلانات باستمرار لتحصل على هدايا أكبر!"},
+    };
+    for (const auto& [language, shown] : cases) {
+        SCOPED_TRACE(language);
+        runInChildProcess([&, language = language, shown = shown] {
+            game.emplace(GameOptions{.language = language});
+            game->finishLoading();
+            game->openLevel(2);
+            open(1, 1);
+            game->wait(0.6);  // the entry calls for the move, which writes the description
+            // Arabic is shaped on its way into the label: compare with the translation given to the same label.
+            auto* label = outlet<engine::Label>("lbl_add_desc");
+            const std::string written = label->getString();
+            label->setString(shown);
+            EXPECT_EQ(written, label->getString());
+        });
+    }
+}
+
 TEST_F(GiftTrack, ACountBeyondTheTrackStaysAtItsEnd) {
     launch(1);
     game->openLevel(2);
