@@ -19,9 +19,6 @@ constexpr float kSlideSeconds = 0.5f;
 /// Powers 4 to 6 belong to the counts 3 to 1.
 constexpr int kPowerMask = 7;
 
-/// The count that every panel showed last.
-int openTimes = 0;
-
 int currentCount() {
     return std::max(GamePowerLuckController::getInstance()->getOpenBoxTime(), 0);
 }
@@ -34,12 +31,14 @@ std::string numbered(const char* format, int number) {
 
 }  // namespace
 
+int MLevelLayerVideo::mOpentimes = 0;
+
 int MLevelLayerVideo::getOpenTimes() {
-    return openTimes;
+    return mOpentimes;
 }
 
 void MLevelLayerVideo::setOpenTimes(int times) {
-    openTimes = times;
+    mOpentimes = times;
 }
 
 void MLevelLayerVideo::onNodeLoaded(engine::Node* node, sandove::NodeLoader* loader) {
@@ -49,7 +48,7 @@ void MLevelLayerVideo::onNodeLoaded(engine::Node* node, sandove::NodeLoader* loa
 
 void MLevelLayerVideo::setContent() {
     addTouchListener();
-    openTimes = currentCount();
+    mOpentimes = currentCount();
 }
 
 QCoreLayer* MLevelLayerVideo::_station(int number) const {
@@ -76,7 +75,7 @@ void MLevelLayerVideo::show(BsGameLayer* layer, const std::function<void()>& don
 
 void MLevelLayerVideo::refreshUI() {
     const int count = currentCount();
-    const int reached = std::min(openTimes, kStations - 1);
+    const int reached = std::min(mOpentimes, kStations - 1);
     const bool now = count > kStations || count == reached + 1;
     for (int n = 1; n <= kStations; ++n) {
         QCoreLayer* station = _station(n);
@@ -89,10 +88,10 @@ void MLevelLayerVideo::refreshUI() {
             station->playAnim(numbered("lock_%d", n));
         }
     }
-    if (auto* bar = getOutletByName<engine::ProgressTimer>("progress")) bar->setPercentage((openTimes - 1) * 50.0f);
+    if (auto* bar = getOutletByName<engine::ProgressTimer>("progress")) bar->setPercentage((mOpentimes - 1) * 50.0f);
     if (auto* gift = getOutletByName<QCoreLayer>("gift")) gift->playAnim(numbered("c_normal%d", reached + 1));
     engine::Node* arrow = getOutletByName("arrow");
-    if (QCoreLayer* station = _station(openTimes); arrow && station) arrow->setPosition(station->getPosition());
+    if (QCoreLayer* station = _station(mOpentimes); arrow && station) arrow->setPosition(station->getPosition());
 }
 
 void MLevelLayerVideo::updateProgress(bool afterShow) {
@@ -108,18 +107,18 @@ void MLevelLayerVideo::updateProgress(bool afterShow) {
         description->setLocalizationString(kDescription);
     }
 
-    if ((count == 2 || count == 3) && count != openTimes) {
+    if ((count == 2 || count == 3) && count != mOpentimes) {
         _slideTo(count, afterShow);
     } else if (gift) {
         gift->playAnim(numbered("in%d", count));
     }
-    openTimes = std::min(count, kStations);
+    mOpentimes = std::min(count, kStations);
 }
 
 void MLevelLayerVideo::_slideTo(int count, bool afterShow) {
     auto* bar = getOutletByName<engine::ProgressTimer>("progress");
     engine::Node* arrow = getOutletByName("arrow");
-    QCoreLayer* from = _station(openTimes);
+    QCoreLayer* from = _station(mOpentimes);
     QCoreLayer* to = _station(count);
     if (!bar || !arrow || !from || !to) return;
     const float start = bar->getPercentage() / 100, end = (count - 1) * 0.5f;
@@ -166,5 +165,5 @@ void MLevelLayerVideo::_leave() {
 
 void MLevelLayerVideo::resetVar() {
     QCoreLayer::resetVar();
-    if (currentCount() < openTimes) openTimes = 0;
+    if (currentCount() < mOpentimes) mOpentimes = 0;
 }

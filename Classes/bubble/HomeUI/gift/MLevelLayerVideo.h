@@ -37,6 +37,9 @@ private:
     void _slideTo(int count, bool afterShow);
     QCoreLayer* _station(int number) const;
 
+    /// The count that the track showed last, shared by every panel for the whole run.
+    static int mOpentimes;
+
     std::function<void()> _done;
     bool _leaving = false;
 };

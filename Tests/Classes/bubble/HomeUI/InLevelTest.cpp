@@ -78,6 +78,28 @@ TEST_F(InLevel, RetryThenLeaveOnlyRetries) {
     EXPECT_FALSE(find<LevelFailedUI>());
 }
 
+TEST_F(InLevel, LeavingThroughThePausePanelLosesTheStreakOnlyAfterAShot) {
+    launch(1);
+    MPlayerData* player = MPlayerData::getInstance();
+    const struct {
+        int shots;
+        const char* way;
+        const char* screen;
+        int streakAfter;
+    } cases[] = {{0, "btn_back", "home", 3}, {0, "btn_retry", "level", 3}, {1, "btn_retry", "level", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(&c - cases);
+        player->setWinComboCount(3);
+        game->openLevel(2);
+        if (c.shots) game->runLine("bot " + std::to_string(c.shots));
+        press("btn_pause");
+        press(c.way);
+        game->finishLoading();
+        EXPECT_EQ(game->state()["screen"].asString(), c.screen);
+        EXPECT_EQ(player->getWinComboCount(), c.streakAfter);
+    }
+}
+
 TEST_F(InLevel, TutorialsLeaveWithTheirLevel) {
     launch(1);
     game->openLevel(1);
