@@ -77,10 +77,9 @@ void AddGoldUI::update(float) {
 }
 
 void AddGoldUI::_launch(Node* coin, bool last) {
-    QCoreLayer* spinner = CoinFlight::spinner(coin);
-    if (spinner->getTag() < 1) {
+    if (QCoreLayer* spinner = CoinFlight::spinner(coin); spinner && spinner->getTag() < 1) {
         spinner->playAnim("原地旋转");
-    } else {
+    } else if (spinner) {
         spinner->playAnimInRange("上下旋转_");
     }
     CoinFlight::popIn(coin);

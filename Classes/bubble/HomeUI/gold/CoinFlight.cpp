@@ -14,7 +14,7 @@ void playArrivalSound() {
 }  // namespace
 
 QCoreLayer* CoinFlight::spinner(const Node* coin) {
-    return static_cast<QCoreLayer*>(coin->getChildren().front().get());
+    return coin->getChildren().empty() ? nullptr : dynamic_cast<QCoreLayer*>(coin->getChildren().front().get());
 }
 
 void CoinFlight::popIn(Node* coin) {

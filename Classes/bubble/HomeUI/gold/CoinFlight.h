@@ -5,6 +5,7 @@
 /// The moves of one coin of a burst scene. Its first child is the scene that spins.
 namespace CoinFlight {
 
+/// Null for a coin without that scene.
 QCoreLayer* spinner(const engine::Node* coin);
 /// Grows and fades in from nothing.
 void popIn(engine::Node* coin);

@@ -89,7 +89,7 @@ void GoldCoinBarUI::addGoldAnim(int amount, Vec2 from) {
     coins->callFuncCallback = [coins, shown = std::make_shared<size_t>()](Node*, int) {
         if (*shown >= coins->getChildrenCount()) return;
         Node* coin = coins->getChildren()[(*shown)++];
-        CoinFlight::spinner(coin)->playAnim("fly");
+        if (QCoreLayer* spinner = CoinFlight::spinner(coin)) spinner->playAnim("fly");
         CoinFlight::popIn(coin);
     };
     coins->playAnim(kFlyInTimeline);
