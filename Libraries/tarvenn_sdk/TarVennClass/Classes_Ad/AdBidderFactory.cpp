@@ -1,5 +1,7 @@
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdBidderFactory.h"
 
+#include <fmt/format.h>
+
 #include <array>
 
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdAdapter.h"
@@ -43,7 +45,7 @@ AdType AdBidderFactory::adTypeForPlatform(AdShowType showType, const std::string
         TRASSERT(row.types[showType] != AdType_Unknown, "amazon 没有VIDEO, 请检查配置文件");
         return row.types[showType];
     }
-    TRASSERT(false, "找不到平台: " + platform);
+    TRASSERT(false, fmt::format("找不到平台: {}", platform));
     return AdType_Unknown;
 }
 

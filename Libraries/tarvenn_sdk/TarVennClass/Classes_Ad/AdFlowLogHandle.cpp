@@ -29,7 +29,7 @@ int AdFlowLogHandle::_getAdShowWeight(const std::string& adKey) {
 }
 
 void AdFlowLogHandle::_append(std::string entry) {
-    if (_flowInfos.size() <= kMaxEntries) _flowInfos.push_back(std::move(entry));
+    if (flowInfos.size() <= kMaxEntries) flowInfos.push_back(std::move(entry));
 }
 
 std::string AdFlowLogHandle::_getAdapterShortInfo(const std::string& adKey, AdType adType, int flowState) const {
@@ -65,7 +65,7 @@ std::vector<std::string> AdFlowLogHandle::getAdFlowInfo(bool clear) {
     std::string current;
     bool first = true;
     bool full = false;
-    for (const auto& entry : _flowInfos) {
+    for (const auto& entry : flowInfos) {
         if (current.size() + entry.size() <= kMaxTextLength) {
             if (!first) current += '*';
             current += entry;
@@ -80,7 +80,7 @@ std::vector<std::string> AdFlowLogHandle::getAdFlowInfo(bool clear) {
         first = false;
     }
     if (!full && !current.empty() && texts.size() < kMaxTexts) texts.push_back(std::move(current));
-    if (clear) _flowInfos.clear();
+    if (clear) flowInfos.clear();
     return texts;
 }
 
@@ -92,13 +92,13 @@ void AdFlowLogHandle::getAdFlowInfo(Properties& properties, int maxCount, bool c
 }
 
 void AdFlowLogHandle::addAdPoolRequestStrategy(const std::string& poolName, RequestInfo& info) {
-    if (_isRequest) _poolRequestStrategies[poolName] = std::move(info);
+    if (_isRequest) poolRequestStrategies[poolName] = std::move(info);
 }
 
 AdFlowLogHandle::TextMap AdFlowLogHandle::getAdRequestInfos() const {
     TextMap infos;
     int number = 1;
-    for (const auto& [pool, info] : _poolRequestStrategies) {
+    for (const auto& [pool, info] : poolRequestStrategies) {
         infos[fmt::format("info_channel_{}", number)] = pool + ";" + info.formatInfo2String();
         infos[fmt::format("info_feature_{}", number)] = pool + ";" + vector2String(info.features);
         ++number;
@@ -107,8 +107,8 @@ AdFlowLogHandle::TextMap AdFlowLogHandle::getAdRequestInfos() const {
 }
 
 RequestInfo AdFlowLogHandle::getAdPlatformRequestInfo(const std::string& poolName) const {
-    const auto found = _poolRequestStrategies.find(poolName);
-    return found == _poolRequestStrategies.end() ? RequestInfo{} : found->second;
+    const auto found = poolRequestStrategies.find(poolName);
+    return found == poolRequestStrategies.end() ? RequestInfo{} : found->second;
 }
 
 void AdFlowLogHandle::_addTime(TextMap& times, const std::string& platform, const std::string& adKey, int seconds,
@@ -120,22 +120,22 @@ void AdFlowLogHandle::_addTime(TextMap& times, const std::string& platform, cons
 
 void AdFlowLogHandle::addPoolRequestTime(const std::string& platform, const std::string& adKey, int seconds,
                                          bool success) {
-    _addTime(_poolRequestTimes, platform, adKey, seconds, success);
+    _addTime(poolRequestTimes, platform, adKey, seconds, success);
 }
 
 void AdFlowLogHandle::addRequestPriceRequestTime(const std::string& platform, const std::string& adKey, int seconds,
                                                  bool success) {
-    _addTime(_priceRequestTimes, platform, adKey, seconds, success);
+    _addTime(priceRequestTimes, platform, adKey, seconds, success);
 }
 
 AdFlowLogHandle::TextMap AdFlowLogHandle::getPoolRequestTimeInfo() {
-    _poolRequestTimes["type"] = "pool";
-    return std::exchange(_poolRequestTimes, {});
+    poolRequestTimes["type"] = "pool";
+    return std::exchange(poolRequestTimes, {});
 }
 
 AdFlowLogHandle::TextMap AdFlowLogHandle::getRequestPriceRequestTimeInfo() {
-    _priceRequestTimes["type"] = "bid_request";
-    return std::exchange(_priceRequestTimes, {});
+    priceRequestTimes["type"] = "bid_request";
+    return std::exchange(priceRequestTimes, {});
 }
 
 }  // namespace ad

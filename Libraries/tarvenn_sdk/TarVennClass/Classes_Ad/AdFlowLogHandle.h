@@ -70,8 +70,8 @@ public:
     std::vector<std::string> getAdFlowInfo(bool clear);
     /// Sets "flow_0", "flow_1"... to the joined texts, at most `maxCount` of them.
     void getAdFlowInfo(Properties& properties, int maxCount, bool clear);
-    void clearInfo() { _flowInfos.clear(); }
-    size_t getFlowInfoCount() const { return _flowInfos.size(); }
+    void clearInfo() { flowInfos.clear(); }
+    size_t getFlowInfoCount() const { return flowInfos.size(); }
 
     /// Replaces the pool's record; `info` is moved from.
     void addAdPoolRequestStrategy(const std::string& poolName, RequestInfo& info);
@@ -94,10 +94,10 @@ private:
     static bool _isLog;
     static bool _isRequest;
 
-    std::vector<std::string> _flowInfos;
-    std::map<std::string, RequestInfo> _poolRequestStrategies;
-    TextMap _poolRequestTimes;
-    TextMap _priceRequestTimes;
+    std::vector<std::string> flowInfos;
+    std::map<std::string, RequestInfo> poolRequestStrategies;
+    TextMap poolRequestTimes;
+    TextMap priceRequestTimes;
 };
 
 }  // namespace ad

@@ -146,12 +146,12 @@ bool AdUtilsReader::readPageInfo(const Pools& pools, const Bidders& bidders, Pag
             const auto pool = pools.find(name);
             const auto platform = bidders.find(name);
             TRASSERT(pool != pools.end() || platform != bidders.end(), "无对应池");
-            if (pool != pools.end() && !source.pools.contains(name)) {
-                source.pools[name] = pool->second.get();
+            if (pool != pools.end() && !source.pagePools.contains(name)) {
+                source.pagePools[name] = pool->second.get();
                 source.poolOrder.push_back(name);
             }
             if (platform != bidders.end()) {
-                for (const auto& bidder : platform->second) source.bidders.push_back(bidder.get());
+                for (const auto& bidder : platform->second) source.pageBidders.push_back(bidder.get());
             }
         }
         const base::Json& ctrl = source.ctrl;

@@ -29,8 +29,8 @@ public:
         std::string name;
         base::Json ctrl;
         std::vector<std::string> poolOrder;
-        std::map<std::string, AdPool*> pools;
-        std::vector<AdBidder*> bidders;
+        std::map<std::string, AdPool*> pagePools;
+        std::vector<AdBidder*> pageBidders;
     };
     using Pages = std::map<std::string, PageSource>;
 

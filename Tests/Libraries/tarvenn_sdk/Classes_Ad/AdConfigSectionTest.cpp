@@ -133,20 +133,20 @@ TEST_F(AdSectionReader, PagesTakeTheirPoolsAndBiddersInTheirOwnOrder) {
     EXPECT_EQ(keysOf(r.pages), (Strings{"I-LevelFinish", "I-OnResume"})) << "a page without pools is left out";
     const auto& finish = r.pages.at("I-LevelFinish");
     EXPECT_EQ(finish.poolOrder, (Strings{"admob", "pangle"})) << "no house pool while house interstitials are off";
-    ASSERT_EQ(finish.bidders.size(), 2u) << "pangle is a pool and a bidder platform";
+    ASSERT_EQ(finish.pageBidders.size(), 2u) << "pangle is a pool and a bidder platform";
     EXPECT_EQ(finish.ctrl["msg"].asInt(), 30);
     const auto& resume = r.pages.at("I-OnResume");
     EXPECT_EQ(resume.poolOrder, (Strings{"ironsource", "a", "b"}));
-    ASSERT_EQ(resume.bidders.size(), 2u) << "ironsource is a pool and a bidder platform too";
-    EXPECT_EQ(resume.bidders[0]->adapter->adId, "int-isb");
-    EXPECT_EQ(resume.bidders[1]->adapter->adId, "int-amz");
+    ASSERT_EQ(resume.pageBidders.size(), 2u) << "ironsource is a pool and a bidder platform too";
+    EXPECT_EQ(resume.pageBidders[0]->adapter->adId, "int-isb");
+    EXPECT_EQ(resume.pageBidders[1]->adapter->adId, "int-amz");
     EXPECT_EQ(r.lowest, 5);
 
     EXPECT_EQ(read(VIDEO, section("videos")).lowest, 0) << "a page without a level";
     const Read banner = read(BANNER, section("banners"));
     EXPECT_EQ(banner.lowest, 3);
-    ASSERT_EQ(banner.pages.at("banner").bidders.size(), 1u);
-    EXPECT_TRUE(banner.pages.at("banner").bidders[0]->onlyWithinLevel) << "Meta banners do not refresh by default";
+    ASSERT_EQ(banner.pages.at("banner").pageBidders.size(), 1u);
+    EXPECT_TRUE(banner.pages.at("banner").pageBidders[0]->onlyWithinLevel) << "Meta banners do not refresh by default";
 }
 
 TEST_F(AdSectionReader, IronSourceIsLeftOutWhileAnotherAppPlaysMusic) {
