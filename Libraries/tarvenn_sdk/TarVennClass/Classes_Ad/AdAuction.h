@@ -7,13 +7,12 @@
 
 #include "engine/core/Ref.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdBiddable.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdBidder.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdCommon.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdPool.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdListeners.h"
 
 namespace ad {
-
-class AdBidder;
-class AdPool;
 
 /// One per show type: after a preload pass or a server-bid reply it ranks the units that have an ad or a price,
 /// decides the winner, tells the bidders whether they won or lost and at what price, has a winning bidder load its

@@ -6,13 +6,11 @@
 
 #include "base/Json.h"
 #include "engine/core/Ref.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdBidder.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdCommon.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdPool.h"
 
 namespace ad {
-
-class AdBidder;
-class AdPool;
-class AdPoolItem;
 
 /// Reads one show type's section of the ad configuration ("banners", "interstitials" or "videos") into its pools,
 /// pool items, bidders and pages, creating every adapter and bidder on the way. A front end makes one for its `init`.

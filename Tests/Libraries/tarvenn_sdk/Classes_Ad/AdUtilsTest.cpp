@@ -1,10 +1,12 @@
 #include "Libraries/tarvenn_sdk/Classes_Ad/AdConfigFixture.h"
 #include "Libraries/tarvenn_sdk/SdkFixture.h"
+#include "base/Files.h"
 #include "engine/core/UserDefault.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdConditionGameResume.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdConfig.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdGlobalData.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtils.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtilsReader.h"
 #include "tarvenn_sdk/TarVennClass/platform/TarvennPlatform.h"
 
 namespace {
@@ -83,6 +85,40 @@ TEST_F(AdFacade, ReadsTheTopOfTheConfigurationAndStopsAtItsFirstFault) {
     EXPECT_EQ(ads->getRequestTimeOut(), 45);
     EXPECT_EQ(ads->getAdPreloaderType(), AdUtils::kPreloadSerial);
     EXPECT_EQ(AdConfig::_facebookAppId, "meta-app");
+}
+
+/// The example of the SDK guide, which must stay a working ad file.
+std::string guideExample() {
+    const std::string guide = base::readFile(support::sourceFolder() / "Docs" / "sdk.md").value_or("");
+    const std::string start = "<!-- ad.json example -->\n```json\n";
+    const size_t begin = guide.find(start);
+    if (begin == std::string::npos) return {};
+    const size_t from = begin + start.size();
+    return guide.substr(from, guide.find("\n```", from) - from);
+}
+
+TEST_F(AdFacade, TheGuidesExampleStartsTheAdSystem) {
+    const std::string example = guideExample();
+    ASSERT_FALSE(example.empty());
+    support::writeAsset("ad.json", example);
+    ads->initWithGDPRSkip(true);
+    EXPECT_TRUE(ads->isInitialised());
+    EXPECT_TRUE(assertions().empty());
+    EXPECT_EQ(ads->getShowGap(), 30);
+    EXPECT_EQ(AdConfig::_facebookAppId, "example-meta-app");
+
+    AdUtilsReader::Items items;
+    AdUtilsReader::Pools pools;
+    AdUtilsReader::Bidders bidders;
+    AdUtilsReader::Pages pages;
+    int lowest = 2147483647;
+    AdUtilsReader reader(INTERSTITIAL, base::Json::parse(example)["ad"]["interstitials"].asObject());
+    ASSERT_TRUE(reader.readPoolInfo(items, pools));
+    reader.readBiddersInfo(bidders);
+    ASSERT_TRUE(reader.readPageInfo(pools, bidders, pages, lowest));
+    EXPECT_EQ(pages.size(), 2u);
+    EXPECT_EQ(lowest, 3);
+    EXPECT_EQ(items.size(), 2u);
 }
 
 TEST_F(AdFacade, StartsOnlyAfterConsentAndOnce) {
