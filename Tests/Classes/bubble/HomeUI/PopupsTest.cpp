@@ -80,16 +80,26 @@ TEST_F(Popups, OnlyAFirstPassOfEveryFourteenthLevelAsksForARating) {
     for (const auto& c : cases) {
         SCOPED_TRACE(&c - cases);
         GameWinUI::getInstance()->show(0, 0, -1, 0, 30);
-        EXPECT_TRUE(isShown("nd_gold"));
+        EXPECT_TRUE(isShown("nd_gold") && !isShown("nd_next"));
+        EXPECT_EQ(textOf("lbl_gold_reward"), "30");
         GameWinUI::getInstance()->show(c.level, 0, 5, c.firstPass, 0);
         game->wait(0.5);
-        EXPECT_FALSE(isShown("nd_gold"));
+        EXPECT_TRUE(!isShown("nd_gold") && isShown("nd_next"));
         press("btnPlay");
         ASSERT_EQ(find<EvaluateUI>() != nullptr, c.asks);
         if (c.asks) press("btnClose");
         EXPECT_FALSE(find<GameWinUI>());
         game->finishLoading();
     }
+}
+
+TEST_F(Popups, TheFailedPopupNamesItsLevelAndDressesByDifficulty) {
+    launch(1);
+    auto* popup = LevelFailedUI::create(0);
+    popup->show(nullptr);
+    for (const char* label : {"lbLevel", "lbLevel1", "lbLevel2"}) EXPECT_EQ(textOf(label), "Level 1") << label;
+    EXPECT_EQ(popup->getSceneLayer()->getRunningSequenceName(),
+              LevelLook::timeline(MMapData::getInstance()->getLevelOfDiffculty(0), "进入"));
 }
 
 TEST_F(Popups, StarsChooseBetweenRatingAndWriting) {
