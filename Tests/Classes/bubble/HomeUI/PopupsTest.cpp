@@ -102,6 +102,25 @@ TEST_F(Popups, TheFailedPopupNamesItsLevelAndDressesByDifficulty) {
               LevelLook::timeline(MMapData::getInstance()->getLevelOfDiffculty(0), "进入"));
 }
 
+// No level of the campaign is hard yet, so these looks are seen nowhere else.
+TEST_F(Popups, EveryDifficultyHasItsLooks) {
+    launch(1);
+    const engine::RefPtr start = QCoreLayer::Layer("关卡外_开始界面_普通");
+    const engine::RefPtr failed = QCoreLayer::Layer("关卡内_失败界面");
+    const engine::RefPtr node = QCoreLayer::Layer("地图_关卡点");
+    for (int difficulty : {LevelLook::kNormal, LevelLook::kHard, LevelLook::kSuperHard}) {
+        for (const QCoreLayer* popup : {start.get(), failed.get()}) {
+            for (const char* timeline : {"进入", "退出"}) {
+                const std::string name = LevelLook::timeline(difficulty, timeline);
+                EXPECT_TRUE(popup->getSceneSequenceByName(name)) << popup->getLayerName() << " " << name;
+            }
+        }
+        for (const char* state : {"未解锁", "完成常态", "解锁循环"}) {
+            EXPECT_TRUE(node->getSceneSequenceByName(LevelLook::timeline(difficulty, state))) << difficulty << state;
+        }
+    }
+}
+
 TEST_F(Popups, StarsChooseBetweenRatingAndWriting) {
     launch(1);
     int closes = 0;
