@@ -41,6 +41,26 @@ TEST(GTDataDay, ReadsItsTextFormAndPassesOverWhatIsBroken) {
     }
 }
 
+TEST(GTDataUser, WritesItsDaysAgainOnlyWhenTheyChangeAndAlwaysInKeyOrder) {
+    GTDataUser user;
+    for (const int day : {0, 2, 10, 11, 100, 729}) {
+        user.days[day].isActive = true;
+        user.days[day].gameTime = day + 1;
+    }
+    const std::string first = user.toJsonString();
+    EXPECT_EQ(first, Json::parse(first).dump()) << "the text is what a JSON writer gives, keys in byte order";
+    EXPECT_EQ(GTDataDay::create(Json::parse(first)["100"].asString()).gameTime, 101);
+
+    user.days[100].gameTime = 7;
+    EXPECT_EQ(user.toJsonString(), first) << "a change that nobody reported is not written";
+    user.dayChanged(100);
+    user.days[5].isActive = true;
+    const Json second = Json::parse(user.toJsonString());
+    EXPECT_EQ(GTDataDay::create(second["100"].asString()).gameTime, 7);
+    EXPECT_TRUE(second.has("5"));
+    EXPECT_EQ(user.toJsonString(), second.dump());
+}
+
 class UserStatistics : public SdkFixture {
 protected:
     UserStatistics() { configure("[is_test_open]\nlog_custom_for_gt_use_count=false\n[services]\nanalysis=" + server.url()); }

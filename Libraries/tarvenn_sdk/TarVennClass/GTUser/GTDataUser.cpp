@@ -64,6 +64,7 @@ void GTDataUser::loadAllLocalData() {
     randomUUID = TarvennFile::getInstance()->getRandomUUID();
 
     days.clear();
+    _dayMembers.clear();
     for (int day = 0; day < kDayCount; ++day) {
         const std::string& text = stored[std::to_string(day)].asString();
         if (!text.empty()) days[day] = GTDataDay::create(text);
@@ -95,8 +96,20 @@ std::string GTDataUser::toJsonString() {
     for (const auto& [key, member] : kStoredInts) stored[key] = this->*member;
     for (int position = 1; position <= kCustomIntCount; ++position)
         stored[customIntKey(position)] = customInt(position);
-    for (const auto& [index, day] : days) stored[std::to_string(index)] = day.toJsonString();
-    return Json(std::move(stored)).dump();
+    const std::string others = Json(std::move(stored)).dump();
+
+    // The days' keys are digits, which sort before every other key, so the days lead the object. Each day keeps its
+    // written member until it changes: two years of them are slow to write again at every save.
+    for (const auto& [index, day] : days) {
+        std::string key = std::to_string(index);
+        if (!_dayMembers.contains(key)) {
+            std::string member = Json(key).dump() + ":" + Json(day.toJsonString()).dump();
+            _dayMembers.emplace(std::move(key), std::move(member));
+        }
+    }
+    std::string text = "{";
+    for (const auto& [key, member] : _dayMembers) text += member + ",";
+    return text + others.substr(1);
 }
 
 std::string GTDataUser::getPropsString() const {

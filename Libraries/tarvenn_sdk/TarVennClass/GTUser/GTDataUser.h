@@ -59,8 +59,14 @@ struct GTDataUser {
     std::map<int, int> customIntDic;
     std::string dbgInfo;
     std::map<int, GTDataDay> days;
+    /// Whoever changes a day says so, so that the next save writes it again; the others keep their text.
+    void dayChanged(int day) { _dayMembers.erase(std::to_string(day)); }
     /// For each day, how many later days' first accepted upload held it.
     std::array<int, kDayCount> submitCounts{};
+
+private:
+    /// Each day's member of the stored object as last written, by its key.
+    std::map<std::string, std::string> _dayMembers;
 };
 
 }  // namespace gtuser2

@@ -115,7 +115,10 @@ private:
     bool _loadCurrentDayIndex();
     /// The same, and marks the day as active.
     bool _beginRecording();
-    GTDataDay& _today() { return _userData.days[_todayIndex]; }
+    GTDataDay& _today() {
+        _userData.dayChanged(_todayIndex);
+        return _userData.days[_todayIndex];
+    }
     const GTDataDay& _dayOrEmpty(int day) const;
     void _saveToFile();
 

@@ -47,6 +47,11 @@ void TarvennAdStatistics::_init() {
     if (!db().tableIsExist(kTable)) db().createTable(kCreate, kTable);
     if (!db().indexIsExist("ad_show_time_stamp")) db().createIndex("ad_show_time_stamp", kTable, "time_stamp");
     if (!db().indexIsExist("ad_show_type")) db().createIndex("ad_show_type", kTable, "type");
+    // The questions take the latest or first displays of one type; with two years of displays they would otherwise
+    // sort every display of the type.
+    if (!db().indexIsExist("ad_show_type_time_stamp")) {
+        db().createIndex("ad_show_type_time_stamp", kTable, "type, time_stamp");
+    }
 }
 
 TarvennAdStatistics::Statement TarvennAdStatistics::_makeInsertAdShowSqlString(const std::optional<AdUnit>& unit,
@@ -143,11 +148,18 @@ float TarvennAdStatistics::getAvgPriceOfAdShowAfterRegister(ad::AdShowType type,
 }
 
 float TarvennAdStatistics::getAvgPriceOfAdShowAfterRegisterInDays(ad::AdShowType type, int perDay, int days) const {
+    // The first days are found by jumping through the index from one day's first display to the next day's, and only
+    // their displays are ranked, where grouping every display of the type by its day would take long. A negative
+    // count of days has no limit.
     return _queryWorth(
-        "with inter as (select time_stamp / 86400 as day, t.* from ad_show t where type = ?), first_days as (select day "
-        "from inter group by day order by day asc limit ?), day_rank_ads as (select row_number() over (PARTITION by "
-        "day order by time_stamp asc) as rank, inter.* from inter where day in (select day from first_days)), "
-        "first_ads as (select * from day_rank_ads where rank <= ?) select avg(worth) from first_ads;",
+        "WITH RECURSIVE shown(day, n) AS (SELECT MIN(time_stamp) / 86400, 1 FROM ad_show WHERE type = ?1 "
+        "UNION ALL SELECT (SELECT MIN(time_stamp) FROM ad_show WHERE type = ?1 AND time_stamp >= (shown.day + 1) * "
+        "86400) / 86400, n + 1 FROM shown WHERE shown.day IS NOT NULL AND (?2 < 0 OR n < ?2)), "
+        "first_days AS (SELECT day FROM shown WHERE day IS NOT NULL AND (?2 < 0 OR n <= ?2)), "
+        "day_rank_ads AS (SELECT row_number() OVER (PARTITION BY time_stamp / 86400 ORDER BY time_stamp ASC) AS rank, "
+        "worth FROM ad_show WHERE type = ?1 AND time_stamp >= (SELECT MIN(day) FROM first_days) * 86400 AND "
+        "time_stamp < (SELECT MAX(day) + 1 FROM first_days) * 86400 AND time_stamp / 86400 IN (SELECT day FROM "
+        "first_days)) SELECT AVG(worth) FROM day_rank_ads WHERE rank <= ?3;",
         {int64_t{type}, int64_t{days}, int64_t{perDay}});
 }
 
@@ -186,7 +198,16 @@ int TarvennAdStatistics::queryAdShowCount(ad::AdShowType type) {
 }
 
 int TarvennAdStatistics::queryAdShowDays() {
-    return _queryCount("SELECT DISTINCT date(time_stamp, 'unixepoch', 'localtime') FROM ad_show", {});
+    // The distinct local dates, counted by jumping through the time index from each date to the first display at or
+    // after the next local midnight: one seek a date, where converting every row's time would take long.
+    int count = 0;
+    const int code = db().getDataInfo(
+        "WITH RECURSIVE shown(t) AS (SELECT MIN(time_stamp) FROM ad_show UNION ALL "
+        "SELECT (SELECT MIN(time_stamp) FROM ad_show WHERE time_stamp >= CAST(strftime('%s', date(shown.t, "
+        "'unixepoch', 'localtime', '+1 day'), 'utc') AS INTEGER)) FROM shown WHERE shown.t IS NOT NULL) "
+        "SELECT COUNT(t) FROM shown;",
+        [&](auto columns, auto) { count = columns[0] ? std::atoi(columns[0]) : 0; });
+    return code == 0 ? count : -1;
 }
 
 int TarvennAdStatistics::queryAdShowCountInDay(ad::AdShowType type) {

@@ -1,3 +1,6 @@
+#include <cstdlib>
+#include <ctime>
+
 #include <fmt/format.h>
 
 #include "../SdkFixture.h"
@@ -69,6 +72,45 @@ TEST_F(AdShowHistory, TheQueriesAnswerFromTheDisplaysOfTheirType) {
     EXPECT_EQ(history().queryAdShowCountInDay(VIDEO), 1) << "today is the UTC day";
     EXPECT_EQ(history().queryInterVideoShowCount(t0, t0 + 30), 5);
     EXPECT_EQ(history().queryAdShowDays(), 3);
+}
+
+TEST_F(AdShowHistory, TheFirstDaysAverageIsThatOfRankingEveryDisplayByDay) {
+    // Displays on scattered days, a few in the same second, of two types.
+    for (int i = 0; i < 400; ++i) shown(kNoon + (i * 7919L) % (40 * kDay) - 3 * (i % 5), i % 3 ? INTERSTITIAL : VIDEO, i % 13 * 0.5);
+    const char* plain =
+        "with inter as (select time_stamp / 86400 as day, t.* from ad_show t where type = ?), first_days as (select day "
+        "from inter group by day order by day asc limit ?), day_rank_ads as (select row_number() over (PARTITION by "
+        "day order by time_stamp asc) as rank, inter.* from inter where day in (select day from first_days)), "
+        "first_ads as (select * from day_rank_ads where rank <= ?) select avg(worth) from first_ads;";
+    const struct { int perDay, days; } cases[] = {{1, 1}, {1, 7}, {3, 5}, {2, -1}, {-1, 3}, {1, 0}, {0, 4}, {50, 100}};
+    for (const auto& c : cases) {
+        for (const ad::AdShowType type : {INTERSTITIAL, VIDEO, BANNER}) {
+            const float expected = SQLiteManager::getInstance()->getOneLineOneFloat(
+                plain, {int64_t{type}, int64_t{c.days}, int64_t{c.perDay}});
+            EXPECT_FLOAT_EQ(history().getAvgPriceOfAdShowAfterRegisterInDays(type, c.perDay, c.days), expected)
+                << c.perDay << " a day, " << c.days << " days, type " << type;
+        }
+    }
+}
+
+TEST_F(AdShowHistory, DaysAreLocalDatesInAnyTimeZone) {
+    // Pacific/Apia skipped a whole date in 2011; the others change their offsets over the year.
+    for (const char* zone : {"America/New_York", "Australia/Lord_Howe", "Asia/Kolkata", "Pacific/Apia"}) {
+        support::runInChildProcess([&] {
+            setenv("TZ", zone, 1);
+            tzset();
+            ASSERT_NE(base::WallClock::local(0).tm_hour, 0) << "the zone is in force";
+            // Every 5 hours and 17 minutes through two years, across changes of offset and date lines.
+            for (long time = 1293840000; time < 1293840000 + 2 * 365 * kDay; time += 5 * 3600 + 17 * 60) {
+                shown(time, VIDEO, 1);
+            }
+            const int expected = SQLiteManager::getInstance()->getOneLineOneInt(
+                "SELECT COUNT(DISTINCT date(time_stamp, 'unixepoch', 'localtime')) FROM ad_show;");
+            EXPECT_GT(expected, 700);
+            EXPECT_EQ(history().queryAdShowDays(), expected) << zone;
+            std::_Exit(testing::Test::HasFailure());
+        });
+    }
 }
 
 TEST_F(AdShowHistory, AnAdIdUnknownToTheConfigurationStoresNothing) {
