@@ -149,10 +149,12 @@ TEST_F(AdReports, APlacementReportsItsDisplaysAndADayUntilTheGatewaySaysOne) {
     server.reply("/other/www/wwwroot/testAdPosDay.php", {.body = "1"});
     history().sendAdPositionShow("level");
     ASSERT_TRUE(support::waitUntil([&] { return TarvennFile::getInstance()->getLastSendAdShowDay() == 2; }));
-    EXPECT_EQ(targets("/other/www/wwwroot/testAdPos.php"),
-              (std::vector<std::string>{"/other/www/wwwroot/testAdPos.php?packname=" + package + "&pos=home_1",
-                                        "/other/www/wwwroot/testAdPos.php?packname=" + package + "&pos=home_2",
-                                        "/other/www/wwwroot/testAdPos.php?packname=" + package + "&pos=level_1"}));
+    ASSERT_TRUE(support::waitUntil([&] { return targets("/other/www/wwwroot/testAdPos.php").size() == 3; }));
+    // The requests go at once, so they may arrive in any order.
+    EXPECT_THAT(targets("/other/www/wwwroot/testAdPos.php"),
+                testing::UnorderedElementsAre("/other/www/wwwroot/testAdPos.php?packname=" + package + "&pos=home_1",
+                                              "/other/www/wwwroot/testAdPos.php?packname=" + package + "&pos=home_2",
+                                              "/other/www/wwwroot/testAdPos.php?packname=" + package + "&pos=level_1"));
     const std::string day = "/other/www/wwwroot/testAdPosDay.php?packname=" + package + "&times=1&spareDay=1";
     EXPECT_EQ(targets("/other/www/wwwroot/testAdPosDay.php"), (std::vector<std::string>{day, day}));
 }
