@@ -120,6 +120,26 @@ TEST_F(HomeScreen, TheClassicUnlockTakesLongerWhenTheAvatarMoves) {
     EXPECT_EQ(map().unlockToLevel(5, true), 0);
 }
 
+TEST_F(HomeScreen, ANewBlockPartsTheCloudsAndRevealsItsLevelsOneByOne) {
+    launch(19);
+    const float parting = engine::RefPtr(QCoreLayer::Layer("地图_遮罩_云层"))->getAnimTime("散开");
+    ASSERT_GT(parting, 0);
+    // The lead-in, the clouds, a pause, the stars and the jump.
+    EXPECT_NEAR(map().unlockToLevel(20, false), 0.6 + parting + 0.3 + 1.0 + 0.35, 1e-4);
+    EXPECT_FALSE(nodeOf(20)->isVisible());
+    // Each reveal takes 0.35 s, and the next one starts 0.1 s after it.
+    const double firstShown = 0.6 + parting + 0.35;
+    game->wait(firstShown + 0.05);
+    EXPECT_TRUE(nodeOf(20)->isVisible());
+    EXPECT_FALSE(nodeOf(21)->isVisible());
+    game->wait(0.1);
+    EXPECT_TRUE(nodeOf(21)->isVisible());
+    EXPECT_FALSE(nodeOf(22)->isVisible());
+    game->wait(3);
+    EXPECT_TRUE(isCurrent(20));
+    EXPECT_NEAR(avatarDistanceTo(20), 0, 0.1);
+}
+
 TEST_F(HomeScreen, ACellShowsPassedCurrentLockedAndHiddenLevels) {
     launch(1);
     for (int level = 20; level < 25; ++level) pass(level);
