@@ -14,24 +14,41 @@ TEST_F(Gold, CoinsOfEveryBurstAddUpToTheTotal) {
     const std::pair<int, const char*> cases[] = {
         {0, "通用_金币收集_9"},     {1, "通用_金币收集_1"},       {9, "通用_金币收集_9"},
         {10, "通用_金币收集_20"},   {99, "通用_金币收集_500"},    {100, "通用_金币收集_15"},
-        {999, "ui_jinbishouji500"}, {1000, "通用_金币收集_1000"}, {2000, "通用_金币收集_2000"},
+        {999, "ui_jinbishouji500"}, {1000, "通用_金币收集_1000"}, {2000, "通用_金币收集_2000"}, {5, "通用_金币收集_9"},
+        {50, "通用_金币收集_500"},
     };
     for (const auto& [total, scene] : cases) {
         SCOPED_TRACE(total);
         auto* burst = AddGoldUI::create(total);
         Game::scene().addChild(burst);
-        EXPECT_EQ(findAll<QCoreLayer>(burst).front()->getLayerName(), scene);
-        int sum = 0, ends = 0;
-        burst->show({320, 500}, {60, 1000}, [&](int amount, bool last) { sum += amount, ends += last; });
+        const QCoreLayer* coins = findAll<QCoreLayer>(burst).front();
+        EXPECT_EQ(coins->getLayerName(), scene);
+        const int count = static_cast<int>(coins->getChildrenCount());
+        // Every coin brings an equal share, rounded down; the last also brings what is left.
+        std::vector<std::pair<int, bool>> reports;
+        burst->show({320, 500}, {60, 1000}, [&](int amount, bool last) { reports.emplace_back(amount, last); });
         game->wait(4);
-        EXPECT_EQ(sum, total);
-        EXPECT_EQ(ends, 1);
+        std::vector<std::pair<int, bool>> expected(count, {total / count, false});
+        expected.emplace_back(total - count * (total / count), true);
+        EXPECT_EQ(reports, expected);
         EXPECT_FALSE(find<AddGoldUI>());
     }
 }
 
 TEST_F(Gold, ABurstNeverLeavesTheScreenLocked) {
     launch(1);
+    // While the coins fly no touch gets through; the first one after the last has landed does.
+    auto* flying = AddGoldUI::create(30);
+    Game::scene().addChild(flying);
+    flying->show({320, 500}, {60, 1000}, {});
+    press("btn_play", 0.1);
+    EXPECT_FALSE(find<MLevelUI>());
+    game->wait(4);
+    ASSERT_FALSE(find<AddGoldUI>());
+    press("btn_play");
+    ASSERT_TRUE(find<MLevelUI>());
+    press("btnClose");
+
     for (const bool withoutCoins : {false, true}) {
         auto* burst = AddGoldUI::create(30);
         Game::scene().addChild(burst);
