@@ -29,13 +29,14 @@ const bench::Figure ranking("ranking 6 pools of 30 ready units and 10 priced bid
         for (int u = 0; u < kUnitsPerPool; ++u) {
             const std::string id = name + "_unit" + std::to_string(u);
             pool->adKeys.push_back(id);
-            ad::AdAdapterFactory::getInstance()->getOrCreateAdapter(ad::INTERSTITIAL, id, "admob")->sdkCallbackOnAdLoaded();
+            auto* adapter = ad::AdAdapterFactory::getInstance()->getOrCreateAdapter(ad::INTERSTITIAL, id, "admob");
+            adapter->sdkCallbackOnAdLoaded();
         }
     }
     std::vector<ad::AdBidder*> bidders;
     for (int b = 0; b < kBidders; ++b) {
-        ad::AdBidder* bidder =
-            ad::AdBidderFactory::getInstance()->getOrCreateAdapter(ad::INTERSTITIAL, "pangle", "bid" + std::to_string(b));
+        const std::string id = "bid" + std::to_string(b);
+        ad::AdBidder* bidder = ad::AdBidderFactory::getInstance()->getOrCreateAdapter(ad::INTERSTITIAL, "pangle", id);
         bidder->requestPrice(nullptr);
         bidder->nativeCallbackOnPriceReady(0.5f + 0.1f * static_cast<float>(b));
         bidders.push_back(bidder);

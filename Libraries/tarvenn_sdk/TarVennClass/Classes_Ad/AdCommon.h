@@ -6,6 +6,8 @@
 
 namespace ad {
 
+// The words every part of the ad layer speaks: how an ad is shown, and what kind of network and unit an ad type is.
+
 /// How an ad is shown; stored and passed as an int.
 enum AdShowType : int {
     BANNER = 0,

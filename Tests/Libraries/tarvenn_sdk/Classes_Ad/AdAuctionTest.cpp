@@ -54,9 +54,11 @@ protected:
     /// One always-active rule group with a floor for every interstitial.
     static void floor(float bound) {
         support::writeAsset("ad_rule.json",
-                            fmt::format(R"({{"version": "1", "global_config": {{}}, "groups": [{{"name": "g",
-                                "ruleSets": ["r"]}}], "ruleSet": {{"r": {{"BoundPrice": [{{"type": "ActiveDayFix",
-                                "target": {{"adShowType": "INTERSTITIAL"}}, "value": [{{"activeDay": 0, "bound": {}}}]}}]}}}}}})",
+                            fmt::format(R"({{"version": "1", "global_config": {{}},
+                                "groups": [{{"name": "g", "ruleSets": ["r"]}}],
+                                "ruleSet": {{"r": {{"BoundPrice": [{{"type": "ActiveDayFix",
+                                    "target": {{"adShowType": "INTERSTITIAL"}},
+                                    "value": [{{"activeDay": 0, "bound": {}}}]}}]}}}}}})",
                                         bound));
         AdRule::getInstance()->init();
     }

@@ -48,7 +48,13 @@ protected:
 };
 
 TEST_F(AdBidderTest, APriceAnswerDecidesItsStateOnce) {
-    const struct { const char* name; float price; int state; float converted; float last; const char* flows; } cases[] = {
+    const struct {
+        const char* name;
+        float price;
+        int state;
+        float converted, last;
+        const char* flows;
+    } cases[] = {
         {"a bid", 1.5f, PRICE_READY, 1.5f, 1.5f, "1_114_-1*2_114_-1"},
         {"nothing", 0, REQUEST_PRICE_ERROR, 0, 0, "1_114_-1*3_114_-1"},
         {"negative", -1, REQUEST_PRICE_ERROR, 0, -1, "1_114_-1*3_114_-1"},

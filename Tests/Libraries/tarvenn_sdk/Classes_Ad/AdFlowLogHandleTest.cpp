@@ -30,7 +30,9 @@ TEST_F(AdFlowLog, HandlesPerShowTypeAndSwitchedOffByDefault) {
 }
 
 TEST_F(AdFlowLog, JoinsTheTrailIntoAtMostSixShortTexts) {
-    for (int flow : {kFlowLoadStarted, kFlowLoaded, kFlowShown}) log->addAdStateInfo("k", AdType_Interstitial_Admob, flow);
+    for (int flow : {kFlowLoadStarted, kFlowLoaded, kFlowShown}) {
+        log->addAdStateInfo("k", AdType_Interstitial_Admob, flow);
+    }
     // An ad key the value tables do not list has priority -1.
     EXPECT_EQ(log->getAdFlowInfo(true), std::vector<std::string>{"4_100_-1*5_100_-1*12_100_-1"});
 
