@@ -204,6 +204,7 @@ void LevelActionStatistics::_levelStartHandle(int levelType, int levelId) {
 }
 
 void LevelActionStatistics::_levelEndHandle(int /*levelType*/, int levelId, int state) {
+    TRASSERT(_running.endState == LEVEL_STATE_START, "Cant' t end level with not start level");
     // With no attempt running there is no start time, and the row would claim the whole epoch as play time.
     if (_running.endState != LEVEL_STATE_START) return;
     TRASSERT(levelId == _running.levelId, "levelID is not same!");

@@ -115,10 +115,13 @@ void TarvennAdStatistics::sendAdVipUser() {
         kRetries, kRetryDelaySec);
 }
 
+void TarvennAdStatistics::_queryCallBackAvgPrice(std::span<const char* const> columns, float& worth) {
+    worth = !columns.empty() && columns[0] ? std::strtof(columns[0], nullptr) : 0;
+}
+
 float TarvennAdStatistics::_queryWorth(const std::string& sql, const SQLiteManager::Parameters& values) {
     float worth = 0;
-    db().getDataInfo(sql, [&](auto columns, auto) { worth = columns[0] ? std::strtof(columns[0], nullptr) : 0; },
-                     values);
+    db().getDataInfo(sql, [&](auto columns, auto) { _queryCallBackAvgPrice(columns, worth); }, values);
     return worth;
 }
 

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "engine_ext/storage/SQLiteManager.h"
@@ -66,6 +67,8 @@ private:
     /// Empty for an id that the ad configuration lacks.
     Statement _makeInsertAdShowSqlString(const std::optional<AdUnit>& unit, bool bid, float worth) const;
     static float _queryWorth(const std::string& sql, const SQLiteManager::Parameters& values);
+    /// A worth row: its first column as a number, 0 for NULL.
+    static void _queryCallBackAvgPrice(std::span<const char* const> columns, float& worth);
     static int _queryCount(const std::string& sql, const SQLiteManager::Parameters& values);
 
     bool _isPositionReportOn = false;
