@@ -27,7 +27,9 @@ public:
 
     /// Plays `animation` on `node` from the setup pose and records it as a model of bake file key `key`, tracking the
     /// world points of `bones` relative to their place in the first frame. The model is registered with the loader's
-    /// current bake, which must have been started with `key`; null when the node has no such animation.
+    /// current bake, which must have been started with `key`; null when the node has no such animation, or when the
+    /// current bake holds one of that name already (the first stays). The node is the tool's: its tracks are
+    /// cleared first, and its event listener is taken for the run and then cleared.
     static VuzAnimationBakeModel* bakeAnimation(spine::SkeletonAnimation& node, const std::string& key,
                                                 const std::string& animation,
                                                 const std::vector<std::string>& bones = {});
