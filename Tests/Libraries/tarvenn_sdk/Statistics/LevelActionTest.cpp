@@ -141,6 +141,25 @@ TEST_F(LevelActions, AnAttemptWhoseWriteFailedIsWrittenAtTheNextLaunch) {
     }
 }
 
+TEST_F(LevelActions, ACopyWhoseRestoreFailsWaitsForTheNextLaunch) {
+    support::runInChildProcess([] {
+        rows();
+        engine::UserDefault::getInstance()->setStringForKey(
+            kCopyKey, R"([{"start_time":4000,"end_time":4060,"level_type":2,"level_id":40,"end_state":3,"play_time":60}])");
+        std::_Exit(testing::Test::HasFailure());
+    });
+    support::runInChildProcess([] {
+        DatabaseLock lock;
+        history();
+        EXPECT_EQ(base::Json::parse(copy()).asArray().size(), 1u);
+        std::_Exit(testing::Test::HasFailure());
+    });
+    const auto all = rows();
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0], (LevelAction{40, 2, 4000, 4060, LEVEL_STATE_FAIL, 60}));
+    EXPECT_EQ(copy(), "[]");
+}
+
 TEST_F(LevelActions, TheFirstLayoutKeepsItsTenNewestEndedAttempts) {
     auto& db = *SQLiteManager::getInstance();
     db.createTable("CREATE TABLE level_action (start_time INTEGER PRIMARY KEY, end_time INTEGER NOT NULL, "
