@@ -4,6 +4,7 @@
 #include "bubble/HomeUI/lives/LifeValueNode.h"
 #include "bubble/HomeUI/lives/UnlimitedLivesTips.h"
 #include "bubble/HomeUI/nav/NavgationBar.h"
+#include "bubble/HomeUI/popups/NoNetworkUI.h"
 #include "bubble/app/QCoreHelper.h"
 #include "bubble_sdk/Utils/ui/CoreFunc_Nodes.h"
 #include "bubble/level/BsGameLayer.h"
@@ -117,6 +118,24 @@ TEST_F(Widgets, InfiniteLifeCountsDownInHoursAndItsEndRefreshesOnce) {
     EXPECT_FALSE(LifeValueNode::wasInfinite());
     EXPECT_FALSE(lives->findOutlet("icon_infinity")->isVisible());
     EXPECT_EQ(textOf("label_count"), "2");
+}
+
+TEST_F(Widgets, ATapOnTheLivesPulsesOnlyBelowTheMaximum) {
+    launch(1);
+    base::WallClock::setSeconds(kNow);
+    MPlayerData* player = MPlayerData::getInstance();
+    LifeValueNode* lives = placeLives();
+    engine::Node* add = lives->findOutlet("sprite_add");
+    for (const auto& [count, pulses] : {std::pair{MPlayerData::getMaxLife(), false}, {2, true}}) {
+        SCOPED_TRACE(count);
+        player->setLife(count);
+        add->stopAllActions();
+        lives->onLifeAddClick(nullptr, {});
+        EXPECT_EQ(add->getNumberOfRunningActions() > 0, pulses);
+        // With a network there is nothing to tell, and outside infinite life no tip.
+        EXPECT_FALSE(find<NoNetworkUI>());
+        EXPECT_FALSE(UnlimitedLivesTips::getInstance()->isShown());
+    }
 }
 
 TEST_F(Widgets, TheUnlimitedLivesTipIsOnePanelThatClosesOnce) {
