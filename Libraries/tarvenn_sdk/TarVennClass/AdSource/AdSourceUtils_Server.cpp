@@ -38,19 +38,6 @@ AdSourceNetStates& states() { return *AdSourceNetStates::getInstance(); }
 
 std::string setting(const char* key) { return engine::UserDefault::getInstance()->getStringForKey(key); }
 
-/// Everything but the unreserved characters, so that referrer and server texts cannot end or extend the query.
-std::string percentEncode(std::string_view text) {
-    std::string out;
-    for (const unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += fmt::format("%{:02X}", c);
-        }
-    }
-    return out;
-}
-
 std::string dataText(Json::Object object) { return "&data=[" + percentEncode(Json(std::move(object)).dump()) + "]&test=1"; }
 
 bool isAccepted(const std::optional<Json>& reply) {

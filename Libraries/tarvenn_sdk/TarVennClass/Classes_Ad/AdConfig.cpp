@@ -1,5 +1,10 @@
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdConfig.h"
 
+#include <fmt/format.h>
+
+#include "tarvenn_sdk/TarVennClass/core/TRAssert.h"
+#include "tarvenn_sdk/TarVennClass/platform/TarvennPlatform.h"
+
 namespace ad {
 
 std::string AdConfig::_mediation = "inhouse";
@@ -9,5 +14,11 @@ int AdConfig::_dyPricingAlgorithm = 2;
 std::string AdConfig::_nowAdStrategyStr;
 bool AdConfig::_useSpecialBind = false;
 std::string AdConfig::_facebookAppId;
+
+void AdConfig::checkAdConfigPackageName(const std::string& package, const std::string& file) {
+    const std::string running = TarvennPlatform::getPackageName();
+    if (package == running) return;
+    TRASSERT(false, fmt::format("包名不匹配({}) 期待：{} 得到：{}", file, running, package), AssertLevel::Blocking);
+}
 
 }  // namespace ad

@@ -13,6 +13,7 @@ public:
     static std::string _mediation;
     /// The ad configuration file in use.
     static std::string _adFileName;
+    /// Whether the dynamic ad configuration, the files under "dynamic_ad", is in use.
     static bool _isDynamic;
     /// 1 the data-collection algorithm, 2 the release-candidate one.
     static int _dyPricingAlgorithm;
@@ -26,6 +27,8 @@ public:
     /// Whether the mediation in use is AdMob mediation ("amm").
     static bool isAdmobMediation() { return _mediation == "amm"; }
     static const std::string& getAdConfigFileName() { return _adFileName; }
+    /// A file made for another package raises the blocking assertion that ends the app.
+    static void checkAdConfigPackageName(const std::string& package, const std::string& file);
     // TODO(wire): ad::AdConfig::initAdConfig, which chooses the mediation, the file and the strategy.
 };
 

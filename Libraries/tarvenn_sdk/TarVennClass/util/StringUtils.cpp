@@ -1,5 +1,6 @@
 #include "tarvenn_sdk/TarVennClass/util/StringUtils.h"
 
+#include <cctype>
 #include <fstream>
 
 #include "base/Clock.h"
@@ -41,6 +42,19 @@ void rt_split(const std::string& text, const std::string& separators, std::vecto
             out.emplace_back();
         }
     }
+}
+
+std::string percentEncode(std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const unsigned char c : text) {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += {'%', kHex[c >> 4], kHex[c & 0xF]};
+        }
+    }
+    return out;
 }
 
 int string2Int(const std::string& text) { return base::toInt(text); }

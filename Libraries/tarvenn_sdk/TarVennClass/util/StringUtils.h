@@ -24,6 +24,9 @@ std::vector<std::string> split1(const std::string& text, const std::string& sepa
 /// Appends the same pieces to `out`.
 void rt_split(const std::string& text, const std::string& separators, std::vector<std::string>& out);
 
+/// Percent-encodes everything but the unreserved characters, so that outside texts cannot end or extend a query.
+std::string percentEncode(std::string_view text);
+
 int string2Int(const std::string& text);
 float string2Float(const std::string& text);
 inline std::string int2String(int value) { return std::to_string(value); }

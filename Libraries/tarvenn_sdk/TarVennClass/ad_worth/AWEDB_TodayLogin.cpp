@@ -1,0 +1,90 @@
+#include "tarvenn_sdk/TarVennClass/ad_worth/AWEDB_TodayLogin.h"
+
+#include "engine/core/Scheduler.h"
+#include "engine/core/UserDefault.h"
+#include "tarvenn_sdk/TarVennClass/util/TarvennTool.h"
+
+namespace ad::event {
+namespace {
+
+constexpr const char* kLastDayIndexKey = "awedb_tl_2313_lastDayIndex";
+constexpr const char* kLoginCountKey = "awedb_tl_2313_todayLoginCount";
+constexpr const char* kLaunchCountKey = "awedb_tl_2313_todayLaunchCount";
+constexpr const char* kLastPauseKey = "awedb_tl_2313_lastPauseTime";
+/// How long the app must have been away for a return to count as a login.
+constexpr int64_t kLoginGapSec = 1200;
+constexpr float kDayCheckIntervalSec = 60;
+
+engine::UserDefault& settings() { return *engine::UserDefault::getInstance(); }
+
+}  // namespace
+
+AWEDB_TodayLogin::~AWEDB_TodayLogin() {
+    engine::Scheduler::getInstance()->unschedule(this, &AWEDB_TodayLogin::_scheduleCheck);
+}
+
+void AWEDB_TodayLogin::onInit() {
+    _lastDayIndex = settings().getIntegerForKey(kLastDayIndexKey, kNone);
+    _todayLoginCount = settings().getIntegerForKey(kLoginCountKey, kNone);
+    _todayLaunchCount = settings().getIntegerForKey(kLaunchCountKey, kNone);
+    _lastPauseTime = settings().getIntegerForKey(kLastPauseKey, kNone);
+    _isLaunching = true;
+    onResume();
+    engine::Scheduler::getInstance()->schedule(this, &AWEDB_TodayLogin::_scheduleCheck, kDayCheckIntervalSec);
+}
+
+void AWEDB_TodayLogin::onResume() {
+    const int day = TarvennTool::getIntervalDayForFirstLaunch();
+    if (day == _lastDayIndex + 1) {
+        if (_isLaunching) _updateTodayLaunchCount();
+        _updateTodayLoginCount();
+    } else {
+        _lastDayIndex = day - 1;
+        _todayLoginCount = 1;
+        _todayLaunchCount = 1;
+    }
+    _isLaunching = false;
+    _saveData();
+}
+
+void AWEDB_TodayLogin::onPause() {
+    _lastPauseTime = _nowTime();
+    _saveData();
+}
+
+void AWEDB_TodayLogin::_scheduleCheck(float /*elapsed*/) {
+    if (!_updateLastDayIndex()) return;
+    _todayLoginCount = 1;
+    _todayLaunchCount = 1;
+    _saveData();
+}
+
+int64_t AWEDB_TodayLogin::_nowTime() { return TarvennTool::getCurTimeSec(); }
+
+void AWEDB_TodayLogin::_saveData() const {
+    settings().setIntegerForKey(kLoginCountKey, _todayLoginCount);
+    settings().setIntegerForKey(kLaunchCountKey, _todayLaunchCount);
+    settings().setIntegerForKey(kLastDayIndexKey, _lastDayIndex);
+    settings().setIntegerForKey(kLastPauseKey, static_cast<int>(_lastPauseTime));
+}
+
+bool AWEDB_TodayLogin::_updateLastDayIndex() {
+    const int day = TarvennTool::getIntervalDayForFirstLaunch();
+    if (day == _lastDayIndex + 1) return false;
+    _lastDayIndex = day - 1;
+    return true;
+}
+
+void AWEDB_TodayLogin::_updateTodayLaunchCount() {
+    _todayLaunchCount = _todayLaunchCount == kNone ? 1 : _todayLaunchCount + 1;
+}
+
+void AWEDB_TodayLogin::_updateTodayLoginCount() {
+    if (_lastPauseTime == kNone) {
+        _todayLoginCount = 1;
+    } else if (_nowTime() - _lastPauseTime >= kLoginGapSec) {
+        ++_todayLoginCount;
+    }
+}
+
+}  // namespace ad::event

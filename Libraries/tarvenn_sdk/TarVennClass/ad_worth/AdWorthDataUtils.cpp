@@ -1,0 +1,66 @@
+#include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthDataUtils.h"
+
+#include "base/Json.h"
+#include "engine/core/UserDefault.h"
+#include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthEventDataUtils.h"
+
+namespace ad {
+namespace {
+
+constexpr const char* kWorthByKey = "adwdu_213_adType";
+constexpr const char* kTotalWorth = "adwdu_213_total";
+constexpr const char* kShowsByKey = "adwdu_213_adType_adShow";
+constexpr const char* kTotalShows = "adwdu_213_total_adShow";
+
+engine::UserDefault& settings() { return *engine::UserDefault::getInstance(); }
+
+/// The members of a stored object; nothing when the text is not a JSON object.
+base::Json::Object storedObject(const char* key) {
+    const auto document = base::Json::parse(settings().getStringForKey(key, "{}"));
+    return document.isObject() ? document.asObject() : base::Json::Object{};
+}
+
+template <typename T>
+void store(const char* key, const std::map<std::string, T>& values) {
+    base::Json::Object members;
+    for (const auto& [adKey, value] : values) {
+        if constexpr (std::is_same_v<T, float>) {
+            members.emplace(adKey, static_cast<double>(value));
+        } else {
+            members.emplace(adKey, value);
+        }
+    }
+    settings().setStringForKey(key, base::Json(std::move(members)).dump());
+}
+
+}  // namespace
+
+AdWorthDataUtils* AdWorthDataUtils::getInstance() {
+    static auto* instance = new AdWorthDataUtils;
+    return instance;
+}
+
+AdWorthDataUtils::AdWorthDataUtils() {
+    for (const auto& [adKey, value] : storedObject(kWorthByKey)) _worthByAdKey[adKey] = value.asFloat();
+    _totalAdWorth = settings().getFloatForKey(kTotalWorth, 0);
+    for (const auto& [adKey, value] : storedObject(kShowsByKey)) _showCountByAdKey[adKey] = value.asInt();
+    _totalAdShow = settings().getIntegerForKey(kTotalShows, 0);
+}
+
+void AdWorthDataUtils::addUserTotalAdWorthForAdType(const std::string& adKey, float worth) {
+    _worthByAdKey[adKey] += worth;
+    store(kWorthByKey, _worthByAdKey);
+    _totalAdWorth += worth;
+    settings().setFloatForKey(kTotalWorth, _totalAdWorth);
+    // TODO(wire): UnityEventManager::GetUnityEventManager()->UnityPurchaseEventCountEcpm(worth)
+    _showCountByAdKey[adKey] += 1;
+    store(kShowsByKey, _showCountByAdKey);
+    _totalAdShow += 1;
+    settings().setIntegerForKey(kTotalShows, _totalAdShow);
+
+    auto* events = event::AdWorthEventDataUtils::getInstance();
+    events->addUserOldTotalAdWorthNum(worth);
+    events->countAdshowNumForEvent();
+}
+
+}  // namespace ad

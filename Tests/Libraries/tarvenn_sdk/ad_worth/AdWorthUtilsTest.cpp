@@ -1,0 +1,229 @@
+#include "AdWorthFixture.h"
+#include "support/Time.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdConfig.h"
+#include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthDataUtils.h"
+#include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthEventDataUtils.h"
+#include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthStatistic.h"
+#include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthUtils.h"
+#include "tarvenn_sdk/TarVennClass/platform/TarvennUserData.h"
+
+namespace {
+
+using ad::AdWorthUtils;
+using support::LoopbackServer;
+
+constexpr const char* kCountryPath = "/account/adsaccount/www/getCountry.php";
+constexpr const char* kEcpmPath = "/tracking/palvek/getecpm.php";
+
+class NoEcpmFile : public AdWorthFixture {
+protected:
+
+    /// Starts with the country that an earlier IP lookup stored.
+    AdWorthUtils& startIn(const std::string& country) {
+        settings().setStringForKey("awu_2oi2_ci1", country);
+        return *AdWorthUtils::getInstance();
+    }
+
+    void awaitRequests(const char* path, size_t count) {
+        ASSERT_TRUE(support::waitUntil([&] { return server.requests(path).size() >= count; }));
+        // The answer reaches the main thread in a later step.
+        for (int i = 0; i < 10; ++i) support::step();
+    }
+
+    Calls dialogs() const { return table.callsOf("showDialog"); }
+};
+
+class EcpmTables : public NoEcpmFile {
+protected:
+    EcpmTables() { support::writeAsset(AdWorthUtils::kConfigFile, sample("ad_worth.json")); }
+};
+
+TEST_F(EcpmTables, LookUpAKeyItsTailAndTheRealEcpmOfTheBuiltInFile) {
+    auto& utils = startIn("US");
+    EXPECT_EQ(utils.getCountry(), "US");
+    utils.gotRealEcpm("video-admob-1", 15);
+    const struct {
+        const char* adKey;
+        float ecpm;
+    } cases[] = {
+        {"inter-admob-1", 4.5f},  // the country's own entry
+        {"video-admob-1", 15},    // the network's report beats the table
+        {"top_admob", 2},         // the text after the first "_"
+        {"a_b_admob", 0},         // "b_admob" is not in the table
+        {"ends_", 0.5f},          // the empty key
+        {"unknown", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.adKey);
+        EXPECT_FLOAT_EQ(utils.getEcpmForAdKey(c.adKey), c.ecpm);
+    }
+    EXPECT_FLOAT_EQ(utils.getRealEcpmForAdKey("inter-admob-1"), 0);
+    EXPECT_FLOAT_EQ(utils.getBidderDefaultEcpm("inter-meta-bid"), 0.8f);
+    EXPECT_FLOAT_EQ(utils.getAmazonPrice("nothing"), -1);
+    EXPECT_EQ(dialogs(), Calls{});
+}
+
+TEST_F(EcpmTables, TheSavedTableWinsAndTheBuiltInOneFillsItsGaps) {
+    settings().setStringForKey("awu_2oi2_sc2", R"({"inter-admob-1": 2, "saved-only": 1})");
+    auto& utils = startIn("US");
+    EXPECT_FLOAT_EQ(utils.getEcpmForAdKey("inter-admob-1"), 2);
+    EXPECT_FLOAT_EQ(utils.getEcpmForAdKey("saved-only"), 1);
+    EXPECT_FLOAT_EQ(utils.getEcpmForAdKey("video-admob-1"), 12);
+
+    utils.setEcpmForAdKey("new", 0.25f);
+    const auto saved = base::Json::parse(settings().getStringForKey("awu_2oi2_sc2"));
+    EXPECT_EQ(saved, base::Json::parse(R"({"": 0.5, "admob": 2, "inter-admob-1": 2, "new": 0.25, "saved-only": 1,
+                                           "video-admob-1": 12})"));
+}
+
+TEST_F(EcpmTables, TheDynamicLayoutServesEveryCountryFromItsFolder) {
+    ad::AdConfig::_isDynamic = true;
+    support::writeAsset("dynamic_ad/ad_worth.json", sample("ad_worth.json"));
+    auto& utils = *AdWorthUtils::getInstance();
+    EXPECT_FLOAT_EQ(utils.getEcpmForAdKey("inter-admob-1"), 6);
+    utils.readEcpmFromServer();
+    awaitRequests(kEcpmPath, 1);
+    EXPECT_EQ(server.requests(kEcpmPath)[0].query.at("country"), "ALL");
+}
+
+TEST_F(EcpmTables, AFileOfAnotherPackageStopsTheAppButIsStillUsed) {
+    support::writeAsset(AdWorthUtils::kConfigFile, R"({"package": "com.other", "countries": {"US": {"k": 1}}})");
+    auto& utils = startIn("US");
+    EXPECT_FLOAT_EQ(utils.getEcpmForAdKey("k"), 1);
+    EXPECT_EQ(dialogs(), (Calls{{"Assertion failed!", "包名不匹配(ad_worth.json) 期待：com.tarvenn.bubble 得到：com.other",
+                                 java::Strings{"退出"}}}));
+}
+
+TEST_F(NoEcpmFile, AMissingFileStopsTheAppOnceACountryIsKnown) {
+    auto& utils = *AdWorthUtils::getInstance();
+    EXPECT_EQ(dialogs(), Calls{});
+    settings().setStringForKey("awu_2oi2_ci1", "US");
+    utils.refreshOnCountryChanged("US");
+    EXPECT_EQ(dialogs(), (Calls{{"Assertion failed!", "adworth::广告价值配置文件不存在", java::Strings{"退出"}}}));
+    EXPECT_FLOAT_EQ(utils.getEcpmForAdKey("inter-admob-1"), 0);
+}
+
+TEST_F(EcpmTables, TheServerTableMergesItsGroupsOverTheTable) {
+    server.reply(kEcpmPath, {.body = R"({"x": {"k": 1.5, "inter-admob-1": 9}, "y": {"k": 2.0}})"});
+    auto& utils = startIn("US");
+    awaitRequests(kEcpmPath, 1);
+    const auto request = server.requests(kEcpmPath)[0];
+    EXPECT_EQ(request.query, (std::map<std::string, std::string>{{"packagename", "com.tarvenn.bubble"}, {"country", "US"}}));
+    EXPECT_FLOAT_EQ(utils.getEcpmForAdKey("k"), 2);
+    EXPECT_FLOAT_EQ(utils.getEcpmForAdKey("inter-admob-1"), 9);
+    EXPECT_FLOAT_EQ(utils.getEcpmForAdKey("video-admob-1"), 12);
+    const auto saved = base::Json::parse(settings().getStringForKey("awu_2oi2_sc2"));
+    EXPECT_FLOAT_EQ(saved["k"].asFloat(), 2);
+    EXPECT_FLOAT_EQ(saved["video-admob-1"].asFloat(), 12);
+}
+
+TEST_F(NoEcpmFile, BadServerAnswersChangeNothing) {
+    for (const LoopbackServer::Reply& reply : {LoopbackServer::Reply{.status = 500, .body = R"({"x": {"k": 1}})"},
+                                               LoopbackServer::Reply{.body = "not json"},
+                                               LoopbackServer::Reply{.body = R"({"x": {}})"}}) {
+        server.replyOnce(kEcpmPath, reply);
+    }
+    // No file, so an empty table: an empty answer has nothing to keep.
+    auto& utils = startIn("US");
+    utils.readEcpmFromServer();
+    utils.readEcpmFromServer();
+    awaitRequests(kEcpmPath, 3);
+    EXPECT_FLOAT_EQ(utils.getEcpmForAdKey("k"), 0);
+    EXPECT_EQ(settings().getStringForKey("awu_2oi2_sc2"), "");
+}
+
+TEST(IpCountry, OnlyAShortBodyIsTakenAsTheCountry) {
+    const struct {
+        const char* body;
+        const char* country;
+    } cases[] = {{"GBR", "GBR"}, {"", ""}, {"ABCDEFG", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        support::runInChildProcess([&] {
+            LoopbackServer server;
+            server.reply(kCountryPath, {.body = c.body});
+            host::installDesktopJava();
+            // The children share one data folder.
+            engine::UserDefault::getInstance()->deleteValueForKey("awu_2oi2_ci1");
+            support::writeAsset("app.txt", "version=3\n[services]\naccount=" + server.url("/account") + "\n");
+            auto& utils = *AdWorthUtils::getInstance();
+            ASSERT_TRUE(support::waitUntil([&] { return server.requests(kCountryPath).size() == 1; }));
+            for (int i = 0; i < 10; ++i) support::step();
+            EXPECT_EQ(utils.getCountry(), c.country);
+            EXPECT_EQ(engine::UserDefault::getInstance()->getStringForKey("awu_2oi2_ci1"), c.country);
+        });
+    }
+}
+
+TEST_F(EcpmTables, OneIpLookupAtATimeAndTheLastWaitingCallbackGetsTheCountry) {
+    server.reply(kCountryPath, {.stall = true});
+    auto& utils = *AdWorthUtils::getInstance();
+    std::vector<std::string> calls;
+    utils.getCountry([&](const std::string& country) { calls.push_back("first " + country); });
+    utils.getCountry([&](const std::string& country) { calls.push_back("second " + country); });
+    EXPECT_EQ(utils.getCountry(), "");
+    ASSERT_TRUE(support::waitUntil([&] { return !server.requests(kCountryPath).empty(); }));
+    (void)support::waitUntil([] { return false; }, 0.3);
+    EXPECT_EQ(server.requests(kCountryPath).size(), 1u);
+    EXPECT_EQ(calls, std::vector<std::string>{});
+}
+
+TEST_F(EcpmTables, AnsweredCountryReachesTheWaitingCallbackAndGoesIntoQueriesEncoded) {
+    server.reply(kCountryPath, {.body = "A&B"});
+    auto& utils = *AdWorthUtils::getInstance();
+    std::vector<std::string> calls;
+    utils.getCountry([&](const std::string& country) { calls.push_back(country); });
+    awaitRequests(kEcpmPath, 1);
+    EXPECT_EQ(calls, std::vector<std::string>{"A&B"});
+    const auto request = server.requests(kEcpmPath)[0];
+    EXPECT_EQ(request.query, (std::map<std::string, std::string>{{"packagename", "com.tarvenn.bubble"}, {"country", "A&B"}}));
+    EXPECT_THAT(request.target, testing::EndsWith("&country=A%26B"));
+}
+
+TEST_F(EcpmTables, TheFirstSourceThatKnowsACountryDecidesAtEveryRefresh) {
+    settings().setStringForKey("awu_2oi2_ci2", "FR");
+    auto& utils = startIn("DE");
+    for (int refresh = 0; refresh < 3; ++refresh) {
+        utils.refreshOnCountryChanged("");
+        EXPECT_EQ(utils.getCountry(), "DE");
+    }
+    EXPECT_EQ(settings().getStringForKey("adwls_w12"), "DE");
+    awaitRequests(kEcpmPath, 1);
+    EXPECT_EQ(server.requests(kEcpmPath).size(), 1u);
+    EXPECT_FLOAT_EQ(utils.getEcpmForAdKey("inter-admob-1"), 3);
+}
+
+TEST_F(EcpmTables, AShownAdIsBookedEverywhereAndOnlyMediationsThatReportItselfSkipAttribution) {
+    auto& utils = startIn("US");
+    ad::AdWorthStatistic::getInstance()->insertValueToMap(
+        "inter-admob-1", {"inter-admob-1", ad::INTERSTITIAL, ad::AdType_Interstitial_Admob, "admob", 0});
+    utils.hasDisplayPlacement("inter-admob-1", ad::AdType_Interstitial_Admob, "AdType_Interstitial_Admob");
+    utils.hasDisplayPlacementWithPrice("video-max", ad::AdType_Video_Applovin_MAX, "AdType_Video_Applovin_MAX", 3);
+    utils.hasDisplayPlacementWithPrice("odd", ad::AdType_Interstitial_Mintegral_Bid, "AdType_Interstitial_Mintegral_Bid", 1);
+
+    EXPECT_EQ(table.callsOf("sendOnAdShowEvent"), (Calls{{"", "inter", "Unknown", 4.5f}, {"", "video", "Unknown", 3.0f},
+                                                         {"", "inter", "Unknown", 1.0f}}));
+    EXPECT_EQ(table.callsOf("sendAdjustAdRevenue"),
+              (Calls{{0.0045f, "admob", "inter-admob-1", ""}, {0.001f, "AdType_Interstitial_Mintegral_Bid", "odd", ""}}));
+    auto* totals = ad::AdWorthDataUtils::getInstance();
+    EXPECT_FLOAT_EQ(totals->getUserTotalAdWorth(), 8.5f);
+    EXPECT_EQ(totals->getUserTotalAdShowForKey("inter-admob-1"), 1);
+    EXPECT_EQ(ad::event::AdWorthEventDataUtils::getInstance()->windowAdShowCount, 3);
+    EXPECT_EQ(TarvennUserData::getInstance()->getLaunchAdShowCount(ad::INTERSTITIAL), 1);
+}
+
+TEST_F(EcpmTables, AMetaEncryptedCpmGoesToTheLogServiceAsItIs) {
+    auto& utils = startIn("US");
+    utils._sendFacebookEncrptedCPMToVuzServer("opaque&text");
+    ASSERT_TRUE(support::waitUntil([&] { return !server.requests("/log/favr.log").empty(); }));
+    const auto request = server.requests("/log/favr.log")[0];
+    EXPECT_EQ(request.method, "POST");
+    EXPECT_EQ(request.headers.at("content-type"), "application/json");
+    const auto body = base::Json::parse(request.body);
+    EXPECT_EQ(body["cpm"].asString(), "opaque&text");
+    EXPECT_EQ(body["pkg"].asString(), "com.tarvenn.bubble");
+    EXPECT_EQ(body["local_time"].asInt64(), kNoon);
+    EXPECT_EQ(body["uuid"].asString().size(), 50u);
+}
+
+}  // namespace
