@@ -52,6 +52,8 @@ TEST_F(Config, MissingFilesRaiseDialogsWhoseButtonEndsTheGame) {
 
     const auto dialog = [](const char* text) { return Arguments{"Assertion failed!", text, java::Strings{"退出"}}; };
     EXPECT_EQ(table.callsOf("showDialog"), (Calls{dialog("未能读取app.txt配置文件"), dialog("当前SDK需要版本号为3的配置文件，请查看文档"), dialog("配置文件读取错误(ad.json)"),
+                                                 // The value events read the conversion reports' token and link id.
+                                                 dialog("请在app.ini中配置google s2s的token"), dialog("请在app.ini中配置google s2s的link id"),
                                                  // The analytics start-up's registration asks for the event list.
                                                  dialog("BigQuery事件配置文件sdk_event.json不存在")}));
     // The start-up leaves saves to worker threads, which a plain fork would leave the child without.

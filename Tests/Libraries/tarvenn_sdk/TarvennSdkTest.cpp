@@ -91,7 +91,8 @@ TEST_F(Sdk, TakesParametersAndVersionFromTheConfigurationServer) {
     sdk->init(&delegate, 1, 1);
     ASSERT_TRUE(support::waitUntil([] { return TarvennFile::getServerConfigAdVersion() == 12; }));
 
-    EXPECT_EQ(server.requests().at(0).query.at("data"), R"({"sdkVersion":"3","appVersion":"1","adVersion":"0","packname":"com.tarvenn.bubble","uid":")" + file->getRandomUUID() + "\"}");
+    // The account gateway also answers the ad values' country lookup.
+    EXPECT_EQ(server.requests("/adsaccount/www/gateway.php").at(0).query.at("data"), R"({"sdkVersion":"3","appVersion":"1","adVersion":"0","packname":"com.tarvenn.bubble","uid":")" + file->getRandomUUID() + "\"}");
     EXPECT_EQ(TarvennServerConfig::getInstance()->getServerConfig(), config);
     EXPECT_EQ(table.callsOf("forceUpdateGame"), (Calls{{"new.app"}}));
 }

@@ -12,6 +12,8 @@
 #include "tarvenn_sdk/TarVennClass/util/TarvennFile.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennTool.h"
 #include "tarvenn_sdk/TarVennClass/Conversion/AdMobEvent.h"
+#include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthLogSender.h"
+#include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthUtils.h"
 
 namespace adsource {
 namespace {
@@ -147,12 +149,13 @@ void AdSourceUtils::receiveAdSource(const std::string& sourceName, AdSource* rec
     if (!_isGateOpen()) return;
     const engine::RefPtr<AdSource> kept(record);
     data().saveAdSource(*record);
-    // TODO(wire): ad::AdWorthLogSender::onAdSourceGot(sourceName, channel, subChannelFrom, subChannelCreative, country, price, "")
+    ad::AdWorthLogSender::getInstance()->onAdSourceGot(sourceName, record->channel, record->subChannelFrom,
+                                                      record->subChannelCreative, record->country, record->price, "");
     vuzAnalytics::VuzGoogleAnalytics::getInstance()->onAdSourceGot(sourceName, record->channel, record->subChannelFrom,
                                                                    record->subChannelCreative, record->country, record->price,
                                                                    record->campaignId, record->getProcessedFbDeeplink());
     if (_updateMaxPrioritySource(record)) {
-        // TODO(wire): if the record's country is not empty, ad::AdWorthUtils::refreshOnCountryChanged(country)
+        if (!record->country.empty()) ad::AdWorthUtils::getInstance()->refreshOnCountryChanged(record->country);
         AdSourcePlatformUtils::sendUserRetain();
     }
     ignoreS2SUser();

@@ -12,6 +12,7 @@
 #include "tarvenn_sdk/TarVennClass/platform/TarvennPlatform.h"
 #include "tarvenn_sdk/TarVennClass/platform/TarvennUserData.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennFile.h"
+#include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthEventDataUtils.h"
 
 namespace vuzAnalytics {
 
@@ -178,8 +179,9 @@ void VuzGoogleAnalytics::addOtherEventInfoAndSend(const std::string& name, ANA_L
 void VuzGoogleAnalytics::onVuzAnalyticsEventNoParam(const std::string& name) {
     Properties properties{{"event_type_int", static_cast<int>(ANA_kAdWorthEvent)}};
     if (name == kFiveMinutesAdShows) {
-        // TODO(wire): every entry of ad::event::AdWorthEventDataUtils::getInstance()->getAdShowInfoInMins(), as a
-        // string under its own key
+        for (auto& [key, list] : ad::event::AdWorthEventDataUtils::getInstance()->getAdShowInfoInMins()) {
+            properties.insert_or_assign(key, std::move(list));
+        }
     }
     addOtherEventInfoAndSend(name, ANA_kAdWorthEvent, properties, false);
 }

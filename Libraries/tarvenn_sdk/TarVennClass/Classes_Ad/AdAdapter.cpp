@@ -14,6 +14,8 @@
 #include "tarvenn_sdk/TarVennClass/util/TarvennFile.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennTool.h"
 #include "tarvenn_sdk/TarVennClass/Statistics/TarvennAdStatistics.h"
+#include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthLogSender.h"
+#include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthUtils.h"
 
 namespace ad {
 
@@ -77,10 +79,9 @@ bool AdAdapter::isCanLoad() { return isEcmpAndCountryReady(); }
 
 bool AdAdapter::isEcmpAndCountryReady() {
     if (!needsCountryAndEcpm(adType)) return true;
-    // TODO(wire): ad::AdWorthUtils country (ad::AdWorthUtils::_readCountry first when it is empty)
-    std::string country;
-    // TODO(wire): ad::AdWorthUtils::getEcpmForAdKey(adKey)
-    float ecpm = 0;
+    auto* worth = AdWorthUtils::getInstance();
+    const std::string country = worth->getCountry();
+    const float ecpm = worth->getEcpmForAdKey(adKey);
     return !country.empty() && ecpm > 0;
 }
 
@@ -220,7 +221,7 @@ void AdAdapter::sdkCallbackOnAdLoaded() {
     unscheduleRequestTimeoutChecker();
     if (preloadListener) preloadListener->onLoadSuccess(this);
     _runCallbacks(loadedCallbacks);
-    // TODO(wire): ad::AdWorthLogSender::onAdLoadSuccessed(adKey)
+    AdWorthLogSender::getInstance()->onAdLoadSuccessed(adKey);
 }
 
 void AdAdapter::sdkCallbackOnAdLoadError(int flag, const std::string& message) {
@@ -230,9 +231,7 @@ void AdAdapter::sdkCallbackOnAdLoadError(int flag, const std::string& message) {
     unscheduleRequestTimeoutChecker();
     if (preloadListener) preloadListener->onLoadFail(this);
     _runCallbacks(loadFailedCallbacks);
-    // TODO(wire): ad::AdWorthLogSender::onAdLoadFailed(adKey, flag, message)
-    (void)flag;
-    (void)message;
+    AdWorthLogSender::getInstance()->onAdLoadFailed(adKey, flag != 0, message);
 }
 
 void AdAdapter::sdkCallbackOnSdkAdContinue() {
@@ -250,7 +249,7 @@ void AdAdapter::sdkCallbackOnAdShow() {
     state = kAdapterShowing;
     _addFlowState(kFlowShown);
     _run(onAdShowCallback);
-    // TODO(wire): ad::AdWorthLogSender::onAdShow(adKey)
+    AdWorthLogSender::getInstance()->onAdShow(adKey);
     showEvent->sdkCallbackOnAdShow();
     if (intersitialShowListener) intersitialShowListener->onIntersitialAdShown(this);
     if (videoShowListener) videoShowListener->onVideoAdShown(this);
@@ -261,7 +260,7 @@ void AdAdapter::sdkCallbackOnAdmobPaidEvent(float value) { showEvent->sdkCallbac
 
 void AdAdapter::sdkCallbackOnAdClicked() {
     _run(onAdClickedCallback);
-    // TODO(wire): ad::AdWorthLogSender::onAdClicked(adKey)
+    AdWorthLogSender::getInstance()->onAdClicked(adKey);
     vuzAnalytics::VuzGoogleAnalytics::getInstance()->onAdClicked(adKey);
     TarvennAdStatistics::getInstance()->sendAdVipUser();
     if (isAdTypeBannerAd(adType)) TarvennFile::getInstance()->addTotalBannerAdClickNum();

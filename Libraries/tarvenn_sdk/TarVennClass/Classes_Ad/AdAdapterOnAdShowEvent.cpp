@@ -3,6 +3,7 @@
 #include "engine/core/Scheduler.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdCommon.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdConfig.h"
+#include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthUtils.h"
 
 namespace ad {
 
@@ -34,12 +35,12 @@ void AdAdapterOnAdShowEvent::onAdShowDelayRecordTimer(float) {
 void AdAdapterOnAdShowEvent::_recordTheAdShow(float price) {
     const auto name = adTypeToName.find(_adType);
     const std::string typeName = name == adTypeToName.end() ? std::string() : name->second;
+    auto* worth = AdWorthUtils::getInstance();
     if (price > 0) {
-        // TODO(wire): ad::AdWorthUtils::hasDisplayPlacementWithPrice(_adKey, _adType, typeName, price)
+        worth->hasDisplayPlacementWithPrice(_adKey, _adType, typeName, price);
     } else {
-        // TODO(wire): ad::AdWorthUtils::hasDisplayPlacement(_adKey, _adType, typeName)
+        worth->hasDisplayPlacement(_adKey, _adType, typeName);
     }
-    (void)typeName;
     _recorded = true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdAdapter.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdBidder.h"
+#include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthUtils.h"
 
 namespace ad {
 
@@ -12,8 +13,7 @@ AdBiddable::AdBiddable(AdBidder* participant)
 
 float AdBiddable::_tablePrice() const {
     if (!adapter) return 0;
-    // TODO(wire): ad::AdWorthUtils::getEcpmForAdKey(adapter->adKey)
-    return 0;
+    return AdWorthUtils::getInstance()->getEcpmForAdKey(adapter->adKey);
 }
 
 bool AdBiddable::isCanAuction() const {

@@ -9,6 +9,7 @@
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdAuction.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdFlowLogHandle.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennTool.h"
+#include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthUtils.h"
 
 namespace ad {
 
@@ -141,8 +142,7 @@ void AdBidder::nativeCallbackOnPriceReady(float price) {
         notifyLoss();
         newState = REQUEST_PRICE_ERROR;
     } else {
-        // TODO(wire): ad::AdWorthUtils::getBidderDefaultEcpm(adapter->adKey)
-        const float defaultPrice = 0;
+        const float defaultPrice = AdWorthUtils::getInstance()->getBidderDefaultEcpm(adapter->adKey);
         if (defaultPrice > 0 && defaultPrice > price) {
             convertedPrice = 0;
             updateAdFlowState(kFlowPriceRefused);
@@ -185,8 +185,7 @@ void AdBidder::nativeCallbackOnPriceError(const std::string&) {
 
 void AdBidder::nativeCallbackOnGotEncryptCPM(const std::string& pricePoint) {
     encryptCpm = pricePoint;
-    // TODO(wire): ad::AdWorthUtils::getAmazonPrice(encryptCpm), -1 for a point the table does not list
-    const float price = -1;
+    const float price = AdWorthUtils::getInstance()->getAmazonPrice(encryptCpm);
     nativeCallbackOnPriceReady(price);
 }
 

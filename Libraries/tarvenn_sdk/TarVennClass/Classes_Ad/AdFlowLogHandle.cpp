@@ -6,6 +6,7 @@
 
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdAdapter.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdBiddable.h"
+#include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthStatistic.h"
 
 namespace ad {
 
@@ -23,9 +24,7 @@ AdFlowLogHandle* AdFlowLogHandle::share(int showType) {
 }
 
 int AdFlowLogHandle::_getAdShowWeight(const std::string& adKey) {
-    // TODO(wire): ad::AdWorthStatistic::getPriority(adKey)
-    (void)adKey;
-    return -1;
+    return AdWorthStatistic::getInstance()->getPriority(adKey);
 }
 
 void AdFlowLogHandle::_append(std::string entry) {

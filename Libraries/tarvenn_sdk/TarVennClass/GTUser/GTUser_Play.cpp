@@ -4,6 +4,7 @@
 #include "tarvenn_sdk/TarVennClass/GTUser/GTUser.h"
 #include "tarvenn_sdk/TarVennClass/platform/TarvennPlatform.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennFile.h"
+#include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthLogSender.h"
 
 using engine::UserDefault;
 
@@ -21,7 +22,7 @@ constexpr int GTDataDay::*kLevelCounters[] = {&GTDataDay::startLevelCount, &GTDa
 }  // namespace
 
 void GTUser::addStartLevel(int level) {
-    // TODO(wire): ad::AdWorthLogSender::onLevelStart
+    ad::AdWorthLogSender::getInstance()->onLevelStart(level);
     vuzAnalytics::VuzGoogleAnalytics::getInstance()->onLevelStart(level);
     if (!_beginRecording()) return;
     ++_today().startLevelCount;

@@ -4,6 +4,7 @@
 #include "tarvenn_sdk/TarVennClass/GTUser/GTUser.h"
 #include "tarvenn_sdk/TarVennClass/net/GameToolNet.h"
 #include "tarvenn_sdk/TarVennClass/platform/TarvennUserData.h"
+#include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthEventDataUtils.h"
 
 using base::Json;
 
@@ -66,7 +67,7 @@ GTDataRecord::Context GTUser::_contextOf(int placement, int level, int custom1, 
 void GTUser::purchase(int placement, int shopId, float price, int level, const Amounts& gets, int custom1,
                       int custom2) {
     if (!_beginRecording()) return;
-    // TODO(wire): ad::event::AdWorthEventDataUtils::updatePurchaseIncreaseValue(price)
+    ad::event::AdWorthEventDataUtils::getInstance()->updatePurchaseIncreaseValue(price);
     Json::Array props;
     std::vector<int> indexes = recordGets(_contextOf(placement, level, custom1, custom2), gets, props);
     for (const auto& [propId, count] : gets) _userData.props[propId] += count;

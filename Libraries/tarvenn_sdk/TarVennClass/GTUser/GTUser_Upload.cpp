@@ -9,6 +9,9 @@
 #include "tarvenn_sdk/TarVennClass/net/ServerSendController.h"
 #include "tarvenn_sdk/TarVennClass/util/StringUtils.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennFile.h"
+#include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthDataUtils.h"
+#include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthEventDataUtils.h"
+#include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthUtils.h"
 
 using base::Json;
 
@@ -90,9 +93,10 @@ Json GTUser::_makeSendDaysData(const std::vector<int>& days) const {
 std::string GTUser::_makeBody(const std::vector<int>& days) {
     GTDataUser& user = _userData;
     const auto* source = adsource::AdSourceUtils::getInstance();
-    // TODO(wire): "ci1" and "ci2", times 1000 and truncated, from AdWorthEventDataUtils::getSumOfTheDailyValue and
-    // ad::AdWorthDataUtils::getUserTotalAdWorth; "cnt" from ad::AdWorthUtils, after _readCountry when it is empty
     Json::Object body{
+        {"ci1", static_cast<int>(ad::event::AdWorthEventDataUtils::getInstance()->getSumOfTheDailyValue() * 1000)},
+        {"ci2", static_cast<int>(ad::AdWorthDataUtils::getInstance()->getUserTotalAdWorth() * 1000)},
+        {"cnt", ad::AdWorthUtils::getInstance()->getCountry()},
         {"days", _makeSendDaysData(days)},
         {"channel", source->getCurrentChannel()},
         {"dbg", user.dbgInfo},

@@ -11,6 +11,7 @@
 #include "tarvenn_sdk/TarVennClass/platform/TarvennPlatform.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennFile.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennTool.h"
+#include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthUtils.h"
 
 namespace {
 
@@ -167,8 +168,7 @@ base::Json::Array TarvennRetained::_reportItems(bool markToday, std::string& dev
         items.emplace_back(text);
     }
     items.emplace_back(static_cast<double>(source->getCurrentPrice()));
-    // TODO(wire): the country of ad::AdWorthUtils (read with _readCountry when empty) in place of this empty stand-in
-    items.emplace_back("");
+    items.emplace_back(ad::AdWorthUtils::getInstance()->getCountry());
     for (int i = 0; i < kReservedItems; ++i) items.emplace_back(0);
     // TODO(wire): the 24 show and value figures of ad::AdWorthStatistic (the maker's own, then by network and show
     // type, then all), each value through _f2i_1000, in place of these zeros

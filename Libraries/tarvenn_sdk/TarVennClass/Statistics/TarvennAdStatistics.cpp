@@ -10,6 +10,7 @@
 #include "tarvenn_sdk/TarVennClass/platform/TarvennPlatform.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennFile.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennTool.h"
+#include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthStatistic.h"
 
 namespace {
 
@@ -66,9 +67,9 @@ TarvennAdStatistics::Statement TarvennAdStatistics::_makeInsertAdShowSqlString(c
 
 void TarvennAdStatistics::recordAdShow(const std::string& adId, bool bid, float worth) {
     std::optional<AdUnit> unit;
-    // TODO(wire): unit from ad::AdWorthStatistic::getInstance()->getAdIdInfo(adId): its show type, platform and
-    // priority. Until then no ad id is known, and nothing is stored.
-    (void)adId;
+    if (const auto info = ad::AdWorthStatistic::getInstance()->getAdIdInfo(adId)) {
+        unit = AdUnit{.showType = info->showType, .platform = info->platform, .priority = info->priority};
+    }
     const Statement insert = _makeInsertAdShowSqlString(unit, bid, worth);
     TRASSERT(!insert.sql.empty(), "AdID未记录,检查配置文件");
     if (db().insertData(insert.sql, insert.values) == 0) return;

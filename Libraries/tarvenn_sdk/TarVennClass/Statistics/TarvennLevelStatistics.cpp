@@ -14,6 +14,7 @@
 #include "tarvenn_sdk/TarVennClass/util/TarvennTool.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtils.h"
 #include "tarvenn_sdk/TarVennClass/Conversion/UnityEventManager.h"
+#include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthEventDataUtils.h"
 
 namespace {
 
@@ -132,7 +133,7 @@ int TarvennLevelStatistics::_bookEvent(int level, LEVEL_STATE eventType, const V
     if (eventType == LEVEL_STATE_FAIL) TarvennSdk::getInstance()->levelEnd(level, 2);
     if (eventType == LEVEL_STATE_QUIT) TarvennSdk::getInstance()->levelEnd(level, 3);
     _entrySecond = -1;
-    // TODO(wire): ad::event::AdWorthEventDataUtils::getInstance()->updatetLastStartLevelTimeStampSeconds()
+    ad::event::AdWorthEventDataUtils::getInstance()->updatetLastStartLevelTimeStampSeconds();
     if (eventType == LEVEL_STATE_FAIL) TarvennFile::addLevelFailNum(level);
     if (eventType == LEVEL_STATE_QUIT) TarvennFile::addLevelQuitNum(level);
     return playTime;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "tarvenn_sdk/TarVennClass/ad_rule/RuleCheck.h"
+#include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthUtils.h"
 
 namespace ad {
 
@@ -12,9 +13,7 @@ constexpr const char* kPoolError = "【ADRule】配置文件bidding_pool字段�
 constexpr int kThirdLevel = 3;
 constexpr int kSecondLevel = 2;
 
-float bidderDefaultEcpm([[maybe_unused]] const std::string& adKey) {
-    return 0;  // TODO(wire): ad::AdWorthUtils::getInstance()->getBidderDefaultEcpm(adKey)
-}
+float bidderDefaultEcpm(const std::string& adKey) { return AdWorthUtils::getInstance()->getBidderDefaultEcpm(adKey); }
 
 }  // namespace
 

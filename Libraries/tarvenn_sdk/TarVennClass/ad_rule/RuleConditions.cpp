@@ -12,6 +12,8 @@
 #include "tarvenn_sdk/TarVennClass/util/TarvennFile.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennTool.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdGlobalData.h"
+#include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthEventDataUtils.h"
+#include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthUtils.h"
 
 namespace ad {
 
@@ -259,14 +261,13 @@ int ConditionLaunchCount::observed() const {
 }
 
 int ConditionIsDevelopedCountries::observed() const {
-    // TODO(wire): ad::AdWorthUtils country code, after ad::AdWorthUtils::_readCountry while it is still empty
-    const std::string country;
+    const std::string country = AdWorthUtils::getInstance()->getCountry();
     return CountryUtils::getInstance()->isDevelopedCountry(country) ? 1 : 0;
 }
 
 int ConditionTodayLaunchCount::observed() const {
     // The value events' own login count of today, not the launches.
-    return 0;  // TODO(wire): ad::event::AdWorthEventDataUtils::getTodayLoginCount
+    return event::AdWorthEventDataUtils::getInstance()->getTodayLoginCount();
 }
 
 int ConditionLastSuccess::observed() const {

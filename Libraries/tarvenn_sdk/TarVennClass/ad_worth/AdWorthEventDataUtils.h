@@ -9,7 +9,7 @@
 #include "engine/core/Ref.h"
 #include "tarvenn_sdk/TarVennClass/ad_worth/AWEDB_TodayLogin.h"
 #include "tarvenn_sdk/TarVennClass/ad_worth/AWETypes.h"
-#include "tarvenn_sdk/TarVennClass/ad_worth/PendingAdVocabulary.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdCommon.h"
 
 namespace ad::event {
 

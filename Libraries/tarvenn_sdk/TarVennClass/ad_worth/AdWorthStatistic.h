@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/core/Ref.h"
-#include "tarvenn_sdk/TarVennClass/ad_worth/PendingAdVocabulary.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdCommon.h"
 
 namespace ad {
 

@@ -1,5 +1,6 @@
 #include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthUtils.h"
 
+#include <algorithm>
 #include <set>
 
 #include "engine/core/FileUtils.h"
@@ -7,6 +8,8 @@
 #include "tarvenn_sdk/TarVennClass/AdSource/AdSourceUtils.h"
 #include "tarvenn_sdk/TarVennClass/Analytics/VuzGoogleAnalytics.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdConfig.h"
+#include "tarvenn_sdk/TarVennClass/Statistics/TarvennAdStatistics.h"
+#include "tarvenn_sdk/TarVennClass/ad_rule/AdRule.h"
 #include "tarvenn_sdk/TarVennClass/ad_rule/AdType.h"
 #include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthDataUtils.h"
 #include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthEventDataUtils.h"
@@ -262,9 +265,8 @@ float AdWorthUtils::getBidderDefaultEcpm(const std::string& adKey) const {
     return found == _bidderDefaults.end() ? 0 : found->second;
 }
 
-float AdWorthUtils::getFacebookBoundPrice(AdType /*type*/, AdShowType /*showType*/, const std::string& adKey) const {
-    // TODO(wire): the larger of this and ad::AdRule::getBoundPrice(showType, type, adKey)
-    return getBidderDefaultEcpm(adKey);
+float AdWorthUtils::getFacebookBoundPrice(AdType type, AdShowType showType, const std::string& adKey) const {
+    return std::max(getBidderDefaultEcpm(adKey), AdRule::getInstance()->getBoundPrice(showType, type, adKey));
 }
 
 float AdWorthUtils::getAmazonPrice(const std::string& pricePoint) const {
@@ -320,7 +322,8 @@ void AdWorthUtils::hasDisplayPlacementWithPrice(const std::string& adKey, AdType
     // TODO(wire): for an ad::AdBidderFactory::getBidder of a Meta type (ad::isAdTypeFacebookAd) whose encrypted CPM
     // is not empty, _sendFacebookEncrptedCPMToVuzServer(that text)
     const std::string networkInfo = _networkInfos[adKey];
-    // TODO(wire): TarvennAdStatistics::getInstance()->recordAdShow(adKey, bidder registered, price)
+    // TODO(wire): whether an ad::AdBidderFactory::getBidder is registered for the key, in place of false
+    TarvennAdStatistics::getInstance()->recordAdShow(adKey, false, price);
     if (const auto info = AdWorthStatistic::getInstance()->getAdIdInfo(adKey)) {
         TarvennUserData::getInstance()->incrementLaunchAdShowCount(info->showType);
     }

@@ -7,7 +7,7 @@
 
 #include "base/Json.h"
 #include "engine/core/Ref.h"
-#include "tarvenn_sdk/TarVennClass/ad_worth/PendingAdVocabulary.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdCommon.h"
 
 namespace ad {
 

@@ -30,6 +30,10 @@
 #include "tarvenn_sdk/TarVennClass/Statistics/LevelActionStatistics.h"
 #include "tarvenn_sdk/TarVennClass/Statistics/TarvennLevelStatistics.h"
 #include "tarvenn_sdk/TarVennClass/Conversion/UnityEventManager.h"
+#include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthDataUtils.h"
+#include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthEventDataUtils.h"
+#include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthLogSender.h"
+#include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthUtils.h"
 
 namespace {
 
@@ -104,8 +108,10 @@ void TarvennSdk::_initBaseComponents(int userGroup, int abValue) {
     TarvennUserData::getInstance()->setCurLoginGameTimeSec(static_cast<int>(TarvennTool::getCurTimeSec()));
 
     GameTimeDataMonitor::getInstance();
-    // TODO(wire): getInstance() of ad::AdWorthUtils, ad::AdWorthDataUtils, ad::event::AdWorthEventDataUtils and
-    // ad::event::AdWorthEventUtils
+    ad::AdWorthUtils::getInstance();
+    ad::AdWorthDataUtils::getInstance();
+    ad::event::AdWorthEventDataUtils::getInstance();
+    // TODO(wire): ad::event::AdWorthEventUtils::getInstance()
     CountryUtils::getInstance()->init();
     TarvennRetained::getInstance()->init();
     gtuser2::GTUser::getInstance()->setup(userGroup);
@@ -134,7 +140,7 @@ void TarvennSdk::_initGDPRAndRemaining() {
     const auto* config = TarvennAppConfig::getInstance();
     if (!_needsAppLovinMAXPreInit()) _prepareAds();
     ad::AdUtils::shared();
-    // TODO(wire): if config->isUseAdSdk(), ad::AdWorthUtils::getInstance()->readEcpmFromServer()
+    if (config->isUseAdSdk()) ad::AdWorthUtils::getInstance()->readEcpmFromServer();
     if (TarvennFile::getInstance()->isFirstLaunchGame()) {
         TarvennLevelStatistics::getInstance()->levelStart_statistics(_levelType, 0);
     }
@@ -169,7 +175,7 @@ void TarvennSdk::applicationDidEnterBackground() {
     ServerSendController::getInstance()->resetAllOnPause();
     ad::AdUtils::shared()->onPause();
     gtuser2::GTUser::getInstance()->onPause();
-    // TODO(wire): ad::AdWorthLogSender::getInstance()->onAppPause()
+    ad::AdWorthLogSender::getInstance()->onAppPause();
     // TODO(wire): ad::AdTimeCountUtils::getInstance()->onAppPause()
     bookPlayTime();
     GameTimeDataMonitor::getInstance()->onApplicationPause();
@@ -190,7 +196,7 @@ void TarvennSdk::applicationWillEnterForeground() {
     ad::AdUtils::shared()->onResume();
     GameTimeDataMonitor::getInstance()->onApplicationResume();
     gtuser2::GTUser::getInstance()->onResume();
-    // TODO(wire): ad::AdWorthLogSender::onAppResume()
+    ad::AdWorthLogSender::getInstance()->onAppResume();
     TarvennTool::setStartTime(kGameMark);
     // TODO(wire): ad::AdTimeCountUtils::getInstance()->onAppResume()
     TarvennRetained::getInstance()->applicationOnResume();

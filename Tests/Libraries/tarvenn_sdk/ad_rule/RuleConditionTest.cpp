@@ -106,7 +106,7 @@ TEST_F(RuleConditions, EveryKindReadsItsOwnValue) {
         {R"("type": "is_developed_countries", "operator": "EQ", "value": 0)", true},
         {R"("type": "is_developed_countries", "operator": "EQ", "value": 1)", false},
         {R"("type": "one_of_ecpm", "operator": "LE", "value": 0)", true},
-        {R"("type": "today_launch_count", "operator": "EQ", "value": 0)", true},
+        {R"("type": "today_launch_count", "operator": "EQ", "value": 1)", true},  // this start is today's first login
         {R"("type": "last_success", "operator": "EQ", "value": 1, "show_type": "BANNER")", true},
         {R"("type": "last_success", "operator": "EQ", "value": 0, "show_type": "VIDEO")", true},  // never asked
         {R"("type": "launch_request_count", "operator": "EQ", "value": 2, "show_type": "VIDEO")", true},

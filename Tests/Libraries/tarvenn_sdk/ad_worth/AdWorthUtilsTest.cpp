@@ -15,7 +15,7 @@ using support::LoopbackServer;
 constexpr const char* kCountryPath = "/account/adsaccount/www/getCountry.php";
 constexpr const char* kEcpmPath = "/tracking/palvek/getecpm.php";
 
-class NoEcpmFile : public AdWorthFixture {
+class EcpmFixture : public AdWorthFixture {
 protected:
 
     /// Starts with the country that an earlier IP lookup stored.
@@ -30,10 +30,26 @@ protected:
         for (int i = 0; i < 10; ++i) support::step();
     }
 
-    Calls dialogs() const { return table.callsOf("showDialog"); }
+    /// The assertion dialogs of the ad values alone.
+    Calls dialogs() const {
+        Calls ours;
+        for (auto& call : table.callsOf("showDialog")) {
+            const auto& text = std::get<std::string>(call.at(1));
+            if (text.starts_with("adworth::") || text.starts_with("包名不匹配")) ours.push_back(call);
+        }
+        return ours;
+    }
 };
 
-class EcpmTables : public NoEcpmFile {
+class NoEcpmFile : public EcpmFixture {
+protected:
+    NoEcpmFile() : EcpmFixture() {
+        support::useEmptyAssets();
+        configure("[services]\naccount=" + server.url("/account") + "\ntracking=" + server.url("/tracking") + "\n");
+    }
+};
+
+class EcpmTables : public EcpmFixture {
 protected:
     EcpmTables() { support::writeAsset(AdWorthUtils::kConfigFile, sample("ad_worth.json")); }
 };

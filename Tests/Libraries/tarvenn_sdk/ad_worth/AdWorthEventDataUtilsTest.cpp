@@ -1,0 +1,238 @@
+#include "AdWorthFixture.h"
+#include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthDataUtils.h"
+#include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthEventDataUtils.h"
+#include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthStatistic.h"
+#include "tarvenn_sdk/TarVennClass/util/TarvennFile.h"
+
+namespace {
+
+using ad::event::AdWorthEventDataUtils;
+
+class ValueEventData : public AdWorthFixture {
+protected:
+    /// Moves the clock that many UTC days past the first launch.
+    static void onDay(int day) { base::WallClock::setSeconds(kNoon + day * kDay); }
+
+    AdWorthEventDataUtils& data() { return *AdWorthEventDataUtils::getInstance(); }
+};
+
+TEST_F(ValueEventData, NamesItsIndexedKeys) {
+    const struct {
+        const char* prefix;
+        int key;
+        const char* name;
+    } cases[] = {
+        {"adwdu_213_oldTotal", 0, "adwdu_213_oldTotal"},
+        {"adwdu_213_oldTotal", 1, "adwdu_213_oldTotal2"},
+        {"adwdu_213_oldTotal", 6, "adwdu_213_oldTotal7"},
+        {"oldInGameTotalTimeName", 2, "oldInGameTotalTimeName3"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(AdWorthEventDataUtils::_getRenameIntKey(c.prefix, c.key), c.name);
+    EXPECT_EQ(ad::event::_getTotalSentWorthKey(4), "adwedu_total_send_worth_4");
+}
+
+TEST(ValueEventStore, SurvivesARestartAndCopiesTheOldTotalOnce) {
+    const auto launch = [](const std::function<void(engine::UserDefault&, AdWorthEventDataUtils&)>& body) {
+        support::runInChildProcess([&] {
+            host::installDesktopJava();
+            support::writeAsset("app.txt", "version=3\n[gs2s]\ngoogleS2SToken=t\ngoogleS2SLinkId=l\n");
+            auto& settings = *engine::UserDefault::getInstance();
+            body(settings, *AdWorthEventDataUtils::getInstance());
+        });
+    };
+    launch([](engine::UserDefault& settings, AdWorthEventDataUtils& data) {
+        EXPECT_FLOAT_EQ(data.getUnsendWorthUSD(6), 0);
+        settings.setFloatForKey("adwdu_213_oldTotal", 2500.7f);
+        data.initAllWorthKey({1});
+        data.initAllTimeKey({3});
+        data.addUserOldTotalIAPPrice(1.99f);
+        data.updateTimeStampSec(3, 120);
+        data.interShouldShow();
+        data.interShow();
+        data.updatePurchaseIncreaseValue(1.99f);
+        data.updatePurchaseIncreaseValue(1.99f);
+        data.setV3SendedWorthLevel(1, 0.5f);
+        data.addAdShowInfoInMins(ad::AdType_Interstitial_Admob, 1.5f);
+        data.onPause();
+    });
+    launch([](engine::UserDefault& settings, AdWorthEventDataUtils& data) {
+        // The copy ran at the first start, before 2500.7 was stored, and never again; the key it made took the
+        // purchase like any loaded key.
+        EXPECT_EQ(settings.getIntegerForKey("isHaveCopyWorthKey0To6"), 1);
+        EXPECT_FLOAT_EQ(data.getUnsendWorthUSD(6), 1.99f);
+        data.initAllWorthKey({1});
+        data.initAllTimeKey({3});
+        EXPECT_FLOAT_EQ(data.getUnsendWorthUSD(1), 1.99f);
+        EXPECT_FLOAT_EQ(data.getTotalWorth(1), 1990);
+        EXPECT_EQ(data.getLastTimeStampSec(3), 120);
+        EXPECT_FLOAT_EQ(data.getInterShowRate(), 1);
+        EXPECT_FLOAT_EQ(data.getPurchaseIncreaseValue(), 3.98f);
+        data.initV3SendedWorthLevel(1);
+        EXPECT_FLOAT_EQ(data.getV3SendedWorthLevel(1), 0.5f);
+        EXPECT_EQ(data.windowAdShowCount, 1);
+        EXPECT_FLOAT_EQ(data.getSumOfTheDailyValue(), 1990);
+    });
+}
+
+TEST(ValueEventStore, TheOneTimeCopyCutsTheOldTotalToWholeUnits) {
+    support::runInChildProcess([] {
+        host::installDesktopJava();
+        support::writeAsset("app.txt", "version=3\n[gs2s]\ngoogleS2SToken=t\ngoogleS2SLinkId=l\n");
+        engine::UserDefault::getInstance()->setFloatForKey("adwdu_213_oldTotal", 2500.7f);
+        auto& data = *AdWorthEventDataUtils::getInstance();
+        EXPECT_FLOAT_EQ(data.getUnsendWorthUSD(6), 2.5f);
+        EXPECT_FLOAT_EQ(engine::UserDefault::getInstance()->getFloatForKey("adwdu_213_oldTotal7"), 2500);
+    });
+}
+
+TEST_F(ValueEventData, AKeyUsedBeforeItWasLoadedKeepsItsStoredFigures) {
+    settings().setFloatForKey("adwdu_213_oldTotal3", 800);
+    settings().setFloatForKey(ad::event::_getTotalSentWorthKey(2), 5000);
+    settings().setIntegerForKey("oldInGameTotalTimeName3", 77);
+    data().updataWorthMinusIntervalUSD(2, 0.3f);
+    EXPECT_FLOAT_EQ(data().getUnsendWorthUSD(2), 0.5f);
+    EXPECT_FLOAT_EQ(data().getTotalWorth(2), 5000);
+    EXPECT_EQ(data().getLastTimeStampSec(2), 77);
+    data().updataWorthClear(-1);  // a negative key changes nothing
+    data().updateTimeStampSec(-1, 5);
+    EXPECT_FLOAT_EQ(settings().getFloatForKey("adwdu_213_oldTotal3"), 500);
+}
+
+TEST_F(ValueEventData, SumsTheFirstWeekByUtcDay) {
+    const struct {
+        int day;
+        std::vector<float> daily;
+        float sum;
+        float spreadUsd;
+    } cases[] = {
+        {2, {1000, 2000, 3000}, 6000, 1.2f},
+        {0, {1000, 2000, 3000}, 1000, 1000.0f / 7 / 1000},
+        {9, {700, 700, 700, 700, 700, 700, 700, 700}, 4900, 4.9f},  // day index 7 is booked but never summed
+        {-1, {1000}, 0, 0},                                         // a clock set before the first launch
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.day);
+        std::string text;
+        for (const float value : c.daily) text += (text.empty() ? "" : "*") + std::to_string(value);
+        support::runInChildProcess([&] {
+            base::WallClock::setSeconds(kNoon);
+            TarvennFile::getInstance()->getFirstLaunchSec();
+            engine::UserDefault::getInstance()->setStringForKey("adwdu_daily_worth", text);
+            auto& data = *AdWorthEventDataUtils::getInstance();
+            onDay(c.day);
+            EXPECT_FLOAT_EQ(data.getSumOfTheDailyValue(), c.sum);
+            EXPECT_NEAR(data.getSumOfTheDailyValueComponentsUSD(), c.spreadUsd, 1e-6);
+        });
+    }
+}
+
+TEST_F(ValueEventData, BooksAValueIntoEveryLoadedKeyAndItsDay) {
+    data().initAllWorthKey({0, 393});
+    data().addTotalSentRange(0, 1, 2);
+    onDay(1);
+    for (const float value : {800.0f, 400.0f, 300.0f, 800.0f, 300.0f}) data().addUserOldTotalAdWorthNum(value);
+    // Within 1 to 2 USD of the running total: 0, 1200, 300, 500, 0.
+    EXPECT_FLOAT_EQ(data().getUnsendWorthUSD(0), 2.0f);
+    EXPECT_FLOAT_EQ(data().getTotalWorth(0), 2600);
+    EXPECT_FLOAT_EQ(data().getUnsendWorthUSD(393), 2.6f);
+    EXPECT_EQ(settings().getStringForKey("adwdu_daily_worth"), "0*2600");
+    onDay(8);
+    data().addUserOldTotalAdWorthNum(1);
+    EXPECT_EQ(settings().getStringForKey("adwdu_daily_worth"), "0*2600");
+}
+
+TEST_F(ValueEventData, CountsInterstitialsAndDecidesTheWorthLevelAtTheNineteenth) {
+    EXPECT_FLOAT_EQ(data().getInterShowRate(), -1);
+    EXPECT_FLOAT_EQ(data().getUserNetworkingRate(), 0);
+    table.define(java::kPlatform, "isNetworkAvailable", [calls = 0]() mutable { return ++calls != 2; });
+    for (int i = 0; i < 4; ++i) data().interShouldShow();
+    data().interShow();
+    data().interShow();
+    EXPECT_FLOAT_EQ(data().getInterShowRate(), 0.5f);
+    EXPECT_FLOAT_EQ(data().getUserNetworkingRate(), 0.75f);
+
+    // Four units: the top one, in band 2, gets 10 of the 19 shows.
+    auto* statistic = ad::AdWorthStatistic::getInstance();
+    for (int priority = 0; priority < 4; ++priority) {
+        const std::string adId = "i" + std::to_string(priority);
+        statistic->insertValueToMap(adId, {adId, ad::INTERSTITIAL, ad::AdType_Interstitial_Admob, "admob", priority});
+    }
+    auto* totals = ad::AdWorthDataUtils::getInstance();
+    for (int show = 0; show < 19; ++show) {
+        EXPECT_EQ(data().getUserWorthLevel(), 0);
+        totals->addUserTotalAdWorthForAdType(show < 10 ? "i3" : "i0", 1);
+    }
+    EXPECT_EQ(data().getUserWorthLevel(), 3);
+    EXPECT_EQ(settings().getIntegerForKey("ud_key_adShowInter_totalx3"), 1);
+    EXPECT_FLOAT_EQ(data().interAvgEcpmPre20, 1);
+}
+
+TEST_F(ValueEventData, TheFlagsStayUnsetWhenTheNineteenthInterstitialWasMissed) {
+    ad::AdWorthStatistic::getInstance()->insertValueToMap("i", {"i", ad::INTERSTITIAL, ad::AdType_Interstitial_Admob, "admob", 0});
+    settings().setStringForKey("adwdu_213_adType_adShow", R"({"i": 19})");
+    ad::AdWorthDataUtils::getInstance()->addUserTotalAdWorthForAdType("i", 1);  // the 20th
+    ad::AdWorthDataUtils::getInstance()->addUserTotalAdWorthForAdType("i", 1);
+    EXPECT_EQ(data().getUserWorthLevel(), 0);
+}
+
+TEST_F(ValueEventData, TheWindowReportEmptiesTheWindowAndItsStoredCopy) {
+    data().addAdShowInfoInMins(ad::AdType_Interstitial_Admob, 1);
+    data().addAdShowInfoInMins(ad::AdType_Interstitial_Vungle, 0.25f);
+    data().addAdShowInfoInMins(ad::AdType_Interstitial_Admob, 0.5f);
+    data().addAdShowInfoInMins(ad::AdType_Banner_Admob, 0.1f);
+    EXPECT_EQ(data().windowAdShowCount, 4);
+    data().onPause();
+    EXPECT_EQ(settings().getStringForKey("adwedu_adshow_info_in_mins"), "100_2_1.500,104_1_0.250,400_1_0.100");
+    EXPECT_EQ(data().getAdShowInfoInMins(),
+              (std::map<std::string, std::string>{{"b_count", "1"}, {"b_type", "400"}, {"b_value", "0.100"},
+                                                  {"i_count", "2;1"}, {"i_type", "100;104"}, {"i_value", "1.500;0.250"}}));
+    EXPECT_EQ(data().windowAdShowCount, 0);
+    EXPECT_EQ(settings().getStringForKey("adwedu_adshow_info_in_mins"), "");
+}
+
+TEST(ValueEventStore, AStoredWindowLoadsItsWholeRecordsAndSkipsDamagedOnes) {
+    support::runInChildProcess([] {
+        host::installDesktopJava();
+        support::writeAsset("app.txt", "version=3\n[gs2s]\ngoogleS2SToken=t\ngoogleS2SLinkId=l\n");
+        engine::UserDefault::getInstance()->setStringForKey("adwedu_adshow_info_in_mins", "100_2_1.500,7_3,,309_1_2.000,100_1_0.5");
+        auto& data = *AdWorthEventDataUtils::getInstance();
+        EXPECT_EQ(data.windowAdShowCount, 4);
+        // The repeated ad type keeps its last record.
+        EXPECT_EQ(data.getAdShowInfoInMins(),
+                  (std::map<std::string, std::string>{{"i_count", "1"}, {"i_type", "100"}, {"i_value", "0.500"},
+                                                      {"v_count", "1"}, {"v_type", "309"}, {"v_value", "2.000"}}));
+    });
+}
+
+TEST_F(ValueEventData, KeepsTheHighestBidPriceThePurchasesAndTheCountryFactors) {
+    data().setMaxAdRequestEcpm(1, 5);
+    data().setMaxAdRequestEcpm(1, 3);
+    EXPECT_FLOAT_EQ(data().getMaxAdRequestEcpm(1), 5);
+    EXPECT_FLOAT_EQ(data().getMaxAdRequestEcpm(2), 0);
+    data().updatePurchaseIncreaseValue(-1);
+    EXPECT_FLOAT_EQ(data().getPurchaseIncreaseValue(), 0);
+    data().updatePurchaseIncreaseValue(1.99f);
+    data().clearPurchaseIncreaseAfterEventSend();
+    EXPECT_FLOAT_EQ(settings().getFloatForKey("AdWorthEventDataUtils_Purchase_increase_value", -1), 0);
+    const std::pair<const char*, float> factors[] = {{"JP", 1.35f}, {"jp", 0}, {"AT", 0.81f}, {"TN", 0.03f}, {"XX", 0}};
+    for (const auto& [code, factor] : factors) EXPECT_FLOAT_EQ(data().getCountryWorth(code), factor) << code;
+    EXPECT_EQ(data().getSpecificDayMinPlayMinutesConfig("absent"), (std::map<int, int>{}));
+    data().addPlayTimeRatioOfDay1Configs("a", {{2, 0.5f}});
+    EXPECT_EQ(data().getPlayTimeRatioOfDay1Config("a"), (std::map<int, float>{{2, 0.5f}}));
+}
+
+TEST_F(ValueEventData, TodaysLoginsCountReturnsAfterTwentyMinutesAway) {
+    EXPECT_EQ(data().getTodayLoginCount(), 1);
+    EXPECT_EQ(data().getTodayLaunchCount(), 1);
+    data().onPause();
+    base::WallClock::advance(1199);
+    data().onResume();
+    EXPECT_EQ(data().getTodayLoginCount(), 1);
+    data().onPause();
+    base::WallClock::advance(1200);
+    data().onResume();
+    EXPECT_EQ(data().getTodayLoginCount(), 2);
+    EXPECT_EQ(data().getTodayLaunchCount(), 1);
+}
+
+}  // namespace
