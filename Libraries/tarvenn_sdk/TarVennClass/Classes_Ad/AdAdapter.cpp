@@ -16,6 +16,7 @@
 #include "tarvenn_sdk/TarVennClass/Statistics/TarvennAdStatistics.h"
 #include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthLogSender.h"
 #include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthUtils.h"
+#include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthEventUtils.h"
 
 namespace ad {
 
@@ -253,7 +254,7 @@ void AdAdapter::sdkCallbackOnAdShow() {
     showEvent->sdkCallbackOnAdShow();
     if (intersitialShowListener) intersitialShowListener->onIntersitialAdShown(this);
     if (videoShowListener) videoShowListener->onVideoAdShown(this);
-    // TODO(wire): ad::event::AdWorthEventUtils::sendEventsInTimePoint(adShow)
+    event::AdWorthEventUtils::getInstance()->sendEventsInTimePoint(event::adShow);
 }
 
 void AdAdapter::sdkCallbackOnAdmobPaidEvent(float value) { showEvent->sdkCallbackOnAdmobPaidEvent(value); }

@@ -34,6 +34,7 @@
 #include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthEventDataUtils.h"
 #include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthLogSender.h"
 #include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthUtils.h"
+#include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthEventUtils.h"
 
 namespace {
 
@@ -111,7 +112,7 @@ void TarvennSdk::_initBaseComponents(int userGroup, int abValue) {
     ad::AdWorthUtils::getInstance();
     ad::AdWorthDataUtils::getInstance();
     ad::event::AdWorthEventDataUtils::getInstance();
-    // TODO(wire): ad::event::AdWorthEventUtils::getInstance()
+    ad::event::AdWorthEventUtils::getInstance();
     CountryUtils::getInstance()->init();
     TarvennRetained::getInstance()->init();
     gtuser2::GTUser::getInstance()->setup(userGroup);
@@ -155,7 +156,7 @@ void TarvennSdk::_initGDPRAndRemaining() {
     TarvennRetained::getInstance()->applicationOnResume();
     UnityEventManager::GetUnityEventManager()->SendSessionEventByAuto();
     UnityEventManager::scanUnityEventRevenue();
-    // TODO(wire): ad::event::AdWorthEventUtils::getInstance()->sendTotalWorthForEventByGame()
+    ad::event::AdWorthEventUtils::getInstance()->sendTotalWorthForEventByGame();
     // TODO(wire): ad::AdConfig::initGDPR(), then autoCheckPrivacyBanner(TarvennUserData::getCurLevel())
     if (config->isInitSDK("tiktok"))
         TarvennPlatform::initTiktokSDK(config->getTiktokAppId(), config->getTiktokTTAppId());
