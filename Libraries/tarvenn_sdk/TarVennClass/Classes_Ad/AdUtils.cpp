@@ -14,6 +14,8 @@
 #include "tarvenn_sdk/TarVennClass/core/TarvennAppConfig.h"
 #include "tarvenn_sdk/TarVennClass/core/TarvennServerConfig.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennFile.h"
+#include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthEventDataUtils.h"
+#include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthUtils.h"
 
 namespace ad {
 
@@ -156,7 +158,7 @@ void AdUtils::setMuteAd(bool mute) {
 void AdUtils::initAdUitls() {
     // TODO(wire): ad::AdConfig::reloadAdConfig()
     TarvennServerConfig::getInstance()->reloadConfig();
-    // TODO(wire): ad::AdWorthUtils::refreshOnAdStrategyChanged()
+    AdWorthUtils::getInstance()->refreshOnAdStrategyChanged();
     const base::Json& document = TarvennServerConfig::getInstance()->getJsonServerConfig();
 
     const base::Json& version = document["version"];
@@ -232,7 +234,7 @@ void AdUtils::_readGlobalConfig(const base::Json::Object& global) {
 void AdUtils::onPause() {
     AdConditionGameResume::shared()->setOnPauseState(true);
     // TODO(wire): ad::StrategyConfigUtils::onPause()
-    // TODO(wire): ad::event::AdWorthEventDataUtils::onPause()
+    event::AdWorthEventDataUtils::getInstance()->onPause();
     // TODO(wire): the banner, interstitial and video front ends' onPause()
 }
 
@@ -250,7 +252,7 @@ void AdUtils::onEnterForeground() {
     if (!condition->getOnPauseState()) return;
     condition->setOnPauseState(false);
     // TODO(wire): the banner, interstitial and video front ends' onResume()
-    // TODO(wire): ad::event::AdWorthEventDataUtils::onResume()
+    event::AdWorthEventDataUtils::getInstance()->onResume();
     if (!_initialised || !condition->isResumeCanShow()) return;
     const long resumedAt = static_cast<long>(base::WallClock::nowSeconds());
     engine::Scheduler::getInstance()->scheduleOnce(

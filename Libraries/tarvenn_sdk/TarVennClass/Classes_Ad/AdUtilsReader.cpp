@@ -13,6 +13,7 @@
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AppLovinPoolConfig.h"
 #include "tarvenn_sdk/TarVennClass/core/TRAssert.h"
 #include "tarvenn_sdk/TarVennClass/platform/TarvennPlatform.h"
+#include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthStatistic.h"
 
 namespace ad {
 
@@ -27,10 +28,7 @@ bool _isPlatformActive(const std::string& platform) {
 
 void blocking(bool condition, const std::string& message) { TRASSERT(condition, message, AssertLevel::Blocking); }
 
-void registerUnit(const AdIdInfo& info) {
-    // TODO(wire): ad::AdWorthStatistic::insertValueToMap(info.adId, info)
-    (void)info;
-}
+void registerUnit(const AdIdInfo& info) { AdWorthStatistic::getInstance()->insertValueToMap(info.adId, info); }
 
 }  // namespace
 

@@ -68,7 +68,7 @@ TarvennAdStatistics::Statement TarvennAdStatistics::_makeInsertAdShowSqlString(c
 void TarvennAdStatistics::recordAdShow(const std::string& adId, bool bid, float worth) {
     std::optional<AdUnit> unit;
     if (const auto info = ad::AdWorthStatistic::getInstance()->getAdIdInfo(adId)) {
-        unit = AdUnit{.showType = info->showType, .platform = info->platform, .priority = info->priority};
+        unit = AdUnit{.showType = static_cast<ad::AdShowType>(info->showType), .platform = info->platform, .priority = info->priority};
     }
     const Statement insert = _makeInsertAdShowSqlString(unit, bid, worth);
     TRASSERT(!insert.sql.empty(), "AdID未记录,检查配置文件");

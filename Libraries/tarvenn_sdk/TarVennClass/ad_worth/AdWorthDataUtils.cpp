@@ -3,6 +3,7 @@
 #include "base/Json.h"
 #include "engine/core/UserDefault.h"
 #include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthEventDataUtils.h"
+#include "tarvenn_sdk/TarVennClass/Conversion/UnityEventManager.h"
 
 namespace ad {
 namespace {
@@ -52,7 +53,7 @@ void AdWorthDataUtils::addUserTotalAdWorthForAdType(const std::string& adKey, fl
     store(kWorthByKey, _worthByAdKey);
     _totalAdWorth += worth;
     settings().setFloatForKey(kTotalWorth, _totalAdWorth);
-    // TODO(wire): UnityEventManager::GetUnityEventManager()->UnityPurchaseEventCountEcpm(worth)
+    UnityEventManager::GetUnityEventManager()->UnityPurchaseEventCountEcpm(worth);
     _showCountByAdKey[adKey] += 1;
     store(kShowsByKey, _showCountByAdKey);
     _totalAdShow += 1;

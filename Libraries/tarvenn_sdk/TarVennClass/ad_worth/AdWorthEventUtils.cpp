@@ -4,7 +4,7 @@
 
 #include "engine/core/FileUtils.h"
 #include "engine/core/Scheduler.h"
-#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdCommonUtils.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtils.h"
 #include "tarvenn_sdk/TarVennClass/Statistics/GameTimeDataMonitor.h"
 #include "engine/core/UserDefault.h"
 #include "tarvenn_sdk/TarVennClass/ad_worth/AWEListUtils.h"
@@ -94,7 +94,7 @@ void AdWorthEventUtils::_checkVersion(const Object& file) {
         _report(false, "【AWE】当前ad_worth_event.json版本没有verison字段");
         return;
     }
-    _report(AdCommonUtils::compareWithMinVersion(version->second.asString(), kMinVersion),
+    _report(AdUtils::compareWithMinVersion(version->second.asString(), kMinVersion),
              "【AWE】当前ad_worth_event.json版本低于最小版本，请更新配置文件后运行！");
 }
 

@@ -54,7 +54,7 @@ int platformBase(const std::string& platform) {
     return 0;
 }
 
-int showTypeBase(AdShowType showType) {
+int showTypeBase(int showType) {
     switch (showType) {
         case BANNER: return 100;
         case INTERSTITIAL: return 200;

@@ -6,20 +6,9 @@
 
 #include "engine/core/Ref.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdCommon.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdIdInfo.h"
 
 namespace ad {
-
-/// One ad unit of the ad configuration.
-struct AdIdInfo {
-    std::string adId;
-    /// Of the front end whose configuration lists the unit.
-    AdShowType showType = Unknown;
-    AdType adType = AdType_Unknown;
-    /// The pool's key in the ad configuration, or the bidder's.
-    std::string platform;
-    /// A waterfall unit's index in its pool, 0 for the first; a bidder's number from the bidder list.
-    int priority = 0;
-};
 
 /// The three rank bands of the interstitial units: 2 holds the largest priorities, 0 the smallest.
 enum AdWorthLevel : int { kWorthLevel0 = 0, kWorthLevel1 = 1, kWorthLevel2 = 2 };

@@ -7,6 +7,11 @@
 #include "engine/core/UserDefault.h"
 #include "tarvenn_sdk/TarVennClass/AdSource/AdSourceUtils.h"
 #include "tarvenn_sdk/TarVennClass/Analytics/VuzGoogleAnalytics.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdAdapter.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdAdapterFactory.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdBiddable.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdBidder.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdBidderFactory.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdConfig.h"
 #include "tarvenn_sdk/TarVennClass/Statistics/TarvennAdStatistics.h"
 #include "tarvenn_sdk/TarVennClass/ad_rule/AdRule.h"
@@ -248,7 +253,7 @@ const float* AdWorthUtils::_tableEcpm(const std::string& adKey) const {
 }
 
 float AdWorthUtils::getEcpmForAdKey(const std::string& adKey) const {
-    // TODO(wire): first, for a key with an ad::AdBidderFactory::getBidder, that bidder's getStatisticPrice()
+    if (AdBidder* bidder = AdBidderFactory::getInstance()->getBidder(adKey)) return AdBiddable(bidder).getStatisticPrice();
     if (const auto real = _realEcpms.find(adKey); real != _realEcpms.end()) return real->second;
     const float* ecpm = _tableEcpm(adKey);
     return ecpm ? *ecpm : 0;
@@ -260,7 +265,7 @@ float AdWorthUtils::getRealEcpmForAdKey(const std::string& adKey) const {
 }
 
 float AdWorthUtils::getBidderDefaultEcpm(const std::string& adKey) const {
-    // TODO(wire): 0 for a key without an ad::AdBidderFactory::getBidder
+    if (!AdBidderFactory::getInstance()->getBidder(adKey)) return 0;
     const auto found = _bidderDefaults.find(adKey);
     return found == _bidderDefaults.end() ? 0 : found->second;
 }
@@ -276,9 +281,17 @@ float AdWorthUtils::getAmazonPrice(const std::string& pricePoint) const {
 }
 
 std::string AdWorthUtils::getAdKeyPriceLessThanBidder(const std::string& adKey) const {
-    // TODO(wire): for an ad::AdBidderFactory::getBidder of Meta type 109, 309 or 403, _closestKeyBelow of its
-    // getConvertedPrice() among the getAllPoolMap() items of the interstitial, video or banner front end.
-    return adKey;
+    const AdBidder* bidder = AdBidderFactory::getInstance()->getBidder(adKey);
+    if (!bidder || !bidder->adapter) return adKey;
+    switch (bidder->adapter->adType) {
+        case AdType_Interstitial_Facebook_Bid:
+        case AdType_Video_Facebook_Bid:
+        case AdType_Banner_Facebook_Bid:
+            // TODO(wire): _closestKeyBelow(bidder->getConvertedPrice(), the ad ids of getAllPoolMap() of the
+            // interstitial, video or banner front end, adKey)
+            return adKey;
+        default: return adKey;
+    }
 }
 
 std::string AdWorthUtils::_closestKeyBelow(float price, const std::vector<std::string>& keys,
@@ -305,9 +318,12 @@ std::string AdWorthUtils::getAdShowTimingString(const std::string& adKey) const 
             // TODO(wire): getCurrentShowingPageName() of ad::AdUtils::shared()->getInterstitialUtils() (or, for a
             // video, getVideoUtils()); both answer "Unknown" while no page shows.
             return "Unknown";
-        default:
-            // TODO(wire): for an ad::AdBidderFactory::getBidder, the same by the show type of its ad type
+        default: {
+            const AdBidder* bidder = AdBidderFactory::getInstance()->getBidder(adKey);
+            if (bidder && bidder->adapter && getAdShowTypeByAdType(bidder->adapter->adType) == BANNER) return "banner";
+            // TODO(wire): for an interstitial or video bidder, its front end's showing page name, as above
             return "Unknown";
+        }
     }
 }
 
@@ -319,11 +335,12 @@ void AdWorthUtils::hasDisplayPlacementWithPrice(const std::string& adKey, AdType
                                                 float price) {
     AdWorthDataUtils::getInstance()->addUserTotalAdWorthForAdType(adKey, price);
     const std::string timing = getAdShowTimingString(adKey);
-    // TODO(wire): for an ad::AdBidderFactory::getBidder of a Meta type (ad::isAdTypeFacebookAd) whose encrypted CPM
-    // is not empty, _sendFacebookEncrptedCPMToVuzServer(that text)
+    const AdBidder* bidder = AdBidderFactory::getInstance()->getBidder(adKey);
+    if (bidder && bidder->adapter && isAdTypeFacebookAd(bidder->adapter->adType) && !bidder->encryptCpm.empty()) {
+        _sendFacebookEncrptedCPMToVuzServer(bidder->encryptCpm);
+    }
     const std::string networkInfo = _networkInfos[adKey];
-    // TODO(wire): whether an ad::AdBidderFactory::getBidder is registered for the key, in place of false
-    TarvennAdStatistics::getInstance()->recordAdShow(adKey, false, price);
+    TarvennAdStatistics::getInstance()->recordAdShow(adKey, bidder != nullptr, price);
     if (const auto info = AdWorthStatistic::getInstance()->getAdIdInfo(adKey)) {
         TarvennUserData::getInstance()->incrementLaunchAdShowCount(info->showType);
     }
@@ -338,10 +355,10 @@ void AdWorthUtils::hasDisplayPlacementWithPrice(const std::string& adKey, AdType
     TarvennPlatform::sendAdjustAdRevenue(price, word != adTypeToPlatform.end() ? word->second : typeName, adKey, "");
 }
 
-void AdWorthUtils::_sendFirebaseGoogleAROTestEvent(const std::string& /*adKey*/, AdType type, float price,
+void AdWorthUtils::_sendFirebaseGoogleAROTestEvent(const std::string& adKey, AdType type, float price,
                                                     const std::string& timing) const {
-    // TODO(wire): the platform name of ad::AdAdapterFactory::getAdapter(adKey); empty while none is registered
-    const std::string platform;
+    const AdAdapter* adapter = AdAdapterFactory::getInstance()->getAdapter(adKey);
+    const std::string platform = adapter ? adapter->platform : std::string();
     TarvennPlatform::sendFirebaseOnAdShowEvent(platform, getAdshowTypeString(type), timing, price);
 }
 

@@ -1,5 +1,7 @@
 #include "AdWorthFixture.h"
 #include "support/Time.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdBidder.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdBidderFactory.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdConfig.h"
 #include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthDataUtils.h"
 #include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthEventDataUtils.h"
@@ -26,9 +28,10 @@ protected:
 
     void awaitRequests(const char* path, size_t count) {
         ASSERT_TRUE(support::waitUntil([&] { return server.requests(path).size() >= count; }));
-        // The answer reaches the main thread in a later step.
-        for (int i = 0; i < 10; ++i) support::step();
     }
+
+    /// For answers that change nothing visible: a little real time for them to reach the main thread.
+    static void letAnswersArrive() { (void)support::waitUntil([] { return false; }, 0.5); }
 
     /// The assertion dialogs of the ad values alone.
     Calls dialogs() const {
@@ -74,7 +77,6 @@ TEST_F(EcpmTables, LookUpAKeyItsTailAndTheRealEcpmOfTheBuiltInFile) {
         EXPECT_FLOAT_EQ(utils.getEcpmForAdKey(c.adKey), c.ecpm);
     }
     EXPECT_FLOAT_EQ(utils.getRealEcpmForAdKey("inter-admob-1"), 0);
-    EXPECT_FLOAT_EQ(utils.getBidderDefaultEcpm("inter-meta-bid"), 0.8f);
     EXPECT_FLOAT_EQ(utils.getAmazonPrice("nothing"), -1);
     EXPECT_EQ(dialogs(), Calls{});
 }
@@ -122,7 +124,7 @@ TEST_F(NoEcpmFile, AMissingFileStopsTheAppOnceACountryIsKnown) {
 TEST_F(EcpmTables, TheServerTableMergesItsGroupsOverTheTable) {
     server.reply(kEcpmPath, {.body = R"({"x": {"k": 1.5, "inter-admob-1": 9}, "y": {"k": 2.0}})"});
     auto& utils = startIn("US");
-    awaitRequests(kEcpmPath, 1);
+    ASSERT_TRUE(support::waitUntil([&] { return utils.getEcpmForAdKey("k") > 0; }));
     const auto request = server.requests(kEcpmPath)[0];
     EXPECT_EQ(request.query, (std::map<std::string, std::string>{{"packagename", "com.tarvenn.bubble"}, {"country", "US"}}));
     EXPECT_FLOAT_EQ(utils.getEcpmForAdKey("k"), 2);
@@ -144,6 +146,7 @@ TEST_F(NoEcpmFile, BadServerAnswersChangeNothing) {
     utils.readEcpmFromServer();
     utils.readEcpmFromServer();
     awaitRequests(kEcpmPath, 3);
+    letAnswersArrive();
     EXPECT_FLOAT_EQ(utils.getEcpmForAdKey("k"), 0);
     EXPECT_EQ(settings().getStringForKey("awu_2oi2_sc2"), "");
 }
@@ -164,7 +167,9 @@ TEST(IpCountry, OnlyAShortBodyIsTakenAsTheCountry) {
             support::writeAsset("app.txt", "version=3\n[services]\naccount=" + server.url("/account") + "\n");
             auto& utils = *AdWorthUtils::getInstance();
             ASSERT_TRUE(support::waitUntil([&] { return server.requests(kCountryPath).size() == 1; }));
-            for (int i = 0; i < 10; ++i) support::step();
+            auto& settings = *engine::UserDefault::getInstance();
+            // Until it is stored, or for a while when it is never to be.
+            (void)support::waitUntil([&] { return !settings.getStringForKey("awu_2oi2_ci1").empty(); }, *c.country ? 30 : 0.5);
             EXPECT_EQ(utils.getCountry(), c.country);
             EXPECT_EQ(engine::UserDefault::getInstance()->getStringForKey("awu_2oi2_ci1"), c.country);
         });
@@ -189,6 +194,7 @@ TEST_F(EcpmTables, AnsweredCountryReachesTheWaitingCallbackAndGoesIntoQueriesEnc
     auto& utils = *AdWorthUtils::getInstance();
     std::vector<std::string> calls;
     utils.getCountry([&](const std::string& country) { calls.push_back(country); });
+    ASSERT_TRUE(support::waitUntil([&] { return !calls.empty(); }));
     awaitRequests(kEcpmPath, 1);
     EXPECT_EQ(calls, std::vector<std::string>{"A&B"});
     const auto request = server.requests(kEcpmPath)[0];
@@ -205,6 +211,7 @@ TEST_F(EcpmTables, TheFirstSourceThatKnowsACountryDecidesAtEveryRefresh) {
     }
     EXPECT_EQ(settings().getStringForKey("adwls_w12"), "DE");
     awaitRequests(kEcpmPath, 1);
+    letAnswersArrive();
     EXPECT_EQ(server.requests(kEcpmPath).size(), 1u);
     EXPECT_FLOAT_EQ(utils.getEcpmForAdKey("inter-admob-1"), 3);
 }
@@ -226,6 +233,24 @@ TEST_F(EcpmTables, AShownAdIsBookedEverywhereAndOnlyMediationsThatReportItselfSk
     EXPECT_EQ(totals->getUserTotalAdShowForKey("inter-admob-1"), 1);
     EXPECT_EQ(ad::event::AdWorthEventDataUtils::getInstance()->windowAdShowCount, 3);
     EXPECT_EQ(TarvennUserData::getInstance()->getLaunchAdShowCount(ad::INTERSTITIAL), 1);
+}
+
+TEST_F(EcpmTables, ABidderIsPricedByItselfAndAShownMetaBidderForwardsItsEncryptedCpm) {
+    auto& utils = startIn("US");
+    EXPECT_FLOAT_EQ(utils.getBidderDefaultEcpm("inter-meta-bid"), 0);  // no bidder yet
+    ad::AdBidder* bidder = ad::AdBidderFactory::getInstance()->getOrCreateAdapter(ad::INTERSTITIAL, "facebook", "inter-meta-bid");
+    ASSERT_NE(bidder, nullptr);
+    bidder->statisticPrice = 7;
+    utils.setEcpmForAdKey("inter-meta-bid", 1);
+    EXPECT_FLOAT_EQ(utils.getEcpmForAdKey("inter-meta-bid"), 7);
+    EXPECT_FLOAT_EQ(utils.getBidderDefaultEcpm("inter-meta-bid"), 0.8f);
+    EXPECT_FLOAT_EQ(utils.getFacebookBoundPrice(ad::AdType_Interstitial_Facebook_Bid, ad::INTERSTITIAL, "inter-meta-bid"), 0.8f);
+
+    bidder->encryptCpm = "sealed";
+    utils.hasDisplayPlacementWithPrice("inter-meta-bid", ad::AdType_Interstitial_Facebook_Bid, "AdType_Interstitial_Facebook_Bid", 2);
+    ASSERT_TRUE(support::waitUntil([&] { return !server.requests("/log/favr.log").empty(); }));
+    EXPECT_EQ(base::Json::parse(server.requests("/log/favr.log")[0].body)["cpm"].asString(), "sealed");
+    EXPECT_EQ(table.callsOf("sendAdjustAdRevenue"), (Calls{{0.002f, "facebook", "inter-meta-bid", ""}}));
 }
 
 TEST_F(EcpmTables, AMetaEncryptedCpmGoesToTheLogServiceAsItIs) {
