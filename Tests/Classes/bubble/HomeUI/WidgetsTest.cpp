@@ -157,6 +157,20 @@ TEST_F(Widgets, TheUnlimitedLivesTipIsOnePanelThatClosesOnce) {
     EXPECT_FALSE(tip->getParent());
     EXPECT_FALSE(tip->isShown());
     EXPECT_EQ(UnlimitedLivesTips::getInstance(), tip);
+
+    // Shown again on its way out, it stays where it is and comes in again.
+    tip->show({});
+    tip->onButtonClick(nullptr, {});
+    game->wait(0.05);
+    tip->show([&] { ++closes; });
+    game->wait(1);
+    EXPECT_TRUE(tip->getParent());
+    EXPECT_TRUE(tip->isShown());
+    EXPECT_EQ(findAll<UnlimitedLivesTips>().size(), 1u);
+    tip->onButtonClick(nullptr, {});
+    game->wait(1);
+    EXPECT_EQ(closes, 2);
+    EXPECT_FALSE(tip->getParent());
 }
 
 TEST_F(Widgets, TheNavigationBarSelectsAndTagsWithoutAPager) {
