@@ -13,6 +13,7 @@
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdFlowLogHandle.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdPool.h"
 #include "tarvenn_sdk/TarVennClass/ad_rule/AdRule.h"
+#include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthEventDataUtils.h"
 #include "tarvenn_sdk/TarVennClass/core/TRAssert.h"
 #include "tarvenn_sdk/TarVennClass/platform/TarvennUserData.h"
 
@@ -111,8 +112,7 @@ void AdAuction::_doAuction(const std::vector<AdBiddable>& ranked) {
             continue;
         }
         if (!adapter) continue;
-        // TODO(wire): ad::event::AdWorthEventDataUtils::getInstance()->setMaxAdRequestEcpm(_showType,
-        // biddable.getLastPrice())
+        event::AdWorthEventDataUtils::getInstance()->setMaxAdRequestEcpm(_showType, biddable.getLastPrice());
         const AdShowType unitShowType = getAdShowTypeByAdType(adapter->adType);
         const float bound = AdRule::getInstance()->getBoundPrice(unitShowType, adapter->adType, adapter->adId);
         if (biddable.isBidder) {

@@ -1,6 +1,7 @@
 #include <fmt/format.h>
 
 #include "Libraries/tarvenn_sdk/SdkFixture.h"
+#include "engine/core/UserDefault.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdAdapter.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdAdapterFactory.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdAuction.h"
@@ -8,6 +9,8 @@
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdBidderFactory.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdPool.h"
 #include "tarvenn_sdk/TarVennClass/ad_rule/AdRule.h"
+#include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthEventDataUtils.h"
+#include "tarvenn_sdk/TarVennClass/platform/TarvennPlatform.h"
 #include "tarvenn_sdk/TarVennClass/platform/TarvennUserData.h"
 
 namespace {
@@ -93,7 +96,60 @@ TEST_F(AdAuctionTest, TheDearestBidderWinsAtTheSecondPriceAndLoads) {
     EXPECT_FALSE(auction->isRunning());
     EXPECT_TRUE(auction->hasReadyAd());
     EXPECT_EQ(TarvennUserData::getLastAdRequestStatus(INTERSTITIAL), 1);
+    EXPECT_FLOAT_EQ(event::AdWorthEventDataUtils::getInstance()->getMaxAdRequestEcpm(INTERSTITIAL), 2.0f)
+        << "the deciding unit's price";
     EXPECT_EQ(auction->getCurrentLoadedAdInfo(), (std::vector<std::string>{"112_-1", "100_-1"}));
+}
+
+/// A player in the US, where the value table prices the waterfall unit w1 at 1.2 and bidders of bid-d take no less
+/// than 1.2.
+class PricedAuction : public AdAuctionTest {
+protected:
+    PricedAuction() {
+        engine::UserDefault::getInstance()->setStringForKey("awu_2oi2_ci1", "US");
+        support::writeAsset("ad_worth.json", R"({"package": ")" + TarvennPlatform::getPackageName() + R"(",
+            "countries": {"US": {"w1": 1.2}}, "bidder_default": {"US": {"bid-d": 1.2}}})");
+        floor(0.5f);
+    }
+};
+
+TEST_F(PricedAuction, TheSecondPriceMayBeAWaterfallUnitsAndAWaterfallUnitOnTopDecidesAtOnce) {
+    AdBidder* a = bidder("bid-a");
+    AdBidder* c = bidder("bid-c");
+    auction->init(pools, bidders);
+    unit("w1")->sdkCallbackOnAdLoaded();
+    quote(a, 2.0f);
+    quote(c, 0.8f);
+    auction->doAuction();
+    EXPECT_EQ(auction->getWinner(), a);
+    EXPECT_FLOAT_EQ(a->auctionPrice, 1.2f) << "w1 came second";
+    EXPECT_FLOAT_EQ(c->auctionPrice, 2.0f);
+    a->adapter->sdkCallbackOnAdLoadError(0, "");
+
+    // Without the dearer bid, the waterfall unit is on top: it decides, and the bidder below is told 0.
+    quote(c, 0.8f);
+    auction->doAuction();
+    EXPECT_FALSE(auction->isRunning());
+    EXPECT_TRUE(auction->hasReadyAd());
+    EXPECT_EQ(auction->getWinner(), nullptr);
+    EXPECT_FLOAT_EQ(c->auctionPrice, 0);
+    EXPECT_EQ(c->state, INIT);
+    EXPECT_FLOAT_EQ(TarvennUserData::getLastAdPreloadSuccessEcpm(INTERSTITIAL), 1.2f);
+}
+
+TEST_F(PricedAuction, ABidBelowItsDefaultPriceIsNoBid) {
+    AdBidder* d = bidder("bid-d");
+    int callbacks = 0;
+    d->requestPrice([&] { ++callbacks; });
+    d->nativeCallbackOnPriceReady(0.8f);
+    EXPECT_EQ(d->state, INIT);
+    EXPECT_FLOAT_EQ(d->convertedPrice, 0);
+    EXPECT_FLOAT_EQ(d->lastPrice, 0.8f);
+    EXPECT_EQ(callbacks, 1);
+    d->requestPrice([&] { ++callbacks; });
+    d->nativeCallbackOnPriceReady(1.5f);
+    EXPECT_EQ(d->state, PRICE_READY);
+    EXPECT_FLOAT_EQ(d->convertedPrice, 1.5f);
 }
 
 TEST_F(AdAuctionTest, AWinnerThatFailsOrTimesOutLeavesNoReadyAd) {
