@@ -31,7 +31,8 @@ bool isUsableFormat(const engine::Image& image) {
            image.getPixelFormat() == engine::PixelFormat::RGB888;
 }
 
-void report(Params& job) {
+// The completion of every packing job, on the main thread.
+void packCallBackImp(Params& job) {
     if (job.saved_ok) {
         job.result.status = job.layout_only ? kPackLaidOut : kPackComposed;
         job.callback(&job.result);
@@ -161,7 +162,7 @@ bool packImages(const PackCfg& cfg, std::function<void(CallBackParam*)> callback
             pack_imp(*job);
             saveParamsFiles(*job);
         },
-        [job] { report(*job); });
+        [job] { packCallBackImp(*job); });
     return true;
 }
 
