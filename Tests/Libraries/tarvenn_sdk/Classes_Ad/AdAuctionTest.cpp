@@ -8,6 +8,7 @@
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdBidder.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdBidderFactory.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdPool.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtilsReader.h"
 #include "tarvenn_sdk/TarVennClass/ad_rule/AdRule.h"
 #include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthEventDataUtils.h"
 #include "tarvenn_sdk/TarVennClass/platform/TarvennPlatform.h"
@@ -108,7 +109,7 @@ protected:
     PricedAuction() {
         engine::UserDefault::getInstance()->setStringForKey("awu_2oi2_ci1", "US");
         support::writeAsset("ad_worth.json", R"({"package": ")" + TarvennPlatform::getPackageName() + R"(",
-            "countries": {"US": {"w1": 1.2}}, "bidder_default": {"US": {"bid-d": 1.2}}})");
+            "countries": {"US": {"w1": 1.2, "smaato-1": 0.9}}, "bidder_default": {"US": {"bid-d": 1.2}}})");
         floor(0.5f);
     }
 };
@@ -135,6 +136,21 @@ TEST_F(PricedAuction, TheSecondPriceMayBeAWaterfallUnitsAndAWaterfallUnitOnTopDe
     EXPECT_FLOAT_EQ(c->auctionPrice, 0);
     EXPECT_EQ(c->state, INIT);
     EXPECT_FLOAT_EQ(TarvennUserData::getLastAdPreloadSuccessEcpm(INTERSTITIAL), 1.2f);
+}
+
+TEST_F(PricedAuction, AKnownCountryAndPriceLetSmaatoLoadAndTheRegistryGivesPositions) {
+    EXPECT_TRUE(AdAdapterFactory::getInstance()->getOrCreateAdapter(BANNER, "smaato-1", "smaato")->isCanLoad());
+    EXPECT_FALSE(AdAdapterFactory::getInstance()->getOrCreateAdapter(BANNER, "smaato-2", "smaato")->isCanLoad());
+
+    AdUtilsReader::Items items;
+    AdUtilsReader::Pools read;
+    AdUtilsReader reader(INTERSTITIAL, base::Json::parse(R"({"pools": {"admob": {"preload_strategy": "Static",
+        "ad_unit_list": ["r0", "r1", "r2"]}}})").asObject());
+    reader.readPoolInfo(items, read);
+    auction->init(read, bidders);
+    unit("r2")->sdkCallbackOnAdLoaded();
+    auction->updateNewBiddables();
+    EXPECT_EQ(auction->getCurrentLoadedAdInfo(), std::vector<std::string>{"100_2"});
 }
 
 TEST_F(PricedAuction, ABidBelowItsDefaultPriceIsNoBid) {
