@@ -1,6 +1,7 @@
 #include "../SdkFixture.h"
 #include "AdShowHistory.h"
 #include "base/Json.h"
+#include "engine/core/UserDefault.h"
 #include "support/LogCapture.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdGlobalData.h"
 #include "tarvenn_sdk/TarVennClass/ad_rule/Condition.h"
@@ -159,6 +160,15 @@ TEST_F(RuleConditions, ShowGapsCountSecondsSinceTheLastShowOfTheirType) {
         SCOPED_TRACE(c.leaf);
         EXPECT_EQ(holds(std::string("{") + c.leaf + "}"), c.holds);
     }
+}
+
+TEST_F(RuleConditions, ADevelopedCountryIsOneTheListNames) {
+    const std::string developed = R"({"type": "is_developed_countries", "operator": "EQ", "value": 1})";
+    support::writeAsset("developed_countries.json", R"({"version": "1", "developed_countries": ["US", 5, "DE"]})");
+    EXPECT_FALSE(holds(developed));  // no country known
+    // A country that an earlier launch stored.
+    engine::UserDefault::getInstance()->setStringForKey("awu_2oi2_ci2", "DE");
+    EXPECT_TRUE(holds(developed));
 }
 
 TEST_F(RuleConditions, AnUnusableOperatorOrShowTypeLeavesTheFallbacks) {
