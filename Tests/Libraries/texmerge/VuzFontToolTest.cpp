@@ -7,6 +7,8 @@
 #include "support/Sandbox.h"
 #include "support/Time.h"
 #include "support/stage/Stage.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "texmerge/TexBatchService.h"
 #include "texmerge/VuzFontTool.h"
 
 namespace {
@@ -148,6 +150,36 @@ TEST(VuzFontTool, BuildsASubsetFontWithItsOwnPage) {
         EXPECT_EQ(answer, false);
     }
     EXPECT_FALSE(engine::FileUtils::getInstance()->isFileExist(folder + "failed.fnt"));
+}
+
+TEST(VuzFontTool, AnAreasFontIsCutDownAndItsPageMerged) {
+    support::Stage stage(support::Stage::kOffscreenGL, {64, 64});
+    writeBlockFont();
+    auto* service = mtp::TexBatchService::getInstance();
+    mtp::RequestMergeImage images;
+    images.areaId = "home";
+    images.version = 1;
+    mtp::RequestMergeFont1 fonts;
+    fonts.fonts.push_back({"blocks.fnt", "blocks_home.fnt", "", "", "cab"});
+    service->requestMerge(images, fonts);
+    EXPECT_FALSE(service->getMergeResultOfFnt("home", "blocks.fnt", "ab").usable);
+    ASSERT_TRUE(support::waitUntil([&] { return service->getMergeResult("home").state == 1; }));
+
+    const auto answer = service->getMergeResultOfFnt("home", "blocks.fnt", "ab");
+    EXPECT_TRUE(answer.usable);
+    EXPECT_EQ(answer.newFntName, "blocks_home.fnt");
+    EXPECT_EQ(service->getMergeResultOfFnt("home", "blocks.fnt", "az").code, 2);  // 'z' was never asked for
+    // The subset's page went into the area's merged sheet like a single image.
+    const auto result = service->getMergeResultOfSigleImg("home", "blocks_home.png");
+    EXPECT_EQ(result.state, 1);
+    ASSERT_EQ(result.mergedPlists.size(), 1u);
+    EXPECT_NE(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(
+                  "blocks_home.png", {result.mergedPlists.begin(), result.mergedPlists.end()}),
+              nullptr);
+    const auto font = engine::BitmapFontDescription::parse(
+        engine::FileUtils::getInstance()->getStringFromFile(VuzFontTool::mergeFolder() + "blocks_home.fnt"));
+    ASSERT_TRUE(font);
+    EXPECT_EQ(font->letters.size(), 3u);
 }
 
 }  // namespace
