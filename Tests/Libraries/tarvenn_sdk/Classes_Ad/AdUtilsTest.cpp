@@ -78,7 +78,7 @@ TEST_F(AdFacade, ReadsTheTopOfTheConfigurationAndStopsAtItsFirstFault) {
     support::writeAsset("ad.json", kAdJson);
     ads->initAdUitls();
     EXPECT_TRUE(ads->isInitialised());
-    EXPECT_TRUE(assertions().empty());
+    EXPECT_EQ(assertions(), Strings{});
     EXPECT_EQ(ads->getShowGap(), 20);
     EXPECT_EQ(ads->getBannerRefreshInterval(), 40);
     EXPECT_EQ(ads->getAnyAdShowGap(), 7);
@@ -103,7 +103,7 @@ TEST_F(AdFacade, TheGuidesExampleStartsTheAdSystem) {
     support::writeAsset("ad.json", example);
     ads->initWithGDPRSkip(true);
     EXPECT_TRUE(ads->isInitialised());
-    EXPECT_TRUE(assertions().empty());
+    EXPECT_EQ(assertions(), Strings{});
     EXPECT_EQ(ads->getShowGap(), 30);
     EXPECT_EQ(AdConfig::_facebookAppId, "example-meta-app");
 
