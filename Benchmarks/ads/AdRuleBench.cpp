@@ -40,10 +40,10 @@ std::string ruleFile() {
     for (int i = 0; i < kGroups; ++i) {
         const int rank = i / kNamespaces;
         const bool last = rank == kGroups / kNamespaces - 1;
-        const Json condition = last ? Json(Json::Object{})
-                                    : Json::Object{{"type", "and"},
-                                                   {"conditions", Json::Array{Json::parse(tests[i % std::size(tests)]),
-                                                                              Json::Object{}}}};
+        const Json condition =
+            last ? Json(Json::Object{})
+                 : Json::Object{{"type", "and"},
+                                {"conditions", Json::Array{Json::parse(tests[i % std::size(tests)]), Json::Object{}}}};
         groups.push_back(Json::Object{{"name", "g" + std::to_string(i)},
                                       {"namespace", "n" + std::to_string(i % kNamespaces)},
                                       {"priority", 100 - rank},
@@ -62,16 +62,16 @@ std::string ruleFile() {
 
 const bench::Figure updateGroup("choosing the active rule groups of 40, over 10,000 shows, in reference frames",
                                 bench::atMost(10), [] {
-    const double referenceFrame = bench::referenceFrameSeconds();
-    host::installDesktopJava();
-    fillTheAdShowHistory();
-    auto* files = engine::FileUtils::getInstance();
-    const std::string folder = files->getWritablePath() + "bench_assets/";
-    files->createDirectory(folder);
-    files->writeStringToFile(ruleFile(), folder + "ad_rule.json");
-    files->addSearchPath(folder, true);
-    ad::AdRule* rules = ad::AdRule::getInstance();
-    return bench::secondsPerCall([&] { rules->updateGroup(); }) / referenceFrame;
-});
+                                    const double referenceFrame = bench::referenceFrameSeconds();
+                                    host::installDesktopJava();
+                                    fillTheAdShowHistory();
+                                    auto* files = engine::FileUtils::getInstance();
+                                    const std::string folder = files->getWritablePath() + "bench_assets/";
+                                    files->createDirectory(folder);
+                                    files->writeStringToFile(ruleFile(), folder + "ad_rule.json");
+                                    files->addSearchPath(folder, true);
+                                    ad::AdRule* rules = ad::AdRule::getInstance();
+                                    return bench::secondsPerCall([&] { rules->updateGroup(); }) / referenceFrame;
+                                });
 
 }  // namespace

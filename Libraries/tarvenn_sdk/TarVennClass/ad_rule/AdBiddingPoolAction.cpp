@@ -13,7 +13,9 @@ constexpr const char* kPoolError = "【ADRule】配置文件bidding_pool字段�
 constexpr int kThirdLevel = 3;
 constexpr int kSecondLevel = 2;
 
-float bidderDefaultEcpm(const std::string& adKey) { return AdWorthUtils::getInstance()->getBidderDefaultEcpm(adKey); }
+float bidderDefaultEcpm(const std::string& adKey) {
+    return AdWorthUtils::getInstance()->getBidderDefaultEcpm(adKey);
+}
 
 }  // namespace
 
@@ -48,7 +50,8 @@ void AdBiddingPoolAction::_initBiddingPool(const base::Json& config) {
         for (const base::Json& level : levels.asArray()) {
             ruleCheck(level["level"].isNumber(), kPoolError);
             std::shared_ptr<AdBoundPriceMethod> bound;
-            if (level["bound"].isObject()) bound = generateBoundPriceMethod(level["bound"]["type"].asString(), level["bound"]);
+            if (level["bound"].isObject())
+                bound = generateBoundPriceMethod(level["bound"]["type"].asString(), level["bound"]);
             // A bound that cannot be built counts as none.
             if (!bound) bound = std::make_shared<FIXBoundPrice>(0);
 

@@ -54,9 +54,9 @@ void AdBoundPriceAction::_processAdShowType(const std::string& name,
 }
 
 float AdBoundPriceAction::getBoundPrice(AdShowType showType, AdType adType, const std::string& adId) const {
-    for (const AdBoundPriceTarget& target : {AdBoundPriceTarget{kAdIdTarget, adId},
-                                             AdBoundPriceTarget{kAdTypeTarget, adType},
-                                             AdBoundPriceTarget{kShowTypeTarget, showType}}) {
+    for (const AdBoundPriceTarget& target :
+         {AdBoundPriceTarget{kAdIdTarget, adId}, AdBoundPriceTarget{kAdTypeTarget, adType},
+          AdBoundPriceTarget{kShowTypeTarget, showType}}) {
         if (const auto found = _bounds.find(target); found != _bounds.end()) return found->second->getBoundPrice();
     }
     return 0;

@@ -46,8 +46,8 @@ std::optional<AdShowType> readShowType(const base::Json& config, const std::stri
 }
 
 void repeatEvery30s(void* target, const char* key, std::function<void()> update) {
-    engine::Scheduler::getInstance()->schedule(target, key, [update = std::move(update)](float) { update(); },
-                                               kUpdateSeconds);
+    engine::Scheduler::getInstance()->schedule(
+        target, key, [update = std::move(update)](float) { update(); }, kUpdateSeconds);
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 #include <limits>
 
 #include "base/Clock.h"
-#include "tarvenn_sdk/TarVennClass/ad_rule/RuleCheck.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdGlobalData.h"
+#include "tarvenn_sdk/TarVennClass/ad_rule/RuleCheck.h"
 
 namespace ad {
 

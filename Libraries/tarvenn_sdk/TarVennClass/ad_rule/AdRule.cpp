@@ -92,8 +92,10 @@ void AdRule::_parseRuleSet(const base::Json& root) {
     ruleCheck(root["ruleSet"].isObject(), "【ADRule】配置文件缺少ruleSet字段");
     for (const auto& [name, rules] : root["ruleSet"].asObject()) {
         ruleCheck(!_stopPreloadActions.contains(name), "【ADRule】配置文件中存在重复的rule");
-        if (rules.has("StopPreload")) _stopPreloadActions[name] = std::make_shared<AdStopPreloadAction>(rules["StopPreload"]);
-        if (rules.has("BoundPrice")) _boundPriceActions[name] = std::make_shared<AdBoundPriceAction>(rules["BoundPrice"]);
+        if (rules.has("StopPreload"))
+            _stopPreloadActions[name] = std::make_shared<AdStopPreloadAction>(rules["StopPreload"]);
+        if (rules.has("BoundPrice"))
+            _boundPriceActions[name] = std::make_shared<AdBoundPriceAction>(rules["BoundPrice"]);
         if (rules.has("BiddingPool")) {
             _biddingPoolActions[name] = std::make_shared<AdBiddingPoolAction>(rules["BiddingPool"], _biddingPool.get());
         }
@@ -103,7 +105,8 @@ void AdRule::_parseRuleSet(const base::Json& root) {
             _userGroupActions[name] = std::make_shared<AdUserGroupAction>(rules);
         }
         if (rules.has("CombinationStrategy")) {
-            _combinationStrategyActions[name] = std::make_shared<AdCombinationStrategyAction>(rules["CombinationStrategy"]);
+            _combinationStrategyActions[name] =
+                std::make_shared<AdCombinationStrategyAction>(rules["CombinationStrategy"]);
         }
         _ruleSetNames.insert(name);
     }
@@ -117,11 +120,12 @@ void AdRule::_parseRuleSet(const base::Json& root) {
 
 void AdRule::_addConfigUpdateListener() {
     // Runs on a hot-update worker: only the summary is read there.
-    TRHotUpdate::HotUpdateController::getInstance()->onHotUpdateEnd.append([](const TRHotUpdate::DownloadSummary& summary) {
-        if (!summary.success) return;
-        if (std::ranges::find(summary.changedPaths, kConfigFile) == summary.changedPaths.end()) return;
-        engine::Scheduler::getInstance()->post([] { AdRule::getInstance()->init(); });
-    });
+    TRHotUpdate::HotUpdateController::getInstance()->onHotUpdateEnd.append(
+        [](const TRHotUpdate::DownloadSummary& summary) {
+            if (!summary.success) return;
+            if (std::ranges::find(summary.changedPaths, kConfigFile) == summary.changedPaths.end()) return;
+            engine::Scheduler::getInstance()->post([] { AdRule::getInstance()->init(); });
+        });
 }
 
 // --- Choosing the active groups ----------------------------------------------------------------------------------

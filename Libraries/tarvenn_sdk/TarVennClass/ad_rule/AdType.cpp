@@ -85,9 +85,10 @@ const std::map<std::string, AdType> adTypeByName =
     tableOf<std::string, AdType>([](auto& table, const AdTypeRow& row) { table.emplace(row.name, row.type); });
 const std::map<AdType, std::string> adTypeToName =
     tableOf<AdType, std::string>([](auto& table, const AdTypeRow& row) { table.emplace(row.type, row.name); });
-const std::map<AdType, std::string> adTypeToPlatform = tableOf<AdType, std::string>([](auto& table, const AdTypeRow& row) {
-    if (row.platform) table.emplace(row.type, row.platform);
-});
+const std::map<AdType, std::string> adTypeToPlatform =
+    tableOf<AdType, std::string>([](auto& table, const AdTypeRow& row) {
+        if (row.platform) table.emplace(row.type, row.platform);
+    });
 
 const std::map<std::string, AdShowType> adShowTypeByName = {
     {"BANNER", BANNER}, {"INTERSTITIAL", INTERSTITIAL}, {"VIDEO", VIDEO}, {"Unknown", Unknown}};

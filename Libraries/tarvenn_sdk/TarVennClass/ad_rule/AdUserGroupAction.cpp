@@ -62,7 +62,8 @@ void AdUserGroupMethod::initGroups(const base::Json& array) {
     for (const base::Json& item : array.asArray()) {
         if (!item.isObject()) _report("group is not object");
         // This one class has always spelt the check so.
-        if (!item["ecpm"].isNumber()) _report(_prefix == "AdSetUserGroupDayHourMethod" ? "group ecmp is not number" : "group ecpm is not number");
+        if (!item["ecpm"].isNumber())
+            _report(_prefix == "AdSetUserGroupDayHourMethod" ? "group ecmp is not number" : "group ecpm is not number");
         if (!item["group"].isString()) _report("group name is not string");
         if (!item["value"].isArray()) _report("group value is not array");
 
@@ -114,7 +115,8 @@ const UserGroupConfig* AdSetUserGroupMethod::getUserGroupResult(AdShowType showT
 
 const UserGroupConfig* AdSetUserGroupMethod::determineUserGroup(double price) const {
     if (_groups.empty()) return nullptr;
-    const auto found = std::ranges::find_if(_groups, [price](const UserGroupConfig& group) { return group.ecpm <= price; });
+    const auto found =
+        std::ranges::find_if(_groups, [price](const UserGroupConfig& group) { return group.ecpm <= price; });
     return found != _groups.end() ? &*found : &_groups.back();
 }
 

@@ -10,8 +10,16 @@
 namespace TarvennSDK {
 
 const std::map<std::string, OperatorType> operatorTypeByName = {
-    {"EQ", EQ}, {"NE", NE}, {"GT", GT},       {"GE", GE},         {"LT", LT},
-    {"LE", LE}, {"IN", IN}, {"NOTIN", NOTIN}, {"CONTAINS", CONTAINS}, {"NOTCONTAINS", NOTCONTAINS},
+    {"EQ", EQ},
+    {"NE", NE},
+    {"GT", GT},
+    {"GE", GE},
+    {"LT", LT},
+    {"LE", LE},
+    {"IN", IN},
+    {"NOTIN", NOTIN},
+    {"CONTAINS", CONTAINS},
+    {"NOTCONTAINS", NOTCONTAINS},
 };
 
 bool CompositeCondition::evaluate() const {
@@ -106,7 +114,8 @@ std::shared_ptr<TarvennSDK::Condition> parseConfig(const base::Json& config) {
     ruleCheck(config["type"].isString(), "AdRuleGroupCondition config error, type is not string");
     const std::string& type = config["type"].asString();
     if (type == "or" || type == "and") {
-        auto composite = std::make_shared<TarvennSDK::CompositeCondition>(type == "or" ? TarvennSDK::OR : TarvennSDK::AND);
+        auto composite =
+            std::make_shared<TarvennSDK::CompositeCondition>(type == "or" ? TarvennSDK::OR : TarvennSDK::AND);
         for (const base::Json& item : config["conditions"].asArray()) composite->addCondition(parseConfig(item));
         return composite;
     }

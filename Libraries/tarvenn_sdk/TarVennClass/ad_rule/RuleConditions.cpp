@@ -3,17 +3,17 @@
 #include "base/Clock.h"
 #include "base/Json.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdCommon.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdGlobalData.h"
 #include "tarvenn_sdk/TarVennClass/Statistics/GameTimeDataMonitor.h"
 #include "tarvenn_sdk/TarVennClass/Statistics/LevelActionStatistics.h"
 #include "tarvenn_sdk/TarVennClass/Statistics/TarvennAdStatistics.h"
 #include "tarvenn_sdk/TarVennClass/ad_rule/RuleCheck.h"
+#include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthEventDataUtils.h"
+#include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthUtils.h"
 #include "tarvenn_sdk/TarVennClass/core/CountryUtils.h"
 #include "tarvenn_sdk/TarVennClass/platform/TarvennUserData.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennFile.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennTool.h"
-#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdGlobalData.h"
-#include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthEventDataUtils.h"
-#include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthUtils.h"
 
 namespace ad {
 

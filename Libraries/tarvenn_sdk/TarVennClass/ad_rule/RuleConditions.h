@@ -78,13 +78,13 @@ private:
     bool _value = false;
 };
 
-#define AD_RULE_INTEGER_CONDITION(Name)                                       \
-    class Name : public IntegerRuleCondition {                                \
-    public:                                                                   \
-        explicit Name(const base::Json& config);                              \
-                                                                              \
-    protected:                                                                \
-        int observed() const override;                                        \
+#define AD_RULE_INTEGER_CONDITION(Name)          \
+    class Name : public IntegerRuleCondition {   \
+    public:                                      \
+        explicit Name(const base::Json& config); \
+                                                 \
+    protected:                                   \
+        int observed() const override;           \
     };
 
 AD_RULE_INTEGER_CONDITION(ConditionInterShowCount)
@@ -177,13 +177,13 @@ private:
     TarvennSDK::OperatorType _operator = TarvennSDK::EQ;
 };
 
-#define AD_RULE_SHOW_TYPE_CONDITION(Name)                                     \
-    class Name : public ShowTypeRuleCondition {                               \
-    public:                                                                   \
-        explicit Name(const base::Json& config);                              \
-                                                                              \
-    protected:                                                                \
-        int observed() const override;                                        \
+#define AD_RULE_SHOW_TYPE_CONDITION(Name)        \
+    class Name : public ShowTypeRuleCondition {  \
+    public:                                      \
+        explicit Name(const base::Json& config); \
+                                                 \
+    protected:                                   \
+        int observed() const override;           \
     };
 
 AD_RULE_SHOW_TYPE_CONDITION(ConditionTodayAdShowCount)
