@@ -5,6 +5,7 @@
 
 #include "engine/render/Renderer.h"
 #include "skeleton/SkeletonBinary.h"
+#include "skeleton/SkeletonJson.h"
 
 namespace skeleton {
 
@@ -47,6 +48,17 @@ bool SkeletonNode::initWithBinaryFile(const std::string& skeletonFile, const std
 
 bool SkeletonNode::initWithBinaryFile(const std::string& skeletonFile, Atlas* atlas, float scale) {
     auto data = atlas ? SkeletonBinary::readFile(skeletonFile, scale) : nullptr;
+    return setUp(data.release(), true, atlas, false);
+}
+
+bool SkeletonNode::initWithJsonFile(const std::string& skeletonFile, const std::string& atlasFile, float scale) {
+    std::unique_ptr<Atlas> atlas = Atlas::load(atlasFile);
+    auto data = atlas ? SkeletonJson::readFile(skeletonFile, scale) : nullptr;
+    return setUp(data.release(), true, atlas.release(), true);
+}
+
+bool SkeletonNode::initWithJsonFile(const std::string& skeletonFile, Atlas* atlas, float scale) {
+    auto data = atlas ? SkeletonJson::readFile(skeletonFile, scale) : nullptr;
     return setUp(data.release(), true, atlas, false);
 }
 

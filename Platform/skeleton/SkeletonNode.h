@@ -24,6 +24,9 @@ public:
     /// Each returns whether a skeleton is shown; on failure the node stays empty. All end in `initialize`.
     bool initWithBinaryFile(const std::string& skeletonFile, const std::string& atlasFile, float scale = 1);
     bool initWithBinaryFile(const std::string& skeletonFile, Atlas* atlas, float scale = 1);
+    /// The same from a skeleton written as JSON (SkeletonJson.h).
+    bool initWithJsonFile(const std::string& skeletonFile, const std::string& atlasFile, float scale = 1);
+    bool initWithJsonFile(const std::string& skeletonFile, Atlas* atlas, float scale = 1);
     bool initWithData(SkeletonData* data, bool ownsData);
     /// On data and an atlas that others own and that outlive the node.
     bool initWithSharedData(SkeletonData* data, Atlas* atlas) { return setUp(data, false, atlas, false); }

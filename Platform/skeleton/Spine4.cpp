@@ -45,6 +45,16 @@ EditorSkeletonAnimation* EditorSkeletonAnimation::createWithBinaryFile(const std
     return made<EditorSkeletonAnimation>([&](auto& node) { node.initWithBinaryFile(file, atlasFile, scale); });
 }
 
+EditorSkeletonAnimation* EditorSkeletonAnimation::createWithJsonFile(const std::string& file, Atlas* atlas,
+                                                                     float scale) {
+    return made<EditorSkeletonAnimation>([&](auto& node) { node.initWithJsonFile(file, atlas, scale); });
+}
+
+EditorSkeletonAnimation* EditorSkeletonAnimation::createWithJsonFile(const std::string& file,
+                                                                     const std::string& atlasFile, float scale) {
+    return made<EditorSkeletonAnimation>([&](auto& node) { node.initWithJsonFile(file, atlasFile, scale); });
+}
+
 void EditorSkeletonAnimation::setAnimationScale(float scale) {
     _animationScale = scale;
     if (!_dataFile.empty() && !_atlasFile.empty()) changeSkeleton(_dataFile, _atlasFile, scale);

@@ -44,6 +44,9 @@ public:
     static EditorSkeletonAnimation* createWithBinaryFile(const std::string& file, Atlas* atlas, float scale = 1);
     static EditorSkeletonAnimation* createWithBinaryFile(const std::string& file, const std::string& atlasFile,
                                                          float scale = 1);
+    static EditorSkeletonAnimation* createWithJsonFile(const std::string& file, Atlas* atlas, float scale = 1);
+    static EditorSkeletonAnimation* createWithJsonFile(const std::string& file, const std::string& atlasFile,
+                                                       float scale = 1);
 
     /// Store the path only.
     void setDataFile(const std::string& path) { _dataFile = path; }
