@@ -4,9 +4,11 @@
 #include "base/Json.h"
 #include "engine/core/UserDefault.h"
 #include "support/LogCapture.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdBidderFactory.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdGlobalData.h"
 #include "tarvenn_sdk/TarVennClass/ad_rule/AdRule.h"
 #include "tarvenn_sdk/TarVennClass/hotupdate/HotUpdateController.h"
+#include "tarvenn_sdk/TarVennClass/platform/TarvennPlatform.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennFile.h"
 
 namespace {
@@ -268,6 +270,29 @@ TEST_F(AdRules, BiddingPoolsLetOnlyTheirLevelsLoad) {
         SCOPED_TRACE(c.adId);
         EXPECT_EQ(rules->stopPreload(INTERSTITIAL, c.adType, c.adId), c.banned);
         EXPECT_FLOAT_EQ(rules->getBoundPrice(INTERSTITIAL, c.adType, c.adId), c.bound);
+    }
+}
+
+// Levels 2 and 3 are floored by the bidder default prices of the second and third ids of the Meta interstitial
+// pool, whatever their own ad type.
+TEST_F(AdRules, UpperPoolLevelsKeepTheMetaBiddersDefaultPrice) {
+    engine::UserDefault::getInstance()->setStringForKey("awu_2oi2_ci1", "US");
+    support::writeAsset("ad_worth.json", R"({"package": ")" + TarvennPlatform::getPackageName() + R"(",
+        "countries": {"US": {}}, "bidder_default": {"US": {"fbB": 1.5, "fbC": 2.5}}})");
+    for (const char* adKey : {"fbB", "fbC"}) {
+        AdBidderFactory::getInstance()->getOrCreateAdapter(INTERSTITIAL, "pangle", adKey);
+    }
+    std::string levels;
+    for (const std::string n : {"1", "2", "3"}) {
+        levels += std::string(n == "1" ? "" : ",") + R"({"level": )" + n + R"(, "adid_type": "fixed", "adid": "adm)" + n +
+                  R"(", "bound": {"type": "ActiveDayFix", "value": [{"activeDay": 0, "bound": 1.0}]}})";
+    }
+    AdRule* rules = load(R"({"groups": [{"name": "g", "ruleSets": ["r"]}], "global_config": {"bidding_pool": [
+        {"adType": "AdType_Interstitial_Facebook_Bid", "pool": {"fbA": 1.0, "fbB": 2.0, "fbC": 4.0}}]},
+        "ruleSet": {"r": {"BiddingPool": {"AdType_Video_Admob": [)" + levels + "]}}}}");
+    const struct { const char* adId; float bound; } cases[] = {{"adm1", 1.0f}, {"adm2", 1.5f}, {"adm3", 2.5f}};
+    for (const auto& c : cases) {
+        EXPECT_FLOAT_EQ(rules->getBoundPrice(VIDEO, AdType_Video_Admob, c.adId), c.bound) << c.adId;
     }
 }
 
