@@ -199,7 +199,7 @@ bool VuzSpineBakeManage::endBakeSaveToFile(const std::string& dir) {
     _directory = dir;
     bool written = true;
     for (const auto& [key, models] : _models) {
-        if (key.empty()) continue;
+        if (key.empty() || !_bakedKeys.contains(key)) continue;
         std::unordered_map<std::string, VuzAnimationBakeModel*> copy;
         for (const auto& [name, model] : models) copy[name] = model.get();
         const std::string path = dir + "/" + key + std::string(kBakeFileExtension);

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -41,9 +42,13 @@ public:
     /// Frees the key's models and forgets its index and bytes, so that it can be loaded again.
     void releaseAimationFile(const std::string& key);
 
-    void startBake(const std::string& key) { _currentBakeKey = key; }
+    void startBake(const std::string& key) {
+        _currentBakeKey = key;
+        _bakedKeys.insert(key);
+    }
     void setCurrentAnimationBakeModel(const std::string& name, VuzAnimationBakeModel* model);
-    /// Writes one file per key; false when one of them could not be written.
+    /// Writes one file per key that a bake was started under; false when one of them could not be written. Files
+    /// that were only loaded are left alone: their cache holds just the animations asked for so far.
     bool endBakeSaveToFile(const std::string& dir);
     void setInSandoveToolMode() { _toolMode = true; }
 
@@ -68,6 +73,7 @@ private:
 
     std::unordered_map<std::string, std::unordered_map<std::string, std::unique_ptr<VuzAnimationBakeModel>>> _models;
     std::string _currentBakeKey;
+    std::set<std::string> _bakedKeys;
     std::string _directory;
     std::unordered_map<std::string, std::string> _fileBytes;
     std::unordered_map<std::string, BakeIndex> _index;

@@ -170,7 +170,11 @@ TEST(VuzBakeSpineIO, AFailedWriteKeepsTheOldFile) {
 
 TEST(VuzSpineBakeManage, BakedModelsAreWrittenOnePerKey) {
     const std::string dir = engine::FileUtils::getInstance()->getWritablePath();
+    // A file that is only loaded, with one of its two animations asked for, is not written again without the other.
+    const std::string hero = *engine::FileUtils::getInstance()->getContents(writeHero(dir));
     auto* manager = VuzSpineBakeManage::getInstance();
+    manager->loadAnimationFile("hero", dir, false);
+    ASSERT_NE(manager->getAnimateByName("hero", "run"), nullptr);
     VuzSlotBakeModel* s = nullptr;
     for (const char* key : {"bat", "rainbow", ""}) {
         manager->startBake(key);
@@ -184,6 +188,7 @@ TEST(VuzSpineBakeManage, BakedModelsAreWrittenOnePerKey) {
     EXPECT_TRUE(engine::FileUtils::getInstance()->isFileExist(dir + "bat.vb"));
     EXPECT_TRUE(engine::FileUtils::getInstance()->isFileExist(dir + "rainbow.vb"));
     EXPECT_FALSE(engine::FileUtils::getInstance()->isFileExist(dir + ".vb"));
+    EXPECT_EQ(*engine::FileUtils::getInstance()->getContents(dir + "hero.vb"), hero);
     VuzSpineBakeManage::destoryInstance();
 }
 

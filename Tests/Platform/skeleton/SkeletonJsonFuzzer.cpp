@@ -1,0 +1,27 @@
+#include <cstdint>
+#include <string_view>
+
+#include "base/Log.h"
+#include "skeleton/AnimationState.h"
+#include "skeleton/SkeletonJson.h"
+
+/// Any text either is refused, or gives data that every animation can play over without reading out of range.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    base::setLogSink([](base::LogLevel, std::string_view) {});
+    const auto skeletonData =
+        skeleton::SkeletonJson::read({reinterpret_cast<const char*>(data), size}, "fuzz.json");
+    if (!skeletonData) return 0;
+    skeleton::Skeleton pose(*skeletonData);
+    skeleton::AnimationStateData mixes(*skeletonData);
+    skeleton::AnimationState state(mixes);
+    for (const auto& skin : skeletonData->skins) pose.setSkin(skin.name);
+    for (const auto& animation : skeletonData->animations) {
+        state.setAnimation(0, animation.get(), true);
+        for (const float step : {0.f, 0.05f, 0.5f, 3.f}) {
+            state.update(step);
+            state.apply(pose);
+            pose.updateWorldTransform();
+        }
+    }
+    return 0;
+}
