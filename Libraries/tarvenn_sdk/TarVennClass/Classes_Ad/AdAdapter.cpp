@@ -11,12 +11,11 @@
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdFlowLogHandle.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtils.h"
 #include "tarvenn_sdk/TarVennClass/Statistics/TarvennAdStatistics.h"
-#include "tarvenn_sdk/TarVennClass/util/TarvennFile.h"
-#include "tarvenn_sdk/TarVennClass/util/TarvennTool.h"
-#include "tarvenn_sdk/TarVennClass/Statistics/TarvennAdStatistics.h"
+#include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthEventUtils.h"
 #include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthLogSender.h"
 #include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthUtils.h"
-#include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthEventUtils.h"
+#include "tarvenn_sdk/TarVennClass/util/TarvennFile.h"
+#include "tarvenn_sdk/TarVennClass/util/TarvennTool.h"
 
 namespace ad {
 
@@ -72,11 +71,17 @@ std::string AdAdapter::stateName(int value) {
     return kStateNames[value];
 }
 
-std::string AdAdapter::getStateString() const { return stateName(state); }
+std::string AdAdapter::getStateString() const {
+    return stateName(state);
+}
 
-void AdAdapter::releaseRes() { state = kAdapterInited; }
+void AdAdapter::releaseRes() {
+    state = kAdapterInited;
+}
 
-bool AdAdapter::isCanLoad() { return isEcmpAndCountryReady(); }
+bool AdAdapter::isCanLoad() {
+    return isEcmpAndCountryReady();
+}
 
 bool AdAdapter::isEcmpAndCountryReady() {
     if (!needsCountryAndEcpm(adType)) return true;
@@ -99,9 +104,13 @@ bool AdAdapter::isReady() {
     return state == kAdapterLoadSuccessed && !expired;
 }
 
-long AdAdapter::getRequestTime() const { return TarvennTool::getCurTimeSec() - requestTime; }
+long AdAdapter::getRequestTime() const {
+    return TarvennTool::getCurTimeSec() - requestTime;
+}
 
-void AdAdapter::preload() { preload(nullptr); }
+void AdAdapter::preload() {
+    preload(nullptr);
+}
 
 void AdAdapter::preload(AdPreloadListener* listener) {
     if (listener) preloadListener = listener;
@@ -159,7 +168,9 @@ void AdAdapter::_onRequestDelay(float) {
     if (preloadListener) preloadListener->onLoadDelay(this);
 }
 
-void AdAdapter::show() { show(nullptr); }
+void AdAdapter::show() {
+    show(nullptr);
+}
 
 void AdAdapter::show(AdIntersitialShowListener* listener) {
     if (listener) intersitialShowListener = listener;
@@ -193,7 +204,9 @@ void AdAdapter::nativeAdChoiceClicked() {
     // TODO(wire): ad::AdPlatformUtils::nativeAdChoiceClicked(adId)
 }
 
-void AdAdapter::nativeAdRequestTimeout() { state = kAdapterLoadFailed; }
+void AdAdapter::nativeAdRequestTimeout() {
+    state = kAdapterLoadFailed;
+}
 
 void AdAdapter::_addFlowState(int flowState) const {
     AdFlowLogHandle::share(getShowType())->addAdStateInfo(adKey, adType, flowState);
@@ -257,7 +270,9 @@ void AdAdapter::sdkCallbackOnAdShow() {
     event::AdWorthEventUtils::getInstance()->sendEventsInTimePoint(event::adShow);
 }
 
-void AdAdapter::sdkCallbackOnAdmobPaidEvent(float value) { showEvent->sdkCallbackOnAdmobPaidEvent(value); }
+void AdAdapter::sdkCallbackOnAdmobPaidEvent(float value) {
+    showEvent->sdkCallbackOnAdmobPaidEvent(value);
+}
 
 void AdAdapter::sdkCallbackOnAdClicked() {
     _run(onAdClickedCallback);

@@ -10,7 +10,9 @@ namespace ad {
 AdAdapterOnAdShowEvent::AdAdapterOnAdShowEvent(const std::string& adKey, const std::string& adId, AdType type)
     : _adKey(adKey), _adId(adId), _adType(type) {}
 
-AdAdapterOnAdShowEvent::~AdAdapterOnAdShowEvent() { engine::Scheduler::getInstance()->unscheduleAll(this); }
+AdAdapterOnAdShowEvent::~AdAdapterOnAdShowEvent() {
+    engine::Scheduler::getInstance()->unscheduleAll(this);
+}
 
 void AdAdapterOnAdShowEvent::sdkCallbackOnAdShow() {
     if (isAdTypeAdmobAd(_adType) && AdConfig::isAdmobMediation()) {

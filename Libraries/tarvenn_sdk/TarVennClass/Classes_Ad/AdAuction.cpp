@@ -19,10 +19,10 @@
 
 namespace ad {
 
-const std::vector<float> AdAuction::priceFloorVector = {
-    0.03f, 0.05f, 0.09f,  0.11f,  0.14f,  0.19f,  0.24f,  0.32f,  0.41f,  0.54f,  0.70f,  0.91f,  1.18f,  1.54f, 2.00f,
-    2.60f, 3.37f, 4.39f,  5.70f,  7.41f,  9.64f,  12.53f, 16.28f, 21.17f, 27.52f, 35.78f, 42.93f, 51.52f, 61.82f,
-    74.19f, 89.02f};
+const std::vector<float> AdAuction::priceFloorVector = {0.03f,  0.05f,  0.09f,  0.11f,  0.14f,  0.19f,  0.24f,  0.32f,
+                                                        0.41f,  0.54f,  0.70f,  0.91f,  1.18f,  1.54f,  2.00f,  2.60f,
+                                                        3.37f,  4.39f,  5.70f,  7.41f,  9.64f,  12.53f, 16.28f, 21.17f,
+                                                        27.52f, 35.78f, 42.93f, 51.52f, 61.82f, 74.19f, 89.02f};
 
 AdAuction* AdAuction::_bannerAuction = nullptr;
 AdAuction* AdAuction::_interAuction = nullptr;
@@ -175,9 +175,8 @@ void AdAuction::onAdPoolPreloadFinish() {
 }
 
 void AdAuction::sortPrice(std::vector<AdBiddable>& biddables) {
-    std::ranges::stable_sort(biddables, [](const AdBiddable& a, const AdBiddable& b) {
-        return a.getAuctionPrice() > b.getAuctionPrice();
-    });
+    std::ranges::stable_sort(
+        biddables, [](const AdBiddable& a, const AdBiddable& b) { return a.getAuctionPrice() > b.getAuctionPrice(); });
 }
 
 std::vector<AdBiddable> AdAuction::poolsToBiddables(const Pools& pools, bool onlyReady) {
@@ -235,8 +234,8 @@ std::vector<std::string> AdAuction::getCurrentLoadedAdInfo() const {
     std::vector<std::string> info;
     for (const auto& [id, biddable] : _biddables) {
         if (!biddable.isCanShow()) continue;
-        info.push_back(fmt::format("{}_{}", static_cast<int>(biddable.adapter->adType),
-                                   AdFlowLogHandle::_getAdShowWeight(id)));
+        info.push_back(
+            fmt::format("{}_{}", static_cast<int>(biddable.adapter->adType), AdFlowLogHandle::_getAdShowWeight(id)));
     }
     return info;
 }

@@ -9,8 +9,8 @@
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdBiddable.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdBidder.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdCommon.h"
-#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdPool.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdListeners.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdPool.h"
 
 namespace ad {
 

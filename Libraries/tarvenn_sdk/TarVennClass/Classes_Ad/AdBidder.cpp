@@ -8,33 +8,41 @@
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdAdapterBanner.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdAuction.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdFlowLogHandle.h"
-#include "tarvenn_sdk/TarVennClass/util/TarvennTool.h"
 #include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthUtils.h"
+#include "tarvenn_sdk/TarVennClass/util/TarvennTool.h"
 
 namespace ad {
 
 namespace {
 
-const char* const kStateNames[] = {"INIT",         "REQUETING_PRICE", "PRICE_READY",  "AUCTION_WIN",
-                                   "AUCTION_LOSS", "PRELOADING_AD",   "AD_READY",     "PRELOAD_ERROR",
-                                   "REQUEST_PRICE_ERROR", "HANG_UP"};
+const char* const kStateNames[] = {
+    "INIT",          "REQUETING_PRICE", "PRICE_READY",   "AUCTION_WIN",         "AUCTION_LOSS",
+    "PRELOADING_AD", "AD_READY",        "PRELOAD_ERROR", "REQUEST_PRICE_ERROR", "HANG_UP"};
 
-engine::Scheduler* scheduler() { return engine::Scheduler::getInstance(); }
+engine::Scheduler* scheduler() {
+    return engine::Scheduler::getInstance();
+}
 
-engine::Scheduler::Timing once(float delay) { return {.repeat = 0, .delay = delay}; }
+engine::Scheduler::Timing once(float delay) {
+    return {.repeat = 0, .delay = delay};
+}
 
 }  // namespace
 
 AdBidder::AdBidder(AdAdapter* unit) : adapter(unit) {}
 
-AdBidder::~AdBidder() { scheduler()->unscheduleAll(this); }
+AdBidder::~AdBidder() {
+    scheduler()->unscheduleAll(this);
+}
 
 std::string AdBidder::stateName(int value) {
     if (value < INIT || value > HANG_UP) return "";
     return kStateNames[value - INIT];
 }
 
-std::string AdBidder::getStateString() const { return stateName(state); }
+std::string AdBidder::getStateString() const {
+    return stateName(state);
+}
 
 bool AdBidder::isCanRequestPrice() const {
     switch (state) {
@@ -60,7 +68,9 @@ void AdBidder::requestPrice(const Callback& callback) {
     // TODO(wire): ad::AdPlatformUtils::bidQueryPrice(adapter->adKey)
 }
 
-void AdBidder::auctionWin(float price) { auctionPrice = price; }
+void AdBidder::auctionWin(float price) {
+    auctionPrice = price;
+}
 
 void AdBidder::auctionLoss(float price) {
     auctionPrice = price;
@@ -103,15 +113,21 @@ void AdBidder::showBanner(AdBannerShowListener* listener) {
     if (auto* banner = dynamic_cast<AdAdapterBanner*>(adapter)) banner->showBanner(this);
 }
 
-bool AdBidder::isCanShow() { return state == AD_READY && adapter && !adapter->isExpired(); }
+bool AdBidder::isCanShow() {
+    return state == AD_READY && adapter && !adapter->isExpired();
+}
 
-long AdBidder::getRequestPriceTime() const { return TarvennTool::getCurTimeSec() - requestPriceTime; }
+long AdBidder::getRequestPriceTime() const {
+    return TarvennTool::getCurTimeSec() - requestPriceTime;
+}
 
 AdShowType AdBidder::getAdShowType() const {
     return adapter ? getAdShowTypeByAdType(adapter->adType) : Unknown;
 }
 
-std::string AdBidder::getPlatform() const { return adapter ? adapter->platform : std::string(); }
+std::string AdBidder::getPlatform() const {
+    return adapter ? adapter->platform : std::string();
+}
 
 void AdBidder::setStatisticPrice(float price) {
     statisticPrice = adapter && isAdTypeFacebookAd(adapter->adType) ? AdAuction::getStatisticPrice(price) : price;
@@ -208,7 +224,9 @@ void AdBidder::preloadTimeOutCheckCallback(float) {
     if (preloadListener) preloadListener->onAdBidderPreloadFinish();
 }
 
-void AdBidder::_armAfterHangUp() { scheduler()->schedule(this, &AdBidder::_onAfterHangUp, once(kRecoveryDelay)); }
+void AdBidder::_armAfterHangUp() {
+    scheduler()->schedule(this, &AdBidder::_onAfterHangUp, once(kRecoveryDelay));
+}
 
 void AdBidder::_onAfterHangUp(float) {
     convertedPrice = 0;
@@ -262,7 +280,9 @@ void AdBidder::onLoadFail(AdAdapter*) {
     _onLoadOutcome(PRELOAD_ERROR);
 }
 
-void AdBidder::onExpired(AdAdapter*) { state = INIT; }
+void AdBidder::onExpired(AdAdapter*) {
+    state = INIT;
+}
 
 void AdBidder::_resetAfterShow(bool clearAuctionPrice) {
     lastPrice = 0;

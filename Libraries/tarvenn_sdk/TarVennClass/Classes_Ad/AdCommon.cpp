@@ -11,7 +11,9 @@ bool isOneOf(AdType type, std::initializer_list<int> values) {
     return std::ranges::find(values, static_cast<int>(type)) != values.end();
 }
 
-bool inRange(AdType type, int first, int last) { return type >= first && type <= last; }
+bool inRange(AdType type, int first, int last) {
+    return type >= first && type <= last;
+}
 
 struct PlatformRow {
     int platform;
@@ -48,7 +50,9 @@ std::string getAdshowTypeString(AdShowType type) {
     }
 }
 
-std::string getAdshowTypeString(AdType type) { return getAdshowTypeString(getAdShowTypeByAdType(type)); }
+std::string getAdshowTypeString(AdType type) {
+    return getAdshowTypeString(getAdShowTypeByAdType(type));
+}
 
 bool isAdTypeIntersitialAd(AdType type) {
     return isOneOf(type, {100, 102, 103, 104, 107, 109, 206}) || inRange(type, 111, 122);
@@ -62,15 +66,21 @@ bool isAdTypeBannerAd(AdType type) {
     return isOneOf(type, {400, 402, 403, 405, 407, 408}) || inRange(type, 413, 422);
 }
 
-bool isAdTypeFacebookAd(AdType type) { return isOneOf(type, {109, 309, 403}); }
+bool isAdTypeFacebookAd(AdType type) {
+    return isOneOf(type, {109, 309, 403});
+}
 
-bool isAdTypeAdmobAd(AdType type) { return isOneOf(type, {100, 114, 119, 300, 314, 319, 400, 414, 419, 500}); }
+bool isAdTypeAdmobAd(AdType type) {
+    return isOneOf(type, {100, 114, 119, 300, 314, 319, 400, 414, 419, 500});
+}
 
-bool isAdTypePangleAd(AdType type) { return isOneOf(type, {111, 112, 310, 311, 407, 408}); }
+bool isAdTypePangleAd(AdType type) {
+    return isOneOf(type, {111, 112, 310, 311, 407, 408});
+}
 
 bool isAdBidder(AdType type) {
-    return isOneOf(type, {102, 109, 112, 113, 114, 115, 118, 120, 122, 302, 309, 311, 314, 315, 318, 320, 322, 402,
-                          403, 408, 413, 414, 415, 418, 420, 422});
+    return isOneOf(type, {102, 109, 112, 113, 114, 115, 118, 120, 122, 302, 309, 311, 314,
+                          315, 318, 320, 322, 402, 403, 408, 413, 414, 415, 418, 420, 422});
 }
 
 int getAdPlatform(AdType type) {

@@ -6,7 +6,9 @@
 
 namespace ad {
 
-int64_t AdCommonUtils::millisecondNow() { return base::WallClock::nowMs(); }
+int64_t AdCommonUtils::millisecondNow() {
+    return base::WallClock::nowMs();
+}
 
 bool AdCommonUtils::isTouchInNode(const engine::Touch* touch, const engine::Node* node) {
     if (!touch || !node) return false;

@@ -16,20 +16,20 @@ class AdBiddable;
 
 /// What an ad-flow trail entry reports: the first number of a state entry.
 enum AdFlowLogState : int {
-    kFlowPriceRefused = 0,    // below the bidder's default, or the bidder reset after a hang-up
+    kFlowPriceRefused = 0,  // below the bidder's default, or the bidder reset after a hang-up
     kFlowPriceRequested = 1,
     kFlowPriceAccepted = 2,
-    kFlowPriceError = 3,      // also a quoted price of 0 or less
+    kFlowPriceError = 3,  // also a quoted price of 0 or less
     kFlowLoadStarted = 4,
     kFlowLoaded = 5,
-    kFlowLoadFailed = 6,      // also a loaded ad that turned failed
+    kFlowLoadFailed = 6,  // also a loaded ad that turned failed
     kFlowPriceTimeout = 7,
     kFlowPriceAfterHangUp = 8,
     kFlowPreloadTimeout = 9,
     kFlowLoadAfterHangUp = 10,
     kFlowBannerPaused = 11,
-    kFlowShown = 12,          // also a banner resumed
-    kFlowClosed = 14,         // also a reward granted
+    kFlowShown = 12,   // also a banner resumed
+    kFlowClosed = 14,  // also a reward granted
     kFlowPoolReset = 15,
 };
 

@@ -9,7 +9,9 @@ AdGlobalData* AdGlobalData::getInstance() {
     return instance.get();
 }
 
-void AdGlobalData::onGameLaunch() { launchTime = static_cast<int>(base::WallClock::nowSeconds()); }
+void AdGlobalData::onGameLaunch() {
+    launchTime = static_cast<int>(base::WallClock::nowSeconds());
+}
 
 void AdGlobalData::updateLastInstersitialAdShowTime() {
     lastInterstitialShowMs = base::WallClock::nowMs();
@@ -21,6 +23,8 @@ void AdGlobalData::updateLastVideoAdShowTime() {
     lastAnyShowMs = lastVideoShowMs;
 }
 
-void AdGlobalData::updateLastAnyAdShowTime() { lastAnyShowMs = base::WallClock::nowMs(); }
+void AdGlobalData::updateLastAnyAdShowTime() {
+    lastAnyShowMs = base::WallClock::nowMs();
+}
 
 }  // namespace ad

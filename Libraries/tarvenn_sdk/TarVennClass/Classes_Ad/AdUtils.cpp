@@ -10,12 +10,12 @@
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdConfig.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdGlobalData.h"
 #include "tarvenn_sdk/TarVennClass/Statistics/TarvennAdStatistics.h"
+#include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthEventDataUtils.h"
+#include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthUtils.h"
 #include "tarvenn_sdk/TarVennClass/core/TRAssert.h"
 #include "tarvenn_sdk/TarVennClass/core/TarvennAppConfig.h"
 #include "tarvenn_sdk/TarVennClass/core/TarvennServerConfig.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennFile.h"
-#include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthEventDataUtils.h"
-#include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthUtils.h"
 
 namespace ad {
 
@@ -26,7 +26,9 @@ namespace {
 constexpr float kFirstLaunchDynamicDelay = 60;
 constexpr float kSkipConsentDynamicDelay = 15;
 
-void blocking(bool condition, const char* message) { TRASSERT(condition, message, AssertLevel::Blocking); }
+void blocking(bool condition, const char* message) {
+    TRASSERT(condition, message, AssertLevel::Blocking);
+}
 
 std::vector<std::string> splitDots(const std::string& text) {
     std::vector<std::string> parts(1);
@@ -42,7 +44,9 @@ std::vector<std::string> splitDots(const std::string& text) {
 
 }  // namespace
 
-AdUtils::AdUtils() { _enabled = engine::UserDefault::getInstance()->getBoolForKey(kEnabledKey, true); }
+AdUtils::AdUtils() {
+    _enabled = engine::UserDefault::getInstance()->getBoolForKey(kEnabledKey, true);
+}
 
 AdUtils* AdUtils::shared() {
     static engine::RefPtr<AdUtils> facade = [] {
@@ -108,7 +112,8 @@ void AdUtils::initWithGDPRSkip(bool skip) {
 }
 
 void AdUtils::_delayInit(float seconds) {
-    engine::Scheduler::getInstance()->scheduleOnce(this, kDelayedStartKey, [this](float) { initAdUitls(); }, seconds);
+    engine::Scheduler::getInstance()->scheduleOnce(
+        this, kDelayedStartKey, [this](float) { initAdUitls(); }, seconds);
 }
 
 void AdUtils::passGDPRCheck() {

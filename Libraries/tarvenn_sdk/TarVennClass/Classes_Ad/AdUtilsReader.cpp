@@ -11,9 +11,9 @@
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdPool.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtils.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AppLovinPoolConfig.h"
+#include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthStatistic.h"
 #include "tarvenn_sdk/TarVennClass/core/TRAssert.h"
 #include "tarvenn_sdk/TarVennClass/platform/TarvennPlatform.h"
-#include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthStatistic.h"
 
 namespace ad {
 
@@ -26,9 +26,13 @@ bool _isPlatformActive(const std::string& platform) {
     return !(platform == "ironsource" && TarvennPlatform::is3rdAppMusicPlaying());
 }
 
-void blocking(bool condition, const std::string& message) { TRASSERT(condition, message, AssertLevel::Blocking); }
+void blocking(bool condition, const std::string& message) {
+    TRASSERT(condition, message, AssertLevel::Blocking);
+}
 
-void registerUnit(const AdIdInfo& info) { AdWorthStatistic::getInstance()->insertValueToMap(info.adId, info); }
+void registerUnit(const AdIdInfo& info) {
+    AdWorthStatistic::getInstance()->insertValueToMap(info.adId, info);
+}
 
 }  // namespace
 
@@ -44,7 +48,9 @@ std::string AdUtilsReader::getAdTypeKeyString(AdShowType showType) {
     }
 }
 
-bool AdUtilsReader::readPoolInfo(Items& items, Pools& pools) { return _readPoolsConfig(items, pools); }
+bool AdUtilsReader::readPoolInfo(Items& items, Pools& pools) {
+    return _readPoolsConfig(items, pools);
+}
 
 bool AdUtilsReader::_readPoolsConfig(Items& items, Pools& pools) {
     const auto found = _section.find("pools");
@@ -120,8 +126,8 @@ void AdUtilsReader::readBiddersInfo(Bidders& bidders) {
             AdBidder* bidder = AdBidderFactory::getInstance()->getOrCreateAdapter(_showType, platform, id);
             if (_showType == BANNER && platform == "facebook" && !refreshFacebook) bidder->onlyWithinLevel = true;
             list.emplace_back(bidder);
-            registerUnit({id, _showType, AdBidderFactory::adTypeForPlatform(_showType, platform), platform,
-                          number.asInt()});
+            registerUnit(
+                {id, _showType, AdBidderFactory::adTypeForPlatform(_showType, platform), platform, number.asInt()});
         }
         bidders[platform] = std::move(list);
     }

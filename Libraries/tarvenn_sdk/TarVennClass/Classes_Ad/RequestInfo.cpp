@@ -22,8 +22,12 @@ std::string join(const std::vector<T>& values) {
 
 }  // namespace
 
-std::string vector2String(const std::vector<int32_t>& values) { return join(values); }
-std::string vector2String(const std::vector<float>& values) { return join(values); }
+std::string vector2String(const std::vector<int32_t>& values) {
+    return join(values);
+}
+std::string vector2String(const std::vector<float>& values) {
+    return join(values);
+}
 
 std::string RequestInfo::formatInfo2String() const {
     return fmt::format("{:.4f};{};{};{};{};{}", startValue, vector2String(floorIndexes),
