@@ -26,6 +26,21 @@ int tallestGlyph(const LetterDefinitions& definitions) {
 
 constexpr float kScaleEpsilon = 1e-6f;
 
+// What the workers read of a font: its face, sizes and spacing, without its glyphs. They get a copy of their own,
+// so that the font itself is only ever let go of on the main thread.
+engine::BitmapFontDescription headerOf(const engine::BitmapFontDescription& font) {
+    engine::BitmapFontDescription header;
+    header.face = font.face;
+    header.size = font.size;
+    header.scaleRatio = font.scaleRatio;
+    header.lineHeight = font.lineHeight;
+    header.base = font.base;
+    header.spacingX = font.spacingX;
+    header.spacingY = font.spacingY;
+    header.pages = font.pages;
+    return header;
+}
+
 }  // namespace
 
 VuzFontTool* VuzFontTool::getInstance() {
@@ -67,7 +82,9 @@ bool VuzFontTool::createUserLetterWithNewAtlasName(const std::string& fntFile, c
     if (definitions.empty()) return fail();
     engine::RefPtr<engine::Texture> texture(page);
     runAsyncWithCallback<CharMapResult>(
-        [font, definitions] { return generateCharacterMapMinimum(font->getDescription(), definitions); },
+        [header = headerOf(font->getDescription()), definitions] {
+            return generateCharacterMapMinimum(header, definitions);
+        },
         [this, font, texture, definitions, codes, newAtlasName, done](CharMapResult layout) {
             if (layout.width < 1 || layout.height <= 0) return done(false);
             LetterDefinitions placed;
@@ -158,7 +175,7 @@ bool VuzFontTool::saveNode(engine::Node* node, const std::string& atlasName, con
     const std::string folder = mergeFolder();
     auto captured = std::make_shared<engine::Image>(std::move(*image));
     runAsyncWithCallback<bool>(
-        [captured, folder, atlasName, font, codes, newDefinitions, width, height] {
+        [captured, folder, atlasName, font = headerOf(font), codes, newDefinitions, width, height] {
             engine::Image& page = *captured;
             if (page.getData().empty()) return false;
             std::vector<uint8_t> pixels(page.getData().begin(), page.getData().end());
