@@ -1,5 +1,6 @@
 #include "SkeletonBaker.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "bake/VuzAnimationBakeModel.h"
