@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
 
+#include "base/Clock.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Plist.h"
 #include "engine/core/Scheduler.h"
@@ -403,6 +405,22 @@ void removeUnusedTexturesDely(const std::vector<std::string>& keys) {
             for (const auto& key : keys) engine::TextureCache::getInstance()->removeTextureIfUnused(key);
         },
         kCleanupDelay, "removeUnusedTexturesDely");
+}
+
+void timeUsedLog(const std::string& /*text*/) { (void)base::MonotonicClock::nowMs(); }
+
+void timeUsedLogM(const std::string& name, const std::string& tag) {
+    static std::map<std::string, int64_t> marks;
+    if (tag.empty()) marks[name] = base::MonotonicClock::nowMs();
+}
+
+void printTextureCachesInfo() { (void)engine::TextureCache::getInstance(); }
+
+void outputSprite(const std::vector<Sprite>& /*sprites*/, const std::string& /*path*/) {}
+
+void saveFileCallBackImp(Params& job) {
+    job.result.status = kPackWritten;
+    if (job.callback) job.callback(&job.result);
 }
 
 }  // namespace pkr

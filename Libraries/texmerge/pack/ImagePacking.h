@@ -42,4 +42,14 @@ void scheduleOnce(std::function<void()> fn, float delay, const std::string& key)
 void removeUnusedTexturesDely();
 void removeUnusedTexturesDely(const std::vector<std::string>& keys);
 
+// Timing and dump points of the pipeline, kept so that callers may mark steps; they print and write nothing.
+/// Reads the clock.
+void timeUsedLog(const std::string& text);
+/// With an empty tag, remembers the time under `name`.
+void timeUsedLogM(const std::string& name, const std::string& tag);
+void printTextureCachesInfo();
+void outputSprite(const std::vector<Sprite>& sprites, const std::string& path);
+/// A completion that reports the files written at once; the pipeline reports through its own.
+void saveFileCallBackImp(Params& job);
+
 }  // namespace pkr
