@@ -6,6 +6,7 @@
 #include "../SdkFixture.h"
 #include "engine_ext/storage/SQLiteManager.h"
 #include "support/LoopbackServer.h"
+#include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthStatistic.h"
 #include "tarvenn_sdk/TarVennClass/Statistics/TarvennAdStatistics.h"
 #include "tarvenn_sdk/TarVennClass/platform/TarvennPlatform.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennFile.h"
@@ -113,9 +114,19 @@ TEST_F(AdShowHistory, DaysAreLocalDatesInAnyTimeZone) {
     }
 }
 
-TEST_F(AdShowHistory, AnAdIdUnknownToTheConfigurationStoresNothing) {
-    history().recordAdShow("no-such-unit", true, 1.23456f);
-    EXPECT_EQ(history().queryAdShowCount(INTERSTITIAL), 0);
+TEST_F(AdShowHistory, ADisplayOfAConfiguredAdIdIsStoredWithItsUnitAndAnUnknownIdStoresNothing) {
+    ad::AdWorthStatistic::getInstance()->insertValueToMap(
+        "unit-1", {.adId = "unit-1", .showType = VIDEO, .platform = "it's'); DROP TABLE ad_show; --", .priority = 2});
+    history().recordAdShow("unit-1", true, 1.23456f);
+    history().recordAdShow("no-such-unit", false, 9);
+    std::vector<std::vector<std::string>> rows;
+    SQLiteManager::getInstance()->getDataInfo(
+        "SELECT time_stamp, type, platform, worth, priority, bid FROM ad_show;",
+        [&](auto columns, auto) { rows.emplace_back(columns.begin(), columns.end()); });
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0], (std::vector<std::string>{std::to_string(kNoon), "2", "it's'); DROP TABLE ad_show; --", "1.235",
+                                                 "2", "1"}));
+    EXPECT_FLOAT_EQ(history().getHistoryMaxPriceOfAdShow(VIDEO), 1.235f);
 }
 
 class AdReports : public AdShowHistory {
