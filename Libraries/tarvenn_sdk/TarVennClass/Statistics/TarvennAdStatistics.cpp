@@ -48,10 +48,10 @@ void TarvennAdStatistics::_init() {
     if (!db().tableIsExist(kTable)) db().createTable(kCreate, kTable);
     if (!db().indexIsExist("ad_show_time_stamp")) db().createIndex("ad_show_time_stamp", kTable, "time_stamp");
     if (!db().indexIsExist("ad_show_type")) db().createIndex("ad_show_type", kTable, "type");
-    // The questions take the latest or first displays of one type; with two years of displays they would otherwise
-    // sort every display of the type.
-    if (!db().indexIsExist("ad_show_type_time_stamp")) {
-        db().createIndex("ad_show_type_time_stamp", kTable, "type, time_stamp");
+    // The questions take the worth of the latest or first displays of one type. With two years of displays they would
+    // otherwise sort every display of the type; this index holds all that they read, in their order.
+    if (!db().indexIsExist("ad_show_type_time_worth")) {
+        db().createIndex("ad_show_type_time_worth", kTable, "type, time_stamp, worth");
     }
 }
 
