@@ -19,11 +19,6 @@ constexpr float kSortKeyScale = 40000.0f;
 constexpr float kDegreesToRadians = 0.017453292f;
 constexpr float kMinStretchSpeedSquared = 1e-5f;
 
-struct SortEntry {
-    int32_t index;
-    int32_t key;
-};
-
 int32_t toKey(float value) {
     if (!(value == value)) return 0;
     const float lo = static_cast<float>(std::numeric_limits<int32_t>::min());
@@ -32,21 +27,6 @@ int32_t toKey(float value) {
     if (value >= hi) return std::numeric_limits<int32_t>::max();
     return static_cast<int32_t>(value);
 }
-
-// The per-draw constants of the geometry.
-struct GeometryInput {
-    int tilesX = 1;
-    int tilesY = 1;
-    float tiles = 1;
-    engine::Vec3 xSpan{-1, 0, 0};
-    engine::Vec3 ySpan{0, 0, 1};
-    bool hasSheetIndices = false;
-    int uvMode = kUVModeGrid;
-    bool useQuadVertexInfo = false;
-    const KPS_PARTICLEQUAD_VERTEX_INFO* frame = nullptr;
-    const std::vector<KPS_PARTICLEQUAD_VERTEX_INFO>* frames = nullptr;
-    engine::Vec3 cornerScale{1};
-};
 
 engine::Color4B toColor(uint32_t packed) {
     return {static_cast<uint8_t>(packed), static_cast<uint8_t>(packed >> 8), static_cast<uint8_t>(packed >> 16),
@@ -61,124 +41,53 @@ void writeQuad(engine::Quad& q, const engine::Vec3& tl, const engine::Vec3& tr, 
     q.bl.position = bl;
 }
 
-// Writes the quads of particles [first, first + count), the first at quads[0].
-void generateGeometry(int32_t mode, const GeometryInput& in, const ParticleSystemRendererData& data,
-                      const ParticleSystemParticles& ps, const ParticleSystemParticlesTempData& temp, size_t first,
-                      size_t count, const engine::Mat4& m, engine::Quad* quads) {
-    const engine::Vec3 camera = [] {
-        const engine::Camera* c = engine::Camera::getDefaultCamera();
-        return c != nullptr ? engine::Vec3(c->getNodeToWorldTransform()[3]) : engine::Vec3(0);
-    }();
-    const engine::Vec3& S = in.cornerScale;
-    const glm::mat3 linear{m};
-    for (size_t j = 0; j < count; ++j) {
-        const size_t k = first + j;
-        engine::Quad& q = quads[j];
-        const engine::Vec3 P{m * engine::Vec4(ps.position[k], 1)};
-        const float hs = temp.sizes[k] * 0.5f;
-        const float theta = ps.rotation[k] * kDegreesToRadians;
-        const KPS_PARTICLEQUAD_VERTEX_INFO* r = in.frame;
-        if (in.uvMode == kUVModeFrameList && in.hasSheetIndices && !in.frames->empty()) {
-            // A sheet position of 1 or NaN would index past the list: the last frame stands for it.
-            const float at = temp.sheetIndices[k] * static_cast<float>(in.frames->size());
-            const size_t last = in.frames->size() - 1;
-            const size_t i = at >= 0 ? std::min(static_cast<size_t>(std::min(at, static_cast<float>(last))), last) : 0;
-            r = &(*in.frames)[i];
-        }
-        q.tl.texCoord = r->texCoords[2];
-        q.tr.texCoord = r->texCoords[3];
-        q.br.texCoord = r->texCoords[1];
-        q.bl.texCoord = r->texCoords[0];
-        if (in.uvMode == kUVModeGrid && in.hasSheetIndices && !in.useQuadVertexInfo) {
-            const float at = in.tiles * temp.sheetIndices[k];
-            const unsigned lastTile = static_cast<unsigned>(in.tilesX * in.tilesY - 1);
-            const unsigned n = at >= 0 ? std::min(static_cast<unsigned>(std::min(at, in.tiles)), lastTile) : 0u;
-            const float uLeft =
-                static_cast<float>(n % static_cast<unsigned>(in.tilesX)) / static_cast<float>(in.tilesX);
-            const float vTop = static_cast<float>(n / static_cast<unsigned>(in.tilesX)) / static_cast<float>(in.tilesY);
-            const float uRight = uLeft + 1.0f / static_cast<float>(in.tilesX);
-            const float vBottom = vTop + 1.0f / static_cast<float>(in.tilesY);
-            q.tl.texCoord = {uLeft, vTop};
-            q.bl.texCoord = {uLeft, vBottom};
-            q.tr.texCoord = {uRight, vTop};
-            q.br.texCoord = {uRight, vBottom};
-        }
-        q.setColor(toColor(temp.colors[k]));
-
-        const float left = r->extents[0];
-        const float right = r->extents[1];
-        const float bottom = r->extents[2];
-        const float top = r->extents[3];
-        switch (mode) {
-            case kRenderBillboard: {
-                const float c = std::cos(theta);
-                const float s = std::sin(theta);
-                if (in.useQuadVertexInfo) {
-                    const auto corner = [&](float x, float y) {
-                        return P + engine::Vec3(x * c + y * s, y * c - x * s, 0) * S;
-                    };
-                    writeQuad(q, corner(-hs * left, hs * top), corner(hs * right, hs * top),
-                              corner(hs * right, -hs * bottom), corner(-hs * left, -hs * bottom));
-                } else {
-                    const engine::Vec3 a = engine::Vec3(hs * (s - c), hs * (s + c), 0) * S;
-                    const engine::Vec3 b = engine::Vec3(hs * (s + c), hs * (c - s), 0) * S;
-                    writeQuad(q, P + a, P + b, P - a, P - b);
-                }
-                break;
-            }
-            case kRenderHorizontalBillboard:
-            case kRenderVerticalBillboard: {
-                const float phi = theta + engine::kPi / 4;
-                const engine::Vec3 A = S * hs * (in.xSpan * std::cos(phi) + in.ySpan * std::sin(phi));
-                const engine::Vec3 B = S * hs * (in.ySpan * std::cos(phi) - in.xSpan * std::sin(phi));
-                writeQuad(q, P + A, P + B, P - A, P - B);
-                break;
-            }
-            case kRenderStretched: {
-                const engine::Vec3 V = linear * (ps.velocity[k] + ps.animatedVelocity[k]);
-                const engine::Vec3 D = P - camera;
-                engine::Vec3 E = D;
-                engine::Vec2 X{1, 0};
-                const float speedSquared = glm::dot(V, V);
-                if (speedSquared > kMinStretchSpeedSquared) {
-                    const float f = data.m_VelocityScale +
-                                    data.m_LengthScale * temp.sizes[k] * ((S.x + S.y) / 2) / std::sqrt(speedSquared);
-                    const engine::Vec3 T = V * f;
-                    E = D - T;
-                    const engine::Vec3 cross = glm::cross(D, T);
-                    const engine::Vec2 across{cross.x, cross.y};
-                    const float length = glm::length(across);
-                    X = length > 0 ? across / length : engine::Vec2(0);
-                }
-                const engine::Vec3 W = S * engine::Vec3(hs * X.x, hs * X.y, 0);
-                engine::Vec3 wTop = W;
-                engine::Vec3 wBottom = W;
-                engine::Vec3 head = D;
-                engine::Vec3 tail = E;
-                if (in.useQuadVertexInfo) {
-                    wTop *= top;
-                    wBottom *= bottom;
-                    head = E + (D - E) * (left / 2 + 0.5f);
-                    tail = D + (E - D) * (right / 2 + 0.5f);
-                }
-                const engine::Vec3 H = camera + head;
-                const engine::Vec3 Q = camera + tail;
-                writeQuad(q, H + wTop, Q + wTop, Q - wBottom, H - wBottom);
-                break;
-            }
-            default: break;
-        }
-    }
+engine::Vec3 defaultCameraPosition() {
+    const engine::Camera* c = engine::Camera::getDefaultCamera();
+    return c != nullptr ? engine::Vec3(c->getNodeToWorldTransform()[3]) : engine::Vec3(0);
 }
 
-void drawDirect(const GeometryInput& in, const ParticleSystemRendererData& data, const ParticleSystemParticles& ps,
-                const ParticleSystemParticlesTempData& temp, size_t count, const engine::Mat4& m,
-                std::vector<engine::Quad>& chunk, std::vector<uint16_t>& indices) {
+// The particle's frame record, its texture coordinates and colour; what the shapes share.
+const KPS_PARTICLEQUAD_VERTEX_INFO& dressQuad(engine::Quad& q, const ParticleSystemGeomConstInputData& in,
+                                              const ParticleSystemParticlesTempData& temp, size_t k) {
+    const KPS_PARTICLEQUAD_VERTEX_INFO* r = in.quadVertexInfo;
+    if (in.uvMode == kUVModeFrameList && in.hasSheetIndices && !in.frames->empty()) {
+        // A sheet position of 1 or NaN would index past the list: the last frame stands for it.
+        const float at = temp.sheetIndices[k] * static_cast<float>(in.frames->size());
+        const size_t last = in.frames->size() - 1;
+        const size_t i = at >= 0 ? std::min(static_cast<size_t>(std::min(at, static_cast<float>(last))), last) : 0;
+        r = &(*in.frames)[i];
+    }
+    q.tl.texCoord = r->texCoords[2];
+    q.tr.texCoord = r->texCoords[3];
+    q.br.texCoord = r->texCoords[1];
+    q.bl.texCoord = r->texCoords[0];
+    if (in.uvMode == kUVModeGrid && in.hasSheetIndices && !in.useQuadVertexInfo) {
+        const float at = in.totalTiles * temp.sheetIndices[k];
+        const unsigned lastTile = static_cast<unsigned>(in.numTilesX * in.numTilesY - 1);
+        const unsigned n = at >= 0 ? std::min(static_cast<unsigned>(std::min(at, in.totalTiles)), lastTile) : 0u;
+        const auto tilesX = static_cast<unsigned>(in.numTilesX);
+        const float uLeft = static_cast<float>(n % tilesX) / static_cast<float>(in.numTilesX);
+        const float vTop = static_cast<float>(n / tilesX) / static_cast<float>(in.numTilesY);
+        const float uRight = uLeft + in.invNumTilesX;
+        const float vBottom = vTop + in.invNumTilesY;
+        q.tl.texCoord = {uLeft, vTop};
+        q.bl.texCoord = {uLeft, vBottom};
+        q.tr.texCoord = {uRight, vTop};
+        q.br.texCoord = {uRight, vBottom};
+    }
+    q.setColor(toColor(temp.colors[k]));
+    return *r;
+}
+
+void drawDirect(const ParticleSystemGeomConstInputData& in, const ParticleSystemRendererData& data,
+                const ParticleSystemParticles& ps, const ParticleSystemParticlesTempData& temp, size_t count,
+                const engine::Mat4& m, std::vector<engine::Quad>& chunk, std::vector<uint16_t>& indices) {
     engine::Renderer* engineRenderer = engine::Renderer::getInstance();
     for (size_t first = 0; first < count; first += ParticleSystemRenderer::kMaxChunkParticles) {
         const size_t n = std::min(ParticleSystemRenderer::kMaxChunkParticles, count - first);
         chunk.resize(n);
-        generateGeometry(data.m_RenderMode, in, data, ps, temp, first, n, m, chunk.data());
+        GenerateParticleGeometryForMode(in, data, m, engine::Mat4(1), ps, temp, chunk.data(), first, n,
+                                        data.m_RenderMode);
         if (data.orthographic) {
             for (engine::Quad& q : chunk) q.tl.position.z = q.bl.position.z = q.tr.position.z = q.br.position.z = 0;
         }
@@ -207,27 +116,34 @@ float* ParticleSystemRenderer::SheetIndexBuffer(size_t capacity) {
     return sheetIndices.data();
 }
 
-size_t ParticleSystemRenderer::Render(RParticleSystem& system, engine::Quad* quads, const engine::Mat4& /*transform*/) {
+size_t ParticleSystemRenderer::Render(RParticleSystem& system, engine::Quad* quads, const engine::Mat4& transform) {
     RParticleSystem::SyncJobs();
-    ParticleSystemParticles& ps = system.GetParticles();
-    const size_t count = ps.array_size();
+    const size_t count = system.GetParticles().array_size();
     if (count == 0) return 0;
-    if (data.m_RenderMode == kRenderNoGeometry) system.SetUsesAxisOfRotation();
+    return RenderInternal(system, *this, quads, static_cast<uint32_t>(count), transform);
+}
+
+size_t ParticleSystemRenderer::RenderInternal(RParticleSystem& system, ParticleSystemRenderer& renderer,
+                                              engine::Quad* quads, uint32_t count, const engine::Mat4& /*transform*/) {
+    ParticleSystemParticles& ps = system.GetParticles();
+    if (ps.array_size() == 0) return 0;
+    const ParticleSystemRendererData& data = renderer.data;
+    if (data.m_RenderMode == static_cast<int32_t>(ParticleSystemRenderMode::NoGeometry)) system.SetUsesAxisOfRotation();
     const ParticleSystemReadOnlyState& settings = system.GetReadOnlyState();
     const engine::Mat4 m =
         settings.moveWithTransform ? Transform::GetLocalToWorldMatrixNoScale(system) : engine::Mat4(1);
 
-    if (colors.size() < count) {
-        colors.resize(count);
-        sizes.resize(count);
-        emitterPositions.resize(count);
+    if (renderer.colors.size() < count) {
+        renderer.colors.resize(count);
+        renderer.sizes.resize(count);
+        renderer.emitterPositions.resize(count);
     }
     ParticleSystemParticlesTempData temp;
-    temp.colors = colors.data();
-    temp.sizes = sizes.data();
-    temp.emitterPositions = emitterPositions.data();
+    temp.colors = renderer.colors.data();
+    temp.sizes = renderer.sizes.data();
+    temp.emitterPositions = renderer.emitterPositions.data();
     temp.capacity = count;
-    if (system.GetUVModule().enabled) temp.sheetIndices = SheetIndexBuffer(count);
+    if (system.GetUVModule().enabled) temp.sheetIndices = renderer.SheetIndexBuffer(count);
 
     if (data.m_SortMode != kSortNone) Sort(m, ps, data.m_SortMode, nullptr, false);
     RParticleSystem::UpdateModulesNonIncremental(system, ps, temp, 0, count);
@@ -244,27 +160,32 @@ size_t ParticleSystemRenderer::Render(RParticleSystem& system, engine::Quad* qua
     }
 
     // Render modes past the known four write nothing, and nothing is drawn.
-    if (data.m_RenderMode < kRenderBillboard || data.m_RenderMode > kRenderVerticalBillboard) return 0;
-    GeometryInput in;
-    system.GetNumTiles(in.tilesX, in.tilesY);
-    in.tilesX = std::max(in.tilesX, 1);
-    in.tilesY = std::max(in.tilesY, 1);
-    in.tiles = static_cast<float>(in.tilesX * in.tilesY);
-    if (data.m_RenderMode == kRenderVerticalBillboard) {
+    if (data.m_RenderMode < static_cast<int32_t>(ParticleSystemRenderMode::Billboard) ||
+        data.m_RenderMode > static_cast<int32_t>(ParticleSystemRenderMode::VerticalBillboard)) {
+        return 0;
+    }
+    ParticleSystemGeomConstInputData in;
+    system.GetNumTiles(in.numTilesX, in.numTilesY);
+    in.numTilesX = std::max(in.numTilesX, 1);
+    in.numTilesY = std::max(in.numTilesY, 1);
+    in.totalTiles = static_cast<float>(in.numTilesX * in.numTilesY);
+    in.invNumTilesX = 1.0f / static_cast<float>(in.numTilesX);
+    in.invNumTilesY = 1.0f / static_cast<float>(in.numTilesY);
+    if (data.m_RenderMode == static_cast<int32_t>(ParticleSystemRenderMode::VerticalBillboard)) {
         in.xSpan = {1, 0, 0};
         in.ySpan = {0, 1, 0};
     }
     in.hasSheetIndices = temp.sheetIndices != nullptr;
     in.uvMode = system.getUVModuleMode();
     in.useQuadVertexInfo = system.getUseQuadVertexInfo();
-    in.frame = &system.getQuadVertexInfo();
-    in.frames = &frames;
+    in.quadVertexInfo = &system.getQuadVertexInfo();
+    in.frames = &renderer.frames;
     in.cornerScale = settings.globalScale / settings.GetRenderScale();
     if (quads != nullptr) {
-        generateGeometry(data.m_RenderMode, in, data, ps, temp, 0, count, m, quads);
+        GenerateParticleGeometryForMode(in, data, m, engine::Mat4(1), ps, temp, quads, 0, count, data.m_RenderMode);
         return count;
     }
-    drawDirect(in, data, ps, temp, count, m, chunk, chunkIndices);
+    drawDirect(in, data, ps, temp, count, m, renderer.chunk, renderer.chunkIndices);
     return 0;
 }
 
@@ -306,14 +227,117 @@ void* malloc_internal(uint64_t size, int alignment) {
     return std::aligned_alloc(align, std::max(rounded, align));
 }
 
-void Sort(const engine::Mat4& matrix, ParticleSystemParticles& ps, int32_t sortMode,
-          ParticleSystemParticlesTempData* temp, bool withTemp) {
-    if (sortMode < kSortDistance || sortMode > kSortYoungestInFront) return;
-    const size_t n = ps.array_size();
-    const engine::Vec3 axis{matrix[0][2], matrix[1][2], matrix[2][2]};
-    thread_local std::vector<SortEntry> entries;
-    entries.resize(n);
-    for (size_t i = 0; i < n; ++i) {
+template <ParticleSystemRenderMode kMode>
+void GenerateParticleGeometry(engine::Quad* quads, const ParticleSystemGeomConstInputData& in,
+                              const ParticleSystemRendererData& data, const ParticleSystemParticles& ps,
+                              const ParticleSystemParticlesTempData& temp, size_t first, size_t end,
+                              const engine::Mat4& particleToWorld, const engine::Mat4& /*inverseView*/) {
+    const engine::Vec3 camera = kMode == ParticleSystemRenderMode::Stretched ? defaultCameraPosition() : engine::Vec3(0);
+    const engine::Vec3& S = in.cornerScale;
+    const glm::mat3 linear{particleToWorld};
+    for (size_t k = first; k < end; ++k) {
+        engine::Quad& q = quads[k - first];
+        const KPS_PARTICLEQUAD_VERTEX_INFO& r = dressQuad(q, in, temp, k);
+        const engine::Vec3 P{particleToWorld * engine::Vec4(ps.position[k], 1)};
+        const float hs = temp.sizes[k] * 0.5f;
+        const float theta = ps.rotation[k] * kDegreesToRadians;
+        const float left = r.extents[0];
+        const float right = r.extents[1];
+        const float bottom = r.extents[2];
+        const float top = r.extents[3];
+        if constexpr (kMode == ParticleSystemRenderMode::Billboard) {
+            const float c = std::cos(theta);
+            const float s = std::sin(theta);
+            if (in.useQuadVertexInfo) {
+                const auto corner = [&](float x, float y) {
+                    return P + engine::Vec3(x * c + y * s, y * c - x * s, 0) * S;
+                };
+                writeQuad(q, corner(-hs * left, hs * top), corner(hs * right, hs * top),
+                          corner(hs * right, -hs * bottom), corner(-hs * left, -hs * bottom));
+            } else {
+                const engine::Vec3 a = engine::Vec3(hs * (s - c), hs * (s + c), 0) * S;
+                const engine::Vec3 b = engine::Vec3(hs * (s + c), hs * (c - s), 0) * S;
+                writeQuad(q, P + a, P + b, P - a, P - b);
+            }
+        } else if constexpr (kMode == ParticleSystemRenderMode::Stretched) {
+            const engine::Vec3 V = linear * (ps.velocity[k] + ps.animatedVelocity[k]);
+            const engine::Vec3 D = P - camera;
+            engine::Vec3 E = D;
+            engine::Vec2 X{1, 0};
+            const float speedSquared = glm::dot(V, V);
+            if (speedSquared > kMinStretchSpeedSquared) {
+                const float f = data.m_VelocityScale +
+                                data.m_LengthScale * temp.sizes[k] * ((S.x + S.y) / 2) / std::sqrt(speedSquared);
+                const engine::Vec3 T = V * f;
+                E = D - T;
+                const engine::Vec3 cross = glm::cross(D, T);
+                const engine::Vec2 across{cross.x, cross.y};
+                const float length = glm::length(across);
+                X = length > 0 ? across / length : engine::Vec2(0);
+            }
+            const engine::Vec3 W = S * engine::Vec3(hs * X.x, hs * X.y, 0);
+            engine::Vec3 wTop = W;
+            engine::Vec3 wBottom = W;
+            engine::Vec3 head = D;
+            engine::Vec3 tail = E;
+            if (in.useQuadVertexInfo) {
+                wTop *= top;
+                wBottom *= bottom;
+                head = E + (D - E) * (left / 2 + 0.5f);
+                tail = D + (E - D) * (right / 2 + 0.5f);
+            }
+            const engine::Vec3 H = camera + head;
+            const engine::Vec3 Q = camera + tail;
+            writeQuad(q, H + wTop, Q + wTop, Q - wBottom, H - wBottom);
+        } else {
+            // The horizontal and the vertical billboard differ only in their plane.
+            const float phi = theta + engine::kPi / 4;
+            const engine::Vec3 A = S * hs * (in.xSpan * std::cos(phi) + in.ySpan * std::sin(phi));
+            const engine::Vec3 B = S * hs * (in.ySpan * std::cos(phi) - in.xSpan * std::sin(phi));
+            writeQuad(q, P + A, P + B, P - A, P - B);
+        }
+    }
+}
+
+#define KPS_GEOMETRY_FOR(mode)                                                                                    \
+    template void GenerateParticleGeometry<ParticleSystemRenderMode::mode>(                                           \
+        engine::Quad*, const ParticleSystemGeomConstInputData&, const ParticleSystemRendererData&,                    \
+        const ParticleSystemParticles&, const ParticleSystemParticlesTempData&, size_t, size_t, const engine::Mat4&, \
+        const engine::Mat4&);
+KPS_GEOMETRY_FOR(Billboard)
+KPS_GEOMETRY_FOR(Stretched)
+KPS_GEOMETRY_FOR(HorizontalBillboard)
+KPS_GEOMETRY_FOR(VerticalBillboard)
+#undef KPS_GEOMETRY_FOR
+
+void GenerateParticleGeometryForMode(const ParticleSystemGeomConstInputData& in, const ParticleSystemRendererData& data,
+                                     const engine::Mat4& particleToWorld, const engine::Mat4& inverseView,
+                                     const ParticleSystemParticles& ps, const ParticleSystemParticlesTempData& temp,
+                                     engine::Quad* quads, size_t first, size_t count, int32_t mode) {
+    using enum ParticleSystemRenderMode;
+    const size_t end = first + count;
+    switch (static_cast<ParticleSystemRenderMode>(mode)) {
+        case Billboard:
+            GenerateParticleGeometry<Billboard>(quads, in, data, ps, temp, first, end, particleToWorld, inverseView);
+            break;
+        case Stretched:
+            GenerateParticleGeometry<Stretched>(quads, in, data, ps, temp, first, end, particleToWorld, inverseView);
+            break;
+        case HorizontalBillboard:
+            GenerateParticleGeometry<HorizontalBillboard>(quads, in, data, ps, temp, first, end, particleToWorld,
+                                                          inverseView);
+            break;
+        case VerticalBillboard:
+            GenerateParticleGeometry<VerticalBillboard>(quads, in, data, ps, temp, first, end, particleToWorld,
+                                                        inverseView);
+            break;
+        default: break;
+    }
+}
+
+void GenerateSortIndices(ParticleSort* entries, const engine::Vec3& axis, const ParticleSystemParticles& ps,
+                         int32_t sortMode) {
+    for (size_t i = 0; i < ps.array_size(); ++i) {
         float key = 0;
         const float age = ps.startLifetime[i] - ps.lifetime[i];
         switch (sortMode) {
@@ -323,7 +347,19 @@ void Sort(const engine::Mat4& matrix, ParticleSystemParticles& ps, int32_t sortM
         }
         entries[i] = {static_cast<int32_t>(i), toKey(key)};
     }
-    std::sort(entries.begin(), entries.end(), [](const SortEntry& a, const SortEntry& b) { return a.key < b.key; });
+}
+
+void Sort(const engine::Mat4& matrix, ParticleSystemParticles& ps, int32_t sortMode,
+          ParticleSystemParticlesTempData* temp, bool withTemp) {
+    if (sortMode < kSortDistance || sortMode > kSortYoungestInFront) return;
+    const size_t n = ps.array_size();
+    // The third row of the matrix: its dot product with a position is the world z without translation.
+    const engine::Vec3 axis{matrix[0][2], matrix[1][2], matrix[2][2]};
+    thread_local std::vector<ParticleSort> entries;
+    entries.resize(n);
+    GenerateSortIndices(entries.data(), axis, ps, sortMode);
+    std::sort(entries.begin(), entries.end(), ParticleSort::CompareValue);
+    // Each particle's target position, then the permutation applied in place by cycles of swaps.
     for (size_t j = 0; j < n; ++j) entries[static_cast<size_t>(entries[j].index)].key = static_cast<int32_t>(j);
     for (size_t i = 0; i < n; ++i) {
         while (static_cast<size_t>(entries[i].key) != i) {

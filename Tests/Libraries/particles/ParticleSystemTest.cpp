@@ -3,6 +3,8 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/render/Image.h"
+#include "engine/render/Texture.h"
 #include "particles/modules/SizeModules.h"
 #include "particles/modules/SubEmitterModules.h"
 #include "particles/modules/UVModule.h"
@@ -387,8 +389,47 @@ TEST_F(RendererTest, SheetTilesAndFramesStayOnTheSheet) {
     EXPECT_EQ(quads[0].br.texCoord, engine::Vec2(1, 1));
 }
 
+TEST_F(RendererTest, EachShapeLaysItsCornersAroundTheParticle) {
+    using enum ParticleSystemRenderMode;
+    constexpr float h = 0.70710677f;  // the half size 1 at a quarter turn past the plane's axes
+    std::vector<uint8_t> pixels(100 * 50 * 4, 255);
+    const engine::RefPtr<engine::Texture> wide =
+        engine::Texture::create(engine::Image(100, 50, engine::PixelFormat::RGBA8888, pixels, true));
+    const struct {
+        const char* name;
+        ParticleSystemRenderMode mode;
+        engine::Vec3 velocity;
+        bool wideTexture;
+        engine::Vec3 tl, tr, br, bl;  // from the particle
+    } cases[] = {
+        {"horizontal", HorizontalBillboard, {}, false, {-h, 0, h}, {h, 0, h}, {h, 0, -h}, {-h, 0, -h}},
+        {"vertical", VerticalBillboard, {}, false, {h, h, 0}, {-h, h, 0}, {-h, -h, 0}, {h, -h, 0}},
+        // Length scale 2 x size 2 / speed 4: a tail of the velocity itself, behind the particle; seen from the
+        // eye above it, the width lies along -y.
+        {"stretched", Stretched, {4, 0, 0}, false, {0, -1, 0}, {-4, -1, 0}, {-4, 1, 0}, {0, 1, 0}},
+        // A picture half as high as it is wide keeps its shape.
+        {"billboard of a wide picture", Billboard, {}, true, {-1, 0.5f, 0}, {1, 0.5f, 0}, {1, -0.5f, 0},
+         {-1, -0.5f, 0}},
+    };
+    node->GetParticles().position[1].z = -5;  // below the eye, which without a camera is the origin
+    const engine::Vec3 at = node->GetParticles().position[1];
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        node->GetRenderer().data.m_RenderMode = static_cast<int32_t>(c.mode);
+        node->GetParticles().velocity[1] = c.velocity;
+        node->setTexture(c.wideTexture ? wide.get() : nullptr);
+        ASSERT_EQ(render(), 3u);
+        const engine::Quad& q = quads[1];
+        const std::pair<engine::Vec3, engine::Vec3> corners[] = {
+            {q.tl.position, c.tl}, {q.tr.position, c.tr}, {q.br.position, c.br}, {q.bl.position, c.bl}};
+        for (const auto& [got, want] : corners) {
+            for (int k = 0; k < 3; ++k) EXPECT_NEAR(got[k], at[k] + want[k], 1e-5f) << k;
+        }
+    }
+}
+
 TEST_F(RendererTest, StretchedWithoutSpeedHasNoLength) {
-    node->GetRenderer().data.m_RenderMode = kRenderStretched;
+    node->GetRenderer().data.m_RenderMode = static_cast<int32_t>(ParticleSystemRenderMode::Stretched);
     render();
     const engine::Quad& q = quads[1];
     EXPECT_EQ(q.tl.position, engine::Vec3(11, 20, 0));

@@ -178,7 +178,7 @@ const struct StoredMember {
     {"SubEmitterModule.enabled", [](RParticleSystem& n) { n.setSubEmitterModuleEnabled(true); }},
     {"SubEmitterModule.subEmitterType", [](RParticleSystem& n) { n.setSubEmitterModuleSubEmitterType(2); }},
     {"m_Scale", [](RParticleSystem& n) { n.setRendererScale(1.5f); }},
-    {"m_RenderMode", [](RParticleSystem& n) { n.setRendererRenderMode(kRenderStretched); }},
+    {"m_RenderMode", [](RParticleSystem& n) { n.setRendererRenderMode(1); }},
     {"m_MaxParticleSize", [](RParticleSystem& n) { n.setRendererMaxParticleSize(0.75f); }},
     {"m_CameraVelocityScale", [](RParticleSystem& n) { n.setRendererCameraVelocityScale(0.5f); }},
     {"m_VelocityScale", [](RParticleSystem& n) { n.setRendererVelocityScale(0.25f); }},
@@ -347,7 +347,7 @@ TEST(NodeTransfer, BinaryIsTheSectionsOneAfterAnother) {
     EXPECT_EQ(sections[10], bytesOf(true, 2.5f));
     EXPECT_EQ(sections[15], bytesOf(true, true));
     EXPECT_EQ(sections[16], bytesOf(true, int32_t{2}));
-    EXPECT_EQ(sections[17], bytesOf(1.5f, int32_t{kRenderStretched}, 0.75f, 0.5f, 0.25f, 3.0f, 0.125f, 0.5f,
+    EXPECT_EQ(sections[17], bytesOf(1.5f, int32_t{1}, 0.75f, 0.5f, 0.25f, 3.0f, 0.125f, 0.5f,
                                     int32_t{kSortOldestInFront}));
     const size_t curve = binaryOf(node->GetRotationBySpeedModule().curve).size();
     EXPECT_EQ(sections[13].size(), 1 + curve + 8);
