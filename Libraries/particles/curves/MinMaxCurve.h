@@ -1,5 +1,7 @@
 #pragma once
 
+#include <type_traits>
+
 #include <algorithm>
 #include <cstdint>
 
@@ -113,6 +115,26 @@ inline float EvaluateInMode(const MinMaxCurve& curve, ParticleSystemCurveEvalMod
             return random * high + (1 - random) * curve.scalar * curve.minCurve().Evaluate(t);
         }
     }
+}
+
+/// A curve evaluation mode as a type, for particle loops written once and instantiated per mode.
+template <ParticleSystemCurveEvalMode kMode>
+using EvalModeConstant = std::integral_constant<ParticleSystemCurveEvalMode, kMode>;
+
+/// Calls `loop` with the mode as a compile-time constant, so that the loop it runs does not branch on the mode.
+template <class Loop>
+void WithEvalMode(ParticleSystemCurveEvalMode mode, Loop&& loop) {
+    switch (mode) {
+        case kEMScalar: loop(EvalModeConstant<kEMScalar>{}); break;
+        case kEMOptimized: loop(EvalModeConstant<kEMOptimized>{}); break;
+        case kEMOptimizedMinMax: loop(EvalModeConstant<kEMOptimizedMinMax>{}); break;
+        default: loop(EvalModeConstant<kEMSlow>{}); break;
+    }
+}
+
+/// Whether a mode reads the particle's random factor.
+constexpr bool EvalModeUsesRandom(ParticleSystemCurveEvalMode mode) {
+    return mode == kEMOptimizedMinMax || mode == kEMSlow;
 }
 
 /// The mode of a pass over three curves (x, y, z) that share one loop.

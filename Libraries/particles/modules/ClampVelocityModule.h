@@ -50,13 +50,6 @@ public:
     bool multiplyDragByParticleVelocity = false;
     /// Share of the excess speed removed per 1/30 s; taken into [0, 1] where it is used.
     float dampen = 1;
-
-private:
-    void LimitPerAxis(const ParticleSystemReadOnlyState& settings, const ParticleSystemState& state,
-                      ParticleSystemParticles& ps, size_t first, size_t last, float damping) const;
-    void LimitMagnitude(const ParticleSystemReadOnlyState& settings, ParticleSystemParticles& ps, size_t first,
-                        size_t last, float damping) const;
-    void Drag(ParticleSystemParticles& ps, size_t first, size_t last, float dt) const;
 };
 
 }  // namespace KPS

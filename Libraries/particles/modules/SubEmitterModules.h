@@ -8,6 +8,7 @@
 namespace KPS {
 
 class ParticleSystemParticles;
+class RParticleSystem;
 class ParticleSystemReadOnlyState;
 class ParticleSystemState;
 
@@ -43,6 +44,11 @@ public:
     int32_t subEmitterType = kSubEmitterBirth;
     uint32_t inheritBits = 0;
 };
+
+/// Whether a sub-emitter slot holds a node.
+inline bool IsUsingSubEmitter(const RParticleSystem* node) {
+    return node != nullptr;
+}
 
 /// The parent's side: its particles emit into their birth sub-emitters from the child's start delay on, for the
 /// child's duration. The node switches it on each frame when it has birth sub-emitter children.

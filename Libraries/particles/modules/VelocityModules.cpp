@@ -46,14 +46,16 @@ void VelocityModule::Update(const ParticleSystemReadOnlyState& settings, const P
                             ParticleSystemParticles& ps, size_t first, size_t last) const {
     engine::Mat4 m;
     const bool transform = spaceMatrix(m, settings, state, inWorldSpace);
-    const ParticleSystemCurveEvalMode mode = ThreeAxisEvalMode(x, y, z);
-    for (size_t i = first; i < last; ++i) {
-        const float t = NormalizedAge(ps.startLifetime[i], ps.lifetime[i]);
-        const engine::Vec3 r = ParticleRandom3(ps.randomSeed[i], kRandomOffset);
-        engine::Vec3 v = evaluate3(x, y, z, mode, t, r) * settings.globalScale;
-        if (transform) v = direction(m, v);
-        ps.animatedVelocity[i] += v;
-    }
+    WithEvalMode(ThreeAxisEvalMode(x, y, z), [&]<ParticleSystemCurveEvalMode kMode>(EvalModeConstant<kMode>) {
+        for (size_t i = first; i < last; ++i) {
+            const float t = NormalizedAge(ps.startLifetime[i], ps.lifetime[i]);
+            engine::Vec3 r{0};
+            if constexpr (EvalModeUsesRandom(kMode)) r = ParticleRandom3(ps.randomSeed[i], kRandomOffset);
+            engine::Vec3 v = evaluate3(x, y, z, kMode, t, r) * settings.globalScale;
+            if (transform) v = direction(m, v);
+            ps.animatedVelocity[i] += v;
+        }
+    });
 }
 
 void VelocityModule::UpdateProcedural(const ParticleSystemReadOnlyState& settings, const ParticleSystemState& state,
@@ -88,22 +90,30 @@ void ForceModule::Update(const ParticleSystemReadOnlyState& settings, const Part
                          ParticleSystemParticles& ps, size_t first, size_t last, float dt) {
     engine::Mat4 m;
     const bool transform = spaceMatrix(m, settings, state, inWorldSpace);
-    const ParticleSystemCurveEvalMode mode = ThreeAxisEvalMode(x, y, z);
-    for (size_t i = first; i < last; ++i) {
-        const float t = NormalizedAge(ps.startLifetime[i], ps.lifetime[i]);
-        engine::Vec3 f;
-        if (randomizePerFrame) {
-            const float rx = random.GetFloat();
-            const float ry = random.GetFloat();
-            const float rz = random.GetFloat();
-            f = evaluateGeneral3(x, y, z, t, {rx, ry, rz});
-        } else {
-            f = evaluate3(x, y, z, mode, t, ParticleRandom3(ps.randomSeed[i], kRandomOffset));
-        }
+    const auto add = [&](size_t i, engine::Vec3 f) {
         f *= settings.globalScale;
         if (transform) f = direction(m, f);
         ps.velocity[i] += f * dt;
+    };
+    if (randomizePerFrame) {
+        // Three fresh draws of the module's own generator per particle, in particle order.
+        for (size_t i = first; i < last; ++i) {
+            const float t = NormalizedAge(ps.startLifetime[i], ps.lifetime[i]);
+            const float rx = random.GetFloat();
+            const float ry = random.GetFloat();
+            const float rz = random.GetFloat();
+            add(i, evaluateGeneral3(x, y, z, t, {rx, ry, rz}));
+        }
+        return;
     }
+    WithEvalMode(ThreeAxisEvalMode(x, y, z), [&]<ParticleSystemCurveEvalMode kMode>(EvalModeConstant<kMode>) {
+        for (size_t i = first; i < last; ++i) {
+            const float t = NormalizedAge(ps.startLifetime[i], ps.lifetime[i]);
+            engine::Vec3 r{0};
+            if constexpr (EvalModeUsesRandom(kMode)) r = ParticleRandom3(ps.randomSeed[i], kRandomOffset);
+            add(i, evaluate3(x, y, z, kMode, t, r));
+        }
+    });
 }
 
 void ForceModule::UpdateProcedural(const ParticleSystemReadOnlyState& settings, const ParticleSystemState& state,

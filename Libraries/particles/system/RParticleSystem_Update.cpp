@@ -108,7 +108,7 @@ void RParticleSystem::SetupSubEmitters(RParticleSystem& system, ParticleSystemSt
     std::vector<RParticleSystem*> lists[3];
     for (const engine::RefPtr<engine::Node>& node : children) {
         auto* child = dynamic_cast<RParticleSystem*>(node.get());
-        if (child == nullptr || !node->isVisible() || !child->subEmitterModule->enabled) continue;
+        if (!IsUsingSubEmitter(child) || !node->isVisible() || !child->subEmitterModule->enabled) continue;
         system.subModule->enabled = true;
         const int32_t type = child->subEmitterModule->subEmitterType;
         if (type >= kSubEmitterBirth && type <= kSubEmitterDeath) lists[type].push_back(child);

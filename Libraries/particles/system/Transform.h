@@ -12,8 +12,12 @@ namespace KPS {
 /// Where an engine node lies in the world, as the particle passes ask it.
 struct Transform {
     static engine::Mat4 GetLocalToWorldMatrix(const engine::Node& node);
+    static void GetLocalToWorldMatrix(const engine::Node& node, engine::Mat4& out) { out = GetLocalToWorldMatrix(node); }
     /// The node-to-world transform with its scale dropped: rotation and translation alone.
     static engine::Mat4 GetLocalToWorldMatrixNoScale(const engine::Node& node);
+    static void GetLocalToWorldMatrixNoScale(const engine::Node& node, engine::Mat4& out) {
+        out = GetLocalToWorldMatrixNoScale(node);
+    }
     static engine::Vec3 GetPosition(const engine::Node& node);
     /// The node's world rotation: its own, then each ancestor's in turn.
     static engine::Quaternion GetRotation(const engine::Node& node);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "particles/modules/ClampVelocityModule.h"
 #include "particles/modules/ExternalForcesModule.h"
@@ -132,6 +133,109 @@ TEST(ExternalForces, TheForceFunctions) {
     EXPECT_EQ(f.state.numExternalForces, 0u);
 }
 
+// A random pick between a curve of 0 and one of 1: the value is the particle's random factor itself.
+void setRandomFactor(MinMaxCurve& curve) {
+    curve.minMaxState = kMMCTwoCurves;
+    curve.scalar = 1;
+    for (int i = 0; i < curve.maxCurve().GetKeyCount(); ++i) curve.maxCurve().GetKey(i).value = 1;
+    curve.minCurve() = curve.maxCurve();
+    for (int i = 0; i < curve.minCurve().GetKeyCount(); ++i) curve.minCurve().GetKey(i).value = 0;
+    curve.Rebuild();
+    ASSERT_TRUE(curve.isOptimized);
+}
+
+TEST(MotionModules, EachDrawsFromItsOwnStream) {
+    constexpr uint32_t kSeed = 77;
+    const auto draw = [](uint32_t stream, int n) {
+        Rand r(kSeed + stream);
+        float value = 0;
+        for (int i = 0; i < n; ++i) value = r.GetFloat();
+        return value;
+    };
+    const struct {
+        const char* module;
+        std::function<float(MotionFixture&)> run;  // the value that the random factor became
+        float want;
+    } cases[] = {
+        {"velocity, y",
+         [](MotionFixture& f) {
+             VelocityModule m;
+             setRandomFactor(m.x);
+             setRandomFactor(m.y);
+             setRandomFactor(m.z);
+             m.Update(f.settings, f.state, f.ps, 0, 1);
+             return f.ps.animatedVelocity[0].y;
+         },
+         draw(0xE0FBD834u, 2)},
+        {"force, z",
+         [](MotionFixture& f) {
+             ForceModule m;
+             setRandomFactor(m.x);
+             setRandomFactor(m.y);
+             setRandomFactor(m.z);
+             m.Update(f.settings, f.state, f.ps, 0, 1, 1);
+             return f.ps.velocity[0].z;
+         },
+         draw(0x12460F3Bu, 3)},
+        {"rotation",
+         [](MotionFixture& f) {
+             RotationModule m;
+             setRandomFactor(m.curve);
+             m.Update(f.settings, f.state, f.ps, 0, 1);
+             return f.ps.rotationalSpeed[0];
+         },
+         draw(0x6AED452Eu, 1)},
+        {"rotation by speed",
+         [](MotionFixture& f) {
+             RotationBySpeedModule m;
+             setRandomFactor(m.curve);
+             m.Update(f.settings, f.state, f.ps, 0, 1);
+             return f.ps.rotationalSpeed[0];
+         },
+         draw(0xDEC4AEA1u, 1)},
+        {"speed limit",
+         [](MotionFixture& f) {
+             ClampVelocityModule m;
+             setRandomFactor(m.magnitude);
+             setConstant(m.drag, 0);
+             f.ps.velocity[0] = {0, 10, 0};
+             m.Update(f.settings, f.state, f.ps, 0, 1, 0.1f);
+             return f.ps.velocity[0].y;
+         },
+         draw(0x13371337u, 1)},
+        {"per-axis limit, y",
+         [](MotionFixture& f) {
+             ClampVelocityModule m;
+             m.separateAxis = true;
+             setRandomFactor(m.x);
+             setRandomFactor(m.y);
+             setRandomFactor(m.z);
+             setConstant(m.drag, 0);
+             f.ps.velocity[0] = {0, 10, 0};
+             m.Update(f.settings, f.state, f.ps, 0, 1, 0.1f);
+             return f.ps.velocity[0].y;
+         },
+         draw(0x13371337u, 2)},
+        {"drag",
+         [](MotionFixture& f) {
+             ClampVelocityModule m;
+             m.dampen = 0;
+             setRandomFactor(m.drag);
+             f.ps.velocity[0] = {0, 10, 0};
+             m.Update(f.settings, f.state, f.ps, 0, 1, 1);
+             return 10 - f.ps.velocity[0].y;
+         },
+         draw(0x53271233u, 1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.module);
+        MotionFixture f;
+        f.add({0, 0, 0}, kSeed);
+        f.ps.SetUsesRotationalSpeed();
+        EXPECT_NEAR(c.run(f), c.want, 1e-5f);
+    }
+}
+
 TEST(ClampVelocity, LimitsDampTheExcess) {
     const struct {
         bool separate;
@@ -194,6 +298,15 @@ TEST(ClampVelocity, DragSlowsAndNeverReverses) {
     setConstant(clamp.drag, 1000);
     clamp.Update(f.settings, f.state, f.ps, 0, 2, 0.5f);
     EXPECT_EQ(f.ps.velocity[1], engine::Vec3(0));
+
+    // By size: the drag acts on the disc's area, pi (size / 2)^2.
+    f.ps.velocity[0] = {10, 0, 0};
+    f.ps.size[0] = 2;
+    setConstant(clamp.drag, 1);
+    clamp.multiplyDragByParticleVelocity = false;
+    clamp.multiplyDragByParticleSize = true;
+    clamp.Update(f.settings, f.state, f.ps, 0, 1, 0.5f);
+    EXPECT_FLOAT_EQ(f.ps.velocity[0].x, 10 - engine::kPi * 0.5f);
 
     clamp.dampen = 7;
     clamp.drag.scalar = 1e9f;
