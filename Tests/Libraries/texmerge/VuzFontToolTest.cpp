@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "engine/core/FileUtils.h"
+#include "engine/core/TaskPool.h"
 #include "engine/render/Image.h"
 #include "support/Sandbox.h"
 #include "support/Time.h"
@@ -155,6 +156,10 @@ TEST(VuzFontTool, BuildsASubsetFontWithItsOwnPage) {
 TEST(VuzFontTool, AnAreasFontIsCutDownAndItsPageMerged) {
     support::Stage stage(support::Stage::kOffscreenGL, {64, 64});
     writeBlockFont();
+    // The packing queue's thread is started before the builder's threads come and go: started after them, it reuses
+    // an ended thread's block, whose thread-local storage LeakSanitizer then fails to read at exit.
+    engine::TaskPool::getInstance()->enqueue(engine::TaskPool::Queue::Network, [] {});
+    engine::TaskPool::getInstance()->waitUntilIdle(engine::TaskPool::Queue::Network);
     auto* service = mtp::TexBatchService::getInstance();
     mtp::RequestMergeImage images;
     images.areaId = "home";
