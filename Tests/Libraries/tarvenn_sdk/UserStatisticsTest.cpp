@@ -154,7 +154,8 @@ TEST_F(UserStatistics, CustomValuesKeepToTheirPositions) {
     support::runFor(0.1);
     const Json record = stored();
     EXPECT_EQ(Json(Json::Array{record["customInt1"], record["customInt2"], record["customInt3"], record["customInts"], record["dbg"]}).dump(),
-              R"([2,0,9,"6:2","its"])");
+              // The ad-value entries 18 to 41 follow the game's own; no ad has shown yet.
+              R"([2,0,9,"6:2|18:0|19:0|20:0|21:0|22:0|23:0|24:0|25:0|26:0|27:0|28:0|29:0|30:0|31:0|32:0|33:0|34:0|35:0|36:0|37:0|38:0|39:0|40:0|41:0","its"])");
 }
 
 TEST_F(UserStatistics, APastDayTravelsUntilThreeLaterDaysHaveHadItAccepted) {

@@ -7,6 +7,7 @@
 #include "base/Strings.h"
 #include "engine/core/UserDefault.h"
 #include "tarvenn_sdk/TarVennClass/Retained/DeviceIdUtils.h"
+#include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthStatistic.h"
 #include "tarvenn_sdk/TarVennClass/platform/TarvennPlatform.h"
 #include "tarvenn_sdk/TarVennClass/platform/TarvennUserData.h"
 #include "tarvenn_sdk/TarVennClass/util/StringUtils.h"
@@ -117,8 +118,16 @@ std::string GTDataUser::getPropsString() const {
 }
 
 std::string GTDataUser::getCustomIntsString() {
-    // TODO(wire): _fillCustomIntDicWithAdWorthDatas: entries 18 to 41 from ad::AdWorthStatistic, then its statisticMap
+    _fillCustomIntDicWithAdWorthDatas();
     return writeMap(customIntDic);
+}
+
+void GTDataUser::_fillCustomIntDicWithAdWorthDatas() {
+    constexpr int kFirstEntry = 18;
+    const auto* statistic = ad::AdWorthStatistic::getInstance();
+    int entry = kFirstEntry;
+    for (const int figure : statistic->reportFigures()) customIntDic[entry++] = figure;
+    for (const auto& [key, value] : statistic->statisticMap()) customIntDic[key] = value;
 }
 
 }  // namespace gtuser2

@@ -65,6 +65,9 @@ struct GTDataUser {
     std::array<int, kDayCount> submitCounts{};
 
 private:
+    /// The ad-value entries 18 to 41 and the per-unit statistics, as they stand now.
+    void _fillCustomIntDicWithAdWorthDatas();
+
     /// Each day's member of the stored object as last written, by its key.
     std::map<std::string, std::string> _dayMembers;
 };

@@ -11,6 +11,7 @@
 #include "tarvenn_sdk/TarVennClass/platform/TarvennPlatform.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennFile.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennTool.h"
+#include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthStatistic.h"
 #include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthUtils.h"
 
 namespace {
@@ -170,9 +171,7 @@ base::Json::Array TarvennRetained::_reportItems(bool markToday, std::string& dev
     items.emplace_back(static_cast<double>(source->getCurrentPrice()));
     items.emplace_back(ad::AdWorthUtils::getInstance()->getCountry());
     for (int i = 0; i < kReservedItems; ++i) items.emplace_back(0);
-    // TODO(wire): the 24 show and value figures of ad::AdWorthStatistic (the maker's own, then by network and show
-    // type, then all), each value through _f2i_1000, in place of these zeros
-    for (int i = 0; i < 24; ++i) items.emplace_back(0);
+    for (const int figure : ad::AdWorthStatistic::getInstance()->reportFigures()) items.emplace_back(figure);
     auto* user = gtuser2::GTUser::getInstance();
     TarvennFile* file = TarvennFile::getInstance();
     for (const int value : {user->getUserTotalUseCount(), user->getUserTotalUseDays(),

@@ -163,6 +163,25 @@ std::map<int, int> AdWorthStatistic::statisticMap() const {
     return result;
 }
 
+std::vector<int> AdWorthStatistic::reportFigures() const {
+    const auto thousandths = [](float worth) { return static_cast<int>(worth * kWorthKeyScale); };
+    const std::string own = "tarvenn";
+    return {
+        adShow(own),                        thousandths(adWorth(own)),
+        adShow_Max(INTERSTITIAL, "admob"),  adShow_Max(VIDEO, "admob"),
+        adShow_Max(INTERSTITIAL, "facebook"), adShow_Max(VIDEO, "facebook"),
+        adShow(INTERSTITIAL, "facebook"),   thousandths(adWorth(INTERSTITIAL, "facebook")),
+        adShow(VIDEO, "facebook"),          thousandths(adWorth(VIDEO, "facebook")),
+        adShow(BANNER, "admob"),            thousandths(adWorth(BANNER, "admob")),
+        adShow(INTERSTITIAL, "admob"),      thousandths(adWorth(INTERSTITIAL, "admob")),
+        adShow(VIDEO, "admob"),             thousandths(adWorth(VIDEO, "admob")),
+        adShow(BANNER),                     thousandths(adWorth(BANNER)),
+        adShow(INTERSTITIAL),               thousandths(adWorth(INTERSTITIAL)),
+        adShow(VIDEO),                      thousandths(adWorth(VIDEO)),
+        adShow_All(),                       thousandths(adWorth_All()),
+    };
+}
+
 AdWorthStatistic::Registry AdWorthStatistic::_filte(const Registry& registry, AdShowType showType) {
     return select(registry, [&](const AdIdInfo& info) { return info.showType == showType; });
 }

@@ -3,6 +3,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Ref.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdCommon.h"
@@ -54,6 +55,9 @@ public:
     /// base is 1000 for "admob", 2000 for "facebook" and "tarvenn", plus 100, 200 or 300 by show type. The server
     /// reads these keys, so Meta and house-ad units of one show type and priority share theirs.
     std::map<int, int> statisticMap() const;
+    /// The 24 figures that user statistics and the retention report carry, values in thousandths: the maker's own
+    /// ads, the top units, then by network and show type, by show type, and all.
+    std::vector<int> reportFigures() const;
 
 private:
     AdWorthStatistic() = default;

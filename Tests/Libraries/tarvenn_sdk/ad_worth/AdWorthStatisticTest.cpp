@@ -114,6 +114,11 @@ TEST_F(AdUnits, SumsLeaveHouseAdsOutWhereAskedAndTheTopUnitIsTheOneOfHighestPrio
     // Two ranked units: the house ad is in no band.
     EXPECT_EQ(statistic.adInterstitialShowNum(ad::kWorthLevel1), 3);
     EXPECT_EQ(statistic.adInterstitialShowNum(ad::kWorthLevel0), 1);
+    // What user statistics and the retention report carry: the house ads, the top units, ..., all.
+    const std::vector<int> figures = statistic.reportFigures();
+    ASSERT_EQ(figures.size(), 24u);
+    EXPECT_EQ(std::vector<int>(figures.begin(), figures.begin() + 3), (std::vector<int>{6, 3000, 3}));
+    EXPECT_EQ(std::vector<int>(figures.end() - 2, figures.end()), (std::vector<int>{12, 6000}));
     EXPECT_EQ(statistic.getPriority("nothing"), -1);
     EXPECT_EQ(statistic.getAdTypeByAdKey("nothing"), ad::AdType_Unknown);
 }
