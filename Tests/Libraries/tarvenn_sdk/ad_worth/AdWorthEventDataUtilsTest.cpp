@@ -98,7 +98,9 @@ TEST_F(ValueEventData, AKeyUsedBeforeItWasLoadedKeepsItsStoredFigures) {
     EXPECT_FLOAT_EQ(settings().getFloatForKey("adwdu_213_oldTotal3"), 500);
 }
 
-TEST_F(ValueEventData, SumsTheFirstWeekByUtcDay) {
+TEST(ValueEventStore, SumsTheFirstWeekByUtcDay) {
+    constexpr long kDay = 86400;
+    constexpr long kNoon = 20000 * kDay + kDay / 2;
     const struct {
         int day;
         std::vector<float> daily;
@@ -115,11 +117,13 @@ TEST_F(ValueEventData, SumsTheFirstWeekByUtcDay) {
         std::string text;
         for (const float value : c.daily) text += (text.empty() ? "" : "*") + std::to_string(value);
         support::runInChildProcess([&] {
+            host::installDesktopJava();
+            support::writeAsset("app.txt", "version=3\n[gs2s]\ngoogleS2SToken=t\ngoogleS2SLinkId=l\n");
             base::WallClock::setSeconds(kNoon);
             TarvennFile::getInstance()->getFirstLaunchSec();
             engine::UserDefault::getInstance()->setStringForKey("adwdu_daily_worth", text);
             auto& data = *AdWorthEventDataUtils::getInstance();
-            onDay(c.day);
+            base::WallClock::setSeconds(kNoon + c.day * kDay);
             EXPECT_FLOAT_EQ(data.getSumOfTheDailyValue(), c.sum);
             EXPECT_NEAR(data.getSumOfTheDailyValueComponentsUSD(), c.spreadUsd, 1e-6);
         });
