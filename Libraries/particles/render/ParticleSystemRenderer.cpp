@@ -46,25 +46,27 @@ engine::Vec3 defaultCameraPosition() {
     return c != nullptr ? engine::Vec3(c->getNodeToWorldTransform()[3]) : engine::Vec3(0);
 }
 
+// The entry that a sheet position picks among n: trunc(position x n), limited to the last one, which also stands
+// for a position of 1 or more and for NaN.
+size_t sheetEntry(float position, size_t n) {
+    const float at = position * static_cast<float>(n);
+    if (!(at < static_cast<float>(n - 1))) return n - 1;
+    return at > 0 ? static_cast<size_t>(at) : 0;
+}
+
 // The particle's frame record, its texture coordinates and colour; what the shapes share.
 const KPS_PARTICLEQUAD_VERTEX_INFO& dressQuad(engine::Quad& q, const ParticleSystemGeomConstInputData& in,
                                               const ParticleSystemParticlesTempData& temp, size_t k) {
     const KPS_PARTICLEQUAD_VERTEX_INFO* r = in.quadVertexInfo;
     if (in.uvMode == kUVModeFrameList && in.hasSheetIndices && !in.frames->empty()) {
-        // A sheet position of 1 or NaN would index past the list: the last frame stands for it.
-        const float at = temp.sheetIndices[k] * static_cast<float>(in.frames->size());
-        const size_t last = in.frames->size() - 1;
-        const size_t i = at >= 0 ? std::min(static_cast<size_t>(std::min(at, static_cast<float>(last))), last) : 0;
-        r = &(*in.frames)[i];
+        r = &(*in.frames)[sheetEntry(temp.sheetIndices[k], in.frames->size())];
     }
     q.tl.texCoord = r->texCoords[2];
     q.tr.texCoord = r->texCoords[3];
     q.br.texCoord = r->texCoords[1];
     q.bl.texCoord = r->texCoords[0];
     if (in.uvMode == kUVModeGrid && in.hasSheetIndices && !in.useQuadVertexInfo) {
-        const float at = in.totalTiles * temp.sheetIndices[k];
-        const unsigned lastTile = static_cast<unsigned>(in.numTilesX * in.numTilesY - 1);
-        const unsigned n = at >= 0 ? std::min(static_cast<unsigned>(std::min(at, in.totalTiles)), lastTile) : 0u;
+        const auto n = static_cast<unsigned>(sheetEntry(temp.sheetIndices[k], static_cast<size_t>(in.totalTiles)));
         const auto tilesX = static_cast<unsigned>(in.numTilesX);
         const float uLeft = static_cast<float>(n % tilesX) / static_cast<float>(in.numTilesX);
         const float vTop = static_cast<float>(n / tilesX) / static_cast<float>(in.numTilesY);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "engine/render/Image.h"
@@ -376,17 +377,25 @@ TEST_F(RendererTest, SortingReordersTheStore) {
 }
 
 TEST_F(RendererTest, SheetTilesAndFramesStayOnTheSheet) {
+    const struct {
+        int tiles;  // across and down
+        float position;
+        engine::Vec2 tl, br;
+    } cases[] = {
+        {2, 0.5f, {0, 0.5f}, {0.5f, 1}},                               // the third tile: first of the second row
+        {0, 0.5f, {0, 0}, {1, 1}},                                     // no tiles stand for one
+        {2, std::numeric_limits<float>::quiet_NaN(), {0.5f, 0.5f}, {1, 1}},  // past the sheet: the last tile
+    };
     UVModule& uv = node->GetUVModule();
     uv.enabled = true;
-    uv.tilesX = uv.tilesY = 2;
-    uv.frameOverTime.scalar = 0.5f;  // the third tile: first of the second row
-    render();
-    EXPECT_EQ(quads[0].tl.texCoord, engine::Vec2(0, 0.5f));
-    EXPECT_EQ(quads[0].br.texCoord, engine::Vec2(0.5f, 1));
-
-    uv.tilesX = uv.tilesY = 0;  // no tiles stand for one
-    render();
-    EXPECT_EQ(quads[0].br.texCoord, engine::Vec2(1, 1));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.position);
+        uv.tilesX = uv.tilesY = c.tiles;
+        uv.frameOverTime.scalar = c.position;
+        render();
+        EXPECT_EQ(quads[0].tl.texCoord, c.tl);
+        EXPECT_EQ(quads[0].br.texCoord, c.br);
+    }
 }
 
 TEST_F(RendererTest, EachShapeLaysItsCornersAroundTheParticle) {
