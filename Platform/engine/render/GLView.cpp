@@ -117,20 +117,13 @@ Size GLView::getFrameSize() const {
 }
 
 PixelRect GLView::getViewport() const {
-    const Vec2 frame = getFrameSize().toVec2();
-    const Vec2 room = frame / _designSize.toVec2();
-    const glm::ivec2 size(glm::round(_designSize.toVec2() * std::min(room.x, room.y)));
-    const glm::ivec2 margin = (glm::ivec2(frame) - size) / 2;
-    return {margin.x, margin.y, size.x, size.y};
+    return fitViewport(getFrameSize(), _designSize);
 }
 
 Vec2 GLView::windowToDesign(const Vec2& point) const {
     glm::ivec2 windowSize;
     SDL_GetWindowSize(_window, &windowSize.x, &windowSize.y);
-    const Vec2 frame = getFrameSize().toVec2();
-    const PixelRect viewport = getViewport();
-    const Vec2 topLeft(viewport.x, frame.y - static_cast<float>(viewport.y + viewport.height));
-    return (point * frame / Vec2(windowSize) - topLeft) * _designSize.toVec2() / Vec2(viewport.width, viewport.height);
+    return engine::windowToDesign(point, Size(Vec2(windowSize)), getFrameSize(), _designSize);
 }
 
 void GLView::swapBuffers() {
@@ -150,6 +143,20 @@ Image GLView::readPixels() const {
     const auto bytes = image.getData();
     for (size_t alpha = 3; alpha < bytes.size(); alpha += 4) bytes[alpha] = 255;
     return image;
+}
+
+PixelRect fitViewport(const Size& frame, const Size& design) {
+    const Vec2 room = frame.toVec2() / design.toVec2();
+    const glm::ivec2 size(glm::round(design.toVec2() * std::min(room.x, room.y)));
+    const glm::ivec2 margin = (glm::ivec2(frame.toVec2()) - size) / 2;
+    return {margin.x, margin.y, size.x, size.y};
+}
+
+Vec2 windowToDesign(const Vec2& point, const Size& window, const Size& frame, const Size& design) {
+    const PixelRect viewport = fitViewport(frame, design);
+    const Vec2 topLeft(viewport.x, frame.height - static_cast<float>(viewport.y + viewport.height));
+    return (point * frame.toVec2() / window.toVec2() - topLeft) * design.toVec2() /
+           Vec2(viewport.width, viewport.height);
 }
 
 Image readFramebuffer(GLuint framebuffer, const PixelRect& area) {

@@ -75,6 +75,12 @@ private:
     Size _designSize;
 };
 
+/// The largest centred part of a surface of `frame` pixels that has the shape of `design`.
+PixelRect fitViewport(const Size& frame, const Size& design);
+/// From a point in a window of `window` screen units, whose surface has `frame` pixels (more of them on a dense
+/// screen), to the design units of the viewport. Both points count from the top left.
+Vec2 windowToDesign(const Vec2& point, const Size& window, const Size& frame, const Size& design);
+
 /// Reads RGBA pixels of a framebuffer, top row first.
 Image readFramebuffer(GLuint framebuffer, const PixelRect& area);
 

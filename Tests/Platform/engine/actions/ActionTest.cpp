@@ -77,14 +77,25 @@ TEST_F(Actions, WhatHoldsAToActionHasNoReverse) {
 }
 
 TEST_F(Actions, ZeroLengthEndsInTheNextFrameAndNeverAtOnce) {
-    node->runAction(Sequence::create(DelayTime::create(-0.1f), MoveTo::create(0, Vec2(5, 5)), note("done"), nullptr));
-    node->runAction(Sequence::create(ActionList{}));
-    node->runAction(Spawn::create(ActionList{}));
-    EXPECT_EQ(trace, "");
-    stage.step();
-    EXPECT_EQ(trace, "done");
-    EXPECT_EQ(node->getPosition(), Vec2(5, 5));
-    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+    // Durations that game code works out may come to zero or fall slightly below it.
+    for (const float duration : {0.0f, -1e-6f, -0.1f}) {
+        SCOPED_TRACE(duration);
+        trace.clear();
+        node = stage.add(Node::create());
+        node->setPosition(10, 20);
+        node->runAction(
+            Sequence::create({DelayTime::create(duration), MoveTo::create(duration, Vec2(5, 5)),
+                              JumpBy::create(duration, {5, 0}, 30, 2), JumpTo::create(duration, {40, 50}, 30, 1),
+                              BezierTo::create(duration, {{0, 90}, {90, 90}, {60, 70}}), note("done")}));
+        node->runAction(Sequence::create(ActionList{}));
+        node->runAction(Spawn::create(ActionList{}));
+        EXPECT_EQ(trace, "");
+        EXPECT_EQ(node->getPosition(), Vec2(10, 20));
+        stage.step();
+        EXPECT_EQ(trace, "done");
+        EXPECT_EQ(node->getPosition(), Vec2(60, 70));
+        EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+    }
 }
 
 TEST_F(Actions, TheFirstFrameShowsTheStartAndASecondTakesSixtyMore) {

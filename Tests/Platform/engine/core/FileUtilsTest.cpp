@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <cstdlib>
+
 #include "engine/core/AudioPlayer.h"
 #include "engine/core/EngineConfig.h"
 #include "engine/core/UserDefault.h"
@@ -70,15 +72,33 @@ TEST_F(FileUtilsTest, SubstitutesPicturesAndSoundsOnlyWhenSwitchedOn) {
     EXPECT_THAT(loaded, testing::ElementsAre(true, false));
 }
 
-TEST(UserDefault, ValuesOutliveTheProcessWithoutAFlush) {
-    support::runInChildProcess([] {
-        UserDefault::getInstance()->setFloatForKey("f", 0.1f);
-        UserDefault::getInstance()->setDataForKey("d", std::string("\0\1", 2));
+TEST(UserDefault, ValuesOutliveAProcessThatEndsWithoutAFlushOrCleanUp) {
+    // A third of a float is not a double; a long key exceeds what the store keeps as a key of its own.
+    const std::string longKey(600, 'k');
+    support::runInChildProcess([&] {
+        UserDefault& settings = *UserDefault::getInstance();
+        settings.setFloatForKey("f", 1.0f / 3);
+        settings.setIntegerForKey("i", -7);
+        settings.setBoolForKey("b", false);
+        settings.setStringForKey(longKey, "长");
+        settings.setStringForKey("empty", "");
+        settings.setDataForKey("d", std::string("\0\1", 2));
+        std::_Exit(testing::Test::HasFailure() ? 1 : 0);
     });
     UserDefault& settings = *UserDefault::getInstance();
-    EXPECT_EQ(settings.getFloatForKey("f"), 0.1f);
-    EXPECT_EQ(settings.getIntegerForKey("never", -1), -1);
+    EXPECT_EQ(settings.getFloatForKey("f", 9), 1.0f / 3);
+    EXPECT_EQ(settings.getIntegerForKey("i", 9), -7);
+    EXPECT_FALSE(settings.getBoolForKey("b", true));
+    EXPECT_EQ(settings.getStringForKey(longKey, "fallback"), "长");
+    EXPECT_EQ(settings.getStringForKey(longKey + "x", "fallback"), "fallback");
+    EXPECT_EQ(settings.getStringForKey("empty", "fallback"), "");
     EXPECT_EQ(settings.getDataForKey("d"), std::string("\0\1", 2));
+
+    // What was never stored reads as the caller's fallback, whatever its type.
+    EXPECT_EQ(settings.getIntegerForKey("never", -1), -1);
+    EXPECT_EQ(settings.getFloatForKey("never", 0.5f), 0.5f);
+    EXPECT_TRUE(settings.getBoolForKey("never", true));
+    EXPECT_EQ(settings.getStringForKey("never", "fallback"), "fallback");
     settings.setDataForKey("d", "");
     EXPECT_EQ(settings.getDataForKey("d", "fallback"), "fallback");
 }

@@ -30,12 +30,35 @@ TEST(Plist, ADamagedFileIsNamedOnceAndAMissingOneIsNot) {
 }
 
 TEST(Value, ConvertsLeniently) {
-    EXPECT_EQ(Value("12.9px").asInt(), 12);
-    EXPECT_EQ(Value(-2.9f).asInt(), -2);
-    EXPECT_EQ(Value(0.1f).asString(), "0.1");
-    EXPECT_EQ(Value(uint8_t{65}).asString(), "65");
-    EXPECT_FALSE(Value("false").asBool());
-    EXPECT_TRUE(Value(0.5).asBool());
-    EXPECT_EQ(Value(ValueVector{1}).asInt(), 0);
+    // Texts read as numbers as far as they start with one; numbers read as texts in their shortest form.
+    const struct {
+        Value value;
+        int asInt;
+        const char* asString;
+        bool asBool;
+    } cases[] = {
+        {"12.9px", 12, "12.9px", true},
+        {" -7", -7, " -7", true},
+        {"abc", 0, "abc", true},
+        {"false", 0, "false", false},
+        {"0", 0, "0", false},
+        {"", 0, "", false},
+        {-2.9f, -2, "-2.9", true},
+        {0.1f, 0, "0.1", true},
+        {0.5, 0, "0.5", true},
+        {1e20, 2147483647, "1e+20", true},
+        {uint8_t{200}, 200, "200", true},
+        {42, 42, "42", true},
+        {true, 1, "true", true},
+        {Value(), 0, "", false},
+        {ValueVector{1}, 0, "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.asString);
+        EXPECT_EQ(c.value.asInt(), c.asInt);
+        EXPECT_EQ(c.value.asString(), c.asString);
+        EXPECT_EQ(c.value.asBool(), c.asBool);
+    }
+    EXPECT_EQ(Value("1e3").asFloat(), 1000);
     EXPECT_TRUE(Value(1)["key"].isNull());
 }

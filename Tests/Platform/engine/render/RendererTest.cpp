@@ -194,6 +194,28 @@ TEST_F(Rendering, RenderTextureCanBeFilledInTheMiddleOfAClippedVisit) {
     EXPECT_EQ(screen(2, 2), "rb/gb");
 }
 
+TEST(GLView, FitsThePictureAndMapsTheMouseAlsoWhereTheSurfaceHasMorePixelsThanTheWindow) {
+    const struct {
+        const char* what;
+        Size window, frame, design;
+        PixelRect viewport;
+        Vec2 mouse, inDesign;
+    } cases[] = {
+        {"bars at the sides", {200, 100}, {200, 100}, {500, 1000}, {75, 0, 50, 100}, {85, 25}, {100, 250}},
+        {"twice as dense", {200, 100}, {400, 200}, {500, 1000}, {150, 0, 100, 200}, {85, 25}, {100, 250}},
+        {"bars above and below", {100, 400}, {200, 800}, {500, 1000}, {0, 200, 200, 400}, {50, 200}, {250, 500}},
+        {"one and a half", {640, 568}, {960, 852}, {640, 1136}, {240, 0, 480, 852}, {160, 0}, {0, 0}},
+        {"the centre", {640, 568}, {960, 852}, {640, 1136}, {240, 0, 480, 852}, {320, 284}, {320, 568}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(fitViewport(c.frame, c.design), c.viewport);
+        const Vec2 mapped = windowToDesign(c.mouse, c.window, c.frame, c.design);
+        EXPECT_NEAR(mapped.x, c.inDesign.x, 1e-3);
+        EXPECT_NEAR(mapped.y, c.inDesign.y, 1e-3);
+    }
+}
+
 TEST(GLView, KeepsTheDesignShapeAndMapsTheMouseIntoIt) {
     const auto view = GLView::createOffscreen(200, 100);
     view->setDesignSize({500, 1000});
@@ -222,7 +244,7 @@ TEST(VertexArray, DrawsTheSamePictureWithAndWithoutAVertexArrayObjectAndAfterANe
     // Left half red from the GPU buffer, a sprite from client memory after it on the right: a buffer left bound
     // would turn the sprite's vertices into offsets.
     const Color4B red(Color3B::kRed);
-    const Vertex rect[] = {{{0, 40, 0}, red}, {{0, 0, 0}, red}, {{20, 40, 0}, red},
+    const Vertex rect[] = {{{0, 40, 0}, red},  {{0, 0, 0}, red}, {{20, 40, 0}, red},
                            {{20, 40, 0}, red}, {{0, 0, 0}, red}, {{20, 0, 0}, red}};
     VertexArray gpu;
     CustomCommand custom{0, [&] {
