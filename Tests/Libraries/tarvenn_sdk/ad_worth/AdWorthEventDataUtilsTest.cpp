@@ -1,4 +1,5 @@
 #include "AdWorthFixture.h"
+#include "support/Time.h"
 #include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthDataUtils.h"
 #include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthEventDataUtils.h"
 #include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthStatistic.h"
@@ -237,6 +238,11 @@ TEST_F(ValueEventData, TodaysLoginsCountReturnsAfterTwentyMinutesAway) {
     data().onResume();
     EXPECT_EQ(data().getTodayLoginCount(), 2);
     EXPECT_EQ(data().getTodayLaunchCount(), 1);
+    // A running game that crosses into the next 24 hours since the first launch counts afresh within a minute.
+    base::WallClock::advance(kDay);
+    support::runFor(61, 1);
+    EXPECT_EQ(data().getTodayLoginCount(), 1);
+    EXPECT_EQ(settings().getIntegerForKey("awedb_tl_2313_lastDayIndex", -5), 1);
 }
 
 }  // namespace

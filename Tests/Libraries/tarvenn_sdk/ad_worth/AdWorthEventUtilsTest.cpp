@@ -177,6 +177,17 @@ TEST_F(ValueEvents, OnlyACompletedRunThatChangedTheFileAtTheRootReloads) {
     }
 }
 
+TEST_F(ValueEvents, ANewUtcDayReloadsTheFile) {
+    auto& events = load(oneEvent(""));
+    support::runFor(3);  // the tick takes the day it starts on
+    support::writeAsset(AdWorthEventUtils::kConfigFile, sample("ad_worth_event.json"));
+    support::runFor(3);
+    EXPECT_EQ(events.getEventCount(), 1u);
+    base::WallClock::advance(kDay);
+    support::runFor(3);
+    EXPECT_EQ(events.getEventCount(), 3u);
+}
+
 TEST_F(ValueEvents, TheQueueSendsOneEntryATickWhileTheNetworkIsThere) {
     auto& events = load(oneEvent(""));
     bool online = false;
