@@ -5,6 +5,7 @@
 
 #include "engine/core/UserDefault.h"
 #include "tarvenn_sdk/TarVennClass/GTUser/GTUser.h"
+#include "tarvenn_sdk/TarVennClass/Statistics/GameTimeDataMonitor.h"
 #include "tarvenn_sdk/TarVennClass/ad_worth/AWEListUtils.h"
 #include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthStatistic.h"
 #include "tarvenn_sdk/TarVennClass/core/TRAssert.h"
@@ -86,6 +87,15 @@ int getUserDays(TimeType type) {
         default: return TarvennTool::getIntervalDayForFirstLaunchUTC();
     }
 }
+
+int todayPlayMinutes(TimeType type) {
+    constexpr int kSecondsPerMinute = 60;
+    const int seconds = type == LOCAL ? gtuser2::GTUser::getInstance()->getTodayGameTime()
+                                      : GameTimeDataMonitor::getInstance()->getTodayPlayTimeSecUTC();
+    return seconds / kSecondsPerMinute;
+}
+
+int totalLogInDays(TimeType type) { return GameTimeDataMonitor::getInstance()->getTotalLoginDays(type != LOCAL); }
 
 std::string _getTotalSentWorthKey(int key) { return kTotalSentPrefix + std::to_string(key); }
 

@@ -15,6 +15,10 @@ namespace ad::event {
 
 /// The day index of that basis; a value outside the three counts as UTC.
 int getUserDays(TimeType type);
+/// Today's play time in whole minutes on that basis (UTC_INSTALL plays by UTC days).
+int todayPlayMinutes(TimeType type);
+/// The days with play on that basis, today included.
+int totalLogInDays(TimeType type);
 /// The total-sent key of a worth key.
 std::string _getTotalSentWorthKey(int key);
 /// Reports a key's weighted total to user statistics, for the one key that is watched.

@@ -253,6 +253,15 @@ TEST_F(EcpmTables, ABidderIsPricedByItselfAndAShownMetaBidderForwardsItsEncrypte
     EXPECT_EQ(table.callsOf("sendAdjustAdRevenue"), (Calls{{0.002f, "facebook", "inter-meta-bid", ""}}));
 }
 
+TEST_F(EcpmTables, TheClosestPoolUnitBelowABidderIsTheFirstOfEqualOnes) {
+    auto& utils = startIn("US");
+    for (const auto& [key, ecpm] : {std::pair{"p6", 6.0f}, {"p45a", 4.5f}, {"p45b", 4.5f}}) utils.setEcpmForAdKey(key, ecpm);
+    EXPECT_EQ(utils._closestKeyBelow(5, {"p6", "p45a", "p45b", "unpriced"}, "bid"), "p45a");
+    EXPECT_EQ(utils._closestKeyBelow(5, {"p6"}, "bid"), "bid");
+    EXPECT_EQ(utils._closestKeyBelow(2.5f, {"x_admob"}, "bid"), "x_admob");  // priced by its tail
+    EXPECT_EQ(utils.getAdKeyPriceLessThanBidder("no-bidder"), "no-bidder");
+}
+
 TEST_F(EcpmTables, AMetaEncryptedCpmGoesToTheLogServiceAsItIs) {
     auto& utils = startIn("US");
     utils._sendFacebookEncrptedCPMToVuzServer("opaque&text");
