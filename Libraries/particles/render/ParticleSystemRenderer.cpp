@@ -54,18 +54,25 @@ size_t sheetEntry(float position, size_t n) {
     return at > 0 ? static_cast<size_t>(at) : 0;
 }
 
+// How the particles of one pass pick their frame and texture coordinates, decided once for the pass.
+struct SheetPick {
+    explicit SheetPick(const ParticleSystemGeomConstInputData& in)
+        : in(in),
+          byFrame(in.uvMode == kUVModeFrameList && in.hasSheetIndices && !in.frames->empty()),
+          byTile(in.uvMode == kUVModeGrid && in.hasSheetIndices && !in.useQuadVertexInfo) {}
+
+    const ParticleSystemGeomConstInputData& in;
+    const bool byFrame;
+    const bool byTile;
+};
+
 // The particle's frame record, its texture coordinates and colour; what the shapes share.
-const KPS_PARTICLEQUAD_VERTEX_INFO& dressQuad(engine::Quad& q, const ParticleSystemGeomConstInputData& in,
+const KPS_PARTICLEQUAD_VERTEX_INFO& dressQuad(engine::Quad& q, const SheetPick& pick,
                                               const ParticleSystemParticlesTempData& temp, size_t k) {
+    const ParticleSystemGeomConstInputData& in = pick.in;
     const KPS_PARTICLEQUAD_VERTEX_INFO* r = in.quadVertexInfo;
-    if (in.uvMode == kUVModeFrameList && in.hasSheetIndices && !in.frames->empty()) {
-        r = &(*in.frames)[sheetEntry(temp.sheetIndices[k], in.frames->size())];
-    }
-    q.tl.texCoord = r->texCoords[2];
-    q.tr.texCoord = r->texCoords[3];
-    q.br.texCoord = r->texCoords[1];
-    q.bl.texCoord = r->texCoords[0];
-    if (in.uvMode == kUVModeGrid && in.hasSheetIndices && !in.useQuadVertexInfo) {
+    if (pick.byFrame) r = &(*in.frames)[sheetEntry(temp.sheetIndices[k], in.frames->size())];
+    if (pick.byTile) {
         const auto n = static_cast<unsigned>(sheetEntry(temp.sheetIndices[k], static_cast<size_t>(in.totalTiles)));
         const auto tilesX = static_cast<unsigned>(in.numTilesX);
         const float uLeft = static_cast<float>(n % tilesX) / static_cast<float>(in.numTilesX);
@@ -76,6 +83,11 @@ const KPS_PARTICLEQUAD_VERTEX_INFO& dressQuad(engine::Quad& q, const ParticleSys
         q.bl.texCoord = {uLeft, vBottom};
         q.tr.texCoord = {uRight, vTop};
         q.br.texCoord = {uRight, vBottom};
+    } else {
+        q.tl.texCoord = r->texCoords[2];
+        q.tr.texCoord = r->texCoords[3];
+        q.br.texCoord = r->texCoords[1];
+        q.bl.texCoord = r->texCoords[0];
     }
     q.setColor(toColor(temp.colors[k]));
     return *r;
@@ -237,9 +249,10 @@ void GenerateParticleGeometry(engine::Quad* quads, const ParticleSystemGeomConst
     const engine::Vec3 camera = kMode == ParticleSystemRenderMode::Stretched ? defaultCameraPosition() : engine::Vec3(0);
     const engine::Vec3& S = in.cornerScale;
     const glm::mat3 linear{particleToWorld};
+    const SheetPick pick(in);
     for (size_t k = first; k < end; ++k) {
         engine::Quad& q = quads[k - first];
-        const KPS_PARTICLEQUAD_VERTEX_INFO& r = dressQuad(q, in, temp, k);
+        const KPS_PARTICLEQUAD_VERTEX_INFO& r = dressQuad(q, pick, temp, k);
         const engine::Vec3 P{particleToWorld * engine::Vec4(ps.position[k], 1)};
         const float hs = temp.sizes[k] * 0.5f;
         const float theta = ps.rotation[k] * kDegreesToRadians;
