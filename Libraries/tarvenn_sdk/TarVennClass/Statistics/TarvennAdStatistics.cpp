@@ -49,9 +49,10 @@ void TarvennAdStatistics::_init() {
     if (!db().indexIsExist("ad_show_time_stamp")) db().createIndex("ad_show_time_stamp", kTable, "time_stamp");
     if (!db().indexIsExist("ad_show_type")) db().createIndex("ad_show_type", kTable, "type");
     // The questions take the worth of the latest or first displays of one type. With two years of displays they would
-    // otherwise sort every display of the type; this index holds all that they read, in their order.
-    if (!db().indexIsExist("ad_show_type_time_worth")) {
-        db().createIndex("ad_show_type_time_worth", kTable, "type, time_stamp, worth");
+    // otherwise sort every display of the type; this index holds all that they read, in their order. Displays of one
+    // second keep the order in which they were stored, as they do in the table.
+    if (!db().indexIsExist("ad_show_type_time_id_worth")) {
+        db().createIndex("ad_show_type_time_id_worth", kTable, "type, time_stamp, id, worth");
     }
 }
 
