@@ -27,6 +27,7 @@
 #include "sandove/trees/BTManger.h"
 #include "sandove/trees/VuzBehaviorLoader.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtils.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtilsBanner.h"
 #include "tarvenn_sdk/TarVennClass/GTUser/GTUser.h"
 #include "tarvenn_sdk/TarVennClass/core/TarvennSdk.h"
 #include "tarvenn_sdk/TarVennClass/platform/NativeUtils.h"
@@ -109,8 +110,12 @@ bool GameApplication::applicationDidFinishLaunching() {
 
     FileUtils::getInstance()->addSearchPath("res_sound");
     VuzWise::getInstance();
-    // TODO(wire): the banner front end's visibleShow when the last level is above 25, else visibleHide, where that is a
-    // change
+    if (ad::AdUtilsBanner* banner = ad::AdUtils::shared()->getBannerAdUtils()) {
+        constexpr int kBannerFromLevel = 25;
+        const bool wanted = MPlayerData::getInstance()->getLastLevel() > kBannerFromLevel;
+        if (wanted && !banner->isBannerVisible()) banner->visibleShow();
+        if (!wanted && banner->isBannerVisible()) banner->visibleHide();
+    }
 
     if (!setUpScreen()) return false;
     reportMemory();

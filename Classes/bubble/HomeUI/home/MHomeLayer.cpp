@@ -17,16 +17,21 @@
 #include "bubble/app/config/AbTestMgr.h"
 #include "bubble/data/ItemModule.h"
 #include "bubble/data/MPlayerData.h"
+#include "bubble_sdk/Utils/CoreFunc_Log.h"
 #include "bubble_sdk/Utils/ui/BsBlockTouch.h"
 #include "bubble_sdk/Utils/ui/CoreFunc_Nodes.h"
 #include "engine/core/UserDefault.h"
 #include "engine/scene/Director.h"
 #include "engine/text/Label.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtils.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtilsBanner.h"
 
 namespace {
 
 constexpr int kLevelsAhead = 600;
 constexpr int kBoosterGift = 12;
+/// Past this level the home screen shows the banner.
+constexpr int kBannerFromLevel = 25;
 
 int lastLevel() {
     return MPlayerData::getInstance()->getLastLevel();
@@ -109,8 +114,11 @@ void MHomeLayer::onEnter() {
     _shown = true;
     Sound::shared()->playEffect("BGM_Bamboo", 0);
     if (_goldButton) _goldButton->refreshForce();
-    // TODO(wire): when lastLevel() > 25 and not ad::AdUtils::shared()->getBannerAdUtils()->isBannerVisible():
-    // CoreFunc::bubLog("banner开启") and ad::AdUtilsBanner::visibleShow()
+    ad::AdUtilsBanner* banner = ad::AdUtils::shared()->getBannerAdUtils();
+    if (banner && lastLevel() > kBannerFromLevel && !banner->isBannerVisible()) {
+        CoreFunc::bubLog("banner开启", "");
+        banner->visibleShow();
+    }
 }
 
 void MHomeLayer::passLevellogic() {

@@ -6,7 +6,11 @@
 #include "bubble/app/config/AbTestMgr.h"
 #include "bubble/app/config/TimeModule.h"
 #include "bubble_sdk/Utils/CoreFunc_Log.h"
+#include "engine/core/Scheduler.h"
 #include "engine/core/UserDefault.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtils.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtilsInterstitial.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtilsVideo.h"
 
 using base::format;
 
@@ -51,14 +55,19 @@ std::string AdsModule::getAdVideoName(AdVideo placement) {
     return pageName(kVideoPages, placement);
 }
 
-void AdsModule::showInterstitial(AdInterstitial placement, [[maybe_unused]] const Callback& done) {
+void AdsModule::showInterstitial(AdInterstitial placement, const Callback& done) {
     log(format("插屏，调用:%u", static_cast<unsigned>(placement)));
     if (!_checker || !_checker->checkInterstitial(static_cast<int>(placement)))
         return log("插屏，checkInterstitial失败");
     log(format("插屏，应该展示：%s", getAdInterstitialName(placement).c_str()));
-    // TODO(wire): with ad::AdUtils::shared()'s interstitial front end, countInterstitial(), then its show with the page
-    // name and a callback that logs "插屏，展示回掉:%d" and calls done. Only without one:
-    log("插屏，utils为空");
+    ad::AdUtilsInterstitial* interstitials = ad::AdUtils::shared()->getInterstitialUtils();
+    if (!interstitials) return log("插屏，utils为空");
+    countInterstitial();
+    interstitials->show(getAdInterstitialName(placement),
+                        ad::AdUtilsInterstitial::ResultCallback([done](ad::InterstitialShowResult result) {
+                            log(format("插屏，展示回掉:%d", result.code));
+                            if (done) done();
+                        }));
 }
 
 void AdsModule::countInterstitial() {
@@ -76,17 +85,25 @@ void AdsModule::countInterstitial() {
 
 bool AdsModule::hasVideo(AdVideo placement) const {
     if (!_checker || !_checker->checkVideo(static_cast<int>(placement))) return false;
-    // TODO(wire): whether ad::AdUtils::shared() has a video front end with a video ready for getAdVideoName(placement)
-    return false;
+    ad::AdUtilsVideo* videos = ad::AdUtils::shared()->getVideoUtils();
+    return videos && videos->hasVideo(getAdVideoName(placement));
 }
 
-void AdsModule::showVideo(AdVideo placement, [[maybe_unused]] const Callback& onSuccess,
-                          [[maybe_unused]] const Callback& onFailure) {
+void AdsModule::showVideo(AdVideo placement, const Callback& onSuccess, const Callback& onFailure) {
     log(format("奖励视频，调用:%u", static_cast<unsigned>(placement)));
     if (!_checker || !_checker->checkVideo(static_cast<int>(placement))) return log("奖励视频，不满足条件，退出");
     log(format("奖励视频，应该展示:%u", static_cast<unsigned>(placement)));
-    // TODO(wire): with ad::AdUtils::shared()'s video front end, its show with the page name and two wrappers that post
-    // to the main thread, log "奖励视频，成功回调" or "奖励视频，失败回调", and call onSuccess or onFailure. Only
-    // without one:
-    log("奖励视频，utils为空");
+    ad::AdUtilsVideo* videos = ad::AdUtils::shared()->getVideoUtils();
+    if (!videos) return log("奖励视频，utils为空");
+    // The game's callbacks run on a later step, never inside the ad layer's own.
+    const auto posted = [](const char* text, const Callback& callback) {
+        return [text, callback] {
+            engine::Scheduler::getInstance()->post([text, callback] {
+                log(text);
+                if (callback) callback();
+            });
+        };
+    };
+    videos->showVideo(getAdVideoName(placement), posted("奖励视频，成功回调", onSuccess),
+                      posted("奖励视频，失败回调", onFailure));
 }

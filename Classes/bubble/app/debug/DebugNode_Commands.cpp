@@ -35,6 +35,8 @@
 #include "engine/core/UserDefault.h"
 #include "engine/scene/Director.h"
 #include "engine_ext/localization/LocalizationMgr.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtils.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtilsBanner.h"
 #include "tarvenn_sdk/TarVennClass/Retained/DeviceIdUtils.h"
 #include "tarvenn_sdk/TarVennClass/core/TarvennAppConfig.h"
 #include "tarvenn_sdk/TarVennClass/core/TarvennSdk.h"
@@ -194,7 +196,12 @@ Commands serviceCommands() {
               bubLog(format("applovin: %d", TarvennSdk::getInstance()->isAdDebugMod()));
           }}},
         {"bl", {0, openDebugPage}},
-        // TODO(wire): "adsb" logs "banner状态：%s" with "已开启" or "已关闭", from the ad facade's banner front end
+        {"adsb",
+         {0,
+          [](auto&) {
+              const ad::AdUtilsBanner* banner = ad::AdUtils::shared()->getBannerAdUtils();
+              bubLog(format("banner状态：%s", banner && banner->isBannerVisible() ? "已开启" : "已关闭"));
+          }}},
     };
 }
 

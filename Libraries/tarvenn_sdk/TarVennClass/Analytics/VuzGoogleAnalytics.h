@@ -82,6 +82,10 @@ public:
     // Ads.
     void onAdShouldShow(ANA_AD_TYPE type, const std::string& timing, int level);
     void onInternetOKShouldShowAd(const std::string& placement);
+    /// The custom event "AdShowFail"; `showType` is an `ad::AdShowType`. The show type's ad flow stays in its log.
+    void onAdShowFailed(int showType, const std::string& failType);
+    /// The end of a preload pass, with the ad-value country.
+    void onAdRequestEnd(const StringProperties& info);
     void onAdClicked(const std::string& adId);
     /// The caller's map itself is sent: what the send path changes stays changed there.
     void onGoogbigRequest(Properties& properties);

@@ -1,7 +1,11 @@
 // The life of an ad as analytics events: opportunities, clicks, server bids, house ads and the install source.
 #include <cstdlib>
+#include <limits>
 
 #include "tarvenn_sdk/TarVennClass/Analytics/VuzGoogleAnalytics.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdFlowLogHandle.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdPreloader.h"
+#include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthUtils.h"
 
 namespace vuzAnalytics {
 
@@ -33,6 +37,26 @@ void VuzGoogleAnalytics::onAdShouldShow(ANA_AD_TYPE type, const std::string& tim
 void VuzGoogleAnalytics::onInternetOKShouldShowAd(const std::string& placement) {
     Properties properties{{"ad_id", placement}};
     addOtherEventInfoAndSend(ANA_kAdShouldShowNetOk, properties);
+}
+
+void VuzGoogleAnalytics::onAdShowFailed(int showType, const std::string& failType) {
+    const auto type = static_cast<ad::AdShowType>(showType);
+    // TODO(wire): "session_changed" = ad::StrategyConfigUtils::_isNewSession; no new session is begun until then.
+    Properties properties{{"ad_show_type", ad::getAdshowTypeString(type)}, {"fail_type", failType},
+                          {"session_changed", false}};
+    const ad::AdPreloader* preloader =
+        type == ad::BANNER || type == ad::INTERSTITIAL || type == ad::VIDEO ? ad::AdPreloader::shared(type) : nullptr;
+    // TODO(wire): without a preloader, "__" followed by ad::StrategyConfigUtils::_sessionNum
+    properties["other_idx"] = preloader ? preloader->getOtherIdx() : std::string("__0");
+    ad::AdFlowLogHandle::share(type)->getAdFlowInfo(properties, std::numeric_limits<int>::max(), false);
+    _onVuzANACustomEvent("AdShowFail", std::move(properties));
+}
+
+void VuzGoogleAnalytics::onAdRequestEnd(const StringProperties& info) {
+    Properties properties;
+    for (const auto& [key, value] : info) properties[key] = value;
+    properties["country"] = ad::AdWorthUtils::getInstance()->getCountry();
+    addOtherEventInfoAndSend(ANA_kVuzAdRequestEnd, properties);
 }
 
 void VuzGoogleAnalytics::onAdClicked(const std::string& adId) {

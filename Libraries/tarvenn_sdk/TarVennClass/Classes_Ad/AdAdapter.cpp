@@ -10,6 +10,7 @@
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdConfig.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdFlowLogHandle.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtils.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtilsBanner.h"
 #include "tarvenn_sdk/TarVennClass/Statistics/TarvennAdStatistics.h"
 #include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthEventUtils.h"
 #include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthLogSender.h"
@@ -291,7 +292,9 @@ void AdAdapter::sdkCallbackOnAdClosed() {
     _run(videoClosedCallback);
     if (intersitialShowListener) intersitialShowListener->onIntersitialAdClosed(this);
     if (videoShowListener) videoShowListener->onVideoAdClosed(this);
-    // TODO(wire): ad::AdUtils::shared()->getBannerAdUtils(): when isBannerVisible() is false, _setShow()
+    if (AdUtilsBanner* banner = AdUtils::shared()->getBannerAdUtils(); banner && !banner->isBannerVisible()) {
+        banner->_setShow();
+    }
     if (adType == AdType_AppOpenAds_Admob) AdUtils::shared()->setAppOpenAdsShowing(false);
 }
 

@@ -11,6 +11,8 @@
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdAdapterFactory.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdBidder.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdFlowLogHandle.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtils.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtilsBanner.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdPool.h"
 #include "tarvenn_sdk/TarVennClass/ad_rule/AdRule.h"
 #include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthEventDataUtils.h"
@@ -171,7 +173,7 @@ void AdAuction::onAdBidderPreloadFinish() {
 
 void AdAuction::onAdPoolPreloadFinish() {
     if (_showType != BANNER) return;
-    // TODO(wire): ad::AdUtils::shared()->getBannerAdUtils()->onBannerAdReadyToShow()
+    if (AdUtilsBanner* banner = AdUtils::shared()->getBannerAdUtils()) banner->onBannerAdReadyToShow();
 }
 
 void AdAuction::sortPrice(std::vector<AdBiddable>& biddables) {

@@ -8,6 +8,7 @@
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdAdapterBanner.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdAuction.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdFlowLogHandle.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdPreloader.h"
 #include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthUtils.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennTool.h"
 
@@ -245,7 +246,11 @@ void AdBidder::_sendRequestTime(bool success) const {
     };
     properties[adapter->platform] = fmt::format("{}:{}_{};", AdFlowLogHandle::_getAdShowWeight(adapter->adKey),
                                                 adapter->getRequestTime(), success ? 1 : 0);
-    // TODO(wire): "other_idx" = ad::AdPreloader::shared(show type)->getOtherIdx()
+    const AdShowType showType = getAdShowTypeByAdType(adapter->adType);
+    const bool known = showType == BANNER || showType == INTERSTITIAL || showType == VIDEO;
+    if (const AdPreloader* preloader = known ? AdPreloader::shared(showType) : nullptr) {
+        properties["other_idx"] = preloader->getOtherIdx();
+    }
     vuzAnalytics::VuzGoogleAnalytics::getInstance()->_onVuzANACustomEvent("RequestTime", properties);
 }
 

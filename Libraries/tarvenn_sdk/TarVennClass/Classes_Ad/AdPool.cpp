@@ -2,6 +2,11 @@
 
 #include <new>
 
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdAdapter.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdAdapterFactory.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdFlowLogHandle.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdPoolPreloader.h"
+
 namespace ad {
 
 AdPool* AdPool::create(const std::string& name) {
@@ -10,6 +15,21 @@ AdPool* AdPool::create(const std::string& name) {
     pool->name = name;
     pool->autorelease();
     return pool;
+}
+
+AdPool::~AdPool() {
+    if (poolPreloader) poolPreloader->release();
+}
+
+void AdPool::resestAdapterState() {
+    /// The flow-log state of an adapter taken out of play.
+    constexpr int kFlowUnavailable = 15;
+    for (const auto& key : adKeys) {
+        AdAdapter* adapter = AdAdapterFactory::getInstance()->getAdapter(key);
+        if (!adapter) continue;
+        adapter->state = kAdapterUnavailable;
+        AdFlowLogHandle::share(showType)->addAdStateInfo(adapter->adKey, adapter->adType, kFlowUnavailable);
+    }
 }
 
 AdPoolItem* AdPoolItem::create(const std::string& adUnitId, const std::string& poolName, int index) {

@@ -14,15 +14,19 @@ class AdPoolPreloader;
 class AdPool : public engine::Ref {
 public:
     static AdPool* create(const std::string& name);
+    ~AdPool() override;
 
     std::string name;
     AdShowType showType = Unknown;
     /// The "ad_unit_list" ids in file order; the strategies index into it.
     std::vector<std::string> adKeys;
-    /// Null when the pool's strategy name was missing or unknown: such a pool preloads nothing.
+    /// Retained. Null when the pool's strategy name was missing or unknown: such a pool preloads nothing.
     AdPoolPreloader* poolPreloader = nullptr;
     /// Shows since a unit of this pool was last shown.
     int showsSinceWin = 0;
+
+    /// Takes the pool's existing adapters out of play: each becomes Unavailable, and the flow log says so.
+    void resestAdapterState();
 
 private:
     AdPool() = default;

@@ -9,6 +9,9 @@
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdConditionGameResume.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdConfig.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdGlobalData.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtilsBanner.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtilsInterstitial.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtilsVideo.h"
 #include "tarvenn_sdk/TarVennClass/Statistics/TarvennAdStatistics.h"
 #include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthEventDataUtils.h"
 #include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthUtils.h"
@@ -44,14 +47,51 @@ std::vector<std::string> splitDots(const std::string& text) {
 
 }  // namespace
 
+namespace {
+
+template <class T>
+T* retained(T* object) {
+    if (object) object->retain();
+    return object;
+}
+
+template <class T>
+void releaseOf(T*& object) {
+    if (object) object->release();
+    object = nullptr;
+}
+
+}  // namespace
+
 AdUtils::AdUtils() {
     _enabled = engine::UserDefault::getInstance()->getBoolForKey(kEnabledKey, true);
+}
+
+AdUtils::~AdUtils() {
+    releaseOf(_video);
+    releaseOf(_interstitial);
+    releaseOf(_banner);
+}
+
+AdUtilsDisabledProxy::AdUtilsDisabledProxy(AdUtils* real)
+    : AdUtils(Bare{}),
+      _real(real),
+      _disabledVideo(retained<AdUtilsVideo>(AdUtilsVideoDisabledProxy::create())),
+      _disabledInterstitial(retained<AdUtilsInterstitial>(AdUtilsInterstitialDisabledProxy::create())),
+      _disabledBanner(retained<AdUtilsBanner>(AdUtilsBannerDisabledProxy::create())) {}
+
+AdUtilsDisabledProxy::~AdUtilsDisabledProxy() {
+    releaseOf(_disabledVideo);
+    releaseOf(_disabledInterstitial);
+    releaseOf(_disabledBanner);
 }
 
 AdUtils* AdUtils::shared() {
     static engine::RefPtr<AdUtils> facade = [] {
         auto created = engine::RefPtr<AdUtils>::adopt(new AdUtils());
-        // TODO(wire): create and retain ad::AdUtilsVideo, ad::AdUtilsInterstitial and ad::AdUtilsBanner
+        created->_video = retained(AdUtilsVideo::create());
+        created->_interstitial = retained(AdUtilsInterstitial::create());
+        created->_banner = retained(AdUtilsBanner::create());
         return created;
     }();
     if (facade->_enabled) return facade.get();
@@ -77,12 +117,9 @@ float AdUtils::getAvgPriceOfAdShow(AdShowType type, int n) const {
 
 float AdUtils::getCurrentMaxReadyPrice(AdShowType type, const std::string& page) const {
     switch (type) {
-        case BANNER:
-        case INTERSTITIAL:
-        case VIDEO:
-            // TODO(wire): the banner, interstitial or video front end's getMaxReadyPrice(page)
-            (void)page;
-            return 0;
+        case BANNER: return _banner ? _banner->getMaxReadyPrice(page) : 0;
+        case INTERSTITIAL: return _interstitial ? _interstitial->getMaxReadyPrice(page) : 0;
+        case VIDEO: return _video ? _video->getMaxReadyPrice(page) : 0;
         default: return -1;
     }
 }
@@ -135,8 +172,10 @@ void AdUtils::remoteConfigUpdateCompleted() {
 
 void AdUtils::reloadModel() {
     if (!_initialised) return;
-    // TODO(wire): the banner, interstitial and video front ends' reloadModel(), then
-    // ad::StrategyConfigUtils::updateModelCurVersion()
+    if (_banner) _banner->reloadModel();
+    if (_interstitial) _interstitial->reloadModel();
+    if (_video) _video->reloadModel();
+    // TODO(wire): ad::StrategyConfigUtils::updateModelCurVersion()
 }
 
 void AdUtils::enableAdSystem(bool save) {
@@ -152,7 +191,9 @@ void AdUtils::disableAdSystem(bool save) {
 
 void AdUtils::preloadAllAdWithPageCheckFalse() {
     if (!_initialised) return;
-    // TODO(wire): the banner, interstitial and video front ends' preloadAllAdWithPageCheckFalse()
+    if (_banner) _banner->preloadAllAdWithPageCheckFalse();
+    if (_interstitial) _interstitial->preloadAllAdWithPageCheckFalse();
+    if (_video) _video->preloadAllAdWithPageCheckFalse();
 }
 
 void AdUtils::setMuteAd(bool mute) {
@@ -184,13 +225,13 @@ void AdUtils::initAdUitls() {
     _readGlobalConfig(ad["global"].asObject());
     blocking(ad.has("banners"), "没有Banner配置");
     if (!ad.has("banners")) return;
-    // TODO(wire): getBannerAdUtils()->init(ad["banners"], _bannerRefreshInterval)
+    if (_banner) _banner->init(ad["banners"], _bannerRefreshInterval);
     blocking(ad.has("interstitials"), "没有插屏配置");
     if (!ad.has("interstitials")) return;
-    // TODO(wire): getInterstitialUtils()->init(ad["interstitials"])
+    if (_interstitial) _interstitial->init(ad["interstitials"]);
     blocking(ad.has("videos"), "没有奖励视频配置");
     if (!ad.has("videos")) return;
-    // TODO(wire): getVideoUtils()->init(ad["videos"])
+    if (_video) _video->init(ad["videos"]);
     // TODO(wire): ad::AdServerBidPreloader::startRequest()
     if (AdConfig::_isDynamic) {
         // TODO(wire): ad::StrategyConfigUtils::dropConfigCache()
@@ -240,7 +281,10 @@ void AdUtils::onPause() {
     AdConditionGameResume::shared()->setOnPauseState(true);
     // TODO(wire): ad::StrategyConfigUtils::onPause()
     event::AdWorthEventDataUtils::getInstance()->onPause();
-    // TODO(wire): the banner, interstitial and video front ends' onPause()
+    // Each does nothing while its front end has not started.
+    if (_banner) _banner->onPause();
+    if (_interstitial) _interstitial->onPause();
+    if (_video) _video->onPause();
 }
 
 void AdUtils::onResume() {
@@ -256,7 +300,9 @@ void AdUtils::onEnterForeground() {
     auto* condition = AdConditionGameResume::shared();
     if (!condition->getOnPauseState()) return;
     condition->setOnPauseState(false);
-    // TODO(wire): the banner, interstitial and video front ends' onResume()
+    if (_banner) _banner->onResume();
+    if (_interstitial) _interstitial->onResume();
+    if (_video) _video->onResume();
     event::AdWorthEventDataUtils::getInstance()->onResume();
     if (!_initialised || !condition->isResumeCanShow()) return;
     const long resumedAt = static_cast<long>(base::WallClock::nowSeconds());
@@ -271,7 +317,7 @@ void AdUtils::_showOnResume(long resumedAt) {
         _customOnResume(page);
         return;
     }
-    // TODO(wire): getInterstitialUtils()->show(_onResumePage, a callback that does nothing)
+    if (_interstitial) _interstitial->show(_onResumePage, AdUtilsInterstitial::ResultCallback{});
 }
 
 }  // namespace ad

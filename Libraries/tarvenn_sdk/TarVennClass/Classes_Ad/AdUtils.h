@@ -98,6 +98,8 @@ public:
     void setAppOpenAdsShowing(bool showing) { _appOpenShowing = showing; }
     bool isAppOpenAdsShowing() const { return _appOpenShowing; }
 
+    ~AdUtils() override;
+
 protected:
     AdUtils();
     /// The disabled facade's own base: no settings read, no front ends.
@@ -137,13 +139,12 @@ private:
 /// switches and the start notices reach the real facade.
 class AdUtilsDisabledProxy : public AdUtils {
 public:
-    explicit AdUtilsDisabledProxy(AdUtils* real) : AdUtils(Bare{}), _real(real) {}
+    explicit AdUtilsDisabledProxy(AdUtils* real);
+    ~AdUtilsDisabledProxy() override;
 
-    // TODO(wire): ad::AdUtilsVideoDisabledProxy, ad::AdUtilsInterstitialDisabledProxy and
-    // ad::AdUtilsBannerDisabledProxy, held here and returned by the three getters.
-    AdUtilsVideo* getVideoUtils() override { return nullptr; }
-    AdUtilsInterstitial* getInterstitialUtils() override { return nullptr; }
-    AdUtilsBanner* getBannerAdUtils() override { return nullptr; }
+    AdUtilsVideo* getVideoUtils() override { return _disabledVideo; }
+    AdUtilsInterstitial* getInterstitialUtils() override { return _disabledInterstitial; }
+    AdUtilsBanner* getBannerAdUtils() override { return _disabledBanner; }
     float getAvgPriceOfAdShow(AdShowType, int) const override { return -1; }
     float getCurrentMaxReadyPrice(AdShowType, const std::string&) const override { return -1; }
     void remoteConfigUpdateCompleted() override { _real->remoteConfigUpdateCompleted(); }
@@ -159,6 +160,10 @@ public:
 
 private:
     AdUtils* _real;
+    // Retained: front ends that show nothing.
+    AdUtilsVideo* _disabledVideo = nullptr;
+    AdUtilsInterstitial* _disabledInterstitial = nullptr;
+    AdUtilsBanner* _disabledBanner = nullptr;
 };
 
 }  // namespace ad

@@ -9,7 +9,10 @@
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdBidderFactory.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdIdInfo.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdPool.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdPoolPreloader.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtils.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtilsBanner.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/PreloadStrategyStatic.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AppLovinPoolConfig.h"
 #include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthStatistic.h"
 #include "tarvenn_sdk/TarVennClass/core/TRAssert.h"
@@ -91,11 +94,19 @@ void AdUtilsReader::_setPoolLoadStrategy(AdPool* pool, const std::string& strate
         TRASSERT(false, fmt::format("无法识别的预加载策略:{}", strategy));
         return;
     }
-    // TODO(wire): ad::PreloadStrategyStatic / Dynamic / Binary (range 0 to -1) / PreloadStrategyGroupping /
-    // ad::PreloadStrategyCombination ::create(showType, pool->name, pool->adKeys) by the strategy name, then
-    // pool->poolPreloader = ad::AdPoolPreloader::create(showType, pool->name, strategy, timing), retained.
-    (void)pool;
-    (void)timing;
+    PreloadStrategy* made = nullptr;
+    if (strategy == "Static") {
+        made = PreloadStrategyStatic::create(_showType, pool->name, pool->adKeys);
+    }
+    // TODO(wire): ad::PreloadStrategyDynamic, ad::PreloadStrategyBinary (range 0 to -1), PreloadStrategyGroupping and
+    // ad::PreloadStrategyCombination ::create(showType, pool->name, pool->adKeys) for the other names. Until then
+    // such a pool has no pool preloader: it preloads nothing and counts as finished.
+    if (!made) return;
+    AdPoolPreloader* preloader = AdPoolPreloader::create(_showType, pool->name, made, timing);
+    if (!preloader) return;
+    preloader->retain();
+    if (pool->poolPreloader) pool->poolPreloader->release();
+    pool->poolPreloader = preloader;
 }
 
 void AdUtilsReader::_addAdUnitsToPool(AdPool* pool, const base::Json::Array& units, Items& items) {
@@ -116,9 +127,8 @@ void AdUtilsReader::_addAdUnitsToPool(AdPool* pool, const base::Json::Array& uni
 void AdUtilsReader::readBiddersInfo(Bidders& bidders) {
     const auto found = _section.find("bidders");
     if (found == _section.end()) return;
-    // TODO(wire): ad::AdUtils::shared()->getBannerAdUtils()'s Meta refresh switch; off until the banner front end
-    // sets it.
-    const bool refreshFacebook = false;
+    const AdUtilsBanner* banner = AdUtils::shared()->getBannerAdUtils();
+    const bool refreshFacebook = banner && banner->isRefreshFacebook();
     for (const auto& [platform, units] : found->second.asObject()) {
         if (!_isPlatformActive(platform)) continue;
         std::vector<engine::RefPtr<AdBidder>> list;
@@ -160,8 +170,7 @@ bool AdUtilsReader::readPageInfo(const Pools& pools, const Bidders& bidders, Pag
         }
         const base::Json& ctrl = source.ctrl;
         lowestPageLevel = ctrl.has("level") ? std::min(lowestPageLevel, ctrl["level"].asInt()) : 0;
-        // TODO(wire): ad::AdCheckChain::create() and its initForVideoPage / initForIntersitialPage /
-        // initForBannerPage(ctrl) by show type, then ad::AdPage::create()->init(pageName, chain, pools, bidders)
+        // The front end builds the page and its check chain from the source (AdPage::createFromSource).
         pages[pageName] = std::move(source);
     }
     return true;

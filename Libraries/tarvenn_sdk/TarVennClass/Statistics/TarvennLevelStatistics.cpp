@@ -13,6 +13,7 @@
 #include "tarvenn_sdk/TarVennClass/util/TarvennFile.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennTool.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtils.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtilsBanner.h"
 #include "tarvenn_sdk/TarVennClass/Conversion/UnityEventManager.h"
 #include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthEventDataUtils.h"
 
@@ -98,8 +99,10 @@ int TarvennLevelStatistics::_bookEvent(int level, LEVEL_STATE eventType, const V
         ad::AdUtils::shared()->setAdShowingVideo(false);
         user->addStartLevel(level);
         // TODO(wire): ad::AdWorthRequestController::getInstance()->onLevelStart(level)
-        // TODO(wire): unless ad::AdUtils::shared()->getBannerAdUtils()'s refresh-Facebook flag is on, its
-        // onLevelStartCheckIsShowOnlyInLevelReady()
+        if (ad::AdUtilsBanner* banner = ad::AdUtils::shared()->getBannerAdUtils();
+            banner && !banner->isRefreshFacebook()) {
+            banner->onLevelStartCheckIsShowOnlyInLevelReady();
+        }
         break;
     case LEVEL_STATE_WIN:
         file->aLFN();

@@ -13,6 +13,9 @@
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdBidder.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdBidderFactory.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdConfig.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtils.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtilsInterstitial.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtilsVideo.h"
 #include "tarvenn_sdk/TarVennClass/Statistics/TarvennAdStatistics.h"
 #include "tarvenn_sdk/TarVennClass/ad_rule/AdRule.h"
 #include "tarvenn_sdk/TarVennClass/ad_rule/AdType.h"
@@ -310,19 +313,30 @@ std::string AdWorthUtils::_closestKeyBelow(float price, const std::vector<std::s
     return best ? *best : fallback;
 }
 
+namespace {
+
+/// The page that the front end of the show type shows or showed last; "Unknown" while none did.
+std::string showingPage(AdShowType type) {
+    AdUtils* facade = AdUtils::shared();
+    if (type == INTERSTITIAL && facade->getInterstitialUtils()) {
+        return facade->getInterstitialUtils()->getCurrentShowingPageName();
+    }
+    if (type == VIDEO && facade->getVideoUtils()) return facade->getVideoUtils()->getCurrentShowingPageName();
+    return "Unknown";
+}
+
+}  // namespace
+
 std::string AdWorthUtils::getAdShowTimingString(const std::string& adKey) const {
     switch (AdWorthStatistic::getInstance()->adInterstitialAdWorthType(adKey, false)) {
         case BANNER: return "banner";
-        case INTERSTITIAL:
-        case VIDEO:
-            // TODO(wire): getCurrentShowingPageName() of ad::AdUtils::shared()->getInterstitialUtils() (or, for a
-            // video, getVideoUtils()); both answer "Unknown" while no page shows.
-            return "Unknown";
+        case INTERSTITIAL: return showingPage(INTERSTITIAL);
+        case VIDEO: return showingPage(VIDEO);
         default: {
             const AdBidder* bidder = AdBidderFactory::getInstance()->getBidder(adKey);
-            if (bidder && bidder->adapter && getAdShowTypeByAdType(bidder->adapter->adType) == BANNER) return "banner";
-            // TODO(wire): for an interstitial or video bidder, its front end's showing page name, as above
-            return "Unknown";
+            if (!bidder || !bidder->adapter) return "Unknown";
+            const AdShowType type = getAdShowTypeByAdType(bidder->adapter->adType);
+            return type == BANNER ? "banner" : showingPage(type);
         }
     }
 }

@@ -5,6 +5,7 @@
 #include "tarvenn_sdk/TarVennClass/AdSource/AdSourceUtils.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdFlowLogHandle.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtils.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtilsBanner.h"
 #include "tarvenn_sdk/TarVennClass/Analytics/VuzGoogleAnalytics.h"
 #include "tarvenn_sdk/TarVennClass/Analytics/vuzlog/VuzLog.h"
 #include "tarvenn_sdk/TarVennClass/core/CountryUtils.h"
@@ -134,7 +135,9 @@ bool TarvennSdk::_isAdShowing() {
 void TarvennSdk::_prepareAds() {
     ad::AdFlowLogHandle::setAdRequestLogMode(true);
     ad::AdFlowLogHandle::setFlowLogMode(true);
-    // TODO(wire): ad::AdUtils::shared()->getBannerAdUtils()->setRefreshFacebook(config's isRefreshFacebookAd())
+    if (ad::AdUtilsBanner* banner = ad::AdUtils::shared()->getBannerAdUtils()) {
+        banner->setRefreshFacebook(TarvennAppConfig::getInstance()->isRefreshFacebookAd());
+    }
 }
 
 void TarvennSdk::_initGDPRAndRemaining() {
