@@ -44,7 +44,7 @@ void PreloadStrategyStatic::start(float) {
     _asked.insert(_current.adKey);
 }
 
-void PreloadStrategyStatic::_moveTo(bool can, const std::string& key) {
+void PreloadStrategyStatic::_moveTo(bool can, std::string key) {
     // A key listed twice can lead the walk back to where it was: the pass ends rather than ask it again.
     hasNext = can && !_asked.contains(key) && _items.contains(key);
     if (!hasNext) return;

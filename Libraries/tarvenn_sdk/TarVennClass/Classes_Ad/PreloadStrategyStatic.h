@@ -36,7 +36,7 @@ public:
 private:
     PreloadStrategyStatic() = default;
     void _init(AdShowType showType, const std::string& poolName, const std::vector<std::string>& adKeys);
-    void _moveTo(bool can, const std::string& key);
+    void _moveTo(bool can, std::string key);
 
     std::string _startKey;
     Preload_Strategy_Item _current;
