@@ -41,7 +41,11 @@ Keys walk(const Keys& keys, const std::string& results) {
 
 TEST(PreloadStrategyStatic, WalksOneWayFromTheMiddle) {
     const Keys five{"k0", "k1", "k2", "k3", "k4"};
-    const struct { Keys keys; const char* results; Keys asked; } cases[] = {
+    const struct {
+        Keys keys;
+        const char* results;
+        Keys asked;
+    } cases[] = {
         {five, "111", {"k2", "k3", "k4"}},
         {five, "10", {"k2", "k3"}},
         {five, "000", {"k2", "k1", "k0"}},
@@ -215,8 +219,8 @@ protected:
             pool->showType = INTERSTITIAL;
             pool->adKeys = {std::string(name) + "-0"};
             AdAdapterFactory::getInstance()->getOrCreateAdapter(INTERSTITIAL, pool->adKeys[0], name);
-            pool->poolPreloader = AdPoolPreloader::create(INTERSTITIAL, name,
-                                                          PreloadStrategyStatic::create(INTERSTITIAL, name, pool->adKeys), "");
+            pool->poolPreloader = AdPoolPreloader::create(
+                INTERSTITIAL, name, PreloadStrategyStatic::create(INTERSTITIAL, name, pool->adKeys), "");
             pool->poolPreloader->retain();
             pools[name] = pool;
         }
