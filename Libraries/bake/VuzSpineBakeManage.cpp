@@ -77,6 +77,9 @@ void VuzSpineBakeManage::_release() {
     }
     _queueSignal.notify_all();
     if (_worker.joinable()) _worker.join();
+    // A later request starts a new worker, which must not find the old one's stop request.
+    std::lock_guard lock(_queueMutex);
+    _stopping = false;
 }
 
 std::string VuzSpineBakeManage::filePath(const std::string& key, const std::string& dir) {

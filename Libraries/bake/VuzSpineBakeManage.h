@@ -52,7 +52,7 @@ public:
     bool endBakeSaveToFile(const std::string& dir);
     void setInSandoveToolMode() { _toolMode = true; }
 
-    /// Stops and joins the worker, if any.
+    /// Stops and joins the worker, if any; a later asynchronous load starts a new one.
     void _release();
 
 private:

@@ -26,6 +26,10 @@ int tallestGlyph(const LetterDefinitions& definitions) {
 
 constexpr float kScaleEpsilon = 1e-6f;
 
+// The font and character sets of the self-check that builds several subsets at once.
+constexpr const char* kSelfCheckFont = "字体_文本_白色.fnt";
+constexpr const char* kSelfCheckTexts[] = {"0123456789", "ABCDEFGHIJKLMNOPQRSTUVWXYZ", "abcdefghijklmnopqrstuvwxyz"};
+
 // What the workers read of a font: its face, sizes and spacing, without its glyphs. They get a copy of their own,
 // so that the font itself is only ever let go of on the main thread.
 engine::BitmapFontDescription headerOf(const engine::BitmapFontDescription& font) {
@@ -55,6 +59,18 @@ VuzFontTool* VuzFontTool::getInstance() {
         return new VuzFontTool();
     }();
     return instance;
+}
+
+void VuzFontTool::test(const std::string& fntFile, const std::string& newAtlasName, const std::string& text) {
+    if (!engine::FileUtils::getInstance()->isFileExist(fntFile)) return;
+    createUserLetterWithNewAtlasName(fntFile, newAtlasName, text, [](bool) {});
+}
+
+void VuzFontTool::test() {
+    int number = 0;
+    for (const char* text : kSelfCheckTexts) {
+        createUserLetterWithNewAtlasName(kSelfCheckFont, fmt::format("test{}.fnt", ++number), text, [](bool) {});
+    }
 }
 
 std::string VuzFontTool::mergeFolder() { return engine::FileUtils::getInstance()->getInsyncPath() + "mergeTexture/"; }

@@ -71,6 +71,13 @@ public:
     /// Where subset fonts and their pages go.
     static std::string mergeFolder();
 
+    /// Self-checks that the game never calls. Builds the subset `newAtlasName` of `text` from `fntFile` when that file
+    /// exists; the outcome is not looked at.
+    void test(const std::string& fntFile, const std::string& newAtlasName, const std::string& text);
+    /// Builds three subsets of the game's text font, one of digits, one of capitals and one of small letters, as
+    /// "test1.fnt" to "test3.fnt"; the outcomes are not looked at.
+    void test();
+
     /// Rows of about equal width, each glyph going to the narrowest row.
     static CharMapResult generateCharacterMapMinimum(const engine::BitmapFontDescription& font,
                                                      const LetterDefinitions& definitions);

@@ -150,6 +150,11 @@ TEST(VuzSpineBakeManage, TheWorkerHandsTheFileBackOnTheMainThread) {
     manager->loadAnimationFileAsync("hero", dir, false);
     // Waited for by the clock: a busy machine may keep the worker from running for many steps.
     EXPECT_TRUE(support::waitUntil([&] { return manager->getAnimateByName("hero", "run") != nullptr; }));
+    // A stopped worker is started again by the next request.
+    manager->_release();
+    std::filesystem::copy_file(dir + "hero.vb", dir + "villain.vb");
+    manager->loadAnimationFileAsync("villain", dir, false);
+    EXPECT_TRUE(support::waitUntil([&] { return manager->getAnimateByName("villain", "idle") != nullptr; }));
     // The worker is told to stop: this returns.
     VuzSpineBakeManage::destoryInstance();
 }

@@ -187,4 +187,41 @@ TEST(VuzFontTool, AnAreasFontIsCutDownAndItsPageMerged) {
     EXPECT_EQ(font->letters.size(), 3u);
 }
 
+TEST(VuzFontTool, SelfChecksBuildSubsetsOfTheFontsThatExist) {
+    support::Stage stage(support::Stage::kOffscreenGL, {64, 64});
+    writeBlockFont();
+    // The game's text font, cut down to one glyph of each of the three sets.
+    support::writeAsset("字体_文本_白色.fnt",
+                        "info face=\"Text\" size=16 bold=0 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 "
+                        "padding=0,0,0,0 spacing=2,1\n"
+                        "common lineHeight=18 base=14 scaleW=32 scaleH=16 pages=1 packed=0\n"
+                        "page id=0 file=\"blocks.png\"\nchars count=3\n"
+                        "char id=48 x=0 y=0 width=8 height=8 xoffset=0 yoffset=6 xadvance=9 page=0 chnl=15\n"
+                        "char id=65 x=8 y=0 width=8 height=8 xoffset=0 yoffset=6 xadvance=9 page=0 chnl=15\n"
+                        "char id=97 x=16 y=0 width=8 height=16 xoffset=0 yoffset=0 xadvance=9 page=0 chnl=15\n");
+    auto* tool = VuzFontTool::getInstance();
+    auto* files = engine::FileUtils::getInstance();
+    const std::string folder = VuzFontTool::mergeFolder();
+    tool->test("none.fnt", "none_sub.fnt", "a");
+    tool->test("blocks.fnt", "blocks_self.fnt", "ab");
+    tool->test();
+    const auto built = [&](const std::string& name) { return files->isFileExist(folder + name); };
+    ASSERT_TRUE(support::waitUntil([&] {
+        return built("blocks_self.fnt") && built("test1.fnt") && built("test2.fnt") && built("test3.fnt");
+    }));
+    support::runFor(0.2);
+    EXPECT_FALSE(built("none_sub.fnt"));
+    const struct {
+        const char* name;
+        char32_t glyph;
+    } cases[] = {{"test1.fnt", U'0'}, {"test2.fnt", U'A'}, {"test3.fnt", U'a'}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto font = engine::BitmapFontDescription::parse(files->getStringFromFile(folder + c.name));
+        ASSERT_TRUE(font);
+        EXPECT_EQ(font->letters.size(), 1u);
+        EXPECT_NE(font->findLetter(c.glyph), nullptr);
+    }
+}
+
 }  // namespace
