@@ -4,6 +4,7 @@
 
 #include "base/Clock.h"
 #include "engine_ext/util/UrlEncodeHelper.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdTimeCountUtils.h"
 #include "tarvenn_sdk/TarVennClass/GTUser/GTUser.h"
 #include "tarvenn_sdk/TarVennClass/Statistics/LevelActionStatistics.h"
 #include "tarvenn_sdk/TarVennClass/core/TarvennSdk.h"
@@ -126,12 +127,12 @@ int TarvennLevelStatistics::_bookEvent(int level, LEVEL_STATE eventType, const V
     if (eventType == LEVEL_STATE_START) {
         _entrySecond = now;
         TarvennSdk::getInstance()->levelStart(level);
-        // TODO(wire): ad::AdTimeCountUtils::getInstance()->setLevelStartTime()
+        ad::AdTimeCountUtils::getInstance()->setLevelStartTime();
         return 0;
     }
     // An end with no start has no play time to report.
     const int playTime = _entrySecond == -1 ? 0 : now - _entrySecond;
-    // TODO(wire): ad::AdTimeCountUtils::getInstance()->countLevelStartTime()
+    ad::AdTimeCountUtils::getInstance()->countLevelStartTime();
     if (eventType == LEVEL_STATE_WIN) TarvennSdk::getInstance()->levelEnd(level, 1);
     if (eventType == LEVEL_STATE_FAIL) TarvennSdk::getInstance()->levelEnd(level, 2);
     if (eventType == LEVEL_STATE_QUIT) TarvennSdk::getInstance()->levelEnd(level, 3);

@@ -4,6 +4,7 @@
 
 #include "tarvenn_sdk/TarVennClass/AdSource/AdSourceUtils.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdFlowLogHandle.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdTimeCountUtils.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtils.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtilsBanner.h"
 #include "tarvenn_sdk/TarVennClass/Analytics/VuzGoogleAnalytics.h"
@@ -96,7 +97,7 @@ void TarvennSdk::_initBaseComponents(int userGroup, int abValue) {
     TarvennTime::getInstance()->calibrateTime();
     vuzgoogle::VuzGoogleRemoteConfig::getInstance();
     // TODO(wire): ad::AdConfig::initAdConfig()
-    // TODO(wire): ad::AdTimeCountUtils::getInstance()
+    ad::AdTimeCountUtils::getInstance();
     TarvennServerConfig::getInstance()->init(abValue);
     TarvennPlatform::setGameLaunchFinished();
     TarvennLanguage::getInstance();
@@ -180,7 +181,7 @@ void TarvennSdk::applicationDidEnterBackground() {
     ad::AdUtils::shared()->onPause();
     gtuser2::GTUser::getInstance()->onPause();
     ad::AdWorthLogSender::getInstance()->onAppPause();
-    // TODO(wire): ad::AdTimeCountUtils::getInstance()->onAppPause()
+    ad::AdTimeCountUtils::getInstance()->onAppPause();
     bookPlayTime();
     GameTimeDataMonitor::getInstance()->onApplicationPause();
     LevelActionStatistics::getInstance()->onPause();
@@ -202,7 +203,7 @@ void TarvennSdk::applicationWillEnterForeground() {
     gtuser2::GTUser::getInstance()->onResume();
     ad::AdWorthLogSender::getInstance()->onAppResume();
     TarvennTool::setStartTime(kGameMark);
-    // TODO(wire): ad::AdTimeCountUtils::getInstance()->onAppResume()
+    ad::AdTimeCountUtils::getInstance()->onAppResume();
     TarvennRetained::getInstance()->applicationOnResume();
     UnityEventManager::GetUnityEventManager()->scanUnityEventLogSend();
     vuzlog::onResume();

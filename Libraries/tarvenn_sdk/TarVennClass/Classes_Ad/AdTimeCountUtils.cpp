@@ -1,0 +1,115 @@
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdTimeCountUtils.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "base/Clock.h"
+#include "engine/core/UserDefault.h"
+#include "tarvenn_sdk/TarVennClass/Analytics/VuzGoogleAnalytics.h"
+
+namespace ad {
+namespace {
+
+constexpr const char* kTotalKey = "AdTimeCountUtils_InGameTimeTotal_savekey";
+/// A level must last longer than this to count.
+constexpr int kShortestLevel = 5;
+constexpr int kNoLevelTime = 30;
+constexpr int kNoBannerMark = 9999999;
+
+AdTimeCountUtils* instance = nullptr;
+
+int64_t now() {
+    return base::WallClock::nowSeconds();
+}
+
+int64_t storedTotal() {
+    return engine::UserDefault::getInstance()->getIntegerForKey(kTotalKey, -1);
+}
+
+}  // namespace
+
+AdTimeCountUtils* AdTimeCountUtils::getInstance() {
+    if (!instance) instance = new AdTimeCountUtils;
+    return instance;
+}
+
+void AdTimeCountUtils::destroyInstance() {
+    delete std::exchange(instance, nullptr);
+}
+
+AdTimeCountUtils::AdTimeCountUtils() : _periodStart(now()) {}
+
+void AdTimeCountUtils::setInGameTimeStart() {
+    _periodStart = now();
+}
+
+int64_t AdTimeCountUtils::_loadedTotal() {
+    if (_inGameTotal >= 0) return _inGameTotal;
+    _inGameTotal = storedTotal();
+    return std::max<int64_t>(_inGameTotal, 0);
+}
+
+void AdTimeCountUtils::_store() const {
+    engine::UserDefault::getInstance()->setIntegerForKey(kTotalKey, static_cast<int>(_inGameTotal));
+}
+
+void AdTimeCountUtils::onAppPause() {
+    const int64_t moment = now();
+    const int64_t banked = _inGameTotal >= 0 ? _inGameTotal : std::max<int64_t>(storedTotal(), 0);
+    _inGameTotal = banked + (moment - _periodStart);
+    _periodStart = moment;
+    _paused = true;
+    _store();
+}
+
+void AdTimeCountUtils::onAppResume() {
+    if (!_paused) return;
+    _paused = false;
+    _periodStart = now();
+}
+
+void AdTimeCountUtils::addInGameTimeTotal(long seconds) {
+    const int64_t banked = _inGameTotal >= 0 ? _inGameTotal : std::max<int64_t>(storedTotal(), 0);
+    _inGameTotal = banked + seconds;
+    _store();
+}
+
+int64_t AdTimeCountUtils::getInGameTimeTotal() {
+    return _loadedTotal();
+}
+
+int64_t AdTimeCountUtils::getInGameTimeTotalNow() {
+    return _loadedTotal() + (now() - _periodStart);
+}
+
+int AdTimeCountUtils::_nowInt() {
+    return static_cast<int>(_loadedTotal()) + static_cast<int>(now() - _periodStart);
+}
+
+void AdTimeCountUtils::setLevelStartTime() {
+    _levelStartMark = _nowInt();
+}
+
+void AdTimeCountUtils::countLevelStartTime() {
+    const int length = _nowInt() - _levelStartMark;
+    if (length > kShortestLevel) {
+        _lastLevelTime = length;
+    } else if (length < 0) {
+        vuzAnalytics::VuzGoogleAnalytics::getInstance()->onFacebookBannerBid(_levelStartMark, length);
+    }
+}
+
+int AdTimeCountUtils::getLastLevelTime() const {
+    return _lastLevelTime < 1 ? kNoLevelTime : _lastLevelTime;
+}
+
+void AdTimeCountUtils::setFacebookShowTime(bool on) {
+    _bannerMark = on ? _nowInt() : 0;
+    _bannerFlag = on;
+}
+
+int AdTimeCountUtils::getFacebookShowTime() {
+    return _bannerFlag ? _nowInt() - _bannerMark : kNoBannerMark;
+}
+
+}  // namespace ad
