@@ -65,10 +65,15 @@ TEST(TexBatchService, FontAnswers) {
     auto* service = mtp::TexBatchService::getInstance();
     mtp::RequestMergeFont1 fonts;
     fonts.fonts.push_back({"text.fnt", "text_home.fnt", "", "", "abc"});
+    fonts.fonts.push_back({"title.fnt", "title.home.fnt", "", "", "a"});
+    fonts.fonts.push_back({"body.fnt", "body_home", "", "", "a"});
     service->requestMerge(imagesOf("home", {}), fonts);
     const auto& dat = service->getArea("home")->dat;
-    // The subset page joins the single images; with no picture to pack the area stays in state 2.
-    EXPECT_TRUE(dat.rawPlistInfo.at("").contains("text_home.png"));
+    // The subset pages join the single images, named by the font cut before its last dot; with no picture to pack
+    // the area stays in state 2.
+    for (const char* page : {"text_home.png", "title.home.png", "body_home.png"}) {
+        EXPECT_TRUE(dat.rawPlistInfo.at("").contains(page)) << page;
+    }
     const struct {
         const char* font;
         const char* text;
