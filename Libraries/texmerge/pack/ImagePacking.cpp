@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <map>
 
+#include <webp/encode.h>
+
 #include "base/Clock.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Plist.h"
@@ -22,6 +24,8 @@ constexpr int kRgb888 = 3;
 /// Two pixels beyond the request's padding hold the ring around each picture.
 constexpr int kRingPadding = 2;
 constexpr float kCleanupDelay = 0.1f;
+/// Atlases in WebP are encoded lossy at the highest quality.
+constexpr float kWebpQuality = 100;
 
 std::string bareName(const std::string& name) {
     const size_t cut = name.find_last_of("/\\");
@@ -318,9 +322,16 @@ void unpremultiplyAlpha(uint8_t* rgba, int width, int height) {
 }
 
 bool save2WebpFile(const std::vector<uint8_t>& rgba, engine::Size size, const std::string& path) {
-    const engine::Image image(static_cast<int>(size.width), static_cast<int>(size.height),
-                              engine::PixelFormat::RGBA8888, rgba, false);
-    return image.saveToFile(path);
+    const int width = static_cast<int>(size.width);
+    const int height = static_cast<int>(size.height);
+    if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * height * 4) return false;
+    uint8_t* encoded = nullptr;
+    const size_t length = WebPEncodeRGBA(rgba.data(), width, height, width * 4, kWebpQuality, &encoded);
+    const bool written =
+        length > 0 && engine::FileUtils::getInstance()->writeStringToFile(
+                          std::string(reinterpret_cast<const char*>(encoded), length), path);
+    WebPFree(encoded);
+    return written;
 }
 
 void saveParamsFiles(Params& job) {
@@ -334,9 +345,20 @@ void saveParamsFiles(Params& job) {
         std::vector<uint8_t> copy = out.image_data[i];
         const int w = static_cast<int>(out.sizes[i].width);
         const int h = static_cast<int>(out.sizes[i].height);
+        if (w <= 0 || h <= 0 || copy.size() != static_cast<size_t>(w) * h * 4) {
+            job.saved_ok = false;
+            continue;
+        }
         unpremultiplyAlpha(copy.data(), w, h);
-        // The colours are divided by alpha already, so the image is marked straight for the saver.
-        if (!save2WebpFile(copy, out.sizes[i], out.image_files[i])) job.saved_ok = false;
+        bool written = false;
+        if (job.webp) {
+            written = save2WebpFile(copy, out.sizes[i], out.image_files[i]);
+        } else {
+            // The colours are divided by alpha already, so the image is marked straight for the saver.
+            written = engine::Image(w, h, engine::PixelFormat::RGBA8888, std::move(copy), false)
+                          .saveToFile(out.image_files[i]);
+        }
+        if (!written) job.saved_ok = false;
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include "bake/VuzAnimationBakeModel.h"
 #include "bake/VuzSlotBakeModel.h"
+#include "engine/scene/Node.h"
+#include "support/stage/Stage.h"
 
 namespace {
 
@@ -212,6 +214,28 @@ TEST(BakeAnimation, BoneTracksByNameOrder) {
     EXPECT_EQ(model.getABakeModePoint(2, 0), engine::Vec2(0, 0));
     EXPECT_EQ(model.getABakeModePoint(5, 0), engine::Vec2(0, 0));
     EXPECT_EQ(model.getABakeModePoint("a", -1), engine::Vec2(0, 0));
+}
+
+TEST(BakeAnimation, EventsFireAtTheirFramesTimeWithEveryName) {
+    support::Stage stage;
+    auto* node = stage.add(engine::Node::create());
+    bake::VuzAnimationBakeModel model("hero", "run");
+    model.setCurrentFrameRate(30);
+    model.setEventArr({{15, {"step", "dust"}}, {30, {"land"}}});
+    std::vector<std::string> heard;
+    model.handleEventByFrame(node, {});  // without a callback nothing is scheduled
+    EXPECT_FALSE(node->isScheduled("spine-wwise:15"));
+    model.handleEventByFrame(node, [&](const std::string& name) { heard.push_back(name); });
+    EXPECT_TRUE(node->isScheduled("spine-wwise:15"));
+    EXPECT_TRUE(node->isScheduled("spine-wwise:30"));
+    stage.stepBy(0.45f);
+    EXPECT_TRUE(heard.empty());
+    stage.stepBy(0.1f);  // frame 15 at 30 frames a second is 0.5 s in
+    EXPECT_EQ(heard, (std::vector<std::string>{"step", "dust"}));
+    stage.stepBy(0.5f);
+    EXPECT_EQ(heard, (std::vector<std::string>{"step", "dust", "land"}));
+    stage.stepBy(1);
+    EXPECT_EQ(heard.size(), 3u);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "engine/core/FileUtils.h"
 #include "engine/core/Plist.h"
+#include "engine/render/Image.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "support/LogCapture.h"
 #include "support/Sandbox.h"
@@ -147,6 +148,33 @@ TEST_F(ImagePackingFiles, FailedWritesAndEmptyRequests) {
     pkr::packImages(nothing, [&](pkr::CallBackParam*) { called = true; });
     support::runFor(0.1);
     EXPECT_FALSE(called);
+}
+
+TEST_F(ImagePackingFiles, EitherImageFormatReportsAFailedWrite) {
+    const struct {
+        bool webp;
+        const char* file;
+    } cases[] = {{false, "m.png"}, {true, "m.webp"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        pkr::PackCfg cfg;
+        cfg.images = {"a.png"};
+        cfg.name = "m";
+        cfg.webp = c.webp;
+        cfg.out_dir = out;
+        const Reports written = packAndWait(cfg);
+        EXPECT_EQ(written.statuses, (std::vector<int>{0, 1}));
+        ASSERT_EQ(written.last.image_files, std::vector<std::string>{out + c.file});
+        const auto image = engine::Image::load(out + c.file);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->getWidth(), int(written.last.sizes[0].width));
+        EXPECT_EQ(image->getHeight(), int(written.last.sizes[0].height));
+        // The property list can be written and the picture cannot: a folder stands in its place.
+        std::filesystem::remove(out + c.file);
+        std::filesystem::create_directory(out + c.file);
+        EXPECT_EQ(packAndWait(cfg).statuses, std::vector<int>{5});
+        std::filesystem::remove(out + c.file);
+    }
 }
 
 }  // namespace
