@@ -1,5 +1,7 @@
 #include "CommandBuff.h"
 
+#include <algorithm>
+
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 
@@ -39,10 +41,11 @@ engine::TrianglesCommand* CommandBuff::addCommand(engine::Renderer* renderer, fl
                                                   const engine::BlendFunc& blendFunc, const BakeTriangles& triangles,
                                                   const engine::Mat4& transform, std::uint32_t /*flags*/) {
     engine::TrianglesCommand* command = nextFreeCommand();
-    const std::span<const engine::Vertex> verts(triangles.verts,
-                                                triangles.verts ? std::size_t(triangles.vertCount) : 0);
-    const std::span<const std::uint16_t> indices(triangles.indices,
-                                                 triangles.indices ? std::size_t(triangles.indexCount) : 0);
+    // A batch without an array, or with a negative count, has nothing to draw.
+    const std::span<const engine::Vertex> verts(
+        triangles.verts, triangles.verts ? std::size_t(std::max(triangles.vertCount, 0)) : 0);
+    const std::span<const std::uint16_t> indices(
+        triangles.indices, triangles.indices ? std::size_t(std::max(triangles.indexCount, 0)) : 0);
     command->init(globalZ, texture, programState, blendFunc, verts, indices, transform);
     if (renderer) renderer->addCommand(command);
     return command;
