@@ -12,7 +12,7 @@ namespace {
 /// Runs before every other listener, so that the state is saved before anyone else reacts to the event.
 constexpr int kBackEventPriority = 2147483647;
 
-int jsonInt(const base::Json& value) { return value.isNumber() ? static_cast<int>(value.asDouble()) : 0; }
+int jsonInt(const base::Json& value) { return jsonToInt(value); }
 
 }  // namespace
 

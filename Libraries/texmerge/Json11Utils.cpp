@@ -1,6 +1,8 @@
 #include "texmerge/Json11Utils.h"
 
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <cstdlib>
 
 #include "base/Base64.h"
@@ -15,7 +17,7 @@ constexpr int kMaxDigits = 11;
 
 void printDigitError(unsigned value) { std::printf("============error======{num = %d}====\n", value & 0xFF); }
 
-int jsonInt(const base::Json& value) { return value.isNumber() ? static_cast<int>(value.asDouble()) : 0; }
+int jsonInt(const base::Json& value) { return jsonToInt(value); }
 
 std::vector<int> intsOf(const base::Json& value) {
     std::vector<int> ints;
@@ -40,6 +42,15 @@ base::Json::Object mapIntKeys(const std::map<int, T>& map, Convert convert) {
 }
 
 }  // namespace
+
+int jsonToInt(const base::Json& value) {
+    if (!value.isNumber()) return 0;
+    const double number = value.asDouble();
+    if (std::isnan(number)) return 0;
+    if (number >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    if (number <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    return static_cast<int>(number);
+}
 
 bool Json11Utils::initWithString(const std::string& text) {
     std::string error;
@@ -74,7 +85,7 @@ bool Json11Utils::getBoolForKey(const std::string& key, bool fallback) {
 void Json11Utils::setIntegerForKey(const std::string& key, int value) { _store(key, value); }
 int Json11Utils::getIntegerForKey(const std::string& key, int fallback) {
     const auto& v = _slot(key);
-    return v.isNumber() ? static_cast<int>(v.asDouble()) : fallback;
+    return v.isNumber() ? jsonToInt(v) : fallback;
 }
 void Json11Utils::setFloatForKey(const std::string& key, float value) { _store(key, static_cast<double>(value)); }
 float Json11Utils::getFloatForKey(const std::string& key, float fallback) {

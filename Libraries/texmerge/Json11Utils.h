@@ -12,6 +12,10 @@
 
 namespace mtp {
 
+/// The int of a JSON number, truncated, and held to the range of int; 0 for anything else. Stored documents come from
+/// the disk, where a number may be of any size.
+int jsonToInt(const base::Json& value);
+
 /// A typed key-value document over one JSON object: scalars, lists, maps, raw bytes and compact radix-64 number lists
 /// under string keys, read back with defaults. Main thread only.
 class Json11Utils {

@@ -49,8 +49,8 @@ void ModAreaDat::load(const base::Json& json) {
     auto number = [&](const char* key) -> const base::Json* {
         return json.has(key) && json[key].isNumber() ? &json[key] : nullptr;
     };
-    if (json.has("status")) status = number("status") ? static_cast<int>(json["status"].asDouble()) : 0;
-    if (json.has("version")) version = number("version") ? static_cast<int>(json["version"].asDouble()) : 0;
+    if (json.has("status")) status = number("status") ? jsonToInt(json["status"]) : 0;
+    if (json.has("version")) version = number("version") ? jsonToInt(json["version"]) : 0;
     if (json.has("scale")) scale = number("scale") ? json["scale"].asFloat() : 1.0f;
     json2SetString(json["plist"], plist);
     for (const auto& [name, info] : json["oldFntInfo"].asObject()) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/core/UserDefault.h"
 #include "support/Sandbox.h"
 #include "texmerge/DataDefault.h"
@@ -75,6 +77,19 @@ TEST(Json11Utils, ReadsTakeTheirKindOrTheDefault) {
     EXPECT_EQ(doc.getDataForKey("d"), std::string("\0\1\2", 3));
     EXPECT_FALSE(doc.initWithString("{broken"));
     EXPECT_EQ(doc.getDataForKey("d"), std::string("\0\1\2", 3));
+}
+
+TEST(Json11Utils, StoredNumbersOfAnySizeReadAsInts) {
+    Json11Utils doc;
+    ASSERT_TRUE(doc.initWithString(R"({"big": 1e300, "small": -1e300, "cut": -2.9, "list": [3e10, 1.5], "m": {"1": 5e20}})"));
+    const int most = std::numeric_limits<int>::max(), least = std::numeric_limits<int>::min();
+    EXPECT_EQ(doc.getIntegerForKey("big"), most);
+    EXPECT_EQ(doc.getIntegerForKey("small"), least);
+    EXPECT_EQ(doc.getIntegerForKey("cut"), -2);
+    EXPECT_EQ(doc.getIntArrayForKey("list"), (std::vector<int>{most, 1}));
+    std::map<int, int> map;
+    doc.getMap_IntIntForKey("m", map);
+    EXPECT_EQ(map, (std::map<int, int>{{1, most}}));
 }
 
 TEST(DataDefault, WritesOnlyWhatChanged) {
