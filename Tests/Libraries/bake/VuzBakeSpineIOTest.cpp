@@ -3,6 +3,9 @@
 #include "bake/VuzAnimationBakeModel.h"
 #include "bake/VuzBakeSpineIO.h"
 #include "bake/VuzSpineBakeProto.pb.h"
+#include "engine/core/Ref.h"
+#include "engine/render/Image.h"
+#include "engine/render/Texture.h"
 
 namespace {
 
@@ -52,6 +55,28 @@ TEST(VuzBakeSpineIO, ReadingNarrowsTheRecordsNumbers) {
         EXPECT_EQ(slot->getFrameChangeArr()[0], c.narrowByte);
         delete slot;
     }
+}
+
+// A slot record names its textures by file name alone; reading does not bring them back.
+TEST(VuzBakeSpineIO, SlotTexturesAreWrittenByFileName) {
+    const auto texture = [](const std::string& path) {
+        engine::Image image(1, 1, engine::PixelFormat::RGBA8888, std::vector<std::uint8_t>(4, 255));
+        image.setFilePath(path);
+        return engine::RefPtr<engine::Texture>(engine::Texture::create(std::move(image)));
+    };
+    const auto nested = texture("a/b/c.png"), plain = texture("plain.png");
+    bake::VuzSlotBakeModel slot("arm", 0);
+    slot.addTextureToArray(nested.get());
+    slot.addTextureToArray(plain.get());
+    VuzSpineBakeProto::VuzSlotBakeModel record;
+    spine::VuzBakeSpineIO::getInstance()->_writeSlotBakeModel(&slot, record);
+    ASSERT_EQ(record.texfilenamearr_size(), 2);
+    EXPECT_EQ(record.texfilenamearr(0), "c.png");
+    EXPECT_EQ(record.texfilenamearr(1), "plain.png");
+
+    bake::VuzSlotBakeModel back("", 0);
+    spine::VuzBakeSpineIO::getInstance()->_readSlotBakeModel(record, &back, "", {});
+    EXPECT_TRUE(back.getTextureArray().empty());
 }
 
 }  // namespace
