@@ -177,4 +177,45 @@ TEST_F(ImagePackingFiles, EitherImageFormatReportsAFailedWrite) {
     }
 }
 
+TEST_F(ImagePackingFiles, SourceAtlasesReadTheirMetadataAndFormat) {
+    // Format 2 names its keys differently; ratios of the metadata are scaled, a frame's own ratio is not.
+    support::writeAsset("two.plist", R"(<plist version="1.0"><dict><key>frames</key><dict>
+        <key>turned.png</key><dict><key>frame</key><string>{{2,3},{4,6}}</string>
+          <key>offset</key><string>{1,-1}</string><key>sourceSize</key><string>{8,8}</string>
+          <key>rotated</key><true/><key>scaleRatio</key><real>0.5</real></dict>
+        <key>plain.png</key><dict><key>frame</key><string>{{0,0},{2,2}}</string>
+          <key>offset</key><string>{0,0}</string><key>sourceSize</key><string>{2,2}</string>
+          <key>rotated</key><false/></dict>
+        </dict><key>metadata</key><dict><key>format</key><integer>2</integer>
+        <key>pixelFormat</key><string>RGB888</string><key>size</key><string>{16,8}</string>
+        <key>scaleRatio</key><real>0.5</real><key>realTextureFileName</key><string>sheet.png</string></dict>
+        </dict></plist>)");
+    // Without metadata: the format 3 keys, four bytes a pixel and no texture.
+    support::writeAsset("bare.plist", R"(<plist version="1.0"><dict><key>frames</key><dict>
+        <key>f.png</key><dict><key>textureRect</key><string>{{1,1},{3,3}}</string>
+          <key>spriteOffset</key><string>{0,0}</string><key>spriteSourceSize</key><string>{3,3}</string>
+          <key>textureRotated</key><false/></dict></dict></dict></plist>)");
+    auto* files = engine::FileUtils::getInstance();
+    std::vector<pkr::Image_st> images;
+    pkr::Image_st::CreateImages(files->fullPathForFilename("two.plist"), {"turned.png", "plain.png", "none.png"}, 2,
+                                images);
+    pkr::Image_st::CreateImages(files->fullPathForFilename("bare.plist"), {}, 2, images);
+    ASSERT_EQ(images.size(), 3u);
+    const pkr::Image_st& turned = images[0];
+    EXPECT_EQ(turned.name, "turned.png");
+    EXPECT_TRUE(turned.rotated);
+    EXPECT_EQ(turned.rect, engine::Rect(2, 3, 6, 4));  // as it lies in the texture
+    EXPECT_EQ(turned.offset, engine::Vec2(1, -1));
+    EXPECT_FLOAT_EQ(turned.scale, 0.5f);
+    EXPECT_EQ(turned.pixel_format, 3);
+    EXPECT_EQ(turned.texture_size, engine::Size(16, 8));
+    EXPECT_EQ(turned.path, files->fullPathForFilename("sheet.png"));
+    EXPECT_FLOAT_EQ(images[1].scale, 1.0f);
+    const pkr::Image_st& bare = images[2];
+    EXPECT_EQ(bare.rect, engine::Rect(1, 1, 3, 3));
+    EXPECT_EQ(bare.pixel_format, 2);
+    EXPECT_TRUE(bare.path.empty());
+    EXPECT_FLOAT_EQ(bare.scale, 2.0f);
+}
+
 }  // namespace
