@@ -1,5 +1,6 @@
 #include "bubble/elements/movers/BsElm00034.h"
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -21,6 +22,13 @@ bool BsElm00034::isCounterClockwise(const BsElementObj& gear) {
 
 bool BsElm00034::isRotateEvent(BsEventType type, const BsValue& data) {
     return type == BsEventType::Custom && data.as<BSE_Custom_Data>().name == "rotate";
+}
+
+Vec2 BsElm00034::_nextDir(bool ccw, const Vec2& offset) {
+    const auto at = std::find(kRing.begin(), kRing.end(), offset);
+    if (at == kRing.end()) return {0, 0};
+    const size_t index = static_cast<size_t>(at - kRing.begin());
+    return kRing[(index + (ccw ? kRing.size() - 1 : 1)) % kRing.size()];
 }
 
 BsEventReturn BsElm00034::processEvent(BsEventType type, float time, const BsValue& data) {
@@ -46,6 +54,7 @@ void BsElm00034::_rotateAround(BsEventReturn& answer, float time) const {
         if (board()->isAnyTagInGrid(grid() + step)) return;
         if (board()->getLayout()->isGridValid(grid() + step)) cells.push_back(grid() + step);
     }
+    const auto onLayout = [&](const Vec2& cell) { return std::find(cells.begin(), cells.end(), cell) != cells.end(); };
     std::vector<const BsBubbleObj*> riders;
     for (const Vec2& cell : cells) {
         const BsBubbleObj* rider = board()->findBubble(cell);
@@ -61,7 +70,11 @@ void BsElm00034::_rotateAround(BsEventReturn& answer, float time) const {
     BSR_NewSkills_Data turn = newSkill();
     for (size_t i = 0; i < cells.size(); ++i) {
         if (!riders[i]) continue;
-        const Vec2& next = cells[(i + (ccw ? cells.size() - 1 : 1)) % cells.size()];
+        // The next cell round the ring, passing over those beyond the layout.
+        Vec2 step = cells[i] - grid();
+        do step = _nextDir(ccw, step);
+        while (!onLayout(grid() + step));
+        const Vec2 next = grid() + step;
         turn.events.emplace_back(riders[i]->getID(), time, BSE_SetGrid_Data{BsGrid::gridToIndex(next), true, orbit});
         turn.hangBubbles.push_back(riders[i]->getID());
     }

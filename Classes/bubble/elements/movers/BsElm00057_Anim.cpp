@@ -26,7 +26,7 @@ constexpr float kStep = BsElm00057::kStepSeconds;
 void BsElm00057_Anim::onElementBinded(BsElementObj* element) {
     BsElmAnimNode::onElementBinded(element);
     loadScene("elm_57");
-    _setRotateByDir(BsElm00057::parseToDirection(element->getAttribute(BsAttr::kDirection).asString()));
+    _setRotateByDir(element->getAttribute(BsAttr::kDirection).asString());
     playRandomIdle(kIdle);
 }
 
@@ -65,6 +65,10 @@ void BsElm00057_Anim::_bite() const {
     CoreFunc::delayNodeFunction(
         [flower] { playSceneOnce("elm_57_1", "吃球_光", flower, flower->getContentSize().toVec2() / 2.0f); }, flower,
         kStep / 2);
+}
+
+void BsElm00057_Anim::_setRotateByDir(const std::string& name) const {
+    _setRotateByDir(BsElm00057::parseToDirection(name));
 }
 
 void BsElm00057_Anim::_setRotateByDir(Direction direction) const {

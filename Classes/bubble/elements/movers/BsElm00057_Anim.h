@@ -13,5 +13,6 @@ public:
 private:
     void _walk(const BsValueArray& steps);
     void _bite() const;
+    void _setRotateByDir(const std::string& name) const;
     void _setRotateByDir(BsWalkerCompass::Direction direction) const;
 };

@@ -73,7 +73,7 @@ void BsElm00058::_spit(float time, int color, const std::vector<int>& cells, BsE
         const BsElementCreateParams placeholder{
             BsKind::kPlaceholder, board()->createInstanceId(), cell, {.occupiedGrid = {{0, 0}}}};
         answer.add(BSR_NewBubble_Data{bubbleId, {placeholder}});
-        release.events.emplace_back(bubbleId, landing - kHandOver, BSE_Drop_Data{});
+        release.events.emplace_back(bubbleId, (time + 2 * kStepTime) - kHandOver, BSE_Drop_Data{});
     }
     answer.add(release);
 }

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "bubble/elements/movers/BsElm00034.h"
 #include "support/board/TestBoard.h"
 
 using namespace support;
@@ -22,6 +23,20 @@ TEST(Gear, CarriesItsNeighboursOneStepRound) {
         board.round(34);
         EXPECT_EQ(board.runUntilIdle().dropped, 0);
         EXPECT_EQ(board.picture(), after);
+    }
+}
+
+TEST(Gear, TurnsAnOffsetToTheNextOrPreviousOfItsRing) {
+    using engine::Vec2;
+    // Clockwise: left, left top, right top, right, right bottom, left bottom, and round again.
+    const std::vector<Vec2> ring = {{-1, 0}, {-1, 1}, {0, 1}, {1, 0}, {1, -1}, {0, -1}};
+    for (size_t i = 0; i < ring.size(); ++i) {
+        EXPECT_EQ(BsElm00034::_nextDir(false, ring[i]), ring[(i + 1) % ring.size()]) << i;
+        EXPECT_EQ(BsElm00034::_nextDir(true, ring[i]), ring[(i + ring.size() - 1) % ring.size()]) << i;
+    }
+    for (const Vec2& off : {Vec2{0, 0}, Vec2{2, 0}, Vec2{1, 1}}) {
+        EXPECT_EQ(BsElm00034::_nextDir(false, off), Vec2(0, 0));
+        EXPECT_EQ(BsElm00034::_nextDir(true, off), Vec2(0, 0));
     }
 }
 
