@@ -8,7 +8,7 @@ using enum BsEventType;
 namespace {
 
 constexpr size_t kJitterSteps = 10;
-constexpr float kJitterStep = 0.04f;
+constexpr double kJitterStep = 0.04;
 
 }  // namespace
 
@@ -52,7 +52,7 @@ void BsElm00024::_generateSkillsEventList(float time, int grid, int color, std::
     const Vec2 origin = layout.gridToBoard(BsGrid::indexToGrid(grid));
     for (const BsBubbleObj* target : board()->getAttachedBubbles()) {
         if ((target->getColor() & color) == 0 || !board()->isWithinMaxVisibleRow(target->getGrid())) continue;
-        const float jitter = static_cast<float>(randomIndex(kJitterSteps)) * kJitterStep;
+        const auto jitter = static_cast<float>(static_cast<double>(randomIndex(kJitterSteps)) * kJitterStep);
         const float flight = glm::distance(origin, layout.gridToBoard(target->getGrid())) / _speed;
         events.emplace_back(target->getID(), Explode, time + jitter + flight);
     }

@@ -1,4 +1,7 @@
+#include <glm/geometric.hpp>
+
 #include "Blasts.h"
+#include "bubble/elements/seekers/BsElm10017.h"
 
 using namespace support;
 using enum BsEventType;
@@ -148,9 +151,15 @@ TEST(AirStrike, WaitsForQuietThenBombsEveryBubbleOfTheShotsColour) {
     board.shoot({0, 1}, 'y');
     board.runUntilIdle();
     EXPECT_EQ(board.picture(), ".b.g");
-    // Two cells of 60 at 300 a second, and five steps of 0.04.
+    // Two cells of 60 at 300 a second, after five steps of 0.04 taken in double precision, which differs from
+    // single precision by one step of the last bit here.
     const float strike = board.answers(Custom, 10017).at(0).time;
-    EXPECT_NEAR(board.answers(Explode, 1).back().time - strike, 0.4 + 0.2, 1e-3);
+    const BsBoardLayout& layout = *board->getLayout();
+    const float flight = glm::distance(layout.gridToBoard(BsGrid::indexToGrid(board.index({0, 0}))),
+                                       layout.gridToBoard(BsGrid::indexToGrid(board.index({2, 0})))) /
+                         BsElm10017::kBombSpeed;
+    EXPECT_NEAR(flight, 0.4, 1e-4);
+    EXPECT_EQ(board.answers(Explode, 1).back().time, flight + (strike + static_cast<float>(5 * 0.04)));
 
     TestBoard blown("Abyg", {{'A', {"air_strike"}}});
     blown.game.randoms = {2, 0};  // green, of blue, yellow and green
