@@ -35,6 +35,7 @@ JavaTable& installDesktopJava(const DesktopOptions& options) {
     defineServiceMethods(*table);
     defineFileMethods(*table);
     defineAttributionMethods(*table, options);
+    defineAdMethods(*table);
 
     java::Runtime::install(table);
     tarvenn::connectEngineToJava();

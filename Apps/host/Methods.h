@@ -12,6 +12,7 @@ void definePageMethods(JavaTable& table);
 void defineServiceMethods(JavaTable& table);
 void defineFileMethods(JavaTable& table);
 void defineAttributionMethods(JavaTable& table, const DesktopOptions& options);
+void defineAdMethods(JavaTable& table);
 
 /// Runs an answer to a request in a later frame, since none may arrive before its request has returned.
 void answerLater(std::function<void()> answer);

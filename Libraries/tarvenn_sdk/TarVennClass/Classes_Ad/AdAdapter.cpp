@@ -9,6 +9,7 @@
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdAdapterOnAdShowEvent.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdConfig.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdFlowLogHandle.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdPlatformUtils.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtils.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtilsBanner.h"
 #include "tarvenn_sdk/TarVennClass/Statistics/TarvennAdStatistics.h"
@@ -61,7 +62,7 @@ void AdAdapter::init(AdType type, const std::string& id, const std::string& key,
     if (adType == AdType_Native_Tarvenn) {
         // TODO(wire): TarvennAdController::addAdInit(adId, adKey)
     } else {
-        // TODO(wire): ad::AdPlatformUtils::init(adKey, adId, adType)
+        AdPlatformUtils::init(adKey, adId, adType);
     }
     if (showEvent) showEvent->release();
     showEvent = new AdAdapterOnAdShowEvent(adKey, adId, adType);
@@ -122,18 +123,18 @@ void AdAdapter::preload(AdPreloadListener* listener) {
         // TODO(wire): ad::GBidRequestIdentifierGenerator::getPoolIDentifier(getShowType())
         const std::string poolId;
         if (!poolId.empty()) {
-            // TODO(wire): ad::AdPlatformUtils::preload(adId, poolId)
+            AdPlatformUtils::preload(adId, poolId);
             return;
         }
     }
-    // TODO(wire): ad::AdPlatformUtils::preload(adId)
+    AdPlatformUtils::preload(adId);
 }
 
 void AdAdapter::preload(AdPreloadListener* listener, const std::string& poolId) {
     if (listener) preloadListener = listener;
     requestTime = TarvennTool::getCurTimeSec();
     scheduleRequestTimeoutChecker();
-    // TODO(wire): ad::AdPlatformUtils::preload(adId, poolId)
+    AdPlatformUtils::preload(adId, poolId);
     (void)poolId;
 }
 
@@ -175,34 +176,34 @@ void AdAdapter::show() {
 
 void AdAdapter::show(AdIntersitialShowListener* listener) {
     if (listener) intersitialShowListener = listener;
-    // TODO(wire): ad::AdPlatformUtils::show(adId)
+    AdPlatformUtils::show(adId);
 }
 
 void AdAdapter::showVideo(const Callback& rewardCallback, const Callback& closedCallback) {
     videoRewardCallback = rewardCallback;
     videoClosedCallback = closedCallback;
-    // TODO(wire): ad::AdPlatformUtils::showVideo(adId)
+    AdPlatformUtils::showVideo(adId);
 }
 
 void AdAdapter::showVideo(AdVideoShowListener* listener) {
     if (listener) videoShowListener = listener;
-    // TODO(wire): ad::AdPlatformUtils::showVideo(adId)
+    AdPlatformUtils::showVideo(adId);
 }
 
 void AdAdapter::nativeAdShow() {
-    // TODO(wire): ad::AdPlatformUtils::nativeAdShow(adId)
+    AdPlatformUtils::nativeAdShow(adId);
 }
 
 void AdAdapter::nativeAdClicked() {
-    // TODO(wire): ad::AdPlatformUtils::nativeAdClicked(adId)
+    AdPlatformUtils::nativeAdClicked(adId);
 }
 
 void AdAdapter::nativeAdClosed() {
-    // TODO(wire): ad::AdPlatformUtils::nativeAdClosed(adId)
+    AdPlatformUtils::nativeAdClosed(adId);
 }
 
 void AdAdapter::nativeAdChoiceClicked() {
-    // TODO(wire): ad::AdPlatformUtils::nativeAdChoiceClicked(adId)
+    AdPlatformUtils::nativeAdChoiceClicked(adId);
 }
 
 void AdAdapter::nativeAdRequestTimeout() {

@@ -1,6 +1,7 @@
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdAdapterBanner.h"
 
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdFlowLogHandle.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdPlatformUtils.h"
 
 namespace ad {
 
@@ -22,35 +23,35 @@ bool AdAdapterBanner::isReady() {
 
 void AdAdapterBanner::preload() {
     state = kAdapterLoading;
-    // TODO(wire): ad::AdPlatformUtils::preload(adId)
+    AdPlatformUtils::preload(adId);
 }
 
 void AdAdapterBanner::showBanner(AdBannerShowListener* listener) {
     state = kAdapterShowing;
     bannerShowListener = listener;
-    // TODO(wire): ad::AdPlatformUtils::showBanner(adId)
+    AdPlatformUtils::showBanner(adId);
 }
 
 void AdAdapterBanner::visibleShow() {
     state = kAdapterShowing;
-    // TODO(wire): ad::AdPlatformUtils::visibleShowBanner(adId)
+    AdPlatformUtils::visibleShowBanner(adId);
 }
 
 void AdAdapterBanner::visibleHide() {
     state = kAdapterHide;
-    // TODO(wire): ad::AdPlatformUtils::visibleHideBanner(adId)
+    AdPlatformUtils::visibleHideBanner(adId);
 }
 
 void AdAdapterBanner::pauseBanner() {
     state = kAdapterPaused;
     _addFlowState(kFlowBannerPaused);
-    // TODO(wire): ad::AdPlatformUtils::visibleHideBanner(adId)
+    AdPlatformUtils::visibleHideBanner(adId);
 }
 
 void AdAdapterBanner::resumeBanner() {
     state = kAdapterShowing;
     _addFlowState(kFlowShown);
-    // TODO(wire): ad::AdPlatformUtils::visibleShowBanner(adId)
+    AdPlatformUtils::visibleShowBanner(adId);
 }
 
 void AdAdapterBanner::sdkCallbackOnAdLoaded() {

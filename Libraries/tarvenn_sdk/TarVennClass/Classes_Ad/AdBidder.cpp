@@ -8,6 +8,7 @@
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdAdapterBanner.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdAuction.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdFlowLogHandle.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdPlatformUtils.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdPreloader.h"
 #include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthUtils.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennTool.h"
@@ -66,7 +67,7 @@ void AdBidder::requestPrice(const Callback& callback) {
     state = REQUETING_PRICE;
     scheduler()->schedule(this, &AdBidder::_onPriceTimeout, once(kHangUpTimeout));
     updateAdFlowState(kFlowPriceRequested);
-    // TODO(wire): ad::AdPlatformUtils::bidQueryPrice(adapter->adKey)
+    AdPlatformUtils::bidQueryPrice(adapter->adKey);
 }
 
 void AdBidder::auctionWin(float price) {
@@ -80,13 +81,13 @@ void AdBidder::auctionLoss(float price) {
 
 void AdBidder::notifyWin() {
     state = AUCTION_WIN;
-    // TODO(wire): ad::AdPlatformUtils::bidNotifyWin(adapter->adKey, auctionPrice)
+    AdPlatformUtils::bidNotifyWin(adapter->adKey, auctionPrice);
 }
 
 void AdBidder::notifyLoss() {
     if (state != PRICE_READY) return;
     state = AUCTION_LOSS;
-    // TODO(wire): ad::AdPlatformUtils::bidNotifyLoss(adapter->adKey, auctionPrice)
+    AdPlatformUtils::bidNotifyLoss(adapter->adKey, auctionPrice);
 }
 
 void AdBidder::preloadAd(AdPreloadListener* listener) {
@@ -233,7 +234,7 @@ void AdBidder::_onAfterHangUp(float) {
     convertedPrice = 0;
     state = INIT;
     updateAdFlowState(kFlowPriceRefused);
-    // TODO(wire): ad::AdPlatformUtils::destructCallback(adapter->adKey)
+    AdPlatformUtils::destructCallback(adapter->adKey);
     scheduler()->unschedule(this, &AdBidder::_onAfterHangUp);
 }
 

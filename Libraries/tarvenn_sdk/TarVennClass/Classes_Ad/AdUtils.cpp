@@ -9,6 +9,7 @@
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdConditionGameResume.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdConfig.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdGlobalData.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdPlatformUtils.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtilsBanner.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtilsInterstitial.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtilsVideo.h"
@@ -197,8 +198,7 @@ void AdUtils::preloadAllAdWithPageCheckFalse() {
 }
 
 void AdUtils::setMuteAd(bool mute) {
-    // TODO(wire): ad::AdPlatformUtils::setMuteAd(mute)
-    (void)mute;
+    AdPlatformUtils::setMuteAd(mute);
 }
 
 void AdUtils::initAdUitls() {
@@ -245,9 +245,9 @@ void AdUtils::_initPlatformAppId(const base::Json::Array& platforms) {
         const int platform = entry["p"].asInt();
         const std::string& appId = entry["aid"].asString();
         if (entry.has("extra")) {
-            // TODO(wire): ad::AdPlatformUtils::initPlatformAdapters(platform, appId, entry["extra"].asString())
+            AdPlatformUtils::initPlatformAdapters(platform, appId, entry["extra"].asString());
         } else {
-            // TODO(wire): ad::AdPlatformUtils::initPlatformAdapters(platform, appId)
+            AdPlatformUtils::initPlatformAdapters(platform, appId);
         }
         if (platform == kMetaPlatform) AdConfig::_facebookAppId = appId;
     }

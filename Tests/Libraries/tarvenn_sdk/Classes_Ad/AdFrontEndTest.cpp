@@ -8,6 +8,7 @@
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdCheckChain.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdGlobalData.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdPage.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdPreloader.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtils.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtilsBanner.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtilsInterstitial.h"
@@ -204,6 +205,21 @@ TEST_F(AdFrontEndTest, VideoAnswersEveryTakenRequestThroughClosedOnce) {
     EXPECT_EQ(order, (Strings{"reward", "closed"}));
     EXPECT_EQ(closes, 1);
     EXPECT_EQ(rewards, 0);
+}
+
+TEST_F(AdFrontEndTest, TheDesktopNetworkFillsAVideoThatRewardsAfterThreeSeconds) {
+    start();
+    EXPECT_FALSE(videos->hasVideo("V-MapAddCoins"));
+    support::runFor(AdPreloader::kFirstPassDelay + 1);  // the first pass, and its preload's turn in the limiter
+    ASSERT_TRUE(videos->hasVideo("V-MapAddCoins"));
+    EXPECT_FALSE(interstitials->getPage("I-LevelFinish")->isReady()) << "interstitials get no fill";
+    Strings order;
+    videos->showVideo(
+        "V-MapAddCoins", [&] { order.push_back("reward"); }, [&] { order.push_back("closed"); });
+    support::runFor(2.9);
+    EXPECT_TRUE(order.empty());
+    support::runFor(0.2);
+    EXPECT_EQ(order, (Strings{"reward", "closed"}));
 }
 
 TEST_F(AdFrontEndTest, AVideoStartedFromAClosedCallbackKeepsItsCallbacks) {
