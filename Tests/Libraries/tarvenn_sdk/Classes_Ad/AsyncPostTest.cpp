@@ -1,0 +1,103 @@
+#include <httplib.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <mutex>
+#include <vector>
+
+#include "Libraries/tarvenn_sdk/SdkFixture.h"
+#include "support/LoopbackServer.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AsyncPost.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/ThreadPool.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(ThreadPool, RunsTheGreatestPriorityFirstAndEverythingQueuedBeforeItEnds) {
+    std::vector<int> ran;
+    std::mutex guard;
+    std::promise<void> release;
+    std::future<int> answer;
+    {
+        TarvennSDK::ThreadPool pool(1);
+        std::promise<void> started;
+        pool.submit(0, [&] {
+            started.set_value();
+            release.get_future().wait();
+        });
+        started.get_future().wait();
+        for (int priority : {1, 5, 3}) {
+            pool.submit(priority, [&, priority] {
+                std::lock_guard lock(guard);
+                ran.push_back(priority);
+            });
+        }
+        answer = pool.submit(2, [](int a, int b) { return a * b; }, 6, 7);
+        std::future<void> failing = pool.submit(4, [] { throw std::runtime_error("broken"); });
+        release.set_value();
+        EXPECT_THROW(failing.get(), std::runtime_error) << "the task's exception reaches its future";
+    }
+    EXPECT_EQ(ran, (std::vector<int>{5, 3, 1}));
+    EXPECT_EQ(answer.get(), 42);
+
+    bool never = false;
+    {
+        TarvennSDK::ThreadPool idle(0);
+        idle.submit(1, [&] { never = true; });
+    }
+    EXPECT_FALSE(never) << "a pool without workers runs nothing and still ends";
+}
+
+/// Posts and waits for the one callback, which must not come twice.
+struct Posted {
+    explicit Posted(const std::string& host, const std::string& path = "/bid", const std::string& body = "{}") {
+        ad::asyncPost(host, path, body, [this](const httplib::Result& result) {
+            if (calls.fetch_add(1) > 0) return;
+            status = result ? result->status : -1;
+            response = result ? result->body : "";
+            error = result.error();
+            done.set_value();
+        });
+        EXPECT_EQ(done.get_future().wait_for(40s), std::future_status::ready) << host;
+        std::this_thread::sleep_for(50ms);  // room for a second call, were there one
+        EXPECT_EQ(calls.load(), 1) << host;
+    }
+
+    std::atomic<int> calls{0};
+    std::promise<void> done;
+    int status = 0;
+    std::string response;
+    httplib::Error error = httplib::Error::Success;
+};
+
+TEST(AsyncPost, PostsJsonOnAWorkerAndAnswersOnce) {
+    support::LoopbackServer server;
+    server.reply("/s2s/bid", {.body = R"({"ok": true})"});
+    const Posted posted(server.url(), "/s2s/bid", R"({"bids": []})");
+    EXPECT_EQ(posted.status, 200);
+    EXPECT_EQ(posted.response, R"({"ok": true})");
+    const auto requests = server.requests("/s2s/bid");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].method, "POST");
+    EXPECT_EQ(requests[0].body, R"({"bids": []})");
+    EXPECT_EQ(requests[0].headers.at("content-type"), "application/json");
+    EXPECT_EQ(requests[0].headers.at("accept-encoding"), "deflate, gzip");
+}
+
+TEST(AsyncPost, AHostThatCannotBeUsedStillAnswersOnceWithAnError) {
+    support::LoopbackServer https(support::LoopbackServer::Scheme::Https);
+    const std::string untrusted = "https://127.0.0.1:" + std::to_string(https.port());
+    const char* refused[] = {"ftp://127.0.0.1:21", "http://127.0.0.1:port"};
+    for (const char* host : refused) {
+        const Posted posted(host);
+        EXPECT_EQ(posted.status, -1) << host;
+    }
+    // A self-signed certificate is not trusted: the post fails rather than talk to it.
+    const Posted tls(untrusted);
+    EXPECT_EQ(tls.status, -1);
+    EXPECT_TRUE(https.requests().empty());
+}
+
+}  // namespace
