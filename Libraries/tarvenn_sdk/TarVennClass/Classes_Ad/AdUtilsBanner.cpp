@@ -5,6 +5,7 @@
 #include "engine/core/Scheduler.h"
 #include "tarvenn_sdk/TarVennClass/Analytics/VuzGoogleAnalytics.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdAdapter.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdTimeCountUtils.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtils.h"
 #include "tarvenn_sdk/TarVennClass/ad_rule/AdRule.h"
 #include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthLogSender.h"
@@ -196,7 +197,7 @@ void AdUtilsBanner::onLevelStartCheckIsShowOnlyInLevelReady() {
 void AdUtilsBanner::_levelChangeToSchedule() {
     auto* scheduler = engine::Scheduler::getInstance();
     scheduler->resumeTarget(_target());
-    // TODO(wire): ad::AdTimeCountUtils::getInstance()->setFacebookShowTime(false)
+    AdTimeCountUtils::getInstance()->setFacebookShowTime(false);
     _showBanner(_page->getMaxPriceBiddable());
     scheduler->resumeTarget(_target());
 }

@@ -279,6 +279,38 @@ TEST_F(AdFrontEndTest, ABannerThatTheRulesStopIsNoFirstShow) {
     EXPECT_EQ(banner->getCurrentBanner(), nullptr);
 }
 
+TEST_F(AdFrontEndTest, SectionsWithoutPoolsOrPagesLeaveFrontEndsThatAnswerAsIfTheyHadNoPage) {
+    support::writeAsset("ad.json", R"({"version": "10.0", "package": "com.example.bubble", "ad": {
+        "platform_ids": [], "global": {"showGap": 5, "bci": 30},
+        "banners": {"pages": {"banner": {"ctrl": {}, "pools": []}}},
+        "interstitials": {"pools": {"admob": {"preload_strategy": "Static", "ad_unit_list": ["i0"]}}},
+        "videos": {"pools": {"admob": {"preload_strategy": "Nope", "ad_unit_list": ["v0"]}},
+                   "pages": {"V-MapAddCoins": {"ctrl": {}, "pools": ["admob"]}, "V-Bare": {}}}}})");
+    start();
+    ASSERT_TRUE(ads->isInitialised());
+    Answers answers;
+    interstitials->show("I-LevelFinish", answers.callback());
+    EXPECT_EQ(answers.code(), 9);
+    EXPECT_EQ(interstitials->getPreloader(), nullptr);
+    interstitials->preloadAllAdWithPageCheckFalse();
+    ads->onPause();
+
+    EXPECT_EQ(videos->getPage("V-Bare"), nullptr) << "a page without ctrl or pools is left out";
+    int closes = 0;
+    videos->showVideo("V-MapAddCoins", nullptr, [&] { ++closes; });
+    EXPECT_EQ(closes, 1) << "a pool with an unknown strategy preloads nothing";
+    support::runFor(AdPreloader::kFirstPassDelay + 1);
+    videos->reloadModel();
+    EXPECT_FALSE(videos->hasVideo("V-MapAddCoins"));
+
+    EXPECT_EQ(banner->getBannerPage(), nullptr);
+    EXPECT_FLOAT_EQ(banner->getMaxReadyPrice("banner"), 0);
+    banner->visibleShow();
+    banner->onLevelStartCheckIsShowOnlyInLevelReady();
+    support::runFor(AdUtilsBanner::kFirstRefresh + 0.1);
+    EXPECT_EQ(banner->getCurrentBanner(), nullptr);
+}
+
 TEST_F(AdFrontEndTest, PagesPreferLoadedBiddersAndMeetTheBoundWithTheirBestUnitOnly) {
     start();
     AdPage* page = interstitials->getPage("I-LevelFinish");
