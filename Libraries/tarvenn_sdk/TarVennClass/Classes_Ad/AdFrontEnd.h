@@ -52,4 +52,29 @@ private:
     void _clear();
 };
 
+/// What the interstitial and video front ends offer alike over their pages.
+class AdPagedFrontEnd {
+public:
+    /// 0 for a page that is not configured.
+    float getMaxReadyPrice(const std::string& page) const { return _ads.maxReadyPrice(page); }
+    /// "Unknown" before the first show.
+    std::string getCurrentShowingPageName() const { return _currentPage ? _currentPage->getName() : "Unknown"; }
+    AdUtilsReader::Items getAllPoolMap() const { return _ads.poolItems; }
+    void preloadAllAdWithPageCheckFalse() const { _ads.preloadBelowLevel(); }
+    void reloadModel() const { _ads.reloadModel(); }
+    /// Nothing before the ad system has started.
+    void onPause() const { _ads.onPause(); }
+    void onResume() {}
+    int getLowestPageLevel() const { return _ads.lowestPageLevel; }
+    AdPreloader* getPreloader() const { return _ads.preloader.get(); }
+    AdPage* getPage(const std::string& name) const { return _ads.page(name); }
+
+protected:
+    explicit AdPagedFrontEnd(AdShowType showType) : _ads(showType) {}
+
+    AdFrontEnd _ads;
+    /// The page of the last show that got past the checks; kept after the show.
+    engine::RefPtr<AdPage> _currentPage;
+};
+
 }  // namespace ad

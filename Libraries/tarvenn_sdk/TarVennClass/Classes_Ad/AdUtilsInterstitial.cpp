@@ -64,10 +64,6 @@ std::vector<std::string> AdUtilsInterstitial::getPageNames() const {
     return names;
 }
 
-std::string AdUtilsInterstitial::getCurrentShowingPageName() const {
-    return _currentPage ? _currentPage->getName() : "Unknown";
-}
-
 bool AdUtilsInterstitial::_isAdPageDisabled(const std::string& page) const {
     const auto found = _disabledPages.find(page);
     return found != _disabledPages.end() && found->second;

@@ -25,7 +25,7 @@ struct InterstitialShowResult {
 /// The interstitial front end: the game asks it to show on a named page; it runs its gates, each with its own result
 /// code, shows the page's best ad and, as the unit's listener, answers the game once the ad has closed or failed.
 /// There is no show-failed event after a show has begun: every shown interstitial ends in closed. Main thread only.
-class AdUtilsInterstitial : public AdIntersitialShowListener, public engine::Ref {
+class AdUtilsInterstitial : public AdIntersitialShowListener, public engine::Ref, public AdPagedFrontEnd {
 public:
     using ResultCallback = std::function<void(InterstitialShowResult)>;
 
@@ -64,23 +64,10 @@ public:
     virtual std::vector<std::string> getPageNames() const;
 
     void cancelShowCallback() { _pending = nullptr; }
-    /// 0 for a page that is not configured.
-    float getMaxReadyPrice(const std::string& page) const { return _ads.maxReadyPrice(page); }
-    std::string getCurrentShowingPageName() const;
-    AdUtilsReader::Items getAllPoolMap() const { return _ads.poolItems; }
-    void preloadAllAdWithPageCheckFalse() const { _ads.preloadBelowLevel(); }
-    void reloadModel() const { _ads.reloadModel(); }
-    /// Nothing before the ad system has started.
-    void onPause() const { _ads.onPause(); }
-    void onResume() {}
-
     bool isShowing() const { return _showing; }
-    int getLowestPageLevel() const { return _ads.lowestPageLevel; }
-    AdPreloader* getPreloader() const { return _ads.preloader.get(); }
-    AdPage* getPage(const std::string& name) const { return _ads.page(name); }
 
 protected:
-    AdUtilsInterstitial() = default;
+    AdUtilsInterstitial() : AdPagedFrontEnd(INTERSTITIAL) {}
     bool _isAdPageDisabled(const std::string& page) const;
     void _showInterstitial(const AdBiddable& biddable, const ResultCallback& callback);
     /// Takes the pending callback out before calling it, so that a show started from inside it keeps its own.
@@ -90,8 +77,6 @@ private:
     void _clearShowing();
 
     bool _showing = false;
-    AdFrontEnd _ads{INTERSTITIAL};
-    engine::RefPtr<AdPage> _currentPage;
     ResultCallback _pending;
     std::map<std::string, bool> _disabledPages;
 };

@@ -38,10 +38,6 @@ AdUtilsVideo* AdUtilsVideo::create() {
     return made;
 }
 
-std::string AdUtilsVideo::getCurrentShowingPageName() const {
-    return _currentPage ? _currentPage->getName() : "Unknown";
-}
-
 bool AdUtilsVideo::hasVideo(std::string page) {
     if (!AdUtils::shared()->isInitialised()) return false;
     AdPage* found = _ads.page(page);

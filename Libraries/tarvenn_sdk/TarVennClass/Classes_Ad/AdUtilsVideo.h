@@ -13,7 +13,7 @@ namespace ad {
 /// The rewarded-video front end: whether a page has a video ready, and its show, which ends in two callbacks: the
 /// reward, at most once, and then the closed one, exactly once for every request that was taken (a request made while
 /// a video shows is ignored). The closed callback also answers a show that cannot happen. Main thread only.
-class AdUtilsVideo : public AdVideoShowListener, public engine::Ref {
+class AdUtilsVideo : public AdVideoShowListener, public engine::Ref, public AdPagedFrontEnd {
 public:
     using Callback = std::function<void()>;
 
@@ -34,22 +34,10 @@ public:
     virtual void showVideo(std::string page, const Callback& reward, const Callback& closed);
     virtual void cancelVideoCallback();
 
-    float getMaxReadyPrice(const std::string& page) const { return _ads.maxReadyPrice(page); }
-    std::string getCurrentShowingPageName() const;
-    AdUtilsReader::Items getAllPoolMap() const { return _ads.poolItems; }
-    void preloadAllAdWithPageCheckFalse() const { _ads.preloadBelowLevel(); }
-    void reloadModel() const { _ads.reloadModel(); }
-    /// Nothing before the ad system has started.
-    void onPause() const { _ads.onPause(); }
-    void onResume() {}
-
     bool isShowing() const { return _showing; }
-    int getLowestPageLevel() const { return _ads.lowestPageLevel; }
-    AdPreloader* getPreloader() const { return _ads.preloader.get(); }
-    AdPage* getPage(const std::string& name) const { return _ads.page(name); }
 
 protected:
-    AdUtilsVideo() = default;
+    AdUtilsVideo() : AdPagedFrontEnd(VIDEO) {}
     void _showVideo(const std::string& page);
 
 private:
@@ -59,8 +47,6 @@ private:
     void _countValidClick() const;
 
     bool _showing = false;
-    AdFrontEnd _ads{VIDEO};
-    engine::RefPtr<AdPage> _currentPage;
     Callback _reward;
     Callback _closed;
 };
