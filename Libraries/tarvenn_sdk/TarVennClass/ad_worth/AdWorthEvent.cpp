@@ -70,8 +70,9 @@ void AdWorthEvent::_applyChange(const Object& changed) {
     if (const auto conditions = changed.find("conditions"); conditions != changed.end()) {
         _conditions = AWECombinedCondition::create("and", _objectOf(conditions->second));
     }
-    if (changed.contains("sendPlatform")) {
-        // TODO(wire): the send platform := ad::event::AWESendPlatform::create(that object); the names stay
+    if (const auto platform = changed.find("sendPlatform"); platform != changed.end()) {
+        // The names stay those of the event's own platform.
+        _sendPlatform = AWESendPlatform::create(_objectOf(platform->second));
         _isPlatformFromChange = true;
     }
     _setSendingTime(changed);
@@ -89,7 +90,7 @@ void AdWorthEvent::_initSendPlatform(const Object& config) {
     _report(platform != config.end(), "【AWE】没有发送平台！");
     if (platform == config.end()) return;
     for (const auto& [name, settings] : _objectOf(platform->second)) _sendPlatformNames.insert(name);
-    // TODO(wire): the send platform := ad::event::AWESendPlatform::create(that object), retained
+    _sendPlatform = AWESendPlatform::create(_objectOf(platform->second));
 }
 
 void AdWorthEvent::_setSendingTime(const Object& config) {
@@ -117,8 +118,11 @@ bool AdWorthEvent::checkEventSend(bool ignoreInterval) const {
 }
 
 void AdWorthEvent::sendMsgToPlatform() {
-    // TODO(wire): without a send platform nothing happens and nothing is counted; with one, its sendMsgToPlatform()
-    // and then _updateEvent(), whatever the platform did.
+    if (!_sendPlatform) return;
+    // The platform may switch this event to its change, so it is held for the send.
+    const engine::RefPtr<AWESendPlatform> platform = _sendPlatform;
+    platform->sendMsgToPlatform();
+    _updateEvent();
 }
 
 void AdWorthEvent::_updateEventStatus() {

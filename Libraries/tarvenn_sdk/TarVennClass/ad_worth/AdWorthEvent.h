@@ -6,6 +6,7 @@
 #include "engine/core/Ref.h"
 #include "tarvenn_sdk/TarVennClass/ad_worth/AWECombinedCondition.h"
 #include "tarvenn_sdk/TarVennClass/ad_worth/AWEConfig.h"
+#include "tarvenn_sdk/TarVennClass/ad_worth/AWESendPlatform.h"
 #include "tarvenn_sdk/TarVennClass/ad_worth/AWETypes.h"
 
 namespace ad::event {
@@ -21,7 +22,8 @@ public:
     bool isSendAtThisTime(AWESendingTime time) const { return _sendingTimes.contains(time); }
     /// The conditions, and unless ignored the least interval since the last send.
     bool checkEventSend(bool ignoreInterval) const;
-    /// Sends through the platform and counts the send; without a platform nothing happens.
+    /// Sends through the platform and counts the send, whatever the services did; without a platform nothing
+    /// happens.
     void sendMsgToPlatform();
     bool isEventHasBeenSent() const { return !_name.empty() && _sentCount > 0; }
     /// The keys of the event's own "sendPlatform".
@@ -60,7 +62,7 @@ private:
     int _minSendingInterval = 0;
     engine::RefPtr<AWECombinedCondition> _conditions;
     std::set<std::string> _sendPlatformNames;
-    // TODO(wire): the send platform, a retained ad::event::AWESendPlatform built from the "sendPlatform" object
+    engine::RefPtr<AWESendPlatform> _sendPlatform;
     /// Whether an applied change brought its own platform, in place of the event's.
     bool _isPlatformFromChange = false;
     std::set<AWESendingTime> _sendingTimes;

@@ -154,7 +154,7 @@ void AdWorthEventDataUtils::clearAllKeysWhenRestart() {
     _unsentWorth.clear();
     _totalSentRanges.clear();
     worthLevels.clear();
-    // TODO(wire): also empty the weighting types of ad::event::AdWorthEventDataUtils::createWorthRightType
+    _weightTypes.clear();
 }
 
 std::string AdWorthEventDataUtils::_getRenameIntKey(const std::string& prefix, int key) {
@@ -474,12 +474,6 @@ void AdWorthEventDataUtils::_copyWorthKeyToNewKeyWorkOnlyOnce(int from, int to) 
     const float value = settings().getFloatForKey(_getRenameIntKey(kUnsentWorthPrefix, from), static_cast<float>(from));
     _setUnsentWorth(to, std::trunc(value));
     _setUserDefaultIntValue(marker, 1);
-}
-
-float AdWorthEventDataUtils::_weightTheWorth(int /*key*/, float value) const {
-    // TODO(wire): ad::event::AdWorthEventDataUtils::_getWeightCoefWithMode for each weighting type that names the
-    // key. Until the file's "weightWorth" is read no type names any key, and a key in no type keeps its value.
-    return value;
 }
 
 float AdWorthEventDataUtils::_rangeByTotalSentWorth(int key, float weighted, float totalBefore, float totalAfter) const {

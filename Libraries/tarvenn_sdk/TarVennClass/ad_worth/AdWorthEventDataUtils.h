@@ -3,15 +3,50 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "tarvenn_sdk/TarVennClass/ad_worth/AWEConfig.h"
 #include "tarvenn_sdk/TarVennClass/ad_worth/AWEDB_TodayLogin.h"
 #include "tarvenn_sdk/TarVennClass/ad_worth/AWETypes.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdCommon.h"
 
 namespace ad::event {
+
+/// How a weighting type turns the user's history into a coefficient for a worth key. 0 and values above 18 name no
+/// mode.
+enum WorthWeightMode : int {
+    loginDay = 1,
+    loginDayMax = 2,
+    dayTime = 3,
+    dayTimeExcDay0 = 4,
+    dayTimeRank8_14 = 5,
+    dayTimeRank1_60 = 6,
+    playTimeRatioOfDay1 = 7,
+    totalLoginDay = 8,
+    subChannelWeight = 9,
+    interShowRate = 10,
+    /// Counts the days above 60 minutes, not 50: configurations rely on it.
+    days50Min = 11,
+    interShowRateSquare = 12,
+    dayTimeRank8_30 = 13,
+    todayLoginCount = 14,
+    dayTimeMax = 15,
+    days50Min_right50 = 16,
+    days40Min = 17,
+    days30Min = 18,
+};
+
+/// The modes by their names in the value-event file, exactly.
+const std::unordered_map<std::string, WorthWeightMode>& worthWeightModeNames();
+/// The day basis of each weighted worth key, as its weight-worth condition gives it; a key not in it counts by UTC
+/// days (and is entered so). Emptied at every reload of the value-event file.
+extern std::map<int, TimeType> weightedWorthTimeType;
+/// A threshold table: each member whose key begins with a decimal number gives number -> value, in key text order
+/// (a later key of the same number wins). Other members are left out.
+std::map<int, float> _jsonObject2IntFloatMap(const Object& object);
 
 /// The day index of that basis; a value outside the three counts as UTC.
 int getUserDays(TimeType type);
@@ -41,6 +76,22 @@ public:
     void clearAllKeysWhenRestart();
     void clearTimeKey() { _timeStamps.clear(); }
     void clearWorthKey() { _unsentWorth.clear(); }
+
+    /// A weighting type of the file's "weightWorth": its threshold table (or patterns) and the keys it weighs.
+    struct worthWeightType {
+        Object config;
+        std::map<int, WorthWeightMode> keys;
+        /// A key entered twice takes the later mode, with a message.
+        void addKey(int key, WorthWeightMode mode);
+    };
+    /// A name already present keeps its first configuration.
+    void createWorthRightType(const std::string& name, const Object& config);
+    /// An unknown type is created empty and an unknown mode leaves the key out, each with a message.
+    void addWeightKey(int key, const std::string& typeName, const std::string& modeName);
+    const std::map<std::string, worthWeightType>& getWeightTypes() const { return _weightTypes; }
+    /// The value as the weighting of the file gives it; a key that no type holds keeps its value.
+    float _weightTheWorth(int key, float value) const;
+    float _getWeightCoefWithMode(int key, WorthWeightMode mode, const Object& config) const;
 
     // Play-time stamps and value counters by key. A key that was never loaded is loaded on first use.
     void initAllTimeKey(const std::set<int>& keys);
@@ -160,8 +211,21 @@ private:
     void _loadWorthKey(int key);
     void _loadTimeKey(int key);
     void _setUnsentWorth(int key, float units);
-    /// The weighting of the value-event file; a key that no weighting names keeps its value.
-    float _weightTheWorth(int key, float value) const;
+    // One coefficient per mode family, from the key's day basis and the type's threshold table.
+    float _getCoefLoginDay(int key, const std::map<int, float>& table) const;
+    float _getCoefLoginDayMax(int key, const std::map<int, float>& table) const;
+    float _getCoefDayTime(int key, const std::map<int, float>& table) const;
+    float _getCoefDayTimeExceptDay0(int key, const std::map<int, float>& table) const;
+    float _getCoefDayTimeRank8_n(int key, const std::map<int, float>& table, int lastDay) const;
+    float _getCoefDayTimeRank1_60(int key, const std::map<int, float>& table) const;
+    float _getCoefPlayTimeRatioOfDay1(int key, const std::map<int, float>& table) const;
+    float _getCoefTotalLoginDay(int key, const std::map<int, float>& table) const;
+    float _getCoefInterShowRate(int key, const std::map<int, float>& table) const;
+    float _getCoefDaysOverMin_n(int key, const std::map<int, float>& table, int minutes) const;
+    float _getCoefTodayLoginCount(int key, const std::map<int, float>& table) const;
+    float _getCoefDayTimeMax(int key, const std::map<int, float>& table) const;
+    float _getCoefSubChannelWeight(int key, const Object& config) const;
+    float _getCoefInterShowRateSquare(int key) const;
     /// The part of a weighted value that counts as unsent, by the key's range of its running total.
     float _rangeByTotalSentWorth(int key, float weighted, float totalBefore, float totalAfter) const;
 
@@ -179,6 +243,7 @@ private:
     std::map<int, float> _totalSentWorth;
     /// In US dollars.
     std::map<int, std::pair<float, float>> _totalSentRanges;
+    std::map<std::string, worthWeightType> _weightTypes;
     engine::RefPtr<AWEDB_TodayLogin> _todayLogin;
     /// Value units per UTC day index 0 to 7.
     std::vector<float> _dailyWorth;

@@ -125,8 +125,10 @@ void AdWorthEventUtils::_initConditionConfig(const Object& config) {
 }
 
 void AdWorthEventUtils::_initWeightWorth(const Object& config) {
-    for ([[maybe_unused]] const auto& [name, weighting] : config) {
-        // TODO(wire): ad::event::AdWorthEventDataUtils::createWorthRightType(name, its object)
+    auto* data = AdWorthEventDataUtils::getInstance();
+    for (const auto& [name, weighting] : config) {
+        _report(weighting.isObject(), "【AWE】weightWorth配置错误！");
+        if (weighting.isObject()) data->createWorthRightType(name, weighting.asObject());
     }
 }
 
@@ -380,7 +382,7 @@ void AdWorthEventUtils::_releaseAll() {
     _eventNames.clear();
     AdWorthEventDataUtils::getInstance()->clearAllKeysWhenRestart();
     _dropInitIndexSet();
-    // TODO(wire): also empty ad::event::weightedWorthTimeType
+    weightedWorthTimeType.clear();
 }
 
 }  // namespace ad::event
