@@ -1,6 +1,6 @@
 #include <thread>
 
-#include "AdWorthFixture.h"
+#include "ValueEventFixture.h"
 #include "support/LogCapture.h"
 #include "support/Time.h"
 #include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthEventDataUtils.h"
@@ -13,30 +13,9 @@ namespace {
 using namespace ad::event;
 using Entry = AdWorthEventUtils::QueueEntry;
 
-class ValueEvents : public AdWorthFixture {
+class ValueEvents : public ValueEventFixture {
 protected:
-    explicit ValueEvents(const std::string& extra = "") : AdWorthFixture(extra) {}
-
-    /// The manager over this file, built now.
-    AdWorthEventUtils& load(const std::string& file) {
-        support::writeAsset(AdWorthEventUtils::kConfigFile, file);
-        return *AdWorthEventUtils::getInstance();
-    }
-
-    /// The file replaced by a hot update, and the manager after it reloaded on the main thread.
-    void hotUpdate(const std::string& file, bool completed = true, const char* path = AdWorthEventUtils::kConfigFile) {
-        support::writeAsset(AdWorthEventUtils::kConfigFile, file);
-        auto& ends = TRHotUpdate::HotUpdateController::getInstance()->onHotUpdateEnd;
-        std::thread worker([&] { ends({.success = completed, .changedPaths = {"other.json", path}}); });
-        worker.join();
-        support::step();
-    }
-
-    /// An events object of one event with these members besides its conditions and platform.
-    static std::string oneEvent(const std::string& members, const std::string& conditions = "{}") {
-        return R"({"version": "9.2.2", "extras": {"condition_config": {}}, "events": {"7": {"conditions": )" +
-               conditions + R"(, "sendPlatform": {"facebook": {}})" + (members.empty() ? "" : ", " + members) + "}}}";
-    }
+    explicit ValueEvents(const std::string& extra = "") : ValueEventFixture(extra) {}
 };
 
 TEST_F(ValueEvents, ReadTheSampleFileInKeyOrder) {
