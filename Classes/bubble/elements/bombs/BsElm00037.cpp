@@ -16,6 +16,8 @@ void BsElm00037::goOff(BsEventType type, float time, const BsValue& data, BsEven
         answer.add(BSR_NewBubble_Data{bubbleId, {butterfly}});
         releases.emplace_back(bubbleId, time, BSE_Explode_Data{});
     }
-    explodeShot(type, time, data, releases);
+    // Its explosions all carry an empty map, that of the shot too.
+    if (type == BsEventType::Collision)
+        releases.emplace_back(data.as<BSE_Collision_Data>().bubbleId, time, BSE_Explode_Data{});
     answer.add(BSR_NewSkills_Data{board()->createInstanceId(), std::move(releases)});
 }

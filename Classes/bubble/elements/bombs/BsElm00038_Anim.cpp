@@ -1,5 +1,8 @@
 #include "bubble/elements/bombs/BsElm00038_Anim.h"
 
+#include <algorithm>
+#include <ranges>
+
 #include "bubble/elements/bombs/BsElmBomb.h"
 #include "bubble/elements/cannons/DirectionWord.h"
 #include "bubble_sdk/Utils/ui/QCoreLayer.h"
@@ -17,9 +20,12 @@ void BsElm00038_Anim::onEventResponsed(BsElementObj* element, BsEventType type, 
     playResultAnimation(answer);
     playFallSound(type);
     if (!BsElmBomb::setsOff(type)) return;
+    const auto chain = std::ranges::find(answer.results | std::views::reverse, BsResponseType::NewSkills,
+                                         &std::pair<BsResponseType, BsValue>::first);
+    if (chain == (answer.results | std::views::reverse).end()) return;
     playLocalEffect("ef_elm_38", "爆炸");
 
-    auto links = answer.results.back().second.as<BSR_NewSkills_Data>().events;
+    auto links = chain->second.as<BSR_NewSkills_Data>().events;
     if (type == BsEventType::Collision) {
         std::erase_if(links, [shot = data.as<BSE_Collision_Data>().bubbleId](const BsEvent& link) {
             return link.target == shot;

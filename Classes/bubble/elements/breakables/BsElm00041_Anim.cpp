@@ -1,9 +1,10 @@
 #include "bubble/elements/breakables/BsElm00041_Anim.h"
 
+#include <cstdlib>
+
 #include <fmt/format.h>
 #include "bubble_sdk/Utils/ui/QCoreLayer.h"
 #include "engine/actions/Actions.h"
-#include "engine/core/Random.h"
 
 using namespace engine;
 using enum BsEventType;
@@ -49,9 +50,12 @@ void BsElm00041_Anim::_flyOff() const {
     critter->playAnim("出现");
     playSound("Sound_Bubble_41_1");
 
-    const float hop = std::trunc(Random::real(-1, 1) * static_cast<float>(Random::range(100, 159)));
+    // Three draws of the C library's generator, in this order: the side, the width of the hop, the speed.
+    const int side = std::rand();
+    const int width = std::rand() % 60 + 100;
+    const float hop = std::trunc((2 * static_cast<float>(side) / 2147483648.0f - 1) * static_cast<float>(width));
     const Vec2 end(start.x + hop, kBelowScreen);
-    const auto speed = static_cast<float>(Random::range(400, 499));
+    const auto speed = static_cast<float>(std::rand() % 100 + 400);
     critter->runAction(Sequence::create(DelayTime::create(critter->getAnimTime("出现")),
                                         JumpBy::create(kHopTime, {hop, 0}, kHopHeight, 1),
                                         MoveTo::create(glm::distance(start, end) / speed, end), RemoveSelf::create()));

@@ -47,17 +47,17 @@ void BsElm00010_Anim::_fire() const {
     effect->setPosition(getPosition());
     boardLayer()->getBubbleForegroundLayer()->addChild(effect);
     // The angle is taken now: the view may be gone when the shot turns.
-    effect->registerOnNotify(
-        [effect = engine::WeakRef<BsTesmorLayer>(effect), angle = getAngle(direction())](const TesmorNotifyData& data) {
-            if (changeTexture(data)) return;
-            if (data.name == "设置旋转") {
-                if (data.node) data.node->setRotation(angle);
-            } else if (data.name == "删除节点") {
-                if (BsTesmorLayer* shot = effect.get()) {
-                    CoreFunc::delayNodeFunction([shot] { shot->removeFromParent(); }, shot, 0);
-                }
+    effect->registerOnNotify([effect = engine::WeakRef<BsTesmorLayer>(effect),
+                              angle = _getAngle(direction())](const TesmorNotifyData& data) {
+        if (changeTexture(data)) return;
+        if (data.name == "设置旋转") {
+            if (data.node) data.node->setRotation(angle);
+        } else if (data.name == "删除节点") {
+            if (BsTesmorLayer* shot = effect.get()) {
+                CoreFunc::delayNodeFunction([shot] { shot->removeFromParent(); }, shot, 0);
             }
-        });
+        }
+    });
     effect->setCoderDataVar("P-方向", BsUtils::directionToString(direction()));
     effect->setCoderDataVar("P-颜色", BsColorUtils::colorToString(_color));
     effect->runTesmorWhitFunName("初始化", {}, {});

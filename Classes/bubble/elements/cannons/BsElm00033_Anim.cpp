@@ -14,5 +14,5 @@ void BsElm00033_Anim::onEventResponsed(BsElementObj*, BsEventType type, float, c
     playFallSound(type);
     if (!BsElmBomb::setsOff(type)) return;
     aimAlongShot(type, answer);
-    if (auto* firing = playLocalEffect("elm_33", "发射")) firing->setRotation(getAngle(direction()));
+    if (auto* firing = playLocalEffect("elm_33", "发射")) firing->setRotation(_getAngle(direction()));
 }

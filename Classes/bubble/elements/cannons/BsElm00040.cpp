@@ -14,13 +14,13 @@ constexpr std::array kDelays = {0.266667f, 0.273333f, 0.28f, 0.286667f, 0.293333
 
 }  // namespace
 
-engine::Vec2 BsElm00040::getDirection(const std::string& name) {
+engine::Vec2 BsElm00040::_getDirection(const std::string& name) {
     return std::ranges::count(kTurnCycle, name) > 0 ? BsUtils::stringToDirection(name) : Grid_Left;
 }
 
 void BsElm00040::onInit(BsElementObj* element, const BsValueMap& params, BsPropertyOverride& overrides) {
     BsElmBase::onInit(element, params, overrides);
-    _direction = getDirection(element->getAttribute(BsAttr::kDirection).asString());
+    _direction = _getDirection(element->getAttribute(BsAttr::kDirection).asString());
 }
 
 BsEventReturn BsElm00040::processEvent(BsEventType type, float time, const BsValue& data) {
@@ -49,7 +49,7 @@ BsEventReturn BsElm00040::_turn(int sense) {
     const size_t current =
         std::ranges::find(kTurnCycle, element()->getAttribute(BsAttr::kDirection).asString()) - kTurnCycle.begin();
     const std::string next(kTurnCycle[(current + (sense >= 1 ? 1 : kTurnCycle.size() - 1)) % kTurnCycle.size()]);
-    _direction = getDirection(next);
+    _direction = _getDirection(next);
     BsEventReturn answer;
     answer.add(BSR_UpdateAttribs_Data{{{BsAttr::kDirection, next}}});
     return answer;

@@ -6,7 +6,7 @@
 class BsElm00040 : public BsElmBomb {
 public:
     /// "l", "lt", "rt" or "r" as a step; any other text points left.
-    static engine::Vec2 getDirection(const std::string& name);
+    static engine::Vec2 _getDirection(const std::string& name);
 
     void onInit(BsElementObj* element, const BsValueMap& params, BsPropertyOverride& overrides) override;
     BsEventReturn processEvent(BsEventType type, float time, const BsValue& data) override;

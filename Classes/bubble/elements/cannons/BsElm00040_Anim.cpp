@@ -1,32 +1,52 @@
 #include "bubble/elements/cannons/BsElm00040_Anim.h"
 
-#include <utility>
+#include <fmt/format.h>
 
-#include "bubble/elements/cannons/BsElm00040.h"
-#include "bubble/elements/cannons/DirectionWord.h"
+#include "bubble/elements/bombs/BsElmBomb.h"
 
 namespace {
 
-std::string wordOf(const BsElementObj& blaster) {
-    return directionWord(BsElm00040::getDirection(blaster.getAttribute(BsAttr::kDirection).asString()));
-}
+constexpr const char* kWords[] = {"左", "左上", "右上", "右"};
 
 }  // namespace
 
-void BsElm00040_Anim::onElementBinded(BsElementObj* element) {
-    BsElmAnimNode::onElementBinded(element);
-    _shownWord = wordOf(*element);
-    loadScene("elm_40", _shownWord + "_常态_循环");
+BsElm00040_Anim::Direction BsElm00040_Anim::_getDirection(const std::string& name) {
+    if (name == "r") return Right;
+    if (name == "rt") return RightTop;
+    return name == "lt" ? LeftTop : Left;
 }
 
-void BsElm00040_Anim::onEventResponsed(BsElementObj* element, BsEventType type, float, const BsValue&,
+const char* BsElm00040_Anim::_getDirectionAnimName(Direction direction) {
+    return direction >= Left && direction <= Right ? kWords[direction] : kWords[Left];
+}
+
+void BsElm00040_Anim::onElementBinded(BsElementObj* element) {
+    BsElmAnimNode::onElementBinded(element);
+    loadScene("elm_40", fmt::format("{}_常态_循环", _getDirectionAnimName(Left)));
+    _shown = _getDirection(element->getAttribute(BsAttr::kDirection).asString());
+    playTimeline(fmt::format("{}_常态_循环", _getDirectionAnimName(_shown)));
+}
+
+void BsElm00040_Anim::onEventResponsed(BsElementObj*, BsEventType type, float, const BsValue&,
                                        const BsEventReturn& answer) {
     playResultAnimation(answer);
-    playFallSound(type);
-    if (const std::string word = wordOf(*element); word != _shownWord) {
-        playTimeline(std::exchange(_shownWord, word) + "_旋转_" + word);
+    // The last attribute update of the answer tells where it points now.
+    for (auto result = answer.results.rbegin(); result != answer.results.rend(); ++result) {
+        if (result->first != BsResponseType::UpdateAttribs) continue;
+        const auto update = result->second.as<BSR_UpdateAttribs_Data>();
+        if (const auto turned = update.values.find(BsAttr::kDirection); turned != update.values.end()) {
+            const Direction direction = _getDirection(turned->second.asString());
+            if (direction != _shown) {
+                playTimeline(
+                    fmt::format("{}_旋转_{}", _getDirectionAnimName(_shown), _getDirectionAnimName(direction)));
+                _shown = direction;
+            }
+        }
+        break;
     }
-    if (!BsElmBomb::setsOff(type)) return;
-    playLocalEffect("ef_elm_40", _shownWord);
-    playSound("Sound_Bubble_40");
+    if (BsElmBomb::setsOff(type)) {
+        playLocalEffect("ef_elm_40", _getDirectionAnimName(_shown));
+        playSound("Sound_Bubble_40");
+    }
+    playFallSound(type);
 }

@@ -29,7 +29,7 @@ void BsElmAimed_Anim::resetDirection() {
     showResting();
 }
 
-float BsElmAimed_Anim::getAngle(const Vec2& direction) {
+float BsElmAimed_Anim::_getAngle(const Vec2& direction) {
     const auto* entry = std::ranges::find(kAngles, direction, &std::pair<Vec2, float>::first);
     return entry == std::end(kAngles) ? 0 : entry->second;
 }
@@ -53,7 +53,7 @@ bool BsElmAimed_Anim::_turnTo(const Vec2& direction) {
 
 void BsElmAimed_Anim::_refreshUI() const {
     if (!_pointer) return;
-    const auto swing = [angle = getAngle(_direction)](double part) {
+    const auto swing = [angle = _getAngle(_direction)](double part) {
         return RotateTo::create(kSwingSeconds, static_cast<float>(angle * part));
     };
     _pointer->stopAllActions();

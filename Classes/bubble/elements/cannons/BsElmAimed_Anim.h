@@ -12,7 +12,7 @@ public:
 
 protected:
     /// Degrees clockwise from straight up; 0 for anything but the six steps.
-    static float getAngle(const engine::Vec2& direction);
+    static float _getAngle(const engine::Vec2& direction);
 
     /// Makes `pointer`, which may be null, the node that turns, and turns it to the element's own direction.
     void bindPointer(Node* pointer);

@@ -23,16 +23,16 @@ void BsElm00053::_repaint(float time, BsEventReturn& answer) const {
                          BSE_ModifyAttribs_Data{{BsActionId::kPop, kPopSeconds}, {{BsAttr::kColor, color}}}}));
 }
 
-int BsElm00053::_randomColor(int current) const {
+int BsElm00053::_randomColor(int currentBits) const {
     const int lowestRow = -board()->getRowCount();
     int inView = 0;
     for (const BsBubbleObj* other : board()->getAttachedBubbles()) {
         if (board()->isWithinMaxVisibleRow(other->getGrid(), lowestRow)) inView |= other->getColor();
     }
     auto choices = BsColorUtils::getColors(inView);
-    const int count = BsColorUtils::getColorCount(current);
+    const int count = BsColorUtils::getColorCount(currentBits);
     if (choices.empty()) return 0;
-    if (std::ssize(choices) == count) return current;
+    if (std::ssize(choices) == count) return currentBits;
     if (count > kMostColors) return 0;
 
     int color = 0;

@@ -9,6 +9,6 @@ public:
 
 private:
     void _repaint(float time, BsEventReturn& answer) const;
-    /// As many colours as `current` has; 0 when there is nothing to change to.
-    int _randomColor(int current) const;
+    /// As many colours as `currentBits` has; 0 when there is nothing to change to.
+    int _randomColor(int currentBits) const;
 };

@@ -45,7 +45,8 @@ void BsElm00001::_land(float time, BsEventReturn& answer) const {
 bool BsElm00001::_hasMatchingNeighbor() const {
     return std::ranges::any_of(BsGrid::getAroundBubblesSpecific(board(), bubble()->getGrid(), 1), [this](int id) {
         const BsBubbleObj* neighbor = board()->getBubble(id);
-        return (neighbor->getColor() & bubble()->getColor()) != 0 && !neighbor->isExistsElementByTid(BsKind::kBlocker);
+        return neighbor && (neighbor->getColor() & bubble()->getColor()) != 0 &&
+               !neighbor->isExistsElementByTid(BsKind::kBlocker);
     });
 }
 

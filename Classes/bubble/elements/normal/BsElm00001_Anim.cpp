@@ -45,10 +45,10 @@ void BsElm00001_Anim::_playBurst(int color) const {
                          BsValueMap{{"cidx", index}, {"px", getPositionX()}, {"py", getPositionY()}});
 }
 
-void BsElm00001_Anim::_refreshUI(int fromColor, int toColor, bool idle) {
+void BsElm00001_Anim::_refreshUI(int fromColour, int toColour, bool idle) {
     if (!scene()) return;
-    _setColor("from_sp_left", "from_sp_right", fromColor);
-    _setColor("to_sp_left", "to_sp_right", toColor);
+    _setColor("from_sp_left", "from_sp_right", fromColour);
+    _setColor("to_sp_left", "to_sp_right", toColour);
     playTimeline(idle ? "常态" : "变色");
 }
 

@@ -13,7 +13,7 @@ public:
                           const BsEventReturn& answer) override;
 
 private:
-    void _refreshUI(int fromColor, int toColor, bool idle);
+    void _refreshUI(int fromColour, int toColour, bool idle);
     void _setColor(const char* leftOutlet, const char* rightOutlet, int color);
     /// The frames of the left and the right half; none for fewer than two colours.
     std::vector<std::string> _getSpriteName(int color, bool negative) const;

@@ -30,14 +30,18 @@ void BsElm00035_Anim::onElementBinded(BsElementObj* element) {
 void BsElm00035_Anim::onEventResponsed(BsElementObj*, BsEventType type, float, const BsValue&,
                                        const BsEventReturn& answer) {
     playResultAnimation(answer);
+    // A puff for each bubble that a launch names, a second before its cloud comes.
+    for (const auto& [response, value] : answer.results) {
+        if (response != BsResponseType::Timer) continue;
+        const auto launch = value.as<BSR_Timer_Data>();
+        for (int id : BsElm00035::targetsOf(launch.name, launch.params)) {
+            if (const BsBubbleObj* target = board()->getBubble(id))
+                _applyAnim(BsUtils::getWorldPosition(this), boardLayer()->gridToWorld(target->getGrid()));
+        }
+    }
     playFallSound(type);
     if (type == Explode || type == Collision) playLocalEffect("ef_elm_35", "爆炸");
     if (type != Round || answer.results.empty()) return;
-
-    const auto launch = answer.results.front().second.as<BSR_Timer_Data>();
-    for (int id : BsElm00035::targetsOf(launch.name, launch.params)) {
-        _applyAnim(BsUtils::getWorldPosition(this), boardLayer()->gridToWorld(board()->getBubble(id)->getGrid()));
-    }
     playTimeline("发射_云球", [this] { playRandomIdle(kIdle); });
     playSound("Sound_Bubble_35");
 }

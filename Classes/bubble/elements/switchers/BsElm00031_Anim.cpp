@@ -30,9 +30,9 @@ void BsElm00031_Anim::onEventResponsed(BsElementObj*, BsEventType type, float, c
     }
 }
 
-void BsElm00031_Anim::changeFrame(int newColor, int oldColor) const {
+void BsElm00031_Anim::changeFrame(int newColour, int oldColour) const {
     if (!scene()) return;
-    for (const auto& [outlet, color] : {std::pair("ball0", oldColor), {"ball1", newColor}, {"ball2", newColor}}) {
+    for (const auto& [outlet, color] : {std::pair("ball0", oldColour), {"ball1", newColour}, {"ball2", newColour}}) {
         if (auto* ball = scene()->getOutletByName<Sprite>(outlet))
             ball->setSpriteFrame(color < 1 ? "元素_序号31.png" : game()->getNormalBubSpriteName(color));
     }

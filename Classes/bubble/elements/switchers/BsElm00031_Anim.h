@@ -10,7 +10,7 @@ public:
                           const BsEventReturn& answer) override;
 
 private:
-    void changeFrame(int newColor, int oldColor) const;
+    void changeFrame(int newColour, int oldColour) const;
 
     int _shownColor = 0;
 };

@@ -1,8 +1,9 @@
 #include "bubble/elements/switchers/BsElm00055_Anim.h"
 
+#include <cstdlib>
+
 #include <fmt/format.h>
 #include "bubble/elements/switchers/BsElm00055.h"
-#include "engine/core/Random.h"
 
 using namespace engine;
 using enum BsEventType;
@@ -18,7 +19,7 @@ void BsElm00055_Anim::onEventResponsed(BsElementObj* element, BsEventType type, 
     playResultAnimation(answer);
     constexpr int kEscapeRoutes = 5;
     if (answer.destroy) {
-        playLocalEffect("ef_elm_55", fmt::format("飞_随机{}", Random::range(1, kEscapeRoutes)));
+        playLocalEffect("ef_elm_55", fmt::format("飞_随机{}", std::rand() % kEscapeRoutes + 1));
         playSound("Sound_Bubble_55");
     } else if (type == AttribsChanged) {
         _refreshUi(BsElm00055::isGhost(*element));

@@ -1,9 +1,11 @@
 #include "bubble/elements/winged/BsElm00048_Anim.h"
 
+#include <cstdlib>
+
+#include "bubble_sdk/Utils/CoreFunc_Curves.h"
 #include "bubble_sdk/Utils/CoreFunc_Random.h"
 #include "bubble_sdk/Utils/ui/QCoreLayer.h"
 #include "engine/actions/Actions.h"
-#include "engine/core/Random.h"
 #include "engine/scene/Director.h"
 
 using namespace engine;
@@ -14,22 +16,30 @@ constexpr char kCarry[] = "带球_开始飞行";
 constexpr char kSqueak[] = "Sound_Bubble_48";
 constexpr char kStartle[] = "准备飞";
 constexpr float kEscapeScales[] = {1, 1.5f, 1.8f};
+constexpr int kEscapeWeights[] = {30, 30, 30};
 constexpr float kGrowSeconds = 0.3f;
-constexpr float kEscapeSpeed = 500;
+/// Seconds for 60 units of the path.
+constexpr float kSecondsPer60 = 0.12f;
 constexpr float kEscapeBeyondEdge = 200;
 constexpr float kDeepestDive = 300;
 
+/// From 0 up to, but short of, 1, from the C library's generator.
+float unitDraw() {
+    return static_cast<float>(std::rand()) / 2147483648.0f;
+}
+
 FiniteTimeAction* escapeFrom(const Vec2& start) {
-    const float scale = kEscapeScales[CoreFunc::randomInt(0, std::size(kEscapeScales) - 1)];
+    const int look = BsUtils::getRandomIndexForRatioArray(kEscapeWeights, static_cast<int>(std::size(kEscapeWeights)));
+    const float scale = kEscapeScales[look];
     const float width = Director::getInstance()->getWinSize().width;
-    const Vec2 end(CoreFunc::randomInt(0, 1) == 0 ? -kEscapeBeyondEdge : width + kEscapeBeyondEdge,
-                   start.y - Random::real(0, kDeepestDive));
+    const float x = unitDraw() * 2 - 1 < 0 ? -kEscapeBeyondEdge : width + kEscapeBeyondEdge;
+    const Vec2 end(x, start.y - kDeepestDive * unitDraw());
     BezierConfig path;
     path.controlPoint1 = glm::mix(start, end, 0.4f);
     path.controlPoint2 = glm::mix(start, end, 0.6f);
     path.endPosition = end;
-    return Spawn::create(BezierTo::create(glm::distance(start, end) / kEscapeSpeed, path),
-                         ScaleTo::create(kGrowSeconds, scale));
+    const float seconds = CoreFunc::estimateBezierLength(start, path) / 60 * kSecondsPer60;
+    return Spawn::create(BezierTo::create(seconds, path), ScaleTo::create(kGrowSeconds, scale));
 }
 
 }  // namespace

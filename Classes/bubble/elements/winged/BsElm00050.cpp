@@ -39,17 +39,17 @@ void BsElm00050::_invoke(BsEventReturn& answer) {
 
 void BsElm00050::_onCustom(const BSE_Custom_Data& call, float time, BsEventReturn& answer) {
     if (call.name == "suspend_end" && _released) {
-        _flyAnim(answer, optionalValue(call.params, "scr_move_duration").asFloat(), time);
+        _flyAnim(answer, optionalValue(call.params, "scr_move_duration").asFloat(), time,
+                 std::exchange(_presetGrid, kNoPreset));
         answer.add(BSR_UpdateAttribs_Data{{{BsAttr::kSuspended, 0}}});
     } else if (call.name == kArrival) {
         const BsBubbleObj* target = board()->getBubble(optionalValue(call.params, "target").asInt());
-        target ? _arrive(*target, time, answer) : _flyAnim(answer, 0, time);
+        target ? _arrive(*target, time, answer) : _flyAnim(answer, 0, time, std::exchange(_presetGrid, kNoPreset));
     }
 }
 
-void BsElm00050::_flyAnim(BsEventReturn& answer, float screenMoveTime, float time) {
-    const int preset = std::exchange(_presetGrid, kNoPreset);
-    const BsBubbleObj* target = preset >= 0 ? board()->findBubble(preset) : nullptr;
+void BsElm00050::_flyAnim(BsEventReturn& answer, float screenMoveTime, float time, int presetGrid) {
+    const BsBubbleObj* target = presetGrid >= 0 ? board()->findBubble(presetGrid) : nullptr;
     if (!target) target = pickTarget(true);
     answer.actionAnimation = planFlight(target);
     answer.actionAnimation.params["scr_move_time"] = screenMoveTime;

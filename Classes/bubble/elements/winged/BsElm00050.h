@@ -16,7 +16,7 @@ private:
 
     void _invoke(BsEventReturn& answer);
     void _onCustom(const BSE_Custom_Data& call, float time, BsEventReturn& answer);
-    void _flyAnim(BsEventReturn& answer, float screenMoveTime, float time);
+    void _flyAnim(BsEventReturn& answer, float screenMoveTime, float time, int presetGrid);
     void _arrive(const BsBubbleObj& target, float time, BsEventReturn& answer) const;
 
     bool _released = false;

@@ -1,8 +1,9 @@
 #include "bubble/elements/winged/BsElm00050_Anim.h"
 
+#include <cstdlib>
+
 #include "bubble/elements/Trail_Anim.h"
 #include "bubble/elements/winged/BsElm00050.h"
-#include "bubble_sdk/Utils/CoreFunc_Random.h"
 #include "bubble_sdk/Utils/ui/CoreFunc_Nodes.h"
 #include "bubble_sdk/Utils/ui/QCoreLayer.h"
 
@@ -16,19 +17,20 @@ constexpr float kTrailSeconds = 0.3f;
 
 void BsElm00050_Anim::onElementBinded(BsElementObj* element) {
     BsElmAnimNode::onElementBinded(element);
-    loadScene("elm_50", CoreFunc::randomString("常态_随机", 1, 2));
+    loadScene("elm_50", std::rand() % 2 == 1 ? "常态_随机1" : "常态_随机2");
 }
 
 void BsElm00050_Anim::onEventResponsed(BsElementObj*, BsEventType type, float, const BsValue&,
                                        const BsEventReturn& answer) {
     const BsActionAnimation& animation = answer.actionAnimation;
     if (animation.id == BsElm00050::kFlightAction) {
+        const float screenMoveTime = requiredValue(animation.params, "scr_move_time").asFloat();
         if (!_flyer) return;
         CoreFunc::delayNodeFunction(
             [view = WeakRef(this), animation] {
                 if (view) view->_takeOff(animation);
             },
-            _flyer.get(), requiredValue(animation.params, "scr_move_time").asFloat());
+            _flyer.get(), screenMoveTime);
         return;
     }
     playResultAnimation(answer);

@@ -40,6 +40,21 @@ TEST(CannonView, FollowsTheAimAndFiresAlongTheShot) {
     EXPECT_EQ(scenesOn(board.layer()->getBubbleForegroundLayer(), "elm_33").at(0)->getRotation(), 30);
 }
 
+TEST(LineBlasterView, SwingsFromTheWayItPointedToTheWayItWasTurned) {
+    StagedBoard board("bBg", {{'B', {"blaster_r"}}});
+    const QCoreLayer* blaster = scenesOn(board.viewAt({1, 0}), "elm_40").at(0);
+    EXPECT_EQ(blaster->getRunningSequenceName(), "右_常态_循环");
+    for (const auto& [sense, swing] : {std::pair{1, "右_旋转_右上"}, {0, "右上_旋转_右"}, {0, "右_旋转_左"}}) {
+        board.send({1, 0}, BsEventType::Turn, sense);
+        board.stage.step(2);
+        EXPECT_EQ(blaster->getRunningSequenceName(), swing);
+    }
+    // An update that does not say where it points leaves it as it is.
+    board.send({1, 0}, BSE_ModifyAttribs_Data{{}, {{BsAttr::kColor, 2}}});
+    board.stage.step(2);
+    EXPECT_EQ(blaster->getRunningSequenceName(), "右_旋转_左");
+}
+
 TEST(ChainLightningView, DrawsItsArcsInChainOrderAndRemovesThem) {
     StagedBoard board("gbr/..L", {{'L', {"chain_lightning"}}});
     const Node* effects = board.layer()->getBubbleForegroundLayer();
