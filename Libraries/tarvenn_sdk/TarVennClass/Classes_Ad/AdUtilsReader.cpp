@@ -12,11 +12,12 @@
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdPoolPreloader.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtils.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtilsBanner.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AppLovinPoolConfig.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/PreloadStrategyBinary.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/PreloadStrategyCombination.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/PreloadStrategyDynamic.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/PreloadStrategyGroupping.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/PreloadStrategyStatic.h"
-#include "tarvenn_sdk/TarVennClass/Classes_Ad/AppLovinPoolConfig.h"
 #include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthStatistic.h"
 #include "tarvenn_sdk/TarVennClass/core/TRAssert.h"
 #include "tarvenn_sdk/TarVennClass/platform/TarvennPlatform.h"
@@ -100,6 +101,8 @@ void AdUtilsReader::_setPoolLoadStrategy(AdPool* pool, const std::string& strate
     PreloadStrategy* made = nullptr;
     if (strategy == "Static") {
         made = PreloadStrategyStatic::create(_showType, pool->name, pool->adKeys);
+    } else if (strategy == "Dynamic") {
+        made = PreloadStrategyDynamic::create(_showType, pool->name, pool->adKeys);
     } else if (strategy == "Binary") {
         made = PreloadStrategyBinary::create(_showType, pool->name, pool->adKeys, 0, -1);
     } else if (strategy == "Grouping") {
@@ -107,8 +110,6 @@ void AdUtilsReader::_setPoolLoadStrategy(AdPool* pool, const std::string& strate
     } else if (strategy == "Combination") {
         made = PreloadStrategyCombination::create(_showType, pool->name, pool->adKeys);
     }
-    // TODO(wire): ad::PreloadStrategyDynamic::create(showType, pool->name, pool->adKeys) for "Dynamic". Until then
-    // such a pool has no pool preloader: it preloads nothing and counts as finished.
     if (!made) return;
     AdPoolPreloader* preloader = AdPoolPreloader::create(_showType, pool->name, made, timing);
     if (!preloader) return;

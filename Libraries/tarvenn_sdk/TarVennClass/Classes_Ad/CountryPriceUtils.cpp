@@ -42,9 +42,9 @@ void CountryPriceUtils::_loadConfigForAdShowType(ad::AdShowType showType) {
         const auto number = [&entry](const char* key) {
             return entry.has(key) && entry[key].isNumber() ? entry[key].asFloat() : 0.0f;
         };
-        const std::string country =
-            entry.has("system_country") && entry["system_country"].isString() ? entry["system_country"].asString()
-                                                                                 : std::string();
+        const std::string country = entry.has("system_country") && entry["system_country"].isString()
+                                        ? entry["system_country"].asString()
+                                        : std::string();
         if (country.empty()) continue;
         // A country listed twice keeps its later values.
         prices[country] = number("v1");

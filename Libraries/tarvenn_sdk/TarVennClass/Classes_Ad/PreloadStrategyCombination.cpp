@@ -222,8 +222,7 @@ int PreloadStrategyCombination::_applyLayerAdjustment(int layer, const LayerAdju
     return std::max(result, 0);
 }
 
-int PreloadStrategyCombination::_calculateStartLayer(const std::string& name,
-                                                     const LayerAdjustment& adjustment) const {
+int PreloadStrategyCombination::_calculateStartLayer(const std::string& name, const LayerAdjustment& adjustment) const {
     auto* statistics = TarvennAdStatistics::getInstance();
     int raw = kDefaultStartLayer;
     if (name == "history_first_three_max_ecpm") {
@@ -279,7 +278,7 @@ void PreloadStrategyCombination::_sendAdRequestAnalyticsEvent(bool success) {
         {"strategy_duration_ms", std::to_string(_endTime - _startTime)},
     };
     vuzAnalytics::VuzGoogleAnalytics::getInstance()->onVuzANACustomEvent("Ad_Request_Analytics_Combination",
-                                                                          properties);
+                                                                         properties);
 }
 
 }  // namespace ad

@@ -126,8 +126,7 @@ void PreloadStrategyGroupping::_sendAdRequestAnalyticsEvent(bool success) {
         {"strategy_end_time", std::to_string(_endTime)},
         {"strategy_duration_ms", std::to_string(_endTime - _startTime)},
         {"active_day", std::to_string(statistics->queryAdShowDays())},
-        {"last_request_real_ecpm",
-         std::to_string(_adKeys.empty() ? 0.0f : worth->getRealEcpmForAdKey(_adKeys[last]))},
+        {"last_request_real_ecpm", std::to_string(_adKeys.empty() ? 0.0f : worth->getRealEcpmForAdKey(_adKeys[last]))},
     };
     vuzAnalytics::VuzGoogleAnalytics::getInstance()->onVuzANACustomEvent("Ad_Request_Analytics_Grouping", properties);
 }

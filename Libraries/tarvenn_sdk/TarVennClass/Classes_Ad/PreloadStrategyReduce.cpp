@@ -9,8 +9,7 @@
 namespace ad {
 
 PreloadStrategyReduce* PreloadStrategyReduce::create(AdShowType showType, const std::string& poolName,
-                                                     const std::vector<std::string>& adKeys, int step,
-                                                     int startIndex) {
+                                                     const std::vector<std::string>& adKeys, int step, int startIndex) {
     auto* strategy = new (std::nothrow) PreloadStrategyReduce();
     if (!strategy) return nullptr;
     strategy->_init(showType, poolName, adKeys, step, startIndex);

@@ -34,7 +34,8 @@ TEST(ThreadPool, RunsTheGreatestPriorityFirstAndEverythingQueuedBeforeItEnds) {
                 ran.push_back(priority);
             });
         }
-        answer = pool.submit(2, [](int a, int b) { return a * b; }, 6, 7);
+        answer = pool.submit(
+            2, [](int a, int b) { return a * b; }, 6, 7);
         std::future<void> failing = pool.submit(4, [] { throw std::runtime_error("broken"); });
         release.set_value();
         EXPECT_THROW(failing.get(), std::runtime_error) << "the task's exception reaches its future";

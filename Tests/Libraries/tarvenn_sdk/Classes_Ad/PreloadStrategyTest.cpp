@@ -73,7 +73,7 @@ TEST(PreloadStrategyBinary, HalvesTheIntervalTowardsWhatLoads) {
     } cases[] = {
         {8, 0, 7, {3, 5, 6}, {3, 5, 6}, {4, 6, 7}, {1, 1, 1}},
         {8, 0, -1, {3, 5, 6}, {3, 5, 6}, {4, 6, 7}, {1, 1, 1}},  // -1: the whole list
-        {8, 0, 7, {}, {3, 1}, {4, 2}, {0, 0}},                    // the ends are never asked
+        {8, 0, 7, {}, {3, 1}, {4, 2}, {0, 0}},                   // the ends are never asked
         {8, 0, 7, {3}, {3, 5, 4}, {4, 6, 5}, {1, 0, 0}},
         {2, 0, -1, {0}, {0}, {1}, {1}},
         {2, 0, -1, {}, {0}, {1}, {0}},
@@ -154,7 +154,8 @@ class RuledStrategies : public SdkFixture {
 protected:
     static void rules(const std::string& ruleSets) {
         support::writeAsset("ad_rule.json", R"({"version": "1", "global_config": {}, "groups": [{"name": "g",
-            "ruleSets": ["r"]}], "ruleSet": {"r": )" + ruleSets + "}}");
+            "ruleSets": ["r"]}], "ruleSet": {"r": )" +
+                                                ruleSets + "}}");
         AdRule::getInstance()->init();
     }
 
@@ -247,25 +248,45 @@ TEST_F(CombinationTest, ChainsItsLinksOnTheEarlierResults) {
         // Down to the bottom without a load: the binary never runs.
         {"reduce fails through", reduceThenBinary, {}, {6, 4, 2, 0}, "7,5,3,1", "0,0,0,0", "failed"},
         // A first binary link searches one position beyond its bounds: 1 to 6.
-        {"first binary", R"([{"subStrategy": "binary", "bottom": "2", "top": "5"}])", {3}, {3, 4}, "4,5", "1,0",
+        {"first binary",
+         R"([{"subStrategy": "binary", "bottom": "2", "top": "5"}])",
+         {3},
+         {3, 4},
+         "4,5",
+         "1,0",
          "failed"},
         // Bounds out of order pass the link over; the pass loaded nothing, so it did not succeed.
         {"binary passed over", R"([{"subStrategy": "binary", "bottom": "5", "top": "5"}])", {}, {}, "", "", "failed"},
-        {"binary passed over, then reduce", R"([{"subStrategy": "binary", "bottom": "x", "top": ""},
-            {"subStrategy": "reduce", "start_layer": "?", "step_reduce": 4}])", {}, {9, 5, 1, 0}, "10,6,2,1",
-         "0,0,0,0", "failed"},
+        {"binary passed over, then reduce",
+         R"([{"subStrategy": "binary", "bottom": "x", "top": ""},
+            {"subStrategy": "reduce", "start_layer": "?", "step_reduce": 4}])",
+         {},
+         {9, 5, 1, 0},
+         "10,6,2,1",
+         "0,0,0,0",
+         "failed"},
         // A later link with nothing to ask is passed over too: here a binary beyond the list.
-        {"empty later link", R"([{"subStrategy": "reduce", "start_layer": "fixed", "step_reduce": 1,
+        {"empty later link",
+         R"([{"subStrategy": "reduce", "start_layer": "fixed", "step_reduce": 1,
             "layer_adjustment": {"operation": "fixed", "value": 5}},
             {"subStrategy": "binary", "bottom": "12", "top": "15"},
             {"subStrategy": "reduce", "start_layer": "fixed", "step_reduce": 1,
-             "layer_adjustment": {"operation": "fixed", "value": 2}}])", {4, 2}, {5, 4, 2}, "6,5,3", "0,1,1",
+             "layer_adjustment": {"operation": "fixed", "value": 2}}])",
+         {4, 2},
+         {5, 4, 2},
+         "6,5,3",
+         "0,1,1",
          "success"},
         // "final_request_result" is the last request's result, even after an earlier load.
-        {"last result counts", R"([{"subStrategy": "reduce", "start_layer": "fixed", "step_reduce": 1,
+        {"last result counts",
+         R"([{"subStrategy": "reduce", "start_layer": "fixed", "step_reduce": 1,
             "layer_adjustment": {"operation": "fixed", "value": 3}},
-            {"subStrategy": "binary", "bottom": "reduce_success_layer", "top": "9"}])", {3}, {3, 6, 4}, "4,7,5",
-         "1,0,0", "failed"},
+            {"subStrategy": "binary", "bottom": "reduce_success_layer", "top": "9"}])",
+         {3},
+         {3, 6, 4},
+         "4,7,5",
+         "1,0,0",
+         "failed"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -299,8 +320,8 @@ TEST_F(CombinationTest, LayersComeFromPricesAdjustmentsAndBounds) {
         float value;
         int adjusted;
     } adjustments[] = {
-        {3, "multiply", 1.5f, 5}, {3, "add", -4, 0}, {3, "add", 2.7f, 5}, {3, "fixed", 8.9f, 8},
-        {3, "divide", 2, 3},      {0, "multiply", 3, 0},
+        {3, "multiply", 1.5f, 5}, {3, "add", -4, 0},   {3, "add", 2.7f, 5},
+        {3, "fixed", 8.9f, 8},    {3, "divide", 2, 3}, {0, "multiply", 3, 0},
     };
     for (const auto& a : adjustments) {
         EXPECT_EQ(PreloadStrategyCombination::_applyLayerAdjustment(a.layer, {a.operation, a.value}), a.adjusted)
@@ -310,8 +331,15 @@ TEST_F(CombinationTest, LayersComeFromPricesAdjustmentsAndBounds) {
         const char* name;
         int value;
     } bounds[] = {
-        {"7", 7},       {"007", 7},  {"a", 50}, {"", 50}, {"99999999999", 50}, {"-3", 50}, {"4 ", 50},
-        {"last_fail_reduce_layer", 9}, {"reduce_success_layer", 1},
+        {"7", 7},
+        {"007", 7},
+        {"a", 50},
+        {"", 50},
+        {"99999999999", 50},
+        {"-3", 50},
+        {"4 ", 50},
+        {"last_fail_reduce_layer", 9},
+        {"reduce_success_layer", 1},
     };
     for (const auto& b : bounds) EXPECT_EQ(combination->_calculateLayerValue(b.name), b.value) << b.name;
 
@@ -340,7 +368,7 @@ TEST(CountryPriceUtils, ReadsOneTablePerShowType) {
         AdShowType type;
         float price, p75;
     } cases[] = {
-        {"US", BANNER, 1.5f, 2.25f}, {"DE", BANNER, 0, 4}, {"FR", BANNER, 2, 0}, {"GB", BANNER, 10, 10},
+        {"US", BANNER, 1.5f, 2.25f}, {"DE", BANNER, 0, 4},  {"FR", BANNER, 2, 0},         {"GB", BANNER, 10, 10},
         {"", BANNER, 10, 10},        {"US", VIDEO, 10, 10}, {"US", INTERSTITIAL, 10, 10}, {"US", Unknown, 10, 10},
     };
     for (const auto& c : cases) {
@@ -367,7 +395,8 @@ TEST_F(RuledStrategies, ThePoolPreloaderDrivesABinarySearch) {
     engine::RefPtr<AdPoolPreloader> preloader(AdPoolPreloader::create(
         INTERSTITIAL, "admob", PreloadStrategyBinary::create(INTERSTITIAL, "admob", keys, 0, -1), ""));
     int finished = 0;
-    preloader->start(0, [&](const AdPoolPreloader::Loaded&) { ++finished; }, [] {});
+    preloader->start(
+        0, [&](const AdPoolPreloader::Loaded&) { ++finished; }, [] {});
     const std::set<std::string> fills = {"bin3", "bin5"};
     Keys asked;
     for (int step = 0; step < 100 && finished == 0; ++step) {

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdCommon.h"
+
+namespace ad {
+
+/// A floor algorithm of the dynamic strategy: before each pass it chooses the floors (indices into the pool's
+/// ascending price list) to try, and where to move among them after a success or a failure. Positions are places in
+/// the floor list that `getPreloadFloors` returned.
+class AlgoBase : public engine::Ref {
+public:
+    /// What an algorithm falls back on when it cannot compute a pass.
+    static const std::vector<int>& defaultLadder();
+
+    virtual void init(AdShowType showType, std::string poolName) = 0;
+    virtual std::vector<int> getPreloadFloors(const std::vector<double>& features);
+    /// Negative to stop.
+    virtual int getNextIndexWithSuccess(int position, int floorCount) = 0;
+    virtual int getNextIndexWithFailure(int position, int floorCount) = 0;
+    /// Negative for none.
+    virtual int getStartIndex(int floorCount) = 0;
+    /// The length of the pool's key list.
+    virtual void setFloorNum(int) {}
+    /// The features of the last computation, for the pass record.
+    virtual std::vector<float> getFeaturesVector() const { return {}; }
+    virtual void reloadModel() {}
+
+    bool needsWorkerThread() const { return _needsWorkerThread; }
+    int runType() const { return _runType; }
+
+    /// Makes the ladder strictly ascending within low ... high, keeping its length where the range allows.
+    void _genValidResult(std::vector<int>& ladder, int low, int high) const;
+
+protected:
+    std::string _country;
+    AdShowType _showType = Unknown;
+    std::string _poolName;
+    bool _needsWorkerThread = false;
+    int _runType = 1;
+};
+
+}  // namespace ad
