@@ -10,6 +10,11 @@
 #include "engine/scene/Director.h"
 #include "java/Class.h"
 #include "java/JniConvert.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdAdapter.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdAdapterFactory.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdBidder.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdBidderFactory.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AppLovinPoolConfig.h"
 #include "tarvenn_sdk/TarVennClass/core/TarvennSdk.h"
 #include "tarvenn_sdk/TarVennClass/core/VuzGoogleRemoteConfig.h"
 #include "tarvenn_sdk/TarVennClass/platform/TarvennPlatform.h"
@@ -69,6 +74,19 @@ JNIEXPORT void Java_BridgeCheck_awaitAnswers(JNIEnv*, jclass) {
     waiting.notificationPermission.store([](bool granted) { note("permission", granted); });
     waiting.notificationQuery.store([](const auto&... fields) { note("query", fields...); });
     waiting.allNotifications.store([](const auto& all) { note("all", all.size(), all.empty() ? "-" : fmt::format("{}", fmt::join(all.back(), " "))); });
+}
+
+JNIEXPORT void Java_BridgeCheck_prepareAds(JNIEnv*, jclass) {
+    ad::AdAdapter* unit = ad::AdAdapterFactory::getInstance()->getOrCreateAdapter(ad::INTERSTITIAL, "unit-1", "admob");
+    unit->registOnAdStartLoad("probe", [] { note("start unit-1"); });
+    unit->registOnAdLoaded("probe", [] { note("loaded unit-1"); });
+    unit->registOnAdLoadFailed("probe", [] { note("failed unit-1"); });
+    unit->registOnAdShow([] { note("shown unit-1"); });
+    unit->registOnAdClicked([] { note("clicked unit-1"); });
+    unit->registOnAdClosed([] { note("closed unit-1"); });
+    ad::AdBidder* bidder = ad::AdBidderFactory::getInstance()->getOrCreateAdapter(ad::INTERSTITIAL, "pangle", "bid-1");
+    bidder->requestPrice([bidder] { note("price bid-1", bidder->convertedPrice); });
+    for (const char* id : {"max-1", "max-2"}) ad::AppLovinPoolConfig::getInstance()->addAppLovinPoolAdId(id);
 }
 
 JNIEXPORT void Java_BridgeCheck_step(JNIEnv*, jclass) { engine::Scheduler::getInstance()->update(0); }

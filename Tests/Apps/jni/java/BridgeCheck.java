@@ -1,5 +1,8 @@
 import static common.CallNative.*;
 
+import com.facebook.appevents.a.AdJniHelper;
+import com.facebook.appevents.a.AdUtils;
+import com.facebook.appevents.a.adapter.MAX.AdAdapterMax;
 import common.platform;
 import java.io.File;
 import java.nio.file.Files;
@@ -18,6 +21,7 @@ public final class BridgeCheck {
     private static native void awaitAnswers();
     private static native void step();
     private static native String[] takeNotes();
+    private static native void prepareAds();
 
     private static volatile boolean failed;
 
@@ -97,6 +101,40 @@ public final class BridgeCheck {
                 "clicked again 0 -");
     }
 
+    private static void callsTheAdEntryPoints() throws InterruptedException {
+        AdUtils.calls.clear();
+        prepareAds();
+        expect(AdUtils.calls, "init unit-1 unit-1 100", "init bid-1 bid-1 112");
+        AdUtils.calls.clear();
+        onJavaThread(() -> {
+            AdJniHelper.nativeOnAdStartLoading("unit-1");
+            AdJniHelper.nativeOnAdLoaded("unit-1");
+            AdJniHelper.nativeOnAdShow("unit-1");
+            AdJniHelper.nativeOnAdClicked("unit-1");
+            AdJniHelper.nativeOnAdClosed("unit-1");
+            AdJniHelper.nativeOnAdLoadError("unit-1", true, null);
+            AdJniHelper.nativeCallbackOnPriceReady("bid-1", 1.5f);
+            // Units nobody introduced: each event is dropped.
+            AdJniHelper.nativeOnChangeLoadedState2Failed("nobody");
+            AdJniHelper.onSdkAdContinue("nobody");
+            AdJniHelper.nativeOnAdmobPaidEvent("nobody", 0.5f);
+            AdJniHelper.nativeOnVideoAdRewardGot("nobody");
+            AdJniHelper.nativeCallbackOnPriceError("nobody", null);
+            AdJniHelper.nativeCallbackOnGotEncryptCPM("nobody", "p");
+            AdJniHelper.nativeCallbackOnGotRealEcpm("nobody", 2);
+            AdJniHelper.nativeCallbackOnNetworkInfo("nobody", "i");
+            AdJniHelper.nativeOnGotQueryInfo("nobody", "token");
+            AdJniHelper.nativeOnGotQueryInfoFailed("nobody");
+            AdJniHelper.nativeOnPauseGameByAd();
+            AdJniHelper.nativeUpdateGDPRConsent();
+            expect(List.of(AdAdapterMax.getAppLovinPoolAdIds()), "max-1,max-2");
+        });
+        expectNotes();
+        step();
+        expectNotes("start unit-1", "loaded unit-1", "shown unit-1", "clicked unit-1", "closed unit-1",
+                "failed unit-1", "price bid-1 1.5");
+    }
+
     public static void main(String[] args) throws Exception {
         Path data = Files.createTempDirectory("bubble");
         EngineHelper.writablePath = data.toString();
@@ -107,6 +145,7 @@ public final class BridgeCheck {
             start(args[0]);
             callsEveryEntryPoint();
             copesWithMalformedArguments();
+            callsTheAdEntryPoints();
         } finally {
             Files.walk(data).sorted(Comparator.reverseOrder()).map(Path::toFile).forEach(File::delete);
         }
