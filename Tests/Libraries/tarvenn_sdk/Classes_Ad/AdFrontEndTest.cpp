@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "Libraries/tarvenn_sdk/SdkFixture.h"
+#include "engine/core/UserDefault.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdAdapter.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdAdapterFactory.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdBidderFactory.h"
@@ -14,6 +15,7 @@
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtilsInterstitial.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtilsVideo.h"
 #include "tarvenn_sdk/TarVennClass/ad_rule/AdRule.h"
+#include "tarvenn_sdk/TarVennClass/platform/TarvennPlatform.h"
 #include "tarvenn_sdk/TarVennClass/platform/TarvennUserData.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennFile.h"
 
@@ -311,7 +313,7 @@ TEST_F(AdFrontEndTest, SectionsWithoutPoolsOrPagesLeaveFrontEndsThatAnswerAsIfTh
     EXPECT_EQ(banner->getCurrentBanner(), nullptr);
 }
 
-TEST_F(AdFrontEndTest, PagesPreferLoadedBiddersAndMeetTheBoundWithTheirBestUnitOnly) {
+TEST_F(AdFrontEndTest, PagesPickTheirBestReadyUnit) {
     start();
     AdPage* page = interstitials->getPage("I-LevelFinish");
     ASSERT_NE(page, nullptr);
@@ -322,17 +324,35 @@ TEST_F(AdFrontEndTest, PagesPreferLoadedBiddersAndMeetTheBoundWithTheirBestUnitO
     EXPECT_EQ(page->getMaxPriceBiddable().adapter, first) << "equal prices: the one gathered first";
     EXPECT_TRUE(page->isReady());
 
-    AdBidder* bidder = AdBidderFactory::getInstance()->getOrCreateAdapter(INTERSTITIAL, "pangle", "bid-1");
-    auto withBidder = engine::RefPtr<AdPage>(AdPage::create());
-    withBidder->init("p", AdCheckChain::create(), page->getPools(), {engine::RefPtr<AdBidder>(bidder)});
-    bidder->state = AD_READY;
-    bidder->adapter->sdkCallbackOnAdLoaded();
-    EXPECT_EQ(withBidder->getMaxPriceBiddable().bidder, bidder) << "a loaded bidder comes first";
-
     auto noChain = engine::RefPtr<AdPage>(AdPage::create());
     noChain->init("q", nullptr, page->getPools(), {});
     EXPECT_FALSE(noChain->isCheckChainOK());
     EXPECT_FALSE(noChain->isReady());
+}
+
+TEST_F(AdFrontEndTest, ALoadedBidderBeatsADearerUnitAndUnitsMustReachTheBoundPrice) {
+    engine::UserDefault::getInstance()->setStringForKey("awu_2oi2_ci1", "US");
+    support::writeAsset("ad_worth.json", R"({"package": ")" + TarvennPlatform::getPackageName() +
+                                             R"(", "countries": {"US": {"i0": 1.2, "i1": 0.3}}})");
+    support::writeAsset("ad_rule.json", R"({"version": "1", "global_config": {}, "groups": [{"name": "g",
+        "ruleSets": ["r"]}], "ruleSet": {"r": {"BoundPrice": [{"type": "ActiveDayFix",
+        "target": {"adShowType": "INTERSTITIAL"}, "value": [{"activeDay": 0, "bound": 0.5}]}]}}})");
+    AdRule::getInstance()->init();
+    start();
+    AdPage* page = interstitials->getPage("I-LevelFinish");
+    loaded("i1");
+    EXPECT_EQ(page->getMaxPriceBiddable().adapter, nullptr) << "0.3 is below the bound of 0.5";
+    AdAdapter* dear = loaded("i0");
+    EXPECT_EQ(page->getMaxPriceBiddable().adapter, dear);
+    EXPECT_FLOAT_EQ(interstitials->getMaxReadyPrice("I-LevelFinish"), 1.2f);
+
+    AdBidder* bidder = AdBidderFactory::getInstance()->getOrCreateAdapter(INTERSTITIAL, "pangle", "bid-1");
+    auto withBidder = engine::RefPtr<AdPage>(AdPage::create());
+    withBidder->init("p", AdCheckChain::create(), page->getPools(), {engine::RefPtr<AdBidder>(bidder)});
+    bidder->state = AD_READY;
+    bidder->convertedPrice = 0.5f;
+    bidder->adapter->sdkCallbackOnAdLoaded();
+    EXPECT_EQ(withBidder->getMaxPriceBiddable().bidder, bidder) << "a loaded bidder comes before any unit";
 }
 
 TEST_F(AdFrontEndTest, CheckChainsReadTheirBlock) {
