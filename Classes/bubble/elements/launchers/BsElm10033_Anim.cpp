@@ -43,5 +43,5 @@ void BsElm10033_Anim::_playAnim(int grid, int color, float duration) const {
     carrier->addChild(bubble);
     const Vec2 target = layer->convertToNodeSpace(boardLayer()->gridToWorld(BsGrid::indexToGrid(grid)));
     carrier->setPosition({target.x, target.y - kBelow});
-    carrier->runAction(Sequence::create(EaseSineOut::create(MoveTo::create(duration, target)), RemoveSelf::create()));
+    carrier->runAction(Sequence::create(MoveTo::create(duration, target), RemoveSelf::create()));
 }

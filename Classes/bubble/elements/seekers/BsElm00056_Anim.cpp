@@ -37,13 +37,13 @@ void BsElm00056_Anim::_hover() {
 }
 
 void BsElm00056_Anim::_fly(const BsActionAnimation& flight) {
+    Node* layer = boardLayer()->getBubbleForegroundLayer();
+    BsUtils::delayNodeFunction([game = game()] { game->playSoundEffect("Sound_Bubble_56_1"); }, layer,
+                               flight.duration);
     if (QCoreLayer* blast = QCoreLayer::Layer("ef_elm_56_1")) {
-        Node* layer = boardLayer()->getBubbleForegroundLayer();
         layer->addChild(blast);
         blast->setPosition({flight.params.at("endX").asFloat(), flight.params.at("endY").asFloat()});
         blast->playAnim("爆炸", {}, true, flight.duration, false);
-        BsUtils::delayNodeFunction([game = game()] { game->playSoundEffect("Sound_Bubble_56_1"); }, layer,
-                                   flight.duration);
     }
     if (!_flyingNode) return;
     constexpr float kTrailSeconds = 0.6f;
