@@ -38,18 +38,18 @@ void BsElm10015::_onCollision(float time, const BsValue& data, BsEventReturn& an
     _applySkill(color, time, answer, true);
 }
 
-void BsElm10015::_applySkill(int color, float time, BsEventReturn& answer, bool passColor) const {
+void BsElm10015::_applySkill(int color, float time, BsEventReturn& answer, bool passColour) const {
     BSR_NewSkills_Data spread = newSkill();
     BsElementCreateParams plain = newElement(BsKind::kNormal, element()->getGridIndex());
     plain.initParams.attributes[BsAttr::kColor] = {true, color};
     answer.add(BSR_NewElement_Data{element()->getBubble(), std::move(plain)});
-    _generateSkillsEventList(color, time, element()->getGridIndex(), spread.events, answer, passColor);
+    _generateSkillsEventList(color, time, element()->getGridIndex(), spread.events, answer, passColour);
     answer.add(spread);
     answer.destroy = true;
 }
 
 void BsElm10015::_generateSkillsEventList(int color, float time, int grid, std::vector<BsEvent>& events,
-                                          BsEventReturn& answer, bool passColor) const {
+                                          BsEventReturn& answer, bool passColour) const {
     BsValueArray replaced;
     std::vector<int> cells;
     BsGrid::getAroundGrids(BsGrid::indexToGrid(grid), 1, cells);
@@ -58,7 +58,7 @@ void BsElm10015::_generateSkillsEventList(int color, float time, int grid, std::
         if (!neighbour) continue;
         if (neighbour->isExistsElementByTid(element()->getTid())) {
             BsValueMap options;
-            if (passColor) options[kColorOption] = color;
+            if (passColour) options[kColorOption] = color;
             events.emplace_back(neighbour->getID(), time + kSpread, BSE_Explode_Data{std::move(options)});
             continue;
         }

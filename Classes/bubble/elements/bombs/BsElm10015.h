@@ -14,10 +14,10 @@ public:
     BsEventReturn processEvent(BsEventType type, float time, const BsValue& data) override;
 
 private:
-    /// `passColor`: the bombs that it sets off paint with the same colour, rather than each choosing its own.
-    void _applySkill(int color, float time, BsEventReturn& answer, bool passColor) const;
+    /// `passColour`: the bombs that it sets off paint with the same colour, rather than each choosing its own.
+    void _applySkill(int color, float time, BsEventReturn& answer, bool passColour) const;
     void _generateSkillsEventList(int color, float time, int grid, std::vector<BsEvent>& events, BsEventReturn& answer,
-                                  bool passColor) const;
+                                  bool passColour) const;
     void _onExplode(float time, const BsValue& data, BsEventReturn& answer) const;
     void _onCollision(float time, const BsValue& data, BsEventReturn& answer) const;
     /// The first bubble found on the cell that is not already on its way out; none when all are.
