@@ -6,6 +6,7 @@
 #include "engine_ext/util/UrlEncodeHelper.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdTimeCountUtils.h"
 #include "tarvenn_sdk/TarVennClass/GTUser/GTUser.h"
+#include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthRequestController.h"
 #include "tarvenn_sdk/TarVennClass/Statistics/LevelActionStatistics.h"
 #include "tarvenn_sdk/TarVennClass/core/TarvennSdk.h"
 #include "tarvenn_sdk/TarVennClass/net/TarvennNet.h"
@@ -99,7 +100,7 @@ int TarvennLevelStatistics::_bookEvent(int level, LEVEL_STATE eventType, const V
         ad::AdUtils::shared()->setAdShowing(false);
         ad::AdUtils::shared()->setAdShowingVideo(false);
         user->addStartLevel(level);
-        // TODO(wire): ad::AdWorthRequestController::getInstance()->onLevelStart(level)
+        ad::AdWorthRequestController::getInstance()->onLevelStart(level);
         if (ad::AdUtilsBanner* banner = ad::AdUtils::shared()->getBannerAdUtils();
             banner && !banner->isRefreshFacebook()) {
             banner->onLevelStartCheckIsShowOnlyInLevelReady();
