@@ -22,7 +22,7 @@ const char* BsElm00040_Anim::_getDirectionAnimName(Direction direction) {
 
 void BsElm00040_Anim::onElementBinded(BsElementObj* element) {
     BsElmAnimNode::onElementBinded(element);
-    loadScene("elm_40", fmt::format("{}_常态_循环", _getDirectionAnimName(Left)));
+    loadScene("elm_40", "左_常态_循环");
     _shown = _getDirection(element->getAttribute(BsAttr::kDirection).asString());
     playTimeline(fmt::format("{}_常态_循环", _getDirectionAnimName(_shown)));
 }
