@@ -62,6 +62,21 @@ class FailurePrinter : public testing::EmptyTestEventListener {
 
 }  // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+#define BUBBLE_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BUBBLE_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#ifdef BUBBLE_ADDRESS_SANITIZER
+// The GL drivers that drawing tests load keep thread storage of their own. The address sanitizer's record of such
+// storage can keep a block that was moved and freed, and its leak check at exit then reads freed memory and dies after
+// every test has passed; without that record only the storage of the program's own threads is searched for pointers.
+extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
+#endif
+
 /// CTest asks for one case at a time. Run by hand with several, the program gives each its own process all the same.
 int main(int argc, char** argv) {
     testing::InitGoogleMock(&argc, argv);

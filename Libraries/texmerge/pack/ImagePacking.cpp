@@ -4,8 +4,6 @@
 #include <filesystem>
 #include <map>
 
-#include <webp/encode.h>
-
 #include "base/Clock.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Plist.h"
@@ -325,13 +323,8 @@ bool save2WebpFile(const std::vector<uint8_t>& rgba, engine::Size size, const st
     const int width = static_cast<int>(size.width);
     const int height = static_cast<int>(size.height);
     if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * height * 4) return false;
-    uint8_t* encoded = nullptr;
-    const size_t length = WebPEncodeRGBA(rgba.data(), width, height, width * 4, kWebpQuality, &encoded);
-    const bool written =
-        length > 0 && engine::FileUtils::getInstance()->writeStringToFile(
-                          std::string(reinterpret_cast<const char*>(encoded), length), path);
-    WebPFree(encoded);
-    return written;
+    // The colours are divided by alpha already, so the image is marked straight for the encoder.
+    return engine::Image(width, height, engine::PixelFormat::RGBA8888, rgba, false).saveToFile(path, kWebpQuality);
 }
 
 void saveParamsFiles(Params& job) {

@@ -27,7 +27,8 @@ public:
     static std::optional<Image> load(const std::string& file);
 
     /// Writes WebP when `path` ends in ".webp", else PNG. Premultiplied colours are divided by their alpha first.
-    bool saveToFile(const std::string& path) const;
+    /// WebP is lossless, or lossy at `webpQuality` (0 to 100) when one is given.
+    bool saveToFile(const std::string& path, std::optional<float> webpQuality = std::nullopt) const;
 
     int getWidth() const { return _width; }
     int getHeight() const { return _height; }

@@ -133,9 +133,10 @@ std::vector<uint8_t> toStraightRgba(const Image& image) {
     return rgba;
 }
 
-std::string encodeWebp(const std::vector<uint8_t>& rgba, int width, int height) {
+std::string encodeWebp(const std::vector<uint8_t>& rgba, int width, int height, std::optional<float> quality) {
     uint8_t* encoded = nullptr;
-    const size_t size = WebPEncodeLosslessRGBA(rgba.data(), width, height, width * 4, &encoded);
+    const size_t size = quality ? WebPEncodeRGBA(rgba.data(), width, height, width * 4, *quality, &encoded)
+                                : WebPEncodeLosslessRGBA(rgba.data(), width, height, width * 4, &encoded);
     std::string bytes(encoded, encoded + size);
     WebPFree(encoded);
     return bytes;
@@ -173,11 +174,11 @@ std::optional<Image> Image::decode(Bytes bytes) {
     return image;
 }
 
-bool Image::saveToFile(const std::string& path) const {
+bool Image::saveToFile(const std::string& path, std::optional<float> webpQuality) const {
     if (_pixels.empty()) return false;
     std::vector<uint8_t> rgba = toStraightRgba(*this);
-    const std::string bytes =
-        path.ends_with(".webp") ? encodeWebp(rgba, _width, _height) : encodePng(rgba, _width, _height);
+    const std::string bytes = path.ends_with(".webp") ? encodeWebp(rgba, _width, _height, webpQuality)
+                                                      : encodePng(rgba, _width, _height);
     return !bytes.empty() && base::saveFile(path, bytes);
 }
 

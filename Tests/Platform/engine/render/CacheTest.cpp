@@ -63,6 +63,26 @@ TEST(Image, SavesStraightAndLoadsPremultipliedAndRefusesEveryTruncation) {
     EXPECT_FALSE(original.saveToFile(support::scratchFolder() / "no/such/folder.png"));
 }
 
+TEST(Image, WebpIsLosslessUnlessAQualityIsGiven) {
+    std::vector<uint8_t> pixels(16 * 16 * 4);
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = i % 4 == 3 ? 255 : uint8_t(i * 7);
+    const Image original(16, 16, PixelFormat::RGBA8888, pixels);
+    const struct {
+        std::optional<float> quality;
+        const char* chunk;  // what the file's first image chunk is called
+    } cases[] = {{std::nullopt, "VP8L"}, {100.f, "VP8 "}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chunk);
+        const std::string path = support::scratchFolder() / "q.webp";
+        ASSERT_TRUE(original.saveToFile(path, c.quality));
+        const std::string bytes = *base::readFile(path);
+        EXPECT_NE(bytes.find(c.chunk), std::string::npos);
+        const auto back = Image::load(path);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->getWidth(), 16);
+    }
+}
+
 TEST(Image, RefusesACutOrCorruptedPngWithoutTheCodecSpeaking) {
     const std::string text =
         *base::readFile(support::sourceFolder() / "Tests/Platform/engine/render/pictures/orange.png");
