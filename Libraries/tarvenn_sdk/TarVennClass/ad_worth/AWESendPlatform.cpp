@@ -64,6 +64,18 @@ const Object* objectMember(const Object& config, const char* key) {
     return found == config.end() ? nullptr : &found->second.asObject();
 }
 
+/// The required "update" of a counter update by name; unset, with a message, when it is missing or unknown.
+template <typename T>
+T updateType(const Object& config, const std::unordered_map<std::string, T>& names, T unset) {
+    if (!config.contains("update")) {
+        _report(false, kMissingField);
+        return unset;
+    }
+    const auto found = names.find(_initString("update", "", config, false));
+    _report(found != names.end(), kBadUpdate);
+    return found == names.end() ? unset : found->second;
+}
+
 }  // namespace
 
 AWEWorthSendType _initSendType(const Object& config, int fallback, bool required) {
@@ -104,13 +116,7 @@ void sendFacebookPurchaseDebugEvent(float value) {
 AWEWorthUpdate::AWEWorthUpdate(const Object& config) {
     static const std::unordered_map<std::string, AWEWorthUpdateType> kNames{{"minusInterval", minusInterval}, {"zero", zero}, {"none", none}};
     _key = _initInt("key", -1, config, true);
-    if (config.contains("update")) {
-        const auto found = kNames.find(_initString("update", "", config, false));
-        _report(found != kNames.end(), kBadUpdate);
-        if (found != kNames.end()) _type = found->second;
-    } else {
-        _report(false, kMissingField);
-    }
+    _type = updateType(config, kNames, worthUpdateUnset);
     _value = _initFloat("value", 0, config, _type == minusInterval);
 }
 
@@ -137,13 +143,7 @@ void AWEWorthUpdate::updateData() const {
 AWETimeUpdate::AWETimeUpdate(const Object& config) {
     static const std::unordered_map<std::string, AWETimeUpdateType> kNames{{"addInterval", addInterval}, {"totalPlayTime", totalPlayTime}};
     _key = _initInt("key", -1, config, true);
-    if (config.contains("update")) {
-        const auto found = kNames.find(_initString("update", "", config, false));
-        _report(found != kNames.end(), kBadUpdate);
-        if (found != kNames.end()) _type = found->second;
-    } else {
-        _report(false, kMissingField);
-    }
+    _type = updateType(config, kNames, timeUpdateUnset);
     _interval = _initInt("value", 0, config, _type == addInterval) * kSecondsPerMinute;
 }
 

@@ -3,10 +3,8 @@
 #include <regex>
 
 #include "tarvenn_sdk/TarVennClass/AdSource/AdSourceUtils.h"
-#include "tarvenn_sdk/TarVennClass/GTUser/GTUser.h"
 #include "tarvenn_sdk/TarVennClass/Statistics/GameTimeDataMonitor.h"
 #include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthEventDataUtils.h"
-#include "tarvenn_sdk/TarVennClass/util/TarvennTool.h"
 
 namespace ad::event {
 
@@ -14,9 +12,8 @@ std::map<int, TimeType> weightedWorthTimeType;
 
 namespace {
 
-constexpr int kSecondsPerMinute = 60;
 /// The first day coefficient of "dayTimeExcDay0": less than half an hour on the first day halves the value.
-constexpr int kDay0ShortPlaySec = 1800;
+constexpr int kDay0ShortPlayMinutes = 30;
 constexpr float kDay0ShortPlayCoef = 0.5f;
 /// The rank modes weigh only from the eighth day, and only with four days of real play to rank.
 constexpr int kRankFirstDay = 7;
@@ -40,19 +37,6 @@ float step(const std::map<int, float>& table, X x) {
 }
 
 TimeType basisOf(int key) { return weightedWorthTimeType[key]; }
-
-int dayIndex(TimeType basis) {
-    switch (basis) {
-        case UTC_INSTALL: return TarvennTool::getIntervalDayForInstall();
-        case LOCAL: return TarvennTool::getIntervalDayForFirstLaunch();
-        default: return TarvennTool::getIntervalDayForFirstLaunchUTC();
-    }
-}
-
-int todayPlaySeconds(TimeType basis) {
-    return basis == LOCAL ? gtuser2::GTUser::getInstance()->getTodayGameTime()
-                          : GameTimeDataMonitor::getInstance()->getTodayPlayTimeSecUTC();
-}
 
 bool utcHistory(TimeType basis) { return basis != LOCAL; }
 
@@ -144,17 +128,17 @@ float AdWorthEventDataUtils::_getWeightCoefWithMode(int key, WorthWeightMode mod
 }
 
 float AdWorthEventDataUtils::_getCoefLoginDay(int key, const std::map<int, float>& table) const {
-    const int day = dayIndex(basisOf(key));
+    const int day = getUserDays(basisOf(key));
     if (table.empty() || day > table.rbegin()->first) return 1;
     return step(table, day);
 }
 
 float AdWorthEventDataUtils::_getCoefLoginDayMax(int key, const std::map<int, float>& table) const {
-    return step(table, dayIndex(basisOf(key)));
+    return step(table, getUserDays(basisOf(key)));
 }
 
 float AdWorthEventDataUtils::_getCoefDayTime(int key, const std::map<int, float>& table) const {
-    return step(table, todayPlaySeconds(basisOf(key)) / kSecondsPerMinute);
+    return step(table, todayPlayMinutes(basisOf(key)));
 }
 
 float AdWorthEventDataUtils::_getCoefDayTimeMax(int key, const std::map<int, float>& table) const {
@@ -163,14 +147,14 @@ float AdWorthEventDataUtils::_getCoefDayTimeMax(int key, const std::map<int, flo
 
 float AdWorthEventDataUtils::_getCoefDayTimeExceptDay0(int key, const std::map<int, float>& table) const {
     const TimeType basis = basisOf(key);
-    const int seconds = todayPlaySeconds(basis);
-    if (seconds < kDay0ShortPlaySec && dayIndex(basis) == 0) return kDay0ShortPlayCoef;
-    return step(table, seconds / kSecondsPerMinute);
+    const int minutes = todayPlayMinutes(basis);
+    if (minutes < kDay0ShortPlayMinutes && getUserDays(basis) == 0) return kDay0ShortPlayCoef;
+    return step(table, minutes);
 }
 
 float AdWorthEventDataUtils::_getCoefDayTimeRank8_n(int key, const std::map<int, float>& table, int lastDay) const {
     const TimeType basis = basisOf(key);
-    const int day = dayIndex(basis);
+    const int day = getUserDays(basis);
     const auto* monitor = GameTimeDataMonitor::getInstance();
     if (day >= lastDay || day < kRankFirstDay || monitor->getActiveLoginDays(utcHistory(basis)) < kRankLeastActiveDays) {
         return 1;
@@ -180,7 +164,7 @@ float AdWorthEventDataUtils::_getCoefDayTimeRank8_n(int key, const std::map<int,
 
 float AdWorthEventDataUtils::_getCoefDayTimeRank1_60(int key, const std::map<int, float>& table) const {
     const TimeType basis = basisOf(key);
-    const int day = dayIndex(basis);
+    const int day = getUserDays(basis);
     const auto* monitor = GameTimeDataMonitor::getInstance();
     if (day < kRankFirstDay || monitor->getActiveLoginDays(utcHistory(basis)) < kRankLeastActiveDays) {
         return kRankTooEarlyCoef;
