@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <new>
+
 #include "tarvenn_sdk/TarVennClass/ad_worth/AWEConditionKinds.h"
 
 namespace ad::event {
@@ -90,11 +92,17 @@ AWESingleCondition* AWESingleCondition::create(const std::string& name, const Ob
         _report(false, fmt::format("【AWE】无法识别的条件类型 {}！", name));
     }
     AWESingleCondition* condition = nullptr;
-    if (kind != ConditionClass::Default) {
-        condition = _createPlayCondition(kind, config);
-        if (!condition) condition = _createWorthCondition(kind, config);
+    try {
+        if (kind != ConditionClass::Default) {
+            condition = _createPlayCondition(kind, config);
+            if (!condition) condition = _createWorthCondition(kind, config);
+        }
+        if (!condition) condition = new AWESingleCondition;
+    } catch (const std::bad_alloc&) {
+        // The group leaves the member out.
+        _report(false, "事件条件没有初始化!");
+        return nullptr;
     }
-    if (!condition) condition = new AWESingleCondition;
     condition->autorelease();
     return condition;
 }
