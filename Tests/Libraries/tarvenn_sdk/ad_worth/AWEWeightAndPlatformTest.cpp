@@ -103,6 +103,19 @@ TEST_F(Weighting, AReloadForgetsTheWeightingAndTheDayBasis) {
     EXPECT_TRUE(weightedWorthTimeType.empty());
 }
 
+TEST_F(Weighting, TheSampleFileWeighsAValueAndReportsItThroughTheQueue) {
+    TarvennPlatform::setIntForKey("TarvennFirstLaunchSec", static_cast<int>(kNoon - 2 * kDay));
+    auto& events = load(sample("ad_worth_event.json"));
+    data().addUserOldTotalAdWorthNum(1000);  // an ad of a dollar on day 2: weighted by 0.8
+    EXPECT_NEAR(data().getUnsendWorthUSD(1), 0.8f, 1e-6);
+    support::runFor(3.1);  // the tick sends event 10, which queues its purchase, and the queue sends it
+    EXPECT_EQ(table.callsOf("EventUserAdWorthEventAllIn1"), (Calls{{8, 0.8f}}));
+    EXPECT_FLOAT_EQ(data().getUnsendWorthUSD(1), 0);
+    EXPECT_EQ(events.getEvent(10)->getSentCount(), 1);
+    support::runFor(3);  // not again within its hour
+    EXPECT_EQ(events.getEvent(10)->getSentCount(), 1);
+}
+
 // --- Send platforms ------------------------------------------------------------------------------------------------
 
 class SendPlatforms : public ValueEventFixture {
