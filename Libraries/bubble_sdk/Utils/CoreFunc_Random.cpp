@@ -19,6 +19,10 @@ int placeOf(int64_t draw, Iterator begin, Iterator end) {
 
 }  // namespace
 
+float randomUnit() {
+    return static_cast<float>(std::rand()) / 2147483648.0f;
+}
+
 int getRandomIndexForRatioArray(const int* weights, int count) {
     const std::span<const int> all(weights, std::max(count, 0));
     const int64_t sum = std::accumulate(all.begin(), all.end(), int64_t{0});

@@ -13,6 +13,9 @@ int getRandomIndexForRatioArray(const std::vector<int>& weights);
 /// The same from one draw; -1 when there are no weights, and 0 when none is positive.
 int randomIndex(const std::vector<int>& weights);
 
+/// From 0 up to, but short of, 1: one draw divided by 2^31.
+float randomUnit();
+
 /// From `a` to `b`, both included, in either order.
 int randomInt(int a, int b);
 inline int randomRange(int a, int b) {

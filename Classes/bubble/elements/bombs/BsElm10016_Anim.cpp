@@ -5,6 +5,7 @@
 #include "bubble/elements/Trail_Anim.h"
 #include "bubble/elements/bombs/BsElm10016.h"
 #include "bubble/elements/collectables/BsElmCollectable_Anim.h"
+#include "bubble_sdk/Utils/CoreFunc_Random.h"
 #include "bubble_sdk/Utils/ui/BsUtils_Nodes.h"
 #include "bubble_sdk/Utils/ui/QCoreLayer.h"
 #include "engine/actions/Actions.h"
@@ -16,10 +17,6 @@ namespace {
 /// How far the star's curve may swing aside and below.
 constexpr float kSwing = 200;
 constexpr float kTrailSeconds = 0.4f;
-
-float lookRandom() {
-    return static_cast<float>(std::rand()) / 2147483648.0f;
-}
 
 }  // namespace
 
@@ -53,7 +50,7 @@ void BsElm10016_Anim::_playStarAnimation(int grid, float delay, float duration) 
     const Vec2 start = carrier->getParent()->convertToNodeSpace(BsUtils::getWorldPosition(this));
     carrier->setPosition(start);
     const Vec2 end = carrier->getParent()->convertToNodeSpace(boardLayer()->gridToWorld(BsGrid::indexToGrid(grid)));
-    const float u1 = lookRandom(), u2 = lookRandom();
+    const float u1 = CoreFunc::randomUnit(), u2 = CoreFunc::randomUnit();
     const Vec2 bend{start.x + kSwing * u1, start.y - kSwing * u2};
     elements::addTrail(carrier, kTrailSeconds);
     carrier->runAction(Sequence::create(DelayTime::create(delay), BezierTo::create(duration, {bend, bend, end}),

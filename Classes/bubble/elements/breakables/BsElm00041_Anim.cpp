@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include <fmt/format.h>
+#include "bubble_sdk/Utils/CoreFunc_Random.h"
 #include "bubble_sdk/Utils/ui/QCoreLayer.h"
 #include "engine/actions/Actions.h"
 
@@ -51,9 +52,9 @@ void BsElm00041_Anim::_flyOff() const {
     playSound("Sound_Bubble_41_1");
 
     // Three draws of the C library's generator, in this order: the side, the width of the hop, the speed.
-    const int side = std::rand();
+    const float side = CoreFunc::randomUnit();
     const int width = std::rand() % 60 + 100;
-    const float hop = std::trunc((2 * static_cast<float>(side) / 2147483648.0f - 1) * static_cast<float>(width));
+    const float hop = std::trunc((2 * side - 1) * static_cast<float>(width));
     const Vec2 end(start.x + hop, kBelowScreen);
     const auto speed = static_cast<float>(std::rand() % 100 + 400);
     critter->runAction(Sequence::create(DelayTime::create(critter->getAnimTime("出现")),

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "bubble_sdk/Utils/CoreFunc_Random.h"
 #include "bubble_sdk/Utils/ui/QCoreLayer.h"
 #include "engine/actions/Actions.h"
 #include "engine/scene/Director.h"
@@ -15,11 +16,6 @@ constexpr char kCollectMethod[] = "fun_playCollectAnim";
 constexpr float kFlight = 1.0f;
 /// How far the curve first swings aside and dips below the item.
 constexpr float kSwing = 200;
-
-/// Uniform in [0, 1), from the C library's generator: the flight's looks must not draw the game's numbers.
-float lookRandom() {
-    return static_cast<float>(std::rand()) / 2147483648.0f;
-}
 
 /// Where the task icon is; the level may not say, and then the items fly to the top of the window.
 Vec2 taskIconWorldPosition(BsGameInterface& game) {
@@ -57,7 +53,8 @@ void BsElmCollectable_Anim::flyToTask(Node* flyer, QCoreLayer* look, const std::
     const float width = Director::getInstance()->getWinSize().width;
     const Vec2 end = flyer->getParent()->convertToNodeSpace(taskIconWorldPosition(*game()));
     const Vec2 start = flyer->getPosition();
-    const float u1 = lookRandom(), u2 = lookRandom(), u3 = lookRandom(), u4 = lookRandom();
+    const float u1 = CoreFunc::randomUnit(), u2 = CoreFunc::randomUnit(), u3 = CoreFunc::randomUnit(),
+                u4 = CoreFunc::randomUnit();
     const BezierConfig path{{start.x + kSwing * (2 * u1 - 1), start.y - kSwing - kSwing * u2},
                             {u3 * width, start.y + u4 * (end.y - start.y)},
                             end};

@@ -23,17 +23,12 @@ constexpr float kSecondsPer60 = 0.12f;
 constexpr float kEscapeBeyondEdge = 200;
 constexpr float kDeepestDive = 300;
 
-/// From 0 up to, but short of, 1, from the C library's generator.
-float unitDraw() {
-    return static_cast<float>(std::rand()) / 2147483648.0f;
-}
-
 FiniteTimeAction* escapeFrom(const Vec2& start) {
     const int look = BsUtils::getRandomIndexForRatioArray(kEscapeWeights, static_cast<int>(std::size(kEscapeWeights)));
     const float scale = kEscapeScales[look];
     const float width = Director::getInstance()->getWinSize().width;
-    const float x = unitDraw() * 2 - 1 < 0 ? -kEscapeBeyondEdge : width + kEscapeBeyondEdge;
-    const Vec2 end(x, start.y - kDeepestDive * unitDraw());
+    const float x = CoreFunc::randomUnit() * 2 - 1 < 0 ? -kEscapeBeyondEdge : width + kEscapeBeyondEdge;
+    const Vec2 end(x, start.y - kDeepestDive * CoreFunc::randomUnit());
     BezierConfig path;
     path.controlPoint1 = glm::mix(start, end, 0.4f);
     path.controlPoint2 = glm::mix(start, end, 0.6f);

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "bubble_sdk/Utils/CoreFunc_Random.h"
 #include "bubble_sdk/Utils/ui/BsUtils_Nodes.h"
 #include "bubble_sdk/Utils/ui/QCoreLayer.h"
 #include "engine/actions/Actions.h"
@@ -56,7 +57,7 @@ void BsElm10010_Anim::onEventResponsed(BsElementObj* element, BsEventType type, 
 void BsElm10010_Anim::_takeOff(bool full) {
     const Vec2 from = getPosition();
     const float width = Director::getInstance()->getWinSize().width;
-    const float spread = static_cast<float>(std::rand()) / 2147483648.0f * kSpread;
+    const float spread = CoreFunc::randomUnit() * kSpread;
     BezierConfig path;
     if (from.x > width / 2) {
         path.endPosition = {width + spread + kBeyondEdge, from.y + spread};
