@@ -98,7 +98,7 @@ constexpr std::pair<ANA_LOG_EVENT_TYPE, const char*> kEventNameRows[] = {
     {ANA_kAppStart, "ANA_kAppStart"},
 };
 
-const std::unordered_map<int, std::string>& eventTypeNames() {
+const std::unordered_map<int, std::string>& _eventTypeNames() {
     static const auto* names = [] {
         auto* table = new std::unordered_map<int, std::string>;
         for (const auto& [type, name] : kEventNameRows) table->emplace(type, name);
@@ -147,7 +147,7 @@ void VuzGoogleAnalytics::isInAnalyticsBlacklist(const std::string& deviceId) {
 }
 
 std::string VuzGoogleAnalytics::_getEventNameWithEventType(ANA_LOG_EVENT_TYPE type) const {
-    const auto& names = eventTypeNames();
+    const auto& names = _eventTypeNames();
     const auto found = names.find(type);
     return found != names.end() ? found->second : names.at(ANA_kUnknown);
 }

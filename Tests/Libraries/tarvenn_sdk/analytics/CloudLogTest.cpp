@@ -139,6 +139,17 @@ TEST_F(CloudLog, AsksForATokenWithItsProofAndIgnoresGarbage) {
     ASSERT_TRUE(support::waitUntil([] { return VuzLogTokenHandle::getToken() == "tok-2"; }));
     base::WallClock::setSeconds(kNoon + 6601);
     EXPECT_EQ(VuzLogTokenHandle::getToken(), "");
+
+    // Fractional times are cut each on its own: issued 0.9 past and valid 3600.9 ends 3600 s on, not 3601.
+    tokens.reply("/token", {.body = encryptForClient(R"({"access_token":"tok-3","timestamp_expire":)" +
+                                                     std::to_string(kNoon + 20000) + R"(.9,"timestamp_get":)" +
+                                                     std::to_string(kNoon + 6601) +
+                                                     R"(.9,"expires_in":3600.9})")});
+    ASSERT_TRUE(support::waitUntil([] { return VuzLogTokenHandle::getToken() == "tok-3"; }));
+    base::WallClock::setSeconds(kNoon + 6601 + 3600);
+    EXPECT_EQ(VuzLogTokenHandle::getToken(), "tok-3");
+    base::WallClock::setSeconds(kNoon + 6601 + 3601);
+    EXPECT_EQ(VuzLogTokenHandle::getToken(), "");
 }
 
 TEST_F(CloudLog, UploadsABatchByteForByte) {
@@ -208,6 +219,43 @@ TEST_F(CloudLog, TheReplysStatusDecidesWhetherTheBatchEnds) {
         EXPECT_EQ(payloadsOf(logging.requests(kUpload).back()).size(), c.sent);
         EXPECT_EQ(stored().size(), c.storedAfter);
         EXPECT_EQ(logger().queue().size(), 0);
+    }
+}
+
+TEST_F(CloudLog, EachUploadIsReportedAndTheReportsTravelWithTheNextBatch) {
+    activate({"VGL_SendToServer_Start", "VGL_SendToServer_Succeed", "VGL_SendToServer_Failed"});
+    configureLog();
+    vuzlog::confirmLoggingState();
+    ASSERT_TRUE(waitForToken());
+    const struct {
+        int status;
+        const char* report;
+    } cases[] = {{200, "VGL_SendToServer_Succeed"}, {500, "VGL_SendToServer_Failed"},
+                 {400, "VGL_SendToServer_Failed"}, {200, "VGL_SendToServer_Succeed"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        script({{.status = c.status}});
+        vuzlog::sendEvent("one");
+        vuzlog::sendEvent("two");
+        ASSERT_TRUE(flushNow());
+        const std::string index = std::to_string(vuzlog::logStore()->getInt32("vuz_google_send_count").value_or(0));
+
+        // The start is reported before the queue is read, so it rides in its own batch: "size" counts it too.
+        const auto payloads = payloadsOf(logging.requests(kUpload).back());
+        ASSERT_FALSE(payloads.empty());
+        const Json& start = payloads.back();
+        EXPECT_EQ(start["event_name"], "VGL_SendToServer_Start");
+        EXPECT_EQ(start["vuzctm_size"], std::to_string(payloads.size()));
+        EXPECT_EQ(start["vuzctm_idx"], index);
+
+        // The outcome waits in the queue, alone, for the next upload.
+        const vuzlog::EventList queued = logger().queue().getNowEventList();
+        ASSERT_EQ(queued.size(), 1u);
+        const Json outcome = Json::parse(vuzlog::stringifyRapidJsonDoc(queued.front()->document()));
+        EXPECT_EQ(outcome["event_name"], c.report);
+        EXPECT_EQ(outcome["vuzctm_code"], std::to_string(c.status));
+        EXPECT_EQ(outcome["vuzctm_size"], std::to_string(payloads.size()));
+        EXPECT_EQ(outcome["vuzctm_idx"], index);
     }
 }
 

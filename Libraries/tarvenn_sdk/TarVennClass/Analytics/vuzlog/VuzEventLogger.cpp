@@ -49,7 +49,7 @@ void VuzEventLogger::_init() {
     // The scheduler is the main thread's, and the first event may come from any thread.
     engine::Scheduler::getInstance()->post([this] {
         engine::Scheduler::getInstance()->schedule(
-            this, kTimerKey, [this](float) { _postFlush(); }, kFlushIntervalSeconds);
+            this, kTimerKey, [this](float) { _flushDueToScheduler(); }, kFlushIntervalSeconds);
     });
 }
 
@@ -72,7 +72,15 @@ void VuzEventLogger::_track(EventPtr event) {
 }
 
 void VuzEventLogger::_checkQueueSize() {
-    if (_queue->size() >= kFlushThreshold) _postFlush();
+    if (_queue->size() >= kFlushThreshold) _flushDueToListFull();
+}
+
+void VuzEventLogger::_flushDueToListFull() {
+    _postFlush();
+}
+
+void VuzEventLogger::_flushDueToScheduler() {
+    _postFlush();
 }
 
 void VuzEventLogger::_postFlush() {

@@ -53,6 +53,10 @@ private:
     void _init();
     void _track(EventPtr event);
     void _checkQueueSize();
+    /// The two posted triggers: the queue reached the threshold, or the timer fired.
+    void _flushDueToListFull();
+    void _flushDueToScheduler();
+    /// Runs the flush decision on the main thread, later, never inside the caller.
     void _postFlush();
     bool _checkIsCanSend() const;
     void _prepareToFlush();
