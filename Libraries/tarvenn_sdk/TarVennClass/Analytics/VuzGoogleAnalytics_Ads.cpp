@@ -5,6 +5,7 @@
 #include "tarvenn_sdk/TarVennClass/Analytics/VuzGoogleAnalytics.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdFlowLogHandle.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdPreloader.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/StrategyConfigUtils.h"
 #include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthUtils.h"
 
 namespace vuzAnalytics {
@@ -41,13 +42,12 @@ void VuzGoogleAnalytics::onInternetOKShouldShowAd(const std::string& placement) 
 
 void VuzGoogleAnalytics::onAdShowFailed(int showType, const std::string& failType) {
     const auto type = static_cast<ad::AdShowType>(showType);
-    // TODO(wire): "session_changed" = ad::StrategyConfigUtils::_isNewSession; no new session is begun until then.
     Properties properties{{"ad_show_type", ad::getAdshowTypeString(type)}, {"fail_type", failType},
-                          {"session_changed", false}};
+                          {"session_changed", ad::StrategyConfigUtils::getInstance()->_isNewSession.load()}};
     const ad::AdPreloader* preloader =
         type == ad::BANNER || type == ad::INTERSTITIAL || type == ad::VIDEO ? ad::AdPreloader::shared(type) : nullptr;
-    // TODO(wire): without a preloader, "__" followed by ad::StrategyConfigUtils::_sessionNum
-    properties["other_idx"] = preloader ? preloader->getOtherIdx() : std::string("__0");
+    properties["other_idx"] =
+        preloader ? preloader->getOtherIdx() : "__" + std::to_string(ad::StrategyConfigUtils::currentSession());
     ad::AdFlowLogHandle::share(type)->getAdFlowInfo(properties, std::numeric_limits<int>::max(), false);
     _onVuzANACustomEvent("AdShowFail", std::move(properties));
 }

@@ -13,6 +13,7 @@
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdAdapter.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdAuction.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdConfig.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/StrategyConfigUtils.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdFlowLogHandle.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtils.h"
 #include "tarvenn_sdk/TarVennClass/ad_rule/AdRule.h"
@@ -127,9 +128,7 @@ std::pair<float, std::string> AdPreloader::getNowMaxPriceAd() const {
 }
 
 std::string AdPreloader::getOtherIdx() const {
-    // TODO(wire): the third part is ad::StrategyConfigUtils::_sessionNum, the strategy session number; 0 until then.
-    constexpr int kSessionNum = 0;
-    return fmt::format("{}_{}_{}", _preloadIdx, _requestCount, kSessionNum);
+    return fmt::format("{}_{}_{}", _preloadIdx, _requestCount, StrategyConfigUtils::currentSession());
 }
 
 bool AdPreloader::isPoolPreloadFinished(const std::string& poolName) const {
@@ -382,7 +381,7 @@ void AdPreloader::_sendRequestEnd() const {
     Analytics::StringProperties properties = AdFlowLogHandle::share(_showType)->getAdRequestInfos();
     properties["pos"] = getAdshowTypeString(_showType);
     properties["req_idx"] = std::to_string(_preloadIdx);
-    // TODO(wire): "model_ver" = ad::StrategyConfigUtils::getModelCurVersion()
+    properties["model_ver"] = std::to_string(StrategyConfigUtils::getInstance()->getModelCurVersion());
     properties["admob_type"] = AdConfig::_mediation;
     Analytics::getInstance()->onAdRequestEnd(properties);
 }

@@ -8,6 +8,7 @@
 #include "engine/core/UserDefault.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdConditionGameResume.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdConfig.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/StrategyConfigUtils.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdGlobalData.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdPlatformUtils.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtilsBanner.h"
@@ -166,8 +167,8 @@ void AdUtils::remoteConfigUpdateCompleted() {
         return;
     }
     if (AdConfig::_isDynamic && AdConfig::_dyPricingAlgorithm == 2) {
-        // TODO(wire): reloadModel() when ad::StrategyConfigUtils::getModelCurVersion() is below
-        // getModelConfigVersion()
+        auto* config = StrategyConfigUtils::getInstance();
+        if (config->getModelCurVersion() < config->getModelConfigVersion()) reloadModel();
     }
 }
 
@@ -176,7 +177,7 @@ void AdUtils::reloadModel() {
     if (_banner) _banner->reloadModel();
     if (_interstitial) _interstitial->reloadModel();
     if (_video) _video->reloadModel();
-    // TODO(wire): ad::StrategyConfigUtils::updateModelCurVersion()
+    StrategyConfigUtils::getInstance()->updateModelCurVersion();
 }
 
 void AdUtils::enableAdSystem(bool save) {
@@ -215,7 +216,7 @@ void AdUtils::initAdUitls() {
     const base::Json& ad = document["ad"];
 
     if (AdConfig::_isDynamic) {
-        // TODO(wire): ad::StrategyConfigUtils::initConfigFile()
+        StrategyConfigUtils::getInstance()->initConfigFile();
     }
     blocking(ad.has("platform_ids"), "没有platform配置");
     if (!ad.has("platform_ids")) return;
@@ -234,7 +235,7 @@ void AdUtils::initAdUitls() {
     if (_video) _video->init(ad["videos"]);
     // TODO(wire): ad::AdServerBidPreloader::startRequest()
     if (AdConfig::_isDynamic) {
-        // TODO(wire): ad::StrategyConfigUtils::dropConfigCache()
+        StrategyConfigUtils::getInstance()->dropConfigCache();
     }
     _initialised = true;
 }
@@ -279,7 +280,7 @@ void AdUtils::_readGlobalConfig(const base::Json::Object& global) {
 
 void AdUtils::onPause() {
     AdConditionGameResume::shared()->setOnPauseState(true);
-    // TODO(wire): ad::StrategyConfigUtils::onPause()
+    StrategyConfigUtils::getInstance()->onPause();
     event::AdWorthEventDataUtils::getInstance()->onPause();
     // Each does nothing while its front end has not started.
     if (_banner) _banner->onPause();
@@ -296,7 +297,7 @@ void AdUtils::onEnterForeground() {
     AdUtils* current = shared();
     current->setAdShowing(false);
     current->setAdShowingVideo(false);
-    // TODO(wire): ad::StrategyConfigUtils::onResume()
+    StrategyConfigUtils::getInstance()->onResume();
     auto* condition = AdConditionGameResume::shared();
     if (!condition->getOnPauseState()) return;
     condition->setOnPauseState(false);

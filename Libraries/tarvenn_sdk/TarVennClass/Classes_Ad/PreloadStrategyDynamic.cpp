@@ -8,6 +8,7 @@
 #include "engine/core/UserDefault.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdConfig.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/StrategyAlgorithmTarvenn.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/StrategyConfigUtils.h"
 
 namespace ad {
 
@@ -122,7 +123,7 @@ int PreloadStrategyDynamic::_floorAt(int position) const {
 
 std::string PreloadStrategyDynamic::getCurrentAdKey() {
     if (_pendingMaxFloor >= 0) {
-        // TODO(wire): ad::StrategyConfigUtils::updateMaxFloor(showType, _pendingMaxFloor), here on the main thread.
+        StrategyConfigUtils::getInstance()->updateMaxFloor(showType, _pendingMaxFloor);
         _pendingMaxFloor = -1;
     }
     _requestedIndices.push_back(_currentIndex);

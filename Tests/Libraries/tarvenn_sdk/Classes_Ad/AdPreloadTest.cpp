@@ -248,7 +248,7 @@ TEST_F(AdPreloaderTest, TheAdmobPoolStandsInOnlyForAFailedAdmobPrice) {
     EXPECT_FALSE(running("admob")) << "the admob bidder prices instead of the pool";
     EXPECT_EQ(bidder->state, REQUETING_PRICE);
     EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("1_TarvennAdPreloadIdx"), 1);
-    EXPECT_EQ(preloader->getOtherIdx(), "1_1_0");
+    EXPECT_EQ(preloader->getOtherIdx(), "1_1_1");  // the first launch is session 1
     EXPECT_EQ(TarvennUserData::getInstance()->getLaunchAdRequestCount(INTERSTITIAL), 1);
 
     bidder->nativeCallbackOnPriceError("no fill");
@@ -261,7 +261,7 @@ TEST_F(AdPreloaderTest, TheAdmobPoolStandsInOnlyForAFailedAdmobPrice) {
     preloader->preloadAllAd();
     bidder->nativeCallbackOnPriceReady(1.5f);
     EXPECT_EQ(AdAdapterFactory::getInstance()->getAdapter("admob-0")->state, kAdapterUnavailable);
-    EXPECT_EQ(preloader->getOtherIdx(), "2_2_0");
+    EXPECT_EQ(preloader->getOtherIdx(), "2_2_1");
 }
 
 TEST_F(AdPreloaderTest, TheNetworkComingBackStartsAPass) {
