@@ -2,6 +2,7 @@
 #include "engine/core/UserDefault.h"
 #include "support/LoopbackServer.h"
 #include "support/Time.h"
+#include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthEventDataUtils.h"
 #include "tarvenn_sdk/TarVennClass/Analytics/VuzGoogleAnalytics.h"
 #include "tarvenn_sdk/TarVennClass/hotupdate/HotUpdateController.h"
 #include "tarvenn_sdk/TarVennClass/platform/TarvennPlatform.h"
@@ -90,6 +91,24 @@ TEST_F(Analytics, BasePropertiesAreSelectedAndNeverReplaceTheCallersOwn) {
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0].second.dump(), R"({"idx":1,"time":5,"ver":3})");
     EXPECT_EQ(events[1].second.dump(), R"({"event_type_int":94,"idx":2,"time":)" + std::to_string(kNoon) + "}");
+}
+
+TEST_F(Analytics, OnlyTheFiveMinuteAdShowEventCarriesTheShowsSinceItsLastReport) {
+    events(R"({"activated": {}, "base_properties": ["idx"]})");
+    auto* shows = ad::event::AdWorthEventDataUtils::getInstance();
+    shows->addAdShowInfoInMins(static_cast<ad::AdType>(100), 0.5f);
+    shows->addAdShowInfoInMins(static_cast<ad::AdType>(100), 0.25f);
+    auto* analytics = VuzGoogleAnalytics::getInstance();
+    analytics->onVuzAnalyticsEventNoParam("other");
+    analytics->onVuzAnalyticsEventNoParam("ANA_kVuzGeneralEvent_5Mins_Ad_Shows");
+    analytics->onVuzAnalyticsEventNoParam("ANA_kVuzGeneralEvent_5Mins_Ad_Shows");
+    const auto events = sent();
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].second.dump(), R"({"event_type_int":94,"idx":1})");
+    EXPECT_EQ(events[1].first, "ANA_kVuzGeneralEvent_5Mins_Ad_Shows");
+    EXPECT_EQ(events[1].second.dump(),
+              R"({"event_type_int":94,"i_count":"2","i_type":"100","i_value":"0.750","idx":2})");
+    EXPECT_EQ(events[2].second.dump(), R"({"event_type_int":94,"idx":3})") << "the report took the shows away";
 }
 
 TEST_F(Analytics, NamesEachTypeFromItsTable) {
