@@ -62,6 +62,13 @@ VuzAnimationBakeModel* SkeletonBaker::bakeAnimation(spine::SkeletonAnimation& no
                                                     const std::vector<std::string>& bones) {
     const skeleton::Animation* played = node.findAnimation(animation);
     if (!played || !node.hasSkeleton()) return nullptr;
+    auto* manager = VuzSpineBakeManage::getInstance();
+    // A finished model is handed to the current bake; under another key the loader could not tell it was taken.
+    if (manager->currentBakeKey() != key) {
+        base::logWarning("bake {}: no bake was started under this key (the current one is \"{}\")", key,
+                         manager->currentBakeKey());
+        return nullptr;
+    }
     const skeleton::SkeletonData& data = *node.getSkeletonData();
     if (node.getAtlas()) node.getAtlas()->loadTextures();
 
@@ -108,7 +115,6 @@ VuzAnimationBakeModel* SkeletonBaker::bakeAnimation(spine::SkeletonAnimation& no
     // Played, the last frame is blended in over one more frame's time, and then the animation ends or loops.
     model->setBakeFinish(1);
 
-    auto* manager = VuzSpineBakeManage::getInstance();
     if (manager->getAnimateByName(key, animation) == model) return model;
     // The loader already held this animation and keeps its own.
     base::logWarning("bake {}: \"{}\" was baked before; the first one is kept", key, animation);

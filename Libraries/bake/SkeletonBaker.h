@@ -21,15 +21,16 @@ public:
     static constexpr int kFramesPerSecond = 15;
 
     /// Number of frames an animation of `seconds` bakes into: frame k is the pose at (k - 1) / 15 s, the last one the
-    /// pose at the end (an animation whose length is no whole number of frames holds its end pose in it). A node between positions k - 1 and k draws frames k - 1 to k blended, so it follows the live
-    /// skeleton; it ends, or loops, once its position passes the last frame by a whole frame.
+    /// pose at the end (an animation whose length is no whole number of frames holds its end pose in it). A node
+    /// between positions k - 1 and k draws frames k - 1 to k blended, so it follows the live skeleton; it ends, or
+    /// loops, once its position passes the last frame by a whole frame.
     static int frameCount(float seconds);
 
     /// Plays `animation` on `node` from the setup pose and records it as a model of bake file key `key`, tracking the
     /// world points of `bones` relative to their place in the first frame. The model is registered with the loader's
-    /// current bake, which must have been started with `key`; null when the node has no such animation, or when the
-    /// current bake holds one of that name already (the first stays). The node is the tool's: its tracks are
-    /// cleared first, and its event listener is taken for the run and then cleared.
+    /// current bake, which must have been started with `key`; null when it was not, when the node has no such
+    /// animation, or when the loader holds one of that name already (the first stays). The node is the tool's: its
+    /// tracks are cleared first, and its event listener is taken for the run and then cleared.
     static VuzAnimationBakeModel* bakeAnimation(spine::SkeletonAnimation& node, const std::string& key,
                                                 const std::string& animation,
                                                 const std::vector<std::string>& bones = {});

@@ -46,6 +46,8 @@ public:
         _currentBakeKey = key;
         _bakedKeys.insert(key);
     }
+    /// The key the current bake was started with; empty before the first.
+    const std::string& currentBakeKey() const { return _currentBakeKey; }
     void setCurrentAnimationBakeModel(const std::string& name, VuzAnimationBakeModel* model);
     /// Writes one file per key that a bake was started under; false when one of them could not be written. Files
     /// that were only loaded are left alone: their cache holds just the animations asked for so far.

@@ -70,6 +70,70 @@ TEST(Baking, SlotsKeepOnlyWhatChanges) {
     bake::VuzSpineBakeManage::destoryInstance();
 }
 
+TEST(Baking, ChangeBitsNameWhatMovedOn) {
+    engine::Texture* const other = reinterpret_cast<engine::Texture*>(0x2000);
+    const engine::BlendFunc additive = engine::BlendFunc::kAdditive;
+    struct Frame {
+        const char* attachment;
+        engine::Texture* texture;
+        engine::BlendFunc blend;
+        engine::Color4B color;
+        float u1;  // the middle vertex's u
+        std::uint16_t i1;  // the middle index
+        std::uint8_t change;
+    };
+    const engine::BlendFunc normal = engine::BlendFunc::kAlphaPremultiplied;
+    const engine::Color4B white{255, 255, 255, 255};
+    const Frame frames[] = {
+        {"a", kTexture, normal, white, 0.5f, 1, 0},
+        // Texture, coordinates and indices are looked at only when the attachment changes.
+        {"a", other, normal, white, 0.7f, 2, 0},
+        {"b", other, normal, white, 0.7f, 2, 0x02 | 0x20 | 0x40},
+        // Blend, colour and alpha are looked at in every frame.
+        {"b", other, additive, white, 0.7f, 2, 0x04},
+        {"b", other, additive, {255, 0, 255, 255}, 0.7f, 2, 0x08},
+        {"b", other, additive, {255, 0, 255, 128}, 0.7f, 2, 0x10},
+        // Coordinates and indices are compared by their first, middle and last entries only.
+        {"c", other, additive, {255, 0, 255, 128}, 0.7f, 2, 0},
+    };
+    VuzSlotBakeModel slot("s", 0);
+    std::vector<std::uint8_t> expected;
+    for (const Frame& f : frames) {
+        slot.startBakeOneFrame();
+        Mesh mesh(0);
+        for (auto& v : mesh.verts) v.color = f.color;
+        mesh.verts[1].texCoord = {f.u1, 0};
+        mesh.indices[1] = f.i1;
+        slot.bakeFrameInfo(f.attachment, "t.png", f.texture, f.blend, mesh.triangles());
+        expected.push_back(f.change);
+    }
+    EXPECT_EQ(slot.getFrameChangeArr(), expected);
+    EXPECT_EQ(slot.getTextureArray(), (std::vector<engine::Texture*>{kTexture, other}));
+    EXPECT_EQ(slot.getUvArray().size(), 2u);
+    EXPECT_EQ(slot.getIndicesArray().size(), 2u);
+    EXPECT_EQ(slot.getAlphaArray(), (std::vector<std::uint8_t>{255, 128}));
+
+    // A change left in the unsampled entries of a longer list goes unseen.
+    EXPECT_TRUE(VuzSlotBakeModel::_uvVectIsEqual({{0, 0}, {1, 1}, {5, 5}, {2, 2}, {3, 3}},
+                                                 {{0, 0}, {9, 9}, {5, 5}, {9, 9}, {3, 3}}));
+    EXPECT_FALSE(VuzSlotBakeModel::_uvVectIsEqual({{0, 0}, {5, 5}}, {{0, 0}, {5, 6}}));
+    EXPECT_TRUE(VuzSlotBakeModel::_indicesVectIsEqual({0, 1, 2, 3, 4}, {0, 9, 2, 9, 4}));
+    EXPECT_FALSE(VuzSlotBakeModel::_indicesVectIsEqual({0, 1, 2}, {0, 1, 2, 2}));
+    EXPECT_TRUE(VuzSlotBakeModel::_indicesVectIsEqual({}, {}));
+}
+
+TEST(Baking, AReturnToAnEarlierDrawOrderIsIndexedUntilANewOneComes) {
+    VuzAnimationBakeModel model("hero", "run");
+    const std::vector<int> a{0, 1}, b{1, 0}, c{1};
+    for (const auto* order : {&a, &b, &a, &a, &c}) {
+        model.drawOneFrame();
+        model.updateDrawOrder(*order);
+    }
+    EXPECT_EQ(model.getDrawOrderArr(), (std::vector<std::vector<int>>{a, b, c}));
+    EXPECT_EQ(model.getDrawOrderArrIndex(),
+              (std::vector<bake::DrawOrderMD>{{1, 0}, {2, 1}, {3, 0}, {4, 0}, {5, 2}}));
+}
+
 TEST(Baking, BonePointsAreRelativeToTheirBegin) {
     VuzAnimationBakeModel model("hero", "run");
     model.addboneAttachNames("hand");

@@ -61,6 +61,10 @@ TEST_F(BakerFixture, RecordsFramesDrawOrdersEventsAndBonePoints) {
     // Baking again under the same name keeps the first model.
     EXPECT_EQ(SkeletonBaker::bakeAnimation(*arm, "arm", "swing"), nullptr);
     EXPECT_EQ(SkeletonBaker::bakeAnimation(*arm, "arm", "none"), nullptr);
+    // Under another bake's key nothing is baked: the loader would have taken the model where it is not looked for.
+    VuzSpineBakeManage::getInstance()->startBake("other");
+    EXPECT_EQ(SkeletonBaker::bakeAnimation(*arm, "arm", "lift"), nullptr);
+    EXPECT_EQ(VuzSpineBakeManage::getInstance()->getAnimateByName("other", "lift"), nullptr);
 }
 
 // Baked positions are whole units, so at scale 2 an edge may lie up to 2 pixels off the live one. A pixel of either
