@@ -20,11 +20,6 @@ void addSearchPathAtEnd(const std::string& path) {
     if (std::find(paths.begin(), paths.end(), path) == paths.end()) files->addSearchPath(path, false);
 }
 
-std::string pageNameOf(const std::string& fontName) {
-    const size_t dot = fontName.rfind('.');
-    return (dot == std::string::npos ? fontName : fontName.substr(0, dot)) + ".png";
-}
-
 bool anySetHolds(const NameMap& map, const std::string& name) {
     return std::any_of(map.begin(), map.end(), [&](const auto& entry) { return entry.second.contains(name); });
 }
@@ -168,7 +163,7 @@ void TexBatchService::_finishPick(ModArea* area, bool needMerge) {
     area->saveData(kSaveDelay);
     ModAreaDat& dat = area->dat;
     for (const auto& [name, info] : dat.newFntInfo) {
-        needMerge = dat.rawPlistInfo[""].insert(pageNameOf(name)).second || needMerge;
+        needMerge = dat.rawPlistInfo[""].insert(VuzFontTool::pageNameOf(name)).second || needMerge;
     }
     if (needMerge) {
         MergeCenter::getInstance()->startMerge(area, dat.rawPlistInfo);

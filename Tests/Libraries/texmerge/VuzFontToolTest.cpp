@@ -5,6 +5,7 @@
 #include "engine/core/FileUtils.h"
 #include "engine/core/TaskPool.h"
 #include "engine/render/Image.h"
+#include "engine/text/BitmapFont.h"
 #include "support/Sandbox.h"
 #include "support/Time.h"
 #include "support/stage/Stage.h"
@@ -151,6 +152,33 @@ TEST(VuzFontTool, BuildsASubsetFontWithItsOwnPage) {
         EXPECT_EQ(answer, false);
     }
     EXPECT_FALSE(engine::FileUtils::getInstance()->isFileExist(folder + "failed.fnt"));
+}
+
+TEST(VuzFontTool, GlyphsLeavingTheSourcePageAreLeftOffButCounted) {
+    support::Stage stage(support::Stage::kOffscreenGL, {64, 64});
+    writeBlockFont();
+    const auto font = engine::BitmapFont::get("blocks.fnt");
+    ASSERT_TRUE(font && font->getTexture(0));
+    const engine::BitmapFontDescription& description = font->getDescription();
+    mtp::LetterDefinitions definitions;
+    for (const uint32_t code : {U'a', U'c'}) definitions[code] = *description.findLetter(char32_t(code));
+    engine::LetterDefinition past = definitions['a'];
+    past.left = 28;  // 28 + 8 is past the page's 32 pixels
+    definitions['q'] = past;
+    const mtp::CharMapResult layout{{{'a', 'q'}, {'c'}}, 30, 40};
+    mtp::LetterDefinitions placed;
+    engine::RefPtr<engine::Node> node(
+        VuzFontTool::getInstance()->renderNode(layout, description, definitions, font->getTexture(0), placed));
+    // Spacing (2, 1): rows start 1 down and 2 across, the second row one glyph height (16) and a spacing below.
+    ASSERT_EQ(node->getChildrenCount(), 2u);
+    EXPECT_EQ(node->getChildren()[0]->getPosition(), engine::Vec2(2 + 4, 40 - 1));
+    ASSERT_EQ(placed.size(), 2u);
+    EXPECT_EQ(engine::Vec2(placed['a'].left, placed['a'].top), engine::Vec2(2, 1));
+    EXPECT_EQ(engine::Vec2(placed['c'].left, placed['c'].top), engine::Vec2(2, 18));
+    EXPECT_EQ(placed['c'].advance, definitions['c'].advance);
+    const std::string text = VuzFontTool::generateFNTContent("p.png", description, {'a', 'c', 'q'}, placed, 30, 40);
+    EXPECT_NE(text.find("chars count=3\n"), std::string::npos);
+    EXPECT_EQ(text.find("char id=113 "), std::string::npos);
 }
 
 TEST(VuzFontTool, AnAreasFontIsCutDownAndItsPageMerged) {
