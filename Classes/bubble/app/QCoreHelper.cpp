@@ -15,22 +15,24 @@ using sandove::LoaderOf;
 
 sandove::NodeLoaderLibrary* QCoreHelper::getNodeLoaderLibrary() {
     sandove::NodeLoaderLibrary* library = QCoreLayer::getQCoreLayerLibrary();
+    // In the order of the widget table; scenes may name the shop cells and three shortcuts, but the game gives
+    // them no behaviour of their own.
+    const auto plain = [library](const char* name) { library->registerNodeLoader(name, QCoreLayerLoader::loader()); };
     library->registerNodeLoader("QCoreBtnScale", LoaderOf<QCoreBtnScale>::loader());
     library->registerNodeLoader("QCoreBtn", QCoreBtnLoader::loader());
+    library->registerNodeLoader("LifeValueNode", LifeValueNodeLoader::loader());
     library->registerNodeLoader("GoldCoinBarUI", LoaderOf<GoldCoinBarUI>::loader());
     library->registerNodeLoader("SkillLevelBtn", SkillLevelBtnLoader::loader());
-
-    library->registerNodeLoader("MTipsUI", MTipsUILoader::loader());
-    library->registerNodeLoader("FreeGoldShortcut", FreeGoldShortcutLoader::loader());
-    library->registerNodeLoader("LifeValueNode", LifeValueNodeLoader::loader());
+    for (const char* name : {"ShopItemUI_A", "ShopItemUI_C", "ShopItemUI_D", "ShopItemUI_F", "ShopBuyDisplay",
+                             "ShopItems", "FirstChargeShortcotUI"}) {
+        plain(name);
+    }
     library->registerNodeLoader("MLevelLayerVideo", MLevelLayerVideoLoader::loader());
     library->registerNodeLoader("UnlimitedLivesTips", UnlimitedLivesTipsLoader::loader());
     library->registerNodeLoader("NavgationBar", NavgationBarLoader::loader());
-
-    // Scenes may name these widgets, but the game gives them no behaviour.
-    for (const char* name : {"ShopItemUI_A", "ShopItemUI_C", "ShopItemUI_D", "ShopItemUI_F", "ShopBuyDisplay",
-                             "ShopItems", "FirstChargeShortcotUI", "LevelBoxShortcut", "WeekendBoxShortcut"}) {
-        library->registerNodeLoader(name, QCoreLayerLoader::loader());
-    }
+    library->registerNodeLoader("MTipsUI", MTipsUILoader::loader());
+    plain("LevelBoxShortcut");
+    plain("WeekendBoxShortcut");
+    library->registerNodeLoader("FreeGoldShortcut", FreeGoldShortcutLoader::loader());
     return library;
 }

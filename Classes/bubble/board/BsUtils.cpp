@@ -48,7 +48,7 @@ void BsUtils::getChainBubbleList(const BsBoard* board, const Vec2& grid, int col
     std::unordered_set<int> visited;
     for (size_t next = 0; next < queue.size(); ++next) {
         const BsBubbleObj* bubble = board->getBubble(queue[next]);
-        if (!visited.insert(queue[next]).second || (bubble->getColor() & colorMask) == 0) continue;
+        if (!visited.insert(queue[next]).second || !bubble || (bubble->getColor() & colorMask) == 0) continue;
         ids.push_back(bubble->getID());
         BsGrid::getAroundBubblesSpecific(board, bubble->getGrid(), 1, queue);
     }

@@ -83,6 +83,8 @@ public:
     void setAnimationSpeed(float speed);
     /// Whether the autoplay timeline starts again whenever the layer enters the stage.
     void setResetAuto(bool reset) { _resetAuto = reset; }
+    /// Kept for the screens that call it: the autoplay timeline restarts through `setResetAuto` alone.
+    void resetSceneAutoAnim(engine::Node*) {}
 
     /// Ends a load: takes this layer's player, and hands on the others to the outlets that are layers too.
     virtual void setAnimManager(const sandove::AnimationManagerMap& players);

@@ -2,6 +2,7 @@
 
 #include "bubble/HomeUI/home/MHomeLayer.h"
 #include "bubble/app/BsGameScene.h"
+#include "bubble/app/QCoreHelper.h"
 #include "bubble/app/config/CoreFunc_User.h"
 #include "bubble/data/MPlayerData.h"
 #include "bubble/level/BsGameLayer.h"
@@ -94,6 +95,26 @@ TEST(Console, TheLevelTestOpensEachLevelAndLeavesNone) {
         },
         60));
     EXPECT_EQ(seen, (std::set{0, 1, 2}));
+}
+
+TEST(WidgetLoaders, EachLibraryHasItsOwnLoaderForEveryWidgetName) {
+    constexpr const char* kWidgets[] = {
+        "QCoreLayer",   "QCoreBtnScale",         "QCoreBtn",         "LifeValueNode",      "GoldCoinBarUI",
+        "SkillLevelBtn", "ShopItemUI_A",         "ShopItemUI_C",     "ShopItemUI_D",       "ShopItemUI_F",
+        "ShopBuyDisplay", "ShopItems",           "FirstChargeShortcotUI", "MLevelLayerVideo", "UnlimitedLivesTips",
+        "NavgationBar", "MTipsUI",               "LevelBoxShortcut", "WeekendBoxShortcut", "FreeGoldShortcut",
+    };
+    const sandove::NodeLoaderLibrary* first = QCoreHelper::getNodeLoaderLibrary();
+    const sandove::NodeLoaderLibrary* second = QCoreHelper::getNodeLoaderLibrary();
+    ASSERT_NE(first, second);
+    for (const char* name : kWidgets) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(first->getNodeLoader(name), nullptr);
+        EXPECT_NE(first->getNodeLoader(name), second->getNodeLoader(name));
+    }
+    // The shop has no cells of kinds B and E.
+    EXPECT_EQ(first->getNodeLoader("ShopItemUI_B"), nullptr);
+    EXPECT_EQ(first->getNodeLoader("ShopItemUI_E"), nullptr);
 }
 
 }  // namespace

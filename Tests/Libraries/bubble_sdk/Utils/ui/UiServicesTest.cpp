@@ -1,9 +1,13 @@
 #include <gmock/gmock.h>
 
+#include <regex>
+
+#include "bubble_sdk/Utils/ui/BsBubConsole.h"
 #include "bubble_sdk/Utils/ui/BsResourcesLoader.h"
 #include "bubble_sdk/Utils/ui/BsRotateAroundAction.h"
 #include "bubble_sdk/Utils/ui/MoveAlongCircularArc.h"
 #include "bubble_sdk/Utils/ui/UIPopCommand.h"
+#include "engine/text/Label.h"
 #include "support/stage/Stage.h"
 
 namespace {
@@ -67,6 +71,45 @@ TEST(ResourcesLoader, CountsEveryFileOnceAndStopsWhenDestroyed) {
     });
     doomed->startup();
     EXPECT_EQ(last, 1);
+}
+
+TEST(Console, ShowsEachLineOfAMessageWithItsStampAndColour) {
+    support::Stage stage;
+    auto* console = stage.add(BsBubConsole::create());
+    console->Log(0, "", "a\nb");
+    console->Log(1, "net", "up\n");
+    console->Log(2, "gl", "lost");
+    console->Log(7, "x", "y");
+
+    const struct {
+        const char* text;  // a leading T stands for the time stamp
+        Color3B color;
+    } expected[] = {
+        {"T [-] a", Color3B::kGreen}, {"b", Color3B::kGreen},   {"T [net] up", Color3B::kYellow},
+        {"", Color3B::kYellow},       {"T [gl] lost", Color3B::kRed}, {"T [x] y", Color3B::kGreen},
+    };
+    auto* table = TableView::create(console, {600, 100});
+    ASSERT_EQ(console->numberOfCellsInTableView(table), std::ssize(expected));
+    const std::regex stamp(R"(^\[\d\d:\d\d:\d\d\])");
+    for (int i = 0; i < std::ssize(expected); ++i) {
+        SCOPED_TRACE(i);
+        const auto* label = static_cast<const Label*>(console->tableCellAtIndex(table, i)->getChildByTag(285));
+        ASSERT_NE(label, nullptr);
+        const std::string shown = std::regex_replace(label->getString(), stamp, "T");
+        EXPECT_EQ(shown, expected[i].text);
+        EXPECT_EQ(label->getColor(), expected[i].color);
+    }
+}
+
+TEST(Console, HandsOutListenerIdsFromOneAboveItsSeed) {
+    support::Stage stage;
+    auto* console = stage.add(BsBubConsole::create());
+    const int first = console->cmdListenerAdd([](const std::string&) {});
+    EXPECT_EQ(first, 63674);
+    EXPECT_EQ(console->cmdListenerAdd([](const std::string&) {}), 63675);
+    console->cmdListenerAddRemove(first);
+    console->cmdListenerAddRemove(1);  // never handed out
+    EXPECT_EQ(console->cmdListenerAdd([](const std::string&) {}), 63676);
 }
 
 }  // namespace
