@@ -194,12 +194,13 @@ void QCoreLayer::playAnimInRange(const std::string& prefix, std::function<void()
     _animEndCallback = std::move(onEach);
     _randomAnimPrefix = prefix;
     _randomMode = true;
-    if (!_player) return;
-
-    for (const auto& sequence : _player->getSequences()) {
-        if (sequence->getName().find(prefix) != std::string::npos) ++_randomAnimCount;
+    if (_player) {
+        for (const auto& sequence : _player->getSequences()) {
+            if (sequence->getName().find(prefix) != std::string::npos) ++_randomAnimCount;
+        }
     }
     if (_randomAnimCount > 0) return randomAnim();
+    if (!_player) return base::logError("The layer '{}' has no timelines to pick '{}' from", _layerName, prefix);
     base::logError("The scene '{}' has no timelines named '{}' and a number", _player->getVUZFileName(), prefix);
     engine::MissingAssets::report("timeline", _player->getVUZFileName() + "/" + prefix + "1");
 }
