@@ -1,5 +1,14 @@
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AlgoBase.h"
 
+#include <algorithm>
+#include <sstream>
+
+#include "engine/core/Scheduler.h"
+#include "tarvenn_sdk/TarVennClass/Analytics/VuzGoogleAnalytics.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/StrategyConfigUtils.h"
+#include "tarvenn_sdk/TarVennClass/GTUser/GTUser.h"
+#include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthEventDataUtils.h"
+
 namespace ad {
 
 const std::vector<int>& AlgoBase::defaultLadder() {
@@ -9,6 +18,55 @@ const std::vector<int>& AlgoBase::defaultLadder() {
 
 std::vector<int> AlgoBase::getPreloadFloors(const std::vector<double>&) {
     return {};
+}
+
+void AlgoBase::readInputs() {
+    constexpr int kHoursPerDay = 24;
+    _daysSinceFirstLaunch = event::AdWorthEventDataUtils::getInstance()->hoursSinceFirstLaunch / kHoursPerDay;
+    _sessionNum = StrategyConfigUtils::currentSession();
+    _userGroup = gtuser2::GTUser::getInstance()->getUserGroup();
+}
+
+int AlgoBase::walkAfterSuccess(int position, int floorCount) {
+    const int mid = floorCount / 2;
+    int next;
+    if (position == mid) {
+        next = mid + 2;
+    } else if (position < mid) {
+        next = position + 1 == mid ? -1 : position + 1;
+    } else {
+        next = position == floorCount - 1 ? -1 : position + 2;
+    }
+    return std::min(next, floorCount - 1);
+}
+
+int AlgoBase::walkAfterFailure(int position, int floorCount) {
+    const int mid = floorCount / 2;
+    if (position == mid) return std::max(mid - 2, 0);
+    if (position < mid) return std::max(position - 2, 0);
+    return position == mid + 1 ? 0 : position - 1;
+}
+
+std::string AlgoBase::rt_num2string(float value, int width) {
+    std::ostringstream stream;
+    stream << value;
+    std::string text = stream.str();
+    if (width > 0 && static_cast<int>(text.size()) < width) text.insert(0, width - text.size(), '0');
+    return text;
+}
+
+void AlgoBase::_reportError(const std::string& eventName, const std::string& error, float inputPrice) const {
+    vuzAnalytics::VuzGoogleAnalytics::StringProperties properties{
+        {"error", error},
+        {"platform", _poolName},
+        {"ad_showtype", std::to_string(static_cast<int>(_showType))},
+        {"country", _country},
+        {"input_price", rt_num2string(inputPrice, 0)},
+        {"user_group", std::to_string(_userGroup)},
+    };
+    engine::Scheduler::getInstance()->post([eventName, properties = std::move(properties)] {
+        vuzAnalytics::VuzGoogleAnalytics::getInstance()->_onVuzANACustomEvent(eventName, properties);
+    });
 }
 
 void AlgoBase::_genValidResult(std::vector<int>& ladder, int low, int high) const {

@@ -28,6 +28,14 @@ public:
     /// The features of the last computation, for the pass record.
     virtual std::vector<float> getFeaturesVector() const { return {}; }
     virtual void reloadModel() {}
+    /// Takes what a pass needs of main-thread state; runs on the main thread before each pass.
+    virtual void readInputs();
+
+    /// The walk of the model algorithms over a ladder of `floorCount` floors, which starts in its middle.
+    static int walkAfterSuccess(int position, int floorCount);
+    static int walkAfterFailure(int position, int floorCount);
+    /// The value in a text stream's default form, left-padded with "0" to `width` characters.
+    static std::string rt_num2string(float value, int width);
 
     bool needsWorkerThread() const { return _needsWorkerThread; }
     int runType() const { return _runType; }
@@ -41,6 +49,13 @@ protected:
     std::string _poolName;
     bool _needsWorkerThread = false;
     int _runType = 1;
+    /// Read on the main thread by `readInputs`, so that a pass on the worker touches no shared state.
+    int _daysSinceFirstLaunch = 0;
+    int _sessionNum = 0;
+    int _userGroup = 0;
+
+    /// Sends, from the main thread, the event of a pass that fell back on the default ladder.
+    void _reportError(const std::string& eventName, const std::string& error, float inputPrice) const;
 };
 
 }  // namespace ad

@@ -7,6 +7,7 @@
 
 #include "engine/core/UserDefault.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdConfig.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AlgoDataCollection.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/StrategyAlgorithmTarvenn.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/StrategyConfigUtils.h"
 
@@ -25,11 +26,9 @@ constexpr int kMaxResults = 3;
 /// The algorithm a pool gets when none is given.
 AlgoBase* chooseAlgorithm(AdShowType showType, const std::string& poolName, int choice) {
     if (poolName == "tarvenn") return StrategyAlgorithmTarvenn::create();
-    // TODO(wire): ad::AlgoDataCollection::create() for videos and for every choice but 2, and a new
-    // ad::AlgoReleaseCandidate (autoreleased) for choice 2. Until then such a pool has no algorithm: its passes
-    // choose no floors and end before any request.
-    (void)showType;
-    (void)choice;
+    if (showType == VIDEO || choice != 2) return AlgoDataCollection::create();
+    // TODO(wire): a new ad::AlgoReleaseCandidate (autoreleased) for choice 2. Until then such a pool has no algorithm:
+    // its passes choose no floors and end before any request.
     return nullptr;
 }
 
@@ -87,6 +86,7 @@ void PreloadStrategyDynamic::_resetData() {
 }
 
 void PreloadStrategyDynamic::saveDataBeforeStart() {
+    if (_algorithm) _algorithm->readInputs();
     ++_passesStarted;
     ++_preloadCount;
     _setUserDefaultInt(kPreloadCountKey, _preloadCount);
