@@ -40,7 +40,9 @@ std::vector<Vec2> getBezierPointArray(Vec2 start, Vec2 end) {
 
     const int steps = std::max(base::truncate(glm::distance(start, end) / kArcStep), 1);
     std::vector<Vec2> points;
-    for (int i = 0; i < steps; ++i) points.push_back(quadraticPoint(start, control, end, float(i) / float(steps)));
+    // The step adds up in single precision, as the arcs were always drawn: a rounding short of 1 adds a point.
+    const float step = 1.0f / static_cast<float>(steps);
+    for (float t = 0; t < 1; t += step) points.push_back(quadraticPoint(start, control, end, t));
     return points;
 }
 
