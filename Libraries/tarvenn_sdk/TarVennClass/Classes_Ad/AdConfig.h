@@ -17,6 +17,8 @@ public:
     static bool _isDynamic;
     /// 1 the data-collection algorithm, 2 the release-candidate one.
     static int _dyPricingAlgorithm;
+    /// How the release-candidate algorithm searches its ladder: 2 or 3 once configured.
+    static int _dyPricingAlgoRunType;
     /// The name of the pricing strategy in use: "static", "static_forever", or one that begins "dynamic_".
     static std::string _nowAdStrategyStr;
     /// Whether AdMob units preload with the special bind.

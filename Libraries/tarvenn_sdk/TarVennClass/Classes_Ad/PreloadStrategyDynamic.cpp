@@ -8,6 +8,7 @@
 #include "engine/core/UserDefault.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdConfig.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AlgoDataCollection.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AlgoReleaseCandidate.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/StrategyAlgorithmTarvenn.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/StrategyConfigUtils.h"
 
@@ -27,9 +28,7 @@ constexpr int kMaxResults = 3;
 AlgoBase* chooseAlgorithm(AdShowType showType, const std::string& poolName, int choice) {
     if (poolName == "tarvenn") return StrategyAlgorithmTarvenn::create();
     if (showType == VIDEO || choice != 2) return AlgoDataCollection::create();
-    // TODO(wire): a new ad::AlgoReleaseCandidate (autoreleased) for choice 2. Until then such a pool has no algorithm:
-    // its passes choose no floors and end before any request.
-    return nullptr;
+    return AlgoReleaseCandidate::create();
 }
 
 }  // namespace
