@@ -101,18 +101,13 @@ std::vector<int> ADSAIterator::getNextVector() {
             ladder = _getCombinationsByPace(ladder);
             std::ranges::sort(ladder);
             break;
-        case 2:
-            ladder = _randomLadder(_low, _high - 1);
-            break;
-        case 3:
-            ladder = _getCombinationsByPace(ladder);
-            break;
+        case 2: ladder = _randomLadder(_low, _high - 1); break;
+        case 3: ladder = _getCombinationsByPace(ladder); break;
         case 4:
             ladder = _randomLadder(_low, _high - _count + 1);
             _addValueToVector(ladder);
             break;
-        default:
-            break;
+        default: break;
     }
     return ladder;
 }

@@ -5,6 +5,7 @@
 
 #include "engine/core/Scheduler.h"
 #include "tarvenn_sdk/TarVennClass/Analytics/VuzGoogleAnalytics.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/ADSAIterator.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/StrategyConfigUtils.h"
 #include "tarvenn_sdk/TarVennClass/GTUser/GTUser.h"
 #include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthEventDataUtils.h"
@@ -89,6 +90,35 @@ void AlgoBase::_genValidResult(std::vector<int>& ladder, int low, int high) cons
             if (ladder[i] >= ladder[i + 1]) ladder[i] = ladder[i + 1] - 1;
         }
     }
+}
+
+std::vector<int> AlgoBase::_floorsOrDefault(const std::string& eventName, const std::vector<double>& features,
+                                            const std::function<std::vector<int>()>& compute) const {
+    const float startPrice = features.empty() ? 0.0f : static_cast<float>(features[0]);
+    try {
+        return compute();
+    } catch (const std::exception& error) {
+        _reportError(eventName, error.what(), startPrice);
+    } catch (...) {
+        _reportError(eventName, "unexpected error", startPrice);
+    }
+    return defaultLadder();
+}
+
+std::vector<int> AlgoBase::_bestCandidate(ADSAIterator& candidates,
+                                          const std::function<double(const std::vector<int>&)>& value) {
+    std::vector<int> best;
+    double bestValue = 0;
+    while (candidates.hasNext()) {
+        std::vector<int> ladder = candidates.getNextVector();
+        if (ladder.empty()) continue;
+        const double candidateValue = value(ladder);
+        if (best.empty() || candidateValue < bestValue) {
+            bestValue = candidateValue;
+            best = std::move(ladder);
+        }
+    }
+    return best;
 }
 
 }  // namespace ad

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,8 @@
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdCommon.h"
 
 namespace ad {
+
+class ADSAIterator;
 
 /// A floor algorithm of the dynamic strategy: before each pass it chooses the floors (indices into the pool's
 /// ascending price list) to try, and where to move among them after a success or a failure. Positions are places in
@@ -56,6 +59,12 @@ protected:
 
     /// Sends, from the main thread, the event of a pass that fell back on the default ladder.
     void _reportError(const std::string& eventName, const std::string& error, float inputPrice) const;
+    /// The ladder that `compute` gives; when it raises an error, that is reported and the default ladder serves.
+    std::vector<int> _floorsOrDefault(const std::string& eventName, const std::vector<double>& features,
+                                      const std::function<std::vector<int>()>& compute) const;
+    /// The candidate with the smallest value; the earlier one on equal values. Empty candidates are skipped.
+    static std::vector<int> _bestCandidate(ADSAIterator& candidates,
+                                           const std::function<double(const std::vector<int>&)>& value);
 };
 
 }  // namespace ad

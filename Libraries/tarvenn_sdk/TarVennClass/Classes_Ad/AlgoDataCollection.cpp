@@ -95,15 +95,7 @@ void AlgoDataCollection::_updateFeaturesVector(const std::vector<double>& f) {
 }
 
 std::vector<int> AlgoDataCollection::getPreloadFloors(const std::vector<double>& features) {
-    const float startPrice = features.empty() ? 0.0f : static_cast<float>(features[0]);
-    try {
-        return _computeFloors(features);
-    } catch (const std::exception& error) {
-        _reportError("Algorithm_Error_DC", error.what(), startPrice);
-    } catch (...) {
-        _reportError("Algorithm_Error_DC", "unexpected error", startPrice);
-    }
-    return defaultLadder();
+    return _floorsOrDefault("Algorithm_Error_DC", features, [&] { return _computeFloors(features); });
 }
 
 std::vector<int> AlgoDataCollection::_computeFloors(const std::vector<double>& features) {
@@ -150,16 +142,8 @@ double AlgoDataCollection::_lambdaFunction_2(const std::vector<int>& ladder, int
 
 void AlgoDataCollection::_calculatRequestPrices(std::vector<int>& result, int low, int high, int count) const {
     ADSAIterator candidates(low, high, count, kMaxCandidates);
-    double best = 0;
-    while (candidates.hasNext()) {
-        const std::vector<int> ladder = candidates.getNextVector();
-        if (ladder.empty()) continue;
-        const double value = _lambdaFunction_2(ladder, low, high);
-        if (result.empty() || value < best) {
-            best = value;
-            result = ladder;
-        }
-    }
+    result = _bestCandidate(candidates,
+                            [&](const std::vector<int>& ladder) { return _lambdaFunction_2(ladder, low, high); });
 }
 
 }  // namespace ad

@@ -16,8 +16,12 @@ public:
 
     void init(AdShowType showType, std::string poolName) override;
     std::vector<int> getPreloadFloors(const std::vector<double>& features) override;
-    int getNextIndexWithSuccess(int position, int floorCount) override { return walkAfterSuccess(position, floorCount); }
-    int getNextIndexWithFailure(int position, int floorCount) override { return walkAfterFailure(position, floorCount); }
+    int getNextIndexWithSuccess(int position, int floorCount) override {
+        return walkAfterSuccess(position, floorCount);
+    }
+    int getNextIndexWithFailure(int position, int floorCount) override {
+        return walkAfterFailure(position, floorCount);
+    }
     int getStartIndex(int floorCount) override { return floorCount / 2; }
     void setFloorNum(int count) override;
     std::vector<float> getFeaturesVector() const override { return _features; }

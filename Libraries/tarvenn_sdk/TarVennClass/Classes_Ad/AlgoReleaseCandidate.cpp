@@ -157,7 +157,12 @@ void AlgoReleaseCandidate::_predict(float a, float b, float c, float d, float e,
     _featureVector = {std::log(_ecpmAvg),
                       static_cast<float>(_daysSinceFirstLaunch),
                       static_cast<float>(_sessionNum),
-                      a, b, c, d, e, f,
+                      a,
+                      b,
+                      c,
+                      d,
+                      e,
+                      f,
                       fillRate,
                       -1.0f,
                       StrategyConfigUtils::isUserAllowATT() ? 1.0f : 0.0f};
@@ -165,8 +170,8 @@ void AlgoReleaseCandidate::_predict(float a, float b, float c, float d, float e,
     for (int i = 0; i < floors; ++i) {
         _featureVector[kFloorFeature] = static_cast<float>(i);
         RC_CHECK(XGDMatrixCreateFromMat(_featureVector.data(), 1, 11, 0.0, &_dmat));
-        RC_CHECK(XGBoosterPredictFromDMatrix(_booster, _dmat, _predictConfig.c_str(), &_outShape, &_outLen,
-                                             &_outResult));
+        RC_CHECK(
+            XGBoosterPredictFromDMatrix(_booster, _dmat, _predictConfig.c_str(), &_outShape, &_outLen, &_outResult));
         uint64_t values = _outLen == 0 ? 0 : 1;
         for (uint64_t dim = 0; dim < _outLen; ++dim) values *= _outShape[dim];
         if (values < 2) {
@@ -234,24 +239,14 @@ int AlgoReleaseCandidate::_oneResultMC(int low, int high) const {
 
 void AlgoReleaseCandidate::_calculatRequestPrices(std::vector<int>& result, int low, int high, int count,
                                                   int maxIterations) const {
-    const auto search = [&](ADSAIterator& candidates) {
-        double best = 0;
-        while (candidates.hasNext()) {
-            const std::vector<int> ladder = candidates.getNextVector();
-            if (ladder.empty()) continue;
-            const double value = _lambdaFunction_2(ladder, low, high);
-            if (result.empty() || value < best) {
-                best = value;
-                result = ladder;
-            }
-        }
-    };
+    const auto value = [&](const std::vector<int>& ladder) { return _lambdaFunction_2(ladder, low, high); };
+    // Run type 1 keeps floors apart where the range allows; the others take any ascending ladder.
     if (_runType == 1) {
         ADSAIterator candidates(low, high, count, maxIterations);
-        search(candidates);
+        result = _bestCandidate(candidates, value);
     } else {
         ADSAIterator_1 candidates(low, high, count, maxIterations);
-        search(candidates);
+        result = _bestCandidate(candidates, value);
     }
 }
 
@@ -268,15 +263,7 @@ void AlgoReleaseCandidate::_calculatRequestPricesIterative(std::vector<int>& res
 }
 
 std::vector<int> AlgoReleaseCandidate::getPreloadFloors(const std::vector<double>& features) {
-    const float startPrice = features.empty() ? 0.0f : static_cast<float>(features[0]);
-    try {
-        return _computeFloors(features);
-    } catch (const std::exception& error) {
-        _reportError("Algorithm_Error_RC", error.what(), startPrice);
-    } catch (...) {
-        _reportError("Algorithm_Error_RC", "unexpected error", startPrice);
-    }
-    return defaultLadder();
+    return _floorsOrDefault("Algorithm_Error_RC", features, [&] { return _computeFloors(features); });
 }
 
 std::vector<int> AlgoReleaseCandidate::_computeFloors(const std::vector<double>& features) {

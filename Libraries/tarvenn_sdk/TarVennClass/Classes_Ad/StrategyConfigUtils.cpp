@@ -257,8 +257,7 @@ void StrategyConfigUtils::_downloadFiles(const std::string& url, const std::stri
     _downloader->onProgress = [](const engine::DownloadTask&, int64_t, int64_t) {};
     _downloader->onSuccess = [this](const engine::DownloadTask& task) { _downloadSucceed(task); };
     _downloader->onError = [this](const engine::DownloadTask& task, int, const std::string&) { _downloadFailed(task); };
-    const std::string path =
-        writableFolder() + "rc_config_" + std::to_string(base::WallClock::nowSeconds()) + ".zip";
+    const std::string path = writableFolder() + "rc_config_" + std::to_string(base::WallClock::nowSeconds()) + ".zip";
     _downloader->download(engine::DownloadTask{url, path, md5});
 }
 

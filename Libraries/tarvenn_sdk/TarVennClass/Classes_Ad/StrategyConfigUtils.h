@@ -27,9 +27,9 @@ struct AlgoRCParas {
 };
 
 /// Owns what the dynamic strategy's floor algorithms read from the "dynamic_ad" folder: each pool's ascending price
-/// ladder, the parameters of both algorithms and their tree models. A copy in the writable folder wins over the packaged
-/// one. It also downloads and installs the model package, keeps the model version, counts app sessions and remembers
-/// the highest floor asked per show type.
+/// ladder, the parameters of both algorithms and their tree models. A copy in the writable folder wins over the
+/// packaged one. It also downloads and installs the model package, keeps the model version, counts app sessions and
+/// remembers the highest floor asked per show type.
 ///
 /// Loads, downloads and sessions run on the main thread. The lookups run on the preload worker, so the tables change
 /// only at ad start-up, before any pass.

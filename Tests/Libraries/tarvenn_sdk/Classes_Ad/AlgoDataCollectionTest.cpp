@@ -33,7 +33,10 @@ bool noNeighbours(const Ladder& ladder) {
 }
 
 TEST(ADSAIterator, BinomialCoefficients) {
-    const struct { int m, k; int64_t expected; } cases[] = {
+    const struct {
+        int m, k;
+        int64_t expected;
+    } cases[] = {
         {10, 7, 120}, {24, 7, 346104}, {20, 7, 77520}, {5, 5, 1}, {5, 1, 5}, {5, 0, 0}, {0, 3, 0}, {3, 5, 0},
     };
     for (const auto& c : cases) EXPECT_EQ(ADSAIterator::_comb(c.m, c.k), c.expected) << c.m << " " << c.k;
@@ -148,7 +151,11 @@ TEST_F(DataCollectionTest, LaddersStayWithinTheStartAndTheReachOfTheBestFloor) {
         "0": [1, 10, 20, 30, 40, 50, 60, 70, 80, 90], "1": [1, 10, 20, 30, 40, 50, 60, 70, 80, 90],
         "2": [1, 10, 20, 30, 40, 50, 60, 70, 80, 90], "3": [1, 10, 20, 30, 40, 50, 60, 70, 80, 90]}}}})");
     EXPECT_EQ(algorithm->xMax(), 20);  // 100 lies between 96 and 101
-    const struct { double price; int maxSuccess; int low, high; } cases[] = {
+    const struct {
+        double price;
+        int maxSuccess;
+        int low, high;
+    } cases[] = {
         {26, 3, 5, 20},  // the start is above the best floor: up to xMax
         {11, 3, 2, 8},   // else up to five above the best floor
     };
@@ -174,12 +181,16 @@ TEST_F(DataCollectionTest, RowsAreNumberedByTheirKeysAsText) {
     EXPECT_NEAR(algorithm->_discreteFunction(0), 0.1, 1e-9);
     algorithm->setMaxSuccessIndex(3);
     EXPECT_NEAR(algorithm->_discreteFunction(0), 0.005, 1e-9);  // 1 / 20 of the way to 0.1
-    algorithm->setMaxSuccessIndex(11);                           // no such row
+    algorithm->setMaxSuccessIndex(11);                          // no such row
     EXPECT_EQ(algorithm->_discreteFunction(4), 0);
 }
 
 TEST_F(DataCollectionTest, UnusableConfigurationFallsBackToTheDefaultLadderAndReports) {
-    const struct { const char* why; const char* prices; const char* parameters; } cases[] = {
+    const struct {
+        const char* why;
+        const char* prices;
+        const char* parameters;
+    } cases[] = {
         {"no parameters", kFivePrices, R"({"inter": {"admob": {"Max_layer": 1}}})"},
         {"no show type", kFivePrices, R"({"banner": {"admob": {"Max_layer": 1, "Parameters": {}}}})"},
         {"no prices", R"({"unity": {"a": 1}})", R"({"inter": {"admob": {"Max_layer": 1, "Parameters": {}}}})"},
@@ -204,12 +215,16 @@ TEST_F(DataCollectionTest, RowOfTheWrongLengthMakesTheFirstCandidateWin) {
 }
 
 TEST(FloorWalk, MovesFromTheMiddle) {
-    const struct { bool success; int position, next; } cases[] = {
-        {true, 3, 5}, {true, 2, -1}, {true, 1, 2}, {true, 6, -1}, {true, 4, 6}, {true, 5, 6},
+    const struct {
+        bool success;
+        int position, next;
+    } cases[] = {
+        {true, 3, 5},  {true, 2, -1}, {true, 1, 2},  {true, 6, -1}, {true, 4, 6},  {true, 5, 6},
         {false, 3, 1}, {false, 4, 0}, {false, 5, 4}, {false, 0, 0}, {false, 2, 0},
     };
     for (const auto& c : cases) {
-        const int next = c.success ? AlgoBase::walkAfterSuccess(c.position, 7) : AlgoBase::walkAfterFailure(c.position, 7);
+        const int next =
+            c.success ? AlgoBase::walkAfterSuccess(c.position, 7) : AlgoBase::walkAfterFailure(c.position, 7);
         EXPECT_EQ(next, c.next) << (c.success ? "success at " : "failure at ") << c.position;
     }
 }

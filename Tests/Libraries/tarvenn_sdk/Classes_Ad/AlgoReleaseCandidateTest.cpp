@@ -43,7 +43,8 @@ std::string trainModel(int classes = 2) {
     }
     XGBoosterSetParam(booster, "max_depth", "3");
     XGBoosterSetParam(booster, "nthread", "1");
-    for (int iteration = 0; iteration < 8; ++iteration) EXPECT_EQ(XGBoosterUpdateOneIter(booster, iteration, matrix), 0);
+    for (int iteration = 0; iteration < 8; ++iteration)
+        EXPECT_EQ(XGBoosterUpdateOneIter(booster, iteration, matrix), 0);
     bst_ulong length = 0;
     const char* bytes = nullptr;
     EXPECT_EQ(XGBoosterSaveModelToBuffer(booster, R"({"format": "json"})", &length, &bytes), 0);
@@ -94,7 +95,10 @@ protected:
 
 TEST_F(ReleaseCandidateTest, FloorPositionsRoundToANeighbour) {
     AlgoReleaseCandidate* algorithm = make(2, "");
-    const struct { double position; int expected; } cases[] = {
+    const struct {
+        double position;
+        int expected;
+    } cases[] = {
         {2.5, 2}, {3.5, 4}, {3.45, 3}, {3.55, 4}, {2.45, 2}, {3.7, 4}, {3.2, 3}, {0, 0}, {40, 29},
     };
     for (const auto& c : cases) {
@@ -143,7 +147,12 @@ TEST_F(ReleaseCandidateTest, NarrowRangeGivesItsWholeSelf) {
 }
 
 TEST_F(ReleaseCandidateTest, PassesThatCannotBeComputedUseTheDefaultLadder) {
-    const struct { const char* why; std::string model; double price; const char* error; } cases[] = {
+    const struct {
+        const char* why;
+        std::string model;
+        double price;
+        const char* error;
+    } cases[] = {
         {"start above the reference", trainModel(), 120, "xMax less than xMin!"},
         {"no model", "", 3, nullptr},
         {"not a model", "{\"learner\": 5}", 3, nullptr},

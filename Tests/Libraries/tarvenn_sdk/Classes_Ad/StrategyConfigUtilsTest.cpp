@@ -142,8 +142,8 @@ TEST_F(StrategyConfigTest, SessionsNeedHalfAnHourAway) {
 }
 
 TEST_F(StrategyConfigTest, DownloadedPackageReplacesThePackagedFiles) {
-    const std::string package = support::zipOf({{"config_dc.json", R"({"inter": {"admob": {"Max_layer": 2}}})"},
-                                                {"xgb_inter_admob.txt", "model"}});
+    const std::string package = support::zipOf(
+        {{"config_dc.json", R"({"inter": {"admob": {"Max_layer": 2}}})"}, {"xgb_inter_admob.txt", "model"}});
     EXPECT_EQ(download(package, base::md5Hex(package)), true);
     EXPECT_TRUE(fs::exists(folder() / "rc_config.zip"));
     config()->initConfigFile();
