@@ -11,6 +11,7 @@
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdConfig.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdPoolPreloader.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/PreloadStrategyDynamic.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/StrategyConfigUtils.h"
 
 namespace {
 
@@ -184,6 +185,26 @@ TEST_F(DynamicStrategy, APoolPreloaderRunsAStartThatNeedsAWorkerOffTheMainThread
     EXPECT_EQ(finished, 1);
     EXPECT_EQ(asked, (std::vector<std::string>{"d3", "d1"}));
     EXPECT_EQ(preloader->getPreloadResults(), "00");
+}
+
+TEST_F(DynamicStrategy, PoolsWithoutAGivenAlgorithmUseTheConfiguredOne) {
+    configure("");
+    // Five floors priced 1 to 5 and a row that makes a floor's fill level a tenth of its price: the best single floor
+    // over the whole list is the middle one.
+    support::writeAsset("dynamic_ad/config_channel_idx.json", R"({"admob": {"a": 1, "b": 2, "c": 3, "d": 4, "e": 5}})");
+    support::writeAsset("dynamic_ad/config_dc.json", R"({"video": {"admob": {"Max_layer": 1, "Parameters": {
+        "0": [1, 2, 3, 4, 5, 6, 7, 8, 9, 10]}}}})");
+    AdConfig::_dyPricingAlgorithm = 2;
+    StrategyConfigUtils::getInstance()->initConfigFile();
+    engine::RefPtr<PreloadStrategyDynamic> video(PreloadStrategyDynamic::create(VIDEO, "admob", keysOf(5)));
+    EXPECT_TRUE(video->isNeedSubThread());
+    EXPECT_EQ(drive(*video, {}, 1), (Positions{2}));
+    EXPECT_EQ(StrategyConfigUtils::getInstance()->getMaxFloor(VIDEO), 2);
+
+    // Interstitials under the release-candidate choice find no model here: the default ladder, less what the pool
+    // lacks, is asked.
+    engine::RefPtr<PreloadStrategyDynamic> inter(PreloadStrategyDynamic::create(INTERSTITIAL, "admob", keysOf(9)));
+    EXPECT_EQ(drive(*inter, {}, 1), (Positions{6, 4, 4}));  // of 4, 6, 8: failures walk down to the first and stay
 }
 
 TEST(AlgoBase, RepairsALadderIntoAnAscendingOneWithinItsRange) {
