@@ -1,5 +1,7 @@
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdPlatformUtils.h"
 
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdConfig.h"
+
 #include <functional>
 
 #include "engine/core/Scheduler.h"
@@ -131,7 +133,7 @@ void AdPlatformUtils::initGDPRCMP(const std::string& rulesetId) {
 
 void AdPlatformUtils::autoShowPrivacyBanner(bool needsConsent, bool) {
     if (!needsConsent) {
-        // TODO(wire): ad::AdConfig::updateGDPRConsentCallBack(), consent settled at once
+        AdConfig::updateGDPRConsentCallBack();
         return;
     }
     kAdJava.call("nativeAutoShowGDPR");
@@ -236,9 +238,7 @@ void nativeOnGotQueryInfoFailed(std::string unitId) {
 }
 
 void nativeUpdateGDPRConsent() {
-    onMain([] {
-        // TODO(wire): ad::AdConfig::updateGDPRConsentCallBack()
-    });
+    onMain([] { AdConfig::updateGDPRConsentCallBack(); });
 }
 
 std::string getAppLovinPoolAdIds() {

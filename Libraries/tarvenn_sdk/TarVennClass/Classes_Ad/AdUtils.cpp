@@ -203,7 +203,7 @@ void AdUtils::setMuteAd(bool mute) {
 }
 
 void AdUtils::initAdUitls() {
-    // TODO(wire): ad::AdConfig::reloadAdConfig()
+    AdConfig::reloadAdConfig();
     TarvennServerConfig::getInstance()->reloadConfig();
     AdWorthUtils::getInstance()->refreshOnAdStrategyChanged();
     const base::Json& document = TarvennServerConfig::getInstance()->getJsonServerConfig();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "tarvenn_sdk/TarVennClass/AdSource/AdSourceUtils.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdConfig.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdFlowLogHandle.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdTimeCountUtils.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtils.h"
@@ -96,7 +97,7 @@ void TarvennSdk::_initBaseComponents(int userGroup, int abValue) {
     _addOnAskUpgradeTrigger();
     TarvennTime::getInstance()->calibrateTime();
     vuzgoogle::VuzGoogleRemoteConfig::getInstance();
-    // TODO(wire): ad::AdConfig::initAdConfig()
+    ad::AdConfig::initAdConfig();
     ad::AdTimeCountUtils::getInstance();
     TarvennServerConfig::getInstance()->init(abValue);
     TarvennPlatform::setGameLaunchFinished();
@@ -161,7 +162,8 @@ void TarvennSdk::_initGDPRAndRemaining() {
     UnityEventManager::GetUnityEventManager()->SendSessionEventByAuto();
     UnityEventManager::scanUnityEventRevenue();
     ad::event::AdWorthEventUtils::getInstance()->sendTotalWorthForEventByGame();
-    // TODO(wire): ad::AdConfig::initGDPR(), then autoCheckPrivacyBanner(TarvennUserData::getCurLevel())
+    ad::AdConfig::initGDPR();
+    ad::AdConfig::autoCheckPrivacyBanner(TarvennUserData::getCurLevel());
     if (config->isInitSDK("tiktok"))
         TarvennPlatform::initTiktokSDK(config->getTiktokAppId(), config->getTiktokTTAppId());
     tarvenn::VuzMusic::getInstance()->onGameLaunch();
@@ -227,8 +229,8 @@ void TarvennSdk::levelStart(int level) {
     behavior->sendPlayLevelInfo();
 }
 
-void TarvennSdk::levelEnd([[maybe_unused]] int level, int result) {
-    // TODO(wire): ad::AdConfig::autoCheckPrivacyBanner(level)
+void TarvennSdk::levelEnd(int level, int result) {
+    ad::AdConfig::autoCheckPrivacyBanner(level);
     const int levelSeconds = secondsSince(kLevelMark);
     TarvennFile::getInstance()->addLevelTotalTimeSec(levelSeconds);
     auto* behavior = UserBehaviorData::getInstance();
@@ -288,12 +290,11 @@ bool TarvennSdk::isLogMode() const {
 }
 
 void TarvennSdk::showGDPRPrivacySettings() {
-    // TODO(wire): ad::AdConfig::manualShowGDPRBanner()
+    ad::AdConfig::manualShowGDPRBanner();
 }
 
 bool TarvennSdk::isPrivacySettingsButtonEnabled() const {
-    // TODO(wire): ad::AdConfig::shouldShowGDPR()
-    return false;
+    return ad::AdConfig::shouldShowGDPR();
 }
 
 void TarvennSdk::requestATTPermission() {

@@ -31,7 +31,7 @@ void TarvennServerConfig::_readAdConfig() {
     TRASSERT(document.has_value(), "配置文件读取错误(ad.json)", AssertLevel::Blocking);
     if (!document) return;
     _adConfig = *document;
-    // TODO(wire): ad::AdConfig::checkAdConfigPackageName(_adConfig["package"].asString(), fileName)
+    ad::AdConfig::checkAdConfigPackageName(_adConfig["package"].asString(), fileName);
 }
 
 void TarvennServerConfig::_takeParameters(const base::Json& document) {

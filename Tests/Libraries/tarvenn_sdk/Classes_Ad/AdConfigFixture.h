@@ -5,7 +5,7 @@
 /// An "ad.json" as a game ships it, small: three sections, each with its pools, bidders and pages.
 inline const std::string kAdJson = R"({
   "version": "10.2",
-  "package": "com.example.bubble",
+  "package": "com.tarvenn.bubble",
   "ad": {
     "platform_ids": [{"p": 0, "aid": "admob-app"}, {"p": 9, "aid": "meta-app", "extra": "x"}],
     "global": {"showGap": 20, "bci": 40, "adAnyBlockGap": 7, "preload_type": "serial"},

@@ -26,7 +26,7 @@ using Strings = std::vector<std::string>;
 
 /// One Static "admob" pool a section, a page that always may show and one that needs level 10.
 const char* const kFrontEndJson = R"({
-  "version": "10.0", "package": "com.example.bubble",
+  "version": "10.0", "package": "com.tarvenn.bubble",
   "ad": {
     "platform_ids": [],
     "global": {"showGap": 5, "bci": 30},
@@ -282,7 +282,7 @@ TEST_F(AdFrontEndTest, ABannerThatTheRulesStopIsNoFirstShow) {
 }
 
 TEST_F(AdFrontEndTest, SectionsWithoutPoolsOrPagesLeaveFrontEndsThatAnswerAsIfTheyHadNoPage) {
-    support::writeAsset("ad.json", R"({"version": "10.0", "package": "com.example.bubble", "ad": {
+    support::writeAsset("ad.json", R"({"version": "10.0", "package": "com.tarvenn.bubble", "ad": {
         "platform_ids": [], "global": {"showGap": 5, "bci": 30},
         "banners": {"pages": {"banner": {"ctrl": {}, "pools": []}}},
         "interstitials": {"pools": {"admob": {"preload_strategy": "Static", "ad_unit_list": ["i0"]}}},

@@ -51,7 +51,7 @@ TEST_F(AdFacade, ReadsTheTopOfTheConfigurationAndStopsAtItsFirstFault) {
     const struct { const char* name; std::string json; const char* message; } faults[] = {
         {"old", R"({"version": "9.9", "ad": {}})", "ad.json 配置文件version低于最低版本号"},
         {"version not a text", R"({"version": 10, "ad": {}})", "ad.json 配置文件version低于最低版本号"},
-        {"no ad", R"({"version": "10.0"})", nullptr},
+        {"no ad", R"({"version": "10.0", "package": "com.tarvenn.bubble"})", nullptr},
         {"no platforms", R"({"version": "10.0", "ad": {"global": {}}})", "没有platform配置"},
         {"no global", R"({"version": "10.0", "ad": {"platform_ids": []}})", "没有全局配置信息"},
         {"no banners", R"({"version": "10.0", "ad": {"platform_ids": [], "global": {"showGap": 1, "bci": 2}}})",
