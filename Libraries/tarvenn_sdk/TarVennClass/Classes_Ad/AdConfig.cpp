@@ -13,6 +13,7 @@
 #include "tarvenn_sdk/TarVennClass/Analytics/VuzGoogleAnalytics.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdPlatformUtils.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtils.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/StrategyConfigUtils.h"
 #include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthUtils.h"
 #include "tarvenn_sdk/TarVennClass/core/TRAssert.h"
 #include "tarvenn_sdk/TarVennClass/core/TarvennAppConfig.h"
@@ -75,11 +76,7 @@ bool autoShowATT() {
 }
 
 /// Whether every file of the release-candidate model is present.
-bool isAlgoRCAvailable() {
-    // TODO(wire): ad::StrategyConfigUtils::getInstance()->isAlgoRCAvailable(); until the strategy files are read,
-    // no release-candidate model can be loaded, so the data-collection algorithm runs.
-    return false;
-}
+bool isAlgoRCAvailable() { return StrategyConfigUtils::getInstance()->isAlgoRCAvailable(); }
 
 }  // namespace
 
@@ -267,18 +264,21 @@ int AdConfig::_prepareDownload(const base::Json& config, int algorithm) {
     // update completes once, from the fetch's end.
     if (url.empty() || md5.empty()) return 1;
     const int version = files["ver"].asInt();
-    // TODO(wire): ad::StrategyConfigUtils: when version > getModelCurVersion() and !isDownLoadConfigExisting(md5),
-    // set _isDownloading and startDownloadRCConfigFile(url, md5, [version](bool ok) {
-    // configDownloadCompletedCallback(version, ok); }).
-    (void)version;
+    auto* strategy = StrategyConfigUtils::getInstance();
+    if (version > strategy->getModelCurVersion() && !strategy->isDownLoadConfigExisting(md5)) {
+        _isDownloading = true;
+        strategy->startDownloadRCConfigFile(
+            url, md5, [version](bool ok) { configDownloadCompletedCallback(version, ok); });
+        // A download that ended inside the call has stored its own outcome.
+        if (!_isDownloading) return settings().getIntegerForKey(kAlgoTypeKey, 1);
+    }
     return algorithm;
 }
 
 void AdConfig::configDownloadCompletedCallback(int version, bool ok) {
     _isDownloading = false;
     settings().setIntegerForKey(kAlgoTypeKey, ok ? 2 : 1);
-    // TODO(wire): ad::StrategyConfigUtils::getInstance()->setModelConfigVersion(version) when ok
-    (void)version;
+    if (ok) StrategyConfigUtils::getInstance()->setModelConfigVersion(version);
     _sendUpdateEndEvent();
     AdUtils::shared()->remoteConfigUpdateCompleted();
 }
@@ -295,7 +295,11 @@ void AdConfig::_sendUpdateEndEvent() {
         parameters["b_runtype"] = _dyPricingAlgoRunType;
         parameters["a_runtype"] = storedRunType;
     }
-    // TODO(wire): "b_model_ver" / "a_model_ver" from ad::StrategyConfigUtils's current and configured model versions
+    const auto* strategy = StrategyConfigUtils::getInstance();
+    if (strategy->getModelCurVersion() != strategy->getModelConfigVersion()) {
+        parameters["b_model_ver"] = strategy->getModelCurVersion();
+        parameters["a_model_ver"] = strategy->getModelConfigVersion();
+    }
     sendUpdated(std::move(parameters));
 }
 

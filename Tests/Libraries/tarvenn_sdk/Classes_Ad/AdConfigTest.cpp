@@ -139,6 +139,15 @@ TEST_F(AdConfigTest, RemotePricingStoresTheAlgorithmAndCompletesTheUpdateOnce) {
         EXPECT_FALSE(AdConfig::_isDownloading);
     }
     EXPECT_EQ(settings().getIntegerForKey(AdConfig::kAlgoRunTypeKey), 3);
+
+    // A newer package is fetched; the update waits for the download, whose failure stores algorithm 1.
+    settings().setIntegerForKey(AdConfig::kAlgoTypeKey, 2);
+    pricing = R"({"0": {"strategy": "rc"}, "RCFiles": {"url": "http://127.0.0.1:1/rc.zip", "md5": "m", "ver": 9}})";
+    AdConfig::_fetchFinished();
+    EXPECT_TRUE(AdConfig::_isDownloading);
+    for (int i = 0; i < 100 && AdConfig::_isDownloading; ++i) support::runFor(0.1);
+    EXPECT_FALSE(AdConfig::_isDownloading);
+    EXPECT_EQ(settings().getIntegerForKey(AdConfig::kAlgoTypeKey), 1);
 }
 
 TEST_F(AdConfigTest, CountryRegionList) {
