@@ -106,16 +106,18 @@ void AlgoReleaseCandidate::_loadModel() {
 }
 
 void AlgoReleaseCandidate::reloadModel() {
-    retain();  // until the task has run
-    engine::TaskPool::getInstance()->enqueue(engine::TaskPool::Queue::Other, [this] {
-        try {
-            _loadModel();
-            _modelError.clear();
-        } catch (const std::exception& error) {
-            _modelError = error.what();
-        }
-        release();
-    });
+    retain();  // until the task has run; released on the main thread
+    engine::TaskPool::getInstance()->enqueue(
+        engine::TaskPool::Queue::Other,
+        [this] {
+            try {
+                _loadModel();
+                _modelError.clear();
+            } catch (const std::exception& error) {
+                _modelError = error.what();
+            }
+        },
+        [this] { release(); });
 }
 
 void AlgoReleaseCandidate::setFloorNum(int count) {

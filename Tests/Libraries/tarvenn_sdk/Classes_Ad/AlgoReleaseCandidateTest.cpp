@@ -179,6 +179,7 @@ TEST_F(ReleaseCandidateTest, ReloadReplacesABrokenModel) {
     support::writeAsset("dynamic_ad/xgb_inter_admob.txt", trainModel());
     algorithm->reloadModel();
     engine::TaskPool::getInstance()->waitUntilIdle(engine::TaskPool::Queue::Other);
+    support::step();  // the reload lets go of the algorithm on the main thread
     EXPECT_NE(algorithm->getPreloadFloors(features(3)), AlgoBase::defaultLadder());
     algorithm->release();
 }
