@@ -1,6 +1,7 @@
 #include <string>
 
 #include "Libraries/tarvenn_sdk/SdkFixture.h"
+#include "support/LoopbackServer.h"
 #include "engine/core/UserDefault.h"
 #include "tarvenn_sdk/TarVennClass/AdSource/AdSource.h"
 #include "tarvenn_sdk/TarVennClass/AdSource/AdSourceData.h"
@@ -142,11 +143,12 @@ TEST_F(AdConfigTest, RemotePricingStoresTheAlgorithmAndCompletesTheUpdateOnce) {
 
     // A newer package is fetched; the update waits for the download, whose failure stores algorithm 1.
     settings().setIntegerForKey(AdConfig::kAlgoTypeKey, 2);
-    pricing = R"({"0": {"strategy": "rc"}, "RCFiles": {"url": "http://127.0.0.1:1/rc.zip", "md5": "m", "ver": 9}})";
+    support::LoopbackServer server;
+    pricing = R"({"0": {"strategy": "rc"}, "RCFiles": {"url": ")" + server.url("/absent.zip") +
+              R"(", "md5": "m", "ver": 9}})";
     AdConfig::_fetchFinished();
     EXPECT_TRUE(AdConfig::_isDownloading);
-    for (int i = 0; i < 100 && AdConfig::_isDownloading; ++i) support::runFor(0.1);
-    EXPECT_FALSE(AdConfig::_isDownloading);
+    ASSERT_TRUE(support::waitUntil([] { return !AdConfig::_isDownloading; }));
     EXPECT_EQ(settings().getIntegerForKey(AdConfig::kAlgoTypeKey), 1);
 }
 
