@@ -96,6 +96,8 @@ void AlgoReleaseCandidate::_loadModel() {
     if (fileContent.empty()) throw std::runtime_error("no model file " + name);
     RC_CHECK(XGBoosterCreate(NULL, 0, &_booster));
     try {
+        // One thread: a pass is small, and runs beside the game.
+        RC_CHECK(XGBoosterSetParam(_booster, "nthread", "1"));
         RC_CHECK(XGBoosterLoadModelFromBuffer(_booster, (void*)fileContent.data(), fileContent.size()));
     } catch (...) {
         // A booster that failed to load is not used again.
