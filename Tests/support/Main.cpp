@@ -77,6 +77,22 @@ class FailurePrinter : public testing::EmptyTestEventListener {
 extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
 #endif
 
+#if defined(__SANITIZE_THREAD__)
+#define BUBBLE_THREAD_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define BUBBLE_THREAD_SANITIZER 1
+#endif
+#endif
+
+#ifdef BUBBLE_THREAD_SANITIZER
+// The tree-model library runs on OpenMP threads, whose own locking the thread sanitizer cannot see; what it reports
+// there lies wholly inside those two libraries.
+extern "C" const char* __tsan_default_suppressions() {
+    return "race:libxgboost.so\nrace:libgomp.so\nmutex:libgomp.so\n";
+}
+#endif
+
 /// CTest asks for one case at a time. Run by hand with several, the program gives each its own process all the same.
 int main(int argc, char** argv) {
     testing::InitGoogleMock(&argc, argv);
