@@ -1,7 +1,17 @@
 #include <map>
 #include <mutex>
 
+#include <fmt/format.h>
+
+#include <limits>
+
 #include "engine/core/Scheduler.h"
+#include "engine/render/LayerColor.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/InputListener.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Touch.h"
+#include "engine/text/Label.h"
 #include "host/Methods.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdPlatformUtils.h"
 
@@ -36,6 +46,77 @@ private:
     std::map<std::string, int> _types;
 };
 
+/// The screen of a rewarded video: a plainly labelled placeholder that rewards after three seconds, unless the
+/// player cancels it, which closes it without reward. Every show ends in closed, as a real network's does.
+class PlaceholderVideo {
+public:
+    static void show(const std::string& id) {
+        auto* screen = new PlaceholderVideo(id);
+        screen->_open();
+    }
+
+private:
+    explicit PlaceholderVideo(std::string id) : _id(std::move(id)) {}
+
+    static constexpr const char* kTimer = "desktopVideo";
+
+    void _open() {
+        helper::nativeOnAdShow(_id);
+        engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+        if (scene) _build(*scene);
+        engine::Scheduler::getInstance()->scheduleOnce(
+            this, kTimer, [this](float) { _end(true); }, kPlaceholderSeconds);
+    }
+
+    void _build(engine::Scene& scene) {
+        const engine::Size size = engine::Director::getInstance()->getWinSize();
+        engine::LayerColor* layer = engine::LayerColor::create({10, 10, 20, 235}, size.width, size.height);
+        const auto addLine = [&](const std::string& text, float size, float y) {
+            engine::Label* label = engine::Label::createWithSystemFont(text, "Arial", size);
+            label->setPosition({layer->getContentSize().width / 2, y});
+            layer->addChild(label);
+            return label;
+        };
+        addLine("VIDEO AD PLACEHOLDER", 44, size.height * 0.62f);
+        addLine(fmt::format("Desktop stand-in: the reward comes after {:g} s", kPlaceholderSeconds), 24,
+                size.height * 0.55f);
+        addLine(_id, 20, size.height * 0.50f);
+        engine::Label* cancel = addLine("[ Cancel: no reward ]", 36, size.height * 0.30f);
+        _cancel = cancel;
+
+        auto* listener = engine::TouchListener::create();
+        listener->setSwallowTouches(true);
+        listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
+        listener->onTouchEnded = [this](engine::Touch* touch, engine::Event*) {
+            engine::Node* button = _cancel.get();
+            if (!button || !button->getParent()) return;
+            const engine::Vec2 point = button->getParent()->convertToNodeSpace(touch->getLocation());
+            if (button->getBoundingBox().contains(point)) _end(false);
+        };
+        layer->addInputListener(listener);
+        scene.addChild(layer, std::numeric_limits<int>::max());
+        _layer = layer;
+    }
+
+    /// Rewarded, or cancelled; then closed, once.
+    void _end(bool rewarded) {
+        engine::Scheduler::getInstance()->unschedule(this, kTimer);
+        if (engine::Node* layer = _layer.get()) layer->removeFromParent();
+        _layer = nullptr;
+        _cancel = nullptr;
+        const std::string id = _id;
+        // The listener that called this belongs to the layer just removed: leave this object alive until the next
+        // step rather than from inside its own handler.
+        engine::Scheduler::getInstance()->post([this] { delete this; });
+        if (rewarded) helper::nativeOnVideoAdRewardGot(id);
+        helper::nativeOnAdClosed(id);
+    }
+
+    std::string _id;
+    engine::WeakRef<engine::Node> _layer;
+    engine::WeakRef<engine::Node> _cancel;
+};
+
 void preload(const Units& units, const std::string& id) {
     if (!units.isVideo(id)) return;  // no fill: the unit's own time-out ends the request
     answerLater([id] { helper::nativeOnAdLoaded(id); });
@@ -43,7 +124,8 @@ void preload(const Units& units, const std::string& id) {
 
 }  // namespace
 
-/// A desktop has no ad network. Rewarded videos fill with a placeholder that shows for three seconds and rewards;
+/// A desktop has no ad network. Rewarded videos fill with a labelled placeholder that rewards after three seconds
+/// unless it is cancelled;
 /// banners, interstitials and price queries get no answer, so their time-outs end them. Every bid-token request fails,
 /// and the consent form counts as answered.
 void defineAdMethods(JavaTable& table) {
@@ -56,16 +138,7 @@ void defineAdMethods(JavaTable& table) {
     table.define(kAdJava, "preload", [units](const std::string& id, const std::string&) { preload(*units, id); });
     table.define(kAdJava, "show", [units](const std::string& id) {
         if (!units->isVideo(id)) return;
-        answerLater([id] {
-            helper::nativeOnAdShow(id);
-            engine::Scheduler::getInstance()->scheduleOnce(
-                &kPlaceholderSeconds, "desktopVideo_" + id,
-                [id](float) {
-                    helper::nativeOnVideoAdRewardGot(id);
-                    helper::nativeOnAdClosed(id);
-                },
-                kPlaceholderSeconds);
-        });
+        answerLater([id] { PlaceholderVideo::show(id); });
     });
     table.define(kAdJava, "release", [](const std::string&) { return false; });
     for (const char* name : {"showBanner", "hideBanner", "destructCallback", "bidQueryPrice", "nativeAdShow",
