@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "base/Clock.h"
 #include "bubble/app/ads/AdsModule.h"
 #include "bubble/app/config/CoreFunc_User.h"
 #include "bubble/app/config/TimeModule.h"
@@ -29,7 +30,11 @@ int waitFor(AdsChecker& checker, int placement = kLevelFinish) {
     return kNever;
 }
 
+/// Noon (UTC) of some day, so that the waits of a test stay within its first day whenever it runs.
+constexpr int64_t kNoon = 20000LL * TimeModule::kDay + TimeModule::kDay / 2;
+
 void launch() {
+    base::WallClock::setSeconds(kNoon);
     host::installDesktopJava();
     support::step(0);
     CoreFunc::isFirstLaunchGame();
