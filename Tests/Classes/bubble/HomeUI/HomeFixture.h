@@ -8,6 +8,8 @@
 #include "bubble/data/ItemModule.h"
 #include "bubble/data/MPlayerData.h"
 #include "engine/core/MissingAssets.h"
+#include "engine/scene/InputListener.h"
+#include "engine/scene/Node.h"
 #include "support/Sandbox.h"
 #include "support/game/Game.h"
 #include "support/game/Screens.h"
@@ -44,4 +46,19 @@ struct HomeFixture : testing::Test {
     }
 
     std::optional<support::Game> game;
+};
+
+/// Counts the touches that reach a node of its own in `parent`, drawn at `z`: what a popup above lets through.
+struct TouchesBeneath {
+    explicit TouchesBeneath(engine::Node& parent, int z = 0) {
+        auto* listener = engine::TouchListener::create();
+        listener->onTouchBegan = [this](engine::Touch*, engine::Event*) { return ++count, false; };
+        auto* beneath = engine::Node::create();
+        beneath->addInputListener(listener);
+        parent.addChild(beneath, z);
+    }
+    TouchesBeneath(const TouchesBeneath&) = delete;
+    TouchesBeneath& operator=(const TouchesBeneath&) = delete;
+
+    int count = 0;
 };

@@ -48,20 +48,15 @@ TEST_F(InLevel, MovesAreFreeOnlyAtTheFirstRunOutOfAnEarlyLevel) {
 TEST_F(InLevel, NoTouchPassesTheOfferOfMoves) {
     launch(1);
     game->openLevel(21);
-    int touches = 0;
-    auto* listener = engine::TouchListener::create();
-    listener->onTouchBegan = [&](engine::Touch*, engine::Event*) { return ++touches, false; };
-    auto* beneath = engine::Node::create();
-    beneath->addInputListener(listener);
-    Game::level()->addChild(beneath, 9999);
+    TouchesBeneath beneath(*Game::level(), 9999);
 
     offerMoves();
     for (const engine::Vec2& point : {engine::Vec2(2, 2), {638, 1134}, {100, 568}}) game->tap(point);
-    EXPECT_EQ(touches, 0);
+    EXPECT_EQ(beneath.count, 0);
     press("btnClose", 1);
     EXPECT_FALSE(find<MoreStepUI>());
     game->tap({2, 2});
-    EXPECT_EQ(touches, 1);
+    EXPECT_EQ(beneath.count, 1);
 }
 
 TEST_F(InLevel, GoldIsTakenOnceAndOnlyWhenThereIsEnough) {

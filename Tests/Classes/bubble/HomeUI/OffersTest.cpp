@@ -201,12 +201,7 @@ using NewPopups = HomeFixture;
 TEST_F(NewPopups, NoTouchPassesThrough) {
     launch(3);
     game->openLevel(2);
-    int touches = 0;
-    auto* listener = engine::TouchListener::create();
-    listener->onTouchBegan = [&](engine::Touch*, engine::Event*) { return ++touches, false; };
-    auto* beneath = engine::Node::create();
-    beneath->addInputListener(listener);
-    Game::scene().addChild(beneath);
+    TouchesBeneath beneath(Game::scene());
 
     const auto added = [](engine::Node* node) {
         Game::scene().addUI2PromptLayer(node);
@@ -249,12 +244,12 @@ TEST_F(NewPopups, NoTouchPassesThrough) {
         engine::Node* popup = open();
         game->wait(0.5);
         for (const engine::Vec2& point : {engine::Vec2(2, 2), {638, 1134}, {100, 568}}) game->tap(point);
-        EXPECT_EQ(touches, 0);
+        EXPECT_EQ(beneath.count, 0);
         popup->removeFromParent();
         game->wait(0.1);
     }
     game->tap({2, 2});
-    EXPECT_EQ(touches, 1);
+    EXPECT_EQ(beneath.count, 1);
 }
 
 // The "Left today:" line of the free-gold panel reads in the order of its language, and stays on the paper below the

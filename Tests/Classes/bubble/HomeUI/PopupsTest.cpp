@@ -19,12 +19,7 @@ using Popups = HomeFixture;
 
 TEST_F(Popups, NoTouchPassesThrough) {
     launch(3);
-    int touches = 0;
-    auto* listener = engine::TouchListener::create();
-    listener->onTouchBegan = [&](engine::Touch*, engine::Event*) { return ++touches, false; };
-    auto* beneath = engine::Node::create();
-    beneath->addInputListener(listener);
-    Game::scene().addChild(beneath);
+    TouchesBeneath beneath(Game::scene());
 
     const std::function<engine::Node*()> popups[] = {[] { return MLevelUI::create(0); },
                                                      [] { return LevelFailedUI::create(0); },
@@ -37,11 +32,11 @@ TEST_F(Popups, NoTouchPassesThrough) {
         engine::Node* popup = make();
         Game::scene().addChild(popup);
         for (const engine::Vec2& point : {engine::Vec2(2, 2), {638, 1134}, {100, 568}}) game->tap(point);
-        EXPECT_EQ(touches, 0) << &make - popups;
+        EXPECT_EQ(beneath.count, 0) << &make - popups;
         popup->removeFromParent();
     }
     game->tap({2, 2});
-    EXPECT_EQ(touches, 1);
+    EXPECT_EQ(beneath.count, 1);
 }
 
 TEST_F(Popups, TheStartPopupDressesByDifficultyAndClosesOnce) {
