@@ -14,6 +14,7 @@
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdBidderFactory.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdConfig.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtils.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtilsBanner.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtilsInterstitial.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtilsVideo.h"
 #include "tarvenn_sdk/TarVennClass/Statistics/TarvennAdStatistics.h"
@@ -286,15 +287,24 @@ float AdWorthUtils::getAmazonPrice(const std::string& pricePoint) const {
 std::string AdWorthUtils::getAdKeyPriceLessThanBidder(const std::string& adKey) const {
     const AdBidder* bidder = AdBidderFactory::getInstance()->getBidder(adKey);
     if (!bidder || !bidder->adapter) return adKey;
+    AdUtils* facade = AdUtils::shared();
+    AdUtilsReader::Items items;
     switch (bidder->adapter->adType) {
         case AdType_Interstitial_Facebook_Bid:
+            if (AdUtilsInterstitial* front = facade->getInterstitialUtils()) items = front->getAllPoolMap();
+            break;
         case AdType_Video_Facebook_Bid:
+            if (AdUtilsVideo* front = facade->getVideoUtils()) items = front->getAllPoolMap();
+            break;
         case AdType_Banner_Facebook_Bid:
-            // TODO(wire): _closestKeyBelow(bidder->getConvertedPrice(), the ad ids of getAllPoolMap() of the
-            // interstitial, video or banner front end, adKey)
-            return adKey;
+            if (AdUtilsBanner* front = facade->getBannerAdUtils()) items = front->getAllPoolMap();
+            break;
         default: return adKey;
     }
+    std::vector<std::string> keys;
+    keys.reserve(items.size());
+    for (const auto& item : items) keys.push_back(item->adUnitId);
+    return _closestKeyBelow(bidder->getConvertedPrice(), keys, adKey);
 }
 
 std::string AdWorthUtils::_closestKeyBelow(float price, const std::vector<std::string>& keys,
