@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 #include "LevelFiles.h"
 #include "bubble/data/BubbleLoaderOsmian.h"
 #include "bubble/data/SuperPropsModule.h"
@@ -103,6 +105,24 @@ TEST_F(CompiledLevels, AFixtureReachesTheBoardAsItWasDrawn) {
     EXPECT_THAT(shots, ElementsAre(BsBubColor_Red, BsBubColor_Red, BsBubColor_Red));
 }
 
+// Whether an element of the board stands at this cell. Asking which bubble covers the cell is not the same: the big
+// ball stands at a cell that it leaves uncovered.
+bool standsAt(TestBoard& board, int grid) {
+    return std::ranges::any_of(board->getBubbles(), [&](const BsBubbleObj* bubble) {
+        return std::ranges::any_of(bubble->getElements(), [&](const BsElementObj* e) { return e->getGridIndex() == grid; });
+    });
+}
+
+// Builds every bubble of a level on an empty board and checks that each compiled cell got one.
+void expectEveryCellStands(TestBoard& board, UnlimitedLevel* levels, int group, int level) {
+    BubbleLoaderOsmian loader(board.get(), level, group);
+    loader.createBubble(0, loader.getTotalBubbleForCreate() - 1);
+    for (const MLevelBubInfo& cell : levels->getBubbleList(group, level)) {
+        EXPECT_TRUE(board->getLayout()->isGridValid(cell.gridIndex));
+        EXPECT_TRUE(standsAt(board, cell.gridIndex)) << "cell " << BsGrid::indexToGrid(cell.gridIndex).x << "," << BsGrid::indexToGrid(cell.gridIndex).y << " in " << board.picture();
+    }
+}
+
 // The compiler has its own idea of the grid and of what holds; the board must agree with it.
 TEST_F(CompiledLevels, EveryCampaignLevelStands) {
     UnlimitedLevel* levels = UnlimitedLevel::getInstance();
@@ -110,18 +130,25 @@ TEST_F(CompiledLevels, EveryCampaignLevelStands) {
     for (int level = 0; level < levels->getLevelCount(0); ++level) {
         SCOPED_TRACE(level + 1);
         TestBoard board("", {}, {.staggerIndex = levels->getStaggerIndex(0, level)});
-        BubbleLoaderOsmian loader(board.get(), level, 0);
-        loader.createBubble(0, loader.getTotalBubbleForCreate() - 1);
-        for (const MLevelBubInfo& cell : levels->getBubbleList(0, level)) {
-            EXPECT_TRUE(board->getLayout()->isGridValid(cell.gridIndex));
-            EXPECT_TRUE(board->findBubble(cell.gridIndex));
-        }
+        expectEveryCellStands(board, levels, 0, level);
         // Bursting one of two strays far below starts a drop pass, which may take only the other.
         const int row = levels->getLevelHeight(0, level) + 2;
         board.add({0, row}, 'r');
         board.add({5, row}, 'r');
         board.explode({0, row});
         EXPECT_EQ(board.runUntilIdle().dropped, 1);
+    }
+}
+
+// Each kind's fixture, the big ball's among them, puts every drawn element on the board.
+TEST_F(CompiledLevels, EveryFixtureLevelStands) {
+    UnlimitedLevel* levels = UnlimitedLevel::getInstance();
+    support::useFixtureLevel("one_shot");
+    ASSERT_GT(levels->getLevelCount(support::kFixtureGroup), 0);
+    for (int level = 0; level < levels->getLevelCount(support::kFixtureGroup); ++level) {
+        SCOPED_TRACE(levels->getProperty(support::kFixtureGroup, level, "source").asString());
+        TestBoard board("", {}, {.staggerIndex = levels->getStaggerIndex(support::kFixtureGroup, level)});
+        expectEveryCellStands(board, levels, support::kFixtureGroup, level);
     }
 }
 
