@@ -106,6 +106,28 @@ void loseAndRetry(Player& player) {
     EXPECT_EQ(player.state()["status"].asString(), "playing");
 }
 
+/// The desktop's stand-in for a rewarded video, while it is on the screen.
+engine::Label* videoLine(const std::string& text) {
+    for (engine::Label* label : findAll<engine::Label>()) {
+        if (label->getString() == text && label->hasVisibleParents()) return label;
+    }
+    return nullptr;
+}
+
+bool isVideoPlaying() { return videoLine("VIDEO AD PLACEHOLDER") != nullptr; }
+
+void cancelVideo(Player& player) {
+    ASSERT_TRUE(player.waitUntil(isVideoPlaying, 5));
+    player.wait(0.5);
+    player.tap(CoreFunc::getWorldPosition(videoLine("[ Cancel: no reward ]")));
+    ASSERT_TRUE(player.waitUntil([] { return !isVideoPlaying(); }, 1));
+}
+
+void watchVideo(Player& player) {
+    ASSERT_TRUE(player.waitUntil(isVideoPlaying, 5));
+    ASSERT_TRUE(player.waitUntil([] { return !isVideoPlaying(); }, 4));
+}
+
 void expectEverySettingChanged() {
     EXPECT_TRUE(isShown("music_mark"));
     EXPECT_TRUE(isShown("effect_mark"));
@@ -147,6 +169,51 @@ TEST(Journey, FromAnEmptyDataFolderToARestart) {
         EXPECT_TRUE(player.waitUntil([] { return !find<FreeGoldUI>(); }, 5));
         EXPECT_EQ(player.state()["gold"].asInt(), 150);
     });
+}
+
+// Videos reward only when watched to the end: free gold and the extra moves of a lost level, each cancelled once.
+TEST(Journey, AVideoRewardsOnlyWhenWatched) {
+    Player player;
+    player.winAndGoHome();
+    // The ad layer starts once the consent question has settled after the first level.
+    player.wait(45);
+    const int gold = player.state()["gold"].asInt();
+
+    player.press("btn_free_gold");
+    player.press("btn_purchase");
+    cancelVideo(player);
+    EXPECT_EQ(player.state()["gold"].asInt(), gold);
+    EXPECT_EQ(textOf("btn_label_retains"), "5");
+
+    // Taps on a video button are a minute apart at least.
+    player.wait(FreeGoldUI::kTapInterval);
+    player.press("btn_purchase");
+    watchVideo(player);
+    player.wait(3);
+    EXPECT_EQ(player.state()["gold"].asInt(), gold + 250);
+    EXPECT_EQ(textOf("btn_label_retains"), "4");
+    player.tap(CoreFunc::getWorldPosition(find<FreeGoldUI>()->getMainLayer()->findOutlet("btn_close")));
+    ASSERT_TRUE(player.waitUntil([] { return !find<FreeGoldUI>(); }, 5));
+
+    player.press("btn_play");
+    player.startOfferedLevel(2);
+    // The first loss of an early level is revived for free; later ones ask for a video.
+    player.wasteMoves();
+    player.press("btn_free");
+    ASSERT_TRUE(player.waitUntil([] { return !find<MoreStepUI>() && Game::level()->isWaitingForShot(); }, 10));
+    player.wasteMoves();
+    player.press("btn_ads");
+    watchVideo(player);
+    ASSERT_TRUE(player.waitUntil([] { return !find<MoreStepUI>() && Game::level()->isWaitingForShot(); }, 10));
+    EXPECT_EQ(player.state()["moves"].asInt(), 5);
+    EXPECT_EQ(player.state()["status"].asString(), "playing");
+
+    // A cancelled video declines the offer: the level is lost.
+    player.wasteMoves();
+    player.press("btn_ads");
+    cancelVideo(player);
+    ASSERT_TRUE(player.waitUntil([] { return find<LevelFailedUI>() != nullptr; }, 10));
+    EXPECT_EQ(player.state()["moves"].asInt(), 0);
 }
 
 }  // namespace
