@@ -55,7 +55,8 @@ float estimateBezierLength(Vec2 start, Vec2 control1, Vec2 control2, Vec2 end) {
     float length = 0;
     Vec2 previous = start;
     for (int chord = 1; chord <= kChordCount; ++chord) {
-        const float t = static_cast<float>(chord) / kChordCount;
+        // The parameter steps by a tenth in double precision, as the lengths were always measured.
+        const auto t = static_cast<float>(chord * (1.0 / kChordCount));
         const Vec2 point =
             glm::mix(quadraticPoint(start, control1, control2, t), quadraticPoint(control1, control2, end, t), t);
         length += glm::distance(std::exchange(previous, point), point);
