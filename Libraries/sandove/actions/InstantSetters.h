@@ -45,15 +45,24 @@ private:
     int _sequenceId;
 };
 
-/// Stops a video, or plays it from its start, as the editor's name for a skeleton's animation says.
+/// Stops a video, or plays it from its start, as the editor's name for a skeleton's animation says. The time and the
+/// loop flag of the keyframe travel with it and change nothing.
 class VideoActionInstant final : public CopiedInstant<VideoActionInstant> {
 public:
-    explicit VideoActionInstant(std::string command) : _command(std::move(command)) {}
-    static VideoActionInstant* create(std::string command) { return make(std::move(command)); }
+    VideoActionInstant(std::string command, float time, bool loop)
+        : _command(std::move(command)), _time(time), _loop(loop) {}
+    static VideoActionInstant* create(std::string command, float time, bool loop) {
+        return make(std::move(command), time, loop);
+    }
+    const std::string& getCommand() const { return _command; }
+    float getTime() const { return _time; }
+    bool isLoop() const { return _loop; }
     void update(float t) override;
 
 private:
     std::string _command;
+    float _time;
+    bool _loop;
 };
 
 void setControlEnabled(engine::Node* node, bool enabled);

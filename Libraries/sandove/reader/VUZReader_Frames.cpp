@@ -23,7 +23,9 @@ void VUZReader::setPlist(const SheetSet& sheets, const SheetSet& secondSet) {
 SpriteFrame* VUZReader::getSpriteFrameByName(const std::string& frameName, const std::string& sheet, bool useFallback) {
     auto* cache = SpriteFrameCache::getInstance();
     SpriteFrame* frame = cache->getSpriteFrameByName(frameName, _sheets);
-    if (!frame) frame = findMergedFrame(_areaId, frameName);
+    // Asked even when the frame was found: a merged area's own copy comes first, and an area that has not been merged
+    // yet starts its merge now, while this load still draws from the source sheets.
+    if (SpriteFrame* merged = findMergedFrame(_areaId, frameName)) frame = merged;
     if (frame) return frame;
 
     const bool loadsSheets = !engine::EngineConfig::getIgnoreScenePath();

@@ -25,6 +25,13 @@ ActionInterval* tuned(ActionInterval* action, const Options& options) {
     return Ease::create(action, options[0]);
 }
 
+/// Files leave the period out as 0, which stands for the usual period of every elastic form, the in-out one included.
+template <typename Ease>
+ActionInterval* elastic(ActionInterval* action, const Options& options) {
+    constexpr float kUsualPeriod = 0.3f;
+    return Ease::create(action, options[0] == 0 ? kUsualPeriod : options[0]);
+}
+
 ActionInterval* bezier(ActionInterval* action, const Options& options) {
     auto* ease = EaseBezierByTimeAction::create(action);
     ease->setBezierParamer(options[0], options[1], options[2], options[3]);
@@ -36,7 +43,7 @@ ActionInterval* bezier(ActionInterval* action, const Options& options) {
 constexpr std::array kEasings = {
     plain<VUZEaseInstant>,    linear,
     tuned<EaseIn>,            tuned<EaseOut>,            tuned<EaseInOut>,
-    tuned<EaseElasticIn>,     tuned<EaseElasticOut>,     tuned<EaseElasticInOut>,
+    elastic<EaseElasticIn>,   elastic<EaseElasticOut>,   elastic<EaseElasticInOut>,
     plain<EaseBounceIn>,      plain<EaseBounceOut>,      plain<EaseBounceInOut>,
     plain<EaseBackIn>,        plain<EaseBackOut>,        plain<EaseBackInOut>,
     plain<EaseSineIn>,        plain<EaseSineOut>,        plain<EaseSineInOut>,

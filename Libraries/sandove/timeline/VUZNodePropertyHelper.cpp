@@ -90,7 +90,7 @@ Result playSkeletonOrVideo(const Step& step) {
     if (dynamic_cast<spine4::SkeletonAnimation*>(step.node))
         return step.atEnd(spine4::SpineActionInstant::create(frame));
     if (!dynamic_cast<VideoPlayer*>(step.node)) return nullptr;
-    return step.atEnd(VideoActionInstant::create(step.value["animation"].asString()));
+    return step.atEnd(VideoActionInstant::create(frame.animation, frame.time, frame.loop));
 }
 
 void setSkin(Node* node, const std::string& skin) {

@@ -3,6 +3,9 @@
 #include "engine/core/MissingAssets.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "support/Time.h"
+#include "texmerge/TexBatchService.h"
 
 namespace sandove {
 namespace {
@@ -184,6 +187,32 @@ TEST_F(Reader, FindsFramesInSheetsThenAsPicturesThenFallsBack) {
     EXPECT_EQ(reader.getSpriteFrameByName("lost.png", "things.plist", false), nullptr);
     EXPECT_EQ(reader.getSpriteFrameByName("lost.png", "things.plist", true)->getName(), "blank.png");
     EXPECT_THAT(MissingAssets::list(), Contains("frame:lost.png"));
+}
+
+// The area is asked about every frame, also one that the source sheets have: that starts the area's merge, and once
+// it is merged its copy of the frame is the one used.
+TEST_F(Reader, BatchLoadsStartTheirAreasMergeAndThenUseIt) {
+    auto* service = mtp::TexBatchService::getInstance();
+    mtp::RequestMergeImage request;
+    request.areaId = "home";
+    request.singleImages = {"blank.png"};
+    service->preSetMerge(request, {});
+    VUZReader reader(library);
+    reader.setBatchAreaId("home");
+
+    auto* source = SpriteFrame::createWithTexture(TextureCache::getInstance()->addImage("blank.png"));
+    ASSERT_NE(source, nullptr);
+    SpriteFrameCache::getInstance()->addSpriteFrame(source, "blank.png");
+    ASSERT_EQ(service->getMergeResult("home").state, mtp::kAreaUnknown);
+    EXPECT_EQ(reader.getSpriteFrameByName("blank.png", "", false), source);
+    EXPECT_NE(service->getMergeResult("home").state, mtp::kAreaUnknown);
+    ASSERT_TRUE(support::waitUntil([&] { return service->getMergeResult("home").state == mtp::kAreaMerged; }));
+
+    SpriteFrame* merged = reader.getSpriteFrameByName("blank.png", "", false);
+    ASSERT_NE(merged, nullptr);
+    EXPECT_EQ(merged->getTexture(),
+              TextureCache::getInstance()->getTextureForKey(FileUtils::getInstance()->getInsyncPath() +
+                                                            "mergeTexture/mergetexture_home.webp"));
 }
 
 TEST_F(Reader, BatchScenesFetchTheirFramesAgainAfterAMerge) {
