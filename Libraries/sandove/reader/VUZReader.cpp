@@ -119,7 +119,7 @@ Node* VUZReader::readSubScene(const std::string& name, Node* parent, const std::
         return nullptr;
     }
 
-    // Its tree manager is linked with the enclosing ones before its nodes are read (createTesmorManager).
+    // Its tree manager is linked with the enclosing ones before its nodes are read (readFileSandove).
     reader._subScenePath = nodeKey;
     Node* root = reader.readFileWithCleanUp(false);
     if (root) reader.startAutoPlay();
@@ -158,7 +158,7 @@ Node* VUZReader::readFileWithCleanUp(bool cleanUp) {
     Node* root = nullptr;
     failOnBadString([&] {
         readSequences();
-        createTesmorManager();
+        readFileSandove();
         root = readNodeGraph(nullptr, _file->root());
     });
     if (!root) return nullptr;
@@ -182,7 +182,7 @@ void VUZReader::startAutoPlay() {
     if (id != VUZSequence::kNone) _player->runAnimationsForSequenceIdTweenDuration(id, 0);
 }
 
-void VUZReader::createTesmorManager() {
+void VUZReader::readFileSandove() {
     const bool trees = isTesmorNode();
     TesmorVuzManager* enclosing = _parent ? _parent->_tesmorManager.get() : nullptr;
     _tesmorManager = nullptr;

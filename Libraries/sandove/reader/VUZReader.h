@@ -166,11 +166,13 @@ private:
     const std::string& outletNameOf(const SandoveInfo::Node& record) const;
     /// The start of an error text about the node.
     std::string describe(const SandoveInfo::Node& record) const;
+    /// Registers the node with the scene's tree manager, when there is one, under its key.
+    void assignTesmorName(const std::string& tesmorName, const std::string& nodeKey, engine::Node* node);
     void assignVUZMemberVariable(const SandoveInfo::Node& record, engine::Node* node);
     void assignCustomProperty(const engine::ValueMap& properties, engine::Node* node);
 
     /// A manager for a scene with trees, or for one inside such a scene, linked to the managers around it.
-    void createTesmorManager();
+    void readFileSandove();
     void readSequences();
     void readChannels(const SandoveInfo::Sequences& record, VUZSequence& sequence) const;
     void readAnimatedProperties(engine::Node* node, const SandoveInfo::Node& record);

@@ -23,12 +23,8 @@ Node* VUZReader::readNodeGraph(Node* parent, const SandoveInfo::Node& record) {
     if (holder) node = unwrapSubScene(*holder, record);
     setUpCascading(*node, parent, customProperties);
 
-    if (_tesmorManager) {
-        const std::string& treeName = readCachedString(record.tesmorname());
-        if (!treeName.empty()) {
-            _tesmorManager->onAssignVUZTesmorVuzManagerTesmorName(_tesmorManager, treeName.c_str(),
-                                                                  readCachedString(record.tesmorkey()).c_str(), node);
-        }
+    if (const std::string& tesmorName = readCachedString(record.tesmorname()); !tesmorName.empty()) {
+        assignTesmorName(tesmorName, readCachedString(record.tesmorkey()), node);
     }
     assignVUZMemberVariable(record, node);
     assignCustomProperty(customProperties, node);
@@ -81,7 +77,7 @@ void VUZReader::setRootNodeForOrtherManger(Node* node) {
     if (!_tesmorManager) return;
     _tesmorManager->setRootNode(node);
     if (isTesmorNode()) {
-        (*_tesmorManagers)[node] = _tesmorManager;
+        _tesmorManagers->try_emplace(node, _tesmorManager);
         _tesmorManager->getAncestorManagers().push_back({"", _tesmorManager});
     }
 }
@@ -119,6 +115,13 @@ const std::string& VUZReader::outletNameOf(const SandoveInfo::Node& record) cons
 std::string VUZReader::describe(const SandoveInfo::Node& record) const {
     return fmt::format("文件【{}】节点名字【{}】tesmorName【{}】", _player->getVUZFileName(), outletNameOf(record),
                        readCachedString(record.tesmorname()));
+}
+
+void VUZReader::assignTesmorName(const std::string& tesmorName, const std::string& nodeKey, Node* node) {
+    if (_tesmorManager) {
+        _tesmorManager->onAssignVUZTesmorVuzManagerTesmorName(_tesmorManager, tesmorName.c_str(), nodeKey.c_str(),
+                                                              node);
+    }
 }
 
 void VUZReader::assignVUZMemberVariable(const SandoveInfo::Node& record, Node* node) {

@@ -4,6 +4,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
+#include "engine_ext/localization/LocalizationMgrV2.h"
 #include "support/Time.h"
 #include "texmerge/TexBatchService.h"
 
@@ -187,6 +188,60 @@ TEST_F(Reader, FindsFramesInSheetsThenAsPicturesThenFallsBack) {
     EXPECT_EQ(reader.getSpriteFrameByName("lost.png", "things.plist", false), nullptr);
     EXPECT_EQ(reader.getSpriteFrameByName("lost.png", "things.plist", true)->getName(), "blank.png");
     EXPECT_THAT(MissingAssets::list(), Contains("frame:lost.png"));
+}
+
+// Only a batch load reads the merged-texture block, and only its root gets a batch node with the table.
+TEST_F(Reader, BatchLoadsKeepTheFramesThatTheSceneUses) {
+    auto file = copyOf("page");
+    auto& frames = *file.mutable_batchvuz()->mutable_frames();
+    frames["things.plist"].add_texturename("b.png");
+    frames["things.plist"].add_texturename("a.png");
+    frames["red.png"].add_texturename("other.png");
+    frames["unused.plist"];
+    file.mutable_batchvuz()->mutable_textures()->add_texturename("red.png");
+    support::writeAsset("framed.batchsandove", file.SerializeAsString());
+    support::writeAsset("framed.sandove", file.SerializeAsString());
+
+    const FrameTable expected = {{"things.plist", {"b.png", "a.png"}}, {"red.png", {"red.png"}}, {"unused.plist", {}}};
+    VUZReader batch(library);
+    Node* root = batch.readNodeGraphFromFile("framed.batchsandove");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(batch.getFrameTable(), expected);
+    auto* batchNode = dynamic_cast<VUZBatchNode*>(root->getBatchNode());
+    ASSERT_NE(batchNode, nullptr);
+    EXPECT_EQ(batchNode->getBatchPlistSpriteNames(), expected);
+    EXPECT_EQ(root->getChildren().back()->getBatchNode(), nullptr);  // a sub-scene of its own, not in batch mode
+
+    VUZReader plain(library);
+    root = plain.readNodeGraphFromFile("framed.sandove");
+    ASSERT_NE(root, nullptr);
+    EXPECT_THAT(plain.getFrameTable(), IsEmpty());
+    EXPECT_EQ(root->getBatchNode(), nullptr);
+}
+
+// The languages of optimised fonts are those of the scene read last that names any, sub-scenes included.
+TEST_F(Reader, TheLastSceneThatNamesLanguagesChoosesTheOptimisedFonts) {
+    auto* languages = LocalizationMgrV2::getInstance();
+    languages->setCurrentLanguageCode("ar");
+    const LocalizationModel on{.enabled = true};
+    const auto optimised = [&] { return languages->getIsUseOptiomizationFont({}, on); };
+    const auto write = [](const std::string& name, SandoveInfo::VuzFile file, std::vector<std::string> codes) {
+        for (const std::string& code : codes) file.add_optlans(code);
+        support::writeAsset(name + ".sandove", file.SerializeAsString());
+    };
+
+    write("arabic", copyOf("page"), {"fa", "ar"});
+    ASSERT_NE(load("arabic"), nullptr);
+    EXPECT_TRUE(optimised());
+    ASSERT_NE(load("page"), nullptr);
+    EXPECT_TRUE(optimised());
+
+    write("french", copyOf("badge"), {"fr"});
+    auto outer = copyOf("page");
+    rename(outer, "badge.sandove", "french.sandove");  // its sub-scene, read after it
+    write("outer", outer, {"ar"});
+    ASSERT_NE(load("outer"), nullptr);
+    EXPECT_FALSE(optimised());
 }
 
 // The area is asked about every frame, also one that the source sheets have: that starts the area's merge, and once
