@@ -2,8 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <filesystem>
 #include <memory>
+#include <string_view>
 
+#include "base/Log.h"
 #include "base/Strings.h"
 #include "engine/core/FileUtils.h"
 
@@ -42,11 +45,29 @@ int SQLiteManager::initDefaultDB() {
     _closeDB();
     const std::string path = engine::FileUtils::getInstance()->getWritablePath() + "database.db";
     _resultCode = sqlite3_open(path.c_str(), &_connection);
+    if (_resultCode == SQLITE_OK && !_isReadable()) {
+        // A damaged file would fail every query from now on: set it aside, so that the histories start again.
+        _closeDB();
+        const std::string kept = path + ".damaged";
+        base::logError("the database {} is damaged; it is kept as {} and starts empty", path, kept);
+        std::error_code ignored;
+        std::filesystem::rename(path, kept, ignored);
+        for (const char* companion : {"-wal", "-shm"}) std::filesystem::remove(path + companion, ignored);
+        _resultCode = sqlite3_open(path.c_str(), &_connection);
+    }
     if (_resultCode == SQLITE_OK) {
         _run("PRAGMA synchronous = NORMAL;");
         _run("PRAGMA journal_mode=WAL;");
     }
     return _resultCode;
+}
+
+bool SQLiteManager::_isReadable() {
+    bool whole = false;
+    const int code = _run("PRAGMA quick_check;", {}, [&](const auto& values, auto) {
+        whole = values[0] && std::string_view(values[0]) == "ok";
+    });
+    return code == SQLITE_OK && whole;
 }
 
 void SQLiteManager::_closeDB() {

@@ -63,6 +63,8 @@ private:
     SQLiteManager() { initDefaultDB(); }
 
     void _closeDB();
+    /// Whether every page of the open file reads as a database.
+    bool _isReadable();
     int _run(const std::string& sql, const Parameters& values = {}, const RowCallback& onRow = {});
     /// Runs, and keeps the outcome.
     int _execute(const std::string& sql, const Parameters& values = {}, const RowCallback& onRow = {});

@@ -44,3 +44,22 @@ TEST_F(SQLiteManagerTest, RetriesOnAFreshConnection) {
     EXPECT_FALSE(db.executeSQLWithRetry("INSERT INTO t VALUES ('b', 1); nonsense", 2));
     EXPECT_EQ(db.getDataCount("SELECT * FROM t"), 4);
 }
+
+TEST_F(SQLiteManagerTest, SetsADamagedFileAsideAndStartsEmpty) {
+    const std::string path = engine::FileUtils::getInstance()->getWritablePath() + "database.db";
+    const std::string garbage(8192, '\x5a');
+    for (const std::string& damage : {garbage, std::string("SQLite format 3")}) {
+        SCOPED_TRACE(damage.size());
+        ASSERT_TRUE(db.tableIsExist("t"));
+        // Out of WAL mode the whole database is in its one file, and closing it writes nothing.
+        db.updateData("PRAGMA journal_mode=DELETE");
+        ASSERT_TRUE(engine::FileUtils::getInstance()->writeStringToFile(damage, path));
+
+        EXPECT_EQ(db.initDefaultDB(), 0);
+        EXPECT_EQ(engine::FileUtils::getInstance()->getStringFromFile(path + ".damaged"), damage);
+        EXPECT_FALSE(db.tableIsExist("t"));
+        EXPECT_EQ(db.createTable("CREATE TABLE t (name TEXT, worth REAL)", "t"), 0);
+        EXPECT_EQ(db.insertData("INSERT INTO t VALUES (?, ?)", {"after", 1}), 0);
+        EXPECT_EQ(db.getDataCount("SELECT * FROM t"), 1);
+    }
+}
