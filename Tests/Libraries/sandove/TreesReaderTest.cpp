@@ -57,6 +57,35 @@ TEST_F(TreesReaderTest, ATapInASubSceneReachesTheTreesAroundIt) {
     EXPECT_EQ(error.code, 0);
 }
 
+// Only a scene that runs trees, or one read inside such a scene, gets a manager; trees of a scene that does not run
+// them are not read, and a node is known by its key only when it has a tree name.
+TEST_F(TreesReaderTest, ManagersBelongToScenesThatRunTreesAndToWhatTheyHold) {
+    auto quiet = copyOf("treePanel");
+    quiet.mutable_tesmor()->set_istesmornode(false);
+    ASSERT_FALSE(quiet.tesmor().tesmortrees().empty());
+    support::writeAsset("quietPanel.sandove", quiet.SerializeAsString());
+    VUZReader alone(library);
+    ASSERT_NE(alone.readNodeGraphFromFile("quietPanel"), nullptr);
+    EXPECT_EQ(alone.getTesmorVuzManager(), nullptr);
+    EXPECT_TRUE(alone.getTesmorVuzManagerMapPtr().empty());
+
+    auto outer = copyOf("treeScene");
+    rename(outer, "treePanel.sandove", "quietPanel.sandove");
+    outer.mutable_root()->mutable_children(1)->set_tesmorname(0);  // "mark" keeps its key
+    support::writeAsset("outer.sandove", outer.SerializeAsString());
+    VUZReader reader(library);
+    ASSERT_NE(reader.readNodeGraphFromFile("outer"), nullptr);
+    TesmorVuzManager* top = reader.getTesmorVuzManager();
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(reader.getTesmorVuzManagerMapPtr().size(), 1u);
+    TesmorErrorInfo error;
+    TesmorVuzManager* panel = top->getTesmorVuzManagerByPath("panel", error);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->getTreeMap().empty());
+    EXPECT_NE(panel->getNodeByKey("go", error), nullptr);
+    EXPECT_EQ(top->getNodeByKey("mark", error), nullptr);
+}
+
 TEST_F(TreesReaderTest, FunctionsAndMessagesStartTheSceneTrees) {
     writeOrderTree("hello", R"X(<action call="setCoderDataVar('b', 'who', getFunStringVar('who'))"/>
         <action call="storageTemporaryVariablesString('hi', 'there')"/>
