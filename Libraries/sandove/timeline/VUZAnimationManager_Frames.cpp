@@ -51,9 +51,9 @@ void VUZAnimationManager::resetSpriteFrameOfAllChildrenAnimtion() {
     }
     for (AnimatedNode& entry : _nodes) {
         for (const auto& [property, name] : entry.frameNames) {
-            engine::RefPtr<engine::Ref>& stored = entry.objects[property];
-            if (!dynamic_cast<SpriteFrame*>(stored.get())) continue;
-            if (SpriteFrame* frame = getSpriteFrameByName(name.frame, name.sheet, true)) stored = frame;
+            const auto stored = entry.objects.find(property);
+            if (stored == entry.objects.end() || !dynamic_cast<SpriteFrame*>(stored->second.get())) continue;
+            if (SpriteFrame* frame = getSpriteFrameByName(name.frame, name.sheet, true)) stored->second = frame;
         }
     }
 }
