@@ -23,9 +23,10 @@ Node* VUZReader::readNodeGraph(Node* parent, const SandoveInfo::Node& record) {
     if (holder) node = unwrapSubScene(*holder, record);
     setUpCascading(*node, parent, customProperties);
 
-    if (const std::string& tesmorName = readCachedString(record.tesmorname()); !tesmorName.empty()) {
-        assignTesmorName(tesmorName, readCachedString(record.tesmorkey()), node);
-    }
+    // Both are looked up in every scene, trees or not, so that a bad index fails every load alike.
+    const std::string& tesmorName = readCachedString(record.tesmorname());
+    const std::string& tesmorKey = readCachedString(record.tesmorkey());
+    if (!tesmorName.empty()) assignTesmorName(tesmorName, tesmorKey, node);
     assignVUZMemberVariable(record, node);
     assignCustomProperty(customProperties, node);
 
@@ -125,10 +126,11 @@ void VUZReader::assignTesmorName(const std::string& tesmorName, const std::strin
 }
 
 void VUZReader::assignVUZMemberVariable(const SandoveInfo::Node& record, Node* node) {
+    // The name is looked up for every target but 0, even one that nobody stands for.
+    const std::string& name = outletNameOf(record);
     engine::Ref* target = getTarget(record.membervariabletarget());
     if (!target) return;
 
-    const std::string& name = outletNameOf(record);
     for (auto* assigner : {dynamic_cast<VUZMemberVariableAssigner*>(target), _assigner}) {
         if (!assigner) continue;
         const bool taken = assigner->onAssignVUZMemberVariable(target, name, node);

@@ -201,6 +201,75 @@ TEST_F(Timeline, FiresItsChannels) {
     EXPECT_THAT(notes, ElementsAre("cuek", "bell", "shake 30 200", "stop"));
 }
 
+TEST_F(Timeline, ChannelsKeepTheirTimesWhileTracksWaitForTheTween) {
+    auto file = copyOf("motion");
+    auto& noisy = *file.mutable_sequences()->rbegin();
+    noisy.clear_callbackkeyframes();
+    for (const float time : {0.25f, 0.25f, 0.5f}) {
+        auto* key = noisy.add_callbackkeyframes();
+        key->set_time(time);
+        key->set_selectorname(intern(file, "onCue"));
+        key->set_targettype(1);
+    }
+    scene = stage.add(load(file));
+    player = scene->player();
+
+    play("noisy", 0.5);
+    stage.run(0.3);
+    EXPECT_EQ(scene->calls, "kk");
+    stage.run(0.25);
+    EXPECT_EQ(scene->calls, "kkk");
+    stage.run(0.9);
+    EXPECT_THAT(notes, IsEmpty());
+    stage.run(0.1);
+    EXPECT_THAT(notes, ElementsAre("complete"));
+}
+
+TEST_F(Timeline, TakesEachEasingsParametersFromItsOwnMember) {
+    // The opacity after a quarter of "fade", which runs from 0 to 100 in a second.
+    const struct {
+        int type;
+        std::optional<float> rate;
+        std::optional<std::array<float, 4>> curve;
+        int opacity;
+    } cases[] = {
+        {0, {}, {}, 100},                      // an absent easing jumps at once
+        {1, 3, {}, 25},                        // linear takes no parameter
+        {2, 2, {}, 6},                         // a rate of 2
+        {2, {}, {{1, 1, 1, 1}}, 100},          // no rate, so 0
+        {35, {}, {}, 25},                      // control points (0, 0) and (0, 0): a straight line
+        {35, 0.5, {}, 25},                     // the same
+        {35, {}, {{0.42f, 0, 0.58f, 1}}, 13},  // the usual ease in and out
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        auto file = copyOf("motion");
+        for (auto& timeline : *file.mutable_root()->mutable_children(0)->mutable_animatedproperties()) {
+            for (auto& track : *timeline.mutable_properties()) {
+                if (file.stringcache(track.name()) != "opacity") continue;
+                auto& key = *track.mutable_keyframes(0);
+                key.clear_easing();
+                if (c.type != 0) key.mutable_easing()->set_type(c.type);
+                if (c.rate) key.mutable_easing()->mutable_opt()->mutable_easing1fopt()->set_param(*c.rate);
+                if (c.curve) {
+                    auto& points = *key.mutable_easing()->mutable_opt()->mutable_easing4fopt();
+                    points.set_x1((*c.curve)[0]);
+                    points.set_y1((*c.curve)[1]);
+                    points.set_x2((*c.curve)[2]);
+                    points.set_y2((*c.curve)[3]);
+                }
+            }
+        }
+        scene = stage.add(load(file));
+        player = scene->player();
+        box = scene->get("box");
+        play("fade");
+        stage.run(0.25);
+        EXPECT_NEAR(box->getOpacity(), c.opacity, 2);
+        scene->removeFromParent();
+    }
+}
+
 TEST_F(Timeline, DrivesSubScenes) {
     Host* page = show("page");
     Host* badge = page->get<Host>("badge");

@@ -98,15 +98,42 @@ TEST_F(Reader, SkipsNodesThatItCannotMake) {
     EXPECT_FALSE(page->outlets.contains("onBadge"));
 }
 
-TEST_F(Reader, NamesTheFileThatCannotBeLoaded) {
-    const std::string bytes = copyOf("page").SerializeAsString();
-    auto badIndex = copyOf("page");
-    badIndex.mutable_root()->mutable_children(1)->set_membervariablename(9999);
-    support::writeAsset("empty.sandove", "");
-    support::writeAsset("cut.sandove", bytes.substr(0, bytes.size() - 3));
-    support::writeAsset("index.sandove", badIndex.SerializeAsString());
+/// A file whose root has a chain of children `levels` deep, the root counted.
+std::string nestedOf(SandoveInfo::VuzFile file, int levels) {
+    SandoveInfo::Node* node = file.mutable_root();
+    node->clear_children();
+    for (int level = 1; level < levels; ++level) node = node->add_children();
+    return file.SerializeAsString();
+}
 
-    for (const std::string name : {"absent", "empty", "cut", "index"}) {
+TEST_F(Reader, NamesTheFileThatCannotBeLoaded) {
+    const google::protobuf::LogSilencer quiet;
+    const std::string bytes = copyOf("page").SerializeAsString();
+    // Each name is looked up even where nothing uses it: the scene has no trees, and target 3 is nobody.
+    const auto withChild = [&](auto change) {
+        auto file = copyOf("page");
+        change(*file.mutable_root()->mutable_children(1));
+        return file.SerializeAsString();
+    };
+    auto notText = copyOf("page");
+    notText.add_stringcache("\xc3\x28");
+    const std::pair<std::string, std::string> files[] = {
+        {"empty", ""},
+        {"cut", bytes.substr(0, bytes.size() - 3)},
+        {"index", withChild([](auto& child) { child.set_membervariablename(9999); })},
+        {"nobody", withChild([](auto& child) {
+             child.set_membervariabletarget(3);
+             child.set_membervariablename(-1);
+         })},
+        {"treeName", withChild([](auto& child) { child.set_tesmorname(9999); })},
+        {"treeKey", withChild([](auto& child) { child.set_tesmorkey(-2); })},
+        {"utf8", notText.SerializeAsString()},
+        {"deep", nestedOf(copyOf("page"), 101)},
+    };
+    for (const auto& [name, content] : files) support::writeAsset(name + ".sandove", content);
+
+    for (const std::string name :
+         {"absent", "empty", "cut", "index", "nobody", "treeName", "treeKey", "utf8", "deep"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(load(name), nullptr);
         EXPECT_EQ(log.count(name + ".sandove"), 1);
@@ -114,6 +141,7 @@ TEST_F(Reader, NamesTheFileThatCannotBeLoaded) {
     }
     support::writeAsset("cut.sandove", bytes);
     EXPECT_NE(load("cut"), nullptr);
+    EXPECT_NE(parseSceneFile(nestedOf(copyOf("page"), 100), "deep"), nullptr);
 }
 
 TEST_F(Reader, ThrowsForBrokenSubScenesAndUnknownTypes) {
@@ -293,6 +321,29 @@ TEST_F(Reader, BatchScenesFetchTheirFramesAgainAfterAMerge) {
         EventDispatcher::getInstance()->dispatch(Node::kMergeFinishedEvent, &area);
         scene->player()->runAnimations("swap");
         EXPECT_EQ(picture->getSpriteFrame() == green, area == "map");
+    }
+}
+
+TEST(Placement, ConvertsUnitsThenMeasuresFromTheCorner) {
+    const struct {
+        Vec2 stored;
+        int corner, xUnit, yUnit;
+        Vec2 expected;
+    } positions[] = {
+        {{0, 0}, 0, 0, 0, {0, 0}},      {{10, 20}, 1, 0, 0, {10, 280}}, {{10, 20}, 3, 1, 1, {90, 20}},
+        {{25, 10}, 0, 2, 2, {25, 30}},  {{25, 10}, 0, 5, -1, {0, 0}},   {{25, 10}, 2, 5, 0, {100, 290}},
+        {{50, 20}, 2, 2, 0, {50, 280}}, {{10, 20}, 7, 0, 0, {10, 20}},
+    };
+    for (const auto& c : positions) {
+        EXPECT_EQ(getAbsolutePosition(1, c.stored, PositionReferenceCorner{c.corner}, PositionUnit{c.xUnit},
+                                      PositionUnit{c.yUnit}, {100, 300}),
+                  c.expected)
+            << c.corner << " " << c.xUnit << " " << c.yUnit;
+    }
+
+    const std::pair<int, float> widths[] = {{0, 10}, {1, 10}, {2, 30}, {3, 290}, {4, 290}, {5, 0}, {9, 0}, {-1, 0}};
+    for (const auto& [unit, width] : widths) {
+        EXPECT_EQ(getAbsoluteSize(1, {10, 20}, SizeUnit{unit}, SizeUnit::Points, {300, 50}), Size(width, 20)) << unit;
     }
 }
 
