@@ -141,6 +141,11 @@ TEST_F(Reader, NamesTheFileThatCannotBeLoaded) {
     }
     support::writeAsset("cut.sandove", bytes);
     EXPECT_NE(load("cut"), nullptr);
+    // Target 0 hands the node to nobody, and so never looks its name up.
+    auto unnamed = copyOf("page");
+    unnamed.mutable_root()->mutable_children(1)->set_membervariabletarget(0);
+    unnamed.mutable_root()->mutable_children(1)->set_membervariablename(9999);
+    EXPECT_NE(load(unnamed), nullptr);
     EXPECT_NE(parseSceneFile(nestedOf(copyOf("page"), 100), "deep"), nullptr);
 }
 
