@@ -53,6 +53,15 @@ TEST_F(Reader, PutsASubSceneInThePlaceOfItsHolder) {
     EXPECT_EQ(badge->get("dot")->getUserObject(), nullptr);
 }
 
+TEST_F(Reader, TakesTheBatchedFileOfASubSceneThatHasNoOther) {
+    auto file = copyOf("card");
+    rename(file, "badge.sandove", "batch.sandove");
+    Host* batch = load(file)->get<Host>("badge");
+    EXPECT_EQ(batch->player()->getVUZFileName(), "batch.batchsandove");
+    EXPECT_NE(batch->getBatchNode(), nullptr);
+    EXPECT_NE(batch->get("picture"), nullptr);
+}
+
 TEST_F(Reader, GivesEachNodeOnlyItsOwnCustomProperties) {
     Host* page = load("page");
     EXPECT_EQ(page->get<Host>("badge")->custom, (ValueMap{{"level", 3}}));
