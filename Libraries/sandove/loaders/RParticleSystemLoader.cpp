@@ -170,6 +170,12 @@ bool applyFromTable(const NodeLoader::Property& property, const T& value) {
     return true;
 }
 
+// Both integer types serve the signed settings and the seed, which reads the same 32 bits as unsigned.
+bool applyInteger(const NodeLoader::Property& property, int value) {
+    return applyFromTable(property, static_cast<int32_t>(value)) ||
+           applyFromTable(property, static_cast<uint32_t>(value));
+}
+
 }  // namespace
 
 engine::Node* RParticleSystemLoader::createNode(engine::Node*, VUZReader&) {
@@ -181,14 +187,11 @@ void RParticleSystemLoader::onHandlePropTypeFloat(const Property& property, floa
 }
 
 void RParticleSystemLoader::onHandlePropTypeInteger(const Property& property, int value) {
-    if (applyFromTable(property, static_cast<int32_t>(value))) return;
-    if (applyFromTable(property, static_cast<uint32_t>(value))) return;  // the seed, read as unsigned
-    NodeLoader::onHandlePropTypeInteger(property, value);
+    if (!applyInteger(property, value)) NodeLoader::onHandlePropTypeInteger(property, value);
 }
 
 void RParticleSystemLoader::onHandlePropTypeIntegerLabeled(const Property& property, int value) {
-    if (!applyFromTable(property, static_cast<int32_t>(value)))
-        NodeLoader::onHandlePropTypeIntegerLabeled(property, value);
+    if (!applyInteger(property, value)) NodeLoader::onHandlePropTypeIntegerLabeled(property, value);
 }
 
 void RParticleSystemLoader::onHandlePropTypeCheck(const Property& property, bool value) {

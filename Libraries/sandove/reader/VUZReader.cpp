@@ -100,13 +100,11 @@ bool VUZReader::readFrameNamesFromFile(const std::string& name) {
 }
 
 Node* VUZReader::readSubScene(const std::string& name, Node* parent, const std::string& nodeKey) {
+    // Without a plain scene of that name the batch scene is read, and named, whether or not it exists.
     const std::string stem = deletePathExtension(_rootPath + name);
     std::string fileName = stem + std::string(getExtension());
-    const auto exists = [](const std::string& file) {
-        return !engine::FileUtils::getInstance()->fullPathForFilename(file).empty();
-    };
-    if (const std::string batch = stem + std::string(kBatchExtension); !exists(fileName) && exists(batch)) {
-        fileName = batch;
+    if (engine::FileUtils::getInstance()->fullPathForFilename(fileName).empty()) {
+        fileName = stem + std::string(kBatchExtension);
     }
 
     const std::unique_ptr<VUZReader> subReader = makeSubSceneReader();

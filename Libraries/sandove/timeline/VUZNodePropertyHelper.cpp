@@ -138,11 +138,11 @@ void showBakeFrame(Node* node, const Value& value) {
     if (bakeNode && frame) bakeNode->setBakeFrame(*frame);
 }
 
-// When its time comes, a keyframe plays the animation from its start at speed 1.
+// When its time comes, a keyframe plays the animation from its start at speed 1. The action is made without a node,
+// for an animation file that is played on whichever node it is given; on another kind of node it does nothing.
 Result stepBakeFrame(const Step& step) {
     const auto frame = bakeFrameOf(step.value);
-    if (!dynamic_cast<bake::VuzBakeNode*>(step.node) || !frame) return nullptr;
-    return step.atEnd(VuzBakeAnimationInstantAction::create(*frame));
+    return frame ? step.atEnd(VuzBakeAnimationInstantAction::create(*frame)) : nullptr;
 }
 
 const AnimatedProperty kProperties[] = {

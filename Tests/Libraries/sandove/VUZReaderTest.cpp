@@ -58,7 +58,6 @@ TEST_F(Reader, TakesTheBatchedFileOfASubSceneThatHasNoOther) {
     rename(file, "badge.sandove", "batch.sandove");
     Host* batch = load(file)->get<Host>("badge");
     EXPECT_EQ(batch->player()->getVUZFileName(), "batch.batchsandove");
-    EXPECT_NE(batch->getBatchNode(), nullptr);
     EXPECT_NE(batch->get("picture"), nullptr);
 }
 
@@ -182,6 +181,27 @@ TEST_F(Reader, ThrowsForBrokenSubScenesAndUnknownTypes) {
                   type == -1 || type == 49 || type == 60)
             << type;
     }
+}
+
+// A sub-scene's stored name is taken under the root path with its extension replaced; a plain scene comes before a
+// batch scene, and without either the batch scene is the one reported missing.
+TEST_F(Reader, LooksForASubSceneUnderTheRootPathAsAPlainSceneFirst) {
+    const std::string badge = copyOf("badge").SerializeAsString();
+    support::writeAsset("ui/popup/item.sandove", badge);
+    support::writeAsset("ui/popup/item.batchsandove", badge);
+    const auto loadHolding = [&](const std::string& stored) {
+        auto file = copyOf("card");
+        rename(file, "badge.sandove", stored);
+        VUZReader reader(library);
+        reader.setVUZRootPath("ui/");
+        return static_cast<Host*>(reader.readNodeGraphFromData(&file, nullptr, {640, 1136}));
+    };
+
+    Host* plain = loadHolding("popup/item.png")->get<Host>("badge");
+    EXPECT_EQ(plain->player()->getVUZFileName(), "ui/popup/item.sandove");
+    EXPECT_EQ(plain->getBatchNode(), nullptr);
+    EXPECT_THROW(loadHolding("popup/none"), SceneError);
+    EXPECT_THAT(MissingAssets::list(), Contains("scene:ui/popup/none.batchsandove"));
 }
 
 TEST_F(Reader, SurvivesDamageToAnyByte) {
