@@ -96,7 +96,7 @@ bool VuzBakeNode::playAnimation(const std::string& name, bool loop, float speed)
     }
     if (!switchAnimation(name, loop)) return false;
     _selfDraw = true;
-    if (!isScheduled(kFrameCallbackKey)) schedule(kFrameCallbackKey, [this](float dt) { update(dt); });
+    scheduleFrameUpdate();
     // The model is shared by every node that shows this animation: the rate changes for all of them.
     _model->setCurrentFrameRate(int(speed * float(kFramesPerSecondAtSpeed1)));
     _model->handleEventByFrame(this, _eventCallback);
@@ -180,7 +180,7 @@ bool VuzBakeNode::playMixAnimation(const std::string& name, bool loop, float sec
     _finished = false;
     _paused = false;
     _selfDraw = true;
-    if (!isScheduled(kFrameCallbackKey)) schedule(kFrameCallbackKey, [this](float dt) { update(dt); });
+    scheduleFrameUpdate();
     return true;
 }
 
@@ -246,6 +246,10 @@ void VuzBakeNode::updateRealCurrentBakeFrame(float position) {
 
 void VuzBakeNode::startAutoDraw() {
     _selfDraw = true;
+    scheduleFrameUpdate();
+}
+
+void VuzBakeNode::scheduleFrameUpdate() {
     if (!isScheduled(kFrameCallbackKey)) schedule(kFrameCallbackKey, [this](float dt) { update(dt); });
 }
 

@@ -53,6 +53,7 @@ public:
     std::vector<std::string> getAnimations() const;
     float getAnimDuration(const std::string& name) const;
     void setTexture(engine::Texture* texture);
+    engine::Texture* getTexture() const { return _texture.get(); }
     void addBigTexMap(const std::string& name, engine::Texture* texture);
     void removeBigTexMap(const std::string& name);
 
@@ -76,6 +77,10 @@ public:
     VuzAnimationBakeModel* getCurrentModel() const { return _model; }
     void startAutoDraw();
     void stopAutoDraw();
+    /// Runs `update` every frame from now on; the one registration that playing, showing a frame and scene loading
+    /// share, so a node never advances twice in a frame.
+    void scheduleFrameUpdate();
+    bool isFrameUpdateScheduled() const { return isScheduled(kFrameCallbackKey); }
     void _startSelfDraw() { _selfDraw = true; }
     void _stopSelfDraw() { _selfDraw = false; }
     bool isSelfDraw() const { return _selfDraw; }

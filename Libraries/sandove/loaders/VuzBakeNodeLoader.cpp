@@ -6,7 +6,10 @@
 namespace sandove {
 
 engine::Node* VuzBakeNodeLoader::createNode(engine::Node*, VUZReader&) {
-    return bake::VuzBakeNode::create();
+    // A baked node from a scene animates by itself once it is on stage.
+    bake::VuzBakeNode* node = bake::VuzBakeNode::create();
+    if (node) node->scheduleFrameUpdate();
+    return node;
 }
 
 void VuzBakeNodeLoader::onHandlePropTypeTexture(const Property& property, engine::Texture* value) {
@@ -16,7 +19,8 @@ void VuzBakeNodeLoader::onHandlePropTypeTexture(const Property& property, engine
 
 void VuzBakeNodeLoader::onHandlePropTypeSpriteFrame(const Property& property, engine::SpriteFrame* value) {
     if (property.name != "texture") return NodeLoader::onHandlePropTypeSpriteFrame(property, value);
-    property.as<bake::VuzBakeNode>().setTexture(value ? value->getTexture() : nullptr);
+    // A frame that is not found leaves the picture as it is.
+    if (value) property.as<bake::VuzBakeNode>().setTexture(value->getTexture());
 }
 
 void VuzBakeNodeLoader::onHandlePropTypeBakeDataFile(const Property& property, const std::string& value) {

@@ -1,0 +1,99 @@
+#include "Platform/skeleton/SkeletonFixture.h"
+#include "SceneTest.h"
+#include "bake/VuzBakeNode.h"
+#include "engine/particles/ParticleSystemQuad.h"
+#include "sandove/reader/VUZNodeProperty.h"
+#include "skeleton/Spine3.h"
+#include "skeleton/Spine4.h"
+
+namespace sandove {
+namespace {
+
+using namespace engine;
+using Type = VUZNodeProperty::PropertyType;
+
+/// One node of a kind, with the properties that each test gives it, in that order.
+class NodeKinds : public SceneTest {
+protected:
+    NodeKinds() { file.add_stringcache(""); }
+
+    void make(const std::string& className) { file.mutable_root()->set_classname(intern(file, className)); }
+    SandoveInfo::Value& add(const std::string& name, Type type) {
+        auto* property = file.mutable_root()->add_properties();
+        property->set_name(intern(file, name));
+        property->set_type(static_cast<int>(type));
+        return *property->mutable_value();
+    }
+    void addText(const std::string& name, Type type, const std::string& text) {
+        add(name, type).set_intvalue(intern(file, text));
+    }
+    template <typename T = Node>
+    RefPtr<T> read() {
+        return RefPtr<T>(dynamic_cast<T*>(VUZReader(library).readNodeGraphFromData(&file, nullptr, {640, 1136})));
+    }
+
+    SandoveInfo::VuzFile file;
+};
+
+TEST_F(NodeKinds, SkeletonsLoadOnceTheyKnowBothFilesAndIgnoreTheEditorsSwitches) {
+    skeleton::fixture::writeArmAssets();
+    for (const char* kind : {"SkeletonAnimation", "SkeletonAnimation4"}) {
+        SCOPED_TRACE(kind);
+        file.mutable_root()->clear_properties();
+        make(kind);
+        addText("dataFile", Type::SpineSkel, "arm.skel");
+        RefPtr<skeleton::SkeletonNode> half = read<skeleton::SkeletonNode>();
+        ASSERT_TRUE(half);
+        EXPECT_FALSE(half->hasSkeleton());
+        EXPECT_EQ(half->getDataFile(), "arm.skel");
+
+        addText("atlasFile", Type::SpineAtlas, "arm.atlas");
+        add("skin", Type::SpineSkin).set_stringvalue("gold");
+        for (const char* editorOnly : {"autoPlay", "debugBones", "debugSlots", "debugBoundingRect"}) {
+            add(editorOnly, Type::Check).set_boolvalue(true);
+        }
+        add("frame", Type::SkelFrame);
+        RefPtr<skeleton::SkeletonNode> whole = read<skeleton::SkeletonNode>();
+        ASSERT_TRUE(whole && whole->hasSkeleton());
+        EXPECT_EQ(whole->version() == skeleton::SkeletonNode::Version::V3, std::string(kind) == "SkeletonAnimation");
+        EXPECT_EQ(whole->getSkeleton()->getSkin()->name, "gold");
+        EXPECT_EQ(whole->getCurrent(0), nullptr);
+    }
+    EXPECT_THAT(log.lines(), testing::IsEmpty());
+}
+
+TEST_F(NodeKinds, AnEmitterTakesValuesWithTheirVariances) {
+    make("ParticleSystemQuad");
+    auto& speed = *add("speed", Type::FloatVar).mutable_vec2();
+    speed.set_x(100), speed.set_y(20);
+    auto& color = *add("startColor", Type::Color4FVar).mutable_color4fvar();
+    color.set_r(0.1f), color.set_g(0.2f), color.set_b(0.3f), color.set_a(0.4f);
+    color.set_rvar(0.5f), color.set_gvar(0.6f), color.set_bvar(0.7f), color.set_avar(0.8f);
+    auto& gravity = *add("gravity", Type::Point).mutable_vec2();
+    gravity.set_x(0), gravity.set_y(-50);
+    add("totalParticles", Type::Integer).set_intvalue(7);
+
+    RefPtr<ParticleSystemQuad> emitter = read<ParticleSystemQuad>();
+    ASSERT_TRUE(emitter);
+    EXPECT_EQ(emitter->params().speed, Vec2(100, 20));
+    EXPECT_EQ(emitter->params().colors.start, Vec4(0.1f, 0.2f, 0.3f, 0.4f));
+    EXPECT_EQ(emitter->params().colors.startVar, Vec4(0.5f, 0.6f, 0.7f, 0.8f));
+    EXPECT_EQ(emitter->params().gravity, Vec2(0, -50));
+    EXPECT_EQ(emitter->getTotalParticles(), 7);
+    EXPECT_THAT(log.lines(), testing::IsEmpty());
+}
+
+TEST_F(NodeKinds, ABakedNodeRunsEveryFrameAndKeepsItsPictureWhenAFrameIsMissing) {
+    skeleton::fixture::writeArmAssets();
+    make("VuzBakeNode");
+    addText("texture", Type::Texture, "arm.png");
+    add("texture", Type::SpriteFrame);  // names no frame
+    RefPtr<bake::VuzBakeNode> node = read<bake::VuzBakeNode>();
+    ASSERT_TRUE(node);
+    ASSERT_NE(node->getTexture(), nullptr);
+    EXPECT_THAT(node->getTexture()->getPath(), testing::EndsWith("arm.png"));
+    EXPECT_TRUE(node->isFrameUpdateScheduled());
+}
+
+}  // namespace
+}  // namespace sandove
