@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "SceneTest.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/EngineConfig.h"
 #include "engine_ext/nodes/PolygonClippingNode.h"
@@ -10,6 +11,7 @@
 #include "engine_ext/services/VuzAudio.h"
 #include "sandove/actions/ChannelEffects.h"
 #include "sandove/actions/Easings.h"
+#include "sandove/actions/InstantSetters.h"
 #include "sandove/actions/VUZFrameIndexTo.h"
 #include "sandove/actions/VUZParticlePairTo.h"
 #include "sandove/actions/VUZPolygonVertsAction.h"
@@ -92,6 +94,31 @@ TEST(TimelineActions, PolygonPointsMoveOnlyOnThePlainClippingNode) {
     EXPECT_THAT(plain->getTriangles(), testing::UnorderedElementsAre(Vec2(0, 0), Vec2(105, 0), Vec2(0, 105)));
     EXPECT_THAT(derived->getTriangles(), testing::UnorderedElementsAreArray(small));
     EXPECT_EQ(VUZPolygonVertsAction::create(1, small, {{0, 0}}), nullptr);  // an end list that is too short
+}
+
+using SubSceneTimelines = SceneTest;
+
+TEST_F(SubSceneTimelines, StartTheAutoPlayTimelineThatTheyFoundFirst) {
+    Host* badge = show("badge");
+    VUZAnimationManager* player = badge->player();
+    const auto start = [&](ActionInstant* action) {
+        action->startWithTarget(badge);
+        action->update(1);
+    };
+    player->setAutoPlaySequenceId(player->getSequenceId("pop"));
+    RefPtr<ActionInstant> action = VUZAnimation::create(-2);
+    start(action.get());
+    EXPECT_EQ(player->getRunningSequenceName(), "pop");
+    RefPtr<ActionInstant> copy = action->clone();
+
+    // Without an autoplay timeline the scene shows the first frame and plays nothing.
+    player->setAutoPlaySequenceId(VUZSequence::kNone);
+    start(VUZAnimation::create(-1));
+    EXPECT_EQ(player->getRunningSequenceName(), "");
+    start(copy.get());
+    EXPECT_EQ(player->getRunningSequenceName(), "pop");
+    start(VUZAnimation::create(-2)->clone());
+    EXPECT_EQ(player->getRunningSequenceName(), "");
 }
 
 struct HeardSounds : vuzprotocol::VuzAudioImpl {
