@@ -1,4 +1,5 @@
 #include "SceneTest.h"
+#include "engine/render/Program.h"
 #include "particles/modules/ColorModules.h"
 #include "particles/modules/ShapeModule.h"
 #include "particles/system/RParticleSystem.h"
@@ -13,7 +14,7 @@ using Type = VUZNodeProperty::PropertyType;
 // Particle nodes whose properties are written here one by one, some in ways that the scene compiler never writes.
 class ParticleProperties : public SceneTest {
 protected:
-    ParticleProperties() {
+    explicit ParticleProperties(support::Stage::Graphics graphics = support::Stage::kNoGL) : SceneTest(graphics) {
         file.add_stringcache("");
         file.mutable_root()->set_classname(intern(file, "QCoreLayer"));
     }
@@ -131,6 +132,39 @@ TEST_F(ParticleProperties, AFrameThatIsNotFoundTakesThePictureAway) {
     Host* scene = loadScene();
     EXPECT_NE(scene->get<RParticleSystem>("found")->getTexture(), nullptr);
     EXPECT_EQ(scene->get<RParticleSystem>("lost")->getTexture(), nullptr);
+}
+
+class ParticleMaterial : public ParticleProperties {
+protected:
+    ParticleMaterial() : ParticleProperties(support::Stage::kOffscreenGL) {
+        support::writeAsset("fx/p.vert", engine::Program::kDefaultVertexShader);
+        support::writeAsset("fx/p.frag", "precision mediump float;\nvoid main() { gl_FragColor = vec4(1.0); }");
+        support::writeAsset("fx/p.material",
+                            "material p { technique t { pass { shader { vertexShader = p.vert\n"
+                            "fragmentShader = p.frag\n} } } }");
+    }
+};
+
+// The quads take the whole texture when the material arrives while its use is already on; properties apply in the
+// order of the scene file, so the other order keeps the frame's measures.
+TEST_F(ParticleMaterial, TakesTheWholeTextureOnlyWhenItsUseIsSetFirst) {
+    for (const bool useFirst : {true, false}) {
+        SCOPED_TRACE(useFirst);
+        file.mutable_root()->clear_children();
+        SandoveInfo::Node& node = addNode("fx");
+        auto& frame = *add(node, "displayFrame", Type::SpriteFrame).mutable_spriteframe();
+        frame.set_sheetname(intern(file, "things.plist"));
+        frame.set_framename(intern(file, "red.png"));  // 20 x 10, so its quads have their own measures
+        const auto use = [&] { add(node, "useMaterialFile", Type::Check).set_boolvalue(true); };
+        if (useFirst) use();
+        add(node, "MaterialFile", Type::MaterialFile).set_intvalue(intern(file, "fx/p.material"));
+        if (!useFirst) use();
+
+        auto* fx = loadScene()->get<RParticleSystem>("fx");
+        ASSERT_NE(fx->getMaterial(), nullptr);
+        EXPECT_EQ(fx->getUseQuadVertexInfo(), !useFirst);
+        EXPECT_EQ(fx->getQuadVertexInfo().extents[2] == 1, useFirst);
+    }
 }
 
 }  // namespace
