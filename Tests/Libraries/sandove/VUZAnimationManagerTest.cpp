@@ -164,6 +164,20 @@ TEST_F(Timeline, ReportsChainsAndStopsInOrder) {
     EXPECT_THAT(MissingAssets::list(), Contains("timeline:motion.sandove/nothing"));
 }
 
+TEST_F(Timeline, AnAbsentAutoplayOrChainedIdMeansTimelineZero) {
+    auto file = copyOf("motion");
+    file.clear_autoplaysequenceid();
+    for (auto& timeline : *file.mutable_sequences()) {
+        if (file.stringcache(timeline.name()) == "intro") timeline.clear_chainedsequenceid();
+    }
+    scene = stage.add(load(file));
+    player = scene->player();
+    EXPECT_EQ(player->getRunningSequenceName(), "move");
+    play("intro");
+    stage.run(0.6);
+    EXPECT_EQ(player->getRunningSequenceName(), "move");
+}
+
 TEST_F(Timeline, ARunStartedByAStopNoticeStands) {
     player->runAnimationsForSequenceNamedTweenDuration("move", 0, [&](auto...) { player->runAnimations("fade"); });
     play("jump");
