@@ -45,7 +45,7 @@ int SQLiteManager::initDefaultDB() {
     _closeDB();
     const std::string path = engine::FileUtils::getInstance()->getWritablePath() + "database.db";
     _resultCode = sqlite3_open(path.c_str(), &_connection);
-    if (_resultCode == SQLITE_OK && !_isReadable()) {
+    if (_resultCode == SQLITE_OK && _isDamaged()) {
         // A damaged file would fail every query from now on: set it aside, so that the histories start again.
         _closeDB();
         const std::string kept = path + ".damaged";
@@ -62,12 +62,14 @@ int SQLiteManager::initDefaultDB() {
     return _resultCode;
 }
 
-bool SQLiteManager::_isReadable() {
+bool SQLiteManager::_isDamaged() {
     bool whole = false;
     const int code = _run("PRAGMA quick_check;", {}, [&](const auto& values, auto) {
         whole = values[0] && std::string_view(values[0]) == "ok";
     });
-    return code == SQLITE_OK && whole;
+    // A full disk or a busy file fails the check too, yet the file itself is sound.
+    const int primary = code & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || (code == SQLITE_OK && !whole);
 }
 
 void SQLiteManager::_closeDB() {

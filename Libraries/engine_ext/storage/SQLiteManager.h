@@ -63,8 +63,8 @@ private:
     SQLiteManager() { initDefaultDB(); }
 
     void _closeDB();
-    /// Whether every page of the open file reads as a database.
-    bool _isReadable();
+    /// Whether the open file is no database, or has pages that do not read as one.
+    bool _isDamaged();
     int _run(const std::string& sql, const Parameters& values = {}, const RowCallback& onRow = {});
     /// Runs, and keeps the outcome.
     int _execute(const std::string& sql, const Parameters& values = {}, const RowCallback& onRow = {});
