@@ -11,43 +11,25 @@ using engine::Vec3;
 using KPS::RParticleSystem;
 using Type = VUZNodeProperty::PropertyType;
 
-// Particle nodes whose properties are written here one by one, some in ways that the scene compiler never writes.
+// Particle nodes whose properties are written one by one.
 class ParticleProperties : public SceneTest {
 protected:
-    explicit ParticleProperties(support::Stage::Graphics graphics = support::Stage::kNoGL) : SceneTest(graphics) {
-        file.add_stringcache("");
-        file.mutable_root()->set_classname(intern(file, "QCoreLayer"));
-    }
+    explicit ParticleProperties(support::Stage::Graphics graphics = support::Stage::kNoGL) : SceneTest(graphics) {}
 
-    // A particle node under the scene's root, given to the root as the outlet `name`.
-    SandoveInfo::Node& addNode(const std::string& name) {
-        SandoveInfo::Node& node = *file.mutable_root()->add_children();
-        node.set_classname(intern(file, "RParticleSystem"));
-        node.set_membervariabletarget(1);
-        node.set_membervariablename(intern(file, name));
-        return node;
-    }
+    SandoveInfo::Node& addNode(const std::string& name) { return written.addNode(name, "RParticleSystem"); }
     SandoveInfo::Value& add(SandoveInfo::Node& node, const std::string& name, Type type) {
-        SandoveInfo::Property& property = *node.add_properties();
-        property.set_name(intern(file, name));
-        property.set_type(static_cast<int>(type));
-        return *property.mutable_value();
+        return written.add(node, name, type);
     }
-    // The properties that no loader took end with `unclaimed`.
-    Host* loadScene() {
-        return static_cast<Host*>(
-            VUZReader(library, unclaimed.get()).readNodeGraphFromData(&file, nullptr, {640, 1136}));
-    }
+    Host* loadScene() { return written.load(library); }
 
-    SandoveInfo::VuzFile file;
-    engine::RefPtr<Host> unclaimed = engine::makeRef<Host>();
+    WrittenScene written;
 };
 
 TEST_F(ParticleProperties, ATableNameIsSetOnlyThroughItsOwnValueType) {
     SandoveInfo::Node& node = addNode("fx");
     add(node, "Looping", Type::Check).set_boolvalue(false);
-    add(node, "Prewarm", Type::Float).set_floatvalue(1);             // a flag given as a number
-    add(node, "prewarm", Type::Check).set_boolvalue(true);           // the name in another case
+    add(node, "Prewarm", Type::Float).set_floatvalue(1);              // a flag given as a number
+    add(node, "prewarm", Type::Check).set_boolvalue(true);            // the name in another case
     add(node, "ShapeModuleRadius", Type::Check).set_boolvalue(true);  // a number given as a flag
     add(node, "InitialModuleColor", Type::MinMaxCurveData).mutable_minmaxcurvedata()->set_scalar(3);
     add(node, "LengthInSec", Type::FloatXYZ).mutable_vec3()->set_x(9);
@@ -58,7 +40,7 @@ TEST_F(ParticleProperties, ATableNameIsSetOnlyThroughItsOwnValueType) {
     rotation.set_x(10), rotation.set_y(20), rotation.set_z(30);
     auto& range = *add(node, "SizeBySpeedModuleRange", Type::FloatXY).mutable_vec2();
     range.set_x(1), range.set_y(2);
-    add(node, "UVModuleFrameNamePrefix", Type::String).set_intvalue(intern(file, "spark_"));
+    add(node, "UVModuleFrameNamePrefix", Type::String).set_intvalue(written.intern("spark_"));
 
     auto* fx = loadScene()->get<RParticleSystem>("fx");
     EXPECT_FALSE(fx->GetReadOnlyState().looping);
@@ -73,7 +55,8 @@ TEST_F(ParticleProperties, ATableNameIsSetOnlyThroughItsOwnValueType) {
     EXPECT_EQ(fx->getSizeBySpeedModuleRange(), (KPS::Vector2f{1, 2}));
     EXPECT_EQ(fx->getUVModuleFrameNamePrefix(), "spark_");
     // What the table did not take went on to the base, which keeps numbers and flags and refuses the rest.
-    EXPECT_EQ(unclaimed->custom, (engine::ValueMap{{"Prewarm", 1.0f}, {"prewarm", true}, {"ShapeModuleRadius", true}}));
+    EXPECT_EQ(written.unclaimed->custom,
+              (engine::ValueMap{{"Prewarm", 1.0f}, {"prewarm", true}, {"ShapeModuleRadius", true}}));
     EXPECT_EQ(log.count("Unexpected property: 'InitialModuleColor'"), 1);
     EXPECT_EQ(log.count("Unexpected property: 'LengthInSec'"), 1);
     EXPECT_EQ(log.count("Unexpected property"), 2);
@@ -120,8 +103,8 @@ TEST_F(ParticleProperties, CurvesColoursAndBurstsAreCutAsTheyReachTheSystem) {
 TEST_F(ParticleProperties, AFrameThatIsNotFoundTakesThePictureAway) {
     const auto frame = [&](SandoveInfo::Node& node, const std::string& name) {
         auto& value = *add(node, "displayFrame", Type::SpriteFrame).mutable_spriteframe();
-        value.set_sheetname(intern(file, "things.plist"));
-        value.set_framename(intern(file, name));
+        value.set_sheetname(written.intern("things.plist"));
+        value.set_framename(written.intern(name));
     };
     SandoveInfo::Node& found = addNode("found");
     frame(found, "red.png");
@@ -150,14 +133,14 @@ protected:
 TEST_F(ParticleMaterial, TakesTheWholeTextureOnlyWhenItsUseIsSetFirst) {
     for (const bool useFirst : {true, false}) {
         SCOPED_TRACE(useFirst);
-        file.mutable_root()->clear_children();
+        written.file.mutable_root()->clear_children();
         SandoveInfo::Node& node = addNode("fx");
         auto& frame = *add(node, "displayFrame", Type::SpriteFrame).mutable_spriteframe();
-        frame.set_sheetname(intern(file, "things.plist"));
-        frame.set_framename(intern(file, "red.png"));  // 20 x 10, so its quads have their own measures
+        frame.set_sheetname(written.intern("things.plist"));
+        frame.set_framename(written.intern("red.png"));  // 20 x 10, so its quads have their own measures
         const auto use = [&] { add(node, "useMaterialFile", Type::Check).set_boolvalue(true); };
         if (useFirst) use();
-        add(node, "MaterialFile", Type::MaterialFile).set_intvalue(intern(file, "fx/p.material"));
+        add(node, "MaterialFile", Type::MaterialFile).set_intvalue(written.intern("fx/p.material"));
         if (!useFirst) use();
 
         auto* fx = loadScene()->get<RParticleSystem>("fx");

@@ -64,6 +64,42 @@ private:
     }
 };
 
+/// A scene written node by node and property by property, also in ways that the scene compiler never writes. Its nodes
+/// are outlets of its root.
+struct WrittenScene {
+    WrittenScene() {
+        file.add_stringcache("");
+        file.mutable_root()->set_classname(intern("QCoreLayer"));
+    }
+
+    int intern(const std::string& text) {
+        file.add_stringcache(text);
+        return file.stringcache_size() - 1;
+    }
+    SandoveInfo::Node& addNode(const std::string& outlet, const std::string& kind) {
+        SandoveInfo::Node& node = *file.mutable_root()->add_children();
+        node.set_classname(intern(kind));
+        node.set_membervariabletarget(1);
+        node.set_membervariablename(intern(outlet));
+        return node;
+    }
+    SandoveInfo::Value& add(SandoveInfo::Node& node, const std::string& name, VUZNodeProperty::PropertyType type,
+                            bool custom = false) {
+        SandoveInfo::Property& property = custom ? *node.add_customproperties() : *node.add_properties();
+        property.set_name(intern(name));
+        property.set_type(static_cast<int>(type));
+        return *property.mutable_value();
+    }
+    /// The properties that no loader took end with `unclaimed`.
+    Host* load(NodeLoaderLibrary* library) {
+        return static_cast<Host*>(
+            VUZReader(library, unclaimed.get()).readNodeGraphFromData(&file, nullptr, {640, 1136}));
+    }
+
+    SandoveInfo::VuzFile file;
+    engine::RefPtr<Host> unclaimed = engine::makeRef<Host>();
+};
+
 class SceneTest : public testing::Test {
 protected:
     explicit SceneTest(support::Stage::Graphics graphics = support::Stage::kNoGL) : stage(graphics) {
