@@ -2,6 +2,9 @@
 #include "SceneTest.h"
 #include "bake/VuzBakeNode.h"
 #include "engine/particles/ParticleSystemQuad.h"
+#include "engine/render/ProgressTimer.h"
+#include "engine/render/Scale9Sprite.h"
+#include "engine/text/Label.h"
 #include "sandove/reader/VUZNodeProperty.h"
 #include "skeleton/Spine3.h"
 #include "skeleton/Spine4.h"
@@ -34,6 +37,62 @@ protected:
 
     SandoveInfo::VuzFile file;
 };
+
+TEST_F(NodeKinds, ClaimTheirOwnNamesAndPassOnTheRestToBeReported) {
+    const struct {
+        const char* kind;
+        const char* name;
+        Type type;
+        bool reported;
+    } cases[] = {
+        {"Layer", "isMouseEnabled", Type::Check, false},
+        {"LayerColor", "isKeyboardEnabled", Type::Check, false},
+        {"Scale9Sprite", "contentSize", Type::Size, false},
+        {"Scale9Sprite", "preferredSize", Type::Size, true},  // the editor's name has one r
+        {"LabelBMFont", "fontSize", Type::FloatScale, false},
+        {"LabelBMFont", "fontColor", Type::Color3, false},
+        {"LabelBMFont", "fontOpacity", Type::Byte, false},
+        {"LabelBMFont", "isOptimized", Type::SeparatorCheck, false},
+        {"LabelBMFont", "optimizationFont", Type::FontTTF, false},
+        {"LabelTTF", "fntFile", Type::FntFile, true},  // a TrueType label takes no bitmap font
+        {"VuzSafeAreaLayer", "position", Type::Position, false},
+        {"VuzSafeAreaLayer", "contentSize", Type::Size, false},
+        {"VuzSafeAreaLayer", "dimensions", Type::Size, true},
+        {"VuzLabel", "fontColor", Type::Color3, true},
+        {"VideoPlayer", "frame", Type::SkelFrame, false},
+        {"Sprite", "materialFile", Type::MaterialBall, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + c.name);
+        file.mutable_root()->clear_properties();
+        make(c.kind);
+        add(c.name, c.type);
+        const int before = log.count("Unexpected property");
+        ASSERT_TRUE(read());
+        EXPECT_EQ(log.count("Unexpected property: '" + std::string(c.name) + "'!"), c.reported ? 1 : 0);
+        EXPECT_EQ(log.count("Unexpected property") - before, c.reported ? 1 : 0);
+    }
+}
+
+TEST_F(NodeKinds, StartAsTheirKindNeedsAndKeepWhatAnUnknownValueWouldSpoil) {
+    make("Scale9Sprite");
+    EXPECT_EQ(read()->getAnchorPoint(), Vec2(0, 0));
+    make("Menu");
+    EXPECT_EQ(read()->getContentSize(), Size(0, 0));
+
+    make("ProgressTimer");
+    add("type", Type::IntegerLabeled).set_intvalue(1);
+    add("type", Type::IntegerLabeled).set_intvalue(2);
+    EXPECT_EQ(read<ProgressTimer>()->getType(), ProgressTimer::Type::Bar);
+
+    file.mutable_root()->clear_properties();
+    make("LabelBMFont");
+    add("horizontalAlignment", Type::IntegerLabeled).set_intvalue(1);
+    add("verticalAlignment", Type::IntegerLabeled).set_intvalue(2);
+    RefPtr<Label> label = read<Label>();
+    EXPECT_EQ(label->getHorizontalAlignment(), TextHAlignment{1});
+    EXPECT_EQ(label->getVerticalAlignment(), TextVAlignment{2});
+}
 
 TEST_F(NodeKinds, SkeletonsLoadOnceTheyKnowBothFilesAndIgnoreTheEditorsSwitches) {
     skeleton::fixture::writeArmAssets();
