@@ -82,6 +82,10 @@ public:
     // Ads.
     void onAdShouldShow(ANA_AD_TYPE type, const std::string& timing, int level);
     void onInternetOKShouldShowAd(const std::string& placement);
+    /// A displayed ad with its price and the ad flow that led to it, which is then forgotten. `adType` is an
+    /// `ad::AdType`; counts the show whether or not the event goes out.
+    void onAdShow(const std::string& adId, float ecpm, int adType, const std::string& adPlatform,
+                  const std::string& timing, const std::string& networkInfo);
     /// The custom event "AdShowFail"; `showType` is an `ad::AdShowType`. The show type's ad flow stays in its log.
     void onAdShowFailed(int showType, const std::string& failType);
     /// The end of a preload pass, with the ad-value country.
@@ -110,6 +114,10 @@ public:
 private:
     VuzGoogleAnalytics() = default;
     void _init();
+    /// "flow_0".. of the show type's ad-flow log; `clear` empties the log after reading.
+    static void _makeAdFlowInfo(int showType, Properties& properties, bool clear);
+    /// "other_idx": the show type's preload counts, or "__" and the ad session without a preloader.
+    static void _makeRequestIdxInfo(int showType, Properties& properties);
 
     /// Events of this install that passed the gates; stored under "ana20201231_logindex".
     int32_t _logIndex = 0;

@@ -6,6 +6,7 @@
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdFlowLogHandle.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdPreloader.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/StrategyConfigUtils.h"
+#include "tarvenn_sdk/TarVennClass/Statistics/TarvennAdStatistics.h"
 #include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthUtils.h"
 
 namespace vuzAnalytics {
@@ -40,15 +41,43 @@ void VuzGoogleAnalytics::onInternetOKShouldShowAd(const std::string& placement) 
     addOtherEventInfoAndSend(ANA_kAdShouldShowNetOk, properties);
 }
 
-void VuzGoogleAnalytics::onAdShowFailed(int showType, const std::string& failType) {
+void VuzGoogleAnalytics::_makeAdFlowInfo(int showType, Properties& properties, bool clear) {
+    ad::AdFlowLogHandle::share(showType)->getAdFlowInfo(properties, std::numeric_limits<int>::max(), clear);
+}
+
+void VuzGoogleAnalytics::_makeRequestIdxInfo(int showType, Properties& properties) {
     const auto type = static_cast<ad::AdShowType>(showType);
-    Properties properties{{"ad_show_type", ad::getAdshowTypeString(type)}, {"fail_type", failType},
-                          {"session_changed", ad::StrategyConfigUtils::getInstance()->_isNewSession.load()}};
     const ad::AdPreloader* preloader =
         type == ad::BANNER || type == ad::INTERSTITIAL || type == ad::VIDEO ? ad::AdPreloader::shared(type) : nullptr;
     properties["other_idx"] =
         preloader ? preloader->getOtherIdx() : "__" + std::to_string(ad::StrategyConfigUtils::currentSession());
-    ad::AdFlowLogHandle::share(type)->getAdFlowInfo(properties, std::numeric_limits<int>::max(), false);
+}
+
+void VuzGoogleAnalytics::onAdShow(const std::string& adId, float ecpm, int adType, const std::string& adPlatform,
+                                  const std::string& timing, const std::string& networkInfo) {
+    Properties properties{
+        {"ad_id", adId},
+        {"ecpm", static_cast<int>(ecpm * kPriceScale)},
+        {"ad_type", adType},
+        {"ad_platform", adPlatform},
+        {"timing", timing},
+        {"network_info", networkInfo},
+        // The show was recorded before this call, so its own day counts.
+        {"ad_show_days", std::to_string(TarvennAdStatistics::getInstance()->queryAdShowDays())},
+    };
+    ++_adLogIndex;
+    // The flow that led to this show is reported once.
+    _makeAdFlowInfo(ad::getAdShowTypeByAdType(static_cast<ad::AdType>(adType)), properties, true);
+    addOtherEventInfoAndSend(ANA_kAdShow, properties);
+}
+
+void VuzGoogleAnalytics::onAdShowFailed(int showType, const std::string& failType) {
+    const auto type = static_cast<ad::AdShowType>(showType);
+    Properties properties{{"ad_show_type", ad::getAdshowTypeString(type)}, {"fail_type", failType},
+                          {"session_changed", ad::StrategyConfigUtils::getInstance()->_isNewSession.load()}};
+    _makeRequestIdxInfo(showType, properties);
+    // The entries stay for the show type's next event.
+    _makeAdFlowInfo(showType, properties, false);
     _onVuzANACustomEvent("AdShowFail", std::move(properties));
 }
 

@@ -12,6 +12,7 @@
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdPlatformUtils.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtils.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtilsBanner.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/GBidRequestIdentifierGenerator.h"
 #include "tarvenn_sdk/TarVennClass/Statistics/TarvennAdStatistics.h"
 #include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthEventUtils.h"
 #include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthLogSender.h"
@@ -120,8 +121,7 @@ void AdAdapter::preload(AdPreloadListener* listener) {
     scheduleRequestTimeoutChecker();
     const char* googlePlatform = AdConfig::_useSpecialBind ? "admob_bidding_bind" : "admob";
     if (platform == googlePlatform) {
-        // TODO(wire): ad::GBidRequestIdentifierGenerator::getPoolIDentifier(getShowType())
-        const std::string poolId;
+        const std::string poolId = GBidRequestIdentifierGenerator::getPoolIDentifier(getShowType());
         if (!poolId.empty()) {
             AdPlatformUtils::preload(adId, poolId);
             return;

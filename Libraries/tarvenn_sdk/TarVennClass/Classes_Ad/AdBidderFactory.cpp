@@ -7,6 +7,10 @@
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdAdapter.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdAdapterFactory.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdBidder.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdServerBidAmazon.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdServerBidFacebook.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdServerBidGoogle.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdServerBidPreloader.h"
 #include "tarvenn_sdk/TarVennClass/core/TRAssert.h"
 
 namespace ad {
@@ -60,9 +64,9 @@ AdBidder* AdBidderFactory::getBidder(const std::string& adUnitId) const {
 
 AdBidder* AdBidderFactory::getOrCreateServerBid(const std::string& platform, AdAdapter* adapter) {
     if (!_isServerBid(platform)) return nullptr;
-    // TODO(wire): ad::AdServerBidFacebook, ad::AdServerBidGoogle or ad::AdServerBidAmazon around the adapter; until
-    // they exist such a unit bids as a plain bidder through the Java side.
-    return new AdBidder(adapter);
+    if (platform == "facebook") return new AdServerBidFacebook(adapter);
+    if (platform == "admob") return new AdServerBidGoogle(adapter);
+    return new AdServerBidAmazon(adapter);
 }
 
 AdBidder* AdBidderFactory::getOrCreateAdapter(AdShowType showType, const std::string& platform,
@@ -72,8 +76,9 @@ AdBidder* AdBidderFactory::getOrCreateAdapter(AdShowType showType, const std::st
     AdAdapter* adapter = AdAdapterFactory::getInstance()->getOrCreateBidderAdapter(type, adUnitId, adUnitId, platform);
     AdBidder* bidder = nullptr;
     if (_isServerBid(platform)) {
-        bidder = getOrCreateServerBid(platform, adapter);
-        // TODO(wire): ad::AdServerBidPreloader::getInstance()->addAdServerBidder(bidder)
+        auto* server = static_cast<AdServerBidder*>(getOrCreateServerBid(platform, adapter));
+        AdServerBidPreloader::getInstance()->addAdServerBidder(server);
+        bidder = server;
     } else {
         bidder = new AdBidder(adapter);
     }

@@ -1,6 +1,7 @@
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdPlatformUtils.h"
 
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdConfig.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdServerBidPreloader.h"
 
 #include <functional>
 
@@ -224,16 +225,13 @@ void nativeOnPauseGameByAd() {
 
 void nativeOnGotQueryInfo(std::string unitId, std::string queryInfo) {
     onMain([unitId = std::move(unitId), queryInfo = std::move(queryInfo)] {
-        // TODO(wire): ad::AdServerBidPreloader::getInstance()->nativeOnGotQueryInfo(unitId, queryInfo)
-        (void)unitId;
-        (void)queryInfo;
+        AdServerBidPreloader::getInstance()->nativeOnGotQueryInfo(unitId, queryInfo);
     });
 }
 
 void nativeOnGotQueryInfoFailed(std::string unitId) {
     onMain([unitId = std::move(unitId)] {
-        // TODO(wire): ad::AdServerBidPreloader::getInstance()->nativeOnGotQueryInfoFailed(unitId)
-        (void)unitId;
+        AdServerBidPreloader::getInstance()->nativeOnGotQueryInfoFailed(unitId);
     });
 }
 

@@ -8,12 +8,13 @@
 #include "engine/core/UserDefault.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdConditionGameResume.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdConfig.h"
-#include "tarvenn_sdk/TarVennClass/Classes_Ad/StrategyConfigUtils.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdGlobalData.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdPlatformUtils.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdServerBidPreloader.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtilsBanner.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtilsInterstitial.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtilsVideo.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/StrategyConfigUtils.h"
 #include "tarvenn_sdk/TarVennClass/Statistics/TarvennAdStatistics.h"
 #include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthEventDataUtils.h"
 #include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthUtils.h"
@@ -233,7 +234,7 @@ void AdUtils::initAdUitls() {
     blocking(ad.has("videos"), "没有奖励视频配置");
     if (!ad.has("videos")) return;
     if (_video) _video->init(ad["videos"]);
-    // TODO(wire): ad::AdServerBidPreloader::startRequest()
+    AdServerBidPreloader::getInstance()->startRequest();
     if (AdConfig::_isDynamic) {
         StrategyConfigUtils::getInstance()->dropConfigCache();
     }

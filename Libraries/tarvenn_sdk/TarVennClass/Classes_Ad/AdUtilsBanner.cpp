@@ -5,6 +5,7 @@
 #include "engine/core/Scheduler.h"
 #include "tarvenn_sdk/TarVennClass/Analytics/VuzGoogleAnalytics.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdAdapter.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdServerBidPreloader.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdTimeCountUtils.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtils.h"
 #include "tarvenn_sdk/TarVennClass/ad_rule/AdRule.h"
@@ -116,7 +117,7 @@ void AdUtilsBanner::_refreshBanner(const AdBiddable& biddable) {
         return;
     }
     showFailed("no_loaded");
-    // TODO(wire): ad::AdServerBidPreloader::getInstance()->notifyAdShowFailed(BANNER)
+    AdServerBidPreloader::getInstance()->notifyAdShowFailed(BANNER);
     _ads.preloadAll();
 }
 
@@ -130,7 +131,7 @@ bool AdUtilsBanner::_showBanner(const AdBiddable& biddable) {
     if (!biddable.adapter) {
         _current = nullptr;
         showFailed(TarvennPlatform::isNetworkAvailable() ? "no_loaded" : "no_network");
-        // TODO(wire): ad::AdServerBidPreloader::getInstance()->notifyAdShow(BANNER)
+        AdServerBidPreloader::getInstance()->notifyAdShow(BANNER);
         return false;
     }
     _ads.countShow(biddable);
@@ -148,7 +149,7 @@ bool AdUtilsBanner::_showBanner(const AdBiddable& biddable) {
 
 void AdUtilsBanner::onBannerAdShown(AdAdapter* adapter) {
     if (adapter) _ads.preloadAll();
-    // TODO(wire): ad::AdServerBidPreloader::getInstance()->notifyAdShow(BANNER)
+    AdServerBidPreloader::getInstance()->notifyAdShow(BANNER);
 }
 
 void AdUtilsBanner::visibleShow() {

@@ -8,6 +8,7 @@
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdAdapter.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdConditionGameResume.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdGlobalData.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdServerBidPreloader.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtils.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtilsBanner.h"
 #include "tarvenn_sdk/TarVennClass/GTUser/GTUser.h"
@@ -156,14 +157,14 @@ void AdUtilsInterstitial::onIntersitialAdShown(AdAdapter* unit) {
     gtuser2::GTUser::getInstance()->hasDisplayPlacement(page, house, unit ? unit->adKey : "");
     if (!house) event::AdWorthEventDataUtils::getInstance()->interShow();
     if (TarvennDelegate* app = delegate()) app->tarvennInterstitialAdOpen();
-    // TODO(wire): ad::AdServerBidPreloader::getInstance()->notifyAdShow(INTERSTITIAL)
+    AdServerBidPreloader::getInstance()->notifyAdShow(INTERSTITIAL);
     tarvenn::VuzMusic::getInstance()->onAdShowStart();
     AdGlobalData::getInstance()->updateLastInstersitialAdShowTime();
 }
 
 void AdUtilsInterstitial::onIntersitialAdShowFailed(std::string reason) {
     _clearShowing();
-    // TODO(wire): ad::AdServerBidPreloader::getInstance()->notifyAdShowFailed(INTERSTITIAL)
+    AdServerBidPreloader::getInstance()->notifyAdShowFailed(INTERSTITIAL);
     _answer({false, kShowFailed, std::move(reason)});
 }
 

@@ -7,6 +7,7 @@
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdAdapter.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdConditionGameResume.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdGlobalData.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdServerBidPreloader.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtils.h"
 #include "tarvenn_sdk/TarVennClass/GTUser/GTUser.h"
 #include "tarvenn_sdk/TarVennClass/Statistics/TarvennAdStatistics.h"
@@ -44,7 +45,7 @@ bool AdUtilsVideo::hasVideo(std::string page) {
     if (found && found->isReady()) return true;
     if (_showing) return false;
     _ads.preloadAll();
-    // TODO(wire): ad::AdServerBidPreloader::getInstance()->notifyAdShowFailed(VIDEO)
+    AdServerBidPreloader::getInstance()->notifyAdShowFailed(VIDEO);
     return false;
 }
 
@@ -84,7 +85,7 @@ void AdUtilsVideo::_showVideo(const std::string& page) {
         return;
     }
     Analytics::getInstance()->onAdShowFailed(VIDEO, TarvennPlatform::isNetworkAvailable() ? "no_loaded" : "no_network");
-    // TODO(wire): ad::AdServerBidPreloader::getInstance()->notifyAdShowFailed(VIDEO)
+    AdServerBidPreloader::getInstance()->notifyAdShowFailed(VIDEO);
     onVideoAdClosed(nullptr);
     _ads.preloadAll();
 }
@@ -119,7 +120,7 @@ void AdUtilsVideo::onVideoAdShown(AdAdapter* unit) {
     gtuser2::GTUser::getInstance()->hasDisplayPlacement(page, unit && unit->adType == AdType_Native_Tarvenn,
                                                         unit ? unit->adKey : "");
     if (TarvennDelegate* app = delegate()) app->tarvennInterstitialAdOpen();
-    // TODO(wire): ad::AdServerBidPreloader::getInstance()->notifyAdShow(VIDEO)
+    AdServerBidPreloader::getInstance()->notifyAdShow(VIDEO);
     tarvenn::VuzMusic::getInstance()->onAdShowStart();
 }
 

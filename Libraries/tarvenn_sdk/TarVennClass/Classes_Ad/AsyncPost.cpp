@@ -17,6 +17,8 @@ constexpr time_t kReadSeconds = 10;
 constexpr time_t kWriteSeconds = 10;
 
 httplib::Result post(const std::string& host, const std::string& path, const std::string& body) {
+    // No address configured: nothing is sent.
+    if (host.empty()) return httplib::Result(nullptr, httplib::Error::Connection);
     std::unique_ptr<httplib::Client> client;
     try {
         client = std::make_unique<httplib::Client>(host);

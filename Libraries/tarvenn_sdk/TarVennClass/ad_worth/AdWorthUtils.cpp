@@ -370,7 +370,7 @@ void AdWorthUtils::hasDisplayPlacementWithPrice(const std::string& adKey, AdType
     }
     event::AdWorthEventDataUtils::getInstance()->addAdShowInfoInMins(type, price);
     auto* analytics = vuzAnalytics::VuzGoogleAnalytics::getInstance();
-    // TODO(wire): analytics->onAdShow(adKey, price, type, typeName, timing, networkInfo)
+    analytics->onAdShow(adKey, price, type, typeName, timing, networkInfo);
     analytics->setPrice(price);
     _sendFirebaseGoogleAROTestEvent(adKey, type, price, timing);
 

@@ -41,6 +41,8 @@ public:
     long getBindSpecialWaterfallRatio() const { return getConfigLongValue("s2s_bidding", "bind_special_waterfall_ratio", 100); }
     std::string getAdmobBidHost() const { return getConfigStringValue("s2s_bidding", "vuz_server_host"); }
     std::string getAdmobBidPath() const { return getConfigStringValue("s2s_bidding", "s2s_bidding_path"); }
+    /// The pattern, shared with the bidding server, from which each bid request's check value is made.
+    std::string getAdmobBidValidationPattern() const { return getConfigStringValue("s2s_bidding", "validation_pattern"); }
     float getBannerMinPrice() const { return _float("min_price", "banner", 0); }
     float getInterstitialMinPrice() const { return _float("min_price", "interstitial", 0); }
     float getVideoMinPrice() const { return _float("min_price", "video", 0); }

@@ -214,8 +214,8 @@ TEST(AdAdapter, WritesItsStepsIntoTheFlowLogOfItsShowType) {
     adapter->sdkCallbackOnAdShow();
     adapter->sdkCallbackOnAdClosed();
     adapter->sdkCallbackChangeLoadedState2Failed();
-    EXPECT_EQ(AdFlowLogHandle::share(BANNER)->getAdFlowInfo(true),
-              std::vector<std::string>{"4_400_-1*5_400_-1*11_400_-1*12_400_-1*12_400_-1*14_400_-1*6_400_-1"});
+    // The show's analytics event took the flow that led to it, up to the show itself.
+    EXPECT_EQ(AdFlowLogHandle::share(BANNER)->getAdFlowInfo(true), std::vector<std::string>{"14_400_-1*6_400_-1"});
     EXPECT_TRUE(AdFlowLogHandle::share(INTERSTITIAL)->getAdFlowInfo(false).empty());
 }
 

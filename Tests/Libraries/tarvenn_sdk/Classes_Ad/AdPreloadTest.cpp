@@ -224,7 +224,11 @@ protected:
             pool->poolPreloader->retain();
             pools[name] = pool;
         }
-        bidder = AdBidderFactory::getInstance()->getOrCreateAdapter(INTERSTITIAL, "admob", "admob-bid");
+        // The factory makes an "admob" bidder a server bidder, which never asks for a price: this one is priced on
+        // the client.
+        bidder = new AdBidder(AdAdapterFactory::getInstance()->getOrCreateBidderAdapter(
+            AdType_Interstitial_Admob_Bid, "admob-bid", "admob-bid", "admob"));
+        bidder->autorelease();
         bidders["admob"].emplace_back(bidder);
         auction = engine::RefPtr<AdAuction>(AdAuction::create(INTERSTITIAL));
         auction->init(pools, bidders);

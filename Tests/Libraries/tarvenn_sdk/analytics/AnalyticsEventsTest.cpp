@@ -1,6 +1,7 @@
 #include "Libraries/tarvenn_sdk/SdkFixture.h"
 #include "engine/core/UserDefault.h"
 #include "tarvenn_sdk/TarVennClass/Analytics/VuzGoogleAnalytics.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdFlowLogHandle.h"
 #include "tarvenn_sdk/TarVennClass/core/TarvennSdk.h"
 #include "tarvenn_sdk/TarVennClass/platform/TarvennPlatform.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennFile.h"
@@ -22,7 +23,7 @@ protected:
               "ANA_GetRvReward", "ANA_InitPurchase", "ANA_InAppPurchase", "ANA_Consume", "ANA_PaymentAction",
               "ANA_kAdShouldShow", "ANA_kAdShouldShowNetOk", "ANA_kAdClick", "ANA_kAdSourceGot",
               "ANA_kInternalAdConfig", "ANA_kInternalAdDownload", "ANA_kInternalAdInterstitialShow",
-              "ANA_kOnBannerShowOrRefresh", "ANA_kOnFacebookBannerBid", "ANA_kGBidVuzServerRequest"}) {
+              "ANA_kOnBannerShowOrRefresh", "ANA_kOnFacebookBannerBid", "ANA_kGBidVuzServerRequest", "ANA_kAdShow"}) {
             active[name] = true;
         }
         // Only the event's own properties and the counter: the rest of the base properties have their own tests.
@@ -187,6 +188,38 @@ TEST_F(AnalyticsEvents, AdEventsScalePricesAndReadHouseAdTypesAsNumbers) {
                            R"({"ad_id":"b","ecpm":1.5,"idx":10,"showing_nowtime":3,"showing_oldtime":2,"showing_time":1})"},
                           {"ANA_kOnFacebookBannerBid", R"({"idx":11,"last_lvl_time":-7,"old_time":100})"},
                       }));
+}
+
+TEST_F(AnalyticsEvents, AShowReportsItsFlowOnceInAtMostSixChunksWithItsPriceInThousandths) {
+    analytics();
+    take();
+    ad::AdFlowLogHandle::setFlowLogMode(true);
+    auto* flow = ad::AdFlowLogHandle::share(ad::INTERSTITIAL);
+    for (int i = 0; i < 100; ++i) flow->addAdStateInfo("key", ad::AdType_Interstitial_Admob, i % 15);
+    const auto chunks = flow->getAdFlowInfo(false);
+    ASSERT_EQ(chunks.size(), 6u) << "more entries than six chunks hold";
+
+    analytics()->onAdShow("key", 1.5f, ad::AdType_Interstitial_Admob, "admob", "I-LevelFinish", "net");
+    auto events = take();
+    ASSERT_EQ(events.size(), 1u);
+    const Json shown = Json::parse(events[0].second);
+    EXPECT_EQ(shown["ecpm"], 1500);
+    EXPECT_EQ(shown["ad_type"], 100);
+    EXPECT_EQ(shown["ad_show_days"], "0") << "no show was recorded, and the count is text";
+    EXPECT_EQ(shown["timing"], "I-LevelFinish");
+    EXPECT_EQ(shown["network_info"], "net");
+    EXPECT_EQ(shown["ad_platform"], "admob");
+    for (size_t i = 0; i < chunks.size(); ++i) EXPECT_EQ(shown["flow_" + std::to_string(i)], chunks[i]) << i;
+    EXPECT_FALSE(shown.has("flow_6"));
+    EXPECT_EQ(flow->getFlowInfoCount(), 0u) << "reported once";
+    EXPECT_EQ(settings()->getIntegerForKey("ana20201231_adlogindex"), 1);
+
+    analytics()->onAdShow("key", 0.0004f, ad::AdType_Interstitial_Admob, "admob", "I-LevelFinish", "");
+    events = take();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].second.find("flow_"), std::string::npos) << "an empty flow adds no key";
+    EXPECT_EQ(Json::parse(events[0].second)["ecpm"], 0);
+    EXPECT_EQ(settings()->getIntegerForKey("ana20201231_adlogindex"), 2);
 }
 
 TEST_F(AnalyticsEvents, TheInstallSourceCutsItsCampaignAtACharacterBoundary) {

@@ -1,0 +1,442 @@
+#include <fmt/format.h>
+
+#include "Libraries/tarvenn_sdk/SdkFixture.h"
+#include "base/Md5.h"
+#include "support/LoopbackServer.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdAdapter.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdAdapterFactory.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdAuction.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdBidderFactory.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdConfig.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdFlowLogHandle.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdPlatformUtils.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdServerBidFacebook.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdServerBidGoogle.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdServerBidPreloader.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/GBidRequestIdentifierGenerator.h"
+#include "tarvenn_sdk/TarVennClass/platform/TarvennPlatform.h"
+#include "tarvenn_sdk/TarVennClass/util/TarvennFile.h"
+
+namespace {
+
+using namespace ad;
+using base::Json;
+
+constexpr const char* kBidPath = "/s2s/bubble-proj";
+
+AdServerBidPreloader* preloader() {
+    return AdServerBidPreloader::getInstance();
+}
+
+/// Server bidders made by the bidder factory, a Java part that records every token request and answers only when
+/// the test says, and a bidding server on loopback. The install's id is "uuid-1"; the clock stands still.
+class ServerBidTest : public SdkFixture {
+protected:
+    explicit ServerBidTest(const std::string& host = "") {
+        configure(fmt::format("[s2s_bidding]\nvuz_server_host={}\ns2s_bidding_path=/s2s\n"
+                              "firebase_project_id=bubble-proj\nvalidation_pattern=Qz7!pa9\n",
+                              host == "" ? server.url() : host == "unset" ? "" : host));
+        table.defineConstant(java::kPlatform, "isNetworkAvailable", true);
+        table.define(kAdJava, "notifyAddRequestTiming",
+                     [this](const std::string& id, int showType) { asked.emplace_back(id, showType); });
+        support::writeAsset("sdk_event.json", R"({"activated": {"ANA_kGBidVuzServerRequest": true,
+            "ANA_kGBidVuzServerResponse": true, "ABBiddingSuccess": true}, "base_properties": ["idx"]})");
+        TarvennPlatform::setStringForKey("RandomUUID", "uuid-1");
+        AdFlowLogHandle::setFlowLogMode(true);
+        AdConfig::_facebookAppId = "meta-app";
+    }
+
+    template <class Kind = AdServerBidder>
+    static Kind* bidder(AdShowType showType, const char* platform, const char* id) {
+        return dynamic_cast<Kind*>(AdBidderFactory::getInstance()->getOrCreateAdapter(showType, platform, id));
+    }
+
+    /// The show type's auction over these bidders and no pool.
+    static engine::RefPtr<AdAuction> auctionOf(AdShowType showType, std::initializer_list<AdBidder*> members) {
+        engine::RefPtr<AdAuction> auction(AdAuction::create(showType));
+        AdAuction::Bidders bidders;
+        for (AdBidder* member : members) bidders[member->getPlatform()].emplace_back(member);
+        auction->init({}, bidders);
+        return auction;
+    }
+
+    static void token(const std::string& id, const std::string& text) {
+        AdJniHelper::nativeOnGotQueryInfo(id, text);
+        support::step();
+    }
+    static void noToken(const std::string& id) {
+        AdJniHelper::nativeOnGotQueryInfoFailed(id);
+        support::step();
+    }
+
+    /// The body of the bid request number `count`, counted from 1, once it has arrived.
+    Json bidRequest(size_t count) {
+        EXPECT_TRUE(support::waitUntil([&] { return server.requests(kBidPath).size() >= count; }));
+        const auto requests = server.requests(kBidPath);
+        return requests.size() >= count ? Json::parse(requests[count - 1].body) : Json();
+    }
+
+    static bool waitForAnswer() {
+        return support::waitUntil([] { return !preloader()->isRequesting; });
+    }
+
+    /// The properties of each event of that name sent so far.
+    std::vector<Json> events(const std::string& name) const {
+        std::vector<Json> found;
+        for (const auto& call : table.callsOf("SendGoogleAnalyticsEventLog")) {
+            if (std::get<std::string>(call[0]) == name) found.push_back(Json::parse(std::get<std::string>(call[1])));
+        }
+        return found;
+    }
+
+    support::LoopbackServer server;
+    /// Unit id and show type of every token request.
+    std::vector<std::pair<std::string, int>> asked;
+};
+
+TEST_F(ServerBidTest, OneRequestCarriesEveryPointOnceTheLastTokenHasAnswered) {
+    bidder(INTERSTITIAL, "admob", "g-int");
+    bidder(BANNER, "admob", "g-ban");
+    bidder(VIDEO, "facebook", "fb-vid");
+    bidder(INTERSTITIAL, "amazon", "amz-int");
+    server.reply(kBidPath, {.body = R"({"results": []})"});
+
+    preloader()->startRequest();
+    EXPECT_EQ(asked, (std::vector<std::pair<std::string, int>>{{"amz-int", 1}, {"g-ban", 0}, {"g-int", 1}}));
+    support::runFor(0.15);
+    ASSERT_EQ(asked.size(), 4u) << "Meta asks 0.1 s later, having no buyer id yet";
+    EXPECT_EQ(asked.back(), (std::pair<std::string, int>{"fb-vid", 2}));
+
+    token("g-int", "sig-int");
+    noToken("amz-int");
+    token("g-ban", "sig-ban");
+    support::runFor(1);
+    EXPECT_TRUE(server.requests().empty()) << "Meta's token is still pending: there is no time-out";
+    token("fb-vid", "buyer-1");
+
+    const Json body = bidRequest(1);
+    const std::string interId = body["google_bid_points"][0]["id"].asString();
+    EXPECT_EQ(interId.rfind("uuid-1", 0), 0u) << interId;
+    EXPECT_NE(interId.find("inter"), std::string::npos) << interId;
+    EXPECT_EQ(GBidRequestIdentifierGenerator::getPoolIDentifier(INTERSTITIAL), interId);
+    EXPECT_EQ(GBidRequestIdentifierGenerator::getPoolIDentifier(INTERSTITIAL), "") << "handed out once";
+    const std::string bannerId = body["google_bid_points"][1]["id"].asString();
+    // The points were built at once, the body a second later, when the last token came.
+    const int64_t sentAt = body["timestamp"].asInt64();
+    EXPECT_EQ(sentAt, kNoon + 1);
+    EXPECT_EQ(body["validation"], base::md5Hex("Qz7!pa9uuid-1" + std::to_string(sentAt)));
+
+    const Json expected = Json::parse(fmt::format(
+        R"({{"api_version": 301, "project_id": "bubble-proj", "user_id": "uuid-1", "bundle": "{}",
+            "bundle_version": "{}", "user_reg_timestamp": {}, "timestamp": {},
+            "validation": "{}", "request_index": 0, "timing_type": 0,
+            "inter_price": 0, "inter_platform": "", "rv_price": 0, "rv_platform": "", "banner_price": 0,
+            "banner_platform": "", "ua": "{}",
+            "google_bid_points": [
+              {{"points_index": 0, "isReuseInPool": true, "id": "{}", "ad_type": 1, "ext": {{"gdem_signals": "sig-int"}},
+               "imp": [{{"tagid": "g-int"}}], "test": 0, "timestamp_gen": 1728043200, "timing": 9,
+               "repeated_request": false}},
+              {{"points_index": 0, "isReuseInPool": true, "id": "{}", "ad_type": 4, "ext": {{"gdem_signals": "sig-ban"}},
+               "imp": [{{"banner": {{"w": 320, "h": 50}}, "tagid": "g-ban"}}], "test": 0, "timestamp_gen": 1728043200,
+               "timing": 9, "repeated_request": false}}],
+            "meta_placements": {{"app_id": "meta-app", "ifa": "", "coppa": 0, "dnt": 0, "buyer_uid": "buyer-1",
+              "placement_info": [{{"placement_id": "fb-vid", "ad_format": "rewarded_video", "meta_bound_price": 0,
+                                  "repeated_request": false}}]}}}})",
+        TarvennPlatform::getPackageName(), TarvennPlatform::getAppVersion(),
+        TarvennFile::getInstance()->getFirstLaunchSec(), sentAt, base::md5Hex("Qz7!pa9uuid-1" + std::to_string(sentAt)),
+        TarvennPlatform::getHttpUserAgent(), interId, bannerId));
+    EXPECT_EQ(body.dump(), expected.dump());
+    EXPECT_EQ(server.requests(kBidPath)[0].headers.at("content-type"), "application/json");
+    EXPECT_EQ(TarvennPlatform::getIntForKey(AdServerBidPreloader::kRequestIdxKey, -1), 1);
+
+    ASSERT_TRUE(waitForAnswer());
+    const Json sent = events("ANA_kGBidVuzServerRequest").at(0);
+    EXPECT_EQ(sent["requet_index"], 0);
+    EXPECT_EQ(sent["requet_session_idx"], 0);
+    const Json answer = events("ANA_kGBidVuzServerResponse").at(0);
+    EXPECT_EQ(answer["code"], 200);
+    EXPECT_EQ(answer["results_count"], 0);
+
+    // The next cycle, 20 s after the answer: Meta reuses its buyer id without asking, the failed unit asks again.
+    asked.clear();
+    support::runFor(20.2);
+    EXPECT_EQ(asked, (std::vector<std::pair<std::string, int>>{{"amz-int", 1}, {"g-ban", 0}, {"g-int", 1}}));
+    token("g-int", "sig-int-2");
+    token("g-ban", "sig-ban-2");
+    token("amz-int", "points-7");
+    const Json next = bidRequest(2);
+    EXPECT_EQ(asked.size(), 3u);
+    EXPECT_EQ(next["request_index"], 1);
+    EXPECT_EQ(next["timing_type"], 1);
+    EXPECT_EQ(next["google_bid_points"][0]["timing"], 10);
+    EXPECT_EQ(next["google_bid_points"][0]["repeated_request"], true);
+    EXPECT_EQ(next["meta_placements"]["buyer_uid"], "buyer-1");
+    EXPECT_EQ(next["amazon_bid_points"].dump(),
+              R"([{"encoded_price_points":"points-7","placement_id":"amz-int","slot_size":"Interstitial"}])");
+}
+
+TEST_F(ServerBidTest, AWinLoadsItsMarkupAndTheAuctionSendsTheWinAndLossNotices) {
+    auto* google = bidder<AdServerBidGoogle>(INTERSTITIAL, "admob", "g-int");
+    auto* meta = bidder<AdServerBidFacebook>(INTERSTITIAL, "facebook", "fb-int");
+    auto* amazon = bidder(INTERSTITIAL, "amazon", "amz-int");
+    ASSERT_TRUE(google && meta && amazon);
+    auto auction = auctionOf(INTERSTITIAL, {google, meta, amazon});
+    for (const char* path : {"/g/win", "/g/loss", "/fb/win", "/fb/loss"}) server.reply(path, {});
+    const Json results(Json::Array{
+        Json::Object{{"placement_id", "g-int"}, {"status", "win"}, {"bid_price", 2.0}, {"bid_adm", "<g-markup>"},
+                     {"bid_nurl", server.url("/g/win?min=${AUCTION_MIN_TO_WIN}")},
+                     {"bid_lurl", server.url("/g/loss?r=${AUCTION_LOSS}&p=${AUCTION_PRICE}")}},
+        // No status is a win; Meta enters the auction at its price times the ratio.
+        Json::Object{{"placement_id", "fb-int"}, {"bid_price", 1.0}, {"price_ratio", 1.5}, {"bid_adm", "<fb-markup>"},
+                     {"bid_nurl", server.url("/fb/win?p=${AUCTION_PRICE}")},
+                     {"bid_lurl", server.url("/fb/loss?r=${AUCTION_LOSS}&p=${AUCTION_PRICE}&ph=${PHASE}")}},
+        Json::Object{{"placement_id", "amz-int"}, {"status", "lose"}, {"bid_price", 0.7}},
+        Json::Object{{"placement_id", "nobody"}, {"status", "win"}},
+        Json::Object{{"status", "win"}},
+        "not an entry",
+    });
+    server.reply(kBidPath, {.body = Json(Json::Object{{"results", results}}).dump()});
+
+    preloader()->startRequest();
+    support::runFor(0.15);
+    token("g-int", "sig");
+    token("amz-int", "points");
+    token("fb-int", "buyer");
+    ASSERT_TRUE(support::waitUntil([&] { return !server.requests(kBidPath).empty(); }));
+    ASSERT_TRUE(waitForAnswer());
+    EXPECT_EQ(events("ANA_kGBidVuzServerResponse").at(0)["results_count"], 6);
+
+    // Google's 2.0 beats Meta's 1.0 x 1.5 and loads with its markup.
+    EXPECT_EQ(auction->getWinner(), google);
+    EXPECT_EQ(google->state, PRELOADING_AD);
+    EXPECT_FLOAT_EQ(google->auctionPrice, 1.0f) << "the next one's own price, without Meta's ratio";
+    support::runFor(1);  // the preload limiter passes one call per 0.6 s
+    const auto preloads = table.callsOf("preload");
+    ASSERT_FALSE(preloads.empty());
+    EXPECT_EQ(preloads.back(), (Arguments{std::string("g-int"), std::string("<g-markup>")}));
+    EXPECT_EQ(events("ABBiddingSuccess").size(), 1u);
+    EXPECT_EQ(meta->state, INIT) << "told its loss, it may bid again";
+    EXPECT_EQ(amazon->state, INIT) << "a loss changes only the statistic price";
+    EXPECT_FLOAT_EQ(amazon->statisticPrice, 0.7f);
+
+    ASSERT_TRUE(support::waitUntil([&] { return !server.requests("/fb/loss").empty(); }));
+    EXPECT_EQ(server.requests("/fb/loss")[0].query,
+              (std::map<std::string, std::string>{{"r", "102"}, {"p", "2.000000"}, {"ph", "auction"}}));
+
+    AdJniHelper::nativeOnAdLoaded("g-int");
+    support::step();
+    EXPECT_EQ(google->state, AD_READY);
+    google->showAd(nullptr);
+    ASSERT_TRUE(support::waitUntil([&] { return !server.requests("/g/win").empty(); }));
+    EXPECT_EQ(server.requests("/g/win")[0].query.at("min"), "1.000000");
+    support::runFor(0.5);
+    EXPECT_TRUE(server.requests("/g/loss").empty());
+    EXPECT_TRUE(server.requests("/fb/win").empty());
+}
+
+TEST_F(ServerBidTest, AnAnswerLeavesLoadingUnitsAloneAndRunsNoAuctionForAShowingInterstitial) {
+    auto* showing = bidder(INTERSTITIAL, "admob", "g-int");
+    auto* loading = bidder(VIDEO, "admob", "g-vid");
+    auto* banner = bidder(BANNER, "admob", "g-ban");
+    auto interAuction = auctionOf(INTERSTITIAL, {showing});
+    auto bannerAuction = auctionOf(BANNER, {banner});
+    const auto win = [&](const char* id) {
+        return Json::Object{{"placement_id", id}, {"bid_price", 1.0}, {"bid_adm", std::string("m-") + id},
+                            {"bid_nurl", ""}, {"bid_lurl", ""}};
+    };
+    server.reply(kBidPath, {.body = Json(Json::Object{{"results", Json::Array{win("g-int"), win("g-vid"),
+                                                                              win("g-ban")}}})
+                                        .dump()});
+    preloader()->startRequest();
+    token("g-int", "sig");
+    token("g-vid", "sig");
+    // Meanwhile the interstitial is on screen and the video loads.
+    showing->adapter->state = kAdapterShowing;
+    banner->adapter->state = kAdapterShowing;
+    loading->state = PRELOADING_AD;
+    token("g-ban", "sig");
+    ASSERT_TRUE(support::waitUntil([&] { return !server.requests(kBidPath).empty(); }));
+    ASSERT_TRUE(waitForAnswer());
+
+    EXPECT_EQ(showing->state, PRICE_READY) << "the win is kept";
+    EXPECT_EQ(showing->bidPayload, "m-g-int");
+    EXPECT_EQ(interAuction->getWinner(), nullptr) << "but no interstitial auction ran";
+    EXPECT_EQ(loading->state, PRELOADING_AD);
+    EXPECT_EQ(loading->bidPayload, "");
+    EXPECT_EQ(bannerAuction->getWinner(), banner) << "a banner on screen does not stop its auction";
+}
+
+TEST_F(ServerBidTest, AFailingServerIsTriedSixTimesWithTheSameBodyThenTheCycleResumes) {
+    server.reply(kBidPath, {.status = 500});
+    bidder(INTERSTITIAL, "admob", "g-int");
+    preloader()->startRequest();
+    token("g-int", "sig");
+    bidRequest(1);
+    for (int retry = 1, delay = 2; retry <= 5; ++retry, delay *= 2) {
+        ASSERT_TRUE(support::waitUntil([&] { return preloader()->retryDelay == delay * 2; })) << retry;
+        support::runFor(delay - 0.1);
+        EXPECT_EQ(server.requests(kBidPath).size(), static_cast<size_t>(retry)) << "not before " << delay << " s";
+        support::runFor(0.2);
+        bidRequest(retry + 1);
+    }
+    ASSERT_TRUE(waitForAnswer());
+    const auto posts = server.requests(kBidPath);
+    ASSERT_EQ(posts.size(), 6u);
+    for (const auto& post : posts) EXPECT_EQ(post.body, posts[0].body);
+    EXPECT_TRUE(events("ANA_kGBidVuzServerResponse").empty()) << "failures send no event";
+
+    asked.clear();
+    support::runFor(20.1);
+    EXPECT_EQ(asked.size(), 1u) << "the 20 s cycle runs again";
+    token("g-int", "sig-2");
+    EXPECT_FLOAT_EQ(preloader()->retryDelay, 2) << "a new request starts from the shortest delay";
+    bidRequest(7);
+}
+
+/// A bidding server that is not configured, or that refuses connections.
+class UnreachableServer : public ServerBidTest, public testing::WithParamInterface<std::string> {
+protected:
+    UnreachableServer() : ServerBidTest(GetParam() == "unset" ? "unset" : refusedAddress()) {}
+
+    static std::string refusedAddress() {
+        std::string address;
+        {
+            support::LoopbackServer closed;
+            address = closed.url();
+        }
+        return address;
+    }
+};
+
+TEST_P(UnreachableServer, TheRequestFailsSixTimesAndGivesUp) {
+    bidder(INTERSTITIAL, "admob", "g-int");
+    preloader()->startRequest();
+    token("g-int", "sig");
+    for (float delay : {2, 4, 8, 16, 32}) {
+        ASSERT_TRUE(support::waitUntil([&] { return preloader()->retryDelay == delay * 2; })) << delay;
+        EXPECT_TRUE(preloader()->isRequesting);
+        support::runFor(delay + 0.1);
+    }
+    ASSERT_TRUE(waitForAnswer());
+    asked.clear();
+    support::runFor(20.1);
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(server.requests().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(ServerBid, UnreachableServer, testing::Values("unset", "refused"));
+
+/// The desktop's own Java part, which has no network behind it.
+class DesktopServerBid : public SdkFixture {
+protected:
+    DesktopServerBid() { table.defineConstant(java::kPlatform, "isNetworkAvailable", true); }
+};
+
+TEST_F(DesktopServerBid, EveryTokenFailsSoNothingIsSentAndNoBidderIsStuck) {
+    auto* google = AdBidderFactory::getInstance()->getOrCreateAdapter(INTERSTITIAL, "admob", "g-int");
+    auto* meta = AdBidderFactory::getInstance()->getOrCreateAdapter(BANNER, "facebook", "fb-ban");
+    preloader()->startRequest();
+    support::runFor(1);
+    for (AdBidder* unit : {google, meta}) EXPECT_FALSE(dynamic_cast<AdServerBidder&>(*unit).isGettingToken);
+    EXPECT_FALSE(preloader()->isRequesting);
+    support::runFor(20);
+    EXPECT_EQ(table.callsOf("notifyAddRequestTiming").size(), 4u) << "every cycle asks again";
+}
+
+TEST_F(ServerBidTest, ATokenIsAskedForOnlyByAnIdleBidderWithoutAPrice) {
+    auto* google = bidder(INTERSTITIAL, "admob", "g-int");
+    std::vector<std::string> points;
+    const auto collect = [&](const std::string& platform, const AdServerBidder::Point& point) {
+        points.push_back(platform + (point.empty() ? ":none" : ":point"));
+    };
+    google->generateBidToken(TIMING_START, collect);
+    google->generateBidToken(TIMING_SCHEDULED, collect);
+    EXPECT_EQ(asked.size(), 1u) << "pending";
+    EXPECT_EQ(google->requestTiming, TIMING_START);
+    google->gotServerBidToken("sig");
+    google->generateBidToken(TIMING_SCHEDULED, collect);
+    EXPECT_EQ(asked.size(), 1u) << "the point waits for the request";
+    google->isServerBidRequesting = false;
+    for (int state : {PRICE_READY, AUCTION_WIN, PRELOADING_AD, AD_READY, HANG_UP}) {
+        google->state = state;
+        google->generateBidToken(TIMING_SCHEDULED, collect);
+    }
+    EXPECT_EQ(asked.size(), 1u) << "a price or an ad is kept";
+    google->state = AUCTION_LOSS;
+    google->generateBidToken(TIMING_INTERSTITIAL_SHOWN, collect);
+    google->getServerBidTokenFailed();
+    google->getServerBidTokenFailed();
+    EXPECT_EQ(points, (std::vector<std::string>{"admob:point", "admob:none"})) << "each callback runs once";
+
+    bool priced = false;
+    google->requestPrice([&] { priced = true; });
+    support::runFor(60);
+    EXPECT_FALSE(priced) << "a server bidder never asks its network for a price";
+}
+
+TEST_F(ServerBidTest, AWinWithoutWhatItNeedsIsSkippedAndNoticesFillTheFirstMacroOnce) {
+    auto* google = bidder<AdServerBidGoogle>(INTERSTITIAL, "admob", "g-int");
+    auto* meta = bidder<AdServerBidFacebook>(INTERSTITIAL, "facebook", "fb-int");
+    const Json::Object full{{"bid_price", 1.0}, {"price_ratio", 1.2}, {"bid_adm", "m"}, {"bid_nurl", "w"},
+                            {"bid_lurl", "l"}};
+    for (const char* missing : {"price_ratio", "bid_adm", "bid_nurl", "bid_lurl"}) {
+        Json::Object entry = full;
+        entry.erase(std::string(missing));
+        EXPECT_EQ(meta->onGotResponseResult(entry), false) << missing;
+        EXPECT_EQ(google->onGotResponseResult(entry), std::string(missing) == "price_ratio") << missing;
+        google->state = INIT;
+    }
+    EXPECT_EQ(meta->state, INIT);
+    EXPECT_EQ(meta->bidPayload, "");
+    EXPECT_FLOAT_EQ(meta->getConvertedPrice(), 0);
+    Json::Object odd = full;
+    odd["status"] = "maybe";
+    EXPECT_FALSE(meta->onGotResponseResult(odd));
+    odd["status"] = "no_fill";
+    EXPECT_FALSE(meta->onGotResponseResult(odd));
+    EXPECT_EQ(meta->state, INIT);
+
+    meta->lossNoticeUrl = "a=${AUCTION_LOSS}&b=${AUCTION_LOSS}&p=${AUCTION_PRICE}&ph=${PHASE}";
+    EXPECT_EQ(meta->_makeFacebookNotifyLostUrl(1.5f), "a=102&b=${AUCTION_LOSS}&p=1.500000&ph=auction");
+    meta->winNoticeUrl = "p=${AUCTION_PRICE}&q=${PHASE}";
+    EXPECT_EQ(meta->_makeFacebookNotifyWinUrl(0.25f), "p=0.250000&q=auction");
+    EXPECT_EQ(meta->_makeFacebookNotifyWinUrl(9.0f), "p=0.250000&q=auction") << "the template keeps the first result";
+    google->winNoticeUrl = "min=${AUCTION_MIN_TO_WIN}&p=${AUCTION_PRICE}";
+    EXPECT_EQ(google->_makeAdmobNotifyWinUrl(3), "min=3.000000&p=${AUCTION_PRICE}");
+
+    // A loss notice goes only while the price is held.
+    server.reply("/loss", {});
+    google->lossNoticeUrl = server.url("/loss");
+    for (int state : {INIT, AUCTION_WIN, AD_READY}) {
+        google->state = state;
+        google->notifyLoss();
+        EXPECT_EQ(google->state, state);
+    }
+    google->state = PRICE_READY;
+    google->notifyLoss();
+    EXPECT_EQ(google->state, AUCTION_LOSS);
+    EXPECT_TRUE(support::waitUntil([&] { return server.requests("/loss").size() == 1; }));
+    meta->lossNoticeUrl = "";
+    meta->state = PRICE_READY;
+    meta->notifyLoss();  // nothing to send
+    support::runFor(0.5);
+    EXPECT_EQ(server.requests().size(), 1u);
+}
+
+TEST_F(ServerBidTest, AnAdmobPoolPreloadCarriesTheLastGoogleIdentifierOfItsShowTypeOnce) {
+    AdAdapter* pool = AdAdapterFactory::getInstance()->getOrCreateAdapter(INTERSTITIAL, "int-admob", "admob");
+    ASSERT_NE(pool, nullptr);
+    const std::string id = GBidRequestIdentifierGenerator::generateIdentifier(INTERSTITIAL);
+    GBidRequestIdentifierGenerator::generateIdentifier(VIDEO);
+    EXPECT_NE(GBidRequestIdentifierGenerator::generateIdentifier(Unknown).find("unknown"), std::string::npos);
+    pool->preload(nullptr);
+    pool->preload(nullptr);
+    support::runFor(2);  // the preload limiter passes one call per 0.6 s
+    const auto preloads = table.callsOf("preload");
+    ASSERT_EQ(preloads.size(), 2u);
+    EXPECT_EQ(preloads[0], (Arguments{std::string("int-admob"), id}));
+    EXPECT_EQ(preloads[1], (Arguments{std::string("int-admob")}));
+    EXPECT_NE(GBidRequestIdentifierGenerator::getPoolIDentifier(VIDEO), "");
+}
+
+}  // namespace
