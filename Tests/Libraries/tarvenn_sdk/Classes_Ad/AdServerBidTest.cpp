@@ -1,8 +1,10 @@
 #include <fmt/format.h>
 
 #include "Libraries/tarvenn_sdk/SdkFixture.h"
+#include "base/Files.h"
 #include "base/Md5.h"
 #include "support/LoopbackServer.h"
+#include "support/Sandbox.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdAdapter.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdAdapterFactory.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdAuction.h"
@@ -437,6 +439,77 @@ TEST_F(ServerBidTest, AnAdmobPoolPreloadCarriesTheLastGoogleIdentifierOfItsShowT
     EXPECT_EQ(preloads[0], (Arguments{std::string("int-admob"), id}));
     EXPECT_EQ(preloads[1], (Arguments{std::string("int-admob")}));
     EXPECT_NE(GBidRequestIdentifierGenerator::getPoolIDentifier(VIDEO), "");
+}
+
+/// A block of the SDK guide, which must stay a working example.
+std::string guideBlock(const std::string& marker, const std::string& language) {
+    const std::string guide = base::readFile(support::sourceFolder() / "Docs" / "sdk.md").value_or("");
+    const std::string start = "<!-- " + marker + " -->\n```" + language + "\n";
+    const size_t begin = guide.find(start);
+    if (begin == std::string::npos) return {};
+    const size_t from = begin + start.size();
+    return guide.substr(from, guide.find("\n```", from) - from);
+}
+
+std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
+/// The guide's settings and answer, with the loopback server in place of the example host.
+class GuideServerBid : public SdkFixture {
+protected:
+    static constexpr const char* kExampleHost = "https://bids.example.com";
+
+    GuideServerBid() {
+        const std::string settings = guideBlock("s2s_bidding example", "ini");
+        const std::string answer = guideBlock("bid answer example", "json");
+        EXPECT_FALSE(settings.empty() || answer.empty());
+        configure(replaceAll(settings, kExampleHost, server.url()));
+        server.reply("/s2s/bubble-example", {.body = replaceAll(answer, kExampleHost, server.url())});
+        for (const char* path : {"/win", "/loss", "/meta/win", "/meta/loss"}) server.reply(path, {});
+        table.defineConstant(java::kPlatform, "isNetworkAvailable", true);
+        table.define(kAdJava, "notifyAddRequestTiming", [](const std::string& id, int) {
+            AdJniHelper::nativeOnGotQueryInfo(id, "token-of-" + id);
+        });
+        TarvennPlatform::setStringForKey("RandomUUID", "uuid-1");
+    }
+
+    support::LoopbackServer server;
+};
+
+TEST_F(GuideServerBid, TheGuidesExampleIsAskedForAndPricesTheAuction) {
+    auto* google = AdBidderFactory::getInstance()->getOrCreateAdapter(INTERSTITIAL, "admob", "example-inter-google");
+    auto* meta = AdBidderFactory::getInstance()->getOrCreateAdapter(INTERSTITIAL, "facebook", "example-inter-meta");
+    auto* amazon = AdBidderFactory::getInstance()->getOrCreateAdapter(BANNER, "amazon", "example-banner-amazon");
+    auto* video = AdBidderFactory::getInstance()->getOrCreateAdapter(VIDEO, "admob", "example-video-google");
+    engine::RefPtr<AdAuction> auction(AdAuction::create(INTERSTITIAL));
+    AdAuction::Bidders bidders;
+    bidders["admob"].emplace_back(google);
+    bidders["facebook"].emplace_back(meta);
+    auction->init({}, bidders);
+
+    preloader()->startRequest();
+    support::runFor(0.2);  // Meta asks after 0.1 s
+    ASSERT_TRUE(support::waitUntil([&] { return !preloader()->isRequesting && !server.requests().empty(); }));
+    const auto posts = server.requests("/s2s/bubble-example");
+    ASSERT_EQ(posts.size(), 1u);
+    const Json body = Json::parse(posts[0].body);
+    EXPECT_EQ(body["project_id"], "bubble-example");
+    EXPECT_EQ(body["validation"], base::md5Hex("Qz7!pa9uuid-1" + std::to_string(body["timestamp"].asInt64())));
+    EXPECT_EQ(body["google_bid_points"].asArray().size(), 2u);
+    EXPECT_EQ(body["meta_placements"]["buyer_uid"], "token-of-example-inter-meta");
+
+    EXPECT_EQ(auction->getWinner(), google) << "2.5 beats Meta's 1.2 x 1.5";
+    EXPECT_FLOAT_EQ(meta->getConvertedPrice(), 1.8f);
+    EXPECT_EQ(amazon->state, INIT);
+    EXPECT_FLOAT_EQ(amazon->statisticPrice, 0.4f);
+    EXPECT_EQ(video->state, INIT);
+    ASSERT_TRUE(support::waitUntil([&] { return !server.requests("/meta/loss").empty(); }));
+    EXPECT_EQ(server.requests("/meta/loss")[0].query,
+              (std::map<std::string, std::string>{{"reason", "102"}, {"price", "2.500000"}}));
 }
 
 }  // namespace
