@@ -35,6 +35,26 @@ TEST(QCoreSpine, BubbleSkeletonsShareOneParse) {
     EXPECT_EQ(SpineCache::getInstance()->getSkeletonDataByName("wing.skel", first->getAtlas()), nullptr);
 }
 
+TEST(QCoreSpine, EachSharedFactoryUsesItsOwnAtlas) {
+    support::Stage stage;
+    skeleton::fixture::writeArmAssets();
+    const std::string atlas = engine::FileUtils::getInstance()->getStringFromFile("arm.atlas");
+    const struct {
+        QCoreSpine* (*create)(const std::string&, float);
+        const char* atlas;
+    } cases[] = {{QCoreSpine::createSpineBubble, "spine_bubble.atlas"},
+                 {QCoreSpine::createSpineBubble2, "spine_bubble2.atlas"},
+                 {QCoreSpine::createSpineUI, "spine_ui.atlas"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.atlas);
+        support::writeAsset(c.atlas, atlas);
+        engine::RefPtr<QCoreSpine> node = c.create("arm", 2);
+        ASSERT_TRUE(node->hasSkeleton());
+        EXPECT_EQ(node->getAtlas(), SpineCache::getInstance()->getAtlasByName(c.atlas, false));
+        EXPECT_FLOAT_EQ(node->getScale(), 2);
+    }
+}
+
 TEST(QCoreSpine, AtlasRegionsBecomeSpriteFrames) {
     support::Stage stage;
     writeArm();
