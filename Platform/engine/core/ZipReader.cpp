@@ -125,6 +125,10 @@ bool ZipReader::extract(const Entry& entry, const fs::path& folder) {
 
 bool ZipReader::extractAll(const fs::path& folder) {
     if (!_archive) return false;
+    // An archive with one name that leaves the folder is refused before anything is written.
+    for (const Entry& entry : _entries) {
+        if (!base::isContainedPath(entry.name)) return _fail("Zip entry leaves its folder: " + entry.name);
+    }
     std::error_code error;
     fs::create_directories(folder, error);
     if (error) return _fail("Error creating folder: " + quoted(folder));

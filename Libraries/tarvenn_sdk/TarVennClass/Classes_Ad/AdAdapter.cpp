@@ -7,6 +7,7 @@
 #include "tarvenn_sdk/TarVennClass/Analytics/VuzGoogleAnalytics.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdAdapterBanner.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdAdapterOnAdShowEvent.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdAdapterTarvenn.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdConfig.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdFlowLogHandle.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdPlatformUtils.h"
@@ -14,6 +15,7 @@
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtilsBanner.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/GBidRequestIdentifierGenerator.h"
 #include "tarvenn_sdk/TarVennClass/Statistics/TarvennAdStatistics.h"
+#include "tarvenn_sdk/TarVennClass/TarvennAd/TarvennAdController.h"
 #include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthEventUtils.h"
 #include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthLogSender.h"
 #include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthUtils.h"
@@ -39,8 +41,9 @@ AdAdapter* AdAdapter::create(AdType adType, const std::string& adId, const std::
     AdAdapter* adapter = nullptr;
     if (isAdTypeBannerAd(adType)) {
         adapter = new (std::nothrow) AdAdapterBanner();
+    } else if (adType == AdType_Native_Tarvenn) {
+        adapter = new (std::nothrow) AdAdapterTarvenn();
     } else {
-        // TODO(wire): ad::AdAdapterTarvenn for AdType_Native_Tarvenn
         adapter = new (std::nothrow) AdAdapter();
     }
     if (!adapter) return nullptr;
@@ -61,7 +64,7 @@ void AdAdapter::init(AdType type, const std::string& id, const std::string& key,
     platform = word;
     state = kAdapterInited;
     if (adType == AdType_Native_Tarvenn) {
-        // TODO(wire): TarvennAdController::addAdInit(adId, adKey)
+        TarvennAdController::getInstance()->addAdInit(adId, adKey);
     } else {
         AdPlatformUtils::init(adKey, adId, adType);
     }

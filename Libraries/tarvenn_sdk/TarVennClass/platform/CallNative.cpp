@@ -3,6 +3,9 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Scheduler.h"
 #include "engine/scene/Director.h"
+#include "tarvenn_sdk/TarVennClass/TarvennAd/TarvennAdController.h"
+#include "tarvenn_sdk/TarVennClass/TarvennAd/TarvennIconAdController.h"
+#include "tarvenn_sdk/TarVennClass/TarvennAd/TarvennTableViewAdController.h"
 #include "tarvenn_sdk/TarVennClass/core/TarvennSdk.h"
 #include "tarvenn_sdk/TarVennClass/core/VuzGoogleRemoteConfig.h"
 #include "tarvenn_sdk/TarVennClass/platform/TarvennPlatform.h"
@@ -33,9 +36,9 @@ bool nativeIsTarvennHasDeviceId() {
     return !TarvennFile::getInstance()->getDeviceId().empty();
 }
 
-bool nativeIsHasTarvennInterstitialAd([[maybe_unused]] const std::string& position) {
-    // TODO(wire): TarvennAdController::isHasAd(position), which must lock what it reads
-    return false;
+bool nativeIsHasTarvennInterstitialAd(const std::string& position) {
+    // Answered on the Java thread: the house-ad lists take their lock.
+    return TarvennAdController::getInstance()->isHasAd(position);
 }
 
 void nativeDialogCallBack(int button) {
@@ -52,8 +55,9 @@ void nativeLoadSnapshotResult(const TarvennSDK::LoadSnapshotResult& result) {
 
 void nativeTarvennRequestInterstitialAdMapCallback(std::string deviceId) {
     onMainThread([deviceId = std::move(deviceId)] {
-        // TODO(wire): TarvennAdController::firstRequestAdMap(deviceId), then firstRequestAd(deviceId) of
-        // TarvennIconAdController and of TarvennTableViewAdController
+        TarvennAdController::getInstance()->firstRequestAdMap(deviceId);
+        TarvennIconAdController::getInstance()->firstRequestAd(deviceId);
+        TarvennTableViewAdController::getInstance()->firstRequestAd(deviceId);
     });
 }
 

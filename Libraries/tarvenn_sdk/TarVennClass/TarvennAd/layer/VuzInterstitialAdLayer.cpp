@@ -1,0 +1,152 @@
+#include "tarvenn_sdk/TarVennClass/TarvennAd/layer/VuzInterstitialAdLayer.h"
+
+#include <algorithm>
+
+#include "base/Log.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "sandove/loaders/LayerLoaders.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtils.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtilsBanner.h"
+#include "tarvenn_sdk/TarVennClass/TarvennAd/layer/HouseAdScene.h"
+#include "tarvenn_sdk/TarVennClass/TarvennAd/layer/TarvennTableViewLayer.h"
+#include "tarvenn_sdk/TarVennClass/TarvennAd/layer/VuzAdLayerController.h"
+#include "tarvenn_sdk/TarVennClass/platform/TarvennPlatform.h"
+#include "tarvenn_sdk/TarVennClass/util/TarvennTool.h"
+
+namespace {
+
+/// Binds an outlet of the expected kind; one that is missing or of another kind stays empty and is logged.
+template <typename T>
+bool bind(T*& member, engine::Node* node, const std::string& name) {
+    member = dynamic_cast<T*>(node);
+    if (!member) base::logError("house ad outlet '{}' is missing or of the wrong kind", name);
+    return true;
+}
+
+/// The larger or smaller of the ratios that make a size fill the window.
+float coverScale(const engine::Size& size, bool cover) {
+    const engine::Size window = engine::Director::getInstance()->getVisibleSize();
+    if (size.width <= 0 || size.height <= 0) return 0;
+    const float across = window.width / size.width;
+    const float down = window.height / size.height;
+    return cover ? std::max(across, down) : std::min(across, down);
+}
+
+}  // namespace
+
+bool VuzInterstitialAdLayer::Show() {
+    if (_current) _current->removeFromParent();
+    _current = Layer();
+    if (!_current) return false;
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene) {
+        _current = nullptr;
+        return false;
+    }
+    scene->addChild(_current, kZOrder);
+    return true;
+}
+
+VuzInterstitialAdLayer* VuzInterstitialAdLayer::Layer() {
+    engine::RefPtr<sandove::VUZAnimationManager> player;
+    auto* layer = dynamic_cast<VuzInterstitialAdLayer*>(house_ad::readScene(
+        kClassName, kClassName, sandove::LoaderOf<VuzInterstitialAdLayer, sandove::LayerLoader>::loader(), player));
+    if (!layer) return nullptr;
+    layer->_player = player;
+    if (player) player->setDelegate(layer);
+    layer->setContent();
+    return layer;
+}
+
+VuzInterstitialAdLayer::~VuzInterstitialAdLayer() {
+    if (_player) _player->setDelegate(nullptr);
+    if (_current == this) _current = nullptr;
+    ad::AdUtils::shared()->setAdShowing(false);
+}
+
+void VuzInterstitialAdLayer::setContent() {
+    VuzAdLayerController::getInstance()->showInterstitial();
+}
+
+void VuzInterstitialAdLayer::removeSelf() {
+    const engine::RefPtr<VuzInterstitialAdLayer> keep(this);
+    removeFromParent();
+    if (_current == this) _current = nullptr;
+    TarvennPlatform::setCanShowAdXall();
+    if (auto* banner = ad::AdUtils::shared()->getBannerAdUtils()) banner->_setShow();
+    VuzAdLayerController::getInstance()->closeInterstitial();
+}
+
+bool VuzInterstitialAdLayer::onAssignVUZMemberVariable(engine::Ref* target, const std::string& name,
+                                                       engine::Node* node) {
+    if (target != this) return false;
+    if (name == "btnClose") return bind(_btnClose, node, name);
+    if (name == "btnDownload") return bind(_btnDownload, node, name);
+    if (name == "nodeTableView") return bind(_nodeTableView, node, name);
+    if (name == "layerWrapper") return bind(_layerWrapper, node, name);
+    if (name == "ndBg") return bind(_ndBg, node, name);
+    return false;
+}
+
+sandove::ControlSelector VuzInterstitialAdLayer::onResolveVUZControlSelector(engine::Ref*, const std::string& name) {
+    if (name == "onDownloadClick") return sandove::asSelector(&VuzInterstitialAdLayer::onDownloadClick);
+    if (name == "onCloseClick") return sandove::asSelector(&VuzInterstitialAdLayer::onCloseClick);
+    if (name == "onUrlClick") return sandove::asSelector(&VuzInterstitialAdLayer::onUrlClick);
+    return nullptr;
+}
+
+void VuzInterstitialAdLayer::onNodeLoaded(engine::Node*, sandove::NodeLoader*) {
+    TarvennTool::swallowTouches(this);
+    if (!_nodeTableView) return;
+    if (auto* strip = TarvennTableViewLayer::Layer()) _nodeTableView->addChild(strip);
+}
+
+void VuzInterstitialAdLayer::onDownloadClick(engine::Ref*, engine::Control::EventType) {
+    VuzAdLayerController::getInstance()->clickInterstitial();
+}
+
+void VuzInterstitialAdLayer::onCloseClick(engine::Ref*, engine::Control::EventType) {
+    if (_btnClose) _btnClose->setEnabled(false);
+    if (_player && _player->findSequence(kCloseTimeline)) {
+        _player->runAnimations(kCloseTimeline);
+    } else {
+        // A creative without the timeline still closes.
+        completedAnimationSequenceNamed(kCloseTimeline, 0, 0);
+    }
+}
+
+void VuzInterstitialAdLayer::onUrlClick(engine::Ref*, engine::Control::EventType) {
+    TarvennTool::openTarvennCpiUrl();
+}
+
+void VuzInterstitialAdLayer::completedAnimationSequenceNamed(const std::string& name, int, int) {
+    if (name != kCloseTimeline) return;
+    const engine::RefPtr<VuzInterstitialAdLayer> keep(this);
+    removeFromParent();
+    VuzAdLayerController::getInstance()->closeInterstitial();
+}
+
+void VuzInterstitialAdLayer::onEnter() {
+    engine::Layer::onEnter();
+    house_ad::playAutoPlay(_player.get());
+    if (_ndBg) {
+        const float scale = coverScale(_ndBg->getContentSize(), true);
+        if (scale > 0) _ndBg->setScale(scale);
+    }
+    if (_layerWrapper) {
+        const float scale = coverScale(_layerWrapper->getContentSize(), false);
+        if (scale > 0) _layerWrapper->setScale(scale);
+    }
+    setKeyboardEnabled(true);
+}
+
+void VuzInterstitialAdLayer::onExit() {
+    engine::Layer::onExit();
+    if (_player) _player->setDelegate(nullptr);
+    ad::AdUtils::shared()->setAdShowing(false);
+}
+
+void VuzInterstitialAdLayer::onKeyReleased(engine::KeyCode key, engine::Event* event) {
+    if (key == engine::KeyCode::Back || key == engine::KeyCode::Menu) event->stopPropagation();
+}

@@ -1,0 +1,215 @@
+#include "HouseAdFixture.h"
+#include "support/Time.h"
+#include "tarvenn_sdk/TarVennClass/TarvennAd/TarvennAdController.h"
+#include "tarvenn_sdk/TarVennClass/platform/CallNative.h"
+#include "tarvenn_sdk/TarVennClass/util/TarvennFile.h"
+
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+class HouseAdList : public HouseAdFixture {
+protected:
+    /// Lets answers and retry delays arrive until `done`.
+    static void settle(const std::function<bool()>& done) {
+        ASSERT_TRUE(support::waitUntil([&] {
+            support::step(1);
+            return done();
+        }));
+    }
+    void settleRequests(size_t count) {
+        settle([&] { return server.requests().size() >= count; });
+        support::runFor(1);
+    }
+    static Json entry(const std::string& package, const std::string& adId, const std::string& location) {
+        return Json::Array{package, adId, location};
+    }
+    static Json stored(const std::string& placement = kPlacement) {
+        return Json::parse(TarvennFile::getAdDataArrayString(placement));
+    }
+};
+
+TEST_F(HouseAdList, AsksForTheListAndKeepsEachProductThatIsNotInstalledTwice) {
+    TarvennFile::addAdPackage("com.tarvenn.old");
+    installed = {"com.tarvenn.old", "com.tarvenn.installed"};
+    TarvennFile::getInstance()->setMaxLevel(12);
+    answerLists({{"com.tarvenn.puzzle", "a1", "http://cdn.invalid/"}, {"com.tarvenn.installed", "a2"}});
+    TarvennAd ad(kPlacement);
+    ad.requestAdArray("device-7");
+    settleRequests(1);
+
+    const auto lists = gatewayRequests("106");
+    ASSERT_EQ(lists.size(), 1u);
+    const Json query = dataOf(lists[0]);
+    EXPECT_EQ(query["placementId"], Json(kPlacement));
+    EXPECT_EQ(query["DeviceID"], Json("device-7"));
+    EXPECT_EQ(query["screen"], Json("portrait"));
+    EXPECT_EQ(query["adPList"], Json(Json::Array{"com.tarvenn.old"}));
+    EXPECT_EQ(query["sdkVersion"], Json(2));
+    EXPECT_EQ(query["launchDay"], Json(1));
+    EXPECT_EQ(query["maxLevel"], Json(12));
+    for (const char* key : {"country", "lan"}) EXPECT_TRUE(query[key].isString()) << key;
+
+    const Json puzzle = entry("com.tarvenn.puzzle", "a1", "http://cdn.invalid/");
+    EXPECT_EQ(Json(ad.getAdArray()), Json(Json::Array{puzzle, puzzle}));
+    EXPECT_EQ(stored(), Json(ad.getAdArray()));
+    EXPECT_EQ(TarvennAd(kPlacement).getAdMaxNum(), 2);
+    EXPECT_EQ(Json::parse(TarvennFile::getAdPackageSet()),
+              Json(Json::Array{"com.tarvenn.old", "com.tarvenn.puzzle", "com.tarvenn.installed"}));
+    ASSERT_EQ(events("ANA_kInternalAdConfig").size(), 1u);
+    const Json event = Json::parse(events("ANA_kInternalAdConfig")[0]);
+    EXPECT_EQ(event["ad_id"], Json(",a1"));
+    EXPECT_EQ(event["type"], Json(20601));
+    EXPECT_EQ(ad.getAdPlacementIdSavedAll(), ",a1,a1");
+    EXPECT_EQ(ad.getAdPlacementIdByMapIndex(1), "a1");
+    EXPECT_EQ(ad.getAdPlacementIdByMapIndex(2), "0");
+    EXPECT_EQ(ad.getAdPlacementIdByMapIndex(-1), "0");
+}
+
+TEST_F(HouseAdList, OnlyDevicesWithEnoughMemoryAsk) {
+    for (const int megabytes : {2700, 2701}) {
+        memory = megabytes;
+        TarvennAd(kPlacement).requestAdArray("d");
+    }
+    settleRequests(1);
+    EXPECT_EQ(server.requests().size(), 1u);
+}
+
+TEST_F(HouseAdList, AFailedAnswerKeepsTheListAndAnUnreadableOneEmptiesIt) {
+    const Json old = Json::Array{entry("p", "x", "folder")};
+    const struct {
+        const char* name;
+        std::string body;
+        Json list;
+        size_t events;
+    } cases[] = {
+        {"status 0", R"({"status":0,"data":"x"})", old, 0},
+        {"not JSON", "<html>", old, 0},
+        {"data a number", R"({"status":1,"data":5})", Json::Array{}, 0},
+        {"data not scrambled", R"({"status":1,"data":"plain"})", Json::Array{}, 0},
+        {"data no list", R"({"status":1,"data":")" + TarvennTool::encrypt("{}") + "\"}", Json::Array{}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TarvennFile::setAdDataArrayString(kPlacement, old.dump());
+        server.reply(kGateway, {.body = c.body});
+        const size_t before = server.requests().size();
+        const size_t eventsBefore = events("ANA_kInternalAdConfig").size();
+        TarvennAd ad(kPlacement);
+        ad.requestAdArray("d");
+        // A refused answer is asked again once, five seconds later.
+        settleRequests(before + (c.list == old ? 2 : 1));
+        EXPECT_EQ(Json(ad.getAdArray()), c.list);
+        EXPECT_EQ(stored(), c.list);
+        EXPECT_EQ(events("ANA_kInternalAdConfig").size() - eventsBefore, c.events);
+    }
+}
+
+TEST_F(HouseAdList, ReportsDisplaysAndClicksAndOpensTheStore) {
+    answerLists({{"com.tarvenn.puzzle", "a b&c", "http://cdn.invalid/"}});
+    server.reply(kTracking, {.body = R"({"status":1})"});
+    TarvennAd ad(kPlacement);
+    ad.requestAdArray("device-7");
+    settleRequests(1);
+    for (const int outside : {-1, 2}) {
+        ad.showAd(outside);
+        ad.clickAd(outside);
+    }
+    ad.showAd(0);
+    ad.clickAd(1);
+    settleRequests(4);
+
+    const auto reports = gatewayRequests("105");
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(dataOf(reports[0])["cmd"], Json("Impressions"));
+    EXPECT_EQ(dataOf(reports[1])["cmd"], Json("Click"));
+    for (const auto& report : reports) {
+        EXPECT_EQ(dataOf(report)["adsId"], Json("a b&c"));
+        EXPECT_EQ(dataOf(report)["DeviceID"], Json("device-7"));
+    }
+    const auto tracked = server.requests(kTracking);
+    ASSERT_EQ(tracked.size(), 1u);
+    // Values from the gateway cannot add to the query: they arrive whole.
+    EXPECT_THAT(tracked[0].target, testing::HasSubstr("&adsId=a%20b%26c&pn=com.tarvenn.puzzle&"));
+    EXPECT_EQ(TarvennTool::decrypt(rawValue(tracked[0], "dd")), "device-7");
+    EXPECT_EQ(tracked[0].query.at("placementId"), kPlacement);
+    EXPECT_EQ(tracked[0].query.at("launchDay"), "1");
+    EXPECT_EQ(table.callsOf("showMarketForTarvenn"), (Calls{{std::string("com.tarvenn.puzzle")}}));
+}
+
+class HouseAdPositions : public HouseAdList {
+protected:
+    /// Entries A, A, B, B, of which only B has a complete creative.
+    void storeRotation(const std::string& placement) {
+        const Json a = entry("a", "ida", "http://cdn.invalid/a.zip");
+        const Json b = entry("b", "idb", "b");
+        TarvennFile::setAdDataArrayString(placement, Json(Json::Array{a, a, b, b}).dump());
+        support::writeFile(folderOf("b/VuzInterstitialAd.scene"), "SCN1");
+    }
+    TarvennAdController* controller = TarvennAdController::getInstance();
+};
+
+TEST_F(HouseAdPositions, AnUnknownPositionIsAnsweredByTheDefaultOne) {
+    EXPECT_FALSE(controller->isHasAd("7"));
+    EXPECT_EQ(controller->getTarvennInterstitialAd("7"), nullptr);
+    controller->clickAdForPosition("7");
+
+    storeRotation("0");
+    controller->addAdInit("0", "0");
+    EXPECT_TRUE(controller->isHasAd("7"));
+    TarvennInterstitialAd* ad = controller->getTarvennInterstitialAd("7");
+    ASSERT_EQ(ad, controller->getTarvennInterstitialAd("0"));
+    EXPECT_EQ(ad->getCurShowAdIndex(), 2);
+    EXPECT_EQ(controller->getValidAdResData("7")[0], Json(folderOf("b")));
+    controller->clickAdForPosition("7");
+    EXPECT_EQ(table.callsOf("showMarketForTarvenn"), (Calls{{std::string("b")}}));
+    controller->closeAdForPosition("7");
+    EXPECT_EQ(ad->getCurShowAdIndex(), 3);
+    controller->closeAdForPosition("0");
+    EXPECT_EQ(ad->getCurShowAdIndex(), 0);
+    // From A the walk finds B again, and stays on it.
+    EXPECT_TRUE(CallNative::nativeIsHasTarvennInterstitialAd("7"));
+    EXPECT_EQ(ad->getCurShowAdIndex(), 2);
+}
+
+TEST_F(HouseAdPositions, AnEmptyListHasNoAdAndItsCloseGoesBackToTheStart) {
+    controller->addAdInit("5", "5");
+    EXPECT_FALSE(controller->isHasAd("5"));
+    controller->closeAdForPosition("5");
+    EXPECT_EQ(controller->getTarvennInterstitialAd("5")->getCurShowAdIndex(), 0);
+}
+
+TEST_F(HouseAdPositions, TheDeviceIdFromJavaRefreshesEveryPosition) {
+    answerLists({});
+    controller->addAdInit("0", "0");
+    controller->addAdInit("20601", "20601");
+    CallNative::nativeTarvennRequestInterstitialAdMapCallback("");
+    settleRequests(0);
+    EXPECT_FALSE(CallNative::nativeIsTarvennHasDeviceId());
+    EXPECT_THAT(server.requests(), IsEmpty());
+
+    CallNative::nativeTarvennRequestInterstitialAdMapCallback("device-9");
+    settleRequests(2);
+    EXPECT_TRUE(CallNative::nativeIsTarvennHasDeviceId());
+    std::vector<std::string> asked;
+    for (const auto& request : gatewayRequests("106")) asked.push_back(dataOf(request)["placementId"].asString());
+    EXPECT_THAT(asked, ElementsAre("0", "20601"));
+
+    // A second registration of a position keeps its object, and still asks.
+    TarvennInterstitialAd* kept = controller->getTarvennInterstitialAd("20601");
+    controller->addAdInit("20601", "20601");
+    settleRequests(3);
+    EXPECT_EQ(controller->getTarvennInterstitialAd("20601"), kept);
+    EXPECT_EQ(gatewayRequests("106").size(), 3u);
+}
+
+TEST_F(HouseAdPositions, OnlyInstalledPromotedPackagesAreReported) {
+    EXPECT_THAT(controller->getInstalledAdArray(), IsEmpty());
+    TarvennFile::addAdPackage("com.tarvenn.one");
+    TarvennFile::addAdPackage("com.tarvenn.two");
+    installed = {"com.tarvenn.two"};
+    EXPECT_EQ(Json(controller->getInstalledAdArray()), Json(Json::Array{"com.tarvenn.two"}));
+}
+
+}  // namespace
