@@ -29,8 +29,8 @@ protected:
     struct Product {
         std::string package;
         std::string adId;
-        /// The archive's address; that of the loopback creative of the package when empty.
-        std::string url;
+        /// The archive's address; by default that of the package's creative on the loopback server.
+        std::optional<std::string> url;
     };
 
     HouseAdFixture() {
@@ -52,7 +52,7 @@ protected:
         for (const Product& product : products) {
             list.push_back(Json::Object{{"productId", product.package},
                                         {"adsId", product.adId},
-                                        {"Path", product.url.empty() ? archiveUrl(product.package) : product.url}});
+                                        {"Path", product.url.value_or(archiveUrl(product.package))}});
         }
         return Json(Json::Object{{"status", 1}, {"data", TarvennTool::encrypt(Json(list).dump())}}).dump();
     }
