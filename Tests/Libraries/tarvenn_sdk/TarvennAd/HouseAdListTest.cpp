@@ -37,7 +37,7 @@ TEST_F(HouseAdList, AsksForTheListAndKeepsEachProductThatIsNotInstalledTwice) {
     answerLists({{"com.tarvenn.puzzle", "a1", "http://cdn.invalid/"}, {"com.tarvenn.installed", "a2"}});
     TarvennAd ad(kPlacement);
     ad.requestAdArray("device-7");
-    settleRequests(1);
+    settle([&] { return ad.getAdMaxNum() == 2; });
 
     const auto lists = gatewayRequests("106");
     ASSERT_EQ(lists.size(), 1u);
@@ -94,15 +94,18 @@ TEST_F(HouseAdList, AFailedAnswerKeepsTheListAndAnUnreadableOneEmptiesIt) {
         SCOPED_TRACE(c.name);
         TarvennFile::setAdDataArrayString(kPlacement, old.dump());
         server.reply(kGateway, {.body = c.body});
-        const size_t before = server.requests().size();
         const size_t eventsBefore = events("ANA_kInternalAdConfig").size();
+        const size_t asked = server.requests().size();
         TarvennAd ad(kPlacement);
+        // Every outcome stores the list, so that its end shows.
+        TarvennFile::setAdDataArrayString(kPlacement, "");
         ad.requestAdArray("d");
-        // A refused answer is asked again once, five seconds later.
-        settleRequests(before + (c.list == old ? 2 : 1));
+        settle([&] { return stored() == c.list; });
         EXPECT_EQ(Json(ad.getAdArray()), c.list);
         EXPECT_EQ(stored(), c.list);
         EXPECT_EQ(events("ANA_kInternalAdConfig").size() - eventsBefore, c.events);
+        // A refused answer is asked for once more.
+        EXPECT_EQ(server.requests().size() - asked, c.list == old ? 2u : 1u);
     }
 }
 
@@ -111,7 +114,7 @@ TEST_F(HouseAdList, ReportsDisplaysAndClicksAndOpensTheStore) {
     server.reply(kTracking, {.body = R"({"status":1})"});
     TarvennAd ad(kPlacement);
     ad.requestAdArray("device-7");
-    settleRequests(1);
+    settle([&] { return ad.getAdMaxNum() == 2; });
     for (const int outside : {-1, 2}) {
         ad.showAd(outside);
         ad.clickAd(outside);
@@ -121,9 +124,10 @@ TEST_F(HouseAdList, ReportsDisplaysAndClicksAndOpensTheStore) {
     settleRequests(4);
 
     const auto reports = gatewayRequests("105");
-    ASSERT_EQ(reports.size(), 2u);
-    EXPECT_EQ(dataOf(reports[0])["cmd"], Json("Impressions"));
-    EXPECT_EQ(dataOf(reports[1])["cmd"], Json("Click"));
+    std::vector<std::string> commands;
+    for (const auto& report : reports) commands.push_back(dataOf(report)["cmd"].asString());
+    // Requests travel side by side, so they may arrive in any order.
+    EXPECT_THAT(commands, testing::UnorderedElementsAre("Impressions", "Click"));
     for (const auto& report : reports) {
         EXPECT_EQ(dataOf(report)["adsId"], Json("a b&c"));
         EXPECT_EQ(dataOf(report)["DeviceID"], Json("device-7"));
@@ -194,7 +198,7 @@ TEST_F(HouseAdPositions, TheDeviceIdFromJavaRefreshesEveryPosition) {
     EXPECT_TRUE(CallNative::nativeIsTarvennHasDeviceId());
     std::vector<std::string> asked;
     for (const auto& request : gatewayRequests("106")) asked.push_back(dataOf(request)["placementId"].asString());
-    EXPECT_THAT(asked, ElementsAre("0", "20601"));
+    EXPECT_THAT(asked, testing::UnorderedElementsAre("0", "20601"));
 
     // A second registration of a position keeps its object, and still asks.
     TarvennInterstitialAd* kept = controller->getTarvennInterstitialAd("20601");

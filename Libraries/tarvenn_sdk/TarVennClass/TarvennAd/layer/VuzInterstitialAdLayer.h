@@ -47,6 +47,8 @@ public:
 
     engine::Control* getCloseButton() const { return _btnClose; }
     engine::Control* getDownloadButton() const { return _btnDownload; }
+    /// Holds the strip of the other house ads, when the scene has a place for it.
+    engine::Node* getTableViewHolder() const { return _nodeTableView; }
 
 private:
     void onDownloadClick(engine::Ref* sender, engine::Control::EventType event);

@@ -1,0 +1,179 @@
+// With BUBBLE_SCREENSHOTS set to a folder, the house interstitial is also saved there as a picture.
+#include "HouseAdFixture.h"
+#include "engine/core/FileUtils.h"
+#include "engine/scene/Director.h"
+#include "support/Time.h"
+#include "support/stage/Stage.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdAdapterTarvenn.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtils.h"
+#include "tarvenn_sdk/TarVennClass/TarvennAd/TarvennAdController.h"
+#include "tarvenn_sdk/TarVennClass/TarvennAd/layer/TarvennTableViewLayer.h"
+#include "tarvenn_sdk/TarVennClass/TarvennAd/layer/VuzAdLayerController.h"
+#include "tarvenn_sdk/TarVennClass/TarvennAd/layer/VuzInterstitialAdLayer.h"
+#include "tarvenn_sdk/TarVennClass/platform/CallNative.h"
+
+namespace {
+
+using engine::Color3B;
+using support::looksLike;
+
+/// Writes a letter for each event that an adapter reports.
+struct Listener : ad::AdPreloadListener, ad::AdIntersitialShowListener {
+    void onLoadSuccess(ad::AdAdapter*) override { heard += 'L'; }
+    void onLoadFail(ad::AdAdapter*) override { heard += 'F'; }
+    void onIntersitialAdShown(ad::AdAdapter*) override { heard += 'S'; }
+    void onIntersitialAdShowFailed(std::string) override { heard += 'X'; }
+    void onIntersitialAdClicked(ad::AdAdapter*) override { heard += 'K'; }
+    void onIntersitialAdClosed(ad::AdAdapter*) override { heard += 'C'; }
+
+    std::string heard;
+};
+
+class HouseAdLayer : public HouseAdFixture {
+protected:
+    HouseAdLayer() : stage(support::Stage::kOffscreenGL) {
+        answerLists({{"com.tarvenn.puzzle", "p1"}, {"com.tarvenn.garden", "g1"}});
+        serveCreative("com.tarvenn.puzzle", "puzzle");
+        serveCreative("com.tarvenn.garden", "garden");
+        adapter = ad::AdAdapter::create(ad::AdType_Native_Tarvenn, kPlacement, kPlacement, "tarvenn");
+        CallNative::nativeTarvennRequestInterstitialAdMapCallback("device-7");
+        houseAd = TarvennAdController::getInstance()->getTarvennInterstitialAd(kPlacement);
+        EXPECT_TRUE(support::waitUntil([&] {
+            const auto entries = houseAd->getAdArray();
+            return entries.size() == 4 && entries[0][2] == Json("com.tarvenn.puzzle") &&
+                   entries[2][2] == Json("com.tarvenn.garden");
+        }));
+    }
+
+    /// Preloads and shows the unit, and lets the layer come on screen and finish its entrance.
+    VuzInterstitialAdLayer* show() {
+        adapter->preload(&listener);
+        adapter->show(&listener);
+        stage.run(0.7);
+        return VuzInterstitialAdLayer::getInstance();
+    }
+    bool searchesFolderOf(const std::string& package) const {
+        const auto paths = engine::FileUtils::getInstance()->getSearchPaths();
+        return std::ranges::any_of(paths, [&](const std::string& path) { return path.find(package) != std::string::npos; });
+    }
+    std::vector<std::string> shownAds() const {
+        std::vector<std::string> ids;
+        for (const std::string& event : events("ANA_kInternalAdInterstitialShow")) {
+            const Json properties = Json::parse(event);
+            EXPECT_EQ(properties["type"], Json(20601));
+            ids.push_back(properties["ad_id"].asString() + "@" + properties["result"].dump());
+        }
+        return ids;
+    }
+
+    support::Stage stage;
+    engine::RefPtr<ad::AdAdapter> adapter;
+    TarvennInterstitialAd* houseAd = nullptr;
+    Listener listener;
+};
+
+TEST_F(HouseAdLayer, IsShownOverTheGameAndClosedWithItsButton) {
+    adapter->preload(&listener);
+    EXPECT_TRUE(adapter->isReady());
+    adapter->show(&listener);
+    EXPECT_FALSE(adapter->isReady());
+    EXPECT_EQ(VuzInterstitialAdLayer::getInstance(), nullptr);
+    stage.run(0.7);
+    VuzInterstitialAdLayer* layer = VuzInterstitialAdLayer::getInstance();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->getParent(), stage.scene());
+    EXPECT_EQ(listener.heard, "LS");
+    EXPECT_TRUE(searchesFolderOf("com.tarvenn.puzzle"));
+    EXPECT_EQ(shownAds(), std::vector<std::string>{"p1@0"});
+
+    if (const char* folder = std::getenv("BUBBLE_SCREENSHOTS")) {
+        stage.saveScreenshot(std::string(folder) + "/house_interstitial.png");
+    }
+    EXPECT_TRUE(looksLike(stage.pixel(160, 470), {0x74, 0xcc, 0x38}, 40)) << "the play button";
+    EXPECT_TRUE(looksLike(stage.pixel(582, 1040), {0xf2, 0x5c, 0x56}, 40)) << "the close button";
+    EXPECT_TRUE(looksLike(stage.pixel(20, 1120), {0x2e, 0x1c, 0x40}, 20)) << "the backdrop";
+
+    stage.tap(layer->getDownloadButton());
+    EXPECT_EQ(table.callsOf("showMarketForTarvenn"), (Calls{{std::string("com.tarvenn.puzzle")}}));
+    stage.tap(layer->getCloseButton());
+    stage.tap(layer->getCloseButton());
+    stage.run(0.2);
+    EXPECT_EQ(VuzInterstitialAdLayer::getInstance(), layer);
+    stage.run(0.2);
+    EXPECT_EQ(VuzInterstitialAdLayer::getInstance(), nullptr);
+    EXPECT_TRUE(stage.scene()->getChildren().empty());
+    EXPECT_EQ(listener.heard, "LSKC");
+    EXPECT_FALSE(searchesFolderOf("com.tarvenn.puzzle"));
+    EXPECT_TRUE(VuzAdLayerController::getInstance()->getResData().isNull());
+    EXPECT_FALSE(ad::AdUtils::shared()->getAdShowing());
+
+    ASSERT_TRUE(support::waitUntil([&] { return gatewayRequests("105").size() == 2 && !server.requests(kTracking).empty(); }));
+    std::vector<std::string> reports;
+    for (const auto& request : gatewayRequests("105"))
+        reports.push_back(dataOf(request)["cmd"].asString() + " " + dataOf(request)["adsId"].asString());
+    EXPECT_THAT(reports, testing::UnorderedElementsAre("Impressions p1", "Click p1"));
+    // The close moves the list on: the next show is the second entry.
+    EXPECT_EQ(houseAd->getCurShowAdIndex(), 1);
+}
+
+TEST_F(HouseAdLayer, ItsStripOffersTheOtherGameAndSwitchesToIt) {
+    const engine::RefPtr<VuzInterstitialAdLayer> first = show();
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(first->getTableViewHolder()->getChildrenCount(), 1u);
+    auto* strip = dynamic_cast<TarvennTableViewLayer*>(first->getTableViewHolder()->getChildren()[0].get());
+    ASSERT_NE(strip, nullptr);
+    ASSERT_EQ(strip->getEntries().size(), 1u);
+    EXPECT_EQ(strip->getEntries()[0].adIndex, 2);
+    ASSERT_NE(strip->getTableView()->cellAtIndex(0), nullptr);
+
+    stage.tap(strip->getTableView()->cellAtIndex(0));
+    EXPECT_FALSE(searchesFolderOf("com.tarvenn.puzzle"));
+    stage.run(0.5);
+    VuzInterstitialAdLayer* second = VuzInterstitialAdLayer::getInstance();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first.get());
+    EXPECT_EQ(first->getParent(), nullptr);
+    EXPECT_TRUE(searchesFolderOf("com.tarvenn.garden"));
+    EXPECT_EQ(stage.scene()->getChildrenCount(), 1u);
+    EXPECT_EQ(listener.heard, "LSS");
+    EXPECT_EQ(shownAds(), (std::vector<std::string>{"p1@0", "g1@2"}));
+}
+
+TEST_F(HouseAdLayer, AShowThatCannotOpenIsReportedAsFailed) {
+    const auto cut = [](const std::string& package) {
+        const std::string scene = folderOf(package + "/VuzInterstitialAd.scene");
+        const std::string bytes = engine::FileUtils::getInstance()->getStringFromFile(scene);
+        support::writeFile(scene, bytes.substr(0, bytes.size() / 2));
+    };
+    const struct {
+        const char* name;
+        std::function<void(const std::string&)> spoil;
+    } cases[] = {
+        {"scene damaged", cut},
+        {"files gone", [](const std::string& package) { std::filesystem::remove_all(folderOf(package)); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        listener.heard.clear();
+        adapter->preload(&listener);
+        for (const char* package : {"com.tarvenn.puzzle", "com.tarvenn.garden"}) c.spoil(package);
+        adapter->show(&listener);
+        stage.run(0.3);
+        EXPECT_EQ(VuzInterstitialAdLayer::getInstance(), nullptr);
+        EXPECT_EQ(listener.heard, "LX");
+        EXPECT_FALSE(searchesFolderOf("com.tarvenn"));
+        EXPECT_TRUE(VuzAdLayerController::getInstance()->getResData().isNull());
+    }
+}
+
+TEST_F(HouseAdLayer, IsNotReadyWhileHouseAdsAreOff) {
+    ad::AdUtils::shared()->setTarvennAdActivate(false);
+    adapter->preload(&listener);
+    EXPECT_FALSE(adapter->isReady());
+    adapter->show(&listener);
+    stage.run(0.3);
+    EXPECT_EQ(listener.heard, "FX");
+    EXPECT_EQ(VuzInterstitialAdLayer::getInstance(), nullptr);
+}
+
+}  // namespace
