@@ -66,5 +66,57 @@ TEST_F(LoaderBase, AppliesPropertiesInTheirOrderAndKeepsTheUnknownOnes) {
     EXPECT_EQ(log.lines().size(), 1u);
 }
 
+// Writes down what its handlers are given.
+struct Recorder : NodeLoader {
+    void onHandlePropTypeWise(const Property&, const WiseEventData& event) override {
+        heard.push_back(fmt::format("wise {} {} {}", event.bnkFile, event.eventName, event.params.size()));
+        for (const auto& p : event.params)
+            heard.push_back(fmt::format("{}={} {}..{}", p.name, p.value, p.minValue, p.maxValue));
+    }
+    void onHandlePropTypeSkelFrame(const Property&, const AnimationFrame& frame) override {
+        heard.push_back(fmt::format("frame {} {} {}", frame.animation, frame.time, frame.loop));
+    }
+    void onHandlePropTypeSpineSkin(const Property&, const std::string& skin) override {
+        heard.push_back("skin " + skin);
+    }
+    void onHandlePropTypeBlock(const Property& property, const std::optional<BlockData>& block) override {
+        const bool owned = block && block->target == property.reader.getOwner();
+        heard.push_back(block ? (owned ? "block by the owner" : "block by another") : "no block");
+    }
+
+    std::vector<std::string> heard;
+};
+
+// A callback that its target cannot resolve is asked of the reader's resolver, and still belongs to the target.
+TEST_F(LoaderBase, HandTheirHandlersWhatTheRecordsHold) {
+    const auto recorder = makeRef<Recorder>();
+    library->registerNodeLoader("Recorder", recorder.get());
+    WrittenScene written;
+    SandoveInfo::Node& node = written.addNode("node", "Recorder");
+    for (const char* event : {"", "hit"}) {
+        auto& wise = *written.add(node, "sound", Type::Wise).mutable_wise();
+        wise.set_bnkfile("ui"), wise.set_eventname(event);
+        wise.add_params()->set_key("pitch"), wise.mutable_params(0)->set_value(3);
+    }
+    auto& frame = *written.add(node, "frame", Type::SkelFrame).mutable_skelframe();
+    frame.set_animation(written.intern("walk")), frame.set_progress(0.25), frame.set_loop(false);
+    written.add(node, "skin", Type::SpineSkin).set_stringvalue("gold");
+    const auto block = [&](const std::string& name, int target) {
+        auto& stored = *written.add(node, "click", Type::Block).mutable_block();
+        stored.set_selectorname(written.intern(name)), stored.set_targettype(target);
+    };
+    block("onTap", 2);
+    block("onTap", 3);
+    block("", 2);
+
+    struct Deaf : Ref, VUZSelectorResolver {};
+    const auto owner = makeRef<Deaf>();
+    const auto resolver = makeRef<Host>();
+    VUZReader(library, nullptr, resolver.get()).readNodeGraphFromData(&written.file, owner.get(), {640, 1136});
+    EXPECT_THAT(recorder->heard,
+                testing::ElementsAre("wise ui  0", "wise ui hit 1", "pitch=3 0..100", "frame walk 0.25 false",
+                                     "skin gold", "block by the owner", "no block", "no block"));
+}
+
 }  // namespace
 }  // namespace sandove
