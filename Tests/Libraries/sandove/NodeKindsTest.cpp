@@ -15,27 +15,26 @@ namespace {
 using namespace engine;
 using Type = VUZNodeProperty::PropertyType;
 
-/// One node of a kind, with the properties that each test gives it, in that order.
+/// A scene of one node of a kind, with the properties that each test gives it, in that order.
 class NodeKinds : public SceneTest {
 protected:
-    NodeKinds() { file.add_stringcache(""); }
-
-    void make(const std::string& className) { file.mutable_root()->set_classname(intern(file, className)); }
-    SandoveInfo::Value& add(const std::string& name, Type type) {
-        auto* property = file.mutable_root()->add_properties();
-        property->set_name(intern(file, name));
-        property->set_type(static_cast<int>(type));
-        return *property->mutable_value();
+    void make(const std::string& kind) {
+        scene = WrittenScene();
+        node = &scene.addNode("node", kind);
     }
+    SandoveInfo::Value& add(const std::string& name, Type type) { return scene.add(*node, name, type); }
     void addText(const std::string& name, Type type, const std::string& text) {
-        add(name, type).set_intvalue(intern(file, text));
+        add(name, type).set_intvalue(scene.intern(text));
     }
     template <typename T = Node>
     RefPtr<T> read() {
-        return RefPtr<T>(dynamic_cast<T*>(VUZReader(library).readNodeGraphFromData(&file, nullptr, {640, 1136})));
+        loaded = scene.load(library);
+        return RefPtr<T>(loaded ? dynamic_cast<T*>(loaded->outlets.at("node")) : nullptr);
     }
 
-    SandoveInfo::VuzFile file;
+    WrittenScene scene;
+    SandoveInfo::Node* node = nullptr;
+    RefPtr<Host> loaded;
 };
 
 TEST_F(NodeKinds, ClaimTheirOwnNamesAndPassOnTheRestToBeReported) {
@@ -64,7 +63,6 @@ TEST_F(NodeKinds, ClaimTheirOwnNamesAndPassOnTheRestToBeReported) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.kind) + " " + c.name);
-        file.mutable_root()->clear_properties();
         make(c.kind);
         add(c.name, c.type);
         const int before = log.count("Unexpected property");
@@ -85,7 +83,6 @@ TEST_F(NodeKinds, StartAsTheirKindNeedsAndKeepWhatAnUnknownValueWouldSpoil) {
     add("type", Type::IntegerLabeled).set_intvalue(2);
     EXPECT_EQ(read<ProgressTimer>()->getType(), ProgressTimer::Type::Bar);
 
-    file.mutable_root()->clear_properties();
     make("LabelBMFont");
     add("horizontalAlignment", Type::IntegerLabeled).set_intvalue(1);
     add("verticalAlignment", Type::IntegerLabeled).set_intvalue(2);
@@ -98,7 +95,6 @@ TEST_F(NodeKinds, SkeletonsLoadOnceTheyKnowBothFilesAndIgnoreTheEditorsSwitches)
     skeleton::fixture::writeArmAssets();
     for (const char* kind : {"SkeletonAnimation", "SkeletonAnimation4"}) {
         SCOPED_TRACE(kind);
-        file.mutable_root()->clear_properties();
         make(kind);
         addText("dataFile", Type::SpineSkel, "arm.skel");
         RefPtr<skeleton::SkeletonNode> half = read<skeleton::SkeletonNode>();
