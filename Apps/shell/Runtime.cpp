@@ -1,6 +1,7 @@
 #include "shell/Runtime.h"
 
 #include <fmt/format.h>
+#include <malloc.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +18,16 @@ namespace shell {
 using namespace engine;
 
 namespace {
+
+/// Blocks of this size or more are mapped on their own, and given back to the system as soon as they are freed.
+constexpr int kOwnMappingBytes = 1 << 20;
+
+/// Pictures are decoded into blocks of megabytes that live only until they are uploaded. By default the allocator
+/// raises its mapping threshold past the first such block that is freed, and keeps the later ones in the heap, where
+/// the memory of a freed picture stays with the process; a fixed threshold keeps the peak near what is really in use.
+void giveBackLargeBlocks() {
+    mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
+}
 
 void setUpFolders(const Options& options) {
     std::error_code ignored;
@@ -37,6 +48,7 @@ void seedRandom(const Options& options) {
 }  // namespace
 
 Runtime::Runtime(const Options& options, const ApplicationFactory& makeApplication) : _lock(options.dataFolder) {
+    giveBackLargeBlocks();
     setUpFolders(options);
     Application::setSystemLanguage(options.language);
     // Sound may start SDL, which would leave signals to an event loop that only a window has.
