@@ -32,6 +32,17 @@ std::optional<Image> Image::load(const std::string& file) {
     return image;
 }
 
+std::optional<Image::Shape> Image::loadShape(const std::string& file) {
+    const FileUtils* files = FileUtils::getInstance();
+    const std::string fullPath = files->fullPathForFilename(file);
+    const auto bytes = files->getContents(fullPath);
+    if (!bytes) return std::nullopt;
+
+    auto shape = decodeShape({reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()});
+    if (!shape) base::logError("{} is not a picture that can be decoded", fullPath);
+    return shape;
+}
+
 bool Image::isOpaque() const {
     if (_format == PixelFormat::RGB888) return true;
     const size_t step = getBytesPerPixel();

@@ -17,6 +17,15 @@ public:
     /// The longest side of a picture that will be decoded.
     static constexpr int kMaxSide = 8192;
 
+    /// What a picture file tells before it is decoded: its size, and the format that decoding gives.
+    struct Shape {
+        int width = 0;
+        int height = 0;
+        PixelFormat format = PixelFormat::RGBA8888;
+
+        bool operator==(const Shape&) const = default;
+    };
+
     Image() = default;
     /// `pixels` is cut, or filled up with zeros, to the size.
     Image(int width, int height, PixelFormat format, std::vector<uint8_t> pixels = {}, bool premultiplied = true);
@@ -25,6 +34,11 @@ public:
     static std::optional<Image> decode(std::span<const uint8_t> bytes);
     /// Reads and decodes a file found through the search paths. A damaged file is logged, a missing one is not.
     static std::optional<Image> load(const std::string& file);
+    /// The shape that `decode` gives, read from the header, or nothing for bytes that `decode` refuses at sight. A
+    /// picture whose data is damaged past its header still gets a shape (PNG data is checked whole).
+    static std::optional<Shape> decodeShape(std::span<const uint8_t> bytes);
+    /// Reads a file's shape with the same reports as `load`.
+    static std::optional<Shape> loadShape(const std::string& file);
 
     /// Writes WebP when `path` ends in ".webp", else PNG. Premultiplied colours are divided by their alpha first.
     /// WebP is lossless, or lossy at `webpQuality` (0 to 100) when one is given.

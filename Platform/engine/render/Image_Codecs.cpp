@@ -57,17 +57,37 @@ bool isAcceptedPng(Bytes bytes) {
            hasSoundPngChunks(bytes);
 }
 
-bool isAcceptedJpeg(Bytes bytes) {
+/// The format that the codec gives: RGB only for true colour without a transparent colour. Grey comes with a
+/// palette, and a palette or a transparent colour asks for alpha.
+PixelFormat pngFormat(Bytes bytes) {
+    constexpr size_t kSignature = 8, kField = 4, kColourType = 25;
+    constexpr uint8_t kTrueColour = 2;
+    if (bytes[kColourType] != kTrueColour) return PixelFormat::RGBA8888;
+    for (size_t at = kSignature; at + 2 * kField <= bytes.size() && !hasAt(bytes, at + kField, "IDAT");) {
+        if (hasAt(bytes, at + kField, "tRNS")) return PixelFormat::RGBA8888;
+        at += 3 * kField + bigEndianAt(bytes, at, kField);
+    }
+    return PixelFormat::RGB888;
+}
+
+/// The size of the first frame, or nothing.
+std::optional<Image::Shape> jpegShape(Bytes bytes) {
     constexpr uint8_t kMarker = 0xFF, kBaselineFrame = 0xC0, kProgressiveFrame = 0xC2;
-    if (!hasAt(bytes, 0, "\xFF\xD8")) return false;
+    if (!hasAt(bytes, 0, "\xFF\xD8")) return std::nullopt;
     for (size_t at = 2; at + 1 < bytes.size() && bytes[at] == kMarker;) {
         const uint8_t kind = bytes[at + 1];
         if (kind >= kBaselineFrame && kind <= kProgressiveFrame) {
-            return isAcceptedSize(bigEndianAt(bytes, at + 7, 2), bigEndianAt(bytes, at + 5, 2));
+            const uint32_t width = bigEndianAt(bytes, at + 7, 2), height = bigEndianAt(bytes, at + 5, 2);
+            if (!isAcceptedSize(width, height)) return std::nullopt;
+            return Image::Shape{static_cast<int>(width), static_cast<int>(height), PixelFormat::RGB888};
         }
         at += kind == kMarker ? 1 : 2 + bigEndianAt(bytes, at + 2, 2);
     }
-    return false;
+    return std::nullopt;
+}
+
+bool isAcceptedJpeg(Bytes bytes) {
+    return jpegShape(bytes).has_value();
 }
 
 void premultiply(std::span<uint8_t> rgba) {
@@ -78,13 +98,20 @@ void premultiply(std::span<uint8_t> rgba) {
     }
 }
 
-std::optional<Image> decodeWebp(Bytes bytes) {
+std::optional<Image::Shape> webpShape(Bytes bytes) {
     WebPBitstreamFeatures features;
     if (WebPGetFeatures(bytes.data(), bytes.size(), &features) != VP8_STATUS_OK) return std::nullopt;
     if (!isAcceptedSize(features.width, features.height)) return std::nullopt;
+    return Image::Shape{features.width, features.height,
+                        features.has_alpha ? PixelFormat::RGBA8888 : PixelFormat::RGB888};
+}
 
-    Image image(features.width, features.height, features.has_alpha ? PixelFormat::RGBA8888 : PixelFormat::RGB888);
-    const auto decodeInto = features.has_alpha ? WebPDecodeRGBAInto : WebPDecodeRGBInto;
+std::optional<Image> decodeWebp(Bytes bytes) {
+    const auto shape = webpShape(bytes);
+    if (!shape) return std::nullopt;
+
+    Image image(shape->width, shape->height, shape->format);
+    const auto decodeInto = shape->format == PixelFormat::RGBA8888 ? WebPDecodeRGBAInto : WebPDecodeRGBInto;
     const auto pixels = image.getData();
     if (!decodeInto(bytes.data(), bytes.size(), pixels.data(), pixels.size(),
                     image.getWidth() * image.getBytesPerPixel())) {
@@ -172,6 +199,16 @@ std::optional<Image> Image::decode(Bytes bytes) {
     }
     if (image && image->_format == PixelFormat::RGBA8888) premultiply(image->_pixels);
     return image;
+}
+
+std::optional<Image::Shape> Image::decodeShape(Bytes bytes) {
+    if (bytes.size() > INT_MAX) return std::nullopt;
+    if (hasAt(bytes, 8, "WEBP")) return webpShape(bytes);
+    if (isAcceptedPng(bytes)) {
+        return Shape{static_cast<int>(bigEndianAt(bytes, 16, 4)), static_cast<int>(bigEndianAt(bytes, 20, 4)),
+                     pngFormat(bytes)};
+    }
+    return jpegShape(bytes);
 }
 
 bool Image::saveToFile(const std::string& path, std::optional<float> webpQuality) const {

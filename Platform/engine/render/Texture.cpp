@@ -32,11 +32,38 @@ void Texture::setImage(Image image) {
     _format = _image.getPixelFormat();
     _premultiplied = _image.hasPremultipliedAlpha();
     _opaque = _image.isOpaque();
+    _opacityUnknown = false;
+}
+
+void Texture::setFile(const std::string& path, const Image::Shape& shape) {
+    deleteName();
+    _image = Image();
+    _fileBacked = true;
+    _path = path;
+    _width = shape.width;
+    _height = shape.height;
+    _format = shape.format;
+    _premultiplied = true;  // As decoding gives it.
+    _opaque = shape.format == PixelFormat::RGB888;
+    _opacityUnknown = !_opaque;
+}
+
+void Texture::readFile() {
+    _image = Image::load(_path).value_or(Image(_width, _height, _format));
+    _image.setFilePath(_path);
+    if (_opacityUnknown) _opaque = _image.isOpaque();
+    _opacityUnknown = false;
+}
+
+bool Texture::isOpaque() {
+    if (_opacityUnknown) readFile();
+    return _opaque;
 }
 
 void Texture::updateRegion(const Image& part, int x, int y) {
+    if (_fileBacked && _image.getData().empty() && !isUploaded()) readFile();
     if (!_image.getData().empty()) _image.paste(part, x, y);
-    _opaque = _opaque && part.isOpaque();
+    _opaque = isOpaque() && part.isOpaque();
     if (!isUploaded()) return;
     glBindTexture(GL_TEXTURE_2D, _name);
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, part.getWidth(), part.getHeight(), glFormatOf(_format), GL_UNSIGNED_BYTE,
@@ -75,7 +102,7 @@ bool Texture::isUploaded() const {
 }
 
 void Texture::upload() {
-    if (_fileBacked && _image.getData().empty()) _image = Image::load(_path).value_or(Image());
+    if (_fileBacked && _image.getData().empty()) readFile();
     glGenTextures(1, &_name);
     _context = GLView::getContextId();
     _parametersDirty = true;

@@ -36,8 +36,8 @@ public:
     Size getContentSize() const { return Size(static_cast<float>(_width), static_cast<float>(_height)); }
     PixelFormat getPixelFormat() const { return _format; }
     bool hasPremultipliedAlpha() const { return _premultiplied; }
-    /// Whether blending can be left off for it.
-    bool isOpaque() const { return _opaque; }
+    /// Whether blending can be left off for it. A picture not decoded yet is decoded to tell.
+    bool isOpaque();
     /// The file that it came from, or the empty text.
     const std::string& getPath() const { return _path; }
 
@@ -54,6 +54,11 @@ private:
     friend class TextureCache;
 
     Texture() = default;
+    /// Takes the picture in `path` without decoding it: that waits until it is drawn, so that what is never drawn
+    /// holds no pixels.
+    void setFile(const std::string& path, const Image::Shape& shape);
+    /// Decodes the file now. A file that fails gives a transparent picture of the size that its header gave.
+    void readFile();
     bool isUploaded() const;
     void upload();
     void applyParameters();
@@ -68,6 +73,8 @@ private:
     PixelFormat _format = PixelFormat::RGBA8888;
     bool _premultiplied = true;
     bool _opaque = false;
+    /// Whether `_opaque` waits for the pixels of the file.
+    bool _opacityUnknown = false;
     TexParams _params;
     bool _mipmapped = false;
     bool _parametersDirty = true;

@@ -37,7 +37,12 @@ Texture* TextureCache::addImage(const std::string& path) {
         if (fullPath.empty()) return nullptr;
     }
     if (const auto cached = _textures.find(fullPath); cached != _textures.end()) return cached->second;
-    return addFileImage(Image::load(fullPath), fullPath);
+    const auto shape = Image::loadShape(fullPath);
+    if (!shape) return nullptr;
+    RefPtr<Texture>& texture = _textures[fullPath];
+    texture = RefPtr<Texture>::adopt(new Texture);
+    texture->setFile(FileUtils::getInstance()->fullPathForFilename(fullPath), *shape);
+    return texture;
 }
 
 Texture* TextureCache::addImage(Image image, const std::string& key) {

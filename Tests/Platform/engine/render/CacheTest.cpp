@@ -109,6 +109,27 @@ TEST(Image, DecodesJpegAndPngWithoutAlphaAsRgbAndKeepsPaletteTransparency) {
     EXPECT_EQ(describe(load("palette.png"), 2, 1), "r.");
 }
 
+// Textures of files take their size and format from the header, and decode when first drawn.
+TEST(Image, TheHeaderTellsTheShapeThatDecodingGives) {
+    const auto folder = support::sourceFolder() / "Tests/Platform/engine/render/pictures";
+    for (const char* name : {"orange.jpg", "orange.png", "palette.png", "grey.png", "grey-alpha.png", "keyed.png"}) {
+        const auto bytes = base::readFile(folder / name).value();
+        const std::span data(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        const Image decoded = Image::decode(data).value();
+        EXPECT_EQ(Image::decodeShape(data),
+                  Image::Shape(decoded.getWidth(), decoded.getHeight(), decoded.getPixelFormat()))
+            << name;
+    }
+    writeAsset("lossless.webp", "r./rr");
+    EXPECT_EQ(Image::loadShape("lossless.webp"), Image::Shape(2, 2, PixelFormat::RGBA8888));
+    EXPECT_EQ(Image::loadShape("missing.png"), std::nullopt);
+
+    support::writeAsset("cut.png", base::readFile(folder / "orange.png").value().substr(0, 60));
+    const support::LogCapture log;
+    EXPECT_EQ(Image::loadShape("cut.png"), std::nullopt);
+    EXPECT_EQ(log.count("cut.png"), 1);
+}
+
 TEST(TextureCache, SubstitutesWebpThenThePlaceholder) {
     writeAsset("a.webp", "rr");
     writeAsset("empty.png", "w");
@@ -176,6 +197,18 @@ TEST_F(TextureUpdates, ShowBeforeAndAfterTheUpload) {
     EXPECT_EQ(screen(3, 1), "rgr");
     picture->updateRegion(image("b"), 2, 0);
     EXPECT_EQ(screen(3, 1), "rgb");
+}
+
+TEST_F(TextureUpdates, OfAFileNotDrawnYetKeepTheRestOfTheFile) {
+    writeAsset("file.png", "rrr/rrr");
+    Texture* picture = TextureCache::getInstance()->addImage("file.png");
+    ASSERT_EQ(picture->getContentSize(), Size(3, 2));
+    picture->setTexParameters({.minFilter = GL_NEAREST, .magFilter = GL_NEAREST});
+    picture->updateRegion(image("g"), 1, 0);
+    Sprite* shown = stage.add(Sprite::createWithTexture(picture));
+    shown->setAnchorPoint(Vec2(0, 0));
+    shown->setScale(kSize.width / 3, kSize.height / 2);
+    EXPECT_EQ(screen(3, 2), "rgr/rrr");
 }
 
 TEST(SpriteFrameCache, ReadsASheetOnceAndReportsMisses) {
