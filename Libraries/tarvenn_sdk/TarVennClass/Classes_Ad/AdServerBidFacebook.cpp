@@ -14,8 +14,6 @@ namespace ad {
 namespace {
 
 constexpr float kTokenDelay = 0.1f;
-/// The loss reason sent to Meta.
-constexpr const char* kLossReason = "102";
 constexpr const char* kPhase = "auction";
 
 const char* adFormat(AdShowType showType) {
@@ -25,16 +23,6 @@ const char* adFormat(AdShowType showType) {
         case VIDEO: return "rewarded_video";
         default: return "Unknown";
     }
-}
-
-bool hasString(const base::Json::Object& entry, const char* key) {
-    const auto found = entry.find(key);
-    return found != entry.end() && found->second.isString();
-}
-
-bool hasNumber(const base::Json::Object& entry, const char* key) {
-    const auto found = entry.find(key);
-    return found != entry.end() && found->second.isNumber();
 }
 
 }  // namespace
@@ -76,8 +64,8 @@ void AdServerBidFacebook::_packagingPoint(const std::string& token) {
 }
 
 bool AdServerBidFacebook::_handleServerAuctionWin(float price, const base::Json::Object& entry) {
-    if (!hasNumber(entry, "price_ratio") || !hasString(entry, "bid_adm") || !hasString(entry, "bid_nurl") ||
-        !hasString(entry, "bid_lurl")) {
+    if (!_hasNumber(entry, "price_ratio") || !_hasString(entry, "bid_adm") || !_hasString(entry, "bid_nurl") ||
+        !_hasString(entry, "bid_lurl")) {
         return false;
     }
     convertedPrice = price;

@@ -11,12 +11,6 @@ namespace {
 
 constexpr int kBannerWidth = 320;
 constexpr int kBannerHeight = 50;
-constexpr const char* kLossReason = "102";
-
-bool hasString(const base::Json::Object& entry, const char* key) {
-    const auto found = entry.find(key);
-    return found != entry.end() && found->second.isString();
-}
 
 }  // namespace
 
@@ -42,7 +36,7 @@ void AdServerBidGoogle::_packagingPoint(const std::string& token) {
 }
 
 bool AdServerBidGoogle::_handleServerAuctionWin(float price, const base::Json::Object& entry) {
-    if (!hasString(entry, "bid_adm") || !hasString(entry, "bid_nurl") || !hasString(entry, "bid_lurl")) return false;
+    if (!_hasString(entry, "bid_adm") || !_hasString(entry, "bid_nurl") || !_hasString(entry, "bid_lurl")) return false;
     convertedPrice = price;
     lastPrice = price;
     bidPayload = entry.at("bid_adm").asString();

@@ -134,6 +134,16 @@ std::string AdServerBidder::_priceText(float price) {
     return fmt::format("{:.6f}", price);
 }
 
+bool AdServerBidder::_hasString(const base::Json::Object& entry, const char* key) {
+    const auto found = entry.find(key);
+    return found != entry.end() && found->second.isString();
+}
+
+bool AdServerBidder::_hasNumber(const base::Json::Object& entry, const char* key) {
+    const auto found = entry.find(key);
+    return found != entry.end() && found->second.isNumber();
+}
+
 bool AdServerBidder::_isFirstSendAfterShow() const {
     return AdServerBidPreloader::getInstance()->isFirstSendAfterShowAd(getAdShowType());
 }

@@ -79,6 +79,11 @@ protected:
     /// Replaces the first occurrence of `macro` in `text`, if any.
     static void _replaceMacro(std::string& text, const std::string& macro, const std::string& value);
     static std::string _priceText(float price);
+    /// Whether the entry has the key with a value of that kind.
+    static bool _hasString(const base::Json::Object& entry, const char* key);
+    static bool _hasNumber(const base::Json::Object& entry, const char* key);
+    /// What a loss notice gives for its reason.
+    static constexpr const char* kLossReason = "102";
     bool _isBannerBidder() const { return getAdShowType() == BANNER; }
     /// Whether no bid request was built since the last show of this show type.
     bool _isFirstSendAfterShow() const;

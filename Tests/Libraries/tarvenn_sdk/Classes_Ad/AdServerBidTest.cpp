@@ -175,6 +175,7 @@ TEST_F(ServerBidTest, OneRequestCarriesEveryPointOnceTheLastTokenHasAnswered) {
     EXPECT_EQ(next["meta_placements"]["buyer_uid"], "buyer-1");
     EXPECT_EQ(next["amazon_bid_points"].dump(),
               R"([{"encoded_price_points":"points-7","placement_id":"amz-int","slot_size":"Interstitial"}])");
+    EXPECT_TRUE(waitForAnswer());
 }
 
 TEST_F(ServerBidTest, AWinLoadsItsMarkupAndTheAuctionSendsTheWinAndLossNotices) {
@@ -293,6 +294,8 @@ TEST_F(ServerBidTest, AFailingServerIsTriedSixTimesWithTheSameBodyThenTheCycleRe
     token("g-int", "sig-2");
     EXPECT_FLOAT_EQ(preloader()->retryDelay, 2) << "a new request starts from the shortest delay";
     bidRequest(7);
+    // No post may be under way when the test ends.
+    EXPECT_TRUE(support::waitUntil([] { return preloader()->retryDelay == 4; }));
 }
 
 /// A bidding server that is not configured, or that refuses connections.
