@@ -740,7 +740,9 @@ void RParticleSystem::setEmissionModuleBurstData(const EmissionData& bursts) {
     TransferEmissionFromData(data, bursts);
     const float lifetime = CurveGetMaxValue(initial.startLifetime);
     const float rate = CurveGetMaxValue(data.rate);
-    double expected = std::trunc(double(lifetime) * rate);
+    // An endless lifetime at rate 0 gives no number at all: such a system keeps no steady particles.
+    const double steady = double(lifetime) * rate;
+    double expected = std::isnan(steady) ? 0 : std::trunc(steady);
     for (const EmissionData::Burst& burst : bursts.bursts) expected += burst.count;
     const double cap = std::max(initial.maxNumParticles, 0);
     allocMemory(static_cast<int>(std::clamp(expected, 0.0, cap)));

@@ -34,11 +34,10 @@ Node* VUZReader::readNodeGraph(Node* parent, const SandoveInfo::Node& record) {
         if (Node* child = readNodeGraph(node, childRecord)) node->addChild(child);
     }
 
-    // A node whose settings must all be in place before it starts, such as a particle system, starts now.
-    if (auto* loaded = dynamic_cast<KPS::IEditorNodeLoadListener*>(node)) loaded->onEditorNodeLoaded();
-
-    // A sub-scene's root has been told by its own reader.
+    // A sub-scene's root has been told, and started, by its own reader.
     if (!holder) {
+        // A node whose settings must all be in place before it starts, such as a particle system, starts now.
+        if (auto* loaded = dynamic_cast<KPS::IEditorNodeLoadListener*>(node)) loaded->onEditorNodeLoaded();
         auto* listener = dynamic_cast<NodeLoaderListener*>(node);
         if (!listener) listener = _listener;
         if (listener) listener->onNodeLoaded(node, loader);

@@ -4,6 +4,7 @@
 
 #include "engine/core/FileUtils.h"
 #include "engine/scene/Layer.h"
+#include "particles/system/IEditorNodeLoadListener.h"
 #include "sandove/format/SandoveInfo.pb.h"
 #include "sandove/reader/SandoveProtobufCache.h"
 #include "sandove/reader/VUZMemberVariableAssigner.h"
@@ -15,7 +16,10 @@
 namespace sandove {
 
 /// A scene's root that records what it is given, and every callback that it gets.
-class Host : public engine::Layer, public VUZMemberVariableAssigner, public VUZSelectorResolver {
+class Host : public engine::Layer,
+             public VUZMemberVariableAssigner,
+             public VUZSelectorResolver,
+             public KPS::IEditorNodeLoadListener {
 public:
     template <typename T = engine::Node>
     T* get(const std::string& name) {
@@ -47,11 +51,14 @@ public:
     EditBoxSelector onResolveVUZUIEditBoxSelector(Ref*, const std::string& name) override {
         return name == "onEdit" ? heard<'e', Ref*>() : heard<'r', Ref*>();
     }
+    void onEditorNodeLoaded() override { ++starts; }
 
     std::map<std::string, Node*> outlets;
     engine::ValueMap custom;
     /// A letter for each callback.
     std::string calls;
+    /// How often the reader said that all its properties are set.
+    int starts = 0;
 
 private:
     template <char Letter, typename... Args>

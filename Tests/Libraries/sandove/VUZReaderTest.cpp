@@ -200,6 +200,8 @@ TEST_F(Reader, LooksForASubSceneUnderTheRootPathAsAPlainSceneFirst) {
     Host* plain = loadHolding("popup/item.png")->get<Host>("badge");
     EXPECT_EQ(plain->player()->getVUZFileName(), "ui/popup/item.sandove");
     EXPECT_EQ(plain->getBatchNode(), nullptr);
+    // Its own reader started it; the holder's reader does not start it again.
+    EXPECT_EQ(plain->starts, 1);
     EXPECT_THROW(loadHolding("popup/none"), SceneError);
     EXPECT_THAT(MissingAssets::list(), Contains("scene:ui/popup/none.batchsandove"));
 }
