@@ -269,6 +269,51 @@ TEST_F(ServerBidTest, AnAnswerLeavesLoadingUnitsAloneAndRunsNoAuctionForAShowing
     EXPECT_EQ(bannerAuction->getWinner(), banner) << "a banner on screen does not stop its auction";
 }
 
+TEST_F(ServerBidTest, AnInterstitialShowOrFailureStartsACycleAtOnceAndRestartsItsCount) {
+    server.reply(kBidPath, {.body = R"({"results": []})"});
+    bidder(INTERSTITIAL, "admob", "g-int");
+    preloader()->startRequest();
+    token("g-int", "sig");
+    bidRequest(1);
+    ASSERT_TRUE(waitForAnswer());
+
+    const struct {
+        const char* name;
+        void (AdServerBidPreloader::*notice)(AdShowType);
+        AdShowType showType;
+        int timing;  // 0: no cycle starts
+        int timingType;
+    } cases[] = {
+        {"a banner shown", &AdServerBidPreloader::notifyAdShow, BANNER, 0, 0},
+        {"a video failed", &AdServerBidPreloader::notifyAdShowFailed, VIDEO, 0, 0},
+        {"an interstitial shown", &AdServerBidPreloader::notifyAdShow, INTERSTITIAL, TIMING_INTERSTITIAL_SHOWN, 0},
+        {"an interstitial failed", &AdServerBidPreloader::notifyAdShowFailed, INTERSTITIAL,
+         TIMING_INTERSTITIAL_SHOW_FAILED, 0},
+    };
+    size_t sent = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        asked.clear();
+        (preloader()->*c.notice)(c.showType);
+        if (c.timing == 0) {
+            EXPECT_TRUE(asked.empty());
+            continue;
+        }
+        ASSERT_EQ(asked.size(), 1u);
+        token("g-int", "sig");
+        const Json body = bidRequest(++sent);
+        EXPECT_EQ(body["timing_type"], c.timingType);
+        EXPECT_EQ(body["google_bid_points"][0]["timing"], c.timing);
+        EXPECT_EQ(body["google_bid_points"][0]["repeated_request"], false);
+        ASSERT_TRUE(waitForAnswer());
+    }
+    EXPECT_FALSE(preloader()->isFirstSendAfterShowAd(INTERSTITIAL));
+    EXPECT_FALSE(preloader()->isFirstSendAfterShowAd(BANNER)) << "two requests since the banner's show";
+    EXPECT_FALSE(preloader()->isFirstSendAfterShowAd(Unknown));
+    preloader()->notifyAdShow(BANNER);
+    EXPECT_TRUE(preloader()->isFirstSendAfterShowAd(BANNER));
+}
+
 TEST_F(ServerBidTest, AFailingServerIsTriedSixTimesWithTheSameBodyThenTheCycleResumes) {
     server.reply(kBidPath, {.status = 500});
     bidder(INTERSTITIAL, "admob", "g-int");
