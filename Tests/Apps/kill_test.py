@@ -68,6 +68,8 @@ def main():
                 if "damaged" in line:
                     print(f"round {round_number}: {line}")
             shown = max(shown, kept)
+            if round_number % 50 == 0:
+                print(f"{round_number} kills so far, all restarted; level {shown}", flush=True)
         print(f"{kills} kills, the game started again after each; progress reached level {shown}")
     return 0
 
