@@ -1,4 +1,5 @@
 #include "HouseAdFixture.h"
+#include "base/Files.h"
 #include "support/Time.h"
 #include "tarvenn_sdk/TarVennClass/TarvennAd/TarvennAdController.h"
 #include "tarvenn_sdk/TarVennClass/platform/CallNative.h"
@@ -140,6 +141,28 @@ TEST_F(HouseAdList, ReportsDisplaysAndClicksAndOpensTheStore) {
     EXPECT_EQ(tracked[0].query.at("placementId"), kPlacement);
     EXPECT_EQ(tracked[0].query.at("launchDay"), "1");
     EXPECT_EQ(table.callsOf("showMarketForTarvenn"), (Calls{{std::string("com.tarvenn.puzzle")}}));
+}
+
+/// The list of the SDK guide, which must stay one that the gateway could answer.
+std::string guideExample() {
+    const std::string guide = base::readFile(support::sourceFolder() / "Docs" / "sdk.md").value_or("");
+    const std::string start = "<!-- house-ad list example -->\n```json\n";
+    const size_t begin = guide.find(start);
+    if (begin == std::string::npos) return {};
+    const size_t from = begin + start.size();
+    return guide.substr(from, guide.find("\n```", from) - from);
+}
+
+TEST_F(HouseAdList, TakesTheGuidesExample) {
+    const std::string example = guideExample();
+    ASSERT_FALSE(example.empty());
+    server.reply(kGateway, {.body = Json(Json::Object{{"status", 1}, {"data", TarvennTool::encrypt(example)}}).dump()});
+    // Unpacked already, so that the test fetches nothing from outside.
+    support::writeFile(folderOf("com.example.puzzle/VuzInterstitialAd.scene"), "SCN1");
+    TarvennAd ad(kPlacement);
+    ad.requestAdArray("d");
+    settle([&] { return ad.getAdMaxNum() == 2; });
+    EXPECT_EQ(ad.getAdArray()[1], entry("com.example.puzzle", "p-001", "com.example.puzzle"));
 }
 
 class HouseAdPositions : public HouseAdList {
