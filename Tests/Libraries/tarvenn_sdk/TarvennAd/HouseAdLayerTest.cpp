@@ -166,6 +166,19 @@ TEST_F(HouseAdLayer, AShowThatCannotOpenIsReportedAsFailed) {
     }
 }
 
+TEST(HouseAdGateway, WithoutAnAddressTheUnitHasNoFill) {
+    support::writeAsset("app.txt", "version=3\n[services]\nhouse_ads=\n");
+    host::installDesktopJava();
+    Listener listener;
+    const engine::RefPtr<ad::AdAdapter> adapter =
+        ad::AdAdapter::create(ad::AdType_Native_Tarvenn, "20601", "20601", "tarvenn");
+    CallNative::nativeTarvennRequestInterstitialAdMapCallback("device-7");
+    support::runFor(12);
+    adapter->preload(&listener);
+    EXPECT_EQ(listener.heard, "F");
+    EXPECT_EQ(TarvennAdController::getInstance()->getTarvennInterstitialAd("20601")->getAdMaxNum(), 0);
+}
+
 TEST_F(HouseAdLayer, IsNotReadyWhileHouseAdsAreOff) {
     ad::AdUtils::shared()->setTarvennAdActivate(false);
     adapter->preload(&listener);
