@@ -21,9 +21,11 @@ Director& director() {
 }  // namespace
 
 Stage::Stage(Graphics graphics, Size size) {
-    if (graphics == kOffscreenGL) {
+    if (graphics != kNoGL) {
         std::string error;
-        auto view = GLView::createOffscreen(static_cast<int>(size.width), static_cast<int>(size.height), &error);
+        const GLView::Options options{.title = "Stage", .width = static_cast<int>(size.width),
+                                      .height = static_cast<int>(size.height), .offscreen = graphics == kOffscreenGL};
+        auto view = GLView::create(options, &error);
         if (!view) throw std::runtime_error(error);
         director().setGLView(std::move(view));
     } else {

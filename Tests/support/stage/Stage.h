@@ -16,8 +16,9 @@ namespace support {
 /// is not in the scene. An action's first frame shows its start: one of 1 s ends in frame 61.
 class Stage {
 public:
-    /// Without GL the scene is still visited, but nothing is drawn and no pixels can be read.
-    enum Graphics { kNoGL, kOffscreenGL };
+    /// Without GL the scene is still visited, but nothing is drawn and no pixels can be read. A window shows on the
+    /// display that DISPLAY names, for a person to watch; it must fit that display.
+    enum Graphics { kNoGL, kOffscreenGL, kWindowGL };
 
     /// Starts with an empty scene, already on stage.
     explicit Stage(Graphics graphics = kNoGL, engine::Size size = {640, 1136});

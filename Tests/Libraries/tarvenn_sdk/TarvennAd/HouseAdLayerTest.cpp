@@ -1,4 +1,5 @@
-// With BUBBLE_SCREENSHOTS set to a folder, the house interstitial is also saved there as a picture.
+// With BUBBLE_SCREENSHOTS set to a folder, the house interstitial is also saved there as a picture, and with DISPLAY set
+// as well it is shown in a window on that display.
 #include "HouseAdFixture.h"
 #include "engine/core/FileUtils.h"
 #include "engine/scene/Director.h"
@@ -31,7 +32,7 @@ struct Listener : ad::AdPreloadListener, ad::AdIntersitialShowListener {
 
 class HouseAdLayer : public HouseAdFixture {
 protected:
-    HouseAdLayer() : stage(support::Stage::kOffscreenGL) {
+    HouseAdLayer() : stage(windowed ? support::Stage::kWindowGL : support::Stage::kOffscreenGL) {
         answerLists({{"com.tarvenn.puzzle", "p1"}, {"com.tarvenn.garden", "g1"}});
         serveCreative("com.tarvenn.puzzle", "puzzle");
         serveCreative("com.tarvenn.garden", "garden");
@@ -66,6 +67,8 @@ protected:
         return ids;
     }
 
+    /// A window may be made smaller than the design to fit its display, so its pixels are not checked.
+    const bool windowed = std::getenv("BUBBLE_SCREENSHOTS") && std::getenv("DISPLAY");
     support::Stage stage;
     engine::RefPtr<ad::AdAdapter> adapter;
     TarvennInterstitialAd* houseAd = nullptr;
@@ -89,9 +92,11 @@ TEST_F(HouseAdLayer, IsShownOverTheGameAndClosedWithItsButton) {
     if (const char* folder = std::getenv("BUBBLE_SCREENSHOTS")) {
         stage.saveScreenshot(std::string(folder) + "/house_interstitial.png");
     }
-    EXPECT_TRUE(looksLike(stage.pixel(160, 470), {0x74, 0xcc, 0x38}, 40)) << "the play button";
-    EXPECT_TRUE(looksLike(stage.pixel(582, 1040), {0xf2, 0x5c, 0x56}, 40)) << "the close button";
-    EXPECT_TRUE(looksLike(stage.pixel(20, 1120), {0x2e, 0x1c, 0x40}, 20)) << "the backdrop";
+    if (!windowed) {
+        EXPECT_TRUE(looksLike(stage.pixel(160, 470), {0x74, 0xcc, 0x38}, 40)) << "the play button";
+        EXPECT_TRUE(looksLike(stage.pixel(582, 1040), {0xf2, 0x5c, 0x56}, 40)) << "the close button";
+        EXPECT_TRUE(looksLike(stage.pixel(20, 1120), {0x2e, 0x1c, 0x40}, 20)) << "the backdrop";
+    }
 
     stage.tap(layer->getDownloadButton());
     EXPECT_EQ(table.callsOf("showMarketForTarvenn"), (Calls{{std::string("com.tarvenn.puzzle")}}));
