@@ -26,7 +26,7 @@ void TarvennAdController::addAdInit(const std::string& position, const std::stri
     if (!deviceId.empty()) created->requestAdArray(deviceId);
     // Its answer still stores the placement's list and starts the downloads, so a refused object that asked must
     // outlive its request.
-    if (!inserted && !deviceId.empty()) static_cast<void>(ad.release());
+    if (!inserted && !deviceId.empty()) _refused.push_back(std::move(ad));
 }
 
 void TarvennAdController::firstRequestAdMap(const std::string& deviceId) {

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/Json.h"
 #include "tarvenn_sdk/TarVennClass/TarvennAd/TarvennInterstitialAd.h"
@@ -37,4 +38,6 @@ private:
     TarvennAdController() = default;
 
     std::map<std::string, std::unique_ptr<TarvennInterstitialAd>> _ads;
+    /// Second registrations of a position, kept for the answers to their requests.
+    std::vector<std::unique_ptr<TarvennInterstitialAd>> _refused;
 };
