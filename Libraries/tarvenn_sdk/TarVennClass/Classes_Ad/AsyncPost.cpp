@@ -2,8 +2,10 @@
 
 #include <httplib.h>
 
+#include <cstdlib>
 #include <exception>
 #include <memory>
+#include <mutex>
 
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/ThreadPool.h"
 
@@ -35,12 +37,21 @@ httplib::Result post(const std::string& host, const std::string& path, const std
     return client->Post(path, headers, body, "application/json");
 }
 
+// The HTTP library keeps function-local statics that the first post builds on a worker, after the pool itself was
+// built; at exit they would be destroyed before the pool waits for the posts still running, which then read freed
+// memory. So the wait moves in front of them, once they exist.
+void waitForPostsBeforeExit() {
+    static std::once_flag registered;
+    std::call_once(registered, [] { std::atexit([] { TarvennSDK::ThreadPool::shared().shutDown(); }); });
+}
+
 }  // namespace
 
 void asyncPost(const std::string& host, const std::string& path, const std::string& body,
                std::function<void(const httplib::Result&)> callback) {
     auto task = [host, path, body, callback = std::move(callback)] {
         const httplib::Result result = post(host, path, body);
+        waitForPostsBeforeExit();
         if (callback) callback(result);
     };
     // Nobody waits for the post.

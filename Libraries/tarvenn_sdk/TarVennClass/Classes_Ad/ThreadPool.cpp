@@ -14,6 +14,10 @@ ThreadPool::ThreadPool(size_t workers) {
 }
 
 ThreadPool::~ThreadPool() {
+    shutDown();
+}
+
+void ThreadPool::shutDown() {
     {
         std::lock_guard lock(_queueMutex);
         _stop = true;

@@ -2,12 +2,16 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <future>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "Libraries/tarvenn_sdk/SdkFixture.h"
+#include "engine/core/FileUtils.h"
 #include "support/LoopbackServer.h"
+#include "support/Sandbox.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AsyncPost.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/ThreadPool.h"
 
@@ -99,6 +103,36 @@ TEST(AsyncPost, AHostThatCannotBeUsedStillAnswersOnceWithAnError) {
     const Posted tls(untrusted);
     EXPECT_EQ(tls.status, -1);
     EXPECT_TRUE(https.requests().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// At exit the pool still waits for a post in flight, and the HTTP library is still whole while it does.
+TEST(AsyncPost, APostRunningAtExitEndsBeforeTheProgramDoes) {
+    support::LoopbackServer quick;
+    quick.reply("/bid", {.body = "{}"});
+    httplib::Server slow;
+    slow.Post("/bid", [](const httplib::Request&, httplib::Response& response) {
+        std::this_thread::sleep_for(300ms);
+        response.set_content(R"({"late": true})", "application/json");
+    });
+    const int port = slow.bind_to_any_port("127.0.0.1");
+    std::thread serving([&] { slow.listen_after_bind(); });
+    const std::string marker = engine::FileUtils::getInstance()->getWritablePath() + "late_answer";
+
+    support::runInChildProcess([&] {
+        const Posted first(quick.url());
+        ad::asyncPost("http://127.0.0.1:" + std::to_string(port), "/bid", "{}", [marker](const httplib::Result& r) {
+            std::FILE* file = std::fopen(marker.c_str(), "w");
+            if (file) std::fputs(r ? r->body.c_str() : "failed", file), std::fclose(file);
+        });
+        std::this_thread::sleep_for(50ms);  // the post is on its way when the child ends
+    });
+    EXPECT_EQ(engine::FileUtils::getInstance()->getStringFromFile(marker), R"({"late": true})");
+    slow.stop();
+    serving.join();
 }
 
 }  // namespace
