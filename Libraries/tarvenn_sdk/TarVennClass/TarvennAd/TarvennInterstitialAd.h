@@ -12,6 +12,8 @@ public:
     /// The first complete creative from the rotation index on, which is left on it; null when there is none.
     base::Json getValidAdResData();
     int getCurShowAdIndex() const;
+    using TarvennAd::clickAd;
+    using TarvennAd::showAd;
     void showAd() { TarvennAd::showAd(getCurShowAdIndex()); }
     void clickAd() { TarvennAd::clickAd(getCurShowAdIndex()); }
     /// Moves on to the next entry, wrapping to the first.

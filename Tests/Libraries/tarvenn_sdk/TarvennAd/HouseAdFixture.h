@@ -58,16 +58,15 @@ protected:
     }
     void answerLists(const std::vector<Product>& products) { server.reply(kGateway, {.body = listReply(products)}); }
 
-    /// The archive of a creative: "puzzle" or "garden", the two games of the content, or "bare", an interstitial
-    /// without an icon.
+    /// The archive of a creative: "puzzle" or "garden", the two games of the content, or "bare", an interstitial with
+    /// nothing but its buttons and no icon.
     static std::string creative(const std::string& game, const std::string& folder) {
         std::vector<std::pair<std::string, std::string>> entries;
         const auto add = [&](const std::string& name, const std::string& file) {
             entries.emplace_back(folder + "/" + name, engine::FileUtils::getInstance()->getStringFromFile(
                                                           std::string(BUBBLE_FIXTURE_DIR "/bin/") + file));
         };
-        const std::string art = game == "bare" ? "puzzle" : game;
-        add("VuzInterstitialAd.scene", "VuzInterstitialAd_" + art + ".scene");
+        add("VuzInterstitialAd.scene", "VuzInterstitialAd_" + game + ".scene");
         for (const char* sheet : {"house_ui", "puzzle_art", "garden_art"}) {
             add(std::string(sheet) + ".plist", std::string(sheet) + ".plist");
             add(std::string(sheet) + ".png", std::string(sheet) + ".png");

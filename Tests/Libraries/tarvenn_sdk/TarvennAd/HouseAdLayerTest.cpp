@@ -184,6 +184,21 @@ TEST(HouseAdGateway, WithoutAnAddressTheUnitHasNoFill) {
     EXPECT_EQ(TarvennAdController::getInstance()->getTarvennInterstitialAd("20601")->getAdMaxNum(), 0);
 }
 
+TEST_F(HouseAdLayer, ACreativeWithOnlyItsButtonsStillShowsAndCloses) {
+    // Its close has no timeline to play, and it has nothing to scale and no strip.
+    serveCreative("com.tarvenn.bare", "bare");
+    answerLists({{"com.tarvenn.bare", "b1"}});
+    houseAd->requestAdArray("device-7");
+    ASSERT_TRUE(support::waitUntil([&] { return houseAd->getAdArray().at(0)[2] == Json("com.tarvenn.bare"); }));
+    VuzInterstitialAdLayer* layer = show();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->getTableViewHolder(), nullptr);
+    stage.tap(layer->getCloseButton());
+    stage.step();
+    EXPECT_EQ(VuzInterstitialAdLayer::getInstance(), nullptr);
+    EXPECT_EQ(listener.heard, "LSC");
+}
+
 TEST_F(HouseAdLayer, IsNotReadyWhileHouseAdsAreOff) {
     ad::AdUtils::shared()->setTarvennAdActivate(false);
     adapter->preload(&listener);
