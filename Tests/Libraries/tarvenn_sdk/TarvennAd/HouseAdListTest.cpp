@@ -231,6 +231,22 @@ TEST_F(HouseAdPositions, TheDeviceIdFromJavaRefreshesEveryPosition) {
     EXPECT_EQ(gatewayRequests("106").size(), 3u);
 }
 
+TEST_F(HouseAdPositions, JavaMayAskForAnAdWhileTheListChanges) {
+    answerLists({{"com.tarvenn.puzzle", "p1"}});
+    serveCreative("com.tarvenn.puzzle", "puzzle");
+    controller->addAdInit("0", "0");
+    std::atomic<bool> done = false;
+    std::atomic<int> answers = 0;
+    std::thread java([&] {
+        while (!done) answers += CallNative::nativeIsHasTarvennInterstitialAd("0") ? 1 : 0;
+    });
+    CallNative::nativeTarvennRequestInterstitialAdMapCallback("device-9");
+    const bool shown = support::waitUntil([&] { return answers > 0; });
+    done = true;
+    java.join();
+    EXPECT_TRUE(shown);
+}
+
 TEST_F(HouseAdPositions, OnlyInstalledPromotedPackagesAreReported) {
     EXPECT_THAT(controller->getInstalledAdArray(), IsEmpty());
     TarvennFile::addAdPackage("com.tarvenn.one");

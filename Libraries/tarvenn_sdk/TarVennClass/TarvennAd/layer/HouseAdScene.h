@@ -14,6 +14,16 @@ namespace house_ad {
 engine::Node* readScene(const std::string& path, const std::string& className, sandove::NodeLoader* loader,
                         engine::RefPtr<sandove::VUZAnimationManager>& player);
 
+/// The same for a root of class T, made by the reader's loader `Base` of T's kind, which hears how its timelines end
+/// unless it is an icon.
+template <typename T, typename Base = sandove::NodeLoader>
+T* readRoot(const std::string& path, const std::string& className,
+            engine::RefPtr<sandove::VUZAnimationManager>& player, bool hearsTimelines = true) {
+    auto* root = dynamic_cast<T*>(readScene(path, className, sandove::LoaderOf<T, Base>::loader(), player));
+    if (root && player && hearsTimelines) player->setDelegate(root);
+    return root;
+}
+
 /// Plays the file's autoplay timeline when the player is idle.
 void playAutoPlay(sandove::VUZAnimationManager* player);
 

@@ -9,10 +9,8 @@
 TarvennIconLayer* TarvennIconLayer::Layer(const std::string& iconScenePath) {
     const std::string className = TarvennTool::getFileNameNoSuffix(TarvennTool::getFileNameForPath(iconScenePath));
     engine::RefPtr<sandove::VUZAnimationManager> player;
-    auto* icon = dynamic_cast<TarvennIconLayer*>(
-        house_ad::readScene(iconScenePath, className, sandove::LoaderOf<TarvennIconLayer>::loader(), player));
-    if (!icon) return nullptr;
-    icon->_player = player;
+    auto* icon = house_ad::readRoot<TarvennIconLayer>(iconScenePath, className, player, false);
+    if (icon) icon->_player = std::move(player);
     return icon;
 }
 

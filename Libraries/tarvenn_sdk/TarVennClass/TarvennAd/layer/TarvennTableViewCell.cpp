@@ -6,11 +6,8 @@
 
 TarvennTableViewCell* TarvennTableViewCell::Layer() {
     engine::RefPtr<sandove::VUZAnimationManager> player;
-    auto* cell = dynamic_cast<TarvennTableViewCell*>(
-        house_ad::readScene(kClassName, kClassName, sandove::LoaderOf<TarvennTableViewCell>::loader(), player));
-    if (!cell) return nullptr;
-    cell->_player = player;
-    if (player) player->setDelegate(cell);
+    auto* cell = house_ad::readRoot<TarvennTableViewCell>(kClassName, kClassName, player);
+    if (cell) cell->_player = std::move(player);
     return cell;
 }
 

@@ -9,11 +9,9 @@
 
 TarvennTableViewLayer* TarvennTableViewLayer::Layer() {
     engine::RefPtr<sandove::VUZAnimationManager> player;
-    auto* layer = dynamic_cast<TarvennTableViewLayer*>(house_ad::readScene(
-        kClassName, kClassName, sandove::LoaderOf<TarvennTableViewLayer, sandove::LayerLoader>::loader(), player));
+    auto* layer = house_ad::readRoot<TarvennTableViewLayer, sandove::LayerLoader>(kClassName, kClassName, player);
     if (!layer) return nullptr;
-    layer->_player = player;
-    if (player) player->setDelegate(layer);
+    layer->_player = std::move(player);
     layer->setContent();
     return layer;
 }

@@ -50,11 +50,9 @@ bool VuzInterstitialAdLayer::Show() {
 
 VuzInterstitialAdLayer* VuzInterstitialAdLayer::Layer() {
     engine::RefPtr<sandove::VUZAnimationManager> player;
-    auto* layer = dynamic_cast<VuzInterstitialAdLayer*>(house_ad::readScene(
-        kClassName, kClassName, sandove::LoaderOf<VuzInterstitialAdLayer, sandove::LayerLoader>::loader(), player));
+    auto* layer = house_ad::readRoot<VuzInterstitialAdLayer, sandove::LayerLoader>(kClassName, kClassName, player);
     if (!layer) return nullptr;
-    layer->_player = player;
-    if (player) player->setDelegate(layer);
+    layer->_player = std::move(player);
     layer->setContent();
     return layer;
 }
