@@ -91,6 +91,7 @@ void VuzAdLayerController::open() {
         _endFailedOpen();
         return;
     }
+    if (!_ad) return;
     vuzAnalytics::VuzGoogleAnalytics::getInstance()->onInternalAdInterstitialShow(
         _ad->getAdPlacementId(), _ad->getAdPlacementIdByMapIndex(_index), _index);
 }
@@ -142,6 +143,8 @@ void VuzAdLayerController::removeAdRes() {
 }
 
 void VuzAdLayerController::showInterstitial() {
+    // The layer may also be built by the game without opening an ad first.
+    if (!_ad) return;
     _ad->showAd(_index);
     _showing = true;
     if (_adapter) {
@@ -154,11 +157,13 @@ void VuzAdLayerController::showInterstitial() {
 }
 
 void VuzAdLayerController::clickInterstitial() {
+    if (!_ad) return;
     _ad->clickAd(_index);
     if (_adapter) _adapter->sdkCallbackOnAdClicked();
 }
 
 void VuzAdLayerController::closeInterstitial() {
+    if (!_ad) return;
     _showing = false;
     _ad->closeAd();
     if (_adapter) {
