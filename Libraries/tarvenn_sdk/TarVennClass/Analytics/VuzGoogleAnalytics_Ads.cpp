@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "base/Numbers.h"
 #include "tarvenn_sdk/TarVennClass/Analytics/VuzGoogleAnalytics.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdFlowLogHandle.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdPreloader.h"
@@ -17,6 +18,10 @@ namespace {
 constexpr size_t kMaxSubChannelBytes = 98;
 /// Prices and eCPMs travel in thousandths.
 constexpr float kPriceScale = 1000.0f;
+
+/// A price in thousandths, scaled in single precision. Prices come from referrers and servers: one beyond the range
+/// of int, or not a number, must not make the conversion undefined, so it saturates (NaN gives 0).
+int thousandths(float price) { return base::truncate(price * kPriceScale); }
 
 /// The text cut to at most `limit` bytes without splitting a UTF-8 character.
 std::string cutUtf8(const std::string& text, size_t limit) {
@@ -57,7 +62,7 @@ void VuzGoogleAnalytics::onAdShow(const std::string& adId, float ecpm, int adTyp
                                   const std::string& timing, const std::string& networkInfo) {
     Properties properties{
         {"ad_id", adId},
-        {"ecpm", static_cast<int>(ecpm * kPriceScale)},
+        {"ecpm", thousandths(ecpm)},
         {"ad_type", adType},
         {"ad_platform", adPlatform},
         {"timing", timing},
@@ -111,7 +116,7 @@ void VuzGoogleAnalytics::onAdSourceGot(const std::string& api, const std::string
         {"sub_channel_from", cutUtf8(subChannelFrom, kMaxSubChannelBytes)},
         {"sub_channel_creative", subChannelCreative},
         {"country", country},
-        {"price", static_cast<int>(price * kPriceScale)},
+        {"price", thousandths(price)},
         {"campaign_Id", campaignId},
         {"fb_deeplink", deepLink},
     };

@@ -79,6 +79,10 @@ TEST_F(UnityEvents, NothingIsSentWithoutTheIdsButAUnityInstallStoresItsSessions)
 }
 
 TEST_F(UnityEvents, AStoredSessionStaysUntilTheEndpointAnswers200AndSurvivesARestart) {
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the first run is a child forked while the loopback server's threads run, which the thread "
+                    "sanitizer refuses";
+#endif
     support::runInChildProcess([] {
         fromUnity();
         unity().SendSessionEventByAuto();
@@ -102,6 +106,7 @@ TEST_F(UnityEvents, AStoredSessionStaysUntilTheEndpointAnswers200AndSurvivesARes
     EXPECT_TRUE(support::waitUntil([&] { return sent() == 4 && unity().getSessionRecords().size() == 1; }));
     unity().scanUnityEventLogSend();
     awaitSent(4);
+    ASSERT_EQ(server.requests(kPath).size(), 4u);
     EXPECT_THAT(server.requests(kPath)[2].target, testing::HasSubstr("&event=session&ts="));
     EXPECT_EQ(server.requests(kPath)[2].query.at("install_ts"), "1234");
 }

@@ -69,6 +69,49 @@ TEST_F(GameTime, PlayOfARunKilledInTheForegroundGoesToTheDayItWasPlayedOn) {
     EXPECT_EQ(settings().getStringForKey(kPlayKey), "[30, 0, 0]");
 }
 
+TEST_F(GameTime, AKilledRunsSnapshotRaisesOnlyTheDayOfItsLastTick) {
+    // Today is install day 1; the snapshot is the running day's total as of the last tick of the killed run.
+    const struct { const char* stored; int snapshot; long lastTick; const char* recovered; } cases[] = {
+        {"[700, 0]", 30, kNoon + kDay + 5, "[700, 30]"},  // today, though an earlier day has play
+        {"[700, 0]", 30, kNoon + 5, "[700, 0]"},          // below what day 0 stored
+        {"[0, 0]", 30, kNoon + 5, "[30, 0]"},
+        {"[700, 50]", 30, kNoon + kDay + 5, "[700, 50]"},
+        {"[700, 0]", 0, kNoon + kDay + 5, "[700, 0]"},
+    };
+    base::WallClock::advance(kDay + 60);
+    for (const auto& c : cases) {
+        support::runInChildProcess([&] {
+            settings().setStringForKey(kPlayKey, c.stored);
+            settings().setIntegerForKey("GameDataTimeMonitorTodayPlayTime", c.snapshot);
+            settings().setIntegerForKey("GDTM_LastGameTime", static_cast<int>(c.lastTick));
+            monitor();
+            EXPECT_EQ(settings().getStringForKey(kPlayKey), c.recovered) << c.stored << " " << c.lastTick;
+            EXPECT_EQ(settings().getIntegerForKey("GameDataTimeMonitorTodayPlayTime"), 0);
+            std::_Exit(testing::Test::HasFailure());
+        });
+    }
+}
+
+TEST_F(GameTime, TheLastSessionAndTheLastPauseCountDaysBack) {
+    support::runInChildProcess([] {
+        EXPECT_LT(monitor().getLastLoginDay(false), 0) << "no pause was ever stored";
+        EXPECT_EQ(monitor().getIntervalDayForLastSession(), 0) << "no earlier day has a session";
+        base::WallClock::advance(kDay + 100);
+        monitor().onApplicationPause();
+        std::_Exit(testing::Test::HasFailure());
+    });
+    base::WallClock::advance(3 * kDay);
+    EXPECT_EQ(monitor().getTodaySessionCount(), 1);
+    EXPECT_EQ(monitor().getIntervalDayForLastSession(), 3) << "the last session was on day 0";
+    EXPECT_EQ(monitor().getLastLoginDay(false), 1);
+    EXPECT_EQ(monitor().getLastLoginDay(true), 1);
+    monitor().onApplicationPause();
+    base::WallClock::advance(3601);
+    monitor().onApplicationResume();
+    EXPECT_EQ(monitor().getIntervalDayForLastSession(), 0) << "today has two sessions";
+    EXPECT_EQ(monitor().getLastLoginDay(false), 1) << "only a pause of an earlier run counts";
+}
+
 TEST_F(GameTime, DayChangesGoOnFromWhatEachDayHasStoredWhicheverWayTheClockMoves) {
     monitor();
     base::WallClock::advance(kDay - 3);

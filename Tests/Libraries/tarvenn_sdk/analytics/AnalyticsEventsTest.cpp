@@ -1,7 +1,11 @@
+#include <limits>
+
 #include "Libraries/tarvenn_sdk/SdkFixture.h"
 #include "engine/core/UserDefault.h"
 #include "tarvenn_sdk/TarVennClass/Analytics/VuzGoogleAnalytics.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdFlowLogHandle.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/StrategyConfigUtils.h"
+#include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthUtils.h"
 #include "tarvenn_sdk/TarVennClass/core/TarvennSdk.h"
 #include "tarvenn_sdk/TarVennClass/platform/TarvennPlatform.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennFile.h"
@@ -23,7 +27,8 @@ protected:
               "ANA_GetRvReward", "ANA_InitPurchase", "ANA_InAppPurchase", "ANA_Consume", "ANA_PaymentAction",
               "ANA_kAdShouldShow", "ANA_kAdShouldShowNetOk", "ANA_kAdClick", "ANA_kAdSourceGot",
               "ANA_kInternalAdConfig", "ANA_kInternalAdDownload", "ANA_kInternalAdInterstitialShow",
-              "ANA_kOnBannerShowOrRefresh", "ANA_kOnFacebookBannerBid", "ANA_kGBidVuzServerRequest", "ANA_kAdShow"}) {
+              "ANA_kOnBannerShowOrRefresh", "ANA_kOnFacebookBannerBid", "ANA_kGBidVuzServerRequest", "ANA_kAdShow",
+              "AdShowFail", "ANA_kVuzAdRequestEnd"}) {
             active[name] = true;
         }
         // Only the event's own properties and the counter: the rest of the base properties have their own tests.
@@ -222,6 +227,45 @@ TEST_F(AnalyticsEvents, AShowReportsItsFlowOnceInAtMostSixChunksWithItsPriceInTh
     EXPECT_EQ(settings()->getIntegerForKey("ana20201231_adlogindex"), 2);
 }
 
+TEST_F(AnalyticsEvents, AFailedShowKeepsItsFlowForTheNextEventAndNamesItsRequest) {
+    analytics();
+    take();
+    ad::AdFlowLogHandle::setFlowLogMode(true);
+    auto* flow = ad::AdFlowLogHandle::share(ad::BANNER);
+    for (int i = 0; i < 3; ++i) flow->addAdStateInfo("key", ad::AdType_Banner_Admob, i);
+    const auto chunks = flow->getAdFlowInfo(false);
+    ASSERT_EQ(chunks.size(), 1u);
+    const std::string session = "__" + std::to_string(ad::StrategyConfigUtils::currentSession());
+
+    const struct { int showType; const char* word; bool hasFlow; } cases[] = {
+        {ad::BANNER, "banner", true}, {ad::BANNER, "banner", true}, {ad::Unknown, "unknown", false}};
+    for (const auto& c : cases) {
+        analytics()->onAdShowFailed(c.showType, "no_loaded");
+        const auto events = take();
+        ASSERT_EQ(events.size(), 1u) << c.word;
+        EXPECT_EQ(events[0].first, "AdShowFail");
+        const Json sent = Json::parse(events[0].second);
+        EXPECT_EQ(sent["vuzctm_ad_show_type"], c.word);
+        EXPECT_EQ(sent["vuzctm_fail_type"], "no_loaded");
+        EXPECT_EQ(sent["vuzctm_other_idx"], session) << "no preloader runs";
+        EXPECT_EQ(sent["vuzctm_session_changed"], Json(false));
+        EXPECT_EQ(sent.has("vuzctm_flow_0"), c.hasFlow) << c.word;
+        if (c.hasFlow) {
+            EXPECT_EQ(sent["vuzctm_flow_0"], chunks[0]);
+        }
+    }
+    EXPECT_EQ(flow->getFlowInfoCount(), 3u) << "a failure leaves the log as it was";
+}
+
+TEST_F(AnalyticsEvents, ARequestEndSendsItsMapWithTheAdValueCountry) {
+    settings()->setStringForKey("awu_2oi2_ci1", "DE");
+    analytics();
+    ad::AdWorthUtils::getInstance()->getCountry();
+    take();
+    analytics()->onAdRequestEnd({{"country", "FR"}, {"pool", "inter_1"}, {"result", "3"}});
+    EXPECT_EQ(take(), (Events{{"ANA_kVuzAdRequestEnd", R"({"country":"DE","idx":5,"pool":"inter_1","result":"3"})"}}));
+}
+
 TEST_F(AnalyticsEvents, TheInstallSourceCutsItsCampaignAtACharacterBoundary) {
     analytics();
     take();
@@ -244,9 +288,17 @@ TEST_F(AnalyticsEvents, TheInstallSourceCutsItsCampaignAtACharacterBoundary) {
         EXPECT_EQ(properties["sub_channel_from"], c.sent) << c.from.size();
         EXPECT_EQ(properties["price"], 0);
     }
+    // A price from a referrer or a server may lie far beyond what thousandths in an int can hold.
+    const struct { float price; int sent; } prices[] = {
+        {3e9f, std::numeric_limits<int>::max()}, {-3e9f, std::numeric_limits<int>::min()},
+        {std::numeric_limits<float>::quiet_NaN(), 0}};
+    for (const auto& c : prices) {
+        analytics()->onAdSourceGot("api", "fb", "f", "cr", "US", c.price, "c1", "link");
+        EXPECT_EQ(Json::parse(take().at(0).second)["price"], c.sent) << c.price;
+    }
     analytics()->onAdSourceGot("api", "fb", "f", "cr", "US", 1.5f, "c1", "link");
     EXPECT_EQ(take()[0].second, R"({"api":"api","campaign_Id":"c1","channel":"fb","country":"US","fb_deeplink":"link",)"
-                                R"("idx":9,"price":1500,"sub_channel_creative":"cr","sub_channel_from":"f"})");
+                                R"("idx":12,"price":1500,"sub_channel_creative":"cr","sub_channel_from":"f"})");
 }
 
 TEST_F(AnalyticsEvents, AServerBidMapIsSentItselfAndKeepsWhatTheSendPathAdded) {
