@@ -1,4 +1,6 @@
 #include "SdkFixture.h"
+#include "base/Strings.h"
+#include "engine/core/Scheduler.h"
 #include "engine/core/UserDefault.h"
 #include "support/LoopbackServer.h"
 #include "tarvenn_sdk/TarVennClass/GTUser/DayCount.h"
@@ -24,6 +26,10 @@ TEST(DayCount, CountsFrom1900) {
                                             {1899, 5, 120}}) {
         EXPECT_EQ(daysTo19000101(year, month), days) << year << "-" << month;
     }
+    for (const auto& [year, month, days] : {std::tuple{2000, 2, 29}, {1900, 2, 28}, {2023, 13, 30}, {2023, 0, 30}})
+        EXPECT_EQ(daysInMonth(year, month), days) << year << "-" << month;
+    EXPECT_EQ(daysInYear(2100), 365);
+    EXPECT_EQ(daysInYear(2000), 366);
     constexpr long kNewYear2024 = 1704067200;
     EXPECT_EQ(localDayTo19000101(kNewYear2024), 45290);
     EXPECT_EQ(localDayTo19000101(kNewYear2024 - 1), 45289);
@@ -38,6 +44,38 @@ TEST(GTDataDay, ReadsItsTextFormAndPassesOverWhatIsBroken) {
              {"1,9,0,0,0,0,0,0,0,0,N,N,N", ""},
          }) {
         EXPECT_EQ(GTDataDay::create(text).toJsonString(), rewritten);
+    }
+    GTDataDay day;
+    day.cancelDisplayPlacement("never*seen");
+    EXPECT_EQ(day.toJsonString(), "1,0,0,0,0,0,0,0,0.000,0,0,N,neverseen*0*0*0*0*0,N");
+}
+
+TEST(GTDataUser, LoadsWhatIsStoredAndStartsAfreshWhatIsNot) {
+    const std::string zeros729 = base::join(std::vector<std::string>(729, "0"), ",");
+    struct Case {
+        std::string stored;
+        std::string props;
+        int firstLoginTime;
+        int firstSubmit;
+    };
+    constexpr int kNow = 1234567, kStoredLogin = 1000;
+    base::WallClock::setSeconds(kNow);
+    for (const Case& c : {
+             Case{R"({"firstLoginTime":1000,"props":"3:5|3:9|x||4:","submit":"2,)" + zeros729 + "\"}", "3:5|4:0",
+                  kStoredLogin, 2},
+             {R"({"firstLoginTime":1000,"submit":"2,0"})", "", kStoredLogin, 0},
+             {R"({"props":"1:1"})", "1:1", kNow, 0},
+             {"[1,2]", "", kNow, 0},
+             {"{damaged", "", kNow, 0},
+             {"", "", kNow, 0},
+         }) {
+        engine::UserDefault::getInstance()->setStringForKey(GTDataUser::kKey, c.stored);
+        GTDataUser user;
+        user.loadAllLocalData();
+        EXPECT_EQ(user.getPropsString(), c.props) << c.stored;
+        EXPECT_EQ(user.firstLoginTime, c.firstLoginTime) << c.stored;
+        EXPECT_EQ(user.submitCounts[0], c.firstSubmit) << c.stored;
+        EXPECT_EQ(user.deviceId, DeviceIdUtils::getDeviceId());
     }
 }
 
@@ -124,6 +162,35 @@ TEST_F(UserStatistics, BooksADayWithoutTheTimeInTheBackground) {
     EXPECT_FALSE(user.isOneDayUserLoginAndPlay(3));
 }
 
+TEST_F(UserStatistics, CountsPlacementsByDayAndOnlineOpportunitiesApart) {
+    user.setup(44);
+    table.defineConstant(java::kPlatform, "isNetworkAvailable", false);
+    user.shouldDisplayPlacement("inter");
+    user.cancelDisplayPlacement("inter");
+    user.clickPlacement("inter");
+    table.defineConstant(java::kPlatform, "isNetworkAvailable", true);
+    user.shouldDisplayPlacement("inter");
+    user.hasDisplayPlacement("inter", false, "");
+    WallClock::advance(kDay);
+    user.shouldDisplayPlacement("inter");
+    user.cancelDisplayPlacement("inter");
+    user.shouldDisplayPlacement("video");
+    user.hasDisplayPlacement("video", true, "");
+
+    EXPECT_EQ(stored()["0"], "1,0,1,0,0,0,0,0,0.000,0,0,N,inter*2*1*1*1*0,-1*0") << "offline, no take-back";
+    EXPECT_EQ(stored()["1"], "1,0,0,0,0,0,0,0,0.000,0,0,N,inter*0*1*0*0*0|video*1*1*1*0*1,N");
+    EXPECT_EQ(stored()["totalAdShow"], 2);
+    EXPECT_EQ(user.getInterShouldShowCount({"inter", "video", "none"}), std::pair(3, 3));
+    EXPECT_EQ(user.getInterShouldShowCount({}), std::pair(0, 0));
+
+    WallClock::advance(-3 * kDay);
+    user.shouldDisplayPlacement("inter");
+    EXPECT_EQ(TarvennFile::getInstance()->gASSN(), 5) << "the opportunity counts even on a day that records nothing";
+    EXPECT_EQ(user.getInterShouldShowCount({"inter"}), std::pair(0, 0));
+    EXPECT_EQ(user.getSomeDayUseCount(0), 1);
+    for (const int day : {-1, 1, 2, 730}) EXPECT_EQ(user.getSomeDayUseCount(day), 0) << day;
+}
+
 TEST_F(UserStatistics, RecordsOnlyBetweenSetupAndTheLastDay) {
     user.setMaxLv(3);
     user.onPause();
@@ -138,6 +205,32 @@ TEST_F(UserStatistics, RecordsOnlyBetweenSetupAndTheLastDay) {
         EXPECT_EQ(user.getTodayIndex(), index);
     }
     EXPECT_EQ(user.getUserTotalGotGems(), 2);
+}
+
+TEST_F(UserStatistics, DuringTheFirstDayACustomIntFollowsTheUses) {
+    configure("[is_test_open]\nlog_custom_for_gt_use_count=true\n");
+    table.defineConstant(java::kPlatform, "getInstallTime", static_cast<double>(kNoon - 5 * 3600));
+    const auto newUse = [&] {
+        user.onPause();
+        WallClock::advance(121);
+        user.onResume();
+    };
+    user.setup(44);
+    support::runFor(59);
+    EXPECT_EQ(user.getCustomInt(22), 0);
+    support::runFor(1.5);
+    EXPECT_EQ(user.getCustomInt(22), 1);
+    newUse();
+    support::runFor(60);
+    EXPECT_EQ(user.getCustomInt(22), 2);
+
+    WallClock::advance(19 * 3600);
+    support::runFor(60);
+    EXPECT_FALSE(engine::Scheduler::getInstance()->isScheduled(&user, "log_custom_for_gt_use_count"));
+    newUse();
+    support::runFor(120);
+    EXPECT_EQ(user.getUserTotalUseCount(), 3);
+    EXPECT_EQ(user.getCustomInt(22), 2);
 }
 
 TEST_F(UserStatistics, CustomValuesKeepToTheirPositions) {
@@ -170,6 +263,47 @@ TEST_F(UserStatistics, APastDayTravelsUntilThreeLaterDaysHaveHadItAccepted) {
         upload();
     }
     EXPECT_TRUE(stored()["submit"].asString().starts_with("3,3,2,1,0,"));
+}
+
+TEST_F(UserStatistics, OnlyStatusOneIsAnAcceptance) {
+    sampleAndAnswer(R"({"status":1})");
+    user.setup(44);
+    WallClock::advance(kDay);
+    for (const support::LoopbackServer::Reply& refusal : {
+             support::LoopbackServer::Reply{.body = GameToolNet::gzip(R"({"status":"1"})")},
+             {.body = GameToolNet::gzip(R"({"status":2})")},
+             {.body = GameToolNet::gzip(R"({"info":"ok"})")},
+             {.body = GameToolNet::gzip("status 1")},
+             {.body = "not packed"},
+             {.status = 500, .body = GameToolNet::gzip(R"({"status":1})")},
+         }) {
+        server.replyOnce("/statistics/www/wwwroot/gateway.php", refusal);
+        const size_t before = server.requests().size();
+        user.packToServer();
+        ASSERT_TRUE(support::waitUntil([&] { return server.requests().size() > before; })) << before;
+    }
+    EXPECT_TRUE(upload()["days"].has("0"));
+    EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("user_date_gt_today_send_to_server_count"), 1);
+    EXPECT_TRUE(stored()["submit"].asString().starts_with("1,0,"));
+}
+
+TEST_F(UserStatistics, LaterDaysAreSpacedAndAfterSixAcceptancesOnlyTodayTravels) {
+    const auto daysOf = [](const Json& body) {
+        std::vector<std::string> days;
+        for (const auto& [day, text] : body["days"].asObject()) days.push_back(day);
+        return days;
+    };
+    sampleAndAnswer(R"({"status":1})");
+    user.setup(44);
+    WallClock::advance(kDay);
+    for (int accepted = 0; accepted < 6; ++accepted) {
+        EXPECT_EQ(daysOf(upload()).front(), "0") << accepted;
+        WallClock::advance(119);
+        user.packToServer();
+        WallClock::advance(1);
+    }
+    EXPECT_EQ(daysOf(upload()), std::vector<std::string>{"1"});
+    EXPECT_EQ(server.requests().size(), 7u) << "none within two minutes of an acceptance";
 }
 
 TEST_F(UserStatistics, OverlappingUploadsLoseNoRecord) {

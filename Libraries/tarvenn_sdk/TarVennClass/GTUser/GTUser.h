@@ -50,6 +50,8 @@ public:
     bool isInStatisticsBlacklist() const { return _inStatisticsBlacklist; }
     /// Saves the record and offers it for upload.
     void packToServer() { _sendDataToServer(); }
+    /// The save and upload that `setCustomInt3` and `setCustomInt4` put off; it runs once.
+    void timerCallback(float elapsed);
     /// Asks whether the gateway answers, and passes on its text.
     static void neworkIsOk(const std::function<void(std::string)>& callback);
 

@@ -34,12 +34,15 @@ bool GTUser::_writeCustomInt(int position, int value) {
 }
 
 void GTUser::_writeAndPackLater(int position, int value) {
-    constexpr const char* kTimer = "timerCallback";
-    constexpr float kDelay = 0.016f;
+    constexpr float kFrame = 0.016f;
     engine::Scheduler& scheduler = *engine::Scheduler::getInstance();
-    if (!_writeCustomInt(position, value) || scheduler.isScheduled(this, kTimer)) return;
-    scheduler.scheduleOnce(
-        this, kTimer, [this](float) { packToServer(); }, kDelay);
+    if (!_writeCustomInt(position, value) || scheduler.isScheduled(this, &GTUser::timerCallback)) return;
+    scheduler.schedule(this, &GTUser::timerCallback, {.interval = kFrame, .repeat = 0});
+}
+
+void GTUser::timerCallback(float /*elapsed*/) {
+    getInstance()->packToServer();
+    engine::Scheduler::getInstance()->unschedule(this, &GTUser::timerCallback);
 }
 
 int GTUser::getCustomIntDic(int key, int fallback) {

@@ -57,6 +57,34 @@ TEST(Counters, LeastValuesAndMemoryClasses) {
         EXPECT_EQ(GTUserCustomIntDicMgr::memoryClassOf(megabytes), expected) << megabytes;
 }
 
+TEST(Counters, MirrorOnlyWhatTheyAreMeantTo) {
+    user().setup(44);
+    GTCustomIntMgr& counts = *GTCustomIntMgr::getInstance();
+    counts.alter(7, 2, false);
+    counts.alter(7, 0, true);
+    counts.set(8, -4, false);
+    EXPECT_EQ(counts.get(7), 2);
+    EXPECT_EQ(counts.get(8), -4);
+    EXPECT_EQ(counts.get(9), 0);
+
+    named().setUserHotLevelVersion(0);
+    named().alterLevelUseStep(600, 9);
+    named().alterLevelUseStep(0, 9);
+    named().alterAimlineC(2);
+    named().alterGuideBounceD(1);
+    EXPECT_EQ(named().alterGuideSwitchC(0), 0);
+    named().alterGuideSwitchC(5);
+    named().alterGuideSwitchC(7);
+    EXPECT_EQ(named().alterUserSeekThreeStar(4), 4);
+    EXPECT_EQ(named().alterUserSeekThreeStar(6), 4);
+    EXPECT_EQ(named().alterUserSeekThreeStar(0), 4);
+    for (const auto& [key, value] : {std::pair{100002, -1}, {104601, -1}, {104001, 9}, {103007, -1}, {103011, 1},
+                                     {103014, 5}, {103040, 4}})
+        EXPECT_EQ(mirrored(key), value) << key;
+    named().setUserHotLevelVersion(3);
+    EXPECT_EQ(mirrored(100002), 3);
+}
+
 TEST(SkillRating, CountsShotsUpToEachFirstWinAndRatesAtTheThirtiethLevel) {
     user().setup(63);
     UserSkillLevelRating& rating = *UserSkillLevelRating::getInstance();
