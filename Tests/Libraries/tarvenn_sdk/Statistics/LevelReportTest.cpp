@@ -148,6 +148,19 @@ TEST_F(LevelReports, AnEndWithoutAStartReportsNoPlayTime) {
     EXPECT_EQ(TarvennFile::getLevelFailNum(5), 1);
 }
 
+TEST_F(LevelReports, ALevelWhoseRecordingWasSentCarriesNoText) {
+    TarvennFile::setSendScreenRecordFinished(3);
+    const struct { int level; bool hasText; } cases[] = {{3, false}, {4, true}};
+    for (const auto& c : cases) {
+        statistics.levelFail_statistics(kLevelType, c.level, 0, 0, "abc", {});
+        const Json record = nextRecord();
+        EXPECT_EQ(record.has("r"), c.hasText) << c.level;
+        if (c.hasText) {
+            EXPECT_EQ(TarvennTool::decompress(record["r"].asString()), "abc");
+        }
+    }
+}
+
 TEST_F(LevelReports, AReplayRecordAlwaysCarriesItsTextAndPutsThePlaySecondsBeforeTheShots) {
     statistics.statistics_uploadReplay(kLevelType, 2, REPLAY_STATE_QUIT, "", 12, 30, 0, 0, 0, 0, 0, 0);
     const std::string record =
