@@ -4,6 +4,7 @@
 
 #include "SdkFixture.h"
 #include "base/Strings.h"
+#include "engine/core/EventDispatcher.h"
 #include "engine_ext/util/UrlEncodeHelper.h"
 #include "support/LoopbackServer.h"
 #include "tarvenn_sdk/TarVennClass/GTUser/GTUser.h"
@@ -101,6 +102,51 @@ TEST_F(RetentionReport, TheFirstStartLearnsTheServerTimeThenPostsTheReportByteFo
     settle(3);
     EXPECT_EQ(server.requests(kPath).at(2).body,
               expectedReport(false, TarvennFile::getInstance()->getDeviceId(), "0,0,0,0,0,0,0,0,0,0"));
+}
+
+TEST_F(RetentionReport, ANetworkNoticeReportsWithoutMarkingTodayAndWhatWasAcceptedIsNotSentAgain) {
+    TarvennFile::getInstance()->setDeviceId("device-1");
+    retained()->setGroup1_10(3);
+    retained()->putServerLoginDate(kServerTime);
+    base::WallClock::setSeconds(kNoon + kDay);
+    const auto notice = [](std::string online) {
+        engine::EventDispatcher::getInstance()->dispatch("NetworkOnChange", &online);
+    };
+    const std::string unmarked = "0,0,0,0,0,0,0,0,0,0";
+
+    accepting = false;
+    notice("1");
+    settle(1);
+    accepting = true;
+    notice("1");
+    settle(2);
+    notice("0");
+    support::runFor(1);
+    const auto requests = server.requests(kPath);
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].body, expectedReport(true, "device-1", unmarked)) << "a notice marks no return day";
+    EXPECT_EQ(requests[1].body, requests[0].body) << "a refused report changes nothing";
+    EXPECT_EQ(TarvennPlatform::getIntForKey("c01_sdi", 0), 1);
+    EXPECT_EQ(TarvennPlatform::getIntForKey("c0_isgif", 0), 1);
+    EXPECT_EQ(TarvennPlatform::getLongForKey("ReturnIntervalSendDay2", -1), -1) << "not counted as today's";
+
+    retained()->applicationOnPause();
+    settle(3);
+    EXPECT_EQ(server.requests(kPath).at(2).body, expectedReport(false, "", "1,0,0,0,0,0,0,0,0,0"));
+    EXPECT_EQ(TarvennPlatform::getLongForKey("ReturnIntervalSendDay2", -1), kToday + 1);
+}
+
+TEST_F(RetentionReport, TheDailyReportStampsItsLoginDayOnTheServersClock) {
+    retained()->putServerLoginDate(kServerTime);
+    base::WallClock::setSeconds(kNoon + 2 * kDay);
+    retained()->enterGame();  // the install's first entry, two days after its first launch
+    base::WallClock::setSeconds(kNoon + 3 * kDay);
+    retained()->enterGame();
+    settle(1);
+    const std::string daily = fmt::format(R"({{"i":[{},{},0,1,1],"p":"{}"}}]&test=1)", kToday + 3,
+                                          static_cast<double>(kServerTime + 2 * kDay), TarvennPlatform::getPackageName());
+    ASSERT_EQ(server.requests(kPath).size(), 1u);
+    EXPECT_EQ(server.requests(kPath)[0].target, std::string(kPath) + "?act=305&data=[" + daily);
 }
 
 TEST_F(RetentionReport, AnUnansweredServerTimeStoresNothingUsableAndSendsNoReport) {

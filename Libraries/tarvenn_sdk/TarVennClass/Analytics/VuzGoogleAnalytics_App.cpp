@@ -2,6 +2,7 @@
 #include "base/Clock.h"
 #include "engine/core/UserDefault.h"
 #include "tarvenn_sdk/TarVennClass/Analytics/VuzGoogleAnalytics.h"
+#include "tarvenn_sdk/TarVennClass/core/TRAssert.h"
 #include "tarvenn_sdk/TarVennClass/platform/TarvennPlatform.h"
 #include "tarvenn_sdk/TarVennClass/platform/TarvennUserData.h"
 
@@ -85,7 +86,10 @@ void VuzGoogleAnalytics::onLevelEnd(int level, ANA_LEVEL_END_TYPE endType, int l
                                     const Properties& extra) {
     Properties properties{{"level_id", level}, {"end_type", static_cast<int>(endType)}, {"level_time", levelTime}};
     if (endType == kLevelWon) properties["moves"] = moves;
-    for (const auto& [key, value] : extra) properties.insert_or_assign(key, value);
+    for (const auto& [key, value] : extra) {
+        TRASSERT(!properties.contains(key), "错误： 存在重复的key");
+        properties.insert_or_assign(key, value);
+    }
     addOtherEventInfoAndSend(ANA_kLevelEnd, properties);
 }
 

@@ -3,6 +3,7 @@
 #include "bubble/GameCounters/GTCustomIntMgr.h"
 #include "bubble/GameCounters/GTUserCustomIntDicMgr.h"
 #include "bubble/GameCounters/UserSkillLevelRating.h"
+#include "bubble/data/MPlayerData.h"
 #include "support/Sandbox.h"
 #include "tarvenn_sdk/TarVennClass/GTUser/GTUser.h"
 
@@ -100,6 +101,16 @@ TEST(SkillRating, CountsShotsUpToEachFirstWinAndRatesAtTheThirtiethLevel) {
         user().setup(group);
         EXPECT_EQ(rating.getLevelType(), type);
     }
+}
+
+TEST(SkillRating, RecordsNothingOncePastTheFirst200Levels) {
+    user().setup(63);
+    MPlayerData::getInstance()->saveLevelData(199, {.stars = 3}, false);
+    ASSERT_EQ(MPlayerData::getInstance()->getLastLevel(), 200);
+    UserSkillLevelRating& rating = *UserSkillLevelRating::getInstance();
+    rating.onLevelEnd(9, 40, true);
+    EXPECT_EQ(rating.getTotalStepNum(), 0);
+    EXPECT_EQ(user().getCustomInt(3), 0);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "bubble/app/config/CoreFunc_User.h"
 #include "bubble/app/config/TimeModule.h"
 #include "bubble/data/MPlayerData.h"
+#include "engine/core/UserDefault.h"
 #include "host/DesktopJava.h"
 #include "support/Sandbox.h"
 #include "support/Time.h"
@@ -110,6 +111,50 @@ TEST(AdPolicy, TheSecondAndSixthInterstitialOfADayOfferToRemoveAds) {
     EXPECT_EQ(offersAmong(8), (std::vector{2, 6}));
     pass(TimeModule::kDay);
     EXPECT_EQ(offersAmong(3), std::vector{2});
+}
+
+TEST(AdPolicy, AnInterstitialHandedToTheAdLayerIsCountedAndAlwaysAnswered) {
+    launch();
+    AdsModule& ads = *AdsModule::getInstance();
+    ads.init();
+    engine::UserDefault& settings = *engine::UserDefault::getInstance();
+    int answers = 0;
+    const auto request = [&] {
+        ads.setShowRemoveAds(false);
+        ads.showInterstitial(AdInterstitial::LevelFinish, [&] { ++answers; });
+        return settings.getIntegerForKey("UK_AdInterstitial_Times");
+    };
+    // The ad layer is not started, so it refuses every show: the request is counted and answered all the same.
+    EXPECT_EQ(request(), 1);
+    EXPECT_EQ(answers, 1);
+    EXPECT_FALSE(ads.getShowRemoveAds());
+    EXPECT_EQ(settings.getIntegerForKey("UserData_FreeGoldPopStatus"), 1);
+    const int64_t windowStart = TimeModule::getLocalTime();
+    EXPECT_EQ(settings.getIntegerForKey("last_reset_time_rmads"), windowStart);
+    pass(TimeModule::kDay - 1);
+    EXPECT_EQ(request(), 2) << "still the same window";
+    EXPECT_TRUE(ads.getShowRemoveAds());
+    pass(1);
+    EXPECT_EQ(request(), 1) << "a new window";
+    EXPECT_EQ(settings.getIntegerForKey("last_reset_time_rmads"), windowStart + TimeModule::kDay);
+    ads.showInterstitial(AdInterstitial::OnResume, nullptr);
+    EXPECT_EQ(settings.getIntegerForKey("UK_AdInterstitial_Times"), 2);
+    EXPECT_EQ(answers, 3);
+}
+
+TEST(AdPolicy, AVideosAnswerReachesTheGameOnALaterPass) {
+    launch();
+    AdsModule& ads = *AdsModule::getInstance();
+    ads.init();
+    int successes = 0;
+    int failures = 0;
+    // The ad layer is not started: it answers at once, with a failure.
+    ads.showVideo(AdVideo::MapAddCoins, [&] { ++successes; }, [&] { ++failures; });
+    EXPECT_EQ(failures, 0);
+    support::step(0);
+    EXPECT_EQ(failures, 1);
+    EXPECT_EQ(successes, 0);
+    EXPECT_FALSE(ads.hasVideo(AdVideo::MapAddCoins));
 }
 
 }  // namespace
