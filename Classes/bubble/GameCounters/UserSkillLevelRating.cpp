@@ -51,7 +51,7 @@ void UserSkillLevelRating::onLevelEnd(int level, int steps, bool won) {
     if (unit.ispassed()) return;
     unit.set_ispassed(won);
     unit.set_stepnum(unit.stepnum() + steps);
-    CoreFunc::protobufSave(kFile, _steps.get());
+    _saveData();
     if (!won) return;
 
     for (const auto& [reportLevel, position] : kReportPositions) {
@@ -59,6 +59,10 @@ void UserSkillLevelRating::onLevelEnd(int level, int steps, bool won) {
     }
     if (level == kRatingLevel)
         engine::UserDefault::getInstance()->setIntegerForKey(kSkillValueKey, _skillValue = getTotalStepNum());
+}
+
+void UserSkillLevelRating::_saveData() const {
+    CoreFunc::protobufSave(kFile, _steps.get());
 }
 
 int UserSkillLevelRating::getTotalStepNum(int first, int last) const {

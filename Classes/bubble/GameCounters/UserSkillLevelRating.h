@@ -22,6 +22,7 @@ public:
 private:
     UserSkillLevelRating();
     ~UserSkillLevelRating();
+    void _saveData() const;
 
     /// All shots up to the first win of the 30th level; 0 until then.
     int _skillValue;
