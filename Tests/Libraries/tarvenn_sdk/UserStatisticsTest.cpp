@@ -6,6 +6,7 @@
 #include "tarvenn_sdk/TarVennClass/GTUser/DayCount.h"
 #include "tarvenn_sdk/TarVennClass/GTUser/GTUser.h"
 #include "tarvenn_sdk/TarVennClass/Retained/DeviceIdUtils.h"
+#include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthDataUtils.h"
 #include "tarvenn_sdk/TarVennClass/net/GameToolNet.h"
 #include "tarvenn_sdk/TarVennClass/platform/TarvennPlatform.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennFile.h"
@@ -304,6 +305,16 @@ TEST_F(UserStatistics, LaterDaysAreSpacedAndAfterSixAcceptancesOnlyTodayTravels)
     }
     EXPECT_EQ(daysOf(upload()), std::vector<std::string>{"1"});
     EXPECT_EQ(server.requests().size(), 7u) << "none within two minutes of an acceptance";
+}
+
+TEST_F(UserStatistics, AdValuesBeyondThousandthsInAnIntSaturate) {
+    sampleAndAnswer(R"({"status":1})");
+    user.setup(44);
+    for (const auto& [worth, expected] : {std::pair{3e6f, std::numeric_limits<int>::max()},
+                                          {-9e6f, std::numeric_limits<int>::min()}}) {
+        ad::AdWorthDataUtils::getInstance()->addUserTotalAdWorthForAdType("AdType_Video_Admob", worth);
+        EXPECT_EQ(upload()["ci2"], expected) << worth;
+    }
 }
 
 TEST_F(UserStatistics, OverlappingUploadsLoseNoRecord) {

@@ -1,5 +1,7 @@
 #include <cmath>
 
+#include "base/Numbers.h"
+
 #include "engine/core/UserDefault.h"
 #include "tarvenn_sdk/TarVennClass/AdSource/AdSourceUtils.h"
 #include "tarvenn_sdk/TarVennClass/Retained/DeviceIdUtils.h"
@@ -93,9 +95,11 @@ Json GTUser::_makeSendDaysData(const std::vector<int>& days) const {
 std::string GTUser::_makeBody(const std::vector<int>& days) {
     GTDataUser& user = _userData;
     const auto* source = adsource::AdSourceUtils::getInstance();
+    // Ad values come from the networks; one beyond what thousandths in an int hold saturates.
+    const auto thousandths = [](float value) { return base::truncate(value * 1000); };
     Json::Object body{
-        {"ci1", static_cast<int>(ad::event::AdWorthEventDataUtils::getInstance()->getSumOfTheDailyValue() * 1000)},
-        {"ci2", static_cast<int>(ad::AdWorthDataUtils::getInstance()->getUserTotalAdWorth() * 1000)},
+        {"ci1", thousandths(ad::event::AdWorthEventDataUtils::getInstance()->getSumOfTheDailyValue())},
+        {"ci2", thousandths(ad::AdWorthDataUtils::getInstance()->getUserTotalAdWorth())},
         {"cnt", ad::AdWorthUtils::getInstance()->getCountry()},
         {"days", _makeSendDaysData(days)},
         {"channel", source->getCurrentChannel()},

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/Numbers.h"
 #include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthDataUtils.h"
 
 namespace ad {
@@ -158,13 +159,14 @@ std::map<int, int> AdWorthStatistic::statisticMap() const {
     for (const auto& [adId, info] : _registry) {
         const int base = platformBase(info.platform) + showTypeBase(info.showType) + info.priority;
         result[kShowsKeyBase + base] = totals().getUserTotalAdShowForKey(adId);
-        result[kWorthKeyBase + base] = static_cast<int>(totals().getUserTotalAdWorthForAdKey(adId) * kWorthKeyScale);
+        result[kWorthKeyBase + base] = ::base::truncate(totals().getUserTotalAdWorthForAdKey(adId) * kWorthKeyScale);
     }
     return result;
 }
 
 std::vector<int> AdWorthStatistic::reportFigures() const {
-    const auto thousandths = [](float worth) { return static_cast<int>(worth * kWorthKeyScale); };
+    // Values come from the ad networks: one beyond what thousandths in an int hold saturates.
+    const auto thousandths = [](float worth) { return base::truncate(worth * kWorthKeyScale); };
     const std::string own = "tarvenn";
     return {
         adShow(own),                        thousandths(adWorth(own)),
