@@ -152,6 +152,12 @@ TEST_F(UserStatistics, BooksADayWithoutTheTimeInTheBackground) {
     EXPECT_EQ(stored()["props"], "3:5");
     EXPECT_EQ(user.getUserTotalGotGems(), 20);
     EXPECT_TRUE(server.requests().empty()) << "the install is not in the sample";
+    engine::UserDefault& settings = *engine::UserDefault::getInstance();
+    EXPECT_EQ(settings.getFloatForKey("gtu2128919_r_3"), 0.99f);
+    std::vector<int> mirrored;
+    for (const char* key : {"gtu2128919_r_1", "gtu2128919_r_2", "gtu2128919_r_4", "gtu2128919_r_5", "gtu2128919_r_6"})
+        mirrored.push_back(settings.getIntegerForKey(key));
+    EXPECT_EQ(mirrored, (std::vector{2, 1, 1, 5, 20})) << "uses, days, purchases, gems spent and got, kept for all";
 
     WallClock::advance(3 * kDay);
     user.setup(45);
