@@ -128,16 +128,20 @@ std::optional<Image> decodeWithSdl(Bytes bytes, SDL_Surface* (*load)(SDL_RWops*)
     if (!decoded) return std::nullopt;
 
     const bool hasAlpha = decoded->format->Amask || decoded->format->palette || SDL_HasColorKey(decoded.get());
-    const Surface converted(
-        SDL_ConvertSurfaceFormat(decoded.get(), hasAlpha ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24, 0),
-        SDL_FreeSurface);
-    if (!converted) return std::nullopt;
+    const Uint32 wanted = hasAlpha ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24;
+    // Most files decode to the wanted layout already, and a third copy of a large picture is a peak of its own.
+    Surface converted(nullptr, SDL_FreeSurface);
+    if (decoded->format->format != wanted) {
+        converted.reset(SDL_ConvertSurfaceFormat(decoded.get(), wanted, 0));
+        if (!converted) return std::nullopt;
+    }
+    const SDL_Surface* pixels = converted ? converted.get() : decoded.get();
 
-    Image image(converted->w, converted->h, hasAlpha ? PixelFormat::RGBA8888 : PixelFormat::RGB888);
+    Image image(pixels->w, pixels->h, hasAlpha ? PixelFormat::RGBA8888 : PixelFormat::RGB888);
     const size_t rowBytes = image.getWidth() * image.getBytesPerPixel();
-    const auto* rows = static_cast<const uint8_t*>(converted->pixels);
-    for (int y = 0; y < converted->h; ++y) {
-        std::memcpy(&image.getData()[y * rowBytes], rows + y * converted->pitch, rowBytes);
+    const auto* rows = static_cast<const uint8_t*>(pixels->pixels);
+    for (int y = 0; y < pixels->h; ++y) {
+        std::memcpy(&image.getData()[y * rowBytes], rows + y * pixels->pitch, rowBytes);
     }
     return image;
 }
