@@ -1,6 +1,7 @@
 #include "engine/render/Texture.h"
 
 #include "engine/render/GLView.h"
+#include "engine/render/TextureCache.h"
 
 namespace engine {
 namespace {
@@ -85,6 +86,7 @@ void Texture::generateMipmap() {
 }
 
 void Texture::bind(int unit) {
+    _drawnFrame = TextureCache::getInstance()->getFrame();
     glActiveTexture(GL_TEXTURE0 + unit);
     if (!isUploaded()) upload();
     glBindTexture(GL_TEXTURE_2D, _name);
@@ -121,6 +123,10 @@ void Texture::applyParameters() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, _params.wrapS);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, _params.wrapT);
     _parametersDirty = false;
+}
+
+void Texture::releaseUpload() {
+    if (isUploaded() && _image.getData().empty()) deleteName();
 }
 
 void Texture::deleteName() {

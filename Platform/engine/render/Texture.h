@@ -60,6 +60,8 @@ private:
     /// Decodes the file now. A file that fails gives a transparent picture of the size that its header gave.
     void readFile();
     bool isUploaded() const;
+    /// Gives the GPU copy back; a file picture is read again when it is next bound.
+    void releaseUpload();
     void upload();
     void applyParameters();
     void deleteName();
@@ -80,6 +82,8 @@ private:
     bool _parametersDirty = true;
     GLuint _name = 0;
     unsigned _context = 0;
+    /// The texture cache's frame count when it was last bound.
+    uint64_t _drawnFrame = 0;
 };
 
 }  // namespace engine

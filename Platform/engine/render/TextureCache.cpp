@@ -19,6 +19,12 @@ namespace {
 /// What scene editors write for "no picture": it must not become the placeholder.
 constexpr std::string_view kNoPicture = "(null).tiff";
 
+/// A file picture that no frame has drawn for this long (frames of a 60 Hz game) gives its GPU copy back: a screen
+/// left for another rarely needs its pictures within seconds, and reading one again costs a frame or two.
+constexpr uint64_t kIdleFrames = 5 * 60;
+/// How often that is looked at.
+constexpr uint64_t kSweepFrames = 60;
+
 }  // namespace
 
 TextureCache* TextureCache::getInstance() {
@@ -109,6 +115,13 @@ void TextureCache::removeTextureForKey(const std::string& key) {
 void TextureCache::removeTextureIfUnused(const std::string& key) {
     const Texture* texture = getTextureForKey(key);
     if (texture && texture->getReferenceCount() == 1) removeTextureForKey(key);
+}
+
+void TextureCache::endFrame() {
+    if (++_frame % kSweepFrames != 0) return;
+    for (const auto& [key, texture] : _textures) {
+        if (texture->_fileBacked && _frame - texture->_drawnFrame > kIdleFrames) texture->releaseUpload();
+    }
 }
 
 void TextureCache::removeUnusedTextures() {

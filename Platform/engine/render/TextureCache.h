@@ -39,6 +39,12 @@ public:
     void removeUnusedTextures();
     void removeAllTextures() { _textures.clear(); }
 
+    /// Counts a drawn frame. Now and then it lets go of the GPU copies of file pictures that no frame has drawn for
+    /// a while; such a picture is read from its file again when it is next drawn.
+    void endFrame();
+    /// The number of frames drawn so far.
+    uint64_t getFrame() const { return _frame; }
+
 private:
     using Table = std::unordered_map<std::string, RefPtr<Texture>>;
 
@@ -47,6 +53,7 @@ private:
     Texture* addFileImage(std::optional<Image> image, const std::string& fullPath);
 
     Table _textures;
+    uint64_t _frame = 0;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "base/Log.h"
 #include "engine/render/GLView.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/InputDispatcher.h"
 #include "engine/scene/Scene.h"
 
@@ -68,6 +69,7 @@ void Director::drawScene() {
             renderer->render();
         }
     }
+    TextureCache::getInstance()->endFrame();
     EventDispatcher::getInstance()->dispatch(kAfterDrawEvent);
     drainAutoreleasePool();
 }

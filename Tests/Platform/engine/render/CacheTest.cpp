@@ -211,6 +211,23 @@ TEST_F(TextureUpdates, OfAFileNotDrawnYetKeepTheRestOfTheFile) {
     EXPECT_EQ(screen(3, 2), "rgr/rrr");
 }
 
+TEST_F(TextureUpdates, OfAFileLeftUndrawnGoBackToTheGpuFromTheFile) {
+    writeAsset("file.png", "rg/by");
+    Texture* picture = TextureCache::getInstance()->addImage("file.png");
+    picture->setTexParameters({.minFilter = GL_NEAREST, .magFilter = GL_NEAREST});
+    Sprite* shown = stage.add(Sprite::createWithTexture(picture));
+    shown->setAnchorPoint(Vec2(0, 0));
+    shown->setScale(kSize.width / 2, kSize.height / 2);
+    EXPECT_EQ(screen(2, 2), "rg/by");
+    const GLuint uploaded = picture->getName();
+
+    shown->setVisible(false);
+    for (int frame = 0; frame < 10 * 60; ++frame) TextureCache::getInstance()->endFrame();
+    EXPECT_FALSE(glIsTexture(uploaded));
+    shown->setVisible(true);
+    EXPECT_EQ(screen(2, 2), "rg/by");
+}
+
 TEST(SpriteFrameCache, ReadsASheetOnceAndReportsMisses) {
     const std::string sheet = writeSheet("one", {"a.png"});
     ASSERT_TRUE(frames().addSpriteFramesWithFile(sheet));
