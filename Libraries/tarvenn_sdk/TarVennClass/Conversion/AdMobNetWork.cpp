@@ -1,9 +1,10 @@
 #include "tarvenn_sdk/TarVennClass/Conversion/AdMobNetWork.h"
 
-#include <cstdlib>
+#include <limits>
 #include <utility>
 
 #include "base/Json.h"
+#include "base/Strings.h"
 #include "engine/net/HttpClient.h"
 #include "fmt/format.h"
 #include "tarvenn_sdk/TarVennClass/Analytics/VuzGoogleAnalytics.h"
@@ -233,6 +234,14 @@ AdMobResponseEvent failure(const std::string& message) {
     return response;
 }
 
+/// Cut toward zero; a number beyond the 64-bit range keeps the nearest end of it.
+long long towardZero(double number) {
+    constexpr double kLimit = 9223372036854775808.0;  // 2^63
+    if (number >= kLimit) return std::numeric_limits<long long>::max();
+    if (number <= -kLimit) return std::numeric_limits<long long>::min();
+    return static_cast<long long>(number);
+}
+
 void tell(AdMobS2SCallback callback, AdMobResponseEvent response) {
     if (callback) callback(&response);
 }
@@ -366,7 +375,7 @@ AdMobResponseEvent AdMobNetWork::readAnswer(const engine::HttpResponse& response
     const base::Json& customer = first["external_customer_id"];
     const long long customerNumber = !customer.isNumber()  ? 0LL
                                      : customer.isInteger() ? customer.asInt64()
-                                                            : static_cast<long long>(customer.asDouble());
+                                                            : towardZero(customer.asDouble());
     const std::string customerId = std::to_string(customerNumber);
     const std::string campaign = first["campaign_name"].asString();
     const auto byUnderscore = tokens(campaign, '_');
@@ -374,8 +383,7 @@ AdMobResponseEvent AdMobNetWork::readAnswer(const engine::HttpResponse& response
     const auto byAmpersand = tokens(campaign, '&');
     if (byUnderscore.size() == 8 && byAt.size() == 3 && byAmpersand.size() == 3) {
         const std::string country = countryCodeOf(byUnderscore[0].substr(1));
-        const float price = static_cast<float>(std::strtod(byAt[1].c_str(), nullptr)) *
-                            static_cast<float>(std::strtod(byAmpersand[1].c_str(), nullptr));
+        const float price = base::toFloat(byAt[1]) * base::toFloat(byAmpersand[1]);
         return AdMobResponseEvent(kChannel, campaign.c_str(), customerId.c_str(), country.c_str(), price,
                                   S2SRESULT_TYPE_ATTRIBUTED);
     }

@@ -126,6 +126,27 @@ TEST_F(Attribution, KeepsTheFirstSourceUntilOneRanksHigher) {
     EXPECT_EQ(utils.getCurrentSubChannelFrom(), "from");
     EXPECT_EQ(data.getMaxPrioritySource()->fromType, FROM_FACEBOOK_CONTENT_PROVIDER);
     EXPECT_EQ(table.callsOf("sendUserRetain").size(), 2u);
+    EXPECT_FALSE(settings().getBoolForKey("Tarvenn_awec_is_facebook_user")) << "the switch is off";
+}
+
+class SocialUserMark : public Attribution {
+protected:
+    SocialUserMark() : Attribution("[is_test_open]\nlog_facebook_event_to_firebase=true\n") {}
+};
+
+TEST_F(SocialUserMark, MarksUsersThatTheSocialNetworkBroughtUntilTheEndOf2024) {
+    const struct { long time; std::string answer; bool marked; } cases[] = {
+        {1735660799, socialLink(), true},
+        {1735660800, socialLink(), false},
+        {kNoon, "null", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.time);
+        settings().setBoolForKey("Tarvenn_awec_is_facebook_user", false);
+        base::WallClock::setSeconds(c.time);
+        utils.platformCallback_onFacebookApiGot(c.answer);
+        EXPECT_EQ(settings().getBoolForKey("Tarvenn_awec_is_facebook_user"), c.marked);
+    }
 }
 
 TEST_F(Attribution, AStoreReferrerToTheSocialNetworkRanksWithIt) {

@@ -4,6 +4,8 @@
 #include "engine/core/UserDefault.h"
 #include "engine/net/HttpClient.h"
 #include "support/LoopbackServer.h"
+#include "tarvenn_sdk/TarVennClass/AdSource/AdSourceData.h"
+#include "tarvenn_sdk/TarVennClass/AdSource/AdSourceNetStates.h"
 #include "tarvenn_sdk/TarVennClass/AdSource/AdSourceUtils.h"
 #include "tarvenn_sdk/TarVennClass/Conversion/AdMobEvent.h"
 #include "tarvenn_sdk/TarVennClass/Conversion/AdMobNetWork.h"
@@ -163,6 +165,31 @@ TEST_F(Conversions, AnAttributedFirstOpenIsTheInstallSource) {
         << "an attributed install is not asked again";
 }
 
+TEST_F(Conversions, AFirstOpenThatFailsFourTimesIsNotSentAgainInThisRun) {
+    server.reply(kConversionPath, {.status = 502});
+    auto* attribution = adsource::AdSourceUtils::getInstance();
+    const auto* states = adsource::AdSourceNetStates::getInstance();
+    for (size_t sent = 1; sent <= 4; ++sent) {
+        attribution->callGoogleS2SAPI();
+        ASSERT_TRUE(support::waitUntil([&] { return server.requests(kConversionPath).size() == sent; }));
+        ASSERT_TRUE(support::waitUntil([&] { return states->isNetNeedSend(adsource::ADSOURCE_NET_GOOGLE_S2S); }));
+    }
+    attribution->callGoogleS2SAPI();
+    EXPECT_FALSE(support::waitUntil([&] { return server.requests(kConversionPath).size() > 4; }, 0.3));
+    EXPECT_FALSE(adsource::AdSourceData::getInstance()->isSourceRequestFinished(adsource::FROM_GOOGLE_S2S));
+}
+
+TEST_F(Conversions, AnInstallThatNoCampaignBroughtIsNotAskedAgain) {
+    server.replyOnce(kConversionPath, {.body = R"({"ad_events":[],"attributed":false})"});
+    auto* attribution = adsource::AdSourceUtils::getInstance();
+    attribution->callGoogleS2SAPI();
+    ASSERT_TRUE(support::waitUntil(
+        [] { return adsource::AdSourceData::getInstance()->isSourceRequestFinished(adsource::FROM_GOOGLE_S2S); }));
+    EXPECT_EQ(attribution->getCurrentChannel(), "");
+    attribution->callGoogleS2SAPI();
+    EXPECT_FALSE(support::waitUntil([&] { return server.requests(kConversionPath).size() > 1; }, 0.3));
+}
+
 class UnsetConversions : public Conversions {
 protected:
     UnsetConversions() : Conversions(false) {}
@@ -191,6 +218,9 @@ TEST(ConversionAnswer, IsReadAsTheAnswersRulesSay) {
         {200, R"({"ad_events":[{"campaign_name":"x捷克_b_c@1@d_e_f&1&g_h_i_j"}]})", 0, "", "CS", "0", 1},
         {200, R"({"ad_events":[{"campaign_name":"x火星_b_c@1@d_e_f&1&g_h_i_j"}]})", 0, "", "", "0", 1},
         {200, R"({"ad_events":[{"external_customer_id":7,"campaign_name":"A美国_b_c@25@d_e&4&g_h_i_j"}]})", 0, "", "", "", 0},
+        // Ids are cut toward zero, within the 64-bit range; prices are read as leading decimal numbers.
+        {200, R"({"ad_events":[{"external_customer_id":-3.7,"campaign_name":"x美国_b_c@1.5@d_e_f& 2x&g_h_i_j"}]})", 0, "", "US", "-3", 3},
+        {200, R"({"ad_events":[{"external_customer_id":1e30,"campaign_name":"x美国_b_c@0x10@d_e_f&2&g_h_i_j"}]})", 0, "", "US", "9223372036854775807", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.body);
