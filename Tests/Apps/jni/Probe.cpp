@@ -10,6 +10,8 @@
 #include "engine/scene/Director.h"
 #include "java/Class.h"
 #include "java/JniConvert.h"
+#include "tarvenn_sdk/TarVennClass/AdSource/AdSourceData.h"
+#include "tarvenn_sdk/TarVennClass/AdSource/AdSourcePlatformUtils.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdAdapter.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdAdapterFactory.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdBidder.h"
@@ -87,6 +89,30 @@ JNIEXPORT void Java_BridgeCheck_prepareAds(JNIEnv*, jclass) {
     ad::AdBidder* bidder = ad::AdBidderFactory::getInstance()->getOrCreateAdapter(ad::INTERSTITIAL, "pangle", "bid-1");
     bidder->requestPrice([bidder] { note("price bid-1", bidder->convertedPrice); });
     for (const char* id : {"max-1", "max-2"}) ad::AppLovinPoolConfig::getInstance()->addAppLovinPoolAdId(id);
+}
+
+JNIEXPORT void Java_BridgeCheck_askEveryChannel(JNIEnv*, jclass) {
+    using Calls = adsource::AdSourcePlatformUtils;
+    Calls::callFacebookApi();
+    Calls::callGoogleReferrerApi();
+    Calls::requestGoogleReferrerBroadcast();
+    Calls::callFacebookContentProvider();
+    Calls::sendUserRetain();
+    Calls::requestServerDate();
+}
+
+JNIEXPORT void Java_BridgeCheck_noteSources(JNIEnv*, jclass) {
+    using namespace adsource;
+    auto* data = AdSourceData::getInstance();
+    note("broadcast", data->getSource(FROM_GOOGLE_REFERRER_BROADCAST)->channel);
+    // The last referrer answer was null, which arrives as an empty text.
+    note("referrer", data->getSource(FROM_GOOGLE_REFERRER_API)->channel);
+    note("social asked", data->isSourceRequestFinished(FROM_FACEBOOK_API));
+    const AdSource* provider = data->getSource(FROM_FACEBOOK_CONTENT_PROVIDER);
+    note("provider", provider->channel, provider->campaignId, provider->subChannelFrom);
+    const AdSource* adjust = data->getSource(FROM_ADJUST);
+    note("adjust", adjust->channel, adjust->subChannelFrom, adjust->subChannelCreative, static_cast<double>(adjust->price));
+    note("best", data->getMaxPrioritySource()->fromType);
 }
 
 JNIEXPORT void Java_BridgeCheck_step(JNIEnv*, jclass) { engine::Scheduler::getInstance()->update(0); }

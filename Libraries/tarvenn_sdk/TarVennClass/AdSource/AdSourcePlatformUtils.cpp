@@ -49,9 +49,10 @@ void nativeSendLog() {
 
 void receiveAdjustAdSource(const std::string& channel, const std::string& subChannelFrom, const std::string& subChannelCreative,
                            double price) {
-    // The singleton and the settings store belong to the main thread, so even getting it waits for the post.
+    // The singleton and the settings store belong to the main thread, so even getting it waits for the post. Posted
+    // once, like the other answers, so that all of them are taken in the order in which they came.
     const auto narrowed = static_cast<float>(price);
-    onMainThread([=](AdSourceUtils& utils) { utils.platformCallback_adJustCallBack(channel, subChannelFrom, subChannelCreative, narrowed); });
+    onMainThread([=](AdSourceUtils& utils) { utils.receiveAdjustSource(channel, subChannelFrom, subChannelCreative, narrowed); });
 }
 
 }  // namespace AdSourceCallNative

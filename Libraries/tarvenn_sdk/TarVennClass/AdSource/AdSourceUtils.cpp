@@ -139,10 +139,15 @@ void AdSourceUtils::platformCallback_onFacebookContentProvider(const std::string
 void AdSourceUtils::platformCallback_adJustCallBack(const std::string& channel, const std::string& subChannelFrom,
                                                     const std::string& subChannelCreative, float price) {
     engine::Scheduler::getInstance()->post([this, channel, subChannelFrom, subChannelCreative, price] {
-        AdSource* record = AdSource::create();
-        record->init(FROM_ADJUST, channel, subChannelFrom, subChannelCreative, "", price, "", "");
-        receiveAdSource("adjust_api", record);
+        receiveAdjustSource(channel, subChannelFrom, subChannelCreative, price);
     });
+}
+
+void AdSourceUtils::receiveAdjustSource(const std::string& channel, const std::string& subChannelFrom,
+                                        const std::string& subChannelCreative, float price) {
+    AdSource* record = AdSource::create();
+    record->init(FROM_ADJUST, channel, subChannelFrom, subChannelCreative, "", price, "", "");
+    receiveAdSource("adjust_api", record);
 }
 
 void AdSourceUtils::receiveAdSource(const std::string& sourceName, AdSource* record) {

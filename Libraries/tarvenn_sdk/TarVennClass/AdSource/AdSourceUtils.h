@@ -33,6 +33,9 @@ public:
     /// Any thread: copies its arguments and does the rest on the main thread.
     void platformCallback_adJustCallBack(const std::string& channel, const std::string& subChannelFrom,
                                          const std::string& subChannelCreative, float price);
+    /// The rest: the attribution SDK's answer as a source. Main thread.
+    void receiveAdjustSource(const std::string& channel, const std::string& subChannelFrom,
+                             const std::string& subChannelCreative, float price);
 
     // The maker's attribution gateway: each sends its request or does nothing.
     void callS2SApi();

@@ -3,6 +3,7 @@ import static common.CallNative.*;
 import com.facebook.appevents.a.AdJniHelper;
 import com.facebook.appevents.a.AdUtils;
 import com.facebook.appevents.a.adapter.MAX.AdAdapterMax;
+import com.facebook.appevents.b.AdSourceUtils;
 import common.platform;
 import java.io.File;
 import java.nio.file.Files;
@@ -22,6 +23,8 @@ public final class BridgeCheck {
     private static native void step();
     private static native String[] takeNotes();
     private static native void prepareAds();
+    private static native void askEveryChannel();
+    private static native void noteSources();
 
     private static volatile boolean failed;
 
@@ -135,6 +138,34 @@ public final class BridgeCheck {
                 "failed unit-1", "price bid-1 1.5");
     }
 
+    private static void crossesTheAttributionBridge() throws InterruptedException {
+        // The start asked every channel that could still answer.
+        expect(AdSourceUtils.calls, "callFacebookApi_engine", "callGoogleReferrerApi", "requestGoogleReferrerBroadcast",
+                "callFacebookContentProvider");
+        AdSourceUtils.calls.clear();
+        askEveryChannel();
+        expect(AdSourceUtils.calls, "callFacebookApi_engine", "callGoogleReferrerApi", "requestGoogleReferrerBroadcast",
+                "callFacebookContentProvider", "sendUserRetain", "requestServerDate");
+        AdSourceUtils.calls.clear();
+        onJavaThread(() -> {
+            AdSourceUtils.receiveGoogleReferrerBroadcast("utm_source=vungle");
+            AdSourceUtils.receiveGoogleReferrerApi("utm_source=google-play&gclid=1");
+            AdSourceUtils.receiveFacebookApi("null");
+            AdSourceUtils.receiveFacebookContentProvider("cmp-7", "pid-7");
+            AdSourceUtils.receiveAdjustAdSource("unityads", "from", "creative", 0.1);
+            AdSourceUtils.nativeCallS2S();
+            AdSourceUtils.nativeSendLog();
+            AdSourceUtils.receiveGoogleReferrerApi(null);
+        });
+        expect(AdSourceUtils.calls);
+        step();
+        // Each new best source tells the Java side: the broadcast (the first source), then the content provider.
+        expect(AdSourceUtils.calls, "sendUserRetain", "sendUserRetain");
+        noteSources();
+        expectNotes("broadcast vungle", "referrer ", "social asked true", "provider facebook cmp-7 pid-7",
+                "adjust unityads from creative 0.10000000149011612", "best 6");
+    }
+
     public static void main(String[] args) throws Exception {
         Path data = Files.createTempDirectory("bubble");
         EngineHelper.writablePath = data.toString();
@@ -146,6 +177,7 @@ public final class BridgeCheck {
             callsEveryEntryPoint();
             copesWithMalformedArguments();
             callsTheAdEntryPoints();
+            crossesTheAttributionBridge();
         } finally {
             Files.walk(data).sorted(Comparator.reverseOrder()).map(Path::toFile).forEach(File::delete);
         }

@@ -178,9 +178,12 @@ TEST_F(Attribution, CallbacksFromJavaThreadsArriveOnTheMainThreadInOrder) {
     EXPECT_EQ(data.getSource(FROM_GOOGLE_REFERRER_BROADCAST)->channel, "second");
     EXPECT_EQ(utils.getCurrentChannel(), "first");
 
+    // The attribution SDK's answer is posted once, like the others, and taken in its turn.
     std::thread([] { AdSourceCallNative::receiveAdjustAdSource("c", "f", "k", 0.1); }).join();
-    support::runFor(0.1);
+    std::thread([] { AdSourceCallNative::receiveGoogleReferrerBroadcast("utm_source=third"); }).join();
+    support::step();
     EXPECT_EQ(utils.getCurrentChannel(), "c");
+    EXPECT_EQ(data.getSource(FROM_GOOGLE_REFERRER_BROADCAST)->channel, "third");
     EXPECT_EQ(Json::parse(stored(FROM_ADJUST))["p"].asDouble(), static_cast<double>(0.1f));
 }
 
