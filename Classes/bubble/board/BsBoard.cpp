@@ -29,6 +29,7 @@ BsBubbleObj* BsBoard::createBubble(int bubbleId, const std::vector<BsElementCrea
     auto created = std::make_unique<BsBubbleObj>(bubbleId, this, &_slot);
     BsBubbleObj* bubble = _bubbles.emplace(bubbleId, std::move(created)).first->second.get();
     _bubblesInOrder.emplace_hint(_bubblesInOrder.end(), bubbleId, bubble);
+    _packBubble(bubbleId, bubble);
     for (const BsElementCreateParams& element : elements) addNewElementToBubble(bubbleId, element);
     if (elements.empty() || bubble->getElementsValidCount() > 0) return bubble;
     _destroyBubble(bubbleId);
@@ -78,7 +79,31 @@ void BsBoard::_destroyElement(BsElementObj& element, BsEventType type, float tim
 void BsBoard::_destroyBubble(int bubbleId) {
     _slot.forget(bubbleId);
     _bubblesInOrder.erase(bubbleId);
+    _unpackBubble(bubbleId);
     _bubbles.erase(bubbleId);
+}
+
+// Ids mostly come in ascending order, so a new bubble usually goes at the end.
+void BsBoard::_packBubble(int bubbleId, BsBubbleObj* bubble) {
+    auto at = _bubblesPacked.end();
+    if (!_bubblesPacked.empty() && _bubblesPacked.back().first >= bubbleId) {
+        at = std::ranges::lower_bound(_bubblesPacked, bubbleId, {}, &std::pair<int, BsBubbleObj*>::first);
+    }
+    if (at != _bubblesPacked.end() && at->first == bubbleId) {
+        at->second = bubble;  // the gap of an ended bubble with the same id
+        --_bubblesPackedGaps;
+        return;
+    }
+    _bubblesPacked.insert(at, {bubbleId, bubble});
+}
+
+void BsBoard::_unpackBubble(int bubbleId) {
+    const auto at = std::ranges::lower_bound(_bubblesPacked, bubbleId, {}, &std::pair<int, BsBubbleObj*>::first);
+    if (at == _bubblesPacked.end() || at->first != bubbleId || !at->second) return;
+    at->second = nullptr;
+    if (++_bubblesPackedGaps * 2 <= _bubblesPacked.size()) return;
+    std::erase_if(_bubblesPacked, [](const auto& entry) { return entry.second == nullptr; });
+    _bubblesPackedGaps = 0;
 }
 
 BsBubbleObj* BsBoard::getBubble(int id) const {

@@ -68,6 +68,11 @@ public:
     int findBubblesCount(int grid) const { return _slot.getOccupantCount(grid); }
     /// Every bubble, attached or not, by ascending id.
     auto getBubbles() const { return std::views::values(_bubblesInOrder); }
+    /// The same in one array, for the drop pass, which walks them all. Valid until a bubble is made or ends.
+    auto _getBubblesPacked() const {
+        return _bubblesPacked | std::views::values |
+               std::views::filter([](const BsBubbleObj* bubble) { return bubble; });
+    }
     /// Those of them that are on the grid.
     auto getAttachedBubbles() const { return getBubbles() | std::views::filter(&BsBubbleObj::isBubbleInGrid); }
     /// Visits bubbles by ascending id until `visit` returns true.
@@ -108,6 +113,8 @@ private:
     void _destroyElement(BsElementObj& element, BsEventType type, float time, const BsValue& data,
                          const BsEventReturn& answer);
     void _destroyBubble(int bubbleId);
+    void _packBubble(int bubbleId, BsBubbleObj* bubble);
+    void _unpackBubble(int bubbleId);
     void _onGridOccChanged(const std::set<int>& grids, int sourceBubbleId);
     void _logError(const std::string& text) const;
 
@@ -118,6 +125,9 @@ private:
     BsMsgQueue _messages;
     std::unordered_map<int, std::unique_ptr<BsBubbleObj>> _bubbles;
     std::map<int, BsBubbleObj*> _bubblesInOrder;
+    /// By ascending id, with a null where a bubble has ended; packed again once half of it is such gaps.
+    std::vector<std::pair<int, BsBubbleObj*>> _bubblesPacked;
+    size_t _bubblesPackedGaps = 0;
     std::unordered_map<int, std::unique_ptr<BsElementObj>> _elements;
     std::unordered_map<int, BsSkillsObj> _skills;
     float _time = kStartTime;

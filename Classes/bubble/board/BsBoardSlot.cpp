@@ -54,10 +54,10 @@ void BsBoardSlot::forget(int bubbleId) {
 }
 
 void BsBoardSlot::_occFill(BsBubbleObj* bubble, std::set<int>& changed) {
-    const std::set<int>& area = bubble->getOccAreas();
+    const BsGridArea& area = bubble->getOccAreas();
     _bubbles[bubble->getID()].assign(area.begin(), area.end());
     for (int grid : area) {
-        _cells[grid].push_back(bubble);
+        _cells.add(grid, bubble);
         _updateLeftBottomGrid(grid, +1);
         changed.insert(grid);
     }
@@ -65,7 +65,7 @@ void BsBoardSlot::_occFill(BsBubbleObj* bubble, std::set<int>& changed) {
 
 void BsBoardSlot::_occRemove(BsBubbleObj* bubble, std::set<int>& changed) {
     for (int grid : _bubbles.at(bubble->getID())) {
-        std::erase(_cells.at(grid), bubble);
+        _cells.remove(grid, bubble);
         _updateLeftBottomGrid(grid, -1);
         changed.insert(grid);
     }
@@ -82,9 +82,7 @@ engine::Vec2 BsBoardSlot::getLeftBottomGrid() const {
 }
 
 std::span<BsBubbleObj* const> BsBoardSlot::getOccupants(int grid) const {
-    const auto cell = _cells.find(grid);
-    if (cell == _cells.end()) return {};
-    return cell->second;
+    return _cells.find(grid);
 }
 
 int BsBoardSlot::getOccupantBubble(int grid) const {

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "bubble/board/BsCellTable.h"
 #include "engine/core/Math.h"
 
 class BsBubbleObj;
@@ -31,6 +32,9 @@ public:
     bool isBubbleInSlot(int bubbleId) const { return _bubbles.contains(bubbleId); }
     /// In order of arrival; valid until the slot changes.
     std::span<BsBubbleObj* const> getOccupants(int grid) const;
+    /// The same the first time that one drop pass asks for the cell, and empty after, so that the pass meets each
+    /// cell's occupants once. `pass` differs from pass to pass.
+    std::span<BsBubbleObj* const> getOccupantsOnce(int grid, int pass) { return _cells.findUnmarked(grid, pass); }
     int getOccupantCount(int grid) const { return static_cast<int>(getOccupants(grid).size()); }
     /// The id of the most recent occupant, 0 for a free cell.
     int getOccupantBubble(int grid) const;
@@ -46,7 +50,7 @@ private:
     void _occRemove(BsBubbleObj* bubble, std::set<int>& changed);
     void _updateLeftBottomGrid(int grid, int change);
 
-    std::unordered_map<int, std::vector<BsBubbleObj*>> _cells;
+    BsCellTable _cells;
     std::unordered_map<int, std::vector<int>> _bubbles;  ///< the cells of each bubble as of its last fill
     std::map<int, int> _occupantsByQ;
     std::map<int, int> _occupantsByR;

@@ -10,10 +10,6 @@ constexpr int kMaxFallDrift = 100;
 constexpr int kMinFallHop = 30;
 constexpr int kMaxFallHop = 80;
 
-bool canHang(const BsBubbleObj& bubble) {
-    return bubble.getAttribute(BsAttr::kCanHang).asInt() >= 1;
-}
-
 }  // namespace
 
 void BsBubDropHandler::hangRelease(int bubbleId) {
@@ -26,7 +22,7 @@ void BsBubDropHandler::dropBubbles() {
     ++_pass;
     _collectAnchors();
     _spreadHold();
-    for (const BsBubbleObj* bubble : _board->getBubbles()) {
+    for (const BsBubbleObj* bubble : _board->_getBubblesPacked()) {
         if (bubble->_heldInPass != _pass && bubble->isBubbleInGrid()) _drop(*bubble);
     }
 }
@@ -37,8 +33,8 @@ void BsBubDropHandler::_collectAnchors() {
         for (BsBubbleObj* bubble : _slot->getOccupants(BsGrid::gridToIndex({column, 0}))) _queue.push_back(bubble);
     }
     _searchedHangCells.clear();
-    for (BsBubbleObj* bubble : _board->getBubbles()) {
-        if (!canHang(*bubble) || !bubble->isBubbleInGrid()) continue;
+    for (BsBubbleObj* bubble : _board->_getBubblesPacked()) {
+        if (!bubble->canHang() || !bubble->isBubbleInGrid()) continue;
         _queue.push_back(bubble);
         _searchHangGroup(*bubble);
     }
@@ -49,8 +45,9 @@ void BsBubDropHandler::_collectAnchors() {
 
 // An anchor is itself held only by being met in its own cell, so one that covers no cell falls.
 void BsBubDropHandler::_spreadHold() {
+    // A cell met again adds nothing: its occupants are held already.
     const auto hold = [this](int grid) {
-        for (BsBubbleObj* bubble : _slot->getOccupants(grid)) {
+        for (BsBubbleObj* bubble : _slot->getOccupantsOnce(grid, _pass)) {
             if (std::exchange(bubble->_heldInPass, _pass) != _pass) _queue.push_back(bubble);
         }
     };
@@ -71,7 +68,7 @@ void BsBubDropHandler::_searchHangGroup(const BsBubbleObj& start) {
         if (around.empty()) break;
         for (int id : around) {
             const BsBubbleObj* neighbor = _board->getBubble(id);
-            if (!canHang(*neighbor)) {
+            if (!neighbor->canHang()) {
                 whole = false;
             } else if (_searchedHangCells.insert(neighbor->randomBubbleGrid()).second) {
                 group.push_back(neighbor);

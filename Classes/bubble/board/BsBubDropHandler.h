@@ -12,7 +12,7 @@ class BsBubbleObj;
 /// or one that a running skill retains.
 class BsBubDropHandler {
 public:
-    BsBubDropHandler(BsBoard* board, const BsBoardSlot* slot, bool topRowAnchors)
+    BsBubDropHandler(BsBoard* board, BsBoardSlot* slot, bool topRowAnchors)
         : _board(board), _slot(slot), _topRowAnchors(topRowAnchors) {}
 
     /// Asks for a pass. One pass serves any number of requests.
@@ -29,7 +29,7 @@ private:
     void _drop(const BsBubbleObj& bubble);
 
     BsBoard* _board;
-    const BsBoardSlot* _slot;
+    BsBoardSlot* _slot;
     bool _topRowAnchors;
     bool _requested = false;
     std::map<int, int> _hangRetains;

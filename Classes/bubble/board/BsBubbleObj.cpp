@@ -1,6 +1,9 @@
 #include "bubble/board/BsBubbleObj.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <stdexcept>
 
 #include "bubble/board/BsBoard.h"
 
@@ -26,12 +29,12 @@ const BsValue* BsBubbleObj::_findAttribute(std::string_view name) const {
     const BsValue* best = nullptr;
     int bestPriority = 0;
     for (const BsElementObj* element : _elements) {
+        const BsValue* value = element->findEnabledAttribute(name);
+        if (!value) continue;
         const int priority = element->getPriorityForAttri(name);
         if (best && priority <= bestPriority) continue;
-        if (const BsValue* value = element->findEnabledAttribute(name)) {
-            best = value;
-            bestPriority = priority;
-        }
+        best = value;
+        bestPriority = priority;
     }
     return best;
 }
@@ -53,6 +56,20 @@ void BsBubbleObj::getAttributeAll(BsValueMap& values) const {
 
 int BsBubbleObj::getColor() const {
     return getAttribute(BsAttr::kColor).asInt();
+}
+
+bool BsBubbleObj::canHang() const {
+#ifdef BUBBLE_BOARD_CHECKS
+    // A change that did not reach _afterAttributeChange would make the drop pass go wrong without a trace.
+    if (_canHang != (getAttribute(BsAttr::kCanHang).asInt() >= 1)) {
+        throw std::logic_error(fmt::format("bubble {} keeps a stale \"can hang\"", _id));
+    }
+#endif
+    return _canHang;
+}
+
+void BsBubbleObj::_afterAttributeChange() {
+    _canHang = getAttribute(BsAttr::kCanHang).asInt() >= 1;
 }
 
 BsElementObj* BsBubbleObj::getElementByTid(int tid) const {
@@ -77,6 +94,7 @@ void BsBubbleObj::_addElement(int elementId) {
     if (!element || element->getBubble() > 0) return;
     _beforeAttributeChange();
     _elements.insert(_elements.begin(), element);
+    _afterAttributeChange();
     updateOccArea();
     element->_setBubble(_id);
 }
@@ -88,6 +106,7 @@ void BsBubbleObj::_removeElement(int elementId) {
     if (_elements.size() > 1) _beforeAttributeChange();
     BsElementObj* element = *found;
     _elements.erase(found);
+    _afterAttributeChange();
     updateOccArea();
     element->_setBubble(0);
 }

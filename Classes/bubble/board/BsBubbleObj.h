@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bubble/board/BsEvent.h"
+#include "bubble/board/BsGridArea.h"
 #include "engine/core/Math.h"
 
 class BsBoard;
@@ -22,7 +23,7 @@ public:
     int getID() const { return _id; }
 
     /// The grid indices that its elements cover.
-    const std::set<int>& getOccAreas() const { return _area; }
+    const BsGridArea& getOccAreas() const { return _area; }
     void getOccAreas(std::set<int>& area) const { area.insert(_area.begin(), _area.end()); }
     /// The cell that stands for the bubble. Despite the name it is the smallest index; 0 when it covers none.
     int randomBubbleGrid() const { return _area.empty() ? 0 : *_area.begin(); }
@@ -39,6 +40,9 @@ public:
     /// Writes every attribute, enabled or not; the newest element wins.
     void getAttributeAll(BsValueMap& values) const;
     int getColor() const;
+    /// Whether the merged "can hang" attribute is at least 1, so that the bubble needs no hold. The drop pass asks it
+    /// of every bubble, so it is worked out whenever the merged attributes may have changed.
+    bool canHang() const;
 
     /// Newest first.
     const std::vector<BsElementObj*>& getElements() const { return _elements; }
@@ -60,18 +64,22 @@ public:
     void _beginAttributeWatch();
     bool _endAttributeWatch();
     void _beforeAttributeChange();
+    /// Told by its elements whenever an attribute of theirs changes or is switched on or off.
+    void _afterAttributeChange();
 
 private:
     friend class BsBubDropHandler;
 
     const BsValue* _findAttribute(std::string_view name) const;
 
+    // What the drop pass reads of every bubble comes first.
     int _id;
-    std::set<int> _area;
+    int _heldInPass = 0;  ///< the last drop pass that found it held
+    bool _canHang = false;
     std::vector<BsElementObj*> _elements;  ///< the board takes an element out before it frees it
+    BsGridArea _area;
     BsBoardSlot* _slot;
     BsBoard* _board;
-    int _heldInPass = 0;  ///< the last drop pass that found it held
     bool _watching = false;
     std::optional<BsValueMap> _attributesBefore;
 };

@@ -7,8 +7,8 @@ BsElementObj::BsElementObj(int instanceId, BsBoard* board, int tid, int grid, Bs
     : _tid(tid),
       _instanceId(instanceId),
       _gridIndex(grid),
+      _attributes(params.attributes),
       _initParams(std::move(params)),
-      _attributes(_initParams.attributes),
       _occOffsets(_initParams.occupiedGrid),
       _board(board),
       _logic(std::move(logic)) {
@@ -49,6 +49,10 @@ void BsElementObj::getOccArea(std::set<int>& area, int grid) const {
     for (const engine::Vec2& offset : _occOffsets) area.insert(BsGrid::step(grid, offset));
 }
 
+void BsElementObj::getOccArea(BsGridArea& area, int grid) const {
+    for (const engine::Vec2& offset : _occOffsets) area.insert(BsGrid::step(grid, offset));
+}
+
 void BsElementObj::bindAnimation(BsElementAnimationInterface* view) {
     _view = view;
     if (_view) _view->onElementBinded(this);
@@ -73,12 +77,17 @@ void BsElementObj::_setGridIndex(int grid) {
 }
 
 void BsElementObj::_updateAttribs(const std::string& name, const BsValue& value) {
-    if (BsBubbleObj* bubble = _board->getBubble(_bubbleId)) bubble->_beforeAttributeChange();
+    BsBubbleObj* bubble = _board->getBubble(_bubbleId);
+    if (bubble) bubble->_beforeAttributeChange();
     _attributes.try_emplace(name, BsAttribute{.enabled = true}).first->second.value = value;
+    if (bubble) bubble->_afterAttributeChange();
 }
 
 void BsElementObj::_setAttributeEnable(std::string_view name, bool enabled) {
-    if (const auto entry = _attributes.find(name); entry != _attributes.end()) entry->second.enabled = enabled;
+    const auto entry = _attributes.find(name);
+    if (entry == _attributes.end()) return;
+    entry->second.enabled = enabled;
+    if (BsBubbleObj* bubble = _board->getBubble(_bubbleId)) bubble->_afterAttributeChange();
 }
 
 void BsElementObj::_removeFromBubble() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bubble/board/BsElementInterface.h"
+#include "bubble/board/BsGridArea.h"
 
 class BsBoard;
 
@@ -41,6 +42,7 @@ public:
     void getSkillsArray(std::vector<int>& skillIds) const { skillIds = _skills; }
     /// Adds the cells that it would cover if it stood on `grid`.
     void getOccArea(std::set<int>& area, int grid) const;
+    void getOccArea(BsGridArea& area, int grid) const;
 
     void bindAnimation(BsElementAnimationInterface* view);
 
@@ -57,12 +59,13 @@ public:
     void _removeFromBubble();
 
 private:
+    // What the drop pass reads of every element comes first.
     int _tid;
     int _instanceId;
     int _gridIndex;
     int _bubbleId = 0;
-    BsElementInitParams _initParams;
     BsAttributeMap _attributes;
+    BsElementInitParams _initParams;
     std::vector<engine::Vec2> _occOffsets;
     std::vector<int> _skills;
     BsBoard* _board;

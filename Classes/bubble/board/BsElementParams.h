@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "bubble/board/BsEvent.h"
+#include "bubble/board/BsFlatMap.h"
 #include "engine/core/Math.h"
 
 /// The names of the attributes that more than one kind knows.
@@ -30,7 +31,8 @@ struct BsAttribute {
     void deserialize(const BsValue& source);
 };
 
-using BsAttributeMap = std::map<std::string, BsAttribute, std::less<>>;
+/// By name. Read on every drop pass and attribute lookup, and changed seldom.
+using BsAttributeMap = BsFlatMap<std::string, BsAttribute>;
 
 /// The template that an element is made from.
 struct BsElementInitParams {

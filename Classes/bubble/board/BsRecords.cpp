@@ -84,7 +84,12 @@ struct Codec {
 
 // Key 2 is unused in animations.
 BsValue BsActionAnimation::serialize() const {
-    return BsValueMapIntKey{{0, id}, {1, duration}, {3, params}};
+    // Emplaced, since an initialiser list would copy the parameters twice; every drop carries some.
+    BsValueMapIntKey map;
+    map.emplace_hint(map.end(), 0, id);
+    map.emplace_hint(map.end(), 1, duration);
+    map.emplace_hint(map.end(), 3, params);
+    return BsValue(std::move(map));
 }
 
 void BsActionAnimation::deserialize(const BsValue& value) {
