@@ -35,7 +35,8 @@ int BsElm10036::_randomColor() const {
     const BsBoardLayout& layout = *board()->getLayout();
     const int lowest = static_cast<int>(board()->getLeftBottomGrid().y);
     std::set<int> colors;
-    for (int row = lowest; row < lowest + layout.getMaxVisibleRow(); ++row) {
+    // One row more than the visible ones: the last row is included.
+    for (int row = lowest; row <= lowest + layout.getMaxVisibleRow(); ++row) {
         for (int column = 0; column < layout.getColumnCount(); ++column) {
             if (const BsBubbleObj* bubble = board()->findBubble(layout.offsetToAxial({column, row}))) {
                 for (BsBubColor single : BsColorUtils::getColors(bubble->getColor())) colors.insert(single);

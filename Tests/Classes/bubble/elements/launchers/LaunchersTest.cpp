@@ -43,6 +43,17 @@ TEST(Fountain, ThrowsIntoTheNearestEmptyCellEveryRound) {
     EXPECT_EQ(board.game.randomsDrawn, 2);
 }
 
+// Its colours come from the lowest row up to that row plus the visible rows, both included: here the top row's red
+// counts, though the top row itself is beyond the two visible rows.
+TEST(Fountain, TakesItsColoursFromOneRowMoreThanAreVisible) {
+    TestBoard board("r/b/bF", {{'F', {"fountain"}}}, {.maxVisibleRow = 2});
+    board.game.randoms = {1};  // the second of blue and red
+    board.round(10036);
+    board.runUntilIdle();
+    EXPECT_EQ(board.picture(), "r/b/bFr");
+    EXPECT_EQ(board.game.randomsDrawn, 1);
+}
+
 TEST(Fountain, DrawsItsColourEvenWhenItCannotThrow) {
     TestBoard board("F", {{'F', {"fountain"}}});
     board.round(10036);
