@@ -79,9 +79,10 @@ TEST_F(UnityEvents, NothingIsSentWithoutTheIdsButAUnityInstallStoresItsSessions)
 }
 
 TEST_F(UnityEvents, AStoredSessionStaysUntilTheEndpointAnswers200AndSurvivesARestart) {
-#if defined(__SANITIZE_THREAD__)
-    GTEST_SKIP() << "the first run is a child forked while the loopback server's threads run, which the thread "
-                    "sanitizer refuses";
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+    // A lock that a server thread holds at the fork, the sanitizers' own allocator lock among them, stays held in the
+    // child for good: under the sanitizers the child hung now and then.
+    GTEST_SKIP() << "the first run is a child forked while the loopback server's threads run";
 #endif
     support::runInChildProcess([] {
         fromUnity();
