@@ -1,12 +1,10 @@
+#include "AdShowHistory.h"
 #include "base/Json.h"
 #include "engine/core/FileUtils.h"
-#include "engine_ext/storage/SQLiteManager.h"
 #include "host/DesktopJava.h"
 #include "support/Figure.h"
 #include "support/reference/ReferenceFrame.h"
-#include "tarvenn_sdk/TarVennClass/Statistics/TarvennAdStatistics.h"
 #include "tarvenn_sdk/TarVennClass/ad_rule/AdRule.h"
-#include "tarvenn_sdk/TarVennClass/util/TarvennTool.h"
 
 using base::Json;
 
@@ -15,16 +13,6 @@ namespace {
 constexpr int kGroups = 40;
 constexpr int kNamespaces = 4;
 constexpr int kHistoryRows = 10000;
-
-/// Shows of every type over the last week, a minute apart.
-void fillTheAdShowHistory() {
-    TarvennAdStatistics::getInstance()->queryAdShowCount(ad::INTERSTITIAL);  // makes the table
-    SQLiteManager::getInstance()->insertData(
-        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?) "
-        "INSERT INTO ad_show (time_stamp, type, platform, worth, priority, bid) "
-        "SELECT ? - i * 60, i % 3, 'admob', (i % 50) / 10.0, 0, 0 FROM n;",
-        {int64_t{kHistoryRows}, int64_t{TarvennTool::getCurTimeSec()}});
-}
 
 /// In each namespace every group but the lowest asks the history and fails, so that all are evaluated.
 std::string ruleFile() {
@@ -64,7 +52,7 @@ const bench::Figure updateGroup("choosing the active rule groups of 40, over 10,
                                 bench::atMost(10), [] {
                                     const double referenceFrame = bench::referenceFrameSeconds();
                                     host::installDesktopJava();
-                                    fillTheAdShowHistory();
+                                    bench::fillTheAdShowHistory(kHistoryRows);
                                     auto* files = engine::FileUtils::getInstance();
                                     const std::string folder = files->getWritablePath() + "bench_assets/";
                                     files->createDirectory(folder);

@@ -43,6 +43,7 @@ SQLiteManager* SQLiteManager::getInstance() {
 
 int SQLiteManager::initDefaultDB() {
     _closeDB();
+    ++_writeStamp;
     const std::string path = engine::FileUtils::getInstance()->getWritablePath() + "database.db";
     _resultCode = sqlite3_open(path.c_str(), &_connection);
     if (_resultCode == SQLITE_OK && _isDamaged()) {
@@ -73,6 +74,7 @@ bool SQLiteManager::_isDamaged() {
 }
 
 void SQLiteManager::_closeDB() {
+    _finalizeStatements();
     sqlite3_close_v2(_connection);
     _connection = nullptr;
 }
@@ -135,8 +137,11 @@ int SQLiteManager::_execute(const std::string& sql, const Parameters& values, co
     return _resultCode;
 }
 
-// The text may hold several statements; each takes as many of the values as it has places for.
+// The text may hold several statements; each takes as many of the values as it has places for. A text of one
+// statement is prepared once and kept: the history questions are asked every few seconds, and preparing a statement
+// costs more than running it over the index.
 int SQLiteManager::_run(const std::string& sql, const Parameters& values, const RowCallback& onRow) {
+    if (sqlite3_stmt* statement = _preparedOnce(sql)) return _runPrepared(statement, values, onRow);
     auto value = values.begin();
     int code = SQLITE_OK;
     for (const char* rest = sql.c_str(); *rest && code == SQLITE_OK;) {
@@ -146,7 +151,47 @@ int SQLiteManager::_run(const std::string& sql, const Parameters& values, const 
         for (int position = 1; code == SQLITE_OK && position <= sqlite3_bind_parameter_count(statement); ++position) {
             code = value == values.end() ? SQLITE_RANGE : ::bind(statement, position, *value++);
         }
+        if (statement && !sqlite3_stmt_readonly(statement)) ++_writeStamp;
         if (statement && code == SQLITE_OK) code = stepToEnd(statement, onRow);
     }
     return code;
+}
+
+sqlite3_stmt* SQLiteManager::_preparedOnce(const std::string& sql) {
+    if (!_connection) return nullptr;
+    if (const auto kept = _statements.find(sql); kept != _statements.end()) return kept->second;
+    sqlite3_stmt* statement = nullptr;
+    const char* rest = nullptr;
+    if (sqlite3_prepare_v2(_connection, sql.c_str(), static_cast<int>(sql.size()) + 1, &statement, &rest) != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        return nullptr;
+    }
+    while (rest && (*rest == ' ' || *rest == '\n' || *rest == '\t' || *rest == '\r' || *rest == ';')) ++rest;
+    // Several statements, or none, run one by one as they come.
+    if (!statement || (rest && *rest)) {
+        sqlite3_finalize(statement);
+        return nullptr;
+    }
+    if (_statements.size() >= kKeptStatements) _finalizeStatements();
+    _statements.emplace(sql, statement);
+    return statement;
+}
+
+int SQLiteManager::_runPrepared(sqlite3_stmt* statement, const Parameters& values, const RowCallback& onRow) {
+    auto value = values.begin();
+    int code = SQLITE_OK;
+    for (int position = 1; code == SQLITE_OK && position <= sqlite3_bind_parameter_count(statement); ++position) {
+        code = value == values.end() ? SQLITE_RANGE : ::bind(statement, position, *value++);
+    }
+    if (!sqlite3_stmt_readonly(statement)) ++_writeStamp;
+    if (code == SQLITE_OK) code = stepToEnd(statement, onRow);
+    // Reset at once, so that a kept statement holds no read of the file and no view of the caller's texts.
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    return code;
+}
+
+void SQLiteManager::_finalizeStatements() {
+    for (const auto& [sql, statement] : _statements) sqlite3_finalize(statement);
+    _statements.clear();
 }

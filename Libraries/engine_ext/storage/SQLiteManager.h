@@ -4,10 +4,12 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 /// The game's one connection to "database.db" in the writable folder. Operations that return an int give SQLite's
 /// result code, 0 for success, unless they say otherwise. Main thread only.
@@ -59,6 +61,10 @@ public:
     /// Of the last statement or open.
     int getErrorCode() const { return _resultCode; }
 
+    /// Grows with every statement that may change the database, and with every open: while it stands, a question
+    /// asked again has the same answer.
+    uint64_t getWriteStamp() const { return _writeStamp; }
+
 private:
     SQLiteManager() { initDefaultDB(); }
 
@@ -69,8 +75,16 @@ private:
     /// Runs, and keeps the outcome.
     int _execute(const std::string& sql, const Parameters& values = {}, const RowCallback& onRow = {});
     std::string _lastFirstColumn(const std::string& sql, const Parameters& values);
+    /// The kept statement of a text of one statement, prepared now if it is new; null for any other text.
+    sqlite3_stmt* _preparedOnce(const std::string& sql);
+    int _runPrepared(sqlite3_stmt* statement, const Parameters& values, const RowCallback& onRow);
+    void _finalizeStatements();
+
+    static constexpr size_t kKeptStatements = 128;
 
     sqlite3* _connection = nullptr;
     std::string _errorMessage;
     int _resultCode = 0;
+    uint64_t _writeStamp = 0;
+    std::unordered_map<std::string, sqlite3_stmt*> _statements;
 };

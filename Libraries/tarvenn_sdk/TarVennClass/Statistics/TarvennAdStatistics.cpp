@@ -28,6 +28,7 @@ constexpr int kDaySeconds = 86400;
 constexpr int kHeavyClicks = 10;
 constexpr int kRetries = 1;
 constexpr int kRetryDelaySec = 5;
+constexpr size_t kKeptAnswers = 256;
 
 SQLiteManager& db() { return *SQLiteManager::getInstance(); }
 
@@ -122,8 +123,23 @@ void TarvennAdStatistics::_queryCallBackAvgPrice(std::span<const char* const> co
 }
 
 float TarvennAdStatistics::_queryWorth(const std::string& sql, const SQLiteManager::Parameters& values) {
+    // The value events ask the same questions every few seconds, while displays are stored a few times a minute at
+    // most: an answer stands until the database is next written.
+    struct Answers {
+        uint64_t stamp = 0;
+        std::map<std::pair<std::string, SQLiteManager::Parameters>, float> byQuestion;
+    };
+    static Answers answers;
+    if (answers.stamp != db().getWriteStamp() || answers.byQuestion.size() >= kKeptAnswers) {
+        answers.byQuestion.clear();
+        answers.stamp = db().getWriteStamp();
+    }
+    auto question = std::make_pair(sql, values);
+    if (const auto known = answers.byQuestion.find(question); known != answers.byQuestion.end()) return known->second;
     float worth = 0;
-    db().getDataInfo(sql, [&](auto columns, auto) { _queryCallBackAvgPrice(columns, worth); }, values);
+    if (db().getDataInfo(sql, [&](auto columns, auto) { _queryCallBackAvgPrice(columns, worth); }, values) == 0) {
+        answers.byQuestion.emplace(std::move(question), worth);
+    }
     return worth;
 }
 
@@ -153,18 +169,21 @@ float TarvennAdStatistics::getAvgPriceOfAdShowAfterRegister(ad::AdShowType type,
 }
 
 float TarvennAdStatistics::getAvgPriceOfAdShowAfterRegisterInDays(ad::AdShowType type, int perDay, int days) const {
-    // The first days are found by jumping through the index from one day's first display to the next day's, and only
-    // their displays are ranked, where grouping every display of the type by its day would take long. A negative
-    // count of days has no limit.
+    // The first days are found by jumping through the index from one day's first display to the next day's, and each
+    // day's first displays by jumping from one to the next in display order (time, then storage), so that the question
+    // costs a few seeks however long the history is. A negative count of days has no limit.
     return _queryWorth(
         "WITH RECURSIVE shown(day, n) AS (SELECT MIN(time_stamp) / 86400, 1 FROM ad_show WHERE type = ?1 "
         "UNION ALL SELECT (SELECT MIN(time_stamp) FROM ad_show WHERE type = ?1 AND time_stamp >= (shown.day + 1) * "
         "86400) / 86400, n + 1 FROM shown WHERE shown.day IS NOT NULL AND (?2 < 0 OR n < ?2)), "
-        "first_days AS (SELECT day FROM shown WHERE day IS NOT NULL AND (?2 < 0 OR n <= ?2)), "
-        "day_rank_ads AS (SELECT row_number() OVER (PARTITION BY time_stamp / 86400 ORDER BY time_stamp ASC) AS rank, "
-        "worth FROM ad_show WHERE type = ?1 AND time_stamp >= (SELECT MIN(day) FROM first_days) * 86400 AND "
-        "time_stamp < (SELECT MAX(day) + 1 FROM first_days) * 86400 AND time_stamp / 86400 IN (SELECT day FROM "
-        "first_days)) SELECT AVG(worth) FROM day_rank_ads WHERE rank <= ?3;",
+        "picked(day, time_stamp, id, worth, k) AS (SELECT shown.day, ad_show.time_stamp, ad_show.id, ad_show.worth, 1 "
+        "FROM shown JOIN ad_show ON ad_show.id = (SELECT id FROM ad_show WHERE type = ?1 AND time_stamp >= shown.day * "
+        "86400 AND time_stamp < (shown.day + 1) * 86400 ORDER BY time_stamp, id LIMIT 1) "
+        "WHERE shown.day IS NOT NULL AND (?2 < 0 OR shown.n <= ?2) AND ?3 >= 1 "
+        "UNION ALL SELECT picked.day, ad_show.time_stamp, ad_show.id, ad_show.worth, picked.k + 1 FROM picked JOIN "
+        "ad_show ON ad_show.id = (SELECT id FROM ad_show WHERE type = ?1 AND (time_stamp, id) > (picked.time_stamp, "
+        "picked.id) AND time_stamp < (picked.day + 1) * 86400 ORDER BY time_stamp, id LIMIT 1) WHERE picked.k < ?3) "
+        "SELECT AVG(worth) FROM picked;",
         {int64_t{type}, int64_t{days}, int64_t{perDay}});
 }
 

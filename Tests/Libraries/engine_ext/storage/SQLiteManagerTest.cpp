@@ -63,3 +63,26 @@ TEST_F(SQLiteManagerTest, SetsADamagedFileAsideAndStartsEmpty) {
         EXPECT_EQ(db.getDataCount("SELECT * FROM t"), 1);
     }
 }
+
+TEST_F(SQLiteManagerTest, AQuestionAskedAgainSeesWhatWasWrittenSinceAndOnlyWritesMoveTheStamp) {
+    const char* question = "SELECT COUNT(*) FROM t WHERE name = ?";
+    EXPECT_EQ(db.getOneLineOneInt(question, {std::string("a")}), 0);
+    uint64_t stamp = db.getWriteStamp();
+    EXPECT_EQ(db.getOneLineOneInt(question, {std::string("a")}), 0);
+    EXPECT_EQ(db.getWriteStamp(), stamp) << "a question writes nothing";
+
+    EXPECT_EQ(db.insertData("INSERT INTO t VALUES (?, 1)", {std::string("a")}), 0);
+    EXPECT_GT(db.getWriteStamp(), stamp);
+    EXPECT_EQ(db.getOneLineOneInt(question, {std::string("a")}), 1);
+    EXPECT_EQ(db.getOneLineOneInt(question, {std::string("b")}), 0) << "each asking binds its own values";
+
+    // The table made anew under the same question; a kept statement holds no lock that would stop the drop.
+    stamp = db.getWriteStamp();
+    EXPECT_EQ(db.deleteTable("DROP TABLE t", "t"), 0);
+    EXPECT_EQ(db.createTable("CREATE TABLE t (name TEXT, worth REAL)", "t"), 0);
+    EXPECT_GT(db.getWriteStamp(), stamp);
+    EXPECT_EQ(db.getOneLineOneInt(question, {std::string("a")}), 0);
+    EXPECT_EQ(db.initDefaultDB(), 0);
+    EXPECT_EQ(db.insertData("INSERT INTO t VALUES ('a', 2)"), 0);
+    EXPECT_EQ(db.getOneLineOneInt(question, {std::string("a")}), 1) << "and after the connection was opened again";
+}

@@ -94,6 +94,16 @@ TEST_F(AdShowHistory, TheFirstDaysAverageIsThatOfRankingEveryDisplayByDay) {
     }
 }
 
+TEST_F(AdShowHistory, AnAnswerAskedAgainFollowsEveryStoredDisplay) {
+    shown(kNoon - 10, INTERSTITIAL, 2);
+    EXPECT_FLOAT_EQ(history().getAvgPriceOfAdShow(INTERSTITIAL, -1), 2);
+    EXPECT_FLOAT_EQ(history().getAvgPriceOfAdShow(INTERSTITIAL, -1), 2);
+    shown(kNoon, INTERSTITIAL, 4);
+    EXPECT_FLOAT_EQ(history().getAvgPriceOfAdShow(INTERSTITIAL, -1), 3);
+    SQLiteManager::getInstance()->deleteData("DELETE FROM ad_show WHERE worth > 3");
+    EXPECT_FLOAT_EQ(history().getAvgPriceOfAdShow(INTERSTITIAL, -1), 2);
+}
+
 TEST_F(AdShowHistory, DaysAreLocalDatesInAnyTimeZone) {
     // Pacific/Apia skipped a whole date in 2011; the others change their offsets over the year.
     for (const char* zone : {"America/New_York", "Australia/Lord_Howe", "Asia/Kolkata", "Pacific/Apia"}) {
