@@ -35,13 +35,28 @@ class Fonts(Workbench):
         self.compile("{font: button, size: 14, text: Play}")
         self.assertFalse({*"退出★"} & self.held("button@14.fnt"))
 
-    def test_names_of_one_style_at_one_size_share_a_page(self):
+    def pages(self, font):
+        """The page of each glyph, by its file name."""
+        text = self.read(font).decode()
+        files = dict(re.findall(r'^page id=(\d+) file="([^"]+)"', text, re.M))
+        return {chr(int(code)): files[page] for code, page in re.findall(r"^char id=(\d+) .* page=(\d+)", text, re.M)}
+
+    def test_names_of_one_style_at_one_size_share_their_pages(self):
         pages = self.compile("{font: praise, size: 10, text: Good!}", "{font: praise, size: 12, text: Quit}")
-        self.assertEqual(sorted(pages), ["button.page.png", "praise.page.png", "praise@12.page.png"])
+        first_pages = sorted(page for page in pages if page.count(".") == 2)
+        self.assertEqual(first_pages, ["button.page.png", "praise.page.png", "praise@12.page.png"])
         self.assertEqual(self.page("praise@10.fnt"), "praise.page.png")
         self.assertEqual(self.read("praise@10.fnt"), self.read("praise.fnt"))
         self.assertLessEqual({*"不错"}, self.held("praise.fnt"), "the twins hold what either shows")
         self.assertFalse({*"不错"} & self.held("praise@12.fnt"))
+
+    def test_chinese_and_arabic_glyphs_lie_on_pages_of_their_own(self):
+        self.compile("{font: praise, size: 12, text: Good!}", "{font: button, size: 14, text: Play}")
+        pages = self.pages("praise@12.fnt")
+        self.assertEqual({pages[c] for c in "Good!0×"}, {"praise@12.page.png"})
+        self.assertEqual({pages[c] for c in "不错！"}, {"praise@12.han.page.png"})
+        self.assertEqual({pages[c] for c in "\ufe9f\ufef4\ufeaaجيد"}, {"praise@12.arabic.page.png"})
+        self.assertEqual(set(self.pages("button@14.fnt").values()), {"button@14.page.png"}, "no empty pages")
 
     def test_mistakes(self):
         cases = [

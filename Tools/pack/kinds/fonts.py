@@ -2,7 +2,8 @@
 
 A font holds what its own labels show in every language, and what code may put on them: the texts that the style
 names under `texts` and its `characters`. Code builds numbers and signs, so printable ASCII is always there. The names
-of one style at one size share a page.
+of one style at one size share their pages. Chinese and Arabic glyphs lie on pages of their own, so that a game shown
+in one language never decodes the glyphs of the others.
 """
 
 import string
@@ -25,6 +26,17 @@ _LINE_HEIGHT, _BASELINE, _CAPITALS = 1.2, 0.96, 0.73
 _TRACKING = 0.55
 _UNASSIGNED = "\u0378"
 ALL_TEXTS = ((0, float("inf")),)
+# The pages after the first, by the blocks of their scripts; everything else lies on the first page.
+_SCRIPT_PAGES = {
+    "han": ((0x2E80, 0x9FFF), (0xF900, 0xFAFF), (0xFE30, 0xFE4F), (0xFF00, 0xFFEF)),
+    "arabic": ((0x0600, 0x06FF), (0x0750, 0x077F), (0x08A0, 0x08FF), (0xFB50, 0xFDFF), (0xFE70, 0xFEFF)),
+}
+
+
+def _page_of(character):
+    """The suffix of the page that holds the glyph: "" for the first."""
+    code = ord(character)
+    return next((script for script, blocks in _SCRIPT_PAGES.items() if any(a <= code <= b for a, b in blocks)), "")
 
 
 def _text_ids(value, where):
@@ -116,7 +128,7 @@ def _kernings(face):
 
 
 def make_font(name, style, files, characters, where):
-    """The description and the page of one style at one size."""
+    """The description and the pages of one style at one size, as (file name, bytes), the first page first."""
     pixels = style.size * imaging.PIXELS_PER_POINT
     faces = [ImageFont.truetype(file, pixels) for file in files]
     baseline, tracking = round(_BASELINE * pixels), round(_TRACKING * style.outline * pixels)
@@ -128,25 +140,32 @@ def make_font(name, style, files, characters, where):
             images[character], left, top = _glyph(character, face, style, weight)
             advance = round(face.getlength(character)) + tracking + weight * 2
             metrics[character] = f"xoffset={left + weight + tracking // 2} yoffset={baseline + top} xadvance={advance}"
-    page, corners = imaging.compose(images, where)
+    scripts = {character: _page_of(character) for character in images}
+    ordered = ["", *(script for script in _SCRIPT_PAGES if script in scripts.values())]
+    composed = [imaging.compose({c: i for c, i in images.items() if scripts[c] == script}, where) for script in ordered]
+    page_files = [f"{name}.{script}.page.png" if script else f"{name}.page.png" for script in ordered]
+    page_of = {character: ordered.index(script) for character, script in scripts.items()}
+    corners = {character: composed[page_of[character]][1][character] for character in images}
 
     kernings = [] if style.outline else _kernings(faces[0])
+    first = composed[0][0]
     lines = [
         f'info face="{name}" size={pixels} bold=0 italic=0 charset="" unicode=1 stretchH=100 smooth=1 aa=1'
         f" padding=0,0,0,0 spacing=2,2 scaleRatio={imaging.PIXELS_PER_POINT}",
-        f"common lineHeight={round(_LINE_HEIGHT * pixels)} base={baseline} scaleW={page.width} scaleH={page.height}"
-        " pages=1 packed=0",
-        f'page id=0 file="{name}.page.png"',
+        f"common lineHeight={round(_LINE_HEIGHT * pixels)} base={baseline} scaleW={first.width} scaleH={first.height}"
+        f" pages={len(page_files)} packed=0",
+        *(f'page id={number} file="{file}"' for number, file in enumerate(page_files)),
         f"chars count={len(images)}",
         *(
             f"char id={ord(character)} x={corners[character][0]} y={corners[character][1]} width={image.width}"
-            f" height={image.height} {metrics[character]} page=0 chnl=15"
+            f" height={image.height} {metrics[character]} page={page_of[character]} chnl=15"
             for character, image in images.items()
         ),
         f"kernings count={len(kernings)}",
         *kernings,
     ]
-    return "\n".join(lines) + "\n", imaging.encode(page, "png")
+    pages = [(file, imaging.encode(page, "png")) for file, (page, _) in zip(page_files, composed)]
+    return "\n".join(lines) + "\n", pages
 
 
 def _read_styles(pack):
@@ -197,7 +216,8 @@ def build(pack):
         files = [_face_file(face, where) for face in (style.face, *_FALLBACKS)]
         held = "".join(sorted(filter(str.isprintable, with_joined_forms(characters))))
         jobs.append((stems[0], style, files, held, where))
-    for (page_name, *_, where), (description, page), (stems, _) in zip(jobs, pack.map(make_font, jobs), pages.values()):
-        pack.write(f"bin/{page_name}.page.png", page, where)
+    for (*_, where), (description, page_files), (stems, _) in zip(jobs, pack.map(make_font, jobs), pages.values()):
+        for file, page in page_files:
+            pack.write(f"bin/{file}", page, where)
         for stem in stems:
             pack.write(f"bin/{stem}.fnt", description, where)
