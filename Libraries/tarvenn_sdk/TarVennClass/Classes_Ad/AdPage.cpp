@@ -18,9 +18,9 @@ AdPage* AdPage::createFromSource(AdShowType showType, const AdUtilsReader::PageS
     AdCheckChain* chain = AdCheckChain::create();
     if (!chain) return nullptr;
     switch (showType) {
-        case BANNER: chain->initForBannerPage(source.ctrl); break;
+        case VIDEO: chain->initForVideoPage(source.ctrl); break;
         case INTERSTITIAL: chain->initForIntersitialPage(source.ctrl); break;
-        default: chain->initForVideoPage(source.ctrl); break;
+        default: chain->initForBannerPage(source.ctrl); break;
     }
     Pools pools;
     for (const auto& [name, pool] : source.pagePools) pools[name] = engine::RefPtr<AdPool>(pool);

@@ -1,3 +1,7 @@
+#include <fmt/format.h>
+
+#include <typeinfo>
+
 #include "Libraries/tarvenn_sdk/Classes_Ad/AdConfigFixture.h"
 #include "Libraries/tarvenn_sdk/SdkFixture.h"
 #include "java/Class.h"
@@ -6,6 +10,12 @@
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdBidder.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdBidderFactory.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdPool.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdPoolPreloader.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/PreloadStrategyBinary.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/PreloadStrategyCombination.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/PreloadStrategyDynamic.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/PreloadStrategyGroupping.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/PreloadStrategyStatic.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtils.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtilsReader.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AppLovinPoolConfig.h"
@@ -178,6 +188,53 @@ TEST_F(AdSectionReader, ASectionWithoutPoolsOrPagesIsReadNoFurther) {
     EXPECT_EQ(AdUtilsReader::getAdTypeKeyString(BANNER), "banners");
     EXPECT_EQ(AdUtilsReader::getAdTypeKeyString(VIDEO), "videos");
     EXPECT_EQ(AdUtilsReader::getAdTypeKeyString(Unknown), "");
+}
+
+TEST_F(AdSectionReader, EachPoolGetsTheStrategyItNamesOrNoPreloader) {
+    const struct {
+        const char* pool;
+        const std::type_info* strategy;  // null: the pool has no preloader
+        int timing;
+    } cases[] = {
+        {R"({"preload_strategy": "Static", "preload_timing": "Manual"})", &typeid(PreloadStrategyStatic),
+         AdPoolPreloader::kTimingManual},
+        {R"({"preload_strategy": "Dynamic"})", &typeid(PreloadStrategyDynamic), AdPoolPreloader::kTimingAuto},
+        {R"({"preload_strategy": "Binary", "preload_timing": ""})", &typeid(PreloadStrategyBinary),
+         AdPoolPreloader::kTimingAuto},
+        {R"({"preload_strategy": "Grouping"})", &typeid(PreloadStrategyGroupping), AdPoolPreloader::kTimingAuto},
+        {R"({"preload_strategy": "Combination"})", &typeid(PreloadStrategyCombination),
+         AdPoolPreloader::kTimingAuto},
+        // An empty name, or one that is not a text, means Static.
+        {R"({"preload_strategy": ""})", &typeid(PreloadStrategyStatic), AdPoolPreloader::kTimingAuto},
+        {R"({"preload_strategy": 3})", &typeid(PreloadStrategyStatic), AdPoolPreloader::kTimingAuto},
+        // Names are compared exactly; an absent one leaves the pool without preloader.
+        {R"({"preload_strategy": "dynamic"})", nullptr, 0},
+        {R"({"preload_timing": "Auto"})", nullptr, 0},
+    };
+    int number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pool);
+        const std::string x = fmt::format("s{}-x", number), y = fmt::format("s{}-y", number);
+        ++number;
+        // The pool's own keys follow its unit list.
+        const std::string json = fmt::format(R"({{"pools": {{"admob": {{"ad_unit_list": ["{}", "{}"], {}}}}})", x, y,
+                                             std::string(c.pool).substr(1));
+        Read got;
+        AdUtilsReader reader(VIDEO, base::Json::parse(json).asObject());
+        ASSERT_TRUE(reader.readPoolInfo(got.items, got.pools));
+        ASSERT_TRUE(got.pools.contains("admob")) << "a pool without preloader stays";
+        const AdPool* made = got.pools.at("admob").get();
+        EXPECT_EQ(made->adKeys, (Strings{x, y}));
+        if (!c.strategy) {
+            EXPECT_EQ(made->poolPreloader, nullptr);
+            continue;
+        }
+        ASSERT_NE(made->poolPreloader, nullptr);
+        const PreloadStrategy* strategy = made->poolPreloader->getStrategy();
+        ASSERT_NE(strategy, nullptr);
+        EXPECT_EQ(typeid(*strategy), *c.strategy);
+        EXPECT_EQ(made->poolPreloader->getTimingKind(), c.timing);
+    }
 }
 
 TEST(AppLovinPool, KeepsDistinctIdsInOrder) {

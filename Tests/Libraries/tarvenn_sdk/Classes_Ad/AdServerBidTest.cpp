@@ -489,6 +489,38 @@ TEST_F(ServerBidTest, AnAdmobPoolPreloadCarriesTheLastGoogleIdentifierOfItsShowT
     EXPECT_NE(GBidRequestIdentifierGenerator::getPoolIDentifier(VIDEO), "");
 }
 
+TEST_F(ServerBidTest, TheSpecialBindSwitchHandsTheIdentifierToTheBindPoolInstead) {
+    struct Restore {
+        ~Restore() { AdConfig::_useSpecialBind = false; }
+    } restore;
+    const struct {
+        bool specialBind;
+        const char* platform;
+        bool carriesId;
+    } cases[] = {
+        {false, "admob", true},
+        {false, "admob_bidding_bind", false},
+        {true, "admob", false},
+        {true, "admob_bidding_bind", true},
+    };
+    int number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(fmt::format("{} {}", c.specialBind, c.platform));
+        AdConfig::_useSpecialBind = c.specialBind;
+        const std::string unit = fmt::format("int-{}-{}", c.platform, number++);
+        AdAdapter* adapter = AdAdapterFactory::getInstance()->getOrCreateAdapter(INTERSTITIAL, unit, c.platform);
+        ASSERT_NE(adapter, nullptr);
+        const std::string id = GBidRequestIdentifierGenerator::generateIdentifier(INTERSTITIAL);
+        adapter->preload(nullptr);
+        support::runFor(1);  // the preload limiter passes one call per 0.6 s
+        const auto preloads = table.callsOf("preload");
+        ASSERT_FALSE(preloads.empty());
+        EXPECT_EQ(preloads.back(), c.carriesId ? (Arguments{unit, id}) : (Arguments{unit}));
+        // An identifier that was not taken is still there for the next pool preload.
+        EXPECT_EQ(GBidRequestIdentifierGenerator::getPoolIDentifier(INTERSTITIAL), c.carriesId ? "" : id);
+    }
+}
+
 /// A block of the SDK guide, which must stay a working example.
 std::string guideBlock(const std::string& marker, const std::string& language) {
     const std::string guide = base::readFile(support::sourceFolder() / "Docs" / "sdk.md").value_or("");
