@@ -165,7 +165,9 @@ AWEDynamicCustom::AWEDynamicCustom(const Object& config)
         for (const base::Json& item : found->second.asArray()) {
             if (!item.isObject()) continue;
             const Object& threshold = item.asObject();
-            thresholds.push_back({static_cast<double>(_initFloat("min", 0, threshold, false)), _initString("suffix", "", threshold, false)});
+            // Read in double precision: a bound equal to the eCPM's float value stays below it.
+            const auto min = threshold.find("min");
+            thresholds.push_back({min == threshold.end() ? 0.0 : min->second.asDouble(), _initString("suffix", "", threshold, false)});
         }
     }
 }

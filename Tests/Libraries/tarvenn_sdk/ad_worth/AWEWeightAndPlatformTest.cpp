@@ -203,6 +203,14 @@ TEST_F(SendPlatforms, EveryServiceIsToldInTurn) {
     EXPECT_EQ(gtuser2::GTUser::getInstance()->getCustomInt(30), 2);
 }
 
+TEST_F(SendPlatforms, AThresholdIsComparedInDoublePrecision) {
+    // 1.1 lies below the float that holds an eCPM of 1.1; 1.2 does not.
+    data().setMaxAdRequestEcpm(1, 1.1f);
+    auto& events = sendOnce(R"({"dynamicFacebookCustom": {"baseName": "fb_",
+        "thresholds": [{"min": 1.1, "suffix": "a"}, {"min": 1.2, "suffix": "b"}]}})");
+    EXPECT_EQ(events.queue(), (std::vector<Entry>{{999, 0, "fb_a"}}));
+}
+
 TEST_F(SendPlatforms, AFirebaseEventWithoutAValueRuleSendsNoValue) {
     sendOnce(R"({"firebase": {"name": "plain"}, "googleARO": {"send": "noSend"}})");
     const auto plain = analytics("plain");

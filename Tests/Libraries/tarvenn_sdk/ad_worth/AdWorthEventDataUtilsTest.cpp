@@ -1,5 +1,6 @@
 #include "AdWorthFixture.h"
 #include "support/Time.h"
+#include "tarvenn_sdk/TarVennClass/ad_worth/AWEDB_TodayLogin.h"
 #include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthDataUtils.h"
 #include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthEventDataUtils.h"
 #include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthStatistic.h"
@@ -243,6 +244,34 @@ TEST_F(ValueEventData, TodaysLoginsCountReturnsAfterTwentyMinutesAway) {
     support::runFor(61, 1);
     EXPECT_EQ(data().getTodayLoginCount(), 1);
     EXPECT_EQ(settings().getIntegerForKey("awedb_tl_2313_lastDayIndex", -5), 1);
+}
+
+TEST_F(ValueEventData, ARestartIsALaunchAndALoginOnlyAfterTwentyMinutesAway) {
+    // The data store has booked the first start. Each row is the time the app then stays away, then a fresh start
+    // that reads what the previous run stored.
+    const struct {
+        double away;
+        int launches;
+        int logins;
+        int lastDayIndex;
+    } restarts[] = {
+        {600, 2, 1, 0},          // ten minutes: a launch, not a login
+        {1500, 3, 2, 0},         // 25 minutes: both
+        {2.0 * kDay, 1, 1, 2},   // two days without play: a new day
+        {-1.0 * kDay, 1, 1, 1},  // the clock set back a day: a new day too
+    };
+    data().onPause();
+    engine::RefPtr<ad::event::AWEDB_TodayLogin> run;
+    for (const auto& r : restarts) {
+        base::WallClock::advance(r.away);
+        run = engine::RefPtr<ad::event::AWEDB_TodayLogin>::adopt(new ad::event::AWEDB_TodayLogin);
+        run->onInit();
+        EXPECT_EQ(run->getTodayLaunchCount(), r.launches) << r.away;
+        EXPECT_EQ(run->getTodayLoginCount(), r.logins) << r.away;
+        EXPECT_EQ(settings().getIntegerForKey("awedb_tl_2313_todayLaunchCount", -5), r.launches) << r.away;
+        EXPECT_EQ(settings().getIntegerForKey("awedb_tl_2313_lastDayIndex", -5), r.lastDayIndex) << r.away;
+        run->onPause();
+    }
 }
 
 }  // namespace
