@@ -3,6 +3,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <future>
 #include <mutex>
 #include <thread>
@@ -11,7 +13,6 @@
 #include "Libraries/tarvenn_sdk/SdkFixture.h"
 #include "engine/core/FileUtils.h"
 #include "support/LoopbackServer.h"
-#include "support/Sandbox.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AsyncPost.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/ThreadPool.h"
 
@@ -109,6 +110,23 @@ TEST(AsyncPost, AHostThatCannotBeUsedStillAnswersOnceWithAnError) {
 
 namespace {
 
+// The program that ends while a post runs: the test below starts this binary again for it, with the addresses in its
+// environment, since a forked child of a process whose server threads run may hang on a lock they held.
+TEST(AsyncPost, DISABLED_EndsWhileAPostRuns) {
+    const char* quick = std::getenv("BUBBLE_TEST_QUICK_URL");
+    const char* slow = std::getenv("BUBBLE_TEST_SLOW_URL");
+    const char* marker = std::getenv("BUBBLE_TEST_MARKER");
+    if (!quick || !slow || !marker) GTEST_SKIP() << "started only by APostRunningAtExitEndsBeforeTheProgramDoes";
+    const Posted first(quick);
+    ad::asyncPost(slow, "/bid", "{}", [path = std::string(marker)](const httplib::Result& result) {
+        std::FILE* file = std::fopen(path.c_str(), "w");
+        if (!file) return;
+        std::fputs(result ? result->body.c_str() : "failed", file);
+        std::fclose(file);
+    });
+    std::this_thread::sleep_for(50ms);  // the post is on its way when the program ends
+}
+
 // At exit the pool still waits for a post in flight, and the HTTP library is still whole while it does.
 TEST(AsyncPost, APostRunningAtExitEndsBeforeTheProgramDoes) {
     support::LoopbackServer quick;
@@ -122,14 +140,13 @@ TEST(AsyncPost, APostRunningAtExitEndsBeforeTheProgramDoes) {
     std::thread serving([&] { slow.listen_after_bind(); });
     const std::string marker = engine::FileUtils::getInstance()->getWritablePath() + "late_answer";
 
-    support::runInChildProcess([&] {
-        const Posted first(quick.url());
-        ad::asyncPost("http://127.0.0.1:" + std::to_string(port), "/bid", "{}", [marker](const httplib::Result& r) {
-            std::FILE* file = std::fopen(marker.c_str(), "w");
-            if (file) std::fputs(r ? r->body.c_str() : "failed", file), std::fclose(file);
-        });
-        std::this_thread::sleep_for(50ms);  // the post is on its way when the child ends
-    });
+    setenv("BUBBLE_TEST_QUICK_URL", quick.url().c_str(), 1);
+    setenv("BUBBLE_TEST_SLOW_URL", ("http://127.0.0.1:" + std::to_string(port)).c_str(), 1);
+    setenv("BUBBLE_TEST_MARKER", marker.c_str(), 1);
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const int status = std::system(
+        (self + " --gtest_also_run_disabled_tests --gtest_filter=AsyncPost.DISABLED_EndsWhileAPostRuns >/dev/null").c_str());
+    EXPECT_EQ(status, 0);
     EXPECT_EQ(engine::FileUtils::getInstance()->getStringFromFile(marker), R"({"late": true})");
     slow.stop();
     serving.join();
