@@ -138,7 +138,6 @@ void AdAdapter::preload(AdPreloadListener* listener, const std::string& poolId) 
     requestTime = TarvennTool::getCurTimeSec();
     scheduleRequestTimeoutChecker();
     AdPlatformUtils::preload(adId, poolId);
-    (void)poolId;
 }
 
 void AdAdapter::scheduleRequestTimeoutChecker() {

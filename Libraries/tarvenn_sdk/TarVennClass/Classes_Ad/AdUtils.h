@@ -107,7 +107,6 @@ protected:
     explicit AdUtils(Bare) {}
 
 private:
-    void _startNowOrAfter(float delay);
     void _showOnResume(long resumedAt);
 
     std::string _onResumePage = "Before";
