@@ -20,6 +20,12 @@ void JavaTable::startRecording() {
     _calls.clear();
 }
 
+void JavaTable::stopRecording() {
+    const std::lock_guard lock(_mutex);
+    _isRecording = false;
+    _calls = {};
+}
+
 std::vector<JavaTable::Call> JavaTable::calls() const {
     const std::lock_guard lock(_mutex);
     return _calls;

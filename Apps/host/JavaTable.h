@@ -44,6 +44,8 @@ public:
 
     /// Forgets the calls so far and keeps those from now on.
     void startRecording();
+    /// Forgets the calls recorded so far and records no more.
+    void stopRecording();
     std::vector<Call> calls() const;
     /// The arguments of each recorded call of that name.
     std::vector<Arguments> callsOf(std::string_view name) const;
