@@ -117,6 +117,8 @@ public final class BridgeCheck {
             AdJniHelper.nativeOnAdClosed("unit-1");
             AdJniHelper.nativeOnAdLoadError("unit-1", true, null);
             AdJniHelper.nativeCallbackOnPriceReady("bid-1", 1.5f);
+            AdJniHelper.onSdkAdContinue("unit-1");  // ends the load as a failure
+            AdJniHelper.nativeOnVideoAdRewardGot("unit-1");  // a reward closes too
             // Units nobody introduced: each event is dropped.
             AdJniHelper.nativeOnChangeLoadedState2Failed("nobody");
             AdJniHelper.onSdkAdContinue("nobody");
@@ -135,7 +137,7 @@ public final class BridgeCheck {
         expectNotes();
         step();
         expectNotes("start unit-1", "loaded unit-1", "shown unit-1", "clicked unit-1", "closed unit-1",
-                "failed unit-1", "price bid-1 1.5");
+                "failed unit-1", "price bid-1 1.5", "failed unit-1", "closed unit-1");
     }
 
     private static void crossesTheAttributionBridge() throws InterruptedException {
