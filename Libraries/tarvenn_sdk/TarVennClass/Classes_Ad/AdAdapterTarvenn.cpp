@@ -26,10 +26,14 @@ void AdAdapterTarvenn::preload(AdPreloadListener* listener) {
 
 void AdAdapterTarvenn::show(AdIntersitialShowListener* listener) {
     if (listener) intersitialShowListener = listener;
+    if (!AdUtils::shared()->isTarvennAdActivate()) {
+        if (intersitialShowListener) intersitialShowListener->onIntersitialAdShowFailed(kShowRefused);
+        return;
+    }
     auto* houseAd = TarvennAdController::getInstance()->getTarvennInterstitialAd(adId);
-    if (!AdUtils::shared()->isTarvennAdActivate() || !houseAd) {
+    if (!houseAd) {
         // A ready adapter has its position; without one there is nothing to show.
-        if (intersitialShowListener) intersitialShowListener->onIntersitialAdShowFailed(houseAd ? kShowRefused : kNoFill);
+        if (intersitialShowListener) intersitialShowListener->onIntersitialAdShowFailed(kNoFill);
         return;
     }
     _ready = false;

@@ -12,6 +12,7 @@ TarvennIconAdController* TarvennIconAdController::getInstance() {
 void TarvennIconAdController::init(const std::string& placement) {
     std::scoped_lock lock(TarvennAd::mutex());
     _index = -1;
+    if (_ad) _earlier.push_back(std::move(_ad));
     _ad = std::make_unique<TarvennAd>(placement);
     const std::string deviceId = TarvennFile::getInstance()->getDeviceId();
     if (!deviceId.empty()) _ad->requestAdArray(deviceId);

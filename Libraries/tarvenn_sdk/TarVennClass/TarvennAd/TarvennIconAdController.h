@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/Json.h"
 #include "tarvenn_sdk/TarVennClass/TarvennAd/TarvennAd.h"
@@ -28,5 +29,7 @@ private:
     TarvennIconAdController() = default;
 
     std::unique_ptr<TarvennAd> _ad;
+    /// The lists of earlier `init`s: a house interstitial opened from one may still hold it.
+    std::vector<std::unique_ptr<TarvennAd>> _earlier;
     int _index = -1;
 };

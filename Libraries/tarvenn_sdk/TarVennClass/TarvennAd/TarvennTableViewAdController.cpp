@@ -9,6 +9,7 @@ TarvennTableViewAdController* TarvennTableViewAdController::getInstance() {
 
 void TarvennTableViewAdController::init(const std::string& placement) {
     std::scoped_lock lock(TarvennAd::mutex());
+    if (_ad) _earlier.push_back(std::move(_ad));
     _ad = std::make_unique<TarvennAd>(placement);
     const std::string deviceId = TarvennFile::getInstance()->getDeviceId();
     if (!deviceId.empty()) _ad->requestAdArray(deviceId);

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tarvenn_sdk/TarVennClass/TarvennAd/TarvennAd.h"
 
@@ -20,4 +21,6 @@ private:
     TarvennTableViewAdController() = default;
 
     std::unique_ptr<TarvennAd> _ad;
+    /// The lists of earlier `init`s: a house interstitial opened from one may still hold it.
+    std::vector<std::unique_ptr<TarvennAd>> _earlier;
 };

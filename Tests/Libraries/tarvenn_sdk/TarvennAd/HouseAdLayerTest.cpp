@@ -23,11 +23,15 @@ struct Listener : ad::AdPreloadListener, ad::AdIntersitialShowListener {
     void onLoadSuccess(ad::AdAdapter*) override { heard += 'L'; }
     void onLoadFail(ad::AdAdapter*) override { heard += 'F'; }
     void onIntersitialAdShown(ad::AdAdapter*) override { heard += 'S'; }
-    void onIntersitialAdShowFailed(std::string) override { heard += 'X'; }
+    void onIntersitialAdShowFailed(std::string reason) override {
+        heard += 'X';
+        failure = std::move(reason);
+    }
     void onIntersitialAdClicked(ad::AdAdapter*) override { heard += 'K'; }
     void onIntersitialAdClosed(ad::AdAdapter*) override { heard += 'C'; }
 
     std::string heard;
+    std::string failure;
 };
 
 class HouseAdLayer : public HouseAdFixture {
@@ -206,6 +210,7 @@ TEST_F(HouseAdLayer, IsNotReadyWhileHouseAdsAreOff) {
     adapter->show(&listener);
     stage.run(0.3);
     EXPECT_EQ(listener.heard, "FX");
+    EXPECT_EQ(listener.failure, "Tarvenn was set not to show");
     EXPECT_EQ(VuzInterstitialAdLayer::getInstance(), nullptr);
 }
 

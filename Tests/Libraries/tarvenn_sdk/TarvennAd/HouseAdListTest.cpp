@@ -2,6 +2,7 @@
 #include "base/Files.h"
 #include "support/Time.h"
 #include "tarvenn_sdk/TarVennClass/TarvennAd/TarvennAdController.h"
+#include "tarvenn_sdk/TarVennClass/TarvennAd/TarvennIconAdController.h"
 #include "tarvenn_sdk/TarVennClass/platform/CallNative.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennFile.h"
 
@@ -253,6 +254,32 @@ TEST_F(HouseAdPositions, OnlyInstalledPromotedPackagesAreReported) {
     TarvennFile::addAdPackage("com.tarvenn.two");
     installed = {"com.tarvenn.two"};
     EXPECT_EQ(Json(controller->getInstalledAdArray()), Json(Json::Array{"com.tarvenn.two"}));
+}
+
+TEST_F(HouseAdPositions, TheIconPlacementOffersEachUsableIconInTurn) {
+    // A, A, B, B: only B has its icon scene, its sheet and the interstitial.
+    const Json a = entry("a", "ida", "http://cdn.invalid/a.zip");
+    const Json b = entry("b", "idb", "b");
+    TarvennFile::setAdDataArrayString("icon", Json(Json::Array{a, a, b, b}).dump());
+    for (const char* file : {"b/VuzInterstitialAd.scene", "b/b_adIcon.scene", "b/b_adIcon.plist"})
+        support::writeFile(folderOf(file), "SCN1");
+    auto* icons = TarvennIconAdController::getInstance();
+    EXPECT_EQ(icons->getNextIconPath().adIndex, -1) << "nothing before init";
+
+    icons->init("icon");
+    EXPECT_EQ(icons->getCurShowAdIndex(), -1);
+    std::vector<int> offered;
+    for (int turn = 0; turn < 3; ++turn) offered.push_back(icons->getNextIconPath().adIndex);
+    EXPECT_EQ(offered, (std::vector<int>{2, 3, 2}));
+    EXPECT_EQ(icons->getNextIconPath().iconScenePath, folderOf("b/b_adIcon.scene"));
+
+    // A later init starts a new list; the earlier one stays usable by whoever still holds it.
+    TarvennAd* earlier = icons->getTarvennAd();
+    icons->init("icon-2");
+    EXPECT_EQ(icons->getCurShowAdIndex(), -1);
+    EXPECT_EQ(icons->getTarvennAd()->getAdPlacementId(), "icon-2");
+    EXPECT_EQ(earlier->getAdPlacementId(), "icon");
+    EXPECT_EQ(earlier->getAdMaxNum(), 4);
 }
 
 }  // namespace

@@ -14,12 +14,11 @@ namespace house_ad {
 engine::Node* readScene(const std::string& path, const std::string& className, sandove::NodeLoader* loader,
                         engine::RefPtr<sandove::VUZAnimationManager>& player);
 
-/// The same for a root of class T, made by the reader's loader `Base` of T's kind, which hears how its timelines end
-/// unless it is an icon.
-template <typename T, typename Base = sandove::NodeLoader>
+/// The same for a root of class T, made by `Loader`, which hears how its timelines end unless it is an icon.
+template <typename T, typename Loader>
 T* readRoot(const std::string& path, const std::string& className,
             engine::RefPtr<sandove::VUZAnimationManager>& player, bool hearsTimelines = true) {
-    auto* root = dynamic_cast<T*>(readScene(path, className, sandove::LoaderOf<T, Base>::loader(), player));
+    auto* root = dynamic_cast<T*>(readScene(path, className, Loader::loader(), player));
     if (root && player && hearsTimelines) player->setDelegate(root);
     return root;
 }

@@ -9,7 +9,7 @@
 TarvennIconLayer* TarvennIconLayer::Layer(const std::string& iconScenePath) {
     const std::string className = TarvennTool::getFileNameNoSuffix(TarvennTool::getFileNameForPath(iconScenePath));
     engine::RefPtr<sandove::VUZAnimationManager> player;
-    auto* icon = house_ad::readRoot<TarvennIconLayer>(iconScenePath, className, player, false);
+    auto* icon = house_ad::readRoot<TarvennIconLayer, TarvennIconLayerLoader>(iconScenePath, className, player, false);
     if (icon) icon->_player = std::move(player);
     return icon;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/Node.h"
+#include "sandove/loaders/NodeLoader.h"
 #include "sandove/reader/VUZMemberVariableAssigner.h"
 #include "sandove/reader/VUZSelectorResolver.h"
 #include "sandove/timeline/VUZAnimationManager.h"
@@ -31,3 +32,6 @@ private:
 
     engine::RefPtr<sandove::VUZAnimationManager> _player;
 };
+
+/// Makes the TarvennIconLayer at the root of its scene file.
+using TarvennIconLayerLoader = sandove::LoaderOf<TarvennIconLayer, sandove::NodeLoader>;

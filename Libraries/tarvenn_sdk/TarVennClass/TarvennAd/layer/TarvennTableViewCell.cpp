@@ -6,7 +6,7 @@
 
 TarvennTableViewCell* TarvennTableViewCell::Layer() {
     engine::RefPtr<sandove::VUZAnimationManager> player;
-    auto* cell = house_ad::readRoot<TarvennTableViewCell>(kClassName, kClassName, player);
+    auto* cell = house_ad::readRoot<TarvennTableViewCell, TarvennTableViewCellLoader>(kClassName, kClassName, player);
     if (cell) cell->_player = std::move(player);
     return cell;
 }

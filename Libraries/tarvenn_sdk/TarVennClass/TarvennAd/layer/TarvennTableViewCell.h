@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/widgets/TableViewCell.h"
+#include "sandove/loaders/NodeLoader.h"
 #include "sandove/reader/VUZMemberVariableAssigner.h"
 #include "sandove/reader/VUZSelectorResolver.h"
 #include "sandove/timeline/VUZAnimationManager.h"
@@ -33,3 +34,6 @@ private:
     engine::RefPtr<sandove::VUZAnimationManager> _player;
     engine::Node* _nodeIconAd = nullptr;
 };
+
+/// Makes the TarvennTableViewCell at the root of its scene file.
+using TarvennTableViewCellLoader = sandove::LoaderOf<TarvennTableViewCell, sandove::NodeLoader>;

@@ -4,6 +4,7 @@
 
 #include "engine/scene/Layer.h"
 #include "engine/widgets/TableView.h"
+#include "sandove/loaders/LayerLoaders.h"
 #include "sandove/reader/VUZMemberVariableAssigner.h"
 #include "sandove/reader/VUZSelectorResolver.h"
 #include "sandove/timeline/VUZAnimationManager.h"
@@ -55,3 +56,6 @@ private:
     std::vector<engine::RefPtr<TarvennTableViewCell>> _cells;
     std::vector<IconScenePathData> _entries;
 };
+
+/// Makes the TarvennTableViewLayer at the root of its scene file.
+using TarvennTableViewLayerLoader = sandove::LoaderOf<TarvennTableViewLayer, sandove::LayerLoader>;

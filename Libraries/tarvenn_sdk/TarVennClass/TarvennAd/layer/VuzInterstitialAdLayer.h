@@ -2,6 +2,7 @@
 
 #include "engine/scene/Layer.h"
 #include "engine/widgets/Control.h"
+#include "sandove/loaders/LayerLoaders.h"
 #include "sandove/reader/NodeLoaderListener.h"
 #include "sandove/reader/VUZMemberVariableAssigner.h"
 #include "sandove/reader/VUZSelectorResolver.h"
@@ -65,3 +66,6 @@ private:
     engine::Layer* _layerWrapper = nullptr;
     engine::Node* _ndBg = nullptr;
 };
+
+/// Makes the VuzInterstitialAdLayer at the root of its scene file.
+using VuzInterstitialAdLayerLoader = sandove::LoaderOf<VuzInterstitialAdLayer, sandove::LayerLoader>;
