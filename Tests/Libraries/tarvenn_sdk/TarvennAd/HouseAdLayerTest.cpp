@@ -6,6 +6,7 @@
 #include "support/Time.h"
 #include "support/stage/Stage.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdAdapterTarvenn.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdConditionGameResume.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtils.h"
 #include "tarvenn_sdk/TarVennClass/TarvennAd/TarvennAdController.h"
 #include "tarvenn_sdk/TarVennClass/TarvennAd/layer/TarvennTableViewLayer.h"
@@ -212,6 +213,28 @@ TEST_F(HouseAdLayer, IsNotReadyWhileHouseAdsAreOff) {
     EXPECT_EQ(listener.heard, "FX");
     EXPECT_EQ(listener.failure, "Tarvenn was set not to show");
     EXPECT_EQ(VuzInterstitialAdLayer::getInstance(), nullptr);
+}
+
+TEST_F(HouseAdLayer, TheGameMayOpenAPositionItselfWithoutAnAdapter) {
+    auto* controller = VuzAdLayerController::getInstance();
+    controller->openCallbackAdLayer("30001");  // neither it nor the default position is registered
+    controller->openTableViewAdLayer(0);        // the table-view placement has no list
+    stage.run(0.3);
+    EXPECT_EQ(VuzInterstitialAdLayer::getInstance(), nullptr);
+
+    controller->openCallbackAdLayer(kPlacement);
+    stage.run(0.7);
+    VuzInterstitialAdLayer* layer = VuzInterstitialAdLayer::getInstance();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_TRUE(ad::AdConditionGameResume::shared()->getOnPauseState());
+    EXPECT_EQ(shownAds(), std::vector<std::string>{"p1@0"});
+    stage.tap(layer->getCloseButton());
+    stage.run(0.4);
+    EXPECT_EQ(VuzInterstitialAdLayer::getInstance(), nullptr);
+    EXPECT_FALSE(ad::AdConditionGameResume::shared()->getOnPauseState());
+    EXPECT_TRUE(VuzAdLayerController::getInstance()->getResData().isNull());
+    EXPECT_EQ(listener.heard, "") << "no adapter hears of a show that the game opened";
+    EXPECT_EQ(houseAd->getCurShowAdIndex(), 1);
 }
 
 }  // namespace
