@@ -111,7 +111,7 @@ void PreloadStrategyCombination::_createAndStartCurrentStrategy(float price) {
             // Bounds out of order: the link is passed over.
             if (!_currentStrategy) continue;
         } else {
-            TRASSERT(false, "PreloadStrategyCombination unknown subStrategy: " + link.subStrategy);
+            TRASSERT(false, "未知的策略类型: " + link.subStrategy);
             hasNext = false;
             return;
         }

@@ -195,6 +195,14 @@ TEST_F(AdRules, AFixedPauseFollowsTheLastInterstitialOfTheRun) {
         EXPECT_EQ(rules->adShowTypeStopShow(INTERSTITIAL), c.paused) << c.later;
         EXPECT_FALSE(rules->adShowTypeStopShow(BANNER));
     }
+    // Durations past 32 bits of milliseconds (about 25 days) still pause.
+    rules = loadRules(R"({"PauseShow": {"pause_show_type_fix_time": {"showTypes": ["INTERSTITIAL"],
+                                                                      "duration_seconds": 3000000}}})");
+    AdGlobalData::getInstance()->updateLastInstersitialAdShowTime();
+    base::WallClock::advance(30 * kDay);
+    EXPECT_TRUE(rules->adShowTypeStopShow(INTERSTITIAL));
+    base::WallClock::advance(3000000 - 30 * kDay);
+    EXPECT_FALSE(rules->adShowTypeStopShow(INTERSTITIAL));
     // A pause that lists no interstitials pauses nothing.
     rules = loadRules(R"({"PauseShow": {"pause_show_type_fix_time": {"showTypes": ["BANNER", "VIDEO"],
                                                                       "duration_seconds": 60}}})");
@@ -271,6 +279,48 @@ TEST_F(AdRules, BiddingPoolsLetOnlyTheirLevelsLoad) {
         EXPECT_EQ(rules->stopPreload(INTERSTITIAL, c.adType, c.adId), c.banned);
         EXPECT_FLOAT_EQ(rules->getBoundPrice(INTERSTITIAL, c.adType, c.adId), c.bound);
     }
+}
+
+// A pool level follows its floor only when the active groups are chosen again.
+TEST_F(AdRules, APoolLevelMovesWithItsFloorAtTheNextChoice) {
+    AdRule* rules = load(R"({"groups": [{"name": "g", "ruleSets": ["r"]}], "global_config": {"bidding_pool": [
+        {"adType": "AdType_Interstitial_Admob", "pool": {"A": 1.0, "B": 2.0, "C": 4.0}}]},
+      "ruleSet": {"r": {"BiddingPool": {"AdType_Interstitial_Admob": [{"level": 1, "adid_type": "biddingpool",
+          "bound": {"type": "first_max_ratio", "ad_show_type": "INTERSTITIAL", "show_count": 3, "ratio": 1}}]}}}})");
+    const auto allowed = [&] {
+        std::string ids;
+        for (const char* adId : {"A", "B", "C"}) {
+            if (!rules->stopPreload(INTERSTITIAL, AdType_Interstitial_Admob, adId)) ids += adId;
+        }
+        return ids;
+    };
+    EXPECT_EQ(allowed(), "") << "a floor of 0 lies below the whole pool";
+    recordShow(INTERSTITIAL, 2.0);
+    rules->updateGroup();
+    EXPECT_EQ(allowed(), "B");
+    EXPECT_FLOAT_EQ(rules->getBoundPrice(INTERSTITIAL, AdType_Interstitial_Admob, "B"), 2.0f);
+
+    recordShow(INTERSTITIAL, 4.5);
+    EXPECT_EQ(allowed(), "B") << "queries answer from the last choice";
+    EXPECT_FLOAT_EQ(rules->getBoundPrice(INTERSTITIAL, AdType_Interstitial_Admob, "B"), 2.0f);
+    rules->updateGroup();
+    EXPECT_EQ(allowed(), "C");
+    EXPECT_FLOAT_EQ(rules->getBoundPrice(INTERSTITIAL, AdType_Interstitial_Admob, "C"), 4.5f);
+    EXPECT_FLOAT_EQ(rules->getBoundPrice(INTERSTITIAL, AdType_Interstitial_Admob, "B"), 0);
+}
+
+// An active day is one with at least ten minutes of play; the floor looks again every 30 seconds.
+TEST_F(AdRules, AnActiveDayFloorFollowsThePlayerWithinHalfAMinute) {
+    TarvennFile::getInstance()->getFirstLaunchSec();
+    AdRule* rules = loadRules(R"({"BoundPrice": [{"type": "ActiveDayFix", "target": {"adShowType": "BANNER"},
+        "value": [{"activeDay": 1, "bound": 1.0}, {"activeDay": 0, "bound": 0.5}, {"activeDay": 1, "bound": 1.5},
+                  {"activeDay": 2, "bound": 2.0}]}]})");
+    const auto bound = [&] { return rules->getBoundPrice(BANNER, AdType_Banner_Admob, "b"); };
+    EXPECT_FLOAT_EQ(bound(), 0.5f);
+    support::runFor(595, 5);
+    EXPECT_FLOAT_EQ(bound(), 0.5f);
+    support::runFor(35, 5);
+    EXPECT_FLOAT_EQ(bound(), 1.5f) << "a repeated step keeps its last value";
 }
 
 // Levels 2 and 3 are floored by the bidder default prices of the second and third ids of the Meta interstitial
