@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 
 #include "Libraries/tarvenn_sdk/SdkFixture.h"
@@ -122,6 +123,14 @@ TEST_F(AdConfigTest, StrategyTextAndStoredRunType) {
 
 TEST_F(AdConfigTest, RemotePricingStoresTheAlgorithmAndCompletesTheUpdateOnce) {
     configure("");
+    support::writeAsset("sdk_event.json", R"({"activated": {"Remote_Updated": true}})");
+    const auto updates = [this] {
+        return std::ranges::count_if(table.callsOf("SendGoogleAnalyticsEventLog"), [](const Arguments& call) {
+            return std::get<std::string>(call[0]) == "Remote_Updated";
+        });
+    };
+    AdConfig::_dyPricingAlgorithm = 2;
+    AdConfig::_dyPricingAlgoRunType = 3;
     struct Case {
         const char* config;
         int algorithm;
@@ -135,9 +144,11 @@ TEST_F(AdConfigTest, RemotePricingStoresTheAlgorithmAndCompletesTheUpdateOnce) {
         SCOPED_TRACE(c.config);
         settings().setIntegerForKey(AdConfig::kAlgoTypeKey, 2);
         pricing = c.config;
+        const auto before = updates();
         AdConfig::_fetchFinished();
         EXPECT_EQ(settings().getIntegerForKey(AdConfig::kAlgoTypeKey), c.algorithm);
         EXPECT_FALSE(AdConfig::_isDownloading);
+        EXPECT_EQ(updates() - before, 1) << "the update ends once, with the stored algorithm against the running one";
     }
     EXPECT_EQ(settings().getIntegerForKey(AdConfig::kAlgoRunTypeKey), 3);
 
