@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <new>
 
@@ -218,8 +219,10 @@ int PreloadStrategyCombination::_applyLayerAdjustment(int layer, const LayerAdju
     } else if (adjustment.operation == "multiply") {
         x = std::ceil(adjustment.value * x);
     }
-    const int result = static_cast<int>(x);
-    return std::max(result, 0);
+    // Cut toward zero, never below 0; a rule's value may take x beyond what an int holds (or to no number at all).
+    if (!(x >= 1)) return 0;
+    if (x >= static_cast<float>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    return static_cast<int>(x);
 }
 
 int PreloadStrategyCombination::_calculateStartLayer(const std::string& name, const LayerAdjustment& adjustment) const {

@@ -171,6 +171,10 @@ void PreloadStrategyDynamic::makeRequestEndInfo(RequestInfo& info) {
     info.algorithmValue = _algorithm ? _algorithm->runType() : 0;
 }
 
+int PreloadStrategyDynamic::_getNowMaxLoadedPriceIdx(float price) const {
+    return _getNowMaxLoadedPriceIdx(price, StrategyConfigUtils::getInstance()->getPriceVector(poolName));
+}
+
 int PreloadStrategyDynamic::_getNowMaxLoadedPriceIdx(float price, const std::vector<float>& prices) {
     if (prices.empty() || prices.front() > price) return -1;
     const auto above = std::ranges::find_if(prices, [price](float p) { return p > price; });

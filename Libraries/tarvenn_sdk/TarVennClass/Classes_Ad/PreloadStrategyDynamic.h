@@ -38,6 +38,8 @@ public:
     std::string _getUserDefaultKey(const std::string& name) const;
     /// Of an ascending price list: -1 when it is empty or starts above the price, else the last index not above it.
     static int _getNowMaxLoadedPriceIdx(float price, const std::vector<float>& prices);
+    /// The same over this pool's price list in the strategy configuration.
+    int _getNowMaxLoadedPriceIdx(float price) const;
 
 private:
     PreloadStrategyDynamic() = default;

@@ -15,6 +15,7 @@
 #include "support/LoopbackServer.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AsyncPost.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/ThreadPool.h"
+#include "tarvenn_sdk/TarVennClass/net/GameToolNet.h"
 
 namespace {
 
@@ -90,6 +91,13 @@ TEST(AsyncPost, PostsJsonOnAWorkerAndAnswersOnce) {
     EXPECT_EQ(requests[0].body, R"({"bids": []})");
     EXPECT_EQ(requests[0].headers.at("content-type"), "application/json");
     EXPECT_EQ(requests[0].headers.at("accept-encoding"), "deflate, gzip");
+
+    // A compressed answer reaches the callback inflated.
+    server.reply("/s2s/packed", {.body = GameToolNet::gzip(R"({"packed": true})"),
+                                 .headers = {{"Content-Encoding", "gzip"}}});
+    const Posted packed(server.url(), "/s2s/packed");
+    EXPECT_EQ(packed.status, 200);
+    EXPECT_EQ(packed.response, R"({"packed": true})");
 }
 
 TEST(AsyncPost, AHostThatCannotBeUsedStillAnswersOnceWithAnError) {

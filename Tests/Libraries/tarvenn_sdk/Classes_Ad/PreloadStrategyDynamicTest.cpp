@@ -232,13 +232,26 @@ TEST(AlgoBase, RepairsALadderIntoAnAscendingOneWithinItsRange) {
     }
 }
 
-TEST(PreloadStrategyDynamic, FindsTheHighestPriceIndexAlreadyLoaded) {
+TEST_F(DynamicStrategy, FindsTheHighestPriceIndexAlreadyLoaded) {
     const std::vector<float> prices{1, 2, 4};
     EXPECT_EQ(PreloadStrategyDynamic::_getNowMaxLoadedPriceIdx(3, prices), 1);
     EXPECT_EQ(PreloadStrategyDynamic::_getNowMaxLoadedPriceIdx(4, prices), 2);
     EXPECT_EQ(PreloadStrategyDynamic::_getNowMaxLoadedPriceIdx(9, prices), 2);
     EXPECT_EQ(PreloadStrategyDynamic::_getNowMaxLoadedPriceIdx(0.5f, prices), -1);
     EXPECT_EQ(PreloadStrategyDynamic::_getNowMaxLoadedPriceIdx(3, {}), -1);
+
+    // The pool's own list in the strategy configuration, sorted there; a pool without one reads that of "admob".
+    configure("");
+    support::writeAsset("dynamic_ad/config_channel_idx.json", R"({"admob": {"a": 4, "b": 1, "c": 2}, "unity": {"a": 8}})");
+    StrategyConfigUtils::getInstance()->initConfigFile();
+    const auto algorithm = engine::RefPtr<LadderAlgorithm>::adopt(new LadderAlgorithm({0}));
+    engine::RefPtr<PreloadStrategyDynamic> unity(
+        PreloadStrategyDynamic::create(INTERSTITIAL, "unity", keysOf(1), algorithm.get()));
+    engine::RefPtr<PreloadStrategyDynamic> other(
+        PreloadStrategyDynamic::create(INTERSTITIAL, "other", keysOf(3), algorithm.get()));
+    EXPECT_EQ(unity->_getNowMaxLoadedPriceIdx(3), -1);
+    EXPECT_EQ(unity->_getNowMaxLoadedPriceIdx(8), 0);
+    EXPECT_EQ(other->_getNowMaxLoadedPriceIdx(3), 1);
 }
 
 }  // namespace
