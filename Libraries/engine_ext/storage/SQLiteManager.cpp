@@ -74,7 +74,12 @@ bool SQLiteManager::_isDamaged() {
 }
 
 void SQLiteManager::_closeDB() {
-    _finalizeStatements();
+    {
+        const std::lock_guard lock(_statementsMutex);
+        _finalizeIdleStatements();
+        // One still running is finalized when it is given back.
+        _statements.clear();
+    }
     sqlite3_close_v2(_connection);
     _connection = nullptr;
 }
@@ -139,9 +144,14 @@ int SQLiteManager::_execute(const std::string& sql, const Parameters& values, co
 
 // The text may hold several statements; each takes as many of the values as it has places for. A text of one
 // statement is prepared once and kept: the history questions are asked every few seconds, and preparing a statement
-// costs more than running it over the index.
+// costs more than running it over the index. A kept statement still running (asked again from a row callback, or from
+// another thread) is not shared: the text is then prepared afresh for this run.
 int SQLiteManager::_run(const std::string& sql, const Parameters& values, const RowCallback& onRow) {
-    if (sqlite3_stmt* statement = _preparedOnce(sql)) return _runPrepared(statement, values, onRow);
+    if (sqlite3_stmt* statement = _takeKept(sql)) {
+        const int code = _runPrepared(statement, values, onRow);
+        _giveBack(statement);
+        return code;
+    }
     auto value = values.begin();
     int code = SQLITE_OK;
     for (const char* rest = sql.c_str(); *rest && code == SQLITE_OK;) {
@@ -157,9 +167,14 @@ int SQLiteManager::_run(const std::string& sql, const Parameters& values, const 
     return code;
 }
 
-sqlite3_stmt* SQLiteManager::_preparedOnce(const std::string& sql) {
+sqlite3_stmt* SQLiteManager::_takeKept(const std::string& sql) {
+    const std::lock_guard lock(_statementsMutex);
     if (!_connection) return nullptr;
-    if (const auto kept = _statements.find(sql); kept != _statements.end()) return kept->second;
+    if (const auto kept = _statements.find(sql); kept != _statements.end()) {
+        if (kept->second.running) return nullptr;
+        kept->second.running = true;
+        return kept->second.statement;
+    }
     sqlite3_stmt* statement = nullptr;
     const char* rest = nullptr;
     if (sqlite3_prepare_v2(_connection, sql.c_str(), static_cast<int>(sql.size()) + 1, &statement, &rest) != SQLITE_OK) {
@@ -172,9 +187,19 @@ sqlite3_stmt* SQLiteManager::_preparedOnce(const std::string& sql) {
         sqlite3_finalize(statement);
         return nullptr;
     }
-    if (_statements.size() >= kKeptStatements) _finalizeStatements();
-    _statements.emplace(sql, statement);
+    if (_statements.size() >= kKeptStatements) _finalizeIdleStatements();
+    _statements.emplace(sql, Kept{statement, true});
     return statement;
+}
+
+void SQLiteManager::_giveBack(sqlite3_stmt* statement) {
+    const std::lock_guard lock(_statementsMutex);
+    for (auto kept = _statements.begin(); kept != _statements.end(); ++kept) {
+        if (kept->second.statement != statement) continue;
+        kept->second.running = false;
+        return;
+    }
+    sqlite3_finalize(statement);  // let go while it ran
 }
 
 int SQLiteManager::_runPrepared(sqlite3_stmt* statement, const Parameters& values, const RowCallback& onRow) {
@@ -191,7 +216,13 @@ int SQLiteManager::_runPrepared(sqlite3_stmt* statement, const Parameters& value
     return code;
 }
 
-void SQLiteManager::_finalizeStatements() {
-    for (const auto& [sql, statement] : _statements) sqlite3_finalize(statement);
-    _statements.clear();
+void SQLiteManager::_finalizeIdleStatements() {
+    for (auto kept = _statements.begin(); kept != _statements.end();) {
+        if (kept->second.running) {
+            ++kept;
+            continue;
+        }
+        sqlite3_finalize(kept->second.statement);
+        kept = _statements.erase(kept);
+    }
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -75,16 +77,23 @@ private:
     /// Runs, and keeps the outcome.
     int _execute(const std::string& sql, const Parameters& values = {}, const RowCallback& onRow = {});
     std::string _lastFirstColumn(const std::string& sql, const Parameters& values);
-    /// The kept statement of a text of one statement, prepared now if it is new; null for any other text.
-    sqlite3_stmt* _preparedOnce(const std::string& sql);
+    struct Kept {
+        sqlite3_stmt* statement;
+        bool running;
+    };
+    /// The kept statement of a text of one statement, prepared now if it is new, marked running; null for any other
+    /// text, and while the kept one runs.
+    sqlite3_stmt* _takeKept(const std::string& sql);
+    void _giveBack(sqlite3_stmt* statement);
     int _runPrepared(sqlite3_stmt* statement, const Parameters& values, const RowCallback& onRow);
-    void _finalizeStatements();
+    void _finalizeIdleStatements();
 
     static constexpr size_t kKeptStatements = 128;
 
     sqlite3* _connection = nullptr;
     std::string _errorMessage;
     int _resultCode = 0;
-    uint64_t _writeStamp = 0;
-    std::unordered_map<std::string, sqlite3_stmt*> _statements;
+    std::atomic<uint64_t> _writeStamp = 0;
+    std::mutex _statementsMutex;
+    std::unordered_map<std::string, Kept> _statements;
 };

@@ -1,6 +1,7 @@
 #include "tarvenn_sdk/TarVennClass/Statistics/TarvennAdStatistics.h"
 
 #include <cstdlib>
+#include <mutex>
 
 #include "base/Json.h"
 #include "fmt/format.h"
@@ -130,14 +131,20 @@ float TarvennAdStatistics::_queryWorth(const std::string& sql, const SQLiteManag
         std::map<std::pair<std::string, SQLiteManager::Parameters>, float> byQuestion;
     };
     static Answers answers;
+    static std::mutex answersMutex;  // a preload strategy may ask from its worker
+    std::unique_lock lock(answersMutex);
     if (answers.stamp != db().getWriteStamp() || answers.byQuestion.size() >= kKeptAnswers) {
         answers.byQuestion.clear();
         answers.stamp = db().getWriteStamp();
     }
     auto question = std::make_pair(sql, values);
     if (const auto known = answers.byQuestion.find(question); known != answers.byQuestion.end()) return known->second;
+    const uint64_t stamp = answers.stamp;
+    lock.unlock();
     float worth = 0;
-    if (db().getDataInfo(sql, [&](auto columns, auto) { _queryCallBackAvgPrice(columns, worth); }, values) == 0) {
+    const int code = db().getDataInfo(sql, [&](auto columns, auto) { _queryCallBackAvgPrice(columns, worth); }, values);
+    lock.lock();
+    if (code == 0 && answers.stamp == stamp && db().getWriteStamp() == stamp) {
         answers.byQuestion.emplace(std::move(question), worth);
     }
     return worth;

@@ -86,3 +86,16 @@ TEST_F(SQLiteManagerTest, AQuestionAskedAgainSeesWhatWasWrittenSinceAndOnlyWrite
     EXPECT_EQ(db.insertData("INSERT INTO t VALUES ('a', 2)"), 0);
     EXPECT_EQ(db.getOneLineOneInt(question, {std::string("a")}), 1) << "and after the connection was opened again";
 }
+
+TEST_F(SQLiteManagerTest, AQuestionAskedAgainFromItsOwnRowsRunsApart) {
+    EXPECT_EQ(db.insertData("INSERT INTO t VALUES ('a', 1); INSERT INTO t VALUES ('b', 2);"), 0);
+    const char* question = "SELECT name FROM t ORDER BY name";
+    std::vector<std::string> outer;
+    std::vector<std::string> inner;
+    EXPECT_EQ(db.getDataInfo(question, [&](auto row, auto) {
+        outer.emplace_back(row[0]);
+        EXPECT_EQ(db.getDataInfo(question, [&](auto again, auto) { inner.emplace_back(again[0]); }), 0);
+    }), 0);
+    EXPECT_EQ(outer, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(inner, (std::vector<std::string>{"a", "b", "a", "b"}));
+}

@@ -112,6 +112,17 @@ public:
         return _requests;
     }
 
+    /// Whether the phone reports a network; requests made well after it went are counted apart.
+    void setOnline(bool online) {
+        const std::lock_guard lock(_mutex);
+        if (_online && !online) _offlineSince = _now;
+        _online = online;
+    }
+    int requestsWhileOffline() const {
+        const std::lock_guard lock(_mutex);
+        return _offlineRequests;
+    }
+
 private:
     void _define(host::JavaTable& table) {
         table.define(kAdJava, "init", [this](const std::string& id, const std::string&, int adType) {
@@ -200,6 +211,8 @@ private:
     void _asked(const std::string& id) {
         _lastRequest[id] = _now;
         ++_requests;
+        // A pass that began with a network goes on through its units' time-outs; nothing starts without one.
+        if (!_online && _now - _offlineSince > kPassOutlasts) ++_offlineRequests;
     }
 
     void _at(double delay, const std::string& id, std::function<void()> call) {
@@ -224,6 +237,8 @@ private:
     }
 
     static constexpr int kLanes = 2;
+    /// Three units' time-outs, and their answers.
+    static constexpr double kPassOutlasts = 150;
 
     mutable std::mutex _mutex;
     std::condition_variable _wake;
@@ -237,6 +252,9 @@ private:
     std::map<std::string, int> _types;
     std::map<std::string, double> _lastRequest;
     int _requests = 0;
+    bool _online = true;
+    double _offlineSince = 0;
+    int _offlineRequests = 0;
     std::vector<std::thread> _threads;
 };
 
@@ -266,7 +284,10 @@ protected:
         online(true);
     }
 
-    void online(bool available) { table.defineConstant(java::kPlatform, "isNetworkAvailable", available); }
+    void online(bool available) {
+        table.defineConstant(java::kPlatform, "isNetworkAvailable", available);
+        network.setOnline(available);
+    }
 
     /// One step of play: the clocks, the network's answers and the engine's timers.
     void step() {
@@ -401,6 +422,7 @@ TEST_F(AdSoak, LoadingGoesOnNoCallbackRunsTwiceAndMemoryStaysFlat) {
     EXPECT_GT(videosRewarded, static_cast<int>(videoCloses.size()) / 10);
     EXPECT_FALSE(ads->getAdShowing());
     EXPECT_FALSE(ads->getAdShowingVideo());
+    EXPECT_EQ(network.requestsWhileOffline(), 0) << "no preload starts while the network is reported absent";
     // Flat. What stays is the database's own count falling short of its blocks as the sanitizers' allocator rounds
     // them: a day adds some 8 kB, 30 kB under a sanitizer, and a leak of one small object a request would add 200 kB.
     EXPECT_LT(heapAtEnd - heapAtHourOne, 48 << 10) << "requests made: " << network.requests();
