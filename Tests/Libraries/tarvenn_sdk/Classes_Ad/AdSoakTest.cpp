@@ -258,7 +258,7 @@ private:
     std::vector<std::thread> _threads;
 };
 
-/// The bytes allocated and not freed, less the database's page cache, which grows with the history up to its bound.
+/// The bytes allocated and not freed, less all that SQLite holds: its page cache grows with the history up to its bound.
 int64_t heapBytesInUse() {
 #if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
     const auto bytes = static_cast<int64_t>(__sanitizer_get_current_allocated_bytes());
