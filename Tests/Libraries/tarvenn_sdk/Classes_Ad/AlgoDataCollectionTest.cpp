@@ -1,17 +1,20 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "Libraries/tarvenn_sdk/SdkFixture.h"
 #include "base/Json.h"
+#include "engine/core/UserDefault.h"
 #include "support/Time.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/ADSAIterator.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdConfig.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AlgoDataCollection.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/StrategyConfigUtils.h"
+#include "tarvenn_sdk/TarVennClass/GTUser/GTUser.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennTool.h"
 
 namespace {
@@ -206,6 +209,24 @@ TEST_F(DataCollectionTest, UnusableConfigurationFallsBackToTheDefaultLadderAndRe
             EXPECT_EQ(errors().size(), 1u);
         });
     }
+}
+
+TEST_F(DataCollectionTest, TheErrorEventNamesThePoolItsCountryAndTheStartPrice) {
+    engine::UserDefault::getInstance()->setStringForKey("awu_2oi2_ci2", "US");
+    AlgoDataCollection* algorithm = make(kFivePrices, R"({"inter": {"admob": {"Max_layer": 1}}})");
+    EXPECT_EQ(algorithm->getPreloadFloors(features(2.5, 0)), AlgoBase::defaultLadder());
+    support::step();
+    const auto calls = table.callsOf("SendGoogleAnalyticsEventLog");
+    const auto sent = std::ranges::find_if(
+        calls, [](const Arguments& call) { return std::get<std::string>(call[0]) == "Algorithm_Error_DC"; });
+    ASSERT_NE(sent, calls.end());
+    const base::Json properties = base::Json::parse(std::get<std::string>((*sent)[1]));
+    EXPECT_EQ(properties["vuzctm_platform"].asString(), "admob");
+    EXPECT_EQ(properties["vuzctm_ad_showtype"].asString(), "1");
+    EXPECT_EQ(properties["vuzctm_country"].asString(), "US");
+    EXPECT_EQ(properties["vuzctm_input_price"].asString(), "2.5");
+    EXPECT_EQ(properties["vuzctm_user_group"].asString(),
+              std::to_string(gtuser2::GTUser::getInstance()->getUserGroup()));
 }
 
 TEST_F(DataCollectionTest, RowOfTheWrongLengthMakesTheFirstCandidateWin) {
