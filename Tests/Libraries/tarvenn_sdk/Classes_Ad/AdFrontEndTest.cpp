@@ -170,6 +170,37 @@ TEST_F(AdFrontEndTest, AnInterstitialEndsInClosedAndAShowFromItsCallbackKeepsIts
     EXPECT_FALSE(ads->getAdShowing());
 }
 
+TEST_F(AdFrontEndTest, AClickLongBeforeTheCloseIsValidAndADelayedStartPostponesThePreload) {
+    start();
+    TarvennFile* file = TarvennFile::getInstance();
+    const struct {
+        bool click;
+        bool delayed;
+        int validClicks;
+    } shows[] = {{true, false, 1}, {false, true, 1}, {true, false, 2}};
+    const char* units[] = {"i0", "i1", "i0"};
+    for (size_t i = 0; i < std::size(shows); ++i) {
+        SCOPED_TRACE(i);
+        ads->setStartDelay(shows[i].delayed, 30);
+        AdAdapter* unitShown = loaded(units[i]);
+        Answers answers;
+        interstitials->show("I-LevelFinish", answers.callback());
+        ASSERT_EQ(unitShown->intersitialShowListener, interstitials);
+        unitShown->sdkCallbackOnAdShow();
+        if (shows[i].click) unitShown->sdkCallbackOnAdClicked();
+        support::runFor(10);
+        const int before = requests(INTERSTITIAL);
+        unitShown->sdkCallbackOnAdClosed();
+        EXPECT_EQ(answers.code(), 1);
+        EXPECT_EQ(file->getTotalInterstitialAdValidClickNum(), shows[i].validClicks);
+        EXPECT_EQ(file->getTotalInterstitialAdValidClickNum_admob(), shows[i].validClicks) << "an admob unit";
+        EXPECT_EQ(requests(INTERSTITIAL), before + (shows[i].delayed ? 0 : 1));
+        support::runFor(AdUtilsInterstitial::kDelayedPreload + 0.1);
+        EXPECT_EQ(requests(INTERSTITIAL), before + 1) << "one preload after each close";
+    }
+    EXPECT_EQ(file->getTotalInterstitialAdClickNum(), 2);
+}
+
 TEST_F(AdFrontEndTest, VideoAnswersEveryTakenRequestThroughClosedOnce) {
     int rewards = 0;
     int closes = 0;

@@ -12,6 +12,7 @@
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdPool.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdPoolPreloader.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdPreloader.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtils.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/PreloadStrategyStatic.h"
 #include "tarvenn_sdk/TarVennClass/platform/TarvennUserData.h"
 
@@ -266,6 +267,66 @@ TEST_F(AdPreloaderTest, TheAdmobPoolStandsInOnlyForAFailedAdmobPrice) {
     bidder->nativeCallbackOnPriceReady(1.5f);
     EXPECT_EQ(AdAdapterFactory::getInstance()->getAdapter("admob-0")->state, kAdapterUnavailable);
     EXPECT_EQ(preloader->getOtherIdx(), "2_2_1");
+}
+
+/// The same pools and bidder under one of the other two variants, which the global "preload_type" chooses.
+class AdPreloaderVariantTest : public AdPreloaderTest {
+protected:
+    void use(const char* preloadType) {
+        support::writeAsset("ad.json", fmt::format(R"({{"version": "10.0", "package": "com.tarvenn.bubble",
+            "ad": {{"platform_ids": [], "global": {{"showGap": 5, "bci": 30, "preload_type": "{}"}}}}}})",
+                                                   preloadType));
+        AdUtils::shared()->initAdUitls();  // reads the global block; the missing sections make no front ends
+        preloader = engine::RefPtr<AdPreloader>(AdPreloader::create(INTERSTITIAL));
+        preloader->init(auction.get(), pools, bidders);
+    }
+
+    static void fail(const char* unit) {
+        AdAdapterFactory::getInstance()->getAdapter(unit)->sdkCallbackOnAdLoadError(0, "");
+        support::runFor(0.2);  // the pool's pass ends a step later
+    }
+};
+
+TEST_F(AdPreloaderVariantTest, TheSerialVariantAsksTheBiddersOnlyOnceThePoolsHaveEnded) {
+    use("serial");
+    preloader->preloadAllAd();
+    EXPECT_TRUE(running("other"));
+    EXPECT_FALSE(running("admob"));
+    EXPECT_EQ(bidder->state, INIT) << "no price before the pools have ended";
+    EXPECT_EQ(preloader->getRequestCount(), 1);
+
+    fail("other-0");
+    EXPECT_EQ(bidder->state, REQUETING_PRICE);
+    bidder->nativeCallbackOnPriceError("no fill");
+    EXPECT_TRUE(running("admob")) << "a failed admob price falls back to the admob pool";
+    EXPECT_FALSE(auction->isRunning());
+
+    fail("admob-0");
+    EXPECT_FALSE(running("admob"));
+    preloader->preloadAllAd();
+    fail("other-0");
+    bidder->nativeCallbackOnPriceReady(1.5f);
+    EXPECT_EQ(AdAdapterFactory::getInstance()->getAdapter("admob-0")->state, kAdapterUnavailable);
+    EXPECT_EQ(auction->getWinner(), bidder) << "the price ends the pass in the auction";
+    EXPECT_EQ(bidder->state, PRELOADING_AD);
+}
+
+TEST_F(AdPreloaderVariantTest, TheAdmobVariantAuctionsOnceTheAdmobPoolAndBiddersHaveAnswered) {
+    use("parallel_and_auction_by_admob");
+    preloader->preloadAllAd();
+    EXPECT_TRUE(running("other"));
+    EXPECT_TRUE(running("admob")) << "every pool, beside the admob bidder";
+    EXPECT_EQ(bidder->state, REQUETING_PRICE);
+
+    bidder->nativeCallbackOnPriceReady(1.5f);
+    EXPECT_FALSE(auction->isRunning()) << "the admob pool is still loading";
+    EXPECT_NE(AdAdapterFactory::getInstance()->getAdapter("admob-0")->state, kAdapterUnavailable)
+        << "this variant keeps the admob pool in play";
+    fail("other-0");
+    EXPECT_FALSE(auction->isRunning());
+    fail("admob-0");
+    EXPECT_EQ(auction->getWinner(), bidder);
+    EXPECT_EQ(bidder->state, PRELOADING_AD);
 }
 
 TEST_F(AdPreloaderTest, TheNetworkComingBackStartsAPass) {
