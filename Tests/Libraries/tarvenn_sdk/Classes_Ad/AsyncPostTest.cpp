@@ -100,6 +100,17 @@ TEST(AsyncPost, PostsJsonOnAWorkerAndAnswersOnce) {
     EXPECT_EQ(packed.response, R"({"packed": true})");
 }
 
+TEST(AsyncPost, ASilentServerEndsThePostWithAReadErrorAfterTenSeconds) {
+    support::LoopbackServer server;
+    server.reply("/bid", {.stall = true});
+    const auto begun = std::chrono::steady_clock::now();
+    const Posted posted(server.url());
+    const auto waited = std::chrono::steady_clock::now() - begun;
+    EXPECT_EQ(posted.error, httplib::Error::Read);
+    EXPECT_GE(waited, 9500ms) << "the read time-out is 10 s, not the library's 5 s";
+    EXPECT_LT(waited, 20s);
+}
+
 TEST(AsyncPost, AHostThatCannotBeUsedStillAnswersOnceWithAnError) {
     support::LoopbackServer https(support::LoopbackServer::Scheme::Https);
     const std::string untrusted = "https://127.0.0.1:" + std::to_string(https.port());
