@@ -99,6 +99,52 @@ TEST_F(ValueEvents, InitDecidesWhetherTheEventIsBuiltAndAHoldingTriggerSwitchesA
     EXPECT_EQ(events.getEvent(7)->getSendPlatformNames(), std::set<std::string>{});
 }
 
+TEST_F(ValueEvents, APendingChangeTakesOverAfterTheSendWhoseTriggerHolds) {
+    auto& events = load(oneEvent(R"("eventName": "switching", "sendingTime": ["interShow"],
+                                    "trigger": {"hasBeenSent": {"value": true}}, "changed": {"conditions": {"or": {}}})"));
+    const AdWorthEvent* event = events.getEvent(7);
+    ASSERT_TRUE(event->hasPendingChange());
+    EXPECT_TRUE(events.getEventResult(7));
+    events.sendWithInterAdShow();
+    EXPECT_EQ(event->getSentCount(), 1);
+    EXPECT_FALSE(event->hasPendingChange());
+    // A change without "sendingTime" adds the tick to the event's own send points.
+    EXPECT_EQ(event->getSendingTimes(), (std::set<AWESendingTime>{update, interShow}));
+    EXPECT_FALSE(events.getEventResult(7));  // the changed conditions
+    events.sendWithInterAdShow();
+    EXPECT_EQ(event->getSentCount(), 1);
+
+    // Without a platform a send books nothing.
+    hotUpdate(R"({"version": "9.2.2", "extras": {"condition_config": {}},
+                  "events": {"8": {"eventName": "mute", "conditions": {}, "sendingTime": ["interShow"]}}})");
+    events.sendWithInterAdShow();
+    EXPECT_EQ(events.getEvent(8)->getSentCount(), 0);
+    EXPECT_EQ(events.getEvent(8)->getLastSendTimeStamp(), 0);
+}
+
+TEST_F(ValueEvents, AdjustTokensAreReadForEveryPlatformThatReportsThroughAdjust) {
+    auto& events = load(oneEvent(""));
+    const struct {
+        const char* platform;
+        const char* members;
+        bool read;
+    } cases[] = {
+        {R"({"facebook": {}})", "", false},
+        {R"({"adJust": {"name": "a"}})", "", true},
+        {R"({"dynamicAdjustCustom": {}})", "", true},
+        {R"({"facebook": {}})", R"("trigger": {"noSuchKind": {}}, "changed": {"sendPlatform": {"adJust": {"name": "a"}}})", true},
+    };
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.platform + std::string(c.members));
+        // A new token each round tells whether this read took the file.
+        const std::string token = "tok" + std::to_string(++round);
+        support::writeAsset(AdWorthEventUtils::kAdjustFile, R"({"a": ")" + token + R"("})");
+        hotUpdate(oneEvent(c.members, "{}", c.platform));
+        EXPECT_EQ(events.getAdjustEventTokenWithName("a") == token, c.read);
+    }
+}
+
 TEST_F(ValueEvents, MalformedFilesAreReportedAndCrashNothing) {
     auto& events = load("");
     const struct {

@@ -235,6 +235,27 @@ TEST_F(EcpmTables, AShownAdIsBookedEverywhereAndOnlyMediationsThatReportItselfSk
     EXPECT_EQ(TarvennUserData::getInstance()->getLaunchAdShowCount(ad::INTERSTITIAL), 1);
 }
 
+TEST_F(EcpmTables, TheShowTimingFollowsTheRegisteredShowTypeElseTheBiddersOwn) {
+    auto& utils = startIn("US");
+    auto* registry = ad::AdWorthStatistic::getInstance();
+    registry->insertValueToMap("banner-1", {"banner-1", ad::BANNER, ad::AdType_Banner_Admob, "admob", 0});
+    registry->insertValueToMap("inter-1", {"inter-1", ad::INTERSTITIAL, ad::AdType_Interstitial_Admob, "admob", 0});
+    ASSERT_NE(ad::AdBidderFactory::getInstance()->getOrCreateAdapter(ad::BANNER, "facebook", "banner-meta-bid"), nullptr);
+    const struct {
+        const char* adKey;
+        const char* timing;
+    } cases[] = {
+        {"banner-1", "banner"},
+        {"inter-1", "Unknown"},  // no interstitial page is showing
+        {"banner-meta-bid", "banner"},  // not registered: its bidder's show type
+        {"nobody", "Unknown"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.adKey);
+        EXPECT_EQ(utils.getAdShowTimingString(c.adKey), c.timing);
+    }
+}
+
 TEST_F(EcpmTables, ABidderIsPricedByItselfAndAShownMetaBidderForwardsItsEncryptedCpm) {
     auto& utils = startIn("US");
     EXPECT_FLOAT_EQ(utils.getBidderDefaultEcpm("inter-meta-bid"), 0);  // no bidder yet
