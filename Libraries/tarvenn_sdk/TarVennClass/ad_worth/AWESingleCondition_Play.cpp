@@ -1,4 +1,7 @@
 // The condition kinds that test play time, login days, levels, user attributes and the install channel.
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <regex>
 #include <set>
 
@@ -59,11 +62,16 @@ public:
     }
 };
 
-/// A value in minutes scaled once by "coef", cut toward zero.
+/// A value in minutes scaled once by "coef", cut toward zero; a product beyond the integer range stops at its end.
 int scaledMinutes(int value, const Object& config) {
     const float coef = _initFloat("coef", 1.0f, config, false);
-    return static_cast<int>(coef * static_cast<float>(value));
+    const float scaled = coef * static_cast<float>(value);
+    if (scaled != scaled) return 0;
+    return static_cast<int>(std::clamp<double>(scaled, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
+
+/// Minutes as seconds, wide enough for any configured number of minutes.
+std::int64_t minutesAsSeconds(std::int64_t minutes) { return minutes * kSecondsPerMinute; }
 
 class AWECAllPlayTime : public AWECValueCompare<int> {
 public:
@@ -71,10 +79,7 @@ public:
     bool getResult(const AdWorthEvent*) override { return holds(data().totalGameTimeSec); }
 
 private:
-    template <typename M>
-    bool holds(M seconds) const {
-        return _operator.compare(seconds, _value * kSecondsPerMinute);
-    }
+    bool holds(std::int64_t seconds) const { return _operator.compare(seconds, minutesAsSeconds(_value)); }
 };
 
 class AWECTimeLimit : public AWESingleCondition {
@@ -96,7 +101,8 @@ public:
     }
 
 private:
-    int _value = -1;
+    /// In minutes; wide, since a number of hours can exceed the integer range once counted in minutes.
+    std::int64_t _value = -1;
     AWERelationalOperator _operator;
     TimeType _basis = UTC;
 };
@@ -168,7 +174,7 @@ public:
     bool getResult(const AdWorthEvent*) override {
         const int days = monitor().getTotalLoginDays(true);
         const int average = days == 0 ? 0 : data().totalGameTimeSec / days;
-        return _value >= 0 && _operator.compare(average, _value * kSecondsPerMinute);
+        return _value >= 0 && _operator.compare(static_cast<std::int64_t>(average), minutesAsSeconds(_value));
     }
 };
 
@@ -354,8 +360,10 @@ class AWECGTLoginCount : public AWECValueCompare<int> {
 public:
     explicit AWECGTLoginCount(const Object& config) : AWECValueCompare(config, -1), _hour(_initInt("hour", -1, config, true)) {}
     bool getResult(const AdWorthEvent*) override {
-        const int until = TarvennFile::getInstance()->getFirstLaunchSec() + _hour * kSecondsPerHour;
-        return holds(db::LocalEventLogDB::getInstance()->countGTLogin(until));
+        // A moment past the range of the log's times counts every login logged.
+        const std::int64_t until = TarvennFile::getInstance()->getFirstLaunchSec() + std::int64_t{_hour} * kSecondsPerHour;
+        const auto bounded = std::clamp<std::int64_t>(until, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+        return holds(db::LocalEventLogDB::getInstance()->countGTLogin(static_cast<int>(bounded)));
     }
 
 private:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -156,7 +157,7 @@ public:
     /// 0 for a code not in the table; codes are upper case.
     float getCountryWorth(const std::string& code) const;
     void updatetLastStartLevelTimeStampSeconds();
-    bool checkUserRetuenAfterHours(int hours) const { return lastLevelStartSec >= hours * kSecondsPerHour; }
+    bool checkUserRetuenAfterHours(int hours) const { return lastLevelStartSec >= std::int64_t{hours} * kSecondsPerHour; }
     void addSpecificDayMinPlayMinutesConfigs(const std::string& name, const std::map<int, int>& days);
     void addPlayTimeRatioOfDay1Configs(const std::string& name, const std::map<int, float>& ratios);
     std::map<int, int> getSpecificDayMinPlayMinutesConfig(const std::string& name) const;

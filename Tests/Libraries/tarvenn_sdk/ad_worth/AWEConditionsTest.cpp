@@ -89,6 +89,18 @@ TEST_F(Conditions, PlayLevelUserAndChannelKindsCompareTheirMeasureWithTheirValue
     });
 }
 
+TEST_F(Conditions, MinutesAndHoursBeyondTheIntegerRangeStillCompare) {
+    // Counted in seconds (or minutes of hours) these settings pass the 32-bit range; no real play reaches them.
+    expectEach({
+        {R"({"playTimeMins": {"value": 40000000, "relp": "LT"}})", true},
+        {R"({"playTimeMins": {"value": 10, "coef": 1e12, "relp": "LT"}})", true},
+        {R"({"playTimeMins": {"value": 10, "coef": -1e12, "relp": "GT"}})", true},
+        {R"({"averageDailyTime": {"value": 40000000, "relp": "LT"}})", true},
+        {R"({"timeLimit": {"value": 40000000, "unit": "hour", "relp": "LT"}})", true},
+        {R"({"gtLoginCount": {"value": 0, "hour": 1000000}})", true},
+    });
+}
+
 TEST_F(Conditions, ValueAndAdKindsReadTheStoreAndTheHistory) {
     expectEach({
         {R"({"worthInterval": {"key": 3, "value": 0.5, "relp": "GE"}})", true, [] { data().updataUnsendWorthUSD(3, 0.5f); }},

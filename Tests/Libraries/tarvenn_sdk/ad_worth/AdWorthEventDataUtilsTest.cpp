@@ -227,6 +227,15 @@ TEST_F(ValueEventData, KeepsTheHighestBidPriceThePurchasesAndTheCountryFactors) 
     EXPECT_EQ(data().getPlayTimeRatioOfDay1Config("a"), (std::map<int, float>{{2, 0.5f}}));
 }
 
+TEST_F(ValueEventData, TheLatestLevelStartTellsWhetherTheUserCameBackAfterSomeHours) {
+    TarvennFile::getInstance()->getFirstLaunchSec();
+    base::WallClock::advance(5 * 3600 + 1);
+    data().updatetLastStartLevelTimeStampSeconds();
+    EXPECT_EQ(data().lastLevelStartSec, 5 * 3600 + 1);
+    const std::pair<int, bool> cases[] = {{0, true}, {5, true}, {6, false}, {1000000, false}, {-1000000, true}};
+    for (const auto& [hours, back] : cases) EXPECT_EQ(data().checkUserRetuenAfterHours(hours), back) << hours;
+}
+
 TEST_F(ValueEventData, TodaysLoginsCountReturnsAfterTwentyMinutesAway) {
     EXPECT_EQ(data().getTodayLoginCount(), 1);
     EXPECT_EQ(data().getTodayLaunchCount(), 1);
