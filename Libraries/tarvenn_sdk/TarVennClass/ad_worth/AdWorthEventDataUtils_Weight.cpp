@@ -24,6 +24,8 @@ constexpr int kRankSecondBandDay = 14;
 constexpr double kRankSecondBandShift = 101;
 constexpr double kShowRateSquareLift = 0.1;
 constexpr float kPercent = 100;
+constexpr const char* kNotAThreshold = "【AWE】加权阈值不是数字！";
+constexpr const char* kBadPattern = "【AWE】正则表达式错误！";
 
 /// The value of the greatest key not above x; 1 when there is none.
 template <typename X>
@@ -89,7 +91,25 @@ void AdWorthEventDataUtils::addWeightKey(int key, const std::string& typeName, c
     const auto mode = worthWeightModeNames().find(modeName);
     _report(mode != worthWeightModeNames().end(), "不存在的加权方式");
     // A key without a known mode is not weighted by this type.
-    if (mode != worthWeightModeNames().end()) type.addKey(key, mode->second);
+    if (mode == worthWeightModeNames().end()) return;
+    type.addKey(key, mode->second);
+    _reportUnusableMembers(type.config, mode->second);
+}
+
+void AdWorthEventDataUtils::_reportUnusableMembers(const Object& config, WorthWeightMode mode) {
+    // Told once, when the file is read; the weighting then passes over such members at every booking.
+    if (mode == interShowRateSquare) return;
+    for (const auto& [member, value] : config) {
+        if (mode != subChannelWeight) {
+            _report(_leadingNumber(member).has_value(), kNotAThreshold);
+            continue;
+        }
+        try {
+            std::regex(member, std::regex::ECMAScript);
+        } catch (const std::regex_error&) {
+            _report(false, kBadPattern);
+        }
+    }
 }
 
 float AdWorthEventDataUtils::_weightTheWorth(int key, float value) const {
@@ -196,8 +216,8 @@ float AdWorthEventDataUtils::_getCoefSubChannelWeight(int /*key*/, const Object&
         try {
             if (std::regex_match(subChannel, std::regex(pattern, std::regex::ECMAScript))) return coef.asFloat();
         } catch (const std::regex_error&) {
-            // A pattern that does not compile weighs nothing; the next one is tried.
-            _report(false, "【AWE】正则表达式错误！");
+            // A pattern that does not compile weighs nothing (it was reported when the file was read); the next one
+            // is tried.
         }
     }
     return 1;

@@ -64,6 +64,30 @@ TEST_F(Weighting, TheCoefficientFollowsTheModeAndItsThresholds) {
     }
 }
 
+TEST_F(Weighting, MembersThatTheModeCannotUseAreReportedOnceWhenTheFileIsRead) {
+    load(oneEvent(""));
+    const struct {
+        const char* types;
+        const char* modes;
+        const char* message;
+        int reports;
+    } cases[] = {
+        {R"({"w": {"1": 0.8, "x": 9, "": 2}})", R"({"w": "loginDayMax"})", "【AWE】加权阈值不是数字！", 2},
+        {R"({"w": {"3x": 0.5}})", R"({"w": "dayTime"})", "【AWE】加权阈值不是数字！", 0},
+        {R"({"w": {".*": 3}})", R"({"w": "subChannelWeight"})", "【AWE】加权阈值不是数字！", 0},  // patterns, not thresholds
+        {R"({"w": {"(": 9, ".*": 3}})", R"({"w": "subChannelWeight"})", "【AWE】正则表达式错误！", 1},
+        {R"({"w": {"x": 1}})", R"({"w": "interShowRateSquare"})", "【AWE】加权阈值不是数字！", 0},  // reads no table
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.types) + " " + c.modes);
+        support::LogCapture log;
+        hotUpdate(weighted(c.types, c.modes));
+        EXPECT_EQ(log.count(c.message), c.reports);
+        for (int i = 0; i < 3; ++i) (void)bookADollar();
+        EXPECT_EQ(log.count(c.message), c.reports);  // the bookings pass over them silently
+    }
+}
+
 TEST_F(Weighting, TheShowRateWeighsByTheGreatestThresholdBelowIt) {
     load(weighted(R"({"w": {"30": 0.5, "60": 0.8}})", R"({"w": "interShowRate"})"));
     const struct {
