@@ -39,6 +39,8 @@ public:
 
 private:
     static std::string _getAndroidPackageName();
+    /// This platform has no such identifier.
+    static std::string _getIOSAppId() { return {}; }
 
     const std::string _indexPath;
     /// What stands before the index's own name in its full path.

@@ -130,3 +130,19 @@ char32_t CArabicShaper::codeOf(const Entry& entry) const {
     const char32_t byForm[] = {forms.isolated, forms.initial, forms.medial, forms.final};
     return byForm[static_cast<int>(entry.form)];
 }
+
+static_assert(sizeof(wchar_t) == sizeof(char32_t), "a wide character holds one code point");
+
+std::wstring utf8_to_wstring(const std::string& text) {
+    const std::u32string codes = base::utf8::toUtf32Lossy(text);
+    return {codes.begin(), codes.end()};
+}
+
+std::string wstring_to_utf8(const std::wstring& text) {
+    constexpr char32_t kReplacement = 0xFFFD;
+    std::string bytes;
+    for (const wchar_t code : text) {
+        if (!base::utf8::append(bytes, static_cast<char32_t>(code))) base::utf8::append(bytes, kReplacement);
+    }
+    return bytes;
+}

@@ -44,3 +44,7 @@ private:
     bool _keepIsolatedUnshaped;
     std::vector<const Ligature*> _ligatures;
 };
+
+/// UTF-8 and code points; an ill-formed byte, a surrogate or a value beyond U+10FFFF becomes U+FFFD.
+std::wstring utf8_to_wstring(const std::string& text);
+std::string wstring_to_utf8(const std::wstring& text);
