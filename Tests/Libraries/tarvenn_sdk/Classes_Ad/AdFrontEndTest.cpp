@@ -301,6 +301,34 @@ TEST_F(AdFrontEndTest, TheBannerShowsTheFirstReadyAdThenRefreshes) {
     EXPECT_TRUE(banner->isBannerVisible());
 }
 
+TEST_F(AdFrontEndTest, ARefreshHidesTheCurrentBannerOnlyForAnotherUnit) {
+    engine::UserDefault::getInstance()->setStringForKey("awu_2oi2_ci1", "US");
+    support::writeAsset("ad_worth.json", R"({"package": ")" + TarvennPlatform::getPackageName() +
+                                             R"(", "countries": {"US": {"b0": 1.0, "b1": 2.0}}})");
+    start();
+    const auto shown = [this](const char* id) {
+        int count = 0;
+        for (const Arguments& call : table.callsOf("show")) count += std::get<std::string>(call[0]) == id;
+        return count;
+    };
+    const auto hidden = [this] { return table.callsOf("hideBanner").size(); };
+    loaded("b0");
+    support::runFor(AdUtilsBanner::kFirstRefresh + 0.1);
+    ASSERT_EQ(banner->getCurrentBanner(), unit("b0"));
+    AdPool* pool = banner->getBannerPage()->getPools().at("admob").get();
+    EXPECT_EQ(pool->showsSinceWin, 0) << "the shown unit's own pool starts again";
+
+    support::runFor(30.1);
+    EXPECT_EQ(shown("b0"), 2) << "the same unit is asked to show again";
+    EXPECT_EQ(hidden(), 0u) << "without hiding it first";
+
+    loaded("b1");
+    support::runFor(30.1);
+    EXPECT_EQ(banner->getCurrentBanner(), unit("b1"));
+    EXPECT_EQ(hidden(), 1u) << "the dearer unit takes the place of the shown one";
+    EXPECT_EQ(shown("b1"), 1);
+}
+
 TEST_F(AdFrontEndTest, ABannerThatTheRulesStopIsNoFirstShow) {
     support::writeAsset("ad_rule.json", R"({"version": "1", "global_config": {}, "groups": [{"name": "g",
         "ruleSets": ["r"]}], "ruleSet": {"r": {"PauseShow": {"pause_show_type_normal": {"showTypes": ["BANNER"]}}}}})");
