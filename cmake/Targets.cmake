@@ -125,23 +125,41 @@ function(bubble_benchmarks name)
     add_dependencies(benchmarks ${name}_bench)
 endfunction()
 
-# bubble_fuzzers(DEPS target...): a libFuzzer program for each of the folder's *Fuzzer.cpp files. Other builds only
-# compile them, so that they cannot rot.
+# bubble_fuzzers(DEPS target... SEEDS Name:path...): a program for each of the folder's *Fuzzer.cpp files, with the
+# seeds given for it (paths inside the compiled content pack, or absolute). The fuzz build makes libFuzzer programs, for
+# `./test --fuzz`; other builds make each a test, "fuzz/Name", that runs the entry point over its seeds and a few
+# thousand fixed mutations of them.
 function(bubble_fuzzers)
-    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "DEPS;SEEDS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS "*Fuzzer.cpp")
     foreach(source IN LISTS sources)
         cmake_path(GET source STEM name)
+        add_executable(${name} "${source}")
+        set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/bin/fuzzers")
+        target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+        target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/Tests")
+        target_compile_definitions(${name} PRIVATE "BUBBLE_CONTENT_DIR=\"${BUBBLE_CONTENT_DIR}\"")
+        add_dependencies(${name} protos)
+
+        set(seeds "")
+        foreach(seed IN LISTS ARG_SEEDS)
+            if(seed MATCHES "^${name}:(.*)$")
+                cmake_path(ABSOLUTE_PATH CMAKE_MATCH_1 BASE_DIRECTORY "${BUBBLE_CONTENT_DIR}" OUTPUT_VARIABLE path)
+                string(APPEND seeds "${path}\n")
+                add_dependencies(${name} content)
+            endif()
+        endforeach()
+        set(list "${PROJECT_BINARY_DIR}/bin/fuzzers/${name}.seeds")
+        file(CONFIGURE OUTPUT "${list}" CONTENT "${seeds}")
+
         if(BUBBLE_FUZZ)
-            add_executable(${name} "${source}")
             target_link_options(${name} PRIVATE -fsanitize=fuzzer)
-            set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/bin/fuzzers")
             add_dependencies(fuzzers ${name})
         else()
-            add_library(${name} OBJECT "${source}")
+            target_link_libraries(${name} PRIVATE fuzz_main)
+            add_test(NAME fuzz/${name} COMMAND ${name} "${list}")
+            set_tests_properties(fuzz/${name} PROPERTIES TIMEOUT 120)
         endif()
-        target_link_libraries(${name} PRIVATE ${ARG_DEPS})
-        add_dependencies(${name} protos)
     endforeach()
 endfunction()
 

@@ -1,0 +1,15 @@
+// A level's board as the pack stores it, a scrambled message, read through MLevelData as the first level.
+
+#include "bubble/data/MLevelData.h"
+#include "support/fuzz/FuzzFiles.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::writeAsset("level1.lvdat2", {reinterpret_cast<const char*>(data), size});
+    MLevelData* levels = MLevelData::getInstance();
+    levels->reloadData();
+    levels->getLevelWidth(0, 0);
+    levels->getLevelHeight(0, 0);
+    levels->getLevelStaggerIndex(0, 0);
+    levels->getBubbleList(0, 0);
+    return 0;
+}
