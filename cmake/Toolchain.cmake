@@ -29,9 +29,6 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
 else()
     # Without a timestamp, ccache can reuse a precompiled header.
     add_compile_options("SHELL:-Xclang -fno-pch-timestamp")
-    # Clang 19 rejects a member of RapidJSON's string reference that nothing calls, unless a template is checked where
-    # it is used.
-    add_compile_options(-fdelayed-template-parsing -Wno-delayed-template-parsing-in-cxx20)
 endif()
 
 if(BUBBLE_SANITIZERS)
