@@ -165,11 +165,15 @@ endfunction()
 
 # bubble_rapidjson_sources(file...): the folder's sources that include RapidJSON's document.h. Clang 19 rejects a member
 # of its string reference that nothing calls, unless templates are checked where they are used; these files then do
-# without the shared precompiled header, which is built the usual way.
+# without the shared precompiled header, which is built the usual way. RapidJSON measures its empty stack by adding to
+# a null pointer, which would end every fuzzer at once; the parser's copy of that code may be any file's.
 function(bubble_rapidjson_sources)
     if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 19)
         set_source_files_properties(${ARGN} PROPERTIES SKIP_PRECOMPILE_HEADERS ON
             COMPILE_OPTIONS "-fdelayed-template-parsing;-Wno-delayed-template-parsing-in-cxx20")
+    endif()
+    if(BUBBLE_FUZZ)
+        set_property(SOURCE ${ARGN} APPEND PROPERTY COMPILE_OPTIONS -fno-sanitize=pointer-overflow)
     endif()
 endfunction()
 
