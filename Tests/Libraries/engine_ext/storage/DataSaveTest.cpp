@@ -7,6 +7,7 @@
 #include "engine/core/FileUtils.h"
 #include "engine/core/TaskPool.h"
 #include "engine/core/UserDefault.h"
+#include "engine/core/ZipReader.h"
 #include "engine_ext/storage/StorageFolders.h"
 #include "support/LogCapture.h"
 #include "support/Sandbox.h"
@@ -44,6 +45,25 @@ TEST_F(DataSaveTest, NamedSpacesAreListedOnceAndKeptApart) {
     EXPECT_EQ(registry().InsyncSpace()->getIntegerForKey("device"), 3);
     EXPECT_THAT(registry().SyncSpace()->getVectorForKey("__kelpodata__all_space__"),
                 ElementsAre("kelpo_data_default", "a"));
+}
+
+TEST_F(DataSaveTest, AnExportCarriesTheFoldersOfTheDefaultSpaces) {
+    registry().SyncSpace()->persistFile("save", "1");
+    for (const char* kind : {"sync", "local"}) {
+        for (const char* part : {"mmkv", "document"}) {
+            EXPECT_TRUE(fs::is_directory(Utils::getRootDir() / kind / part / "kelpo_data_default")) << kind << part;
+        }
+    }
+    const auto [exported, archive] = registry().getSyncData();
+    ASSERT_TRUE(exported);
+    std::vector<std::string> names;
+    const auto reader = engine::ZipReader::fromBytes(archive);
+    for (const auto& entry : reader.entries()) names.push_back(entry.name);
+    EXPECT_THAT(names, testing::IsSupersetOf({"mmkv/", "mmkv/kelpo_data_default/", "document/",
+                                              "document/kelpo_data_default/", "document/kelpo_data_default/save"}));
+    EXPECT_TRUE(std::ranges::any_of(names, [](const std::string& name) {
+        return name.starts_with("mmkv/kelpo_data_default/") && !name.ends_with("/");
+    }));
 }
 
 TEST_F(DataSaveTest, ASpaceHoldsDataAndDocuments) {
