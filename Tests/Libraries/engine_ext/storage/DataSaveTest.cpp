@@ -92,6 +92,7 @@ TEST_F(DataSaveTest, ASpaceHoldsDataAndDocuments) {
 
 TEST_F(DataSaveTest, OldFilesMoveOnceToTheSpaceThatTheConfigurationNames) {
     for (const char* name : {"a/b.txt", "exact", "x/cache.1", "TTCache/c"}) writeFile(origin + name, name);
+    writeFile(origin + "_game_data/sync/document/kelpo_data_default/a/b.txt", "replaced");
     runInChildProcess([&] { files.getWritablePath(); });
     writeFile(origin + "later", "");
 
