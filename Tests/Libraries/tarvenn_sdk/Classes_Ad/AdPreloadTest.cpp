@@ -269,6 +269,39 @@ TEST_F(AdPreloaderTest, TheAdmobPoolStandsInOnlyForAFailedAdmobPrice) {
     EXPECT_EQ(preloader->getOtherIdx(), "2_2_1");
 }
 
+TEST_F(AdPreloaderTest, APassReportsItsLoadedUnitsInValuesOfAboutAHundredCharactersAndTenPoolUnits) {
+    support::writeAsset("sdk_event.json", R"({"activated": {"Ad_Request_Start": true, "CurrentAdPoolInfo": true}})");
+    Keys keys;
+    for (int i = 0; i < 16; ++i) {
+        keys.push_back(fmt::format("admob-{:02}", i));
+        AdAdapterFactory::getInstance()->getOrCreateAdapter(INTERSTITIAL, keys.back(), "admob")->sdkCallbackOnAdLoaded();
+    }
+    pools["admob"]->adKeys = keys;
+    auction->updateAllBiddables();
+    preloader->preloadAllAd();
+    AdAdapterFactory::getInstance()->getAdapter("other-0")->sdkCallbackOnAdLoadError(0, "");
+    support::runFor(0.2);
+
+    const auto event = [this](const char* name) {
+        for (const Arguments& call : table.callsOf("SendGoogleAnalyticsEventLog")) {
+            if (std::get<std::string>(call[0]) == name) return base::Json::parse(std::get<std::string>(call[1]));
+        }
+        return base::Json();
+    };
+    const base::Json start = event("Ad_Request_Start");
+    std::string fourteen;
+    for (int i = 0; i < 14; ++i) fourteen += "100_-1,";
+    EXPECT_EQ(start["vuzctm_loaded_ad_0"].asString(), fourteen) << "a fifteenth text would pass 100 characters";
+    EXPECT_EQ(start["vuzctm_loaded_ad_1"].asString(), "100_-1,100_-1,");
+    EXPECT_FALSE(start.has("vuzctm_loaded_ad_2"));
+
+    const base::Json info = event("CurrentAdPoolInfo");
+    EXPECT_EQ(info["vuzctm_ad_info_0"].asString(), "100;admob-00;0.00");
+    EXPECT_EQ(info["vuzctm_ad_info_9"].asString(), "100;admob-09;0.00");
+    EXPECT_FALSE(info.has("vuzctm_ad_info_10")) << "ten units at most";
+    EXPECT_EQ(info["vuzctm_pos"].asString(), "inter");
+}
+
 /// The same pools and bidder under one of the other two variants, which the global "preload_type" chooses.
 class AdPreloaderVariantTest : public AdPreloaderTest {
 protected:
