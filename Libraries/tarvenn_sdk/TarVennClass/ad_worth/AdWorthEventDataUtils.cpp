@@ -472,6 +472,8 @@ void AdWorthEventDataUtils::_copyWorthKeyToNewKeyWorkOnlyOnce(int from, int to) 
     const std::string marker = "isHaveCopyWorthKey" + std::to_string(from) + "To" + std::to_string(to);
     if (_getUserDefaultIntValue(marker) == 1) return;
     const float value = settings().getFloatForKey(_getRenameIntKey(kUnsentWorthPrefix, from), static_cast<float>(from));
+    // The key then takes bookings: its stored total must be in memory, or the first booking would replace it.
+    _loadWorthKey(to);
     _setUnsentWorth(to, std::trunc(value));
     _setUserDefaultIntValue(marker, 1);
 }

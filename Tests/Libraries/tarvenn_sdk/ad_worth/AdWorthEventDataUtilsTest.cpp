@@ -87,6 +87,19 @@ TEST(ValueEventStore, TheOneTimeCopyCutsTheOldTotalToWholeUnits) {
     });
 }
 
+TEST(ValueEventStore, TheCopiedKeyBooksOntoItsStoredTotal) {
+    support::runInChildProcess([] {
+        host::installDesktopJava();
+        support::writeAsset("app.txt", "version=3\n[gs2s]\ngoogleS2SToken=t\ngoogleS2SLinkId=l\n");
+        auto& settings = *engine::UserDefault::getInstance();
+        settings.setFloatForKey(ad::event::_getTotalSentWorthKey(6), 5000);
+        auto& data = *AdWorthEventDataUtils::getInstance();
+        data.addUserOldTotalIAPPrice(1);
+        EXPECT_FLOAT_EQ(data.getTotalWorth(6), 6000);
+        EXPECT_FLOAT_EQ(settings.getFloatForKey(ad::event::_getTotalSentWorthKey(6)), 6000);
+    });
+}
+
 TEST_F(ValueEventData, AKeyUsedBeforeItWasLoadedKeepsItsStoredFigures) {
     settings().setFloatForKey("adwdu_213_oldTotal3", 800);
     settings().setFloatForKey(ad::event::_getTotalSentWorthKey(2), 5000);
