@@ -1,5 +1,7 @@
 #include "tarvenn_sdk/TarVennClass/platform/TarvennPlatform.h"
 
+#include <mutex>
+
 #include "SdkFixture.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/scene/Director.h"
@@ -27,6 +29,63 @@ TEST_F(Bridge, EachCallHasItsOwnDefaultWithoutAJavaPart) {
 
     host::installDesktopJava().defineConstant(java::kNativeUtils, "getSystemFontScale", 130);
     EXPECT_EQ(NativeUtils::getSystemFontScale(), 100);
+}
+
+/// A Java part that knows every method and answers none, noting what was looked for.
+class MethodLog final : public java::Runtime {
+public:
+    bool has(const java::Method&) override { return true; }
+    std::optional<java::Value> call(const java::Method& method, std::span<const java::Value>) override {
+        const std::lock_guard lock(_mutex);
+        _called.push_back(method.className + "." + method.name + method.signature);
+        return std::nullopt;
+    }
+    std::vector<std::string> takeCalled() {
+        const std::lock_guard lock(_mutex);
+        return std::exchange(_called, {});
+    }
+
+private:
+    std::mutex _mutex;
+    std::vector<std::string> _called;
+};
+
+// A phone's Java part finds its methods by these exact signatures, which the desktop one derives from the same types.
+TEST_F(Bridge, LooksUpEachJavaMethodByTheSignatureThePhoneDeclares) {
+    const auto log = std::make_shared<MethodLog>();
+    java::Runtime::install(log);
+    const std::pair<std::function<void()>, const char*> cases[] = {
+        {[] { TarvennPlatform::getInstallTime(); }, "common/platform.getInstallTime()D"},
+        {[] { TarvennPlatform::isInstalledApp("p"); }, "common/platform.isInstalledApp(Ljava/lang/String;)Z"},
+        {[] { TarvennPlatform::getIntForKey("k", 1); }, "common/platform.getIntForKey(Ljava/lang/String;I)I"},
+        {[] { TarvennPlatform::setBoolForKey("k", true); }, "common/platform.setBoolForKey(Ljava/lang/String;Z)V"},
+        {[] { TarvennPlatform::setLongForKey("k", 1); }, "common/platform.setLongForKey(Ljava/lang/String;I)V"},
+        {[] { TarvennPlatform::getLongForKey("k", 1); }, "common/platform.getLongForKey(Ljava/lang/String;I)I"},
+        {[] { TarvennPlatform::getLongForKey("k"); }, "common/platform.getLongForKey(Ljava/lang/String;)J"},
+        {[] { TarvennPlatform::UserAdWorthEventAllIn1(1, 2); }, "common/platform.EventUserAdWorthEventAllIn1(IF)V"},
+        {[] { TarvennPlatform::UserLogCustomerEvent("e", 1, {}); }, "common/platform.logFacebookCustomEvent(Ljava/lang/String;FLjava/lang/String;)V"},
+        {[] { TarvennPlatform::sendFirebaseOnAdShowEvent("a", "b", "c", 1); }, "common/platform.sendOnAdShowEvent(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;F)V"},
+        {[] { TarvennPlatform::sendAdjustPriceEvent("t", 1); }, "common/platform.sendAdjustAWEEvent(Ljava/lang/String;F)V"},
+        {[] { TarvennPlatform::sendAdjustAdRevenue(1, "a", "b", "c"); }, "common/platform.sendAdjustAdRevenue(FLjava/lang/String;Ljava/lang/String;Ljava/lang/String;)V"},
+        {[this] { platform->showDialog("t", "m", {"a"}, {}); }, "common/platform.showDialog(Ljava/lang/String;Ljava/lang/String;[Ljava/lang/String;)V"},
+        {[] { TarvennPlatform::showUpdateGameDialog("p", true); }, "common/platform.showUpdateGameDialog(Ljava/lang/String;Z)V"},
+        {[] { TarvennPlatform::showGDPRPrivacySettings(); }, "common/platform.showPrivacySettings()V"},
+        {[] { TarvennPlatform::setReturnUserGroup(1); }, "common/platform.setReturnUserGroup(I)V"},
+        {[] { TarvennPlatform::getGoogleRemoteConfigLong("k"); }, "common/platform.getGoogleRemoteConfigLong(Ljava/lang/String;)J"},
+        {[] { TarvennPlatform::getGoogleRemoteConfigDouble("k"); }, "common/platform.getGoogleRemoteConfigDouble(Ljava/lang/String;)D"},
+        {[this] { platform->loadSnapshot("s", {}); }, "common/platform.loadDefaultSnapshot(Ljava/lang/String;)V"},
+        {[this] { platform->saveSnapshot(false, "s", "d", 1, "x", 2, 3, {}); }, "common/platform.saveSnapshot(Ljava/lang/String;Ljava/lang/String;JJJ[B)V"},
+        {[this] { platform->saveSnapshot(true, "s", "d", 1, "x", 2, 3, {}); }, "common/platform.forceSaveSnapshot(Ljava/lang/String;Ljava/lang/String;JJJ[B)V"},
+        {[] { TarvennPlatform::scheduleNotification("i", "t", "b", 1, 2, {}); }, "common/platform.scheduleNotification(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;JJLjava/util/Map;)V"},
+        {[] { NativeUtils::submitScore(1, 2); }, "org/utils/lib/NativeUtils.submitScore(II)V"},
+        {[] { NativeUtils::getTotalMemory(); }, "org/utils/lib/NativeUtils.getTotalMemorySize()I"},
+        {[] { NativeUtils::buglyLog("l"); }, "org/utils/lib/NativeUtils.buglyLog(Ljava/lang/String;)V"},
+        {[] { NativeUtils::sendEmail(); }, "org/utils/lib/NativeUtils.SendEmail()V"},
+    };
+    for (const auto& [request, method] : cases) {
+        request();
+        EXPECT_THAT(log->takeCalled(), ElementsAre(method));
+    }
 }
 
 TEST_F(Bridge, ConvertsUnitsOnTheWay) {

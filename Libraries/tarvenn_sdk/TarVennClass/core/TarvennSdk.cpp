@@ -99,6 +99,7 @@ void TarvennSdk::_initBaseComponents(int userGroup, int abValue) {
     vuzgoogle::VuzGoogleRemoteConfig::getInstance();
     ad::AdConfig::initAdConfig();
     ad::AdTimeCountUtils::getInstance();
+    TarvennAppConfig::getInstance();
     TarvennServerConfig::getInstance()->init(abValue);
     TarvennPlatform::setGameLaunchFinished();
     TarvennLanguage::getInstance();
@@ -214,7 +215,9 @@ void TarvennSdk::applicationWillEnterForeground() {
 
 void TarvennSdk::applicationDidBecomeActive() {
     tarvenn::VuzMusic::getInstance()->onAppBecomeActive();
-    if (auto* delegate = getTarvennDelegate()) delegate->attAuthorizationCallback(getATTAuthorizationStatus());
+    TarvennDelegate* delegate = getTarvennDelegate();
+    const int status = getATTAuthorizationStatus();
+    if (delegate) delegate->attAuthorizationCallback(status);
 }
 
 void TarvennSdk::levelStart(int level) {

@@ -12,6 +12,11 @@ VuzMusic* VuzMusic::getInstance() {
 
 VuzMusic::VuzMusic() : _isOtherAppPlaying(TarvennPlatform::is3rdAppMusicPlaying()) {}
 
+void VuzMusic::_init() {
+    _playsOverOtherApps = false;
+    _isOtherAppPlaying = TarvennPlatform::is3rdAppMusicPlaying();
+}
+
 void VuzMusic::onGameLaunch() { _setAdMuted(TarvennPlatform::is3rdAppMusicPlaying() || _isGameMuted()); }
 
 void VuzMusic::onAppBecomeActive() {

@@ -34,6 +34,8 @@ public:
 private:
     VuzMusic();
 
+    /// Starts over: the game's music gives way again, and the other apps' music is looked at afresh.
+    void _init();
     bool _isGameMuted() const { return _delegate && _delegate->isGameMuted(); }
     void _delegatePauseGameMusic();
     void _delegateResumeGameMusic();
