@@ -96,6 +96,17 @@ TEST_F(Net, DownloadsAnAddressOnceAtATime) {
     server.reply("/file", {.status = 404});
     EXPECT_TRUE(net->downloadFile(server.url("/file"), path, hear));
     EXPECT_TRUE(support::waitUntil([&] { return !heard.empty() && heard.back() == "DOWNLOAD_FAIL"; }));
+
+    // The address is released only after its callback has run.
+    std::vector<bool> restarted;
+    EXPECT_TRUE(net->downloadFile(server.url("/file"), path, [&](std::string text) {
+        if (!text.starts_with("DOWNLOAD_PROGRESS")) restarted.push_back(net->downloadFile(server.url("/file"), path, {}));
+    }));
+    ASSERT_TRUE(support::waitUntil([&] { return !restarted.empty(); }));
+    EXPECT_THAT(restarted, ElementsAre(false));
+    heard.clear();
+    EXPECT_TRUE(net->downloadFile(server.url("/file"), path, hear));
+    EXPECT_TRUE(support::waitUntil([&] { return !heard.empty() && heard.back() == "DOWNLOAD_FAIL"; }));
 }
 
 TEST_F(Net, SpacesUploadsOutAsTheInstallAges) {
@@ -110,6 +121,11 @@ TEST_F(Net, SpacesUploadsOutAsTheInstallAges) {
         EXPECT_EQ(throttle->isSendCheckOk(ServerSendController::RETENTION), c.allowed) << c.day << " " << c.waited;
     }
     EXPECT_TRUE(throttle->isSendCheckOk(ServerSendController::USER_STATISTICS));
+    // Days change at UTC midnight: a launch at 23:59 is a day old one minute later.
+    constexpr int kLaunchDay = 20000, kThirdMidnight = (kLaunchDay + 3) * kDay;
+    EXPECT_TRUE(throttle->isSendCheckOk(kThirdMidnight - 100, 0, kLaunchDay, kThirdMidnight - 1));
+    EXPECT_FALSE(throttle->isSendCheckOk(kThirdMidnight - 100, 0, kLaunchDay, kThirdMidnight));
+    EXPECT_TRUE(throttle->isSendCheckOk(0, 0, kLaunchDay, kLaunchDay * kDay - 1));
     throttle->resetAllOnPause();
     EXPECT_TRUE(throttle->isSendCheckOk(ServerSendController::RETENTION));
 }

@@ -25,6 +25,13 @@ TEST_F(Tool, SpeaksTheGatewaysEncoding) {
         EXPECT_EQ(TarvennTool::decrypt(GameToolNet::encrypt(text)), text);
         EXPECT_EQ(TarvennTool::decompress(TarvennTool::compress(text + '\0')), text + '\0');
         EXPECT_EQ(TarvennTool::decrypt(encoded.substr(0, encoded.size() / 2)), "");
+        // A filler before every ten characters of the Base64 stage, and nothing else depends on the fillers.
+        const size_t stage = base::base64Encode(GameToolNet::gzip(text)).size();
+        EXPECT_EQ(encoded.size(), stage + (stage + 9) / 10);
+        std::string refilled = encoded;
+        for (size_t i = 0; i < refilled.size(); i += 11) refilled[i] = 'Q';
+        EXPECT_EQ(TarvennTool::decrypt(refilled), text);
+        EXPECT_EQ(GameToolNet::UnGzip(GameToolNet::gzip(text)), text);
     }
     const std::string packed = GameToolNet::gzip("abc");
     char buffer[4] = {};
@@ -86,6 +93,10 @@ TEST_F(Tool, DeletesAnArchiveOnlyOnceItIsUnpacked) {
     EXPECT_FALSE(TarvennTool::loadZIP(folder / "d/a.txt/copy.zip", "pack.zip", ""));
     EXPECT_FALSE(TarvennTool::loadZIP("missing.zip", ""));
     EXPECT_FALSE(TarvennTool::unCompress("pack.zip", ""));
+    // An archive without entries is unpacked at once.
+    support::writeFile(folder / "empty.zip", *base::base64Decode("UEsFBgAAAAAAAAAAAAAAAAAAAAAAAA=="));
+    EXPECT_TRUE(TarvennTool::unCompress((folder / "empty.zip").c_str(), ""));
+    EXPECT_FALSE(exists(folder / "empty.zip"));
 
     const auto before = std::filesystem::current_path();
     create_directory(folder / "d/sub");
@@ -119,8 +130,48 @@ TEST_F(Tool, LowMemoryIsFromOneTo300Megabytes) {
 
 TEST_F(Tool, ThePromotedPackagesAreASetThatSurvivesCorruption) {
     TarvennFile::setPlatformStringForKey("TarvennAdPackageSet", "garbage");
-    for (const char* package : {"a", "b", "a"}) TarvennFile::addAdPackage(package);
+    for (const char* package : {"a", "b"}) TarvennFile::addAdPackage(package);
+    // Writing again would draw new fillers.
+    const std::string stored = TarvennFile::getPlatformStringForKey("TarvennAdPackageSet");
+    TarvennFile::addAdPackage("a");
+    EXPECT_EQ(TarvennFile::getPlatformStringForKey("TarvennAdPackageSet"), stored);
     EXPECT_EQ(TarvennFile::getAdPackageSet(), R"(["a","b"])");
+}
+
+TEST_F(Tool, CountersReadTheStoreOnceUnlessUndecided) {
+    auto* file = TarvennFile::getInstance();
+    const auto store = [](const char* key, int value) { TarvennFile::setPlatformIntForKey(key, value); };
+    // -1 stands for "not read yet", so an undecided state is read again at every call.
+    EXPECT_EQ(file->getLevelStatisticsUserState(), -1);
+    store("isLevelStatisticsUserState", 1);
+    EXPECT_EQ(file->getLevelStatisticsUserState(), 1);
+    store("isLevelStatisticsUserState", 0);
+    EXPECT_EQ(file->getLevelStatisticsUserState(), 1);
+    EXPECT_EQ(file->getIs2DayLoginUser(), -2);
+
+    // Only 1 latches the behaviour report as sent.
+    store("UserBehaviorIsDeviceInfoSendFinished", 2);
+    EXPECT_FALSE(file->isDeviceInfoSendFinished());
+    store("UserBehaviorIsDeviceInfoSendFinished", 1);
+    EXPECT_TRUE(file->isDeviceInfoSendFinished());
+    store("UserBehaviorIsDeviceInfoSendFinished", 0);
+    EXPECT_TRUE(file->isDeviceInfoSendFinished());
+    file->setDeviceInfoSendFinish_levelStatistics(false);
+    EXPECT_EQ(TarvennFile::getPlatformIntForKey("isSendDeviceInfoFinished"), 1);
+
+    // A level's count of 0 is looked up again.
+    EXPECT_EQ(file->getPlayNumForLevel(7), 0);
+    store("PlayNumForLevel:7", 3);
+    file->addPlayNumForLevel(7);
+    EXPECT_EQ(TarvennFile::getPlatformIntForKey("PlayNumForLevel:7"), 4);
+
+    // The digits run together, as they always have in stored keys.
+    TarvennFile::setFirstLevelState(1, 23, 4);
+    EXPECT_FALSE(TarvennFile::getFirstLevelState(12, 3, 4));
+    EXPECT_TRUE(TarvennFile::getFirstLevelState(1, 2, 3));
+    file->setMaxLevel(5);
+    file->setMaxLevel(4);
+    EXPECT_EQ(TarvennFile::getPlatformIntForKey("CurMaxLevel"), 5);
 }
 
 TEST(SdkStrings, SplitReplaceAndAppend) {

@@ -10,8 +10,8 @@ class GameToolNet : public GatewayClient {
 public:
     static GameToolNet* getInstance();
 
-    /// Reports only success or failure. Does nothing while the address is being downloaded.
-    void downloadFile(const std::string& url, const std::string& path, const Callback& callback) {
+    /// Reports only success or failure. Does nothing while the address is being downloaded. The tag is not read.
+    void downloadFile(const std::string& url, const std::string& path, const Callback& callback, const std::string& /*tag*/ = {}) {
         _download(url, path, callback, false);
     }
 

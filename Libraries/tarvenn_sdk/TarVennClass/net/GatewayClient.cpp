@@ -15,10 +15,10 @@ using engine::DownloadTask;
 
 GatewayClient::GatewayClient(std::span<const Route> routes) : _routes(routes), _downloader(std::make_unique<engine::Downloader>()) {
     _downloader->onProgress = [this](const DownloadTask& task, int64_t received, int64_t expected) {
-        const Download& download = _downloads.at(task.url);
-        if (!download.reportsProgress || !download.callback) return;
+        const auto found = _downloads.find(task.url);
+        if (found == _downloads.end() || !found->second.reportsProgress || !found->second.callback) return;
         const float percent = expected > 0 ? static_cast<float>(received) * 100 / static_cast<float>(expected) : 0;
-        download.callback(fmt::format("{}{:.2f}", kDownloadProgress, percent));
+        found->second.callback(fmt::format("{}{:.2f}", kDownloadProgress, percent));
     };
     _downloader->onSuccess = [this](const DownloadTask& task) { _finishDownload(task.url, kDownloadSuccess); };
     _downloader->onError = [this](const DownloadTask& task, int, const std::string&) { _finishDownload(task.url, kDownloadFail); };
@@ -99,6 +99,9 @@ bool GatewayClient::_download(const std::string& url, const std::string& path, C
 }
 
 void GatewayClient::_finishDownload(const std::string& url, const char* outcome) {
-    if (const Callback& callback = _downloads.at(url).callback) callback(outcome);
+    // The address stays taken while the callback runs, so that it cannot start the same download again.
+    const auto found = _downloads.find(url);
+    if (found == _downloads.end()) return;
+    if (const Callback& callback = found->second.callback) callback(outcome);
     _downloads.erase(url);
 }

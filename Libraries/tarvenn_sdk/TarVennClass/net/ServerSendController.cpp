@@ -25,9 +25,9 @@ ServerSendController* ServerSendController::getInstance() {
 
 ServerSendController::ServerSendController() : _firstLaunchDay(TarvennFile::getInstance()->getFirstLaunchSec() / kSecondsPerDay) {}
 
-bool ServerSendController::isSendCheckOk(SERVER_TYPE type) const { return isSendCheckOk(_lastSendSec.at(type), _firstLaunchDay, getTime()); }
+bool ServerSendController::isSendCheckOk(SERVER_TYPE type) const { return isSendCheckOk(_lastSendSec.at(type), 0, _firstLaunchDay, getTime()); }
 
-bool ServerSendController::isSendCheckOk(int lastSendSec, int firstLaunchDay, int nowSec) {
+bool ServerSendController::isSendCheckOk(int lastSendSec, int /*unused*/, int firstLaunchDay, int nowSec) const {
     if (lastSendSec == 0) return true;
     const int day = nowSec / kSecondsPerDay - firstLaunchDay;
     for (const Gap& gap : kGaps) {

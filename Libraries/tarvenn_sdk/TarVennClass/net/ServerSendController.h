@@ -11,8 +11,8 @@ public:
     static ServerSendController* getInstance();
 
     bool isSendCheckOk(SERVER_TYPE type) const;
-    /// A `lastSendSec` of 0 means that nothing was sent.
-    static bool isSendCheckOk(int lastSendSec, int firstLaunchDay, int nowSec);
+    /// The same rule on given times. A `lastSendSec` of 0 means that nothing was sent; the second argument is not read.
+    bool isSendCheckOk(int lastSendSec, int /*unused*/, int firstLaunchDay, int nowSec) const;
     void onSendSuccess(SERVER_TYPE type);
     /// Frees the first upload after the return, unless it was an interstitial that sent the app to the background.
     void resetAllOnPause();

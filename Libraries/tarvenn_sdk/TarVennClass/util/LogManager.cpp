@@ -81,7 +81,7 @@ std::shared_ptr<spdlog::logger> LogManager::getLogger(const char* name) {
     return logger;
 }
 
-void LogManager::setAllLogMode(int level) {
+void LogManager::setAllLogMode(int level, const std::string& /*unused*/) {
     const std::lock_guard lock(_mutex);
     _isAllOff = level == kOff;
     for (const auto& [name, logger] : _loggers) logger->set_level(toLevel(level));

@@ -27,7 +27,7 @@ public:
     std::shared_ptr<spdlog::logger> getLogger(const char* name);
 
     /// Loggers made later start at `kDebug`, unless the level given here was `kOff`.
-    void setAllLogMode(int level);
+    void setAllLogMode(int level, const std::string& /*unused*/ = {});
     void setLogMode(int level, const std::string& name);
     void setAllLogPattern(const std::string& pattern);
     void setLogPattern(const std::string& name, const std::string& pattern);

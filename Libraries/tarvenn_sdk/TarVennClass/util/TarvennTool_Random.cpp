@@ -13,9 +13,11 @@ namespace {
 
 int anyOf(const std::set<int>& values) { return *std::next(values.begin(), draws::between(0, static_cast<int>(values.size()) - 1)); }
 
-/// `drawn` is stored and returned in the app's first run; later runs get what was stored.
-int fixedInFirstRun(const std::string& key, int drawn) {
+/// In the app's first run `draw` is stored and returned; later runs get what was stored, and draw nothing.
+template <class Draw>
+int fixedInFirstRun(const std::string& key, Draw draw) {
     if (!TarvennFile::getInstance()->isFirstLaunchGame()) return TarvennPlatform::getIntForKey(key, 0);
+    const int drawn = draw();
     TarvennPlatform::setIntForKey(key, drawn);
     return drawn;
 }
@@ -33,6 +35,7 @@ float TarvennTool::randomFloat(float a, float b) {
 std::string TarvennTool::randomString(int length) { return draws::text(length, "abcdefghijklmnopqrstuvwxyz0123456789"); }
 
 std::vector<int> TarvennTool::randomIntVector(int a, int b, int count) {
+    TRASSERT(b >= a && int64_t{b} - a + 1 >= count, "----------ERROR:随机值范围不对");
     std::vector<int> values;
     for (int64_t value = a; value <= b; ++value) values.push_back(static_cast<int>(value));
     std::ranges::shuffle(values, draws::generator());
@@ -40,14 +43,17 @@ std::vector<int> TarvennTool::randomIntVector(int a, int b, int count) {
     return values;
 }
 
-int TarvennTool::getABTestForFirstLaunchRandom(const std::string& key, int a, int b) { return fixedInFirstRun(key, randomInt(a, b)); }
+int TarvennTool::getABTestForFirstLaunchRandom(const std::string& key, int a, int b) {
+    return fixedInFirstRun(key, [&] { return randomInt(a, b); });
+}
 
 int TarvennTool::getABTestForFirstLaunchRandom(const std::string& key, const std::set<int>& values) {
-    return values.empty() ? 0 : fixedInFirstRun(key, anyOf(values));
+    return values.empty() ? 0 : fixedInFirstRun(key, [&] { return anyOf(values); });
 }
 
 int TarvennTool::getABCTestForFirstLaunchRandom(const std::string& key, const int* values, int count) {
-    return count <= 0 ? 0 : fixedInFirstRun(key, values[randomInt(0, count - 1)]);
+    // Without values the first run draws 0, which reads back like nothing stored.
+    return fixedInFirstRun(key, [&] { return count > 0 ? values[randomInt(0, count - 1)] : 0; });
 }
 
 int TarvennTool::getABTestRandomValue(const std::string& key, const std::set<int>& values) {
