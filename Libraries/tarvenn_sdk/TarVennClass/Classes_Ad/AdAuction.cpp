@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <new>
 
@@ -177,8 +178,15 @@ void AdAuction::onAdPoolPreloadFinish() {
 }
 
 void AdAuction::sortPrice(std::vector<AdBiddable>& biddables) {
-    std::ranges::stable_sort(
-        biddables, [](const AdBiddable& a, const AdBiddable& b) { return a.getAuctionPrice() > b.getAuctionPrice(); });
+    // Each price is asked for once: the table look-ups behind it cost far more than the comparisons.
+    std::vector<std::pair<float, size_t>> prices;
+    prices.reserve(biddables.size());
+    for (size_t i = 0; i < biddables.size(); ++i) prices.emplace_back(biddables[i].getAuctionPrice(), i);
+    std::ranges::stable_sort(prices, std::greater<>{}, &std::pair<float, size_t>::first);
+    std::vector<AdBiddable> sorted;
+    sorted.reserve(biddables.size());
+    for (const auto& [price, index] : prices) sorted.push_back(std::move(biddables[index]));
+    biddables = std::move(sorted);
 }
 
 std::vector<AdBiddable> AdAuction::poolsToBiddables(const Pools& pools, bool onlyReady) {
