@@ -21,7 +21,7 @@ public:
     static void SetLogMode(bool on);
     static bool IsLogMode();
     static std::string getCurrentLanguageCode();
-    /// False when the device reports 300 MB or less of free memory.
+    /// False when the device reports from 1 to 300 MB of free memory; 0 or less means that it does not say.
     static bool isMemorySafe();
     /// Opens the maker's web site, when one is set.
     static void openTarvennCpiUrl();
