@@ -56,4 +56,33 @@ TEST(MotionStreakEasy, LaysAFadingRibbonThatStaysInTheWorld) {
     EXPECT_LE(streak->getVertices().size(), 2u);
 }
 
+TEST(MotionStreakEasy, HoldsAsManyPointsAsTheFadeLastsFramesAndKeepsTheirFadeWhenTinted) {
+    support::Stage stage;
+    Texture* white = Texture::create(Image(1, 1, PixelFormat::RGB888, {255, 255, 255}));
+    EXPECT_EQ(MotionStreakEasy::create(0.3f, 20, 50, Color3B::kWhite, "no such picture.png"), nullptr);
+
+    // At 60 frames a second, 0.3 s is 17 whole frames in single precision, and the ribbon keeps two more points.
+    auto* streak = stage.add(MotionStreakEasy::create(0.3f, 20, 50, Color3B::kWhite, white));
+    streak->started = true;
+    for (int i = 0; i < 40; ++i) {
+        streak->setPosition(100.0f * i, 0);
+        streak->update(0);
+    }
+    EXPECT_EQ(streak->getVertices().size(), 2u * 19);
+
+    streak->reset();
+    for (float x : {0, 100, 200}) {
+        streak->setPosition(x, 0);
+        streak->update(0.1f);
+    }
+    std::vector<uint8_t> alphas;
+    for (const Vertex& vertex : streak->getVertices()) alphas.push_back(vertex.color.a);
+    ASSERT_EQ(alphas.size(), 6u);
+    EXPECT_LT(alphas.front(), alphas.back());
+    streak->tintWithColor(Color3B::kRed);
+    for (size_t i = 0; i < alphas.size(); ++i) {
+        EXPECT_EQ(streak->getVertices()[i].color, Color4B(255, 0, 0, alphas[i])) << i;
+    }
+}
+
 }  // namespace
