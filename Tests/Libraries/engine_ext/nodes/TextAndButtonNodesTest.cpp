@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "engine_ext/nodes/BlockTouchLayer.h"
 #include "engine_ext/nodes/EditorVuzSafeAreaLayer.h"
 #include "engine_ext/nodes/EditorVuzSafeAreaManager.h"
 #include "engine_ext/nodes/LbNumberIncrease.h"
@@ -102,4 +103,28 @@ TEST(VUZNodeButton, SoundsAndGivesUpAPressThatStrays) {
     }
     EXPECT_THAT(recorder->take(), ElementsAre(1, 16, 16, 64, 1, 16, 8, 32));
     EXPECT_THAT(sounds->played, ElementsAre("click"));
+}
+
+TEST(BlockTouchLayer, SwallowsTouchesOnlyWhileItAndItsAncestorsAreShown) {
+    Stage stage;
+    auto* button = stage.add(sandove::VUZNodeButton::create());
+    button->setPreferredSize({200, 200});
+    button->setPosition(100, 100);
+    const auto recorder = support::ControlRecorder::on(button);
+    Node* popup = stage.add(Node::create());
+    popup->setLocalZOrder(1);
+    auto* blocker = BlockTouchLayer::create();
+    popup->addChild(blocker);
+
+    const struct {
+        bool popupShown, blockerShown;
+        bool reachesButton;
+    } cases[] = {{true, true, false}, {false, true, true}, {true, false, true}, {true, true, false}};
+    for (const auto& c : cases) {
+        popup->setVisible(c.popupShown);
+        blocker->setVisible(c.blockerShown);
+        stage.touchDown({100, 100});
+        stage.touchUp({100, 100});
+        EXPECT_EQ(!recorder->take().empty(), c.reachesButton) << c.popupShown << c.blockerShown;
+    }
 }
