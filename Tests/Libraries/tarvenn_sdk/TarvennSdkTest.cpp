@@ -120,6 +120,18 @@ TEST_F(Sdk, BuildsTheMigrationQuery) {
     }
 }
 
+// A fresh install reads 0 for the unset value, which a group list with an empty member contains.
+TEST(SdkLaunches, DrawNoTestGroupWhenTheListHasNoneOrAnEmptyOne) {
+    for (const char* groups : {"", "5,,6"}) {
+        support::runInChildProcess([groups] {
+            support::writeAsset("app.txt", fmt::format("version=3\n[ab_test]\ngroup={}", groups));
+            host::installDesktopJava();
+            TarvennSdk::getInstance()->init(nullptr, 1, 1);
+            EXPECT_EQ(TarvennSdk::getInstance()->getABValue(), 0) << groups;
+        });
+    }
+}
+
 TEST(ShotRecord, OnlyTheFirstHasNoLeadingComma) {
     EXPECT_EQ((ShotRecord{1, 250, "10_20_", {1.9f, -2.9f}, {30, 40}, 5, 6, 7, 8, 9}).toString(), "1,250,10_20@1,-2,30,40,5,6,7,8,9");
     EXPECT_EQ(ShotRecord{2}.toString(), ",2,0,@0,0,0,0,0,0,0,0,0");

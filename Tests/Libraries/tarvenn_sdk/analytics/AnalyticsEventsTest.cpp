@@ -4,6 +4,7 @@
 #include "engine/core/UserDefault.h"
 #include "tarvenn_sdk/TarVennClass/Analytics/VuzGoogleAnalytics.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdFlowLogHandle.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtils.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/StrategyConfigUtils.h"
 #include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthUtils.h"
 #include "tarvenn_sdk/TarVennClass/core/TarvennSdk.h"
@@ -330,6 +331,17 @@ TEST_F(AnalyticsEvents, TheSdksLifecycleHooksReportPauseAndReturn) {
     EXPECT_EQ(events[0].first, "ANA_kAppOnPause");
     EXPECT_EQ(Json::parse(events[0].second)["session_time"], 30);
     EXPECT_EQ(events[1].first, "ANA_kAppOnResume");
+
+    // Leaving while an interstitial covers the game is no pause, yet the return once it has closed is a return.
+    auto* ads = ad::AdUtils::shared();
+    ads->setAdShowing(true);
+    TarvennSdk::getInstance()->applicationDidEnterBackground();
+    EXPECT_THAT(take(), testing::IsEmpty());
+    ads->setAdShowing(false);
+    TarvennSdk::getInstance()->applicationWillEnterForeground();
+    const auto returned = take();
+    ASSERT_EQ(returned.size(), 1u);
+    EXPECT_EQ(returned[0].first, "ANA_kAppOnResume");
 }
 
 }  // namespace
