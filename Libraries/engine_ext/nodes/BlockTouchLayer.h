@@ -8,6 +8,6 @@ public:
     static BlockTouchLayer* create() { return engine::create<BlockTouchLayer>(); }
     bool init() override;
 
-private:
+    /// Adds one more listener that swallows touches; init has added the first.
     void _registTouch();
 };

@@ -18,6 +18,11 @@ MotionStreakEasy* MotionStreakEasy::create(float fade, float minSeg, float strok
     return streak->initWithFade(fade, minSeg, stroke, color, texture) ? streak : nullptr;
 }
 
+bool MotionStreakEasy::initWithFade(float fade, float minSeg, float stroke, const Color3B& color,
+                                    const std::string& file) {
+    return initWithFade(fade, minSeg, stroke, color, TextureCache::getInstance()->addImage(file));
+}
+
 bool MotionStreakEasy::initWithFade(float fade, float minSeg, float stroke, const Color3B& color, Texture* texture) {
     if (!texture || !(fade > 0)) return false;
     const float segment = minSeg == kAutomaticSegment ? stroke / 5 : minSeg;

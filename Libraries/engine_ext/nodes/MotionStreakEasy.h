@@ -19,6 +19,8 @@ public:
     static MotionStreakEasy* create(float fade, float minSeg, float stroke, const engine::Color3B& color,
                                     engine::Texture* texture);
     bool initWithFade(float fade, float minSeg, float stroke, const engine::Color3B& color, engine::Texture* texture);
+    /// False when the picture cannot be loaded.
+    bool initWithFade(float fade, float minSeg, float stroke, const engine::Color3B& color, const std::string& file);
 
     /// Nothing is recorded until the owner, having placed the head, sets this.
     bool started = false;
