@@ -185,6 +185,17 @@ TEST_F(OldScenes, NameATweenForEachPairOfAnEmitter) {
     }
 }
 
+TEST_F(OldScenes, SkipANodeOfAKindWithoutALoader) {
+    library->unregisterNodeLoader("EXControlButton");
+    Host* ad = stage.add(read("advert"));
+    ASSERT_NE(ad, nullptr);
+    EXPECT_FALSE(ad->outlets.contains("close"));
+    EXPECT_EQ(ad->getChildrenCount(), 3u);
+    EXPECT_THAT(log.lines(), testing::Contains(testing::HasSubstr("no corresponding node loader for EXControlButton")));
+    stage.run(1.2);
+    EXPECT_EQ(ad->player()->getLastCompletedSequenceName(), "open");
+}
+
 TEST_F(OldScenes, RefuseOtherFilesAndMissingFrames) {
     EXPECT_EQ(read("effects.sandove"), nullptr);
     std::string bytes = FileUtils::getInstance()->getStringFromFile("advertIcon.scene");
