@@ -22,6 +22,9 @@ namespace {
 
 constexpr float kMaxStep = 0.03f;
 constexpr float kMinStep = 0.00001f;
+// A frame simulates at most this many steps. A larger backlog, from a speed that a file may give, is dropped: its
+// steps would never end, as subtracting one step no longer changes so large a float.
+constexpr float kMaxStepsPerFrame = 1000;
 constexpr float kMinFrame = 0.0001f;
 
 // The delta time of the frame being stepped, which the end-of-frame pass and SyncJobs also look at.
@@ -150,7 +153,8 @@ void RParticleSystem::Update1(RParticleSystem& system, ParticleSystemParticles& 
     } else if (scaled > kMaxStep) {
         step = scaled / std::ceil(scaled / kMaxStep);
     }
-    if (step < kMinStep) return;
+    // Also a step that is not a number, from an endless speed.
+    if (!(step >= kMinStep)) return;
     if (state.playing) {
         state.unsimulatedTime += scaled;
         // A sub-emitter child's particles come only from its parent, not from its own movement.
@@ -181,6 +185,8 @@ void RParticleSystem::Update1Incremental(RParticleSystem& system, const Particle
         state.unsimulatedTime = d < 0 ? -d : 0;
     }
     if (state.unsimulatedTime < step) return;
+    // Also true for a backlog that is not a number.
+    if (!(state.unsimulatedTime / step <= kMaxStepsPerFrame)) state.unsimulatedTime = step * kMaxStepsPerFrame;
     const int n = static_cast<int>(state.unsimulatedTime / step);
     int i = 0;
     do {

@@ -85,6 +85,17 @@ TEST(ParticleSystem, FramesAreCutIntoEqualSubSteps) {
     EXPECT_NEAR(node->GetState().time, 0.1f, 1e-6f);
 }
 
+TEST(ParticleSystem, AFrameSimulatesAtMostAThousandStepsWhateverTheSpeed) {
+    for (const float speed : {1e30f, std::numeric_limits<float>::infinity(), std::nanf("")}) {
+        SCOPED_TRACE(speed);
+        engine::RefPtr<RParticleSystem> node = quietSystem();
+        node->GetReadOnlyState().speed = speed;
+        node->AwakeFromLoad();
+        frames(1, 0.05f);
+        EXPECT_LE(node->GetState().unsimulatedTime, 0.03f);
+    }
+}
+
 TEST(ParticleSystem, StartDelayEatsSimulatedTimeFirst) {
     engine::RefPtr<RParticleSystem> node = quietSystem();
     node->GetReadOnlyState().startDelay = 0.5f;
