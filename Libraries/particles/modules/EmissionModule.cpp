@@ -13,6 +13,8 @@ constexpr float kMinAmount = 0.0001f;
 constexpr float kMinScaleComponent = 0.00001f;
 // A burst this little before the start of an interval still fires in it.
 constexpr float kBurstWindow = 0.0001f;
+// More than any system holds; a rate that a file may give beyond it emits this many, which the cap then cuts.
+constexpr float kMaxWhole = 1e9f;
 
 // Turns an amount of particles into whole particles, carrying the fraction on.
 unsigned long takeWhole(ParticleSystemEmissionState& state, float amount) {
@@ -20,7 +22,7 @@ unsigned long takeWhole(ParticleSystemEmissionState& state, float amount) {
     const float whole = std::trunc(total);
     state.interval = amount < kMinAmount ? 1.0f : 1.0f / amount;
     state.carriedFraction = total - whole;
-    return whole > 0 ? static_cast<unsigned long>(whole) : 0;
+    return whole > 0 ? static_cast<unsigned long>(std::min(whole, kMaxWhole)) : 0;
 }
 
 bool inWindow(float burst, float from, float to) {

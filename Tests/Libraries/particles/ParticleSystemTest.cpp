@@ -96,6 +96,15 @@ TEST(ParticleSystem, AFrameSimulatesAtMostAThousandStepsWhateverTheSpeed) {
     }
 }
 
+TEST(ParticleSystem, AnEndlessRateFillsTheSystemAndNoMore) {
+    engine::RefPtr<RParticleSystem> node = quietSystem();
+    node->GetEmissionModule().GetEmissionData().rate.scalar = 1e30f;
+    node->GetInitialModule().maxNumParticles = 50;
+    node->AwakeFromLoad();
+    frames(1, 0.02f);
+    EXPECT_EQ(node->GetParticleCount(), 50u);
+}
+
 TEST(ParticleSystem, StartDelayEatsSimulatedTimeFirst) {
     engine::RefPtr<RParticleSystem> node = quietSystem();
     node->GetReadOnlyState().startDelay = 0.5f;
