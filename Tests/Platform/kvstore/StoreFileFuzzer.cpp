@@ -13,15 +13,16 @@
 
 namespace {
 
+// Never destroyed, as the removal runs after static objects' destructors.
 const std::filesystem::path& folder() {
-    static const std::filesystem::path root = [] {
+    static const auto* root = new std::filesystem::path([] {
         std::string pattern = std::filesystem::temp_directory_path() / "bubble-fuzz-XXXXXX";
         if (!mkdtemp(pattern.data())) std::abort();
         std::atexit([] { std::filesystem::remove_all(folder()); });
         base::setLogSink([](base::LogLevel, std::string_view) {});
         return std::filesystem::path(pattern);
-    }();
-    return root;
+    }());
+    return *root;
 }
 
 }  // namespace

@@ -17,9 +17,10 @@
 
 namespace fuzz {
 
-/// Made at first use, and removed when the process ends.
+/// Made at first use, and removed when the process ends. Never destroyed, as the removal runs after static objects'
+/// destructors.
 inline const std::filesystem::path& folder() {
-    static const std::filesystem::path root = [] {
+    static const auto* root = new std::filesystem::path([] {
         std::string pattern = std::filesystem::temp_directory_path() / "bubble-fuzz-XXXXXX";
         if (!mkdtemp(pattern.data())) std::abort();
         std::atexit([] { std::filesystem::remove_all(folder()); });
@@ -31,8 +32,8 @@ inline const std::filesystem::path& folder() {
         files->addSearchPath(std::filesystem::path(pattern) / "overlay", true);
         base::setLogSink([](base::LogLevel, std::string_view) {});
         return std::filesystem::path(pattern);
-    }();
-    return root;
+    }());
+    return *root;
 }
 
 inline void writeFile(const std::filesystem::path& path, std::string_view bytes) {
