@@ -8,15 +8,26 @@
 /// What the keyframes of a timeline's sound and vibration channels do.
 namespace sandove {
 
-/// Plays the sound that is named like a file without its extension, while scene audio is on.
+/// Plays the sound that is named like a file without its extension, while scene audio is on. The keyframe's pitch,
+/// pan and gain are kept with it, but playing does not use them.
 class VUZSoundEffect final : public CopiedInstant<VUZSoundEffect> {
 public:
-    explicit VUZSoundEffect(std::string file) : _file(std::move(file)) {}
-    static VUZSoundEffect* actionWithSoundFile(std::string file) { return make(std::move(file)); }
+    VUZSoundEffect(std::string file, float pitch, float pan, float gain)
+        : _file(std::move(file)), _pitch(pitch), _pan(pan), _gain(gain) {}
+    static VUZSoundEffect* actionWithSoundFile(std::string file, float pitch = 1, float pan = 0, float gain = 1) {
+        return make(std::move(file), pitch, pan, gain);
+    }
     void update(float t) override;
+
+    float getPitch() const { return _pitch; }
+    float getPan() const { return _pan; }
+    float getGain() const { return _gain; }
 
 private:
     std::string _file;
+    float _pitch;
+    float _pan;
+    float _gain;
 };
 
 /// Sets the volume of a sound-engine event and posts it, while scene audio is on.

@@ -56,8 +56,8 @@ Vec2 SceneAnimationManager::placeKeyframe(const Node& node, Vec2 stored) const {
     return sandove::placePoint(*this, &node, stored);
 }
 
-FiniteTimeAction* SceneAnimationManager::actionForSound(const std::string& file) const {
-    return CallFunc::create([file] {
+FiniteTimeAction* SceneAnimationManager::actionForSound(const engine::ValueVector& key) const {
+    return CallFunc::create([file = key.at(0).asString()] {
         if (!EngineConfig::getSceneAudioEnable()) return;
         const int id = AudioPlayer::getInstance()->play(EngineConfig::getSceneEfxPrefix() + file);
         if (EngineConfig::pushNotificationWhenSceneSoundPlayed()) {

@@ -21,7 +21,7 @@ public:
 
 private:
     engine::Vec2 placeKeyframe(const engine::Node& node, engine::Vec2 stored) const override;
-    engine::FiniteTimeAction* actionForSound(const std::string& file) const override;
+    engine::FiniteTimeAction* actionForSound(const engine::ValueVector& key) const override;
     void runCompletionTimer(engine::Node& root, engine::ActionInterval* timer) const override;
     void stopChannels(engine::Node& root) const override { root.stopAllActions(); }
 };

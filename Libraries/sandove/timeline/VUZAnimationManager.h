@@ -174,7 +174,8 @@ public:
 
 protected:
     // What the player of another file format changes.
-    virtual engine::FiniteTimeAction* actionForSound(const std::string& file) const;
+    /// `key` is the sound keyframe's list: file name, pitch, pan and gain.
+    virtual engine::FiniteTimeAction* actionForSound(const engine::ValueVector& key) const;
     /// Where getNodeAniByName takes the node for a position keyframe.
     virtual engine::Vec2 placeKeyframe(const engine::Node& node, engine::Vec2 stored) const;
     /// Runs the action that ends a run.

@@ -57,12 +57,12 @@ engine::FiniteTimeAction* VUZAnimationManager::actionForCallback(const std::stri
 }
 
 ActionInterval* VUZAnimationManager::actionForSoundChannel(const VUZSequenceProperty* channel) const {
-    return actionForChannel(channel,
-                            [this](const Value& value) { return actionForSound(value.asVector().at(0).asString()); });
+    return actionForChannel(channel, [this](const Value& value) { return actionForSound(value.asVector()); });
 }
 
-engine::FiniteTimeAction* VUZAnimationManager::actionForSound(const std::string& file) const {
-    return VUZSoundEffect::actionWithSoundFile(file);
+engine::FiniteTimeAction* VUZAnimationManager::actionForSound(const ValueVector& key) const {
+    return VUZSoundEffect::actionWithSoundFile(key.at(0).asString(), key.at(1).asFloat(), key.at(2).asFloat(),
+                                               key.at(3).asFloat());
 }
 
 ActionInterval* VUZAnimationManager::actionForWiseChannel(const VUZSequenceProperty* channel) {

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <functional>
+#include <tuple>
 
 #include "SceneTest.h"
 #include "engine/actions/Actions.h"
@@ -142,6 +143,12 @@ TEST(TimelineActions, SoundsAreNamedWithoutTheLastExtension) {
     EngineConfig::setSceneAudioEnable(false);
     VUZSoundEffect::actionWithSoundFile("click")->update(1);
     EXPECT_EQ(heard->names.size(), 3u);
+
+    // The keyframe's pitch, pan and gain go with the action and its copies, though playing does not use them.
+    RefPtr<ActionInstant> copy = VUZSoundEffect::actionWithSoundFile("click", 1.5f, -0.25f, 0.8f)->clone();
+    const auto* kept = dynamic_cast<const VUZSoundEffect*>(copy.get());
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(std::tuple(kept->getPitch(), kept->getPan(), kept->getGain()), std::tuple(1.5f, -0.25f, 0.8f));
 }
 
 TEST(TimelineEases, InstantHoldsTheEndFromTheFirstStep) {

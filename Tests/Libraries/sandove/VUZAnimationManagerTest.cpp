@@ -191,6 +191,8 @@ TEST_F(Timeline, FiresItsChannels) {
     auto file = copyOf("motion");
     auto* sound = file.mutable_sequences()->rbegin()->add_soundkeyframes();
     sound->set_soundfile(intern(file, "ui/click.ogg"));
+    sound->set_pitch(1.5f);
+    sound->set_gain(0.5f);
     scene = stage.add(load(file));
     player = scene->player();
 
