@@ -1,5 +1,7 @@
 #include "tarvenn_sdk/TarVennClass/core/TarvennSdk.h"
 
+#include <spdlog/logger.h>
+
 #include <algorithm>
 
 #include "tarvenn_sdk/TarVennClass/AdSource/AdSourceUtils.h"
@@ -48,6 +50,13 @@ constexpr const char* kLevelMark = "LevelTotalTime";
 constexpr const char* kShotMark = "CurShootTime";
 constexpr int kMaxPlaySeconds = 10 * 60 * 60;
 
+/// The debug log's tag for the start-up, whose lines say which component has come up, in the order they do.
+constexpr const char* kStartLog = "TarvennSdk";
+
+void logStarted(const char* component) {
+    tarvenn::LogManager::getInstance()->getLogger(kStartLog)->debug("started {}", component);
+}
+
 /// The marks follow the device clock, which the player can set back.
 int secondsSince(const char* mark) {
     return std::max(0, TarvennTool::getIntervalTimeForStart(mark));
@@ -94,15 +103,25 @@ void TarvennSdk::_init(TarvennDelegate* delegate, int levelType, int userGroup, 
 void TarvennSdk::_initBaseComponents(int userGroup, int abValue) {
     // Before anything reads an ad file, so that the group's own files are found first.
     ad::AdGroupManager::getInstance()->addAdSearchPathByUserGroup(userGroup);
+    logStarted("AdGroupManager");
     _addOnAskUpgradeTrigger();
+    logStarted("HotUpdateController");
     TarvennTime::getInstance()->calibrateTime();
+    logStarted("TarvennTime");
     vuzgoogle::VuzGoogleRemoteConfig::getInstance();
+    logStarted("VuzGoogleRemoteConfig");
     ad::AdConfig::initAdConfig();
+    logStarted("AdConfig");
     ad::AdTimeCountUtils::getInstance();
+    logStarted("AdTimeCountUtils");
     TarvennAppConfig::getInstance();
+    logStarted("TarvennAppConfig");
     TarvennServerConfig::getInstance()->init(abValue);
+    logStarted("TarvennServerConfig");
     TarvennPlatform::setGameLaunchFinished();
+    logStarted("TarvennPlatform");
     TarvennLanguage::getInstance();
+    logStarted("TarvennLanguage");
 
     // On the first launch, reading these three stores them.
     auto* file = TarvennFile::getInstance();
@@ -110,17 +129,28 @@ void TarvennSdk::_initBaseComponents(int userGroup, int abValue) {
     file->getFirstLaunchSec();
     file->getFirstVersionCode();
     file->addLoginGameNum();
+    logStarted("TarvennFile");
     TarvennUserData::getInstance()->setCurLoginGameTimeSec(static_cast<int>(TarvennTool::getCurTimeSec()));
+    logStarted("TarvennUserData");
 
     GameTimeDataMonitor::getInstance();
+    logStarted("GameTimeDataMonitor");
     ad::AdWorthUtils::getInstance();
+    logStarted("AdWorthUtils");
     ad::AdWorthDataUtils::getInstance();
+    logStarted("AdWorthDataUtils");
     ad::event::AdWorthEventDataUtils::getInstance();
+    logStarted("AdWorthEventDataUtils");
     ad::event::AdWorthEventUtils::getInstance();
+    logStarted("AdWorthEventUtils");
     CountryUtils::getInstance()->init();
+    logStarted("CountryUtils");
     TarvennRetained::getInstance()->init();
+    logStarted("TarvennRetained");
     gtuser2::GTUser::getInstance()->setup(userGroup);
+    logStarted("GTUser");
     adsource::AdSourceUtils::getInstance()->requestAllSource();
+    logStarted("AdSourceUtils");
     TarvennRetained::getInstance()->setGroup1_10(userGroup);
 }
 
@@ -147,6 +177,7 @@ void TarvennSdk::_initGDPRAndRemaining() {
     const auto* config = TarvennAppConfig::getInstance();
     if (!_needsAppLovinMAXPreInit()) _prepareAds();
     ad::AdUtils::shared();
+    logStarted("AdUtils");
     if (config->isUseAdSdk()) ad::AdWorthUtils::getInstance()->readEcpmFromServer();
     if (TarvennFile::getInstance()->isFirstLaunchGame()) {
         TarvennLevelStatistics::getInstance()->levelStart_statistics(_levelType, 0);
@@ -156,18 +187,24 @@ void TarvennSdk::_initGDPRAndRemaining() {
     TarvennTool::setStartTime("LaunchTime");
     UserBehaviorData::getInstance()->sendUserInfo();
     UserBehaviorData::getInstance()->sendGameOutInfo(true);
+    logStarted("UserBehaviorData");
     vuzAnalytics::VuzGoogleAnalytics::getInstance();
+    logStarted("VuzGoogleAnalytics");
     requestConfigDataFromServer();
     vuzlog::confirmLoggingState();
+    logStarted("vuzlog");
     TarvennRetained::getInstance()->applicationOnResume();
     UnityEventManager::GetUnityEventManager()->SendSessionEventByAuto();
     UnityEventManager::scanUnityEventRevenue();
+    logStarted("UnityEventManager");
     ad::event::AdWorthEventUtils::getInstance()->sendTotalWorthForEventByGame();
     ad::AdConfig::initGDPR();
     ad::AdConfig::autoCheckPrivacyBanner(TarvennUserData::getCurLevel());
+    logStarted("GDPR");
     if (config->isInitSDK("tiktok"))
         TarvennPlatform::initTiktokSDK(config->getTiktokAppId(), config->getTiktokTTAppId());
     tarvenn::VuzMusic::getInstance()->onGameLaunch();
+    logStarted("VuzMusic");
 }
 
 TarvennDelegate* TarvennSdk::getTarvennDelegate() const {
