@@ -1,12 +1,5 @@
 #include "CloudLogFixture.h"
 
-#include <memory>
-
-#include <openssl/evp.h>
-#include <openssl/pem.h>
-#include <openssl/rsa.h>
-
-#include "base/Base64.h"
 #include "engine/core/TaskPool.h"
 #include "engine/core/UserDefault.h"
 #include "kvstore/Store.h"
@@ -15,29 +8,8 @@
 #include "tarvenn_sdk/TarVennClass/Analytics/vuzlog/VuzLogStore.h"
 #include "tarvenn_sdk/TarVennClass/Analytics/vuzlog/VuzLogTokenHandle.h"
 
-namespace {
-
-std::string pemOf(EVP_PKEY* key, bool isPrivate) {
-    BIO* bio = BIO_new(BIO_s_mem());
-    if (isPrivate) {
-        PEM_write_bio_PrivateKey_traditional(bio, key, nullptr, nullptr, 0, nullptr, nullptr);
-    } else {
-        PEM_write_bio_PUBKEY(bio, key);
-    }
-    char* data = nullptr;
-    const long size = BIO_get_mem_data(bio, &data);
-    std::string pem(data, static_cast<size_t>(size));
-    BIO_free(bio);
-    return pem;
-}
-
-}  // namespace
-
 CloudLogFixture::CloudLogFixture() {
-    EVP_PKEY* key = EVP_RSA_gen(1024);
-    support::writeAsset("logging_key.pem", pemOf(key, true));
-    _publicKeyPem = pemOf(key, false);
-    EVP_PKEY_free(key);
+    support::writeAsset("logging_key.pem", _keys.privatePem());
     tokens.reply("/token", {.body = tokenReply(kNoon, kNoon + 3000, 3600)});
     serveUploads(logging);
     // An install whose registration is behind it, with no launch event active: the start-up sends nothing.
@@ -76,26 +48,7 @@ void CloudLogFixture::activate(const std::vector<std::string>& names) {
 }
 
 std::string CloudLogFixture::encryptForClient(const std::string& plain) const {
-    BIO* bio = BIO_new_mem_buf(_publicKeyPem.data(), static_cast<int>(_publicKeyPem.size()));
-    EVP_PKEY* key = PEM_read_bio_PUBKEY(bio, nullptr, nullptr, nullptr);
-    BIO_free(bio);
-    EVP_PKEY_CTX* context = EVP_PKEY_CTX_new(key, nullptr);
-    EVP_PKEY_encrypt_init(context);
-    EVP_PKEY_CTX_set_rsa_padding(context, RSA_PKCS1_PADDING);
-    const size_t blockSize = static_cast<size_t>(EVP_PKEY_get_size(key));
-    const size_t piece = blockSize - 11;  // the room that PKCS#1 v1.5 padding leaves
-    std::string cipher;
-    for (size_t offset = 0; offset < plain.size(); offset += piece) {
-        std::string block(blockSize, '\0');
-        size_t written = block.size();
-        EVP_PKEY_encrypt(context, reinterpret_cast<unsigned char*>(block.data()), &written,
-                         reinterpret_cast<const unsigned char*>(plain.data() + offset),
-                         std::min(piece, plain.size() - offset));
-        cipher.append(block.data(), written);
-    }
-    EVP_PKEY_CTX_free(context);
-    EVP_PKEY_free(key);
-    return base::base64Encode(cipher);
+    return _keys.encrypt(plain);
 }
 
 std::string CloudLogFixture::tokenReply(long issued, long renewAt, long lifetime, const std::string& token) const {

@@ -9,6 +9,7 @@
 #include "Libraries/tarvenn_sdk/SdkFixture.h"
 #include "base/Json.h"
 #include "support/LoopbackServer.h"
+#include "support/RsaKeyPair.h"
 
 /// A cloud log switched on against two loopback servers: a token service that answers with a key pair made for the
 /// test, and a logging service. Nothing of the log starts until the test first uses it.
@@ -54,7 +55,7 @@ protected:
     support::LoopbackServer logging;
 
 private:
-    std::string _publicKeyPem;
+    support::RsaKeyPair _keys;
     mutable std::mutex _mutex;
     std::deque<support::LoopbackServer::Reply> _script;
     std::vector<std::string> _acceptedBodies;
