@@ -414,8 +414,11 @@ protected:
             events.emplace(record["f"][0].asInt(), record["f"][3].asInt());
         }
         constexpr int kStart = 1, kEnd = 2;
-        for (const auto& event : {std::pair(1, kStart), std::pair(1, kEnd), std::pair(2, kStart), std::pair(2, kEnd)})
+        // The first launch starts the level before the first, level 0, as it opens.
+        for (const auto& event : {std::pair(0, kStart), std::pair(1, kStart), std::pair(1, kEnd), std::pair(2, kStart),
+                                  std::pair(2, kEnd)}) {
             EXPECT_TRUE(events.contains(event)) << "level " << event.first << ", event " << event.second;
+        }
     }
 
     /// The user statistics' last record, decrypted: the install's, with the gold it ends with and the one video.
