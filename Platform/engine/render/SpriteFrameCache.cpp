@@ -65,20 +65,21 @@ void SpriteFrameCache::addSpriteFramesWithDictionary(const ValueMap& dictionary,
     const Value& metadata = lookup(dictionary, "metadata");
     const std::string tag = metadata["plist"].asString();
     const std::string sheet = file.empty() ? file : sheetKeyOf(file);
+    const std::string* sheetName = sheet.empty() ? nullptr : &*_sheetNames.insert(sheet).first;
     for (const auto& [name, entry] : lookup(dictionary, "frames").asMap()) {
         SpriteFrame* frame = readFrame(entry, metadata, texture);
         frame->setName(name);
         frame->setPlist(tag);
         for (const Value& alias : entry["aliases"].asVector()) _aliases[alias.asString()] = name;
-        (_frames.contains(name) ? _framesByAtlas[tag] : _frames)[name] = {frame, sheet};
+        (_frames.contains(name) ? _framesByAtlas[tag] : _frames).assign(name, {frame, sheetName});
     }
-    if (!sheet.empty()) _loadedSheets.insert(sheet);
+    if (sheetName) _loadedSheets.insert(*sheetName);
 }
 
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
     if (!frame) return;
     if (frame->getName().empty()) frame->setName(name);
-    _frames[name] = {frame, {}};
+    _frames.assign(name, {frame});
 }
 
 bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& file) const {
@@ -86,11 +87,11 @@ bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& file) con
 }
 
 SpriteFrame* SpriteFrameCache::findIn(const Table& table, const std::string& name) const {
-    auto found = table.find(name);
-    if (found == table.end()) {
+    const Entry* found = table.find(name);
+    if (!found) {
         if (const auto alias = _aliases.find(name); alias != _aliases.end()) found = table.find(alias->second);
     }
-    return found == table.end() ? nullptr : found->second.frame.get();
+    return found ? found->frame.get() : nullptr;
 }
 
 SpriteFrame* SpriteFrameCache::findSpriteFrame(const std::string& name) const {
@@ -125,15 +126,21 @@ SpriteFrame* SpriteFrameCache::getOrLoadSpriteFrame(const std::string& name) {
     return getSpriteFrameByName(name);
 }
 
-SpriteFrameCache::Table::iterator SpriteFrameCache::erase(Table::iterator entry) {
-    _loadedSheets.erase(entry->second.sheet);
-    return _frames.erase(entry);
+void SpriteFrameCache::forgetSheetOf(const Entry& entry) {
+    if (entry.sheet) _loadedSheets.erase(*entry.sheet);
+}
+
+void SpriteFrameCache::erase(const std::string& name) {
+    if (const Entry* entry = _frames.find(name)) {
+        forgetSheetOf(*entry);
+        _frames.erase(name);
+    }
 }
 
 void SpriteFrameCache::removeAtlas(const std::string& tag) {
     const auto atlas = _framesByAtlas.extract(tag);
     if (!atlas) return;
-    for (const auto& [name, entry] : atlas.mapped()) _loadedSheets.erase(entry.sheet);
+    atlas.mapped().forEach([&](std::string_view, const Entry& entry) { forgetSheetOf(entry); });
 }
 
 void SpriteFrameCache::removeSpriteFrames() {
@@ -141,27 +148,27 @@ void SpriteFrameCache::removeSpriteFrames() {
     _framesByAtlas.clear();
     _aliases.clear();
     _loadedSheets.clear();
+    _sheetNames.clear();
 }
 
 void SpriteFrameCache::removeUnusedSpriteFrames() {
-    for (auto entry = _frames.begin(); entry != _frames.end();) {
-        entry = entry->second.frame->getReferenceCount() == 1 ? erase(entry) : std::next(entry);
-    }
+    _frames.eraseIf([&](std::string_view, const Entry& entry) {
+        if (entry.frame->getReferenceCount() != 1) return false;
+        forgetSheetOf(entry);
+        return true;
+    });
 }
 
 void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
-    auto entry = _frames.find(name);
-    if (entry == _frames.end()) {
-        if (const auto alias = _aliases.extract(name)) entry = _frames.find(alias.mapped());
-    }
-    if (entry != _frames.end()) erase(entry);
+    if (_frames.contains(name)) return erase(name);
+    if (const auto alias = _aliases.extract(name)) erase(alias.mapped());
 }
 
 void SpriteFrameCache::removeSpriteFramesFromDictionary(const ValueMap& dictionary, const std::string& tag) {
     removeAtlas(tag);
     for (const auto& listed : lookup(dictionary, "frames").asMap()) {
-        const auto entry = _frames.find(listed.first);
-        if (entry != _frames.end() && (tag.empty() || entry->second.frame->getPlist() == tag)) erase(entry);
+        const Entry* entry = _frames.find(listed.first);
+        if (entry && (tag.empty() || entry->frame->getPlist() == tag)) erase(listed.first);
     }
 }
 
@@ -176,9 +183,7 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& file, bool 
 
 void SpriteFrameCache::removeSpriteFramesFromVec(const std::vector<std::string>& names, const std::string& tag) {
     removeAtlas(tag);
-    for (const std::string& name : names) {
-        if (const auto entry = _frames.find(name); entry != _frames.end()) erase(entry);
-    }
+    for (const std::string& name : names) erase(name);
 }
 
 void SpriteFrameCache::removeSpriteFramesFromSet(const NameSet& names, const std::string& tag) {

@@ -5,6 +5,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "base/NameTable.h"
 #include "engine/core/Value.h"
 #include "engine/render/SpriteFrame.h"
 
@@ -50,20 +51,25 @@ public:
 private:
     struct Entry {
         RefPtr<SpriteFrame> frame;
-        /// The sheet that is no longer whole once this entry goes.
-        std::string sheet;
+        /// The sheet that is no longer whole once this entry goes, one of `_sheetNames`; null for none. A pointer, so
+        /// that an entry stays small and a large table stays in the processor's cache.
+        const std::string* sheet = nullptr;
     };
-    using Table = std::unordered_map<std::string, Entry>;
+    using Table = base::NameTable<Entry>;
 
     SpriteFrameCache() = default;
     SpriteFrame* findIn(const Table& table, const std::string& name) const;
-    Table::iterator erase(Table::iterator entry);
+    /// Drops the main table's frame of that name, if there is one.
+    void erase(const std::string& name);
+    void forgetSheetOf(const Entry& entry);
     void removeAtlas(const std::string& tag);
 
     Table _frames;
     std::unordered_map<std::string, Table> _framesByAtlas;
     std::unordered_map<std::string, std::string> _aliases;
     NameSet _loadedSheets;
+    /// Every sheet that an entry has named since the cache was last emptied. Its elements never move.
+    NameSet _sheetNames;
 };
 
 }  // namespace engine
