@@ -120,7 +120,35 @@ void FileUtils::purgeCachedEntries() {
 
 void FileUtils::_purgeLocked() {
     _resolved.clear();
+    _mappedPaths.clear();
     ++_generation;
+}
+
+std::string FileUtils::_knownPathLocked(const std::string& name, Found found) const {
+    if (found == kFoundAsNamed) return name;
+    if (found == kFoundMapped) return _mappedPaths.at(name);
+    return _searchPaths[found] + name;
+}
+
+void FileUtils::_rememberLocked(const std::string& name, const std::string& path,
+                                std::optional<size_t> searchPath) const {
+    const auto liesIn = [&](const std::string& folder) {
+        return path.size() == folder.size() + name.size() && path.starts_with(folder) && path.ends_with(name);
+    };
+    Found found = kFoundMapped;
+    if (path == name) {
+        found = kFoundAsNamed;
+    } else if (searchPath && liesIn(_searchPaths[*searchPath])) {
+        found = static_cast<Found>(*searchPath);
+    } else {
+        _mappedPaths[name] = path;
+    }
+    _resolved.assign(name, found);
+}
+
+void FileUtils::_forgetLocked(const std::string& name) const {
+    _resolved.erase(name);
+    _mappedPaths.erase(name);
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
@@ -128,20 +156,23 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
     if (isAbsolute(name)) return isRegularFile(name) ? name : "";
 
     std::unique_lock lock(_mutex);
-    if (const auto known = _resolved.find(name); known != _resolved.end()) {
+    if (const Found* found = _resolved.find(name)) {
+        std::string known = _knownPathLocked(name, *found);
         // The content pack stays as it is, but a plain file may have been deleted since.
-        if (isPackaged(known->second) || isRegularFile(known->second)) return known->second;
-        _resolved.erase(known);
+        if (isPackaged(known) || isRegularFile(known)) return known;
+        _forgetLocked(name);
     }
-    const auto searchPaths = isPackaged(name) ? std::vector<std::string>{""} : _searchPaths;
+    const bool packaged = isPackaged(name);
+    const auto searchPaths = packaged ? std::vector<std::string>{""} : _searchPaths;
     const uint64_t generation = _generation;
     lock.unlock();
 
-    for (const std::string& searchPath : searchPaths) {
-        std::string path = getPathForFilename(name, "", searchPath);
+    for (size_t index = 0; index < searchPaths.size(); ++index) {
+        std::string path = getPathForFilename(name, "", searchPaths[index]);
         if (path.empty()) continue;
         lock.lock();
-        if (generation == _generation) _resolved[name] = path;
+        // The same generation means the same search paths, so the index still names the folder that was tried.
+        if (generation == _generation) _rememberLocked(name, path, packaged ? std::nullopt : std::optional(index));
         return path;
     }
     return {};

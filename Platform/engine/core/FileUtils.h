@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/NameTable.h"
+
 namespace engine {
 
 /// Lets a higher layer store assets under other names, and enciphered. Called on loader threads too.
@@ -104,13 +106,27 @@ public:
 private:
     FileUtils() = default;
 
+    /// Where a name was found: the index of the search path in front of it, or one of these.
+    using Found = uint32_t;
+    /// The full path is the name itself.
+    static constexpr Found kFoundAsNamed = UINT32_MAX;
+    /// The asset mapper renamed it; the full path is in `_mappedPaths`.
+    static constexpr Found kFoundMapped = UINT32_MAX - 1;
+
     void _purgeLocked();
+    std::string _knownPathLocked(const std::string& name, Found found) const;
+    /// `searchPath` is the index of the one that was tried, none for a name in the content pack.
+    void _rememberLocked(const std::string& name, const std::string& path, std::optional<size_t> searchPath) const;
+    void _forgetLocked(const std::string& name) const;
 
     mutable std::mutex _mutex;
     std::string _contentFolder;
     std::string _dataFolder;
     std::vector<std::string> _searchPaths{std::string(kAssetPrefix)};
-    mutable std::unordered_map<std::string, std::string> _resolved;
+    /// Where names were found. A full path is rebuilt from its search path rather than stored, so that the table stays
+    /// small enough for the processor's cache when it holds many thousands of names.
+    mutable base::NameTable<Found> _resolved;
+    mutable std::unordered_map<std::string, std::string> _mappedPaths;
     /// Counts purges, so that a lookup that overlapped one does not store its stale answer.
     uint64_t _generation = 0;
     std::atomic<AssetMapper*> _mapper = nullptr;

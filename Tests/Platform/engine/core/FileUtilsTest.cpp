@@ -40,6 +40,31 @@ TEST_F(FileUtilsTest, EarlierSearchPathsShadowLaterOnes) {
     for (const char* name : {"", "bin", "absent"}) EXPECT_FALSE(files.getContents(name)) << name;
 }
 
+TEST_F(FileUtilsTest, AnswersAgainWhatItFoundUntilPurged) {
+    writeFile(assets / "bin/a.txt", "");
+    writeFile(assets / "b.txt", "");
+    const std::string patch = writeFile(support::scratchFolder() / "patch/c.txt", "");
+    files.setSearchPaths({"bin", (support::scratchFolder() / "patch").string()});
+    const struct {
+        const char* name;
+        std::string expected;
+    } cases[] = {
+        {"a.txt", "assets/bin/a.txt"},
+        {"b.txt", "assets/b.txt"},
+        {"c.txt", patch},
+        {"assets/b.txt", "assets/b.txt"},
+        {"d.txt", ""},
+    };
+    for (const char* pass : {"found", "remembered"}) {
+        for (const auto& c : cases) EXPECT_EQ(files.fullPathForFilename(c.name), c.expected) << pass << " " << c.name;
+    }
+
+    writeFile(assets / "bin/b.txt", "");
+    EXPECT_EQ(files.fullPathForFilename("b.txt"), "assets/b.txt");
+    files.purgeCachedEntries();
+    EXPECT_EQ(files.fullPathForFilename("b.txt"), "assets/bin/b.txt");
+}
+
 TEST_F(FileUtilsTest, DeletingTheWritableFolderSparesTheUsersOwnFiles) {
     const std::string mine = writeFile(support::scratchFolder() / "mine", "");
     ASSERT_TRUE(files.setDataFolder(support::scratchFolder()));
