@@ -3,6 +3,7 @@
 // the play concerns hears from it; with the default pack, the same play opens no connection at all.
 
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <netinet/in.h>
 #include <spawn.h>
