@@ -93,7 +93,7 @@ void ShooterLayer::invokeTouchEnd(const Vec2& screenPos) {
 
 void ShooterLayer::beginAimAt(const Vec2& point) {
     _currentAimPos = _pendingAimPos = point;
-    _record(&ScreenRecord::recordTouchBegan);
+    _record(&ScreenRecord::recordTouchBegan, point);
     scheduleUpdate();
     _aimStart(point);
 }
@@ -101,12 +101,11 @@ void ShooterLayer::beginAimAt(const Vec2& point) {
 void ShooterLayer::moveAimTo(const Vec2& point) {
     _currentAimPos = _pendingAimPos = point;
     _aimMoving(point);
-    _record(&ScreenRecord::recordTouchMove);
+    _record(&ScreenRecord::recordTouchMove, point);
 }
 
 void ShooterLayer::endAimAt(const Vec2& point) {
-    _currentAimPos = point;
-    _record(&ScreenRecord::recordTouchEnd);
+    _record(&ScreenRecord::recordTouchEnd, point);
     unscheduleUpdate();
     _aimEnd(_currentAimPos);
 }
@@ -120,8 +119,8 @@ void ShooterLayer::onTouchMoved(Touch* touch, Event*) {
     _pendingAimPos = _touchPosToLocalPos(touch->getLocation());
 }
 
-void ShooterLayer::onTouchEnded(Touch*, Event*) {
-    endAimAt(_currentAimPos);
+void ShooterLayer::onTouchEnded(Touch* touch, Event*) {
+    endAimAt(_touchPosToLocalPos(touch->getLocation()));
 }
 
 void ShooterLayer::onTouchCancelled(Touch*, Event*) {
@@ -256,8 +255,8 @@ ShootBubble* ShooterLayer::_projectile() const {
     return queue->isPropActive() ? queue->propBubbleGet() : queue->commonBubbleTop();
 }
 
-void ShooterLayer::_record(void (ScreenRecord::*step)(const Vec2&)) const {
-    if (_params.screenRecord) (_params.screenRecord->*step)(_currentAimPos - Vec2(0, getLauncherPosition().y));
+void ShooterLayer::_record(void (ScreenRecord::*step)(const Vec2&), const Vec2& point) const {
+    if (_params.screenRecord) (_params.screenRecord->*step)(point - Vec2(0, getLauncherPosition().y));
 }
 
 Vec2 ShooterLayer::worldPosToScreenPos(const Vec3& point) const {

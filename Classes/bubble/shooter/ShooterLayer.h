@@ -59,6 +59,8 @@ public:
     // For replays: the steps of a touch, at points of the board layer.
     void beginAimAt(const engine::Vec2& point);
     void moveAimTo(const engine::Vec2& point);
+    /// Records where the finger left, and releases where the aim last was: a finger that moves and lifts between
+    /// two frames does not move the shot.
     void endAimAt(const engine::Vec2& point);
 
     engine::Vec2 worldPosToScreenPos(const engine::Vec3& point) const;
@@ -94,7 +96,7 @@ private:
     void _undoSlip();
     void _fire();
     ShootBubble* _projectile() const;
-    void _record(void (ScreenRecord::*step)(const engine::Vec2&)) const;
+    void _record(void (ScreenRecord::*step)(const engine::Vec2&), const engine::Vec2& point) const;
     engine::Vec2 _touchPosToLocalPos(const engine::Vec2& screenPos) const;
     void _handleScanningAirBubble(bool scanning) const;
     void _handleCanonAnimation(std::vector<int> ids);

@@ -3,8 +3,11 @@
 #include "bubble/board/BsBoard.h"
 #include "bubble/board/BsBoardLayout.h"
 #include "bubble/data/SuperPropsModule.h"
+#include "bubble/data/proto/ProtoRecord.pb.h"
 #include "bubble/level/BsGameLayer.h"
 #include "bubble/level/powers/GamePowerController.h"
+#include "bubble/level/record/ScreenRecord.h"
+#include "bubble/level/record/ScreenRecordImpl.h"
 #include "bubble/shooter/BsShooterCalculator.h"
 #include "bubble/shooter/MShooterUI.h"
 #include "bubble/shooter/ShooterLayer.h"
@@ -72,6 +75,50 @@ TEST_P(EveryDegree, LandsWhereTheAimLineSays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowHeight, EveryDegree, testing::Values(853, 1136, 1386));
+
+TEST(Shooter, ALiftAwayFromTheAimShootsWhereTheAimWasAndRecordsTheFinger) {
+    Play play({}, "uneven_edge");
+    play.queue().commonBubbleReplace(0, ShootBubble::kNormal, {{"color", BsBubColor_LightBlue}});
+    const Vec2 aimed = play.at(-30), lifted = play.at(30);
+    play.touchDown(aimed);
+    const Vec2 promised = play.shooter().getAimedGrid().value();
+    // The finger moves and lifts between two frames: the aim never follows it.
+    play.touchUp(lifted);
+    ASSERT_TRUE(play.waitUntil([&] { return play.board().findBubble(promised) != nullptr; }, 5));
+    EXPECT_EQ(play.board().findBubble(promised)->getColor(), BsBubColor_LightBlue);
+
+    play.awaitTurn();
+    play.touchDown(lifted);
+    std::string bytes;
+    play.level()->getScreenRecord()->serialize(bytes);
+    ProtoRecord::RecordData record;
+    ASSERT_TRUE(record.ParseFromString(bytes));
+    ASSERT_EQ(record.touchbegan_size(), 2);
+    ASSERT_EQ(record.touchend_size(), 1);
+    const auto& up = record.touchend(0).pos();
+    const auto& downThere = record.touchbegan(1).pos();
+    EXPECT_FLOAT_EQ(up.x(), downThere.x());
+    EXPECT_FLOAT_EQ(up.y(), downThere.y());
+    EXPECT_NE(up.x(), record.touchbegan(0).pos().x());
+}
+
+TEST(Shooter, AReplayOfALiftAwayFromTheAimEndsOnTheSameBoard) {
+    Play play({}, "uneven_edge");
+    play.touchDown(play.at(-30));
+    play.touchUp(play.at(30));
+    play.awaitTurn();
+    const base::Json played = play.state();
+    ScreenRecord& record = *play.level()->getScreenRecord();
+    record.save(play.level()->getLevel() + 1);
+    std::string bytes;
+    record.serialize(bytes);
+
+    ASSERT_TRUE(ScreenRecordImpl::parseData(bytes));
+    play.wait(10);
+    const base::Json replayed = play.state();
+    EXPECT_EQ(replayed["moves"].asInt(), played["moves"].asInt());
+    EXPECT_EQ(replayed["boardHash"].asString(), played["boardHash"].asString());
+}
 
 TEST(Shooter, FiresNothingTooFlatOrWhileDisabled) {
     Play play({}, "uneven_edge");
