@@ -123,14 +123,16 @@ TEST_F(Config, ABrokenCountryListKeepsTheLoadedOne) {
     EXPECT_EQ(countries->getVersion(), "v2");
 }
 
+struct GameMusic : tarvenn::VuzMusicDelegate {
+    void pauseGameMusic() override { playing = false; }
+    void resumeGameMusic() override { playing = true; }
+    bool isGameMuted() override { return muted; }
+    bool playing = true;
+    bool muted = false;
+};
+
 TEST_F(Config, GameMusicGivesWayToAdsAndOtherApps) {
-    struct Music : tarvenn::VuzMusicDelegate {
-        void pauseGameMusic() override { playing = false; }
-        void resumeGameMusic() override { playing = true; }
-        bool isGameMuted() override { return muted; }
-        bool playing = true;
-        bool muted = false;
-    } music;
+    GameMusic music;
     auto* arbiter = tarvenn::VuzMusic::getInstance();
     arbiter->setDelegate(&music);
     for (const int flags : {0, 1, 2, 3, 0}) {
@@ -144,6 +146,26 @@ TEST_F(Config, GameMusicGivesWayToAdsAndOtherApps) {
         arbiter->onAdShowClosed();
         EXPECT_EQ(music.playing, flags == 0);
     }
+}
+
+TEST_F(Config, TheMusicArbiterSwitchedOffLeavesMusicAndAdsAlone) {
+    GameMusic music;
+    auto* arbiter = tarvenn::VuzMusic::getInstance();
+    arbiter->setDelegate(&music);
+    table.defineConstant(kPlatform, "is3rdAppMusicPlaying", true);
+    arbiter->setEnabled(false);
+    arbiter->onGameLaunch();
+    arbiter->onAppBecomeActive();
+    arbiter->onAdShowStart();
+    EXPECT_TRUE(music.playing);
+    EXPECT_TRUE(arbiter->isCanPlayGameMusic());
+    EXPECT_EQ(table.callsOf("setMuteAd"), Calls{});
+
+    arbiter->setEnabled(true);
+    arbiter->onAppBecomeActive();
+    EXPECT_FALSE(music.playing);
+    EXPECT_FALSE(arbiter->isCanPlayGameMusic());
+    EXPECT_EQ(table.callsOf("setMuteAd"), Calls{{true}});
 }
 
 TEST_F(Config, LoggersTakeTheirLevelAndFormatFromTheAsset) {

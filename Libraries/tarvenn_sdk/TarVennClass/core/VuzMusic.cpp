@@ -17,10 +17,20 @@ void VuzMusic::_init() {
     _isOtherAppPlaying = TarvennPlatform::is3rdAppMusicPlaying();
 }
 
-void VuzMusic::onGameLaunch() { _setAdMuted(TarvennPlatform::is3rdAppMusicPlaying() || _isGameMuted()); }
+void VuzMusic::onGameLaunch() {
+    if (_enabled) _setAdMuted(TarvennPlatform::is3rdAppMusicPlaying() || _isGameMuted());
+}
 
 void VuzMusic::onAppBecomeActive() {
-    if (TarvennPlatform::is3rdAppMusicPlaying() != _isOtherAppPlaying) _check3rdAppMusicStatus();
+    if (_enabled && TarvennPlatform::is3rdAppMusicPlaying() != _isOtherAppPlaying) _check3rdAppMusicStatus();
+}
+
+void VuzMusic::onAdShowStart() {
+    if (_enabled) _delegatePauseGameMusic();
+}
+
+void VuzMusic::onAdShowClosed() {
+    if (_enabled) _setupGameMusicStatus();
 }
 
 void VuzMusic::_delegatePauseGameMusic() {

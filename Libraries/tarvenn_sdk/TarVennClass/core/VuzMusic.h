@@ -23,13 +23,16 @@ public:
     void setDelegate(VuzMusicDelegate* delegate) { _delegate = delegate; }
     /// Whether the game's music goes on while another app plays.
     void setPlaysOverOtherApps(bool on) { _playsOverOtherApps = on; }
+    /// While off, the four hooks below do nothing. On from the start.
+    void setEnabled(bool on) { _enabled = on; }
+    bool isEnabled() const { return _enabled; }
 
     bool isCanPlayGameMusic() const { return !_isOtherAppPlaying || _playsOverOtherApps; }
 
     void onGameLaunch();
     void onAppBecomeActive();
-    void onAdShowStart() { _delegatePauseGameMusic(); }
-    void onAdShowClosed() { _setupGameMusicStatus(); }
+    void onAdShowStart();
+    void onAdShowClosed();
 
 private:
     VuzMusic();
@@ -47,6 +50,7 @@ private:
     bool _playsOverOtherApps = false;
     /// As last observed.
     bool _isOtherAppPlaying;
+    bool _enabled = true;
 };
 
 }  // namespace tarvenn
