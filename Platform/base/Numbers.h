@@ -16,4 +16,13 @@ Int truncate(double value) {
     return static_cast<Int>(value);
 }
 
+/// The sum, or the nearest value the type holds when the sum is beyond it.
+template <std::integral Int>
+Int addSaturated(Int a, Int b) {
+    using Limits = std::numeric_limits<Int>;
+    Int sum{};
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return b > 0 ? Limits::max() : Limits::min();
+}
+
 }  // namespace base

@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <thread>
 
 #include "CloudLogFixture.h"
@@ -150,6 +151,22 @@ TEST_F(CloudLog, AsksForATokenWithItsProofAndIgnoresGarbage) {
     EXPECT_EQ(VuzLogTokenHandle::getToken(), "tok-3");
     base::WallClock::setSeconds(kNoon + 6601 + 3601);
     EXPECT_EQ(VuzLogTokenHandle::getToken(), "");
+}
+
+TEST_F(CloudLog, ATokenWhoseEndIsPastTheLastSecondThatFitsNeverExpires) {
+    configureLog();
+    vuzlog::confirmLoggingState();
+    ASSERT_TRUE(waitForToken());
+    base::WallClock::setSeconds(kNoon + 3000);
+    // Issued at the last second that a count of seconds holds, and valid as long again.
+    const std::string last = std::to_string(std::numeric_limits<int64_t>::max());
+    const std::string renewAt = std::to_string(kNoon + 9000);
+    tokens.reply("/token",
+                 {.body = encryptForClient(R"({"access_token":"tok-far","timestamp_expire":)" + renewAt +
+                                           R"(,"timestamp_get":)" + last + R"(,"expires_in":)" + last + "}")});
+    ASSERT_TRUE(support::waitUntil([] { return VuzLogTokenHandle::getToken() == "tok-far"; }));
+    base::WallClock::setSeconds(kNoon + 100 * 365 * kDay);
+    EXPECT_EQ(VuzLogTokenHandle::getToken(), "tok-far");
 }
 
 TEST_F(CloudLog, UploadsABatchByteForByte) {

@@ -11,6 +11,7 @@
 #include "base/Clock.h"
 #include "base/Json.h"
 #include "base/Md5.h"
+#include "base/Numbers.h"
 #include "engine/core/FileUtils.h"
 #include "engine/net/HttpClient.h"
 #include "tarvenn_sdk/TarVennClass/Analytics/vuzlog/VuzEventLogger.h"
@@ -136,7 +137,8 @@ void VuzLogTokenHandle::_onRequestComleted(const engine::HttpResponse& response)
                 hadNone = _token.empty();
                 _token = token.asString();
                 _prepareTime = reply["timestamp_expire"].asInt64();
-                _expiration = reply["timestamp_get"].asInt64() + reply["expires_in"].asInt64();
+                // The server's times are outside input: a lifetime past the last second that fits lasts until then.
+                _expiration = base::addSaturated(reply["timestamp_get"].asInt64(), reply["expires_in"].asInt64());
             }
             // Events that waited for a token go out now.
             if (hadNone) VuzEventLogger::getInstance()->forcedFlush();
