@@ -1,6 +1,7 @@
 #include <fmt/format.h>
 
 #include <atomic>
+#include <limits>
 
 #include "SdkFixture.h"
 #include "base/Strings.h"
@@ -145,6 +146,20 @@ TEST_F(RetentionReport, TheDailyReportStampsItsLoginDayOnTheServersClock) {
     settle(1);
     const std::string daily = fmt::format(R"({{"i":[{},{},0,1,1],"p":"{}"}}]&test=1)", kToday + 3,
                                           static_cast<double>(kServerTime + 2 * kDay), TarvennPlatform::getPackageName());
+    ASSERT_EQ(server.requests(kPath).size(), 1u);
+    EXPECT_EQ(server.requests(kPath)[0].target, std::string(kPath) + "?act=305&data=[" + daily);
+}
+
+TEST_F(RetentionReport, AServerTimeAtTheLastSecondThatFitsStampsTheDailyReportWithThatSecond) {
+    constexpr int64_t kLast = std::numeric_limits<int64_t>::max();
+    retained()->putServerLoginDate(kLast);
+    base::WallClock::setSeconds(kNoon + 2 * kDay);
+    retained()->enterGame();
+    base::WallClock::setSeconds(kNoon + 3 * kDay);
+    retained()->enterGame();
+    settle(1);
+    const std::string daily = fmt::format(R"({{"i":[{},{},0,1,1],"p":"{}"}}]&test=1)", kToday + 3,
+                                          Json(static_cast<double>(kLast)).dump(), TarvennPlatform::getPackageName());
     ASSERT_EQ(server.requests(kPath).size(), 1u);
     EXPECT_EQ(server.requests(kPath)[0].target, std::string(kPath) + "?act=305&data=[" + daily);
 }

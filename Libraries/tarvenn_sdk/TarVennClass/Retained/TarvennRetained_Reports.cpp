@@ -2,6 +2,7 @@
 #include <fmt/format.h>
 
 #include "base/Clock.h"
+#include "base/Numbers.h"
 #include "engine_ext/util/UrlEncodeHelper.h"
 #include "tarvenn_sdk/TarVennClass/AdSource/AdSourceUtils.h"
 #include "tarvenn_sdk/TarVennClass/GTUser/GTUser.h"
@@ -208,9 +209,12 @@ void TarvennRetained::sendRequest(bool markToday) {
 void TarvennRetained::sendEverydayRequest() {
     const int day = today();
     if (!_hasServerLoginDate()) return;
+    // The server's time is outside input: near the last second that fits, the stamp stays at that second.
+    const int64_t loginDate =
+        base::addSaturated<int64_t>(_serverLoginDate, int64_t{_lastLoginDay - _clientLoginDay} * kSecondsPerDay);
     const base::Json::Array items{
         day,
-        static_cast<double>(_serverLoginDate + (_lastLoginDay - _clientLoginDay) * static_cast<int32_t>(kSecondsPerDay)),
+        static_cast<double>(loginDate),
         getUseSecForDay(_lastLoginDay),
         getLoginNumForDay(_lastLoginDay),
         _group1_10,
