@@ -35,8 +35,9 @@
 
 namespace {
 
-/// Every input is answered at the same moment of the same day, the one on which the SDK was first started.
+/// Every input is answered at the same moment, on the day on which the SDK was first started.
 constexpr int64_t kNow = 1'700'000'000;
+constexpr int64_t kSecondsPerDay = 86'400;
 
 std::string reply;
 bool isWrapped = false;
@@ -129,7 +130,14 @@ void setUp() {
                 .request = request, .succeeded = true, .status = 200, .body = answerTo(request)};
         });
 
-        TarvennRetained::getInstance()->init();
+        // The retention store was first started two days ago and entered yesterday, so that a daily report spans
+        // days; everything else starts today.
+        TarvennRetained* retained = TarvennRetained::getInstance();
+        base::WallClock::setSeconds(kNow - 2 * kSecondsPerDay);
+        retained->init();
+        base::WallClock::setSeconds(kNow - kSecondsPerDay);
+        retained->enterGame();
+        base::WallClock::setSeconds(kNow);
         gtuser2::GTUser::getInstance()->setup(44);
         TarvennFile::getInstance()->setGTStatisticsUser(true);
         vuzlog::VuzLogTokenHandle::initInSingleThread();
