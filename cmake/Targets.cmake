@@ -110,7 +110,7 @@ endfunction()
 function(bubble_tests name)
     add_executable(${name}_tests)
     _bubble_set_up(${name}_tests pch_tests ${ARGN})
-    target_link_libraries(${name}_tests PRIVATE test_support)
+    target_link_libraries(${name}_tests PRIVATE test_support test_sanitizer_hooks)
     set_target_properties(${name}_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/bin/tests")
     gtest_discover_tests(${name}_tests TEST_PREFIX "${name}/" DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
         PROPERTIES TIMEOUT 600)

@@ -62,39 +62,6 @@ class FailurePrinter : public testing::EmptyTestEventListener {
 
 }  // namespace
 
-#if defined(__SANITIZE_ADDRESS__)
-#define BUBBLE_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define BUBBLE_ADDRESS_SANITIZER 1
-#endif
-#endif
-
-#ifdef BUBBLE_ADDRESS_SANITIZER
-// The GL drivers that drawing tests load keep thread storage of their own. The address sanitizer's record of such
-// storage can keep a block that was moved and freed, and its leak check at exit then reads freed memory and dies after
-// every test has passed; without that record only the storage of the program's own threads is searched for pointers.
-extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
-#endif
-
-#if defined(__SANITIZE_THREAD__)
-#define BUBBLE_THREAD_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define BUBBLE_THREAD_SANITIZER 1
-#endif
-#endif
-
-#ifdef BUBBLE_THREAD_SANITIZER
-// The tree-model library runs on OpenMP threads, whose own locking the thread sanitizer cannot see; what it reports
-// there lies wholly inside those two libraries. The loopback server's HTTP library is not instrumented either: the
-// sanitizer sees the string functions that it calls but not how its worker threads hand data to each other, and so
-// reports one worker's reads of what another built as races.
-extern "C" const char* __tsan_default_suppressions() {
-    return "race:libxgboost.so\nrace:libgomp.so\nmutex:libgomp.so\ncalled_from_lib:libcpp-httplib.so\n";
-}
-#endif
-
 /// CTest asks for one case at a time. Run by hand with several, the program gives each its own process all the same.
 int main(int argc, char** argv) {
     testing::InitGoogleMock(&argc, argv);
@@ -109,10 +76,3 @@ int main(int argc, char** argv) {
     std::printf("%zu passed, %zu failed\n", passed, names.size() - passed);
     return passed == names.size() ? 0 : 1;
 }
-
-#ifdef __SANITIZE_ADDRESS__
-// The GL driver is unloaded with its context, after which its one-time allocations would look like leaks.
-extern "C" int dlclose(void*) {
-    return 0;
-}
-#endif

@@ -85,6 +85,8 @@ TEST_F(Conversions, EachReportPostsItsFormWithTheLookedUpTimeAndTheFirstToken) {
     SendGoogleEvent("tokB", "linkB", nullptr, 0);
     SendGoogleEvent("tokB", "linkB", record<'a'>, 9);
     awaitAnswers('a', 4);
+    // The report without a callback tells nobody when it is done: wait until the server has it too.
+    EXPECT_TRUE(support::waitUntil([&] { return server.requests(kConversionPath).size() >= 5; }));
 
     const std::string tail = fmt::format("&rdid=ad-1&id_type=advertisingid&lat=0&app_version={0}&os_version={1}&sdk_version={0}&"
                                          "timestamp=1700000000.123456", version, api);
