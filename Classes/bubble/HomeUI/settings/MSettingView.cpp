@@ -1,6 +1,7 @@
 #include "bubble/HomeUI/settings/MSettingView.h"
 
 #include "bubble/HomeUI/book/BubbleBookUI.h"
+#include "bubble/HomeUI/guides/LevelGuide.h"
 #include "bubble/HomeUI/popups/LevelLook.h"
 #include "bubble/SkillsModule/SuperPropModeBreakUI.h"
 #include "bubble/app/BsGameMgr.h"
@@ -19,6 +20,8 @@ bool MSettingView::init(BsGameLayer* layer) {
     if (!initPanel("关卡内_设置界面", "btn_close")) return false;
     _gameLayer = layer;
     _level = layer->getLevel();
+    // A pause opened while the level ends would otherwise outlive it, beneath the screen that comes next.
+    leaveWithLevel(this, layer);
     _scene->bindControlSelector(this, "btn_back", &MSettingView::onQuitClick);
     _scene->bindControlSelector(this, "btn_retry", &MSettingView::onRetryClick);
     _scene->bindControlSelector(this, "btn_book", &MSettingView::onBookClick);
