@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "bubble/HomeUI/guides/LevelGuide.h"
 #include "bubble/HomeUI/rating/EvaluateModule.h"
 #include "bubble/HomeUI/video/MLevelVideo.h"
 #include "bubble/HomeUI/video/MLevelVideoModule.h"
 #include "bubble/app/BsGameMgr.h"
 #include "bubble/app/ads/AdsModule.h"
+#include "bubble/level/BsGameLayer.h"
 #include "bubble_sdk/Utils/ui/BsBlockTouch.h"
 #include "bubble_sdk/Utils/ui/CoreFunc_Nodes.h"
 #include "bubble_sdk/Utils/ui/UIPopCommand.h"
@@ -37,7 +39,11 @@ void GameWinUI::show(int level, int, int stars, int firstPass, int gold) {
     _scene->getOutletByName<engine::Label>("lbl_gold_reward")->setString(std::to_string(gold));
     _scene->getOutletByName<QCoreLayer>("qc_star")->playAnim(std::to_string(std::clamp(stars, 0, 3)) + "星_进入");
     _scene->playAnim("进入");
-    BsGameMgr::getInstance()->getGameScene()->addUI2PromptLayer(this);
+    BsGameScene* scene = BsGameMgr::getInstance()->getGameScene();
+    scene->addUI2PromptLayer(this);
+    // The player may have left the level as it was won: the popup then goes with it, instead of lying on beneath the
+    // home screen.
+    leaveWithLevel(this, scene->getGameLayer());
 }
 
 void GameWinUI::onNextClick(engine::Ref*, engine::Control::EventType) {
