@@ -288,6 +288,17 @@ TEST(WayOut, FromEveryScreenOfALevel) {
              w.runLine("bot");
          },
          shows<GameWinUI>()},
+        {"home, by a pause taken as the level was won",
+         [](Walker& w) {
+             w.openLevel(2);
+             w.runLine("bot");
+             // The win is saved as the bubbles have fallen, and its popup follows a moment later.
+             ASSERT_TRUE(w.waitUntil([] { return MPlayerData::getInstance()->getLastLevel() == 2; }, 30));
+             w.runLine("press btn_pause");
+             w.runLine("press btn_back");
+             w.settle();
+         },
+         [] { return !Game::level(); }},
         {"the win, over a pause opened as the level ended",
          [](Walker& w) {
              w.openLevel(2);
