@@ -6,6 +6,7 @@
 #include "bubble/board/view/BsActionFactory.h"
 #include "bubble_sdk/Utils/ui/CoreFunc_Nodes.h"
 #include "bubble_sdk/Utils/ui/QCoreLayer.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/text/Label.h"
 
@@ -103,6 +104,20 @@ QCoreLayer* BsElmAnimNode::playLocalEffect(const std::string& name, const std::s
 
 void BsElmAnimNode::playGameEffect(const std::string& name, const std::string& timeline) const {
     game()->playEffect(getPosition(), name, timeline);
+}
+
+Node* BsElmAnimNode::addThrownBubble(int color) const {
+    Node* carrier = Node::create();
+    _boardLayer->getFixedForegroundLayer()->addChild(carrier);
+    Sprite* bubble = Sprite::create();
+    bubble->setSpriteFrame(game()->getNormalBubSpriteName(color));
+    carrier->addChild(bubble);
+    return carrier;
+}
+
+Vec2 BsElmAnimNode::foregroundPositionOf(int cell) const {
+    return _boardLayer->getFixedForegroundLayer()->convertToNodeSpace(
+        _boardLayer->gridToWorld(BsGrid::indexToGrid(cell)));
 }
 
 void BsElmAnimNode::playFallSound(BsEventType type) const {

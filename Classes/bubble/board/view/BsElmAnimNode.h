@@ -62,6 +62,11 @@ protected:
     QCoreLayer* playLocalEffect(const std::string& name, const std::string& timeline, Node* layer = nullptr) const;
     /// The same through the game, which takes the scene from its pool.
     void playGameEffect(const std::string& name, const std::string& timeline) const;
+    /// A plain bubble of that colour on the fixed foreground layer, for a view that throws one into a cell: the caller
+    /// places it, moves it and removes it. It may outlive the view.
+    engine::Node* addThrownBubble(int color) const;
+    /// Where a cell's centre is on the fixed foreground layer.
+    engine::Vec2 foregroundPositionOf(int cell) const;
     void playSound(const std::string& name) const { game()->playSoundEffect(name); }
     /// Plays the sound of falling if the event is a drop.
     void playFallSound(BsEventType type) const;

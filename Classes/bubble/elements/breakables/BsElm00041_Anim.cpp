@@ -44,8 +44,7 @@ void BsElm00041_Anim::_flyOff() const {
     QCoreLayer* critter = QCoreLayer::Layer("ef_elm_41");
     if (!critter) return;
     Node* layer = boardLayer()->getFixedForegroundLayer();
-    const Vec2 start =
-        layer->convertToNodeSpace(boardLayer()->gridToWorld(BsGrid::indexToGrid(element()->getGridIndex())));
+    const Vec2 start = foregroundPositionOf(element()->getGridIndex());
     layer->addChild(critter);
     critter->setPosition(start);
     critter->playAnim("出现");

@@ -2,7 +2,6 @@
 
 #include "bubble/elements/launchers/BsElm10033.h"
 #include "engine/actions/Actions.h"
-#include "engine/render/Sprite.h"
 
 using namespace engine;
 using enum BsEventType;
@@ -35,13 +34,8 @@ void BsElm10033_Anim::onEventResponsed(BsElementObj*, BsEventType type, float ti
 }
 
 void BsElm10033_Anim::_playAnim(int grid, int color, float duration) const {
-    Node* carrier = Node::create();
-    Node* layer = boardLayer()->getFixedForegroundLayer();
-    layer->addChild(carrier);
-    Sprite* bubble = Sprite::create();
-    bubble->setSpriteFrame(game()->getNormalBubSpriteName(color));
-    carrier->addChild(bubble);
-    const Vec2 target = layer->convertToNodeSpace(boardLayer()->gridToWorld(BsGrid::indexToGrid(grid)));
+    Node* carrier = addThrownBubble(color);
+    const Vec2 target = foregroundPositionOf(grid);
     carrier->setPosition({target.x, target.y - kBelow});
     carrier->runAction(Sequence::create(MoveTo::create(duration, target), RemoveSelf::create()));
 }

@@ -4,7 +4,6 @@
 
 #include "bubble_sdk/Utils/ui/BsUtils_Nodes.h"
 #include "engine/actions/Actions.h"
-#include "engine/render/Sprite.h"
 
 using namespace engine;
 using enum BsEventType;
@@ -35,15 +34,10 @@ void BsElm10036_Anim::onEventResponsed(BsElementObj*, BsEventType type, float ti
 }
 
 void BsElm10036_Anim::_throwBubble(int grid, int color, float duration) const {
-    Node* carrier = Node::create();
-    Node* layer = boardLayer()->getFixedForegroundLayer();
-    layer->addChild(carrier);
-    Sprite* bubble = Sprite::create();
-    bubble->setSpriteFrame(game()->getNormalBubSpriteName(color));
-    carrier->addChild(bubble);
-    carrier->setPosition(layer->convertToNodeSpace(BsUtils::getWorldPosition(this)));
+    Node* carrier = addThrownBubble(color);
+    carrier->setPosition(carrier->getParent()->convertToNodeSpace(BsUtils::getWorldPosition(this)));
     carrier->setScale(0);
-    const Vec2 target = layer->convertToNodeSpace(boardLayer()->gridToWorld(BsGrid::indexToGrid(grid)));
+    const Vec2 target = foregroundPositionOf(grid);
     carrier->runAction(Sequence::create(
         Spawn::create(EaseExponentialIn::create(MoveTo::create(duration, target)), ScaleTo::create(kGrowth, 1)),
         RemoveSelf::create()));

@@ -49,8 +49,7 @@ void BsElm00063_Anim::_rest() const {
 void BsElm00063_Anim::_playDeadAnim() const {
     _bat->setVisible(false);
     Node* layer = boardLayer()->getFixedForegroundLayer();
-    const Vec2 start =
-        layer->convertToNodeSpace(boardLayer()->gridToWorld(BsGrid::indexToGrid(element()->getGridIndex())));
+    const Vec2 start = foregroundPositionOf(element()->getGridIndex());
     QCoreSpine* bat = QCoreSpine::createSpineBubble(kBat, 1);
     layer->addChild(bat);
     bat->setPosition(start);

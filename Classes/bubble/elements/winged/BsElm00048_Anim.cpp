@@ -65,8 +65,7 @@ void BsElm00048_Anim::_playDeadAnim() const {
     if (!bat) return;
     Node* layer = boardLayer()->getFixedForegroundLayer();
     layer->addChild(bat);
-    bat->setPosition(
-        layer->convertToNodeSpace(boardLayer()->gridToWorld(BsGrid::indexToGrid(element()->getGridIndex()))));
+    bat->setPosition(foregroundPositionOf(element()->getGridIndex()));
     bat->playAnim(kStartle, [bat] { bat->playAnim("飞循环"); });
     bat->runAction(Sequence::create(DelayTime::create(bat->getAnimTime(kStartle)), escapeFrom(bat->getPosition()),
                                     RemoveSelf::create()));

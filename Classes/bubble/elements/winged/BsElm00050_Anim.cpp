@@ -48,8 +48,7 @@ void BsElm00050_Anim::_hover() {
     Node* layer = boardLayer()->getFixedForegroundLayer();
     _flyer = Node::create();
     layer->addChild(_flyer.get());
-    _flyer->setPosition(
-        layer->convertToNodeSpace(boardLayer()->gridToWorld(BsGrid::indexToGrid(element()->getGridIndex()))));
+    _flyer->setPosition(foregroundPositionOf(element()->getGridIndex()));
     _wings = QCoreLayer::Layer("ef_elm_50");
     if (!_wings) return;
     _flyer->addChild(_wings.get());
