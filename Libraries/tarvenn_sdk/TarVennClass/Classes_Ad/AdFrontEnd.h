@@ -52,13 +52,9 @@ private:
     void _clear();
 };
 
-/// What the interstitial and video front ends offer alike over their pages.
-class AdPagedFrontEnd {
+/// What every front end offers alike over its show type's ads.
+class AdTypedFrontEnd {
 public:
-    /// 0 for a page that is not configured.
-    float getMaxReadyPrice(const std::string& page) const { return _ads.maxReadyPrice(page); }
-    /// "Unknown" before the first show.
-    std::string getCurrentShowingPageName() const { return _currentPage ? _currentPage->getName() : "Unknown"; }
     AdUtilsReader::Items getAllPoolMap() const { return _ads.poolItems; }
     void preloadAllAdWithPageCheckFalse() const { _ads.preloadBelowLevel(); }
     void reloadModel() const { _ads.reloadModel(); }
@@ -67,12 +63,25 @@ public:
     void onResume() {}
     int getLowestPageLevel() const { return _ads.lowestPageLevel; }
     AdPreloader* getPreloader() const { return _ads.preloader.get(); }
+
+protected:
+    explicit AdTypedFrontEnd(AdShowType showType) : _ads(showType) {}
+
+    AdFrontEnd _ads;
+};
+
+/// What the interstitial and video front ends offer alike over their pages.
+class AdPagedFrontEnd : public AdTypedFrontEnd {
+public:
+    /// 0 for a page that is not configured.
+    float getMaxReadyPrice(const std::string& page) const { return _ads.maxReadyPrice(page); }
+    /// "Unknown" before the first show.
+    std::string getCurrentShowingPageName() const { return _currentPage ? _currentPage->getName() : "Unknown"; }
     AdPage* getPage(const std::string& name) const { return _ads.page(name); }
 
 protected:
-    explicit AdPagedFrontEnd(AdShowType showType) : _ads(showType) {}
+    explicit AdPagedFrontEnd(AdShowType showType) : AdTypedFrontEnd(showType) {}
 
-    AdFrontEnd _ads;
     /// The page of the last show that got past the checks; kept after the show.
     engine::RefPtr<AdPage> _currentPage;
 };

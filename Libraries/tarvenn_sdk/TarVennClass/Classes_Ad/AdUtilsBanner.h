@@ -13,7 +13,7 @@ namespace ad {
 /// The banner front end. Its one page, "banner", shows the first ready banner and then, on a repeating timer, the
 /// page's best banner in place of the current one. The game switches the banner's visibility, interstitials cover and
 /// uncover it, and the level statistics wake it at a level start. Main thread only.
-class AdUtilsBanner : public engine::Ref, public AdBannerShowListener {
+class AdUtilsBanner : public engine::Ref, public AdBannerShowListener, public AdTypedFrontEnd {
 public:
     static constexpr const char* kRefreshKey = "adutils_banner_auto_check_refresh";
     /// The timer's interval until the first banner shows.
@@ -49,16 +49,9 @@ public:
     AdPage* getBannerPage() const { return _page.get(); }
     /// 0 without a banner page; the argument is not used.
     float getMaxReadyPrice(const std::string& page) const;
-    AdUtilsReader::Items getAllPoolMap() const { return _ads.poolItems; }
-    void preloadAllAdWithPageCheckFalse() const { _ads.preloadBelowLevel(); }
-    void reloadModel() const { _ads.reloadModel(); }
-    void onPause() const { _ads.onPause(); }
-    void onResume() {}
-    int getLowestPageLevel() const { return _ads.lowestPageLevel; }
-    AdPreloader* getPreloader() const { return _ads.preloader.get(); }
 
 protected:
-    AdUtilsBanner() = default;
+    AdUtilsBanner() : AdTypedFrontEnd(BANNER) {}
     /// Whether a banner was really asked to show: the rules may stop it.
     bool _showBanner(const AdBiddable& biddable);
     void _refreshBanner(const AdBiddable& biddable);
@@ -70,7 +63,6 @@ private:
     bool _rulesStopBanners() const;
     const void* _target() const { return static_cast<const engine::Ref*>(this); }
 
-    AdFrontEnd _ads{BANNER};
     engine::RefPtr<AdPage> _page;
     /// The unit last asked to show; the adapter factory keeps it.
     AdAdapter* _current = nullptr;
