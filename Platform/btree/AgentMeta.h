@@ -67,12 +67,10 @@ public:
     const MethodEntry* findMethod(uint32_t id) const;
     const PropertyEntry* findProperty(uint32_t id) const;
     size_t getMemberCount() const { return _methods.size() + _properties.size(); }
-    uint32_t getSignature() const { return _signature; }
 
     static Table& GetAgentMetas();
     static const AgentMeta* find(std::string_view typeName);
     static void SetTotalSignature(uint32_t signature) { _totalSignature = signature; }
-    static uint32_t GetTotalSignature() { return _totalSignature; }
 
     /// Adds creators for the name and for "vector<NAME>", unless the name has one already.
     template <std::derived_from<Agent> T>

@@ -24,17 +24,12 @@ public:
 
     /// The folder in front of every tree path; empty stands for "/".
     void SetFilePath(std::string path) { _filePath = std::move(path); }
-    const std::string& GetFilePath() const { return _filePath; }
     void SetFileFormat(int format) { _fileFormat = format; }
-    int GetFileFormat() const { return _fileFormat; }
 
     void SetFrameSinceStartup(uint32_t frames) { _frames = frames; }
-    uint32_t GetFrameSinceStartup() const { return _frames; }
     /// Seconds.
     void SetTimeSinceStartup(double seconds) { _time = seconds; }
-    double GetTimeSinceStartup() const { return _time; }
     void SetDoubleValueSinceStartup(double value) { _doubleValue = value; }
-    double GetDoubleValueSinceStartup() const { return _doubleValue; }
 
     /// The path that the file manager is asked for: the file path, "/", the tree's path and ".xml".
     std::string fileNameOf(std::string_view treePath) const;

@@ -31,7 +31,6 @@ using EventListener = std::function<void(TrackEntry*, const Event&)>;
 class TrackEntry {
 public:
     const Animation* getAnimation() const { return animation; }
-    int getTrackIndex() const { return track; }
     bool getLoop() const { return loop; }
     float getTrackTime() const { return trackTime; }
     /// Seconds into the animation, looped or held at its end.

@@ -39,7 +39,6 @@ public:
     const std::vector<Page>& getPages() const { return _pages; }
     const std::vector<Region>& getRegions() const { return _regions; }
     const Region* findRegion(const std::string& name) const;
-    const std::string& getFile() const { return _file; }
 
 private:
     std::string _file;

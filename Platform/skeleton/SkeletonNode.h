@@ -37,7 +37,6 @@ public:
     void setDataFile(const std::string& path);
     void setAtlasFile(const std::string& path);
     const std::string& getDataFile() const { return _dataFile; }
-    const std::string& getAtlasFile() const { return _atlasFile; }
     /// Nothing unless both names are given; otherwise drops what the node owns and loads the two files again.
     void changeSkeleton(const std::string& dataFile, const std::string& atlasFile, float scale);
 

@@ -53,14 +53,12 @@ public:
     void setAtlasFile(const std::string& path) { _atlasFile = path; }
     /// Stores the scale, and reloads when both paths are known.
     void setAnimationScale(float scale);
-    float getAnimationScale() const { return _animationScale; }
     void changeSkeleton(const std::string& dataFile, const std::string& atlasFile, float scale);
 
     void initialize() override;
     /// Seconds; 0 for a name the skeleton lacks.
     float getDuration(const std::string& name) const;
     void setFrame(const SkeletonFrame& frame);
-    const SkeletonFrame& getCurrentFrame() const { return _currentFrame; }
     void setAutoPlay(bool autoPlay);
     bool isAutoPlay() const { return _autoPlay; }
     void step(float seconds) { update(seconds); }

@@ -37,7 +37,6 @@ public:
 
     /// There is no authoring tool to talk to: the link keeps its name and opens no port.
     bool openLink(const std::string& applicationName);
-    const std::string& getLinkName() const { return _linkName; }
 
     void setSuspended(bool suspended);
     /// Once a frame: starts what was posted and reports what has ended. False when the engine is not running.

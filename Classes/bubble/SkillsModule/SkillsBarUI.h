@@ -57,7 +57,6 @@ public:
     void releaseRainbowSkills(const std::function<void()>& done);
 
     BsGameLayer* getGameLayer() const { return _layer; }
-    int getDifficulty() const { return _difficulty; }
     QCoreLayer* getBarLayer() const { return _barLayer; }
     QCoreLayer* getTipsLayer() const { return _tipsLayer; }
     SkillsBtnInterface* getActiveSkills() const { return _active; }

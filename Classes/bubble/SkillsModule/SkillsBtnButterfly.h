@@ -43,7 +43,6 @@ public:
     float getEnergy() const { return _energy; }
     int getCreatedCount() const { return _createdCount; }
     QCoreLayer* getScene() const { return _scene; }
-    const std::vector<PresetPath>& getPresetPaths() const { return _presets; }
 
     void _onClick(engine::Ref*, engine::Control::EventType);
 

@@ -23,7 +23,6 @@ public:
     void onExit() override { Node::onExit(); }
 
     void show(engine::Vec2 arrowWorldPos, engine::Vec2 tipsWorldPos, Action onArrived, Action onDone);
-    int getTapCount() const { return _taps; }
 
     void _showBtn(engine::Vec2 arrowWorldPos, engine::Vec2 tipsWorldPos, Action onDone);
 

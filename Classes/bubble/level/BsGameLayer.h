@@ -72,8 +72,6 @@ public:
     bool isPlayRecord() const { return _params.playRecord; }
     Status getStatus() const { return _status; }
     int getSumOfTarget() const;
-    /// The start sequence is over, tutorials that it waits for included.
-    bool isStartFinished() const { return _startFinished; }
     /// The queue is filled and no shot or round is under way.
     bool isWaitingForShot() const { return _queueFilled && _inputOpen; }
 

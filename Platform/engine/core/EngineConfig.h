@@ -122,7 +122,6 @@ public:
     /// second path tested.
     static bool supportsShareableVAOs() { return _shareableVAOsSupported && !_shareableVAOsForcedOff; }
     static void setShareableVAOsSupported(bool value) { _shareableVAOsSupported = value; }
-    static bool isShareableVAOsForcedOff() { return _shareableVAOsForcedOff; }
     static void setShareableVAOsForcedOff(bool value) { _shareableVAOsForcedOff = value; }
 
 private:

@@ -13,12 +13,10 @@ public:
     ~ClippingNode() override;
 
     void setStencil(Node* stencil);
-    Node* getStencil() const { return _stencil; }
     void setInverted(bool inverted) { _inverted = inverted; }
     bool isInverted() const { return _inverted; }
     /// Below 1, only the stencil's texels with more alpha than this count; at 1, all of its triangles do.
     void setAlphaThreshold(float threshold) { _alphaThreshold = threshold; }
-    float getAlphaThreshold() const { return _alphaThreshold; }
 
     void onEnter() override;
     void onExit() override;

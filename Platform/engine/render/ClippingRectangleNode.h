@@ -10,9 +10,6 @@ public:
     static ClippingRectangleNode* create(const Rect& region = {});
 
     void setClippingRegion(const Rect& region) { _region = region; }
-    const Rect& getClippingRegion() const { return _region; }
-    void setClippingEnabled(bool enabled) { _enabled = enabled; }
-    bool isClippingEnabled() const { return _enabled; }
 
     void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
 

@@ -15,7 +15,6 @@ public:
     static DrawNode* create(float lineWidth = 2);
 
     void setLineWidth(float width) { _lineWidth = width; }
-    float getLineWidth() const { return _lineWidth; }
 
     void drawLine(const Vec2& from, const Vec2& to, const Color4F& color);
     /// The outline through the points.

@@ -48,7 +48,6 @@ public:
     /// Tells the contexts of one process apart, so that GL names of an earlier one are not used. 0 when there is none.
     static unsigned getContextId();
 
-    SDL_Window* getWindow() const { return _window; }
     /// The whole surface, in pixels.
     Size getFrameSize() const;
     /// The shape that the picture keeps when the window changes; at first the size that was asked for.

@@ -21,7 +21,6 @@ public:
     void setEndOpacity(uint8_t opacity) { _endOpacity = opacity; }
     uint8_t getEndOpacity() const { return _endOpacity; }
     void setVector(const Vec2& vector) { _vector = vector; }
-    const Vec2& getVector() const { return _vector; }
 
 private:
     Color4B getCornerColor(const Vec2& corner) const override;

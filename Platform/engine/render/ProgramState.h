@@ -23,11 +23,8 @@ public:
     Program* getProgram() const { return _program.get(); }
 
     void setUniform(const std::string& name, UniformValue value);
-    void setUniformInt(const std::string& name, int value) { setUniform(name, value); }
     void setUniformFloat(const std::string& name, float value) { setUniform(name, value); }
     void setUniformVec2(const std::string& name, const Vec2& value) { setUniform(name, value); }
-    void setUniformVec3(const std::string& name, const Vec3& value) { setUniform(name, value); }
-    void setUniformVec4(const std::string& name, const Vec4& value) { setUniform(name, value); }
     void setUniformMat4(const std::string& name, const Mat4& value) { setUniform(name, value); }
     /// Textures take the units from 1 up; unit 0 belongs to the node's own texture.
     void setUniformTexture(const std::string& name, Texture* texture) { setUniform(name, RefPtr<Texture>(texture)); }

@@ -26,13 +26,10 @@ public:
     float getPercentage() const { return _percentage; }
     /// The sweep's centre, or the point from which the bar grows, in fractions of the sprite.
     void setMidpoint(const Vec2& midpoint);
-    const Vec2& getMidpoint() const { return _midpoint; }
     /// For each axis, how much of the bar's extent follows the percentage: (1, 0) is a horizontal bar.
     void setBarChangeRate(const Vec2& rate) { _barChangeRate = rate; }
-    const Vec2& getBarChangeRate() const { return _barChangeRate; }
     /// Makes the sweep run anticlockwise.
     void setReverseDirection(bool reverse) { _reverse = reverse; }
-    bool isReverseDirection() const { return _reverse; }
 
     bool useMergedAtlases(const std::set<std::string>& atlases) override;
     void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;

@@ -40,8 +40,6 @@ public:
     Texture* getTexture() const override { return _texture; }
     /// In pixels; it also becomes the content size. With no texture it is drawn as plain colour.
     void setTextureRect(const Rect& rect, bool rotated = false);
-    const Rect& getTextureRect() const { return _region.rect; }
-    bool isTextureRectRotated() const { return _region.rotated; }
     /// The texture coordinate of a point of the upright, trimmed picture, from (0, 0) at its bottom left to (1, 1).
     Vec2 getTexCoordAt(const Vec2& fraction) const;
     /// The part of the content box that the trimmed picture covers, before any flipping.
@@ -59,8 +57,6 @@ public:
     /// image the half on the side that the sign of `direction` names. 0 turns that off.
     void setCopyFlipXDir(int direction) { setCopyFlip(0, direction); }
     void setCopyFlipYDir(int direction) { setCopyFlip(1, direction); }
-    int getCopyFlipXDir() const { return _copyFlip[0]; }
-    int getCopyFlipYDir() const { return _copyFlip[1]; }
 
     /// A path that names no file takes the material away.
     void setCustomMaterial(const std::string& path);

@@ -37,7 +37,6 @@ public:
     /// Removes the texture only when nothing but the cache holds it.
     void removeTextureIfUnused(const std::string& key);
     void removeUnusedTextures();
-    void removeAllTextures() { _textures.clear(); }
 
     /// Counts a drawn frame. Now and then it lets go of the GPU copies of file pictures that no frame has drawn for
     /// a while; such a picture is read from its file again when it is next drawn.

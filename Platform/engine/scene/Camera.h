@@ -18,7 +18,6 @@ public:
     /// `fieldOfView` is vertical, in degrees. The camera stays where it is.
     void initPerspective(float fieldOfView, float aspectRatio, float nearPlane, float farPlane);
 
-    const Mat4& getProjectionMatrix() const { return _projection; }
     Mat4 getViewMatrix() const { return getWorldToNodeTransform(); }
     Mat4 getViewProjectionMatrix() const { return _projection * getViewMatrix(); }
 

@@ -46,7 +46,6 @@ public:
 
     void stopAnimation() { _animating = false; }
     void startAnimation() { _animating = true; }
-    bool isAnimating() const { return _animating; }
     /// The constant time that the host gives each frame, in seconds.
     void setAnimationInterval(float seconds);
     float getAnimationInterval() const { return _animationInterval; }
@@ -86,7 +85,6 @@ public:
     float getZEye() const;
     /// Texture pixels per design unit.
     float getContentScaleFactor() const { return _contentScaleFactor; }
-    void setContentScaleFactor(float factor) { _contentScaleFactor = factor; }
 
     /// From a view point, measured from the top left, to a world point.
     Vec2 convertToGL(const Vec2& point) const { return {point.x, _winSize.height - point.y}; }

@@ -33,8 +33,6 @@ public:
     virtual void onKeyReleased(KeyCode /*key*/, Event* /*event*/) {}
 
 protected:
-    /// Null while touches are off.
-    TouchListener* getTouchListener() const { return _touchListener; }
 
 private:
     RefPtr<TouchListener> _touchListener;

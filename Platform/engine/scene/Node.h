@@ -63,7 +63,6 @@ public:
     Vec3 getPosition3D() const { return {_position, _positionZ}; }
     /// Keeps the node at a fraction of its parent's size, until a plain position is set.
     void setNormalizedPosition(const Vec2& fraction);
-    Vec2 getNormalizedPosition() const { return _normalizedPosition.value_or(Vec2(0)); }
 
     /// Scales all three axes.
     virtual void setScale(float scale);
@@ -123,7 +122,6 @@ public:
     Vec2 convertToWorldSpaceAR(const Vec2& point) const {
         return convertToWorldSpace(point + getAnchorPointInPoints());
     }
-    Vec2 convertToNodeSpaceAR(const Vec2& point) const { return convertToNodeSpace(point) - getAnchorPointInPoints(); }
 
     // The tree
 
@@ -134,8 +132,6 @@ public:
     virtual void addChild(Node* child, int localZOrder, int tag);
     /// Cleaning up ends the actions and timers of the child's subtree; otherwise they pause. Listeners always stay.
     virtual void removeChild(Node* child, bool cleanup = true);
-    void removeChildByTag(int tag, bool cleanup = true) { removeChild(getChildByTag(tag), cleanup); }
-    void removeChildByName(std::string_view name, bool cleanup = true) { removeChild(getChildByName(name), cleanup); }
     void removeAllChildren() { removeAllChildrenWithCleanup(true); }
     virtual void removeAllChildrenWithCleanup(bool cleanup);
     /// Destroys the node at once unless something retains it, as its own action, timer or listener does while it runs.
@@ -192,7 +188,6 @@ public:
     /// Whether every ancestor is visible. The node's own flag is not looked at.
     bool hasVisibleParents() const;
     void setCameraMask(uint16_t mask, bool applyToChildren = true);
-    uint16_t getCameraMask() const { return _cameraMask; }
 
     /// Draws the subtree.
     virtual void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags);

@@ -12,11 +12,8 @@ public:
     void setTouchInfo(int id, float x, float y, float force = 0, float maxForce = 0);
 
     int getID() const { return _id; }
-    float getCurrentForce() const { return _force; }
-    float getMaxForce() const { return _maxForce; }
 
     Vec2 getLocationInView() const { return _point; }
-    Vec2 getPreviousLocationInView() const { return _previousPoint; }
     Vec2 getStartLocationInView() const { return _startPoint; }
 
     Vec2 getLocation() const;

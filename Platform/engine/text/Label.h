@@ -60,7 +60,6 @@ public:
     bool setBMFontFilePath(const std::string& fontFile, Vec2 imageOffset = {}, float fontSize = 0);
     const std::string& getBMFontFilePath() const { return _bitmapFontPath; }
     void setBMFontSize(float size);
-    float getBMFontSize() const { return _bitmapFontSize; }
     void resetBMFontDefaultSize();
     /// When the font cannot be loaded the label falls back to its system font.
     bool setTTFConfig(const TTFConfig& config);
@@ -74,11 +73,8 @@ public:
     // Look. The text colour and the outline do not apply to bitmap fonts, whose pictures hold both.
 
     void setTextColor(const Color4B& color) { _textColor = color; }
-    const Color4B& getTextColor() const { return _textColor; }
     void enableOutline(const Color4B& color, int size);
-    void disableOutline() { enableOutline(_outlineColor, 0); }
     int getOutlineSize() const { return _outlineSize; }
-    const Color4B& getOutlineColor() const { return _outlineColor; }
     void setBlendFunc(const BlendFunc& blendFunc) override;
     const BlendFunc& getBlendFunc() const override { return _blendFunc; }
 
@@ -95,11 +91,9 @@ public:
     void enableWrap(bool wrap);
     bool isWrapEnabled() const { return _wrap; }
     void setOverflow(Overflow overflow);
-    Overflow getOverflow() const { return _overflow; }
     void setLineSpacing(float spacing);
     float getLineSpacing() const { return _lineSpacing; }
     void setLetterSpacing(float spacing);
-    float getLetterSpacing() const { return _letterSpacing; }
     int getStringNumLines() const;
 
     /// A child sprite that draws the character at `index` from now on, so that it can be moved or tinted by itself.

@@ -43,21 +43,16 @@ public:
     void setText(const std::string& text);
     std::string getText() const;
     void setPlaceHolder(const std::string& text);
-    const std::string& getPlaceHolder() const { return _placeHolder; }
     /// A TrueType file or the name of a system font.
     void setFontName(const std::string& name);
     const std::string& getFontName() const;
     void setFontSize(int size);
     int getFontSize() const;
     void setFontColor(const Color4B& color);
-    const Color4B& getFontColor() const { return _fontColor; }
     /// In characters; 0 or less for no limit.
     void setMaxLength(int length) { _maxLength = length; }
-    int getMaxLength() const { return _maxLength; }
     void setInputMode(InputMode mode) { _inputMode = mode; }
-    InputMode getInputMode() const { return _inputMode; }
     void setInputFlag(InputFlag flag);
-    InputFlag getInputFlag() const { return _inputFlag; }
 
     /// The delegate is not owned, unless it is given as a unique pointer.
     void setDelegate(EditBoxDelegate* delegate) { _delegate = delegate; }

@@ -45,7 +45,6 @@ public:
     Direction getDirection() const { return _direction; }
     /// Whether the content may be pulled past its ends, from where it springs back. On at first.
     void setBounceable(bool bounceable) { _bounceable = bounceable; }
-    bool isBounceable() const { return _bounceable; }
     /// On at first.
     void setClippingToBounds(bool clipping) { _clipping = clipping; }
     bool isClippingToBounds() const { return _clipping; }

@@ -45,7 +45,6 @@ public:
 
     /// Bottom-up at first. Changing the order or the direction reloads the table and shows its start.
     void setVerticalFillOrder(VerticalFillOrder order);
-    VerticalFillOrder getVerticalFillOrder() const { return _fillOrder; }
     void setDirection(Direction direction) override;
     void setViewSize(const Size& size) override;
 

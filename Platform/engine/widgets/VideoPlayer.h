@@ -20,13 +20,10 @@ public:
     void setFileName(const std::string& fileName);
     const std::string& getFileName() const { return _fileName; }
     void setKeepAspectRatioEnabled(bool keep) { _keepsAspectRatio = keep; }
-    bool isKeepAspectRatioEnabled() const { return _keepsAspectRatio; }
     void setFullScreenEnabled(bool fullScreen) { _fullScreen = fullScreen; }
-    bool isFullScreenEnabled() const { return _fullScreen; }
     void setAutoPlay(bool autoPlay) { _autoPlay = autoPlay; }
     bool isAutoPlay() const { return _autoPlay; }
     void setLooping(bool looping) { _looping = looping; }
-    bool isLooping() const { return _looping; }
 
     /// Does nothing without a file name.
     void play();

@@ -23,10 +23,8 @@ public:
 
     /// A widget that is not bright shows its disabled pictures, whether or not it is enabled.
     void setBright(bool bright);
-    bool isBright() const { return _bright; }
     /// While on, as it is at first, the widget takes the size of its main picture.
     void ignoreContentAdaptWithSize(bool usePictureSize) { _usesPictureSize = usePictureSize; }
-    bool isIgnoreContentAdaptWithSize() const { return _usesPictureSize; }
 
     bool onTouchBegan(Touch* touch, Event* event) override;
     void onTouchMoved(Touch* touch, Event* event) override;

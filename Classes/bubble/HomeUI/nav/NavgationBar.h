@@ -33,7 +33,6 @@ public:
 
     QCoreLayer* getBarLayer() const { return _bar; }
     engine::Control* getButton(int page) const { return _buttons[page]; }
-    engine::Node* getHighlight() const { return _highlight; }
 
     void onEnter() override;
     void onExit() override;

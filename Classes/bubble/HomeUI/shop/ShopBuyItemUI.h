@@ -25,7 +25,6 @@ public:
     void apply(ItemProp item);
 
     int getShopId() const { return _shopId; }
-    bool isHard() const { return _hard; }
 
     void onEnter() override;
     void onExit() override;

@@ -62,12 +62,10 @@ void BsElmAnimNode::_update(float dt) {
 
 void BsElmAnimNode::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
     _missedFlags |= parentFlags;
-    if (_culled) {
-        const Director& director = *Director::getInstance();
-        const Rect shown(director.getVisibleOrigin() - kCullMargin,
-                         Size(director.getVisibleSize().toVec2() + 2 * kCullMargin));
-        if (!shown.contains(transformPoint(parentTransform, getPosition()))) return;
-    }
+    const Director& director = *Director::getInstance();
+    const Rect shown(director.getVisibleOrigin() - kCullMargin,
+                     Size(director.getVisibleSize().toVec2() + 2 * kCullMargin));
+    if (!shown.contains(transformPoint(parentTransform, getPosition()))) return;
     Node::visit(renderer, parentTransform, std::exchange(_missedFlags, 0));
 }
 

@@ -42,9 +42,6 @@ protected:
     BsBoardLayerInterface* boardLayer() const { return _boardLayer; }
     BsGameInterface* game() const { return _board->getGameDelegate(); }
 
-    /// For a view that reaches far beyond its own position.
-    void setCulled(bool culled) { _culled = culled; }
-
     // These cope with a scene that is missing.
 
     /// Makes a scene the view's picture, in place of any earlier one, and starts a timeline if one is named.
@@ -85,7 +82,6 @@ private:
     int _animLevel = 0;
     engine::WeakRef<QCoreLayer> _scene;
     BsBumpSpring _bump;
-    bool _culled = true;
     /// What changed above the view while it was not visited.
     uint32_t _missedFlags = 0;
 };
