@@ -177,32 +177,16 @@ function(bubble_rapidjson_sources)
     endif()
 endfunction()
 
-# Lowest first. A target may link its own layer and those before it.
-set(BUBBLE_LAYERS
-    "Platform/(base|kvstore)"
-    "Platform/engine"
-    "Platform"
-    "Libraries/engine_ext"
-    "Libraries/(audio|particles|bake|texmerge)"
-    "Libraries/sandove"
-    "Libraries/tarvenn_sdk"
-    "Libraries/bubble_sdk"
-    "Classes"
-    "Apps"
-    "(Tools|Tests|Benchmarks)")
+include("${CMAKE_CURRENT_LIST_DIR}/Layers.cmake")
 
 function(_bubble_layer out target)
     get_target_property(folder ${target} SOURCE_DIR)
     file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}" "${folder}")
-    set(index 0)
-    foreach(layer IN LISTS BUBBLE_LAYERS)
-        if(folder MATCHES "^${layer}(/|$)")
-            set(${out} ${index} PARENT_SCOPE)
-            return()
-        endif()
-        math(EXPR index "${index} + 1")
-    endforeach()
-    message(FATAL_ERROR "${folder} belongs to no layer: add it to BUBBLE_LAYERS")
+    bubble_layer_of(index "${folder}")
+    if(index LESS 0)
+        message(FATAL_ERROR "${folder} belongs to no layer: add it to BUBBLE_LAYERS")
+    endif()
+    set(${out} ${index} PARENT_SCOPE)
 endfunction()
 
 # Stops the configuration when a target links one of a higher layer.
