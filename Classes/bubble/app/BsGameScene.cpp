@@ -13,6 +13,7 @@
 #include "bubble/level/BsGameLayer.h"
 #include "bubble/level/physics/GlobalObjectPool.h"
 #include "bubble_sdk/Utils/ui/CoreFunc_Nodes.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "tarvenn_sdk/TarVennClass/Statistics/TarvennLevelStatistics.h"
 #include "bubble/GameCounters/UserSkillLevelRating.h"
@@ -135,6 +136,7 @@ void BsGameScene::levelClose() {
         cover->fadeOut(true);
         _removeLevel();
         _showHome();
+        TextureCache::getInstance()->screenChanged();
         _homeLayer->onEnterFromLevel();
     });
 }
@@ -181,5 +183,7 @@ void BsGameScene::_showHome() {
 }
 
 void BsGameScene::_hideHome() {
-    if (_homeLayer) _homeLayer->removeFromParentAndCleanup(false);
+    if (!_homeLayer || !_homeLayer->getParent()) return;
+    _homeLayer->removeFromParentAndCleanup(false);
+    TextureCache::getInstance()->screenChanged();
 }

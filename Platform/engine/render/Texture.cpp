@@ -62,7 +62,9 @@ bool Texture::isOpaque() {
 }
 
 void Texture::updateRegion(const Image& part, int x, int y) {
-    if (_fileBacked && _image.getData().empty() && !isUploaded()) readFile();
+    // Drawn on, the picture is no longer its file's, so it keeps its pixels from now on.
+    if (_fileBacked && _image.getData().empty()) readFile();
+    _fileBacked = false;
     if (!_image.getData().empty()) _image.paste(part, x, y);
     _opaque = isOpaque() && part.isOpaque();
     if (!isUploaded()) return;
@@ -125,8 +127,10 @@ void Texture::applyParameters() {
     _parametersDirty = false;
 }
 
-void Texture::releaseUpload() {
+void Texture::releaseCopies() {
+    if (!_fileBacked) return;
     if (isUploaded() && _image.getData().empty()) deleteName();
+    if (!isUploaded()) _image = Image();
 }
 
 void Texture::deleteName() {

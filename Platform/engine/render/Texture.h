@@ -60,8 +60,9 @@ private:
     /// Decodes the file now. A file that fails gives a transparent picture of the size that its header gave.
     void readFile();
     bool isUploaded() const;
-    /// Gives the GPU copy back; a file picture is read again when it is next bound.
-    void releaseUpload();
+    /// Gives back the copy that a file picture holds, on the GPU or, when it was read ahead and not drawn yet, its
+    /// decoded pixels; it is read from the file again when it is next bound. Other pictures keep theirs.
+    void releaseCopies();
     void upload();
     void applyParameters();
     void deleteName();

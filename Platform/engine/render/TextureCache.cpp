@@ -24,6 +24,9 @@ constexpr std::string_view kNoPicture = "(null).tiff";
 constexpr uint64_t kIdleFrames = 5 * 60;
 /// How often that is looked at.
 constexpr uint64_t kSweepFrames = 60;
+/// How long after a change of screen the pictures that no frame has drawn since are given back. A screen that shows at
+/// once has drawn what it shows by then; one that waits behind a cover reads its pictures when it comes.
+constexpr uint64_t kScreenChangeFrames = 20;
 
 }  // namespace
 
@@ -65,7 +68,10 @@ Texture* TextureCache::addFileImage(std::optional<Image> image, const std::strin
     if (!image) return nullptr;
     const bool isNew = !_textures.contains(fullPath);
     Texture* texture = addImage(std::move(*image), fullPath);
-    texture->_fileBacked |= isNew;
+    if (isNew) {
+        texture->_fileBacked = true;
+        texture->_drawnFrame = _frame;  // Pixels read ahead wait as long as a drawn picture does.
+    }
     return texture;
 }
 
@@ -118,9 +124,16 @@ void TextureCache::removeTextureIfUnused(const std::string& key) {
 }
 
 void TextureCache::endFrame() {
-    if (++_frame % kSweepFrames != 0) return;
+    ++_frame;
+    if (_screenChangedAt && _frame - *_screenChangedAt >= kScreenChangeFrames) {
+        for (const auto& [key, texture] : _textures) {
+            if (texture->_drawnFrame < *_screenChangedAt) texture->releaseCopies();
+        }
+        _screenChangedAt.reset();
+    }
+    if (_frame % kSweepFrames != 0) return;
     for (const auto& [key, texture] : _textures) {
-        if (texture->_fileBacked && _frame - texture->_drawnFrame > kIdleFrames) texture->releaseUpload();
+        if (_frame - texture->_drawnFrame > kIdleFrames) texture->releaseCopies();
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -38,9 +39,13 @@ public:
     void removeTextureIfUnused(const std::string& key);
     void removeUnusedTextures();
 
-    /// Counts a drawn frame. Now and then it lets go of the GPU copies of file pictures that no frame has drawn for
-    /// a while; such a picture is read from its file again when it is next drawn.
+    /// Counts a drawn frame. Now and then it lets go of the copies of file pictures that no frame has drawn for a
+    /// while, whether uploaded or read ahead; such a picture is read from its file again when it is next drawn.
     void endFrame();
+    /// Says that one screen is replacing another. A third of a second later the copies of file pictures that no frame
+    /// has drawn since are given back, as after an idle while: they belong to the screen that left, or were read ahead
+    /// for one that is not shown yet.
+    void screenChanged() { _screenChangedAt = _frame; }
     /// The number of frames drawn so far.
     uint64_t getFrame() const { return _frame; }
 
@@ -53,6 +58,7 @@ private:
 
     Table _textures;
     uint64_t _frame = 0;
+    std::optional<uint64_t> _screenChangedAt;
 };
 
 }  // namespace engine

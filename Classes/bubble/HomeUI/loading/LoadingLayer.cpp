@@ -78,6 +78,8 @@ void LoadingLayer::_finish() {
         _scene->runAction(FadeOut::create(kFadeSeconds));
     }
     const auto handOver = [this] {
+        // What the next screen does not draw at once was read ahead for nothing; it goes before a covered screen comes.
+        TextureCache::getInstance()->screenChanged();
         if (const auto callback = std::exchange(_callback, nullptr)) callback();
     };
     const auto leave = [this] {

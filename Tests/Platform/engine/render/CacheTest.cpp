@@ -1,4 +1,5 @@
 #include <gmock/gmock.h>
+#include <zlib.h>
 
 #include "Pictures.h"
 #include "base/Files.h"
@@ -107,6 +108,28 @@ TEST(Image, DecodesJpegAndPngWithoutAlphaAsRgbAndKeepsPaletteTransparency) {
         EXPECT_TRUE(support::looksLike({last[0], last[1], last[2]}, {250, 128, 10}, 3)) << name;
     }
     EXPECT_EQ(describe(load("palette.png"), 2, 1), "r.");
+}
+
+// Most files are read by libpng straight into the picture, and the others through SDL_image; both give the same pixels.
+TEST(Image, DecodesAPngTheSameWhicheverWayItIsRead) {
+    const Image original(3, 1, PixelFormat::RGBA8888, {200, 100, 0, 255, 100, 50, 0, 128, 9, 9, 9, 0}, false);
+    const std::string path = support::scratchFolder() / "plain.png";
+    ASSERT_TRUE(original.saveToFile(path));
+    const std::string plain = *base::readFile(path);
+    // A private chunk after the header, which libpng's plain path does not take.
+    std::string chunk = std::string("\0\0\0\1prVt", 8) + "x";
+    const uint32_t sum = crc32_z(0, reinterpret_cast<const Bytef*>(chunk.data() + 4), chunk.size() - 4);
+    for (int shift : {24, 16, 8, 0}) chunk += static_cast<char>(sum >> shift & 0xFF);
+    const std::string other = plain.substr(0, 33) + chunk + plain.substr(33);
+
+    const auto decode = [](const std::string& bytes) {
+        return Image::decode(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())).value();
+    };
+    const Image first = decode(plain), second = decode(other);
+    EXPECT_EQ(first.getPixelFormat(), PixelFormat::RGBA8888);
+    EXPECT_EQ(second.getPixelFormat(), PixelFormat::RGBA8888);
+    EXPECT_TRUE(std::ranges::equal(first.getData(), second.getData()));
+    EXPECT_EQ(first.getData()[4], 50);  // Premultiplied.
 }
 
 // Textures of files take their size and format from the header, and decode when first drawn.
@@ -226,6 +249,94 @@ TEST_F(TextureUpdates, OfAFileLeftUndrawnGoBackToTheGpuFromTheFile) {
     EXPECT_FALSE(glIsTexture(uploaded));
     shown->setVisible(true);
     EXPECT_EQ(screen(2, 2), "rg/by");
+}
+
+TEST_F(TextureUpdates, OfAFileThatWasDrawnOnOutlastAnIdleWhile) {
+    writeAsset("file.png", "rrr");
+    Texture* picture = TextureCache::getInstance()->addImage("file.png");
+    picture->setTexParameters({.minFilter = GL_NEAREST, .magFilter = GL_NEAREST});
+    Sprite* shown = stage.add(Sprite::createWithTexture(picture));
+    shown->setAnchorPoint(Vec2(0, 0));
+    shown->setScale(kSize.width / 3, kSize.height);
+    EXPECT_EQ(screen(3, 1), "rrr");
+    picture->updateRegion(image("g"), 1, 0);
+
+    shown->setVisible(false);
+    for (int frame = 0; frame < 10 * 60; ++frame) TextureCache::getInstance()->endFrame();
+    shown->setVisible(true);
+    EXPECT_EQ(screen(3, 1), "rgr");
+}
+
+/// A picture of the file "file.png", drawn over the whole stage.
+class FilePictures : public SmallStage {
+protected:
+    Sprite* show(Texture* picture) {
+        picture->setTexParameters({.minFilter = GL_NEAREST, .magFilter = GL_NEAREST});
+        Sprite* shown = stage.add(Sprite::createWithTexture(picture));
+        shown->setAnchorPoint(Vec2(0, 0));
+        shown->setScale(kSize.width / picture->getPixelsWide(), kSize.height / picture->getPixelsHigh());
+        return shown;
+    }
+
+    static Texture* readAhead(const std::string& name) {
+        Texture* answer = nullptr;
+        textures().addImageAsync(name, [&answer](Texture* texture) { answer = texture; });
+        return support::waitUntil([&answer] { return answer != nullptr; }) ? answer : nullptr;
+    }
+
+    static void endFrames(int count) {
+        for (int frame = 0; frame < count; ++frame) textures().endFrame();
+    }
+};
+
+TEST_F(FilePictures, ReadAheadKeepTheirPixelsForAWhileAndThenComeFromTheFile) {
+    const struct {
+        int idleFrames;
+        const char* drawn;
+    } cases[] = {
+        {60, "rg/by"},       // the pixels read ahead
+        {10 * 60, "bb/bb"},  // the file as it is now
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.idleFrames);
+        writeAsset("file.png", "rg/by");
+        Texture* picture = readAhead("file.png");
+        ASSERT_NE(picture, nullptr);
+        writeAsset("file.png", "bb/bb");
+        endFrames(c.idleFrames);
+        Sprite* shown = show(picture);
+        EXPECT_EQ(screen(2, 2), c.drawn);
+        shown->removeFromParent();
+        textures().removeAllTextures();
+    }
+}
+
+TEST_F(FilePictures, OfTheScreenThatLeftAreGivenBackSoonAfterTheChange) {
+    writeAsset("left.png", "r");
+    writeAsset("kept.png", "g");
+    writeAsset("ahead.png", "b");
+    Texture* ahead = readAhead("ahead.png");
+    ASSERT_NE(ahead, nullptr);
+    writeAsset("ahead.png", "w");
+    Sprite* left = show(textures().addImage("left.png"));
+    Sprite* kept = show(textures().addImage("kept.png"));
+    EXPECT_EQ(screen(1, 1), "g");
+    const GLuint leftName = left->getTexture()->getName(), keptName = kept->getTexture()->getName();
+
+    left->setVisible(false);
+    textures().screenChanged();
+    for (int frame = 0; frame < 19; ++frame) EXPECT_EQ(screen(1, 1), "g");
+    EXPECT_TRUE(glIsTexture(leftName));
+    EXPECT_EQ(screen(1, 1), "g");
+    EXPECT_FALSE(glIsTexture(leftName));
+    EXPECT_TRUE(glIsTexture(keptName));
+
+    left->setVisible(true);
+    kept->removeFromParent();
+    EXPECT_EQ(screen(1, 1), "r");
+    left->removeFromParent();
+    show(ahead);
+    EXPECT_EQ(screen(1, 1), "w");
 }
 
 TEST(SpriteFrameCache, ReadsASheetOnceAndReportsMisses) {
