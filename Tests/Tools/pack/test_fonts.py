@@ -25,11 +25,18 @@ class Fonts(Workbench):
         self.compile("{font: praise, size: 12, text: Good!}", "{font: button, size: 14, text: Play, outlet: go}")
         joined_jeem = "\ufe9f"  # The first form of the Arabic letter in "جيد".
         praise, button = self.held("praise@12.fnt"), self.held("button@14.fnt")
-        self.assertLessEqual({*"Good!不错！جيد", joined_jeem, *"0123456789+-%x"}, praise)
-        self.assertFalse({*"退出خ★"} & praise, "another font's texts")
-        self.assertLessEqual({*"Quit退出خروج★Play"}, button, "the code's texts, on a label that code can find")
-        self.assertLessEqual({*"退出★"}, self.held("button.fnt"), "code opens a font by the style's name")
+        self.assertLessEqual({*"Good!不错！جيد", joined_jeem}, praise)
+        self.assertFalse({*"退出خ★0x"} & praise, "another font's texts, or numbers on a label that code cannot find")
+        self.assertLessEqual({*"Quit退出خروج★Play0123456789+-%x"}, button, "on a label that code can find")
+        self.assertLessEqual({*"退出★0x"}, self.held("button.fnt"), "code opens a font by the style's name")
         self.assertFalse({*"不错退出★"} & self.held("praise.fnt"))
+        self.assertLessEqual({*"0123456789+-%x"}, self.held("praise.fnt"))
+
+    def test_a_style_that_code_never_writes_on_holds_only_what_its_labels_show(self):
+        self.compile("{font: praise, text: Good!, id: word}", fonts="praise: {size: 10, fromCode: false}\n")
+        held = self.held("praise.fnt")
+        self.assertLessEqual({*"Good!不错！"}, held)
+        self.assertFalse({*"0123456789+-%xQ"} & held, "no numbers or signs, though the font has the style's name")
 
     def test_code_texts_go_only_where_code_can_reach(self):
         self.compile("{font: button, size: 14, text: Play}")
@@ -53,7 +60,7 @@ class Fonts(Workbench):
     def test_chinese_and_arabic_glyphs_lie_on_pages_of_their_own(self):
         self.compile("{font: praise, size: 12, text: Good!}", "{font: button, size: 14, text: Play}")
         pages = self.pages("praise@12.fnt")
-        self.assertEqual({pages[c] for c in "Good!0×"}, {"praise@12.page.png"})
+        self.assertEqual({pages[c] for c in "Good!"}, {"praise@12.page.png"})
         self.assertEqual({pages[c] for c in "不错！"}, {"praise@12.han.page.png"})
         self.assertEqual({pages[c] for c in "\ufe9f\ufef4\ufeaaجيد"}, {"praise@12.arabic.page.png"})
         self.assertEqual(set(self.pages("button@14.fnt").values()), {"button@14.page.png"}, "no empty pages")
@@ -62,6 +69,7 @@ class Fonts(Workbench):
         cases = [
             ("a: {texts: [9]}", "no text has an id from 9 to 9"),
             ("a: {texts: [1-x]}", "expected a text id or a range of them"),
+            ("a: {characters: ★, fromCode: false}", "a style whose `texts` or `characters` code writes needs fromCode"),
         ]
         for fonts, message in cases:
             with self.subTest(fonts):

@@ -47,8 +47,8 @@ class Pictures(Workbench):
         self.assertRegex(self.read("f.fnt").decode(), r"^info .* size=20 .* scaleRatio=2\n")
         lines = self.read("f@20.fnt").decode().splitlines()
         glyphs = {chr(numbers[0]): numbers[1:5] for numbers in (integers(line) for line in lines if line.startswith("char "))}
-        self.assertLessEqual(set("好é A9"), set(glyphs))
-        self.assertNotIn("坏", glyphs)
+        self.assertLessEqual(set("好é "), set(glyphs))
+        self.assertFalse(set("坏A9") & set(glyphs), "code cannot find the label to write on it")
 
         x, y, width, height = glyphs["好"]
         self.assertGreater(width, 40, "wider than the box that the first face has for what it lacks")

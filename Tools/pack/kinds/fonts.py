@@ -1,8 +1,10 @@
 """Bitmap fonts: each style of fonts/*.yaml at its own size and those of scenes, cut to the characters in use.
 
 A font holds what its own labels show in every language, and what code may put on them: the texts that the style
-names under `texts` and its `characters`. Code builds numbers and signs, so printable ASCII is always there. The names
-of one style at one size share their pages. Chinese and Arabic glyphs lie on pages of their own, so that a game shown
+names under `texts` and its `characters`. Code builds numbers and signs, so printable ASCII is there too, unless the
+style says `fromCode: false`. Code writes only on labels that it can find by name, or that it makes with the style's
+own font, so a size that only nameless labels use holds just what they show. The names of one style at one size share
+their pages. Chinese and Arabic glyphs lie on pages of their own, so that a game shown
 in one language never decodes the glyphs of the others.
 """
 
@@ -64,6 +66,7 @@ class Style(NamedTuple):
     shadow: float = 0
     characters: str = ""  # What code builds on labels of this style beyond printable ASCII.
     texts: tuple = ()  # Ranges of text ids that code shows on labels of this style; ALL_TEXTS for any.
+    fromCode: bool = True  # Whether code may write on labels of this style.
 
 
 _READERS = {
@@ -76,6 +79,7 @@ _READERS = {
     "shadow": literals.number,
     "characters": literals.text,
     "texts": _text_ids,
+    "fromCode": literals.flag,
 }
 
 
@@ -182,7 +186,7 @@ def _read_styles(pack):
 
 def _code_characters(style, texts, where):
     """What code may put on labels of the style."""
-    shown = set(style.characters)
+    shown = set(style.characters) | set(_ALWAYS if style.fromCode else "")
     for low, high in style.texts:
         rows = [row for id, row in texts.by_id.items() if low <= id <= high]
         if not rows:
@@ -202,9 +206,12 @@ def build(pack):
 
     # Code finds labels by name, and opens fonts only by the style's own name.
     code = {name: _code_characters(style, texts, origins[name]) for name, style in styles.items()}
+    for name, style in styles.items():
+        if not style.fromCode and (style.texts or style.characters):
+            raise ContentError(origins[name], "a style whose `texts` or `characters` code writes needs fromCode")
     pages = {}  # (style, size) to the file stems that share the page, and the characters they hold.
     for stem, (name, size) in fonts.items():
-        stems, characters = pages.setdefault((name, size), ([], set(_ALWAYS)))
+        stems, characters = pages.setdefault((name, size), ([], {" "}))
         stems.append(stem)
         characters.update(scenes.shown.get(stem, ()))
         if stem == name or stem in scenes.reached:
