@@ -33,6 +33,7 @@ bubble_dependency(jni INCLUDES /usr/lib/jvm/default-java/include /usr/lib/jvm/de
 bubble_dependency(lmdb MODULES lmdb)
 bubble_dependency(openssl MODULES openssl)
 bubble_dependency(opusfile MODULES opusfile)
+bubble_dependency(png MODULES libpng)
 bubble_dependency(protobuf MODULES protobuf-lite)
 bubble_dependency(pugixml MODULES pugixml)
 bubble_dependency(sdl MODULES sdl2)

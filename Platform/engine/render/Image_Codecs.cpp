@@ -1,4 +1,5 @@
 #include <SDL_image.h>
+#include <png.h>
 #include <webp/decode.h>
 #include <webp/encode.h>
 #include <zlib.h>
@@ -68,6 +69,38 @@ PixelFormat pngFormat(Bytes bytes) {
         at += 3 * kField + bigEndianAt(bytes, at, kField);
     }
     return PixelFormat::RGB888;
+}
+
+/// Whether libpng can decode the file straight into a picture's own pixels with nothing to convert: 8-bit RGB or
+/// RGBA, with no transparent colour and no colour space of its own. SDL_image reads the others.
+bool isPlainPng(Bytes bytes) {
+    constexpr size_t kSignature = 8, kField = 4, kBitDepth = 24, kColourType = 25;
+    constexpr uint8_t kTrueColour = 2, kTrueColourWithAlpha = 6;
+    if (bytes[kBitDepth] != 8 || (bytes[kColourType] != kTrueColour && bytes[kColourType] != kTrueColourWithAlpha)) {
+        return false;
+    }
+    for (size_t at = kSignature; at + 2 * kField <= bytes.size() && !hasAt(bytes, at + kField, "IDAT");) {
+        const bool neutral = hasAt(bytes, at + kField, "IHDR") || hasAt(bytes, at + kField, "pHYs") ||
+                             hasAt(bytes, at + kField, "tEXt") || hasAt(bytes, at + kField, "zTXt") ||
+                             hasAt(bytes, at + kField, "iTXt") || hasAt(bytes, at + kField, "tIME");
+        if (!neutral) return false;
+        at += 3 * kField + bigEndianAt(bytes, at, kField);
+    }
+    return true;
+}
+
+// One buffer, where going through a surface needs two: for a large sheet, the second is a peak of its own.
+std::optional<Image> decodePlainPng(Bytes bytes) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size())) return std::nullopt;
+    const PixelFormat format = png.format & PNG_FORMAT_FLAG_ALPHA ? PixelFormat::RGBA8888 : PixelFormat::RGB888;
+    png.format = format == PixelFormat::RGBA8888 ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
+    Image image(static_cast<int>(png.width), static_cast<int>(png.height), format);
+    const bool read = png_image_finish_read(&png, nullptr, image.getData().data(), 0, nullptr);
+    png_image_free(&png);
+    if (!read) return std::nullopt;
+    return image;
 }
 
 /// The size of the first frame, or nothing.
@@ -197,7 +230,7 @@ std::optional<Image> Image::decode(Bytes bytes) {
     if (hasAt(bytes, 8, "WEBP")) {
         image = decodeWebp(bytes);
     } else if (isAcceptedPng(bytes)) {
-        image = decodeWithSdl(bytes, IMG_LoadPNG_RW);
+        image = isPlainPng(bytes) ? decodePlainPng(bytes) : decodeWithSdl(bytes, IMG_LoadPNG_RW);
     } else if (isAcceptedJpeg(bytes)) {
         image = decodeWithSdl(bytes, IMG_LoadJPG_RW);
     }
