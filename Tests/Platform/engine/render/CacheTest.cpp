@@ -307,7 +307,7 @@ TEST_F(FilePictures, ReadAheadKeepTheirPixelsForAWhileAndThenComeFromTheFile) {
         Sprite* shown = show(picture);
         EXPECT_EQ(screen(2, 2), c.drawn);
         shown->removeFromParent();
-        textures().removeAllTextures();
+        textures().removeTextureForKey("file.png");
     }
 }
 
