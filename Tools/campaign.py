@@ -10,11 +10,15 @@ Each play is a process of its own on an empty data folder: open the level, let t
 moves, and read the state. No extra moves are bought. A play that ends the driver with an error, or takes longer than
 --timeout seconds, is a hang. --seeds-file writes the first winning seed of each level, for the test that plays every
 level once.
+
+--counts adds the move count that the campaign's rule (Docs/levels.md) gives each level from these plays. It means
+something only when every play is won, so set the levels' moves to plenty (say 60) and rebuild the content first.
 """
 
 import argparse
 import concurrent.futures
 import json
+import math
 import os
 import pathlib
 import re
@@ -85,7 +89,26 @@ def play(build, level, seed, timeout):
             "spare": end["moves"] if won else None, "left": end["bubbles"], "missing": end["missing"]}
 
 
-def report(level, path, plays):
+# For each difficulty: which play sets the count (the share of plays that needed no more shots), the margin for
+# people, at least that many moves, and the fewest moves in all.
+RULE = {"normal": (1.0, 0.6, 6, 0), "hard": (0.8, 0.3, 4, 10), "super_hard": (0.7, 0.25, 3, 10)}
+
+
+def rule_count(difficulty, plays):
+    """The moves that the rule gives a level from plays with plenty of moves, or None when the play that sets it was
+    lost: a lost play counts as needing more shots than any won one."""
+    if not plays:
+        return None
+    # A bonus can give back more moves than a play took, so a play took at least one shot.
+    shots = sorted(max(1, p["moves"] - p["spare"]) if p["outcome"] == "won" else math.inf for p in plays)
+    share, margin, least_margin, least = RULE.get(difficulty, RULE["normal"])
+    chosen = shots[math.ceil(share * len(shots)) - 1]
+    if chosen == math.inf:
+        return None
+    return max(least, chosen + max(least_margin, math.ceil(margin * chosen)))
+
+
+def report(level, path, plays, counts=False):
     wins = [p for p in plays if p["outcome"] == "won"]
     hangs = [p for p in plays if p["outcome"] == "hang"]
     spare = sorted(p["spare"] for p in wins)
@@ -96,6 +119,9 @@ def report(level, path, plays):
         marks.append("HANG seed %d: %s" % (hangs[0]["seed"], hangs[0]["error"]))
     if any(p.get("missing") for p in plays):
         marks.append("missing " + ",".join(sorted({m for p in plays for m in p.get("missing") or []})))
+    if counts:
+        count = rule_count(values.get("difficulty", "normal"), plays)
+        marks.insert(0, f"count {count}" if count else "count -")
     return (f"{level:>4} {path.stem[4:][:22]:<22} {values.get('mode', 'clear'):<6} "
             f"{values.get('difficulty', 'normal'):<10} {values.get('moves', '?'):>5} "
             f"{len(wins):>3}/{len(plays):<3} {spare_text}  {' '.join(marks)}")
@@ -135,6 +161,8 @@ def main():
     parser.add_argument("--jobs", type=int, default=3, help="plays at once")
     parser.add_argument("--timeout", type=float, default=300, help="seconds before a play counts as a hang")
     parser.add_argument("--seeds-file", type=pathlib.Path, help="write each level's first winning seed here")
+    parser.add_argument("--counts", action="store_true",
+                        help="print the move count that the rule gives each level; play with plenty of moves")
     parser.add_argument("--sheet", type=pathlib.Path, help="draw the opening boards into this PNG instead")
     parser.add_argument("--columns", type=int, default=10, help="boards in a row of the sheet")
     options = parser.parse_args()
@@ -157,7 +185,7 @@ def main():
                            for seed in range(1, options.seeds + 1)] for level in levels}
         for level in levels:
             results[level] = [future.result() for future in futures[level]]
-            print(report(level, known[level], results[level]), flush=True)
+            print(report(level, known[level], results[level], options.counts), flush=True)
             failed |= any(p["outcome"] == "hang" for p in results[level])
 
     if options.seeds_file:
