@@ -108,6 +108,20 @@ TEST_F(TableViews, AFallingBubbleRollsAboveItsShadow) {
     EXPECT_NEAR(view->getChildren()[0]->getPositionZ(), kFloorZ - 40, 0.01);
 }
 
+TEST_F(TableViews, AFallingBubbleRollsItsMarkOnlyInColourBlindMode) {
+    for (const bool marked : {false, true}) {
+        MPlayerData::getInstance()->setColorBlindnessMode(marked);
+        auto* view = bubble(marked ? 1 : 0, 1 | 4);
+        EXPECT_EQ(frameOf(view), marked ? "bubble_blue_yellow_marked.png" : "bubble_blue_yellow.png");
+        auto* plain = bubble(marked ? 3 : 2, 2);
+        plain->setPosition(0, 0);
+        plain->onDropStart();
+        plain->setPosition(0, -2 * kPi * support::TestBoard::kRadius / 3);
+        EXPECT_EQ(frameOf(plain), marked ? "bubble_red_marked_roll3.png" : "bubble_red_roll3.png");
+    }
+    MPlayerData::getInstance()->setColorBlindnessMode(false);
+}
+
 TEST_F(TableViews, AKnockDiesAwayEvenOnLongFrames) {
     auto* view = bubble(0, 2);
     view->addSpeed({10, 0});
