@@ -18,7 +18,9 @@ struct EventLog {
         for (const char* method : methods) {
             table.define(java::kPlatform, method, [path = path, method](const Args&... args) {
                 if (path.empty()) return;
-                const base::Json::Object line{{"time", base::WallClock::nowSeconds()}, {"call", method}, {"args", base::Json::Array{base::Json(args)...}}};
+                const base::Json::Object line{{"time", base::WallClock::nowSeconds()},
+                                              {"call", method},
+                                              {"args", base::Json::Array{base::Json(args)...}}};
                 write_string_to_file_append(path, base::Json(line).dump());
             });
         }
@@ -32,11 +34,15 @@ void defineAnalyticsMethods(JavaTable& table, const DesktopOptions& options) {
     const char* fromEnvironment = std::getenv("BUBBLE_ANALYTICS_LOG");
     const EventLog log{table, options.analyticsLog.empty() && fromEnvironment ? fromEnvironment : options.analyticsLog};
 
-    log.accept<>({"EventUserDay0Mins20", "EventUserDay0Mins40", "EventUserDay0Mins60", "EventUserDay1Mins120", "EventUserEvery10Mins", "EventUserDay1Login", "EventUserAdWorthGet0005", "sendEventUserAdWorthTest11111", "sendEventUserAdWorthTest22222", "sendEventUserAdWorthTest33333", "sendEventUserAdWorthTest44444", "sendEventUserAdWorthTest55555"});
+    log.accept<>({"EventUserDay0Mins20", "EventUserDay0Mins40", "EventUserDay0Mins60", "EventUserDay1Mins120",
+                  "EventUserEvery10Mins", "EventUserDay1Login", "EventUserAdWorthGet0005",
+                  "sendEventUserAdWorthTest11111", "sendEventUserAdWorthTest22222", "sendEventUserAdWorthTest33333",
+                  "sendEventUserAdWorthTest44444", "sendEventUserAdWorthTest55555"});
     log.accept<float>({"EventUserAdWorthChanged", "sendFacebookIAAEvent"});
     log.accept<int, float>({"EventUserAdWorthEventAllIn1"});
     log.accept<Text>({"SetGoogleAnalyticsUserID"});
-    log.accept<Text, Text>({"EventUserAdWorthLogCustomerEvent", "EventUserLogCustomerEvent", "SendGoogleAnalyticsEventLog", "initTiktokSDK"});
+    log.accept<Text, Text>({"EventUserAdWorthLogCustomerEvent", "EventUserLogCustomerEvent",
+                            "SendGoogleAnalyticsEventLog", "initTiktokSDK"});
     log.accept<Text, float>({"sendTiktokEvent", "sendAdjustAWEEvent"});
     log.accept<Text, float, Text>({"logFacebookCustomEvent"});
     log.accept<Text, Text, Text, float>({"sendOnAdShowEvent"});

@@ -15,19 +15,23 @@ constexpr const char* kServerDateKey = "ReturnServerLoginDate2";
 
 /// As a desktop install would answer: nobody referred it, no social app is there to ask, and no broadcast ever comes.
 void defineAttributionMethods(JavaTable& table, const DesktopOptions& options) {
-    table.define(kAdSourceJava, "callGoogleReferrerApi", [] { answerLater([] { callNative::receiveGoogleReferrerApi(""); }); });
-    table.define(kAdSourceJava, "callFacebookApi_engine", [] { answerLater([] { callNative::receiveFacebookApi("null"); }); });
+    table.define(kAdSourceJava, "callGoogleReferrerApi",
+                 [] { answerLater([] { callNative::receiveGoogleReferrerApi(""); }); });
+    table.define(kAdSourceJava, "callFacebookApi_engine",
+                 [] { answerLater([] { callNative::receiveFacebookApi("null"); }); });
     table.defineIgnored(kAdSourceJava, "requestGoogleReferrerBroadcast");
     table.defineIgnored(kAdSourceJava, "callFacebookContentProvider");
     table.defineIgnored(kAdSourceJava, "sendUserRetain");
     // There is no date server to ask, so the clock gives the login time, in the seconds that the retention gateway's
     // own answer is kept in.
     table.define(kAdSourceJava, "requestServerDate", [] {
-        java::kPlatform.call("setLongForKey", std::string(kServerDateKey), static_cast<int>(base::WallClock::nowSeconds()));
+        java::kPlatform.call("setLongForKey", std::string(kServerDateKey),
+                             static_cast<int>(base::WallClock::nowSeconds()));
     });
     if (!options.advertisingId.empty()) {
         auto* settings = engine::UserDefault::getInstance();
-        for (const char* key : {"adsource_idfa", "adsource_idfa_real"}) settings->setStringForKey(key, options.advertisingId);
+        for (const char* key : {"adsource_idfa", "adsource_idfa_real"})
+            settings->setStringForKey(key, options.advertisingId);
     }
 }
 

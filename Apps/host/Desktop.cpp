@@ -22,11 +22,16 @@ std::string resolution() {
     return fmt::format("{}x{}", mode.w, mode.h);
 }
 
-std::optional<int> showMessage(const std::string& title, const std::string& message, const std::vector<std::string>& buttons) {
+std::optional<int> showMessage(const std::string& title, const std::string& message,
+                               const std::vector<std::string>& buttons) {
     std::vector<SDL_MessageBoxButtonData> choices;
-    for (const std::string& label : buttons) choices.push_back({.buttonid = static_cast<int>(choices.size()), .text = label.c_str()});
+    for (const std::string& label : buttons)
+        choices.push_back({.buttonid = static_cast<int>(choices.size()), .text = label.c_str()});
     const SDL_MessageBoxData box{.flags = SDL_MESSAGEBOX_INFORMATION | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT,
-        .title = title.c_str(), .message = message.c_str(), .numbuttons = static_cast<int>(choices.size()), .buttons = choices.data()};
+                                 .title = title.c_str(),
+                                 .message = message.c_str(),
+                                 .numbuttons = static_cast<int>(choices.size()),
+                                 .buttons = choices.data()};
     int pressed = -1;
     if (hasScreen() && SDL_ShowMessageBox(&box, &pressed) == 0) return pressed < 0 ? box.numbuttons - 1 : pressed;
     base::logWarning("{}: {}", title, message);

@@ -13,7 +13,8 @@ std::string resolution();
 
 /// Shows a message box and waits for it. The index of the pressed button (the last one when the box is just closed), or
 /// nothing when nobody could see it and it went to the log.
-std::optional<int> showMessage(const std::string& title, const std::string& message, const std::vector<std::string>& buttons);
+std::optional<int> showMessage(const std::string& title, const std::string& message,
+                               const std::vector<std::string>& buttons);
 
 /// Hands a web or mail address to the user's browser or mail program. Other schemes are refused, since servers name
 /// some of these addresses.

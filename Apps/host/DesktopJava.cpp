@@ -10,7 +10,9 @@ namespace {
 
 constexpr float kNetworkPollSeconds = 5;
 
-bool isOnline() { return java::kPlatform.call<bool>("isNetworkAvailable"); }
+bool isOnline() {
+    return java::kPlatform.call<bool>("isNetworkAvailable");
+}
 
 /// A phone announces changes of the network; here they have to be looked for.
 void watchNetwork() {
@@ -24,7 +26,9 @@ void watchNetwork() {
 
 }  // namespace
 
-void answerLater(std::function<void()> answer) { engine::Scheduler::getInstance()->post(std::move(answer)); }
+void answerLater(std::function<void()> answer) {
+    engine::Scheduler::getInstance()->post(std::move(answer));
+}
 
 JavaTable& installDesktopJava(const DesktopOptions& options) {
     const auto table = std::make_shared<JavaTable>();

@@ -28,7 +28,8 @@ constexpr int kSecondsPerHour = 3600;
 int memoryMegabytes(std::string_view label) {
     std::ifstream report("/proc/meminfo");
     for (std::string line; std::getline(report, line);) {
-        if (line.starts_with(label)) return static_cast<int>(base::toInt64(base::trim(line.substr(label.size()))) / 1024);
+        if (line.starts_with(label))
+            return static_cast<int>(base::toInt64(base::trim(line.substr(label.size()))) / 1024);
     }
     return 0;
 }
@@ -40,7 +41,8 @@ bool hasNetwork() {
     bool found = false;
     for (const ifaddrs* item = interfaces; item && !found; item = item->ifa_next) {
         const int family = item->ifa_addr ? item->ifa_addr->sa_family : AF_UNSPEC;
-        found = (family == AF_INET || family == AF_INET6) && (item->ifa_flags & IFF_RUNNING) && !(item->ifa_flags & IFF_LOOPBACK);
+        found = (family == AF_INET || family == AF_INET6) && (item->ifa_flags & IFF_RUNNING) &&
+                !(item->ifa_flags & IFF_LOOPBACK);
     }
     freeifaddrs(interfaces);
     return found;
@@ -65,7 +67,8 @@ void defineMachine(JavaTable& table) {
     table.defineConstant(kPlatform, "getDeviceName", name);
     table.defineConstant(kPlatform, "getAndroidVersion", std::string(system.release));
     table.defineConstant(kPlatform, "getAndroidAPIVersion", kApiLevel);
-    for (const char* method : {"getHttpUserAgent", "getGoogleS2SAgent"}) table.defineConstant(kPlatform, method, fmt::format("Bubble ({})", name));
+    for (const char* method : {"getHttpUserAgent", "getGoogleS2SAgent"})
+        table.defineConstant(kPlatform, method, fmt::format("Bubble ({})", name));
 
     table.define(kPlatform, "getDeviceResolution", desktop::resolution);
     table.defineConstant(kPlatform, "getScreenOrientation", "portrait");
@@ -85,8 +88,10 @@ void defineMachine(JavaTable& table) {
 }
 
 void defineLocale(JavaTable& table) {
-    for (const char* method : {"getCountryCode", "getDeviceCountryCode"}) table.defineConstant(kPlatform, method, localeCountry());
-    table.define(kPlatform, "getLocalTimeZoneHour", [] { return static_cast<int>(base::WallClock::local().tm_gmtoff / kSecondsPerHour); });
+    for (const char* method : {"getCountryCode", "getDeviceCountryCode"})
+        table.defineConstant(kPlatform, method, localeCountry());
+    table.define(kPlatform, "getLocalTimeZoneHour",
+                 [] { return static_cast<int>(base::WallClock::local().tm_gmtoff / kSecondsPerHour); });
     table.define(kEngineHelper, "getCurrentLanguageFullCode", [] { return engine::Application::getSystemLanguage(); });
 }
 
@@ -94,14 +99,18 @@ void defineApp(JavaTable& table, const DesktopOptions& options) {
     table.defineConstant(kPlatform, "getPackageName", options.packageName);
     table.defineConstant(kEngineHelper, "getPackageName", options.packageName);
     table.defineConstant(kPlatform, "getAppVersion", options.versionCode);
-    table.define(kPlatform, "isInstalledApp", [own = options.packageName](const std::string& package) { return package == own; });
-    table.define(kEngineHelper, "getWritablePath", [] { return engine::FileUtils::getInstance()->getOriginWritablePath(); });
+    table.define(kPlatform, "isInstalledApp",
+                 [own = options.packageName](const std::string& package) { return package == own; });
+    table.define(kEngineHelper, "getWritablePath",
+                 [] { return engine::FileUtils::getInstance()->getOriginWritablePath(); });
 
     // No store and no campaign led to this install.
-    for (const char* method : {"getUserChannel", "getUserSubChannel", "getSubChannel", "getInstallReferrer"}) table.defineConstant(kPlatform, method, "");
+    for (const char* method : {"getUserChannel", "getUserSubChannel", "getSubChannel", "getInstallReferrer"})
+        table.defineConstant(kPlatform, method, "");
     table.defineConstant(kPlatform, "getReferrerMaxLevel", 0);
 
-    for (const char* method : {"setLoadingFinished", "setGameLaunchFinished", "setCanShowAdXall"}) table.defineIgnored(kPlatform, method);
+    for (const char* method : {"setLoadingFinished", "setGameLaunchFinished", "setCanShowAdXall"})
+        table.defineIgnored(kPlatform, method);
     table.defineIgnored<int>(kPlatform, "setReturnUserGroup");
     table.defineIgnored<bool>(kPlatform, "setLogMode");
     table.define(kNativeUtils, "buglyLog", [](const std::string& line) { base::logDebug("{}", line); });

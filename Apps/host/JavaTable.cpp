@@ -11,7 +11,8 @@ void JavaTable::_define(java::Method method, Body body) {
 
 void JavaTable::remove(java::Class type, std::string_view name) {
     const std::lock_guard lock(_mutex);
-    std::erase_if(_methods, [&](const auto& entry) { return entry.first.className == type.name() && entry.first.name == name; });
+    std::erase_if(_methods,
+                  [&](const auto& entry) { return entry.first.className == type.name() && entry.first.name == name; });
 }
 
 void JavaTable::startRecording() {

@@ -62,7 +62,8 @@ private:
     struct Unwrapped<std::optional<T>> : std::type_identity<T> {};
 
     template <class Result, class... Args, size_t... Index>
-    static java::Value _apply(const std::function<Result(Args...)>& function, [[maybe_unused]] std::span<const java::Value> args, std::index_sequence<Index...>) {
+    static java::Value _apply(const std::function<Result(Args...)>& function,
+                              [[maybe_unused]] std::span<const java::Value> args, std::index_sequence<Index...>) {
         const auto run = [&] { return function(std::get<std::decay_t<Args>>(args[Index])...); };
         if constexpr (std::is_void_v<Result>) {
             run();
@@ -76,7 +77,9 @@ private:
     template <class Result, class... Args>
     void _defineTyped(java::Class type, const char* name, std::function<Result(Args...)> function) {
         _define({type.name(), name, java::signatureOf<typename Unwrapped<Result>::type, Args...>()},
-                [function = std::move(function)](std::span<const java::Value> args) { return _apply(function, args, std::index_sequence_for<Args...>()); });
+                [function = std::move(function)](std::span<const java::Value> args) {
+                    return _apply(function, args, std::index_sequence_for<Args...>());
+                });
     }
 
     void _define(java::Method method, Body body);

@@ -29,9 +29,8 @@ void defineGameService(JavaTable& table) {
             answerLater([] { CallNative::nativeSaveSnapshotResult({.message = kNoGameService}); });
         });
     }
-    table.define(kPlatform, "loadDefaultSnapshot", [](Text) {
-        answerLater([] { CallNative::nativeLoadSnapshotResult({.message = kNoGameService}); });
-    });
+    table.define(kPlatform, "loadDefaultSnapshot",
+                 [](Text) { answerLater([] { CallNative::nativeLoadSnapshotResult({.message = kNoGameService}); }); });
     table.defineIgnored(kPlatform, "showSavedGameUI");
     table.defineIgnored<int, int>(java::kNativeUtils, "submitScore");
 }
@@ -42,9 +41,10 @@ void defineNotifications(JavaTable& table) {
         table.define(kPlatform, method, [] { CallNative::nativeNotificationPermissionResult(false); });
     }
     const auto scheduled = std::make_shared<std::map<std::string, Notification>>();
-    table.define(kPlatform, "scheduleNotification", [scheduled](Text id, Text title, Text body, int64_t time, int64_t interval, const java::StringMap&) {
-        (*scheduled)[id] = {id, title, body, time, interval, 0};
-    });
+    table.define(kPlatform, "scheduleNotification",
+                 [scheduled](Text id, Text title, Text body, int64_t time, int64_t interval, const java::StringMap&) {
+                     (*scheduled)[id] = {id, title, body, time, interval, 0};
+                 });
     table.define(kPlatform, "cancelNotification", [scheduled](Text id) { scheduled->erase(id); });
     table.define(kPlatform, "cancelAllNotifications", [scheduled] { scheduled->clear(); });
     table.define(kPlatform, "queryNotification", [scheduled](Text id) {

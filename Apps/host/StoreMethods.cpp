@@ -27,9 +27,11 @@ void definePlatformStore(JavaTable& table, const StorePtr& store) {
     for (const char* name : {"setIntForKey", "setLongForKey"}) {
         table.define(kPlatform, name, [store](Key key, int value) { store->setInt32(key, value); });
     }
-    for (const char* name : {"getIntForKey", "getLongForKey"}) table.define(kPlatform, name, readerWithDefault(store, &Store::getInt32));
+    for (const char* name : {"getIntForKey", "getLongForKey"})
+        table.define(kPlatform, name, readerWithDefault(store, &Store::getInt32));
     table.define(kPlatform, "getLongForKey", [store](Key key) { return store->getInt64(key).value_or(0); });
-    table.define(kPlatform, "setStringForKey", [store](Key key, const std::string& value) { store->setString(key, value); });
+    table.define(kPlatform, "setStringForKey",
+                 [store](Key key, const std::string& value) { store->setString(key, value); });
     table.define(kPlatform, "getStringForKey", [store](Key key) { return store->getString(key); });
     table.define(kPlatform, "setBoolForKey", [store](Key key, bool value) { store->setBool(key, value); });
     table.define(kPlatform, "getBoolForKey", [store](Key key) { return store->getBool(key).value_or(false); });
@@ -38,12 +40,14 @@ void definePlatformStore(JavaTable& table, const StorePtr& store) {
 /// A data folder is one install on one device.
 void defineInstallFacts(JavaTable& table, Store& store) {
     if (!store.contains(kInstallTimeKey)) store.setInt64(kInstallTimeKey, base::WallClock::nowSeconds());
-    if (!store.contains(kDeviceIdKey)) store.setString(kDeviceIdKey, tarvenn::draws::text(kDeviceIdLength, "0123456789abcdef"));
+    if (!store.contains(kDeviceIdKey))
+        store.setString(kDeviceIdKey, tarvenn::draws::text(kDeviceIdLength, "0123456789abcdef"));
     const std::string deviceId = store.getString(kDeviceIdKey).value_or("");
 
     table.defineConstant(kPlatform, "getInstallTime", store.getDouble(kInstallTimeKey).value_or(0));
     table.defineConstant(kPlatform, "getLocalSharedDeviceId", deviceId);
-    table.define(kPlatform, "requestDeviceId", [deviceId] { CallNative::nativeTarvennRequestInterstitialAdMapCallback(deviceId); });
+    table.define(kPlatform, "requestDeviceId",
+                 [deviceId] { CallNative::nativeTarvennRequestInterstitialAdMapCallback(deviceId); });
 }
 
 /// The settings of older versions, which the engine reads once and deletes.

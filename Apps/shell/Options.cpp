@@ -32,7 +32,8 @@ std::string defaultDataFolder() {
 /// The build puts content/ beside bin/; an installed game has it in share/bubble/.
 std::string defaultContentFolder() {
     std::error_code ignored;
-    const std::filesystem::path prefix = std::filesystem::read_symlink("/proc/self/exe", ignored).parent_path().parent_path();
+    const std::filesystem::path prefix =
+        std::filesystem::read_symlink("/proc/self/exe", ignored).parent_path().parent_path();
     for (const auto& folder : {prefix / "content", prefix / "share" / "bubble" / "content"}) {
         if (std::filesystem::is_directory(folder, ignored)) return folder;
     }

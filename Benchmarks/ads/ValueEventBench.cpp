@@ -26,7 +26,8 @@ const bench::Figure tick("the value-event tick with 200 events, over 10,000 show
                              auto* scheduler = engine::Scheduler::getInstance();
                              if (!scheduler->isScheduled(events, ad::event::AdWorthEventUtils::kTickKey)) return 1e9;
                              const float interval = ad::event::AdWorthEventUtils::kTickSeconds;
-                             return bench::secondsPerCall(bench::addAnInterstitialShow, [&] { scheduler->update(interval); }) /
+                             return bench::secondsPerCall(bench::addAnInterstitialShow,
+                                                          [&] { scheduler->update(interval); }) /
                                     referenceFrame;
                          });
 

@@ -33,7 +33,9 @@ void registerAnimation() {
         auto* slot = new bake::VuzSlotBakeModel("slot" + std::to_string(s), s);
         for (int f = 0; f < kFrames; ++f) {
             const auto x = std::int16_t(s % 8 * 5 + f % 7), y = std::int16_t(s / 8 * 5 + f % 5);
-            slot->addPosArray({{x, y}, {std::int16_t(x + 4), y}, {std::int16_t(x + 4), std::int16_t(y + 4)},
+            slot->addPosArray({{x, y},
+                               {std::int16_t(x + 4), y},
+                               {std::int16_t(x + 4), std::int16_t(y + 4)},
                                {x, std::int16_t(y + 4)}});
             std::uint8_t change = f == 0 ? 0 : bake::kChangePositions;
             if (f % 10 == 3 && s % 5 == 0) change = bake::kChangeSkip;

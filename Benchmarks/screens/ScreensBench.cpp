@@ -5,11 +5,8 @@
 #include "bubble/HomeUI/gift/MLevelLayerVideo.h"
 #include "bubble/HomeUI/home/MHomeLayer.h"
 #include "bubble/HomeUI/lives/UnlimitedLivesTips.h"
-#include "bubble/HomeUI/nav/NavgationBar.h"
-#include "bubble/HomeUI/shortcuts/FreeGoldUI.h"
-#include "bubble/HomeUI/video/MAddStepVideo.h"
-#include "bubble/HomeUI/video/MLevelVideo.h"
 #include "bubble/HomeUI/map/MapLayer.h"
+#include "bubble/HomeUI/nav/NavgationBar.h"
 #include "bubble/HomeUI/popups/MLevelUI.h"
 #include "bubble/HomeUI/popups/NoNetworkUI.h"
 #include "bubble/HomeUI/rating/EvaluateUI.h"
@@ -18,6 +15,9 @@
 #include "bubble/HomeUI/results/MoreStepUI.h"
 #include "bubble/HomeUI/settings/MSettingView.h"
 #include "bubble/HomeUI/settings/MSettingViewUI.h"
+#include "bubble/HomeUI/shortcuts/FreeGoldUI.h"
+#include "bubble/HomeUI/video/MAddStepVideo.h"
+#include "bubble/HomeUI/video/MLevelVideo.h"
 #include "bubble/app/BsGameScene.h"
 #include "bubble/app/QCoreHelper.h"
 #include "bubble/data/MPlayerData.h"
@@ -46,7 +46,8 @@ double nodesLeftByPopups() {
     game.openLevel(2);
     const auto press = [](const char* button) {
         return [button] {
-            support::outlet<engine::Control>(button)->sendActionsForControlEvents(engine::Control::EventType::TouchUpInside);
+            support::outlet<engine::Control>(button)->sendActionsForControlEvents(
+                engine::Control::EventType::TouchUpInside);
         };
     };
     // Where two scenes on screen have a button of that name, the popup's own is pressed.
@@ -70,7 +71,8 @@ double nodesLeftByPopups() {
         {[] { prompt(MoreStepUI::create(Game::level()))->show(nullptr); }, press("btnClose")},
         {[] { FreeGoldUI::create()->popup({}); },
          [&] { pressIn(support::find<FreeGoldUI>()->getMainLayer(), "btn_close"); }},
-        {[] { UnlimitedLivesTips::getInstance()->show({}); }, [] { UnlimitedLivesTips::getInstance()->onButtonClick(nullptr, {}); }},
+        {[] { UnlimitedLivesTips::getInstance()->show({}); },
+         [] { UnlimitedLivesTips::getInstance()->onButtonClick(nullptr, {}); }},
         {[] { prompt(BubbleBookUI::create()); },
          [&] { pressIn(support::find<BubbleBookUI>()->getSceneLayer(), "btn"); }},
         {[] { prompt(BubbleGamePlay::create())->play("book_demo_1", "", {}); }, press("btn_ok")},

@@ -88,9 +88,10 @@ void fillTheHistories() {
         "INSERT INTO ad_show (time_stamp, type, platform, worth, priority, bid) "
         "SELECT ? + i * ?, i % 3, 'admob', (i % 97) / 10.0, i % 5, i % 2 FROM n;",
         {int64_t{kAdShows - 1}, int64_t{kFirstLaunch}, int64_t{(kDays - 1) * kDay / kAdShows}});
-    database.insertData("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 1999) "
-                        "INSERT INTO event_log (time_stamp, type) SELECT ? + i * 3600, 101 FROM n;",
-                        {int64_t{kFirstLaunch}});
+    database.insertData(
+        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 1999) "
+        "INSERT INTO event_log (time_stamp, type) SELECT ? + i * 3600, 101 FROM n;",
+        {int64_t{kFirstLaunch}});
 
     gtuser2::GTUser::getInstance()->setup(kLevelType);
     GameTimeDataMonitor::getInstance();

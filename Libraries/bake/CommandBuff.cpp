@@ -42,8 +42,8 @@ engine::TrianglesCommand* CommandBuff::addCommand(engine::Renderer* renderer, fl
                                                   const engine::Mat4& transform, std::uint32_t /*flags*/) {
     engine::TrianglesCommand* command = nextFreeCommand();
     // A batch without an array, or with a negative count, has nothing to draw.
-    const std::span<const engine::Vertex> verts(
-        triangles.verts, triangles.verts ? std::size_t(std::max(triangles.vertCount, 0)) : 0);
+    const std::span<const engine::Vertex> verts(triangles.verts,
+                                                triangles.verts ? std::size_t(std::max(triangles.vertCount, 0)) : 0);
     const std::span<const std::uint16_t> indices(
         triangles.indices, triangles.indices ? std::size_t(std::max(triangles.indexCount, 0)) : 0);
     command->init(globalZ, texture, programState, blendFunc, verts, indices, transform);

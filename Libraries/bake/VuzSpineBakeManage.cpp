@@ -46,7 +46,8 @@ BakeIndex javaIndex(const std::string& path) {
 // One record's bytes through the Java part, for a file that is not kept in memory.
 bool javaRecord(const std::string& key, const RecordRange& range, VuzSpineBakeProto::VuzAnimationBakeModel& record) {
     const auto& files = java::kBinaryFileUtils;
-    const std::string path = engine::FileUtils::getInstance()->fullPathForFilename(key + std::string(kBakeFileExtension));
+    const std::string path =
+        engine::FileUtils::getInstance()->fullPathForFilename(key + std::string(kBakeFileExtension));
     if (range.offset > std::uint64_t(INT32_MAX) || range.length > std::uint64_t(INT32_MAX)) return false;
     const auto bytes = files.tryCall<java::Bytes>("loadData", path, int(range.offset), int(range.length));
     return bytes && bytes->size() >= range.length && parseRecord(std::span(bytes->data(), range.length), record);

@@ -12,7 +12,9 @@ namespace {
 /// Runs before every other listener, so that the state is saved before anyone else reacts to the event.
 constexpr int kBackEventPriority = 2147483647;
 
-int jsonInt(const base::Json& value) { return jsonToInt(value); }
+int jsonInt(const base::Json& value) {
+    return jsonToInt(value);
+}
 
 }  // namespace
 
@@ -46,7 +48,8 @@ bool DataDefault::flush() {
 void DataDefault::readJsonData() {
     const std::string text = useFile ? engine::FileUtils::getInstance()->getStringFromFile(_filePath())
                                      : engine::UserDefault::getInstance()->getStringForKey(mainKey);
-    if (!text.empty() && !initWithString(text)) base::logWarning("Stored document {} is damaged; it is left out", mainKey);
+    if (!text.empty() && !initWithString(text))
+        base::logWarning("Stored document {} is damaged; it is left out", mainKey);
 }
 
 void DataDefault::clearData() {
@@ -70,7 +73,9 @@ void DataDefault::setBackEvent(const std::string& eventName) {
         eventName, [this](engine::CustomEvent&) { toBackground(); }, kBackEventPriority);
 }
 
-void DataDefault::toBackground() { flush(); }
+void DataDefault::toBackground() {
+    flush();
+}
 
 base::Json readJsonFile(const std::string& path) {
     const std::string text = engine::FileUtils::getInstance()->getStringFromFile(path);
@@ -78,7 +83,9 @@ base::Json readJsonFile(const std::string& path) {
     return base::Json::parse(text);
 }
 
-base::Json::Object readJsonFile2Object(const std::string& path) { return readJsonFile(path).asObject(); }
+base::Json::Object readJsonFile2Object(const std::string& path) {
+    return readJsonFile(path).asObject();
+}
 
 std::vector<int> jsonToIntArray(const base::Json& value) {
     std::vector<int> ints;

@@ -2,8 +2,8 @@
 
 #include <cmath>
 #include <cstdio>
-#include <limits>
 #include <cstdlib>
+#include <limits>
 
 #include "base/Base64.h"
 
@@ -15,9 +15,13 @@ constexpr int kRadix = 64;
 /// 64^11 overflows 64 bits, so a wider fixed form only adds leading zeros.
 constexpr int kMaxDigits = 11;
 
-void printDigitError(unsigned value) { std::printf("============error======{num = %d}====\n", value & 0xFF); }
+void printDigitError(unsigned value) {
+    std::printf("============error======{num = %d}====\n", value & 0xFF);
+}
 
-int jsonInt(const base::Json& value) { return jsonToInt(value); }
+int jsonInt(const base::Json& value) {
+    return jsonToInt(value);
+}
 
 std::vector<int> intsOf(const base::Json& value) {
     std::vector<int> ints;
@@ -32,7 +36,9 @@ base::Json arrayOfInts(const std::vector<int>& list) {
     return base::Json(std::move(items));
 }
 
-int keyToInt(const std::string& name) { return std::atoi(name.c_str()); }
+int keyToInt(const std::string& name) {
+    return std::atoi(name.c_str());
+}
 
 template <typename T, typename Convert>
 base::Json::Object mapIntKeys(const std::map<int, T>& map, Convert convert) {
@@ -77,27 +83,37 @@ void Json11Utils::_store(const std::string& key, base::Json value) {
     changed = true;
 }
 
-void Json11Utils::setBoolForKey(const std::string& key, bool value) { _store(key, value); }
+void Json11Utils::setBoolForKey(const std::string& key, bool value) {
+    _store(key, value);
+}
 bool Json11Utils::getBoolForKey(const std::string& key, bool fallback) {
     const auto& v = _slot(key);
     return v.isBool() ? v.asBool() : fallback;
 }
-void Json11Utils::setIntegerForKey(const std::string& key, int value) { _store(key, value); }
+void Json11Utils::setIntegerForKey(const std::string& key, int value) {
+    _store(key, value);
+}
 int Json11Utils::getIntegerForKey(const std::string& key, int fallback) {
     const auto& v = _slot(key);
     return v.isNumber() ? jsonToInt(v) : fallback;
 }
-void Json11Utils::setFloatForKey(const std::string& key, float value) { _store(key, static_cast<double>(value)); }
+void Json11Utils::setFloatForKey(const std::string& key, float value) {
+    _store(key, static_cast<double>(value));
+}
 float Json11Utils::getFloatForKey(const std::string& key, float fallback) {
     const auto& v = _slot(key);
     return v.isNumber() ? static_cast<float>(v.asDouble()) : fallback;
 }
-void Json11Utils::setDoubleForKey(const std::string& key, double value) { _store(key, value); }
+void Json11Utils::setDoubleForKey(const std::string& key, double value) {
+    _store(key, value);
+}
 double Json11Utils::getDoubleForKey(const std::string& key, double fallback) {
     const auto& v = _slot(key);
     return v.isNumber() ? v.asDouble() : fallback;
 }
-void Json11Utils::setStringForKey(const std::string& key, const std::string& value) { _store(key, value); }
+void Json11Utils::setStringForKey(const std::string& key, const std::string& value) {
+    _store(key, value);
+}
 std::string Json11Utils::getStringForKey(const std::string& key, const std::string& fallback) {
     const auto& v = _slot(key);
     return v.isString() ? v.asString() : fallback;
@@ -157,7 +173,8 @@ void Json11Utils::getUInt64ListForKey(const std::string& key, std::vector<uint64
     const std::string& text = v.asString();
     const auto step = static_cast<size_t>(width);
     if (text.empty() || text.size() % step != 0) return;
-    for (size_t p = 0; p < text.size(); p += step) out.push_back(stringToUInt64(std::string_view(text).substr(p, step)));
+    for (size_t p = 0; p < text.size(); p += step)
+        out.push_back(stringToUInt64(std::string_view(text).substr(p, step)));
 }
 void Json11Utils::setHeaderLengthUInt64ListForKey(const std::string& key, const std::vector<uint64_t>& list) {
     _store(key, vectorUint64ToString(list));
@@ -187,7 +204,9 @@ void Json11Utils::getVec2ListForKey(const std::string& key, std::vector<engine::
     for (size_t i = 0; i < a.size(); i += 2) out.emplace_back(number(a[i]), number(a[i + 1]));
 }
 
-void Json11Utils::setMapForKey(const std::string& key, const base::Json::Object& map) { _store(key, base::Json(map)); }
+void Json11Utils::setMapForKey(const std::string& key, const base::Json::Object& map) {
+    _store(key, base::Json(map));
+}
 void Json11Utils::getMapForKey(const std::string& key, base::Json::Object& out) {
     const auto& v = _slot(key);
     if (v.isObject()) out = v.asObject();
@@ -245,9 +264,15 @@ void Json11Utils::getIntSetForKey(const std::string& key, std::set<int>& out) {
         if (item.isNumber()) out.insert(jsonInt(item));
     }
 }
-void Json11Utils::setJsonForKey(const std::string& key, const base::Json& value) { _store(key, value); }
-base::Json Json11Utils::getJsonForKey(const std::string& key) { return _slot(key); }
-const base::Json& Json11Utils::getRefJsonForKey(const std::string& key) { return _slot(key); }
+void Json11Utils::setJsonForKey(const std::string& key, const base::Json& value) {
+    _store(key, value);
+}
+base::Json Json11Utils::getJsonForKey(const std::string& key) {
+    return _slot(key);
+}
+const base::Json& Json11Utils::getRefJsonForKey(const std::string& key) {
+    return _slot(key);
+}
 
 std::string Json11Utils::uint64ToStr(uint64_t value, int width) {
     std::string text;

@@ -93,9 +93,13 @@ NameSet merge2Set(NameSet a, NameSet b) {
     return a;
 }
 
-void merge2SetFromSet(NameSet& a, const NameSet& b) { a.insert(b.begin(), b.end()); }
+void merge2SetFromSet(NameSet& a, const NameSet& b) {
+    a.insert(b.begin(), b.end());
+}
 
-void merge2SetFromVector(NameSet& a, const std::vector<std::string>& list) { a.insert(list.begin(), list.end()); }
+void merge2SetFromVector(NameSet& a, const std::vector<std::string>& list) {
+    a.insert(list.begin(), list.end());
+}
 
 void merge2MapFromMap(NameMap& a, const NameMap& b) {
     for (const auto& [key, names] : b) {
@@ -144,7 +148,9 @@ base::Json serializeMap2Json(const NameMap& map) {
     return base::Json(std::move(object));
 }
 
-std::string ProtobufString2Base64String(const std::string& bytes) { return base::base64Encode(bytes); }
+std::string ProtobufString2Base64String(const std::string& bytes) {
+    return base::base64Encode(bytes);
+}
 
 std::string Base64String2ProtobufString(const std::string& text) {
     if (text.empty()) return {};

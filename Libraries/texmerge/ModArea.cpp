@@ -13,7 +13,9 @@ namespace {
 constexpr const char* kSaveKey = "TexBatchService_ModAreaData_savedata";
 constexpr float kTextureReleaseDelay = 0.1f;
 
-base::Json arrayOf(const std::set<std::string>& names) { return base::Json(base::Json::Array(names.begin(), names.end())); }
+base::Json arrayOf(const std::set<std::string>& names) {
+    return base::Json(base::Json::Array(names.begin(), names.end()));
+}
 
 void dropFramesOfFile(const std::string& plistName) {
     // Only frames that were loaded from that very file.
@@ -25,7 +27,8 @@ void dropFramesOfFile(const std::string& plistName) {
 base::Json ModAreaDat::toJson() const {
     base::Json::Object old;
     for (const auto& [name, info] : oldFntInfo) {
-        old.emplace(name, base::Json(base::Json::Object{{"newFntName", info.newFntName}, {"needPickFnt", info.needPickFnt}}));
+        old.emplace(name,
+                    base::Json(base::Json::Object{{"newFntName", info.newFntName}, {"needPickFnt", info.needPickFnt}}));
     }
     base::Json::Object fresh;
     for (const auto& [name, info] : newFntInfo) {
@@ -54,7 +57,8 @@ void ModAreaDat::load(const base::Json& json) {
     if (json.has("scale")) scale = number("scale") ? json["scale"].asFloat() : 1.0f;
     json2SetString(json["plist"], plist);
     for (const auto& [name, info] : json["oldFntInfo"].asObject()) {
-        oldFntInfo[name] = {info["newFntName"].asString(), info["needPickFnt"].isBool() && info["needPickFnt"].asBool()};
+        oldFntInfo[name] = {info["newFntName"].asString(),
+                            info["needPickFnt"].isBool() && info["needPickFnt"].asBool()};
     }
     for (const auto& [name, info] : json["newFntInfo"].asObject()) {
         NewFNTData data;
@@ -75,9 +79,13 @@ ModArea::ModArea(const std::string& id, ModAreaDelegate* owner) : areaId(id), de
     readData();
 }
 
-ModArea::~ModArea() { engine::Scheduler::getInstance()->unschedule(this, kSaveKey); }
+ModArea::~ModArea() {
+    engine::Scheduler::getInstance()->unschedule(this, kSaveKey);
+}
 
-void ModArea::readData() { dat.load(getRefJsonForKey("dat")); }
+void ModArea::readData() {
+    dat.load(getRefJsonForKey("dat"));
+}
 
 void ModArea::saveDataNoDelay() {
     setJsonForKey("dat", dat.toJson());
@@ -91,10 +99,13 @@ void ModArea::saveData(float delay) {
     }
     auto* scheduler = engine::Scheduler::getInstance();
     if (scheduler->isScheduled(this, kSaveKey)) return;
-    scheduler->scheduleOnce(this, kSaveKey, [this](float) { saveDataNoDelay(); }, delay);
+    scheduler->scheduleOnce(
+        this, kSaveKey, [this](float) { saveDataNoDelay(); }, delay);
 }
 
-void ModArea::toBackground() { saveDataNoDelay(); }
+void ModArea::toBackground() {
+    saveDataNoDelay();
+}
 
 void ModArea::removePreloadSpriteFrame(const std::set<std::string>& /*preloadFrames*/) {
     if (releaseMergedFrames) {
@@ -102,11 +113,14 @@ void ModArea::removePreloadSpriteFrame(const std::set<std::string>& /*preloadFra
     }
     if (releaseRawFrames) {
         for (const auto& [name, frames] : dat.rawPlistInfo) dropFramesOfFile(name);
-        engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromVec(std::vector<std::string>(dat.sigleFrameNames.begin(), dat.sigleFrameNames.end()));
+        engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromVec(
+            std::vector<std::string>(dat.sigleFrameNames.begin(), dat.sigleFrameNames.end()));
     }
 }
 
-void ModArea::finishLoadMergePlist(const std::set<std::string>& plistNames) { dat.plist = plistNames; }
+void ModArea::finishLoadMergePlist(const std::set<std::string>& plistNames) {
+    dat.plist = plistNames;
+}
 
 void ModArea::mustHoldDicForNextMergeClearCache(const std::vector<engine::ValueMap>& /*plistData*/) {}
 

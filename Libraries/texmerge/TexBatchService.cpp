@@ -157,7 +157,9 @@ bool TexBatchService::_updateFonts(MergeTaskData& task) {
     return needFont;
 }
 
-void TexBatchService::startMerge(ModArea* area, bool needMerge) { _finishPick(area, needMerge); }
+void TexBatchService::startMerge(ModArea* area, bool needMerge) {
+    _finishPick(area, needMerge);
+}
 
 void TexBatchService::_finishPick(ModArea* area, bool needMerge) {
     area->saveData(kSaveDelay);

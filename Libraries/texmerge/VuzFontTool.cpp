@@ -73,7 +73,9 @@ void VuzFontTool::test() {
     }
 }
 
-std::string VuzFontTool::mergeFolder() { return engine::FileUtils::getInstance()->getInsyncPath() + "mergeTexture/"; }
+std::string VuzFontTool::mergeFolder() {
+    return engine::FileUtils::getInstance()->getInsyncPath() + "mergeTexture/";
+}
 
 bool VuzFontTool::createUserLetterWithNewAtlasName(const std::string& fntFile, const std::string& newAtlasName,
                                                    const std::string& text, Done done) {
@@ -152,8 +154,7 @@ std::optional<engine::Image> VuzFontTool::captureNode(engine::Node* node, float 
     if (!node) return std::nullopt;
     const engine::Size size = node->getContentSize();
     engine::Director::getInstance()->setNextDeltaTimeZero(true);
-    engine::RefPtr<engine::RenderTexture> target =
-        engine::RenderTexture::create(int(size.width), int(size.height));
+    engine::RefPtr<engine::RenderTexture> target = engine::RenderTexture::create(int(size.width), int(size.height));
     if (!target) return std::nullopt;
     auto* renderer = engine::Renderer::getInstance();
     const engine::Vec2 place = node->getPosition();

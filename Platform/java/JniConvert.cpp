@@ -49,7 +49,8 @@ struct ToJava {
     jvalue operator()(const Bytes& bytes) const {
         const auto size = static_cast<jsize>(bytes.size());
         jbyteArray array = env->NewByteArray(size);
-        if (!caughtException(env)) env->SetByteArrayRegion(array, 0, size, reinterpret_cast<const jbyte*>(bytes.data()));
+        if (!caughtException(env))
+            env->SetByteArrayRegion(array, 0, size, reinterpret_cast<const jbyte*>(bytes.data()));
         return {.l = array};
     }
 
@@ -88,7 +89,9 @@ jobjectArray createJavaStringArray(JNIEnv* env, const Strings& texts) {
     return static_cast<jobjectArray>(frame.keep(array));
 }
 
-jvalue toJava(JNIEnv* env, const Value& value) { return std::visit(ToJava{env}, value); }
+jvalue toJava(JNIEnv* env, const Value& value) {
+    return std::visit(ToJava{env}, value);
+}
 
 std::string toString(JNIEnv* env, jobject string) {
     if (!isInstanceOf(env, string, "java/lang/String")) return {};
@@ -99,7 +102,8 @@ std::string toString(JNIEnv* env, jobject string) {
 
     // Java allows half a surrogate pair, as left by cutting a text short. The rest of the text is still good.
     constexpr char16_t kFirstSurrogate = 0xD800, kLastSurrogate = 0xDFFF, kReplacement = 0xFFFD;
-    std::ranges::replace_if(units, [](char16_t unit) { return unit >= kFirstSurrogate && unit <= kLastSurrogate; }, kReplacement);
+    std::ranges::replace_if(
+        units, [](char16_t unit) { return unit >= kFirstSurrogate && unit <= kLastSurrogate; }, kReplacement);
     return base::utf8::fromUtf16(units).value_or("");
 }
 

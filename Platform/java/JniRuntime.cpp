@@ -44,10 +44,12 @@ Value invoke(JNIEnv* env, jclass type, jmethodID id, std::string_view result, co
 JniRuntime::JniRuntime(JavaVM* vm) : _vm(vm) {
     JNIEnv* env = _environment();
     const jni::LocalFrame frame(env);
-    _loadClass = env->GetMethodID(env->FindClass("java/lang/ClassLoader"), "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;");
+    _loadClass =
+        env->GetMethodID(env->FindClass("java/lang/ClassLoader"), "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;");
     jclass type = env->FindClass("java/lang/Thread");
     jmethodID getLoader = env->GetMethodID(type, "getContextClassLoader", "()Ljava/lang/ClassLoader;");
-    jobject thread = env->CallStaticObjectMethod(type, env->GetStaticMethodID(type, "currentThread", "()Ljava/lang/Thread;"));
+    jobject thread =
+        env->CallStaticObjectMethod(type, env->GetStaticMethodID(type, "currentThread", "()Ljava/lang/Thread;"));
     if (jni::caughtException(env)) return;
     jobject loader = env->CallObjectMethod(thread, getLoader);
     if (!jni::caughtException(env)) _classLoader = env->NewGlobalRef(loader);
@@ -60,7 +62,8 @@ JniRuntime::~JniRuntime() {
 JNIEnv* JniRuntime::_environment() const {
     void* env = nullptr;
     // As a daemon, so that an idle worker does not keep the virtual machine from ending.
-    if (_vm->GetEnv(&env, JNI_VERSION_1_6) == JNI_EDETACHED && _vm->AttachCurrentThreadAsDaemon(&env, nullptr) == JNI_OK) {
+    if (_vm->GetEnv(&env, JNI_VERSION_1_6) == JNI_EDETACHED &&
+        _vm->AttachCurrentThreadAsDaemon(&env, nullptr) == JNI_OK) {
         thread_local Attachment attachment;
         attachment.vm = _vm;
     }

@@ -22,18 +22,30 @@ using Value =
 /// How a C++ type is spelled in a method signature.
 template <class T>
 inline constexpr std::string_view kDescriptor = T::kCannotBePassedToJava;
-template <> inline constexpr std::string_view kDescriptor<void> = "V";
-template <> inline constexpr std::string_view kDescriptor<bool> = "Z";
-template <> inline constexpr std::string_view kDescriptor<int> = "I";
-template <> inline constexpr std::string_view kDescriptor<int64_t> = "J";
-template <> inline constexpr std::string_view kDescriptor<float> = "F";
-template <> inline constexpr std::string_view kDescriptor<double> = "D";
-template <> inline constexpr std::string_view kDescriptor<std::string> = "Ljava/lang/String;";
-template <> inline constexpr std::string_view kDescriptor<const char*> = kDescriptor<std::string>;
-template <> inline constexpr std::string_view kDescriptor<Strings> = "[Ljava/lang/String;";
-template <> inline constexpr std::string_view kDescriptor<Bytes> = "[B";
-template <> inline constexpr std::string_view kDescriptor<Ints> = "[I";
-template <> inline constexpr std::string_view kDescriptor<StringMap> = "Ljava/util/Map;";
+template <>
+inline constexpr std::string_view kDescriptor<void> = "V";
+template <>
+inline constexpr std::string_view kDescriptor<bool> = "Z";
+template <>
+inline constexpr std::string_view kDescriptor<int> = "I";
+template <>
+inline constexpr std::string_view kDescriptor<int64_t> = "J";
+template <>
+inline constexpr std::string_view kDescriptor<float> = "F";
+template <>
+inline constexpr std::string_view kDescriptor<double> = "D";
+template <>
+inline constexpr std::string_view kDescriptor<std::string> = "Ljava/lang/String;";
+template <>
+inline constexpr std::string_view kDescriptor<const char*> = kDescriptor<std::string>;
+template <>
+inline constexpr std::string_view kDescriptor<Strings> = "[Ljava/lang/String;";
+template <>
+inline constexpr std::string_view kDescriptor<Bytes> = "[B";
+template <>
+inline constexpr std::string_view kDescriptor<Ints> = "[I";
+template <>
+inline constexpr std::string_view kDescriptor<StringMap> = "Ljava/util/Map;";
 
 /// The signature of a method with these types: `signatureOf<bool, int, float>()` is "(IF)Z".
 template <class Result, class... Args>

@@ -14,7 +14,8 @@ constexpr int kMostPassesPerUpdate = 64;
 /// Index of the last key at or before `time`, or -1 when time lies before the first key.
 template <typename Keys>
 int keyAt(const Keys& keys, float time) {
-    const auto after = std::upper_bound(keys.begin(), keys.end(), time, [](float t, const auto& key) { return t < key.time; });
+    const auto after =
+        std::upper_bound(keys.begin(), keys.end(), time, [](float t, const auto& key) { return t < key.time; });
     return static_cast<int>(after - keys.begin()) - 1;
 }
 
@@ -26,7 +27,9 @@ float between(const Keys& keys, int at, float time) {
     return span > 0 ? (time - keys[at].time) / span : 0;
 }
 
-float lerp(float from, float to, float amount) { return from + (to - from) * amount; }
+float lerp(float from, float to, float amount) {
+    return from + (to - from) * amount;
+}
 
 /// Rotations blend the short way round.
 float lerpAngle(float from, float to, float amount) {
@@ -49,19 +52,22 @@ void sampleBone(const BoneTimeline& timeline, const BoneData& setup, float time,
     const auto& next = timeline.keys[std::min<size_t>(at + 1, timeline.keys.size() - 1)];
     const float a = lerp(key.a, next.a, amount), b = lerp(key.b, next.b, amount);
     switch (timeline.property) {
-    case BoneProperty::Rotate: into.rotation = setup.rotation + a; break;
-    case BoneProperty::Translate: into.x = setup.x + a, into.y = setup.y + b; break;
-    case BoneProperty::Scale: into.scaleX = setup.scaleX * a, into.scaleY = setup.scaleY * b; break;
+        case BoneProperty::Rotate: into.rotation = setup.rotation + a; break;
+        case BoneProperty::Translate: into.x = setup.x + a, into.y = setup.y + b; break;
+        case BoneProperty::Scale: into.scaleX = setup.scaleX * a, into.scaleY = setup.scaleY * b; break;
     }
 }
 
 void blendBone(BoneProperty property, const Skeleton::Bone& target, float alpha, Skeleton::Bone& bone) {
     switch (property) {
-    case BoneProperty::Rotate: bone.rotation = lerpAngle(bone.rotation, target.rotation, alpha); break;
-    case BoneProperty::Translate: bone.x = lerp(bone.x, target.x, alpha), bone.y = lerp(bone.y, target.y, alpha); break;
-    case BoneProperty::Scale:
-        bone.scaleX = lerp(bone.scaleX, target.scaleX, alpha), bone.scaleY = lerp(bone.scaleY, target.scaleY, alpha);
-        break;
+        case BoneProperty::Rotate: bone.rotation = lerpAngle(bone.rotation, target.rotation, alpha); break;
+        case BoneProperty::Translate:
+            bone.x = lerp(bone.x, target.x, alpha), bone.y = lerp(bone.y, target.y, alpha);
+            break;
+        case BoneProperty::Scale:
+            bone.scaleX = lerp(bone.scaleX, target.scaleX, alpha),
+            bone.scaleY = lerp(bone.scaleY, target.scaleY, alpha);
+            break;
     }
 }
 
@@ -323,16 +329,16 @@ void AnimationState::dispatch() {
         for (auto& notice : notices) {
             TrackEntry* entry = notice.entry.get();
             switch (notice.kind) {
-            case Notice::Complete:
-                if (entry->onComplete) entry->onComplete(entry);
-                if (_onComplete) _onComplete(entry);
-                break;
-            case Notice::Fired:
-                if (_onEvent) _onEvent(entry, notice.event);
-                break;
-            case Notice::End:
-                if (entry->onEnd) entry->onEnd(entry);
-                break;
+                case Notice::Complete:
+                    if (entry->onComplete) entry->onComplete(entry);
+                    if (_onComplete) _onComplete(entry);
+                    break;
+                case Notice::Fired:
+                    if (_onEvent) _onEvent(entry, notice.event);
+                    break;
+                case Notice::End:
+                    if (entry->onEnd) entry->onEnd(entry);
+                    break;
             }
         }
     }

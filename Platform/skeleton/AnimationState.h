@@ -53,8 +53,9 @@ private:
     int track = 0;
     bool loop = false;
     float trackTime = 0;
-    float lastTime = -1;  // Track time of the previous update, -1 before the first; events and completions lie after it.
-    float delay = 0;      // For a queued entry: its predecessor's track time at which it starts.
+    float lastTime =
+        -1;           // Track time of the previous update, -1 before the first; events and completions lie after it.
+    float delay = 0;  // For a queued entry: its predecessor's track time at which it starts.
     float mixDuration = 0, mixTime = 0;
     std::shared_ptr<TrackEntry> mixingFrom, next;
     mutable bool fadeShownWhole = false;  // The fade has been applied at its end, so the old entry may go.

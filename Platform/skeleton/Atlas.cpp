@@ -67,8 +67,8 @@ std::unique_ptr<Atlas> Atlas::parse(std::string_view text, const std::string& or
             region.name = parts[1];
             int rotated = 0;
             understood = number(parts[2], region.x) && number(parts[3], region.y) && number(parts[4], region.width) &&
-                         number(parts[5], region.height) && number(parts[6], rotated) && rotated >= 0 &&
-                         rotated <= 1 && number(parts[7], region.offsetX) && number(parts[8], region.offsetY) &&
+                         number(parts[5], region.height) && number(parts[6], rotated) && rotated >= 0 && rotated <= 1 &&
+                         number(parts[7], region.offsetX) && number(parts[8], region.offsetY) &&
                          number(parts[9], region.originalWidth) && number(parts[10], region.originalHeight) &&
                          region.x >= 0 && region.y >= 0 && region.width > 0 && region.height > 0;
             region.rotate = rotated == 1;

@@ -265,6 +265,8 @@ std::unique_ptr<SkeletonData> SkeletonBinary::readFile(const std::string& path, 
     return read(*bytes, path, scale);
 }
 
-const std::string& SkeletonBinary::lastError() { return gLastError; }
+const std::string& SkeletonBinary::lastError() {
+    return gLastError;
+}
 
 }  // namespace skeleton

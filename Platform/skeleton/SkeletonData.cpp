@@ -23,7 +23,11 @@ const SkinData* SkeletonData::findSkin(const std::string& skin) const {
     return index < 0 ? nullptr : &skins[index];
 }
 
-int SkeletonData::findBone(const std::string& bone) const { return indexOf(bones, bone); }
-int SkeletonData::findSlot(const std::string& slot) const { return indexOf(slots, slot); }
+int SkeletonData::findBone(const std::string& bone) const {
+    return indexOf(bones, bone);
+}
+int SkeletonData::findSlot(const std::string& slot) const {
+    return indexOf(slots, slot);
+}
 
 }  // namespace skeleton

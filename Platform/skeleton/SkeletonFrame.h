@@ -15,7 +15,9 @@ struct SkeletonFrame {
 };
 
 /// True for an empty name or "Null", which timelines use for "show no animation".
-inline bool isNoAnimation(const std::string& name) { return name.empty() || name == "Null"; }
+inline bool isNoAnimation(const std::string& name) {
+    return name.empty() || name == "Null";
+}
 
 /// The instant action that timelines build for a skeleton keyframe, for nodes of one runtime version: it restarts the
 /// named animation on track 0 from the setup pose, or empties the tracks.

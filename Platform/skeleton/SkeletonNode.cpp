@@ -11,7 +11,9 @@ namespace skeleton {
 
 using namespace engine;
 
-SkeletonNode::~SkeletonNode() { releaseSkeleton(); }
+SkeletonNode::~SkeletonNode() {
+    releaseSkeleton();
+}
 
 void SkeletonNode::releaseSkeleton() {
     _state.reset();
@@ -78,7 +80,9 @@ void SkeletonNode::changeSkeleton(const std::string& dataFile, const std::string
     initWithBinaryFile(dataFile, atlasFile, scale);
 }
 
-bool SkeletonNode::initWithData(SkeletonData* data, bool ownsData) { return setUp(data, ownsData, _atlas, false); }
+bool SkeletonNode::initWithData(SkeletonData* data, bool ownsData) {
+    return setUp(data, ownsData, _atlas, false);
+}
 
 TrackEntry* SkeletonNode::setAnimation(int track, const std::string& name, bool loop) {
     return _state ? _state->setAnimation(track, name, loop) : nullptr;
@@ -92,7 +96,9 @@ TrackEntry* SkeletonNode::setEmptyAnimation(int track, float mix) {
 void SkeletonNode::setEmptyAnimations(float mix) {
     if (_state) _state->setEmptyAnimations(mix);
 }
-TrackEntry* SkeletonNode::getCurrent(int track) const { return _state ? _state->getCurrent(track) : nullptr; }
+TrackEntry* SkeletonNode::getCurrent(int track) const {
+    return _state ? _state->getCurrent(track) : nullptr;
+}
 void SkeletonNode::clearTracks() {
     if (_state) _state->clearTracks();
 }
@@ -105,7 +111,9 @@ const Animation* SkeletonNode::findAnimation(const std::string& name) const {
 void SkeletonNode::setMix(const std::string& from, const std::string& to, float seconds) {
     if (_mixes) _mixes->setMix(from, to, seconds);
 }
-bool SkeletonNode::setSkin(const std::string& name) { return _skeleton && _skeleton->setSkin(name); }
+bool SkeletonNode::setSkin(const std::string& name) {
+    return _skeleton && _skeleton->setSkin(name);
+}
 void SkeletonNode::setToSetupPose() {
     if (_skeleton) _skeleton->setToSetupPose();
 }

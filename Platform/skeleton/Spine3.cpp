@@ -40,8 +40,7 @@ SkeletonAnimation* SkeletonAnimation::createWithBinaryFile(const std::string& sk
     return made<SkeletonAnimation>([&](auto& node) { node.initWithBinaryFile(skeletonFile, atlasFile, scale); });
 }
 
-SkeletonAnimation* SkeletonAnimation::createWithBinaryFile(const std::string& skeletonFile, Atlas* atlas,
-                                                           float scale) {
+SkeletonAnimation* SkeletonAnimation::createWithBinaryFile(const std::string& skeletonFile, Atlas* atlas, float scale) {
     return made<SkeletonAnimation>([&](auto& node) { node.initWithBinaryFile(skeletonFile, atlas, scale); });
 }
 

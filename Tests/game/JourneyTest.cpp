@@ -3,13 +3,13 @@
 #include "bubble/HomeUI/guides/GuideAimlineOpt.h"
 #include "bubble/HomeUI/guides/MGuideSwitchOpt.h"
 #include "bubble/HomeUI/results/LevelFailedUI.h"
-#include "bubble/SkillsModule/SkillsModule.h"
-#include "engine/core/UserDefault.h"
 #include "bubble/HomeUI/results/MoreStepUI.h"
 #include "bubble/HomeUI/shortcuts/FreeGoldUI.h"
+#include "bubble/SkillsModule/SkillsModule.h"
 #include "bubble/level/BsGameLayer.h"
 #include "bubble_sdk/Utils/ui/CoreFunc_Nodes.h"
 #include "engine/core/MissingAssets.h"
+#include "engine/core/UserDefault.h"
 #include "support/Sandbox.h"
 #include "support/game/Game.h"
 #include "support/game/Screens.h"
@@ -114,7 +114,9 @@ engine::Label* videoLine(const std::string& text) {
     return nullptr;
 }
 
-bool isVideoPlaying() { return videoLine("VIDEO AD PLACEHOLDER") != nullptr; }
+bool isVideoPlaying() {
+    return videoLine("VIDEO AD PLACEHOLDER") != nullptr;
+}
 
 void cancelVideo(Player& player) {
     ASSERT_TRUE(player.waitUntil(isVideoPlaying, 5));

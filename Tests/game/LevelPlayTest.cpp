@@ -99,7 +99,9 @@ std::vector<CampaignPlay> campaignPlays() {
     return plays;
 }
 
-void PrintTo(const CampaignPlay& play, std::ostream* out) { *out << "level " << play.level << ", seed " << play.seed; }
+void PrintTo(const CampaignPlay& play, std::ostream* out) {
+    *out << "level " << play.level << ", seed " << play.seed;
+}
 
 class Campaign : public testing::TestWithParam<CampaignPlay> {};
 
@@ -120,7 +122,8 @@ TEST(Campaign, EveryLevelHasAWinningSeedAndTheNumbersPastTheLastOnePlay) {
     for (const auto& file : std::filesystem::directory_iterator(support::sourceFolder() / "Content/levels/campaign"))
         last = std::max(last, std::atoi(file.path().filename().c_str()));
     const auto plays = campaignPlays();
-    ASSERT_EQ(static_cast<int>(plays.size()), last) << "run Tools/campaign.py --seeds-file Tests/game/campaign_seeds.txt";
+    ASSERT_EQ(static_cast<int>(plays.size()), last)
+        << "run Tools/campaign.py --seeds-file Tests/game/campaign_seeds.txt";
 
     const auto states = launch(fmt::format("level {0}\nstate\nbot 3\nstate\nlevel {1}\nstate\n", last + 1, last + 37));
     ASSERT_EQ(states.size(), 3u);

@@ -13,7 +13,9 @@
 // The GL drivers that drawing tests load keep thread storage of their own. The address sanitizer's record of such
 // storage can keep a block that was moved and freed, and its leak check at exit then reads freed memory and dies after
 // every test has passed; without that record only the storage of the program's own threads is searched for pointers.
-extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
+extern "C" const char* __asan_default_options() {
+    return "intercept_tls_get_addr=0";
+}
 #endif
 
 #if defined(__SANITIZE_THREAD__)

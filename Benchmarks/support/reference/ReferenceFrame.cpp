@@ -67,8 +67,8 @@ std::vector<engine::Vec4> makeTriangles(const ReferenceScene& scene) {
     return corners;
 }
 
-/// Draws the reference frame in the current GL view, or else in one of its own. Timed, it then gives the seconds that one
-/// more frame takes; untimed, it draws the one frame and gives 0.
+/// Draws the reference frame in the current GL view, or else in one of its own. Timed, it then gives the seconds that
+/// one more frame takes; untimed, it draws the one frame and gives 0.
 double draw(bool timed) {
     std::unique_ptr<engine::GLView> ownView;
     if (!engine::GLView::getCurrent()) {

@@ -34,8 +34,7 @@ GTUserCustomIntDicMgr* GTUserCustomIntDicMgr::getInstance() {
     return instance;
 }
 
-GTUserCustomIntDicMgr::GTUserCustomIntDicMgr()
-    : _data(std::make_unique<Data>()) {
+GTUserCustomIntDicMgr::GTUserCustomIntDicMgr() : _data(std::make_unique<Data>()) {
     if (!CoreFunc::protobufLoad(kFile, _data.get())) _data->Clear();
 }
 

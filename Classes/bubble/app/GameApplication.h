@@ -17,5 +17,4 @@ public:
 
     bool isAdInitDelayed() override { return true; }
     float getAdInitDelaySeconds() override { return 30; }
-
 };

@@ -35,7 +35,8 @@ CircularArcConfig turnTowards(float radius, const Vec2& start, const Vec2& end) 
 
 BsPaperPlaneAction::Path BsPaperPlaneAction::getPath(float radius, const Vec2& start, const Vec2& end) {
     const CircularArcConfig turn = turnTowards(radius, start, end);
-    return {turn, std::min(turn.getLength() / kSpeed, kLongestTurnSeconds), glm::distance(turn.sample(1), end) / kSpeed};
+    return {turn, std::min(turn.getLength() / kSpeed, kLongestTurnSeconds),
+            glm::distance(turn.sample(1), end) / kSpeed};
 }
 
 float BsPaperPlaneAction::getDuration(float radius, const Vec2& start, const Vec2& end) {

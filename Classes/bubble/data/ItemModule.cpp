@@ -9,8 +9,8 @@
 #include "bubble_sdk/Utils/CoreFunc_Save.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/UserDefault.h"
-#include "tarvenn_sdk/TarVennClass/platform/TarvennUserData.h"
 #include "tarvenn_sdk/TarVennClass/GTUser/GTUser.h"
+#include "tarvenn_sdk/TarVennClass/platform/TarvennUserData.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
 // The end of a level: saves, rewards, reports and the closing popup.
 
+#include "bubble/GameCounters/GTCustomIntMgr.h"
+#include "bubble/GameCounters/UserSkillLevelRating.h"
 #include "bubble/HomeUI/results/GameWinUI.h"
 #include "bubble/HomeUI/results/LevelFailedUI.h"
 #include "bubble/HomeUI/video/MLevelVideoModule.h"
@@ -20,8 +22,6 @@
 #include "bubble/shooter/ShooterLayer.h"
 #include "bubble_sdk/Utils/ui/CoreFunc_Nodes.h"
 #include "engine/core/Random.h"
-#include "bubble/GameCounters/UserSkillLevelRating.h"
-#include "bubble/GameCounters/GTCustomIntMgr.h"
 #include "tarvenn_sdk/TarVennClass/Statistics/TarvennLevelStatistics.h"
 
 using namespace engine;
@@ -46,10 +46,10 @@ bool lostWithAFullBooster() {
 
 REPLAY_STATE replayStateOf(RecordResult result) {
     switch (result) {
-    case RecordResult::Won: return REPLAY_STATE_WIN;
-    case RecordResult::Failed: return REPLAY_STATE_FAIL;
-    case RecordResult::Quit: return REPLAY_STATE_QUIT;
-    case RecordResult::Retried: return REPLAY_STATE_RETRY;
+        case RecordResult::Won: return REPLAY_STATE_WIN;
+        case RecordResult::Failed: return REPLAY_STATE_FAIL;
+        case RecordResult::Quit: return REPLAY_STATE_QUIT;
+        case RecordResult::Retried: return REPLAY_STATE_RETRY;
     }
     return REPLAY_STATE_FAIL;
 }
@@ -79,7 +79,8 @@ void BsGameLayer::_raiseEndCounters() {
     raiseIf(won, GTCustomIntMgr::kLateWins);
     raiseIf(won && _shooterUI->getStepCount() <= kFewMoves, GTCustomIntMgr::kNarrowLateWins);
     raiseIf(!won, GTCustomIntMgr::kLateLosses);
-    raiseIf(!won && std::ranges::distance(_board->getAttachedBubbles()) <= kFewBubbles, GTCustomIntMgr::kNarrowLateLosses);
+    raiseIf(!won && std::ranges::distance(_board->getAttachedBubbles()) <= kFewBubbles,
+            GTCustomIntMgr::kNarrowLateLosses);
 }
 
 void BsGameLayer::_processGameSuccess() {
@@ -156,10 +157,9 @@ void BsGameLayer::finishRecord(RecordResult result) {
     std::string bytes;
     _screenRecord->serialize(bytes);
     const int shots = _shooterLayer ? _shooterLayer->getUseStepCount() : 0;
-    TarvennLevelStatistics::getInstance()->statistics_uploadReplay(levelType, getLevel() + 1, replayStateOf(result),
-                                                                   bytes, shots,
-                                                                   static_cast<int>(_screenRecord->getRunSec()), 0, 0,
-                                                                   0, 0, 0, 0);
+    TarvennLevelStatistics::getInstance()->statistics_uploadReplay(
+        levelType, getLevel() + 1, replayStateOf(result), bytes, shots, static_cast<int>(_screenRecord->getRunSec()), 0,
+        0, 0, 0, 0, 0);
 }
 
 std::string BsGameLayer::getScreenRecordCustomData() {

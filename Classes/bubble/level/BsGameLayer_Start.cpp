@@ -1,6 +1,7 @@
 // The start sequence: from an empty layer to the first shot.
 
 #include "audio/Sound.h"
+#include "bubble/GameCounters/UserSkillLevelRating.h"
 #include "bubble/HomeUI/guides/GuideAimlineOpt.h"
 #include "bubble/HomeUI/guides/GuideBubbleNew.h"
 #include "bubble/HomeUI/guides/MGuideSwitchOpt.h"
@@ -31,8 +32,8 @@
 #include "bubble/level/record/ScreenRecord.h"
 #include "bubble/level/rounds/ClearStates.h"
 #include "bubble/level/widgets/GamePowerSelectHighlight.h"
-#include "bubble/level/widgets/PropEnergyColorTips.h"
 #include "bubble/level/widgets/MGameTopBar.h"
+#include "bubble/level/widgets/PropEnergyColorTips.h"
 #include "bubble/shooter/BsShooterCalculator.h"
 #include "bubble/shooter/MShooterUI.h"
 #include "bubble/shooter/ShootColorGenerator.h"
@@ -47,7 +48,6 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "tarvenn_sdk/TarVennClass/Statistics/TarvennLevelStatistics.h"
-#include "bubble/GameCounters/UserSkillLevelRating.h"
 
 using namespace engine;
 

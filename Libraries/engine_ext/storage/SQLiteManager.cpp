@@ -65,9 +65,8 @@ int SQLiteManager::initDefaultDB() {
 
 bool SQLiteManager::_isDamaged() {
     bool whole = false;
-    const int code = _run("PRAGMA quick_check;", {}, [&](const auto& values, auto) {
-        whole = values[0] && std::string_view(values[0]) == "ok";
-    });
+    const int code = _run("PRAGMA quick_check;", {},
+                          [&](const auto& values, auto) { whole = values[0] && std::string_view(values[0]) == "ok"; });
     // A full disk or a busy file fails the check too, yet the file itself is sound.
     const int primary = code & 0xff;
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || (code == SQLITE_OK && !whole);
@@ -177,7 +176,8 @@ sqlite3_stmt* SQLiteManager::_takeKept(const std::string& sql) {
     }
     sqlite3_stmt* statement = nullptr;
     const char* rest = nullptr;
-    if (sqlite3_prepare_v2(_connection, sql.c_str(), static_cast<int>(sql.size()) + 1, &statement, &rest) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(_connection, sql.c_str(), static_cast<int>(sql.size()) + 1, &statement, &rest) !=
+        SQLITE_OK) {
         sqlite3_finalize(statement);
         return nullptr;
     }

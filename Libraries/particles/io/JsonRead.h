@@ -39,10 +39,8 @@ public:
 
     /// Reads the member named by the current key as a number (0 when it is missing or no number).
     template <class T>
-        requires std::is_floating_point_v<T>
-    void TransferBasicData(T& value) {
-        value = static_cast<T>(readNumber());
-    }
+    requires std::is_floating_point_v<T>
+    void TransferBasicData(T& value) { value = static_cast<T>(readNumber()); }
 
     /// Enters the member `name` of the current object, transfers the value from it and leaves it.
     template <class T>

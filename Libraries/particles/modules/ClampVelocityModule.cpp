@@ -34,12 +34,12 @@ ParticleSystemCurveEvalMode perAxisMode(const MinMaxCurve& x, const MinMaxCurve&
 
 template <ParticleSystemCurveEvalMode kMode>
 void MagnitudeUpdatePerAxisTpl(const ClampVelocityModule& module, const ParticleSystemReadOnlyState& settings,
-                               const ParticleSystemState& state, ParticleSystemParticles& ps, size_t first,
-                               size_t last, float damping) {
+                               const ParticleSystemState& state, ParticleSystemParticles& ps, size_t first, size_t last,
+                               float damping) {
     engine::Mat4 toLimits;
     engine::Mat4 back;
-    const bool transform = GetTransformationMatrices(toLimits, back, !settings.moveWithTransform, module.inWorldSpace,
-                                                     state.localToWorld);
+    const bool transform =
+        GetTransformationMatrices(toLimits, back, !settings.moveWithTransform, module.inWorldSpace, state.localToWorld);
     const MinMaxCurve* curves[3] = {&module.x, &module.y, &module.z};
     for (size_t i = first; i < last; ++i) {
         const engine::Vec3 r = ParticleRandom3(ps.randomSeed[i], ClampVelocityModule::kLimitRandomOffset);

@@ -16,8 +16,8 @@ constexpr float kMinRangeWidth = 0.001f;
 
 // One pass of a rotation module in one evaluation mode: `at(i)` is where particle i reads the curve.
 template <ParticleSystemCurveEvalMode kMode, class At>
-void UpdateTpl(const MinMaxCurve& curve, uint32_t randomOffset, ParticleSystemParticles& ps, size_t first,
-               size_t last, At&& at) {
+void UpdateTpl(const MinMaxCurve& curve, uint32_t randomOffset, ParticleSystemParticles& ps, size_t first, size_t last,
+               At&& at) {
     for (size_t i = first; i < last; ++i) {
         float r = 0;
         if constexpr (EvalModeUsesRandom(kMode)) r = GetParticleRandom(ps.randomSeed[i], randomOffset);

@@ -246,7 +246,8 @@ void GenerateParticleGeometry(engine::Quad* quads, const ParticleSystemGeomConst
                               const ParticleSystemRendererData& data, const ParticleSystemParticles& ps,
                               const ParticleSystemParticlesTempData& temp, size_t first, size_t end,
                               const engine::Mat4& particleToWorld, const engine::Mat4& /*inverseView*/) {
-    const engine::Vec3 camera = kMode == ParticleSystemRenderMode::Stretched ? defaultCameraPosition() : engine::Vec3(0);
+    const engine::Vec3 camera =
+        kMode == ParticleSystemRenderMode::Stretched ? defaultCameraPosition() : engine::Vec3(0);
     const engine::Vec3& S = in.cornerScale;
     const glm::mat3 linear{particleToWorld};
     const SheetPick pick(in);
@@ -314,9 +315,9 @@ void GenerateParticleGeometry(engine::Quad* quads, const ParticleSystemGeomConst
     }
 }
 
-#define KPS_GEOMETRY_FOR(mode)                                                                                    \
-    template void GenerateParticleGeometry<ParticleSystemRenderMode::mode>(                                           \
-        engine::Quad*, const ParticleSystemGeomConstInputData&, const ParticleSystemRendererData&,                    \
+#define KPS_GEOMETRY_FOR(mode)                                                                                       \
+    template void GenerateParticleGeometry<ParticleSystemRenderMode::mode>(                                          \
+        engine::Quad*, const ParticleSystemGeomConstInputData&, const ParticleSystemRendererData&,                   \
         const ParticleSystemParticles&, const ParticleSystemParticlesTempData&, size_t, size_t, const engine::Mat4&, \
         const engine::Mat4&);
 KPS_GEOMETRY_FOR(Billboard)

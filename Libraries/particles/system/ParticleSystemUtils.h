@@ -24,7 +24,9 @@ bool GetTransformationMatrices(engine::Mat4& out, engine::Mat4& outInverse, bool
                                bool valuesInWorldSpace, const engine::Mat4& localToWorld);
 
 /// a x (1 - t) + b x t.
-inline engine::Vec3 LerpV(const engine::Vec3& a, const engine::Vec3& b, float t) { return a * (1 - t) + b * t; }
+inline engine::Vec3 LerpV(const engine::Vec3& a, const engine::Vec3& b, float t) {
+    return a * (1 - t) + b * t;
+}
 
 /// (scale, offset) such that v x scale + offset is 0 at range.first and 1 at range.second. An empty range is taken as
 /// 0.001 wide, so that the factors stay finite.

@@ -12,7 +12,9 @@ namespace KPS {
 /// Where an engine node lies in the world, as the particle passes ask it.
 struct Transform {
     static engine::Mat4 GetLocalToWorldMatrix(const engine::Node& node);
-    static void GetLocalToWorldMatrix(const engine::Node& node, engine::Mat4& out) { out = GetLocalToWorldMatrix(node); }
+    static void GetLocalToWorldMatrix(const engine::Node& node, engine::Mat4& out) {
+        out = GetLocalToWorldMatrix(node);
+    }
     /// The node-to-world transform with its scale dropped: rotation and translation alone.
     static engine::Mat4 GetLocalToWorldMatrixNoScale(const engine::Node& node);
     static void GetLocalToWorldMatrixNoScale(const engine::Node& node, engine::Mat4& out) {

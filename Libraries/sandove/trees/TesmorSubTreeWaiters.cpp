@@ -13,9 +13,8 @@ namespace {
 /// `beforeRun` sees the tree just before it starts. Null, and nothing kept, when the tree cannot be made.
 vuz::VuzTesmorTree* startListenedTree(TesmorVuzManager* owner, const std::string& name,
                                       const TesmorVuzManager::BoolVars& bools,
-                                      const TesmorVuzManager::StringVars& strings,
-                                      vuz::VuzTesmorTreeDelegate* listener, vuz::VuzTesmorTree*& tree,
-                                      std::weak_ptr<const void>& alive,
+                                      const TesmorVuzManager::StringVars& strings, vuz::VuzTesmorTreeDelegate* listener,
+                                      vuz::VuzTesmorTree*& tree, std::weak_ptr<const void>& alive,
                                       const std::function<void(vuz::VuzTesmorTree*)>& beforeRun = {}) {
     vuz::VuzTesmorTree* made = owner ? owner->createTesmorTree(name, bools, strings) : nullptr;
     if (!made) return nullptr;

@@ -256,8 +256,9 @@ void VuzTesmorTree::skeletonStep(const std::string& blockId, const std::string* 
                           : (path ? _tesmorVuzManager->getSubvuzSpineByKey(*path, key, error)
                                   : _tesmorVuzManager->getSpineByKey(key, error));
     // The two runtimes' nodes are told apart by class: a step of one leaves the other's nodes alone.
-    skeleton::SkeletonNode* skeleton = version4 ? static_cast<skeleton::SkeletonNode*>(dynamic_cast<spine4::SkeletonAnimation*>(node))
-                                                : dynamic_cast<spine::SkeletonAnimation*>(node);
+    skeleton::SkeletonNode* skeleton =
+        version4 ? static_cast<skeleton::SkeletonNode*>(dynamic_cast<spine4::SkeletonAnimation*>(node))
+                 : dynamic_cast<spine::SkeletonAnimation*>(node);
     if (skeleton)
         change(*skeleton);
     else if (node)

@@ -69,13 +69,19 @@ void copySprite(Pixels& atlas, const SourceReader& source, const Sprite& s) {
     }
 }
 
-std::string pointText(int x, int y) { return fmt::format("{{{},{}}}", x, y); }
+std::string pointText(int x, int y) {
+    return fmt::format("{{{},{}}}", x, y);
+}
 
-int scaled(int v, float scale) { return static_cast<int>(static_cast<float>(v) * scale); }
+int scaled(int v, float scale) {
+    return static_cast<int>(static_cast<float>(v) * scale);
+}
 
 }  // namespace
 
-std::optional<engine::Image> getspritedata(const std::string& path) { return engine::Image::load(path); }
+std::optional<engine::Image> getspritedata(const std::string& path) {
+    return engine::Image::load(path);
+}
 
 Pixels scaleImgByData(const Pixels& source, float s) {
     Pixels out;

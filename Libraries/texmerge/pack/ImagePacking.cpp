@@ -78,7 +78,8 @@ std::optional<Image_st> Image_st::createImageSt(const engine::ValueMap& entry, c
     image.offset = engine::plist::parsePoint(engine::lookup(entry, offsetKey).asString());
     image.source_size = engine::plist::parseSize(engine::lookup(entry, sizeKey).asString());
     image.from_plist = true;
-    image.scale = entry.contains(std::string_view("scaleRatio")) ? engine::lookup(entry, "scaleRatio").asFloat() : scale;
+    image.scale =
+        entry.contains(std::string_view("scaleRatio")) ? engine::lookup(entry, "scaleRatio").asFloat() : scale;
     return image;
 }
 
@@ -406,7 +407,8 @@ void clearSpriteFramesFromDics(const std::vector<const engine::ValueMap*>& list)
 
 void scheduleOnce(std::function<void()> fn, float delay, const std::string& key) {
     auto* scheduler = engine::Scheduler::getInstance();
-    scheduler->scheduleOnce(scheduler, key, [fn = std::move(fn)](float) { fn(); }, delay);
+    scheduler->scheduleOnce(
+        scheduler, key, [fn = std::move(fn)](float) { fn(); }, delay);
 }
 
 void removeUnusedTexturesDely() {
@@ -422,14 +424,18 @@ void removeUnusedTexturesDely(const std::vector<std::string>& keys) {
         kCleanupDelay, "removeUnusedTexturesDely");
 }
 
-void timeUsedLog(const std::string& /*text*/) { (void)base::MonotonicClock::nowMs(); }
+void timeUsedLog(const std::string& /*text*/) {
+    (void)base::MonotonicClock::nowMs();
+}
 
 void timeUsedLogM(const std::string& name, const std::string& tag) {
     static std::map<std::string, int64_t> marks;
     if (tag.empty()) marks[name] = base::MonotonicClock::nowMs();
 }
 
-void printTextureCachesInfo() { (void)engine::TextureCache::getInstance(); }
+void printTextureCachesInfo() {
+    (void)engine::TextureCache::getInstance();
+}
 
 void outputSprite(const std::vector<Sprite>& /*sprites*/, const std::string& /*path*/) {}
 

@@ -10,12 +10,13 @@ struct ModeName {
     const char* name;
     int number;
 };
-constexpr ModeName kModes[] = {{"auto", 0},        {"short-side", 1},  {"long-side", 2},
-                               {"best-area", 3},   {"bottom-left", 4}, {"contact-point", 5}};
+constexpr ModeName kModes[] = {{"auto", 0},      {"short-side", 1},  {"long-side", 2},
+                               {"best-area", 3}, {"bottom-left", 4}, {"contact-point", 5}};
 
 }  // namespace
 
-Packer::Packer(Params params_, std::vector<Sprite> sprites_) : params(std::move(params_)), sprites(std::move(sprites_)) {
+Packer::Packer(Params params_, std::vector<Sprite> sprites_)
+    : params(std::move(params_)), sprites(std::move(sprites_)) {
     sizes.reserve(sprites.size());
     for (const Sprite& s : sprites) sizes.push_back({s.width + params.padding, s.height + params.padding});
 }
@@ -33,7 +34,9 @@ std::vector<std::unique_ptr<Result>> Packer::compute_results() const {
     return compute_result(number);
 }
 
-bool Packer::has_fixed_size() const { return params.width > 0 && params.height > 0 && !params.size_is_max; }
+bool Packer::has_fixed_size() const {
+    return params.width > 0 && params.height > 0 && !params.size_is_max;
+}
 
 bool Packer::can_enlarge(int w, int h) const {
     if (has_fixed_size()) return false;

@@ -61,7 +61,8 @@ public:
     using Member = void (T::*)(float);
     template <typename T>
     void schedule(T* target, Member<T> member, Timing timing) {
-        schedule(target, memberKey(member), [target, member](float dt) { (target->*member)(dt); }, timing);
+        schedule(
+            target, memberKey(member), [target, member](float dt) { (target->*member)(dt); }, timing);
     }
     template <typename T>
     void schedule(T* target, Member<T> member, float interval = 0) {

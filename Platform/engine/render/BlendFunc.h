@@ -20,7 +20,8 @@ struct BlendFunc {
 
     /// Whether drawing transparent black changes nothing.
     bool leavesTargetWhenTransparent() const { return dst == GL_ONE || dst == GL_ONE_MINUS_SRC_ALPHA; }
-    /// The vertex colour that gives `color` with these factors: premultiplied, unless they multiply by alpha themselves.
+    /// The vertex colour that gives `color` with these factors: premultiplied, unless they multiply by alpha
+    /// themselves.
     Color4B vertexColorFor(const Color4B& color) const { return src == GL_SRC_ALPHA ? color : premultiplied(color); }
 
     /// Makes this the GL blend state.

@@ -32,8 +32,8 @@ ProgramCache* ProgramCache::getInstance() {
 
 ProgramCache::ProgramCache() {
     for (size_t i = 0; i < _builtIn.size(); ++i) {
-        _builtIn[i] = ProgramState::create(
-            Program::createWithSources(Program::kDefaultVertexShader, std::string(kFragmentInputs) + kFragmentBodies[i]));
+        _builtIn[i] = ProgramState::create(Program::createWithSources(
+            Program::kDefaultVertexShader, std::string(kFragmentInputs) + kFragmentBodies[i]));
     }
 }
 

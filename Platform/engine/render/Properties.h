@@ -8,8 +8,8 @@
 
 namespace engine {
 
-/// A block of a material file: `kind [id] { ... }` around further blocks and `name = value` entries. A value runs to the
-/// end of its line or to a closing brace; `//` starts a comment. The file itself is a block with no kind.
+/// A block of a material file: `kind [id] { ... }` around further blocks and `name = value` entries. A value runs to
+/// the end of its line or to a closing brace; `//` starts a comment. The file itself is a block with no kind.
 struct Properties {
     /// Gives nothing for text that breaks the grammar; `error` then names the line.
     static std::optional<Properties> parse(std::string_view text, std::string* error = nullptr);

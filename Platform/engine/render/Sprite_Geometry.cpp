@@ -71,10 +71,9 @@ void Sprite::buildQuads() {
     _quads.clear();
     for (const Slice& y : rows) {
         for (const Slice& x : columns) {
-            _quads.push_back({vertex(x.from, y.to, x.sourceFrom, y.sourceTo),
-                              vertex(x.from, y.from, x.sourceFrom, y.sourceFrom),
-                              vertex(x.to, y.to, x.sourceTo, y.sourceTo),
-                              vertex(x.to, y.from, x.sourceTo, y.sourceFrom)});
+            _quads.push_back(
+                {vertex(x.from, y.to, x.sourceFrom, y.sourceTo), vertex(x.from, y.from, x.sourceFrom, y.sourceFrom),
+                 vertex(x.to, y.to, x.sourceTo, y.sourceTo), vertex(x.to, y.from, x.sourceTo, y.sourceFrom)});
         }
     }
     _quadsSize = _contentSize;

@@ -33,7 +33,6 @@ public:
     virtual void onKeyReleased(KeyCode /*key*/, Event* /*event*/) {}
 
 protected:
-
 private:
     RefPtr<TouchListener> _touchListener;
     RefPtr<KeyboardListener> _keyboardListener;

@@ -356,8 +356,8 @@ void Node::schedule(std::string_view key, Scheduler::Callback callback, Schedule
 }
 
 void Node::scheduleOnce(std::string_view key, Scheduler::Callback callback, float delay) {
-    Scheduler::getInstance()->schedule(
-        this, key, std::move(callback), {.repeat = 0, .delay = delay, .paused = !_running, .holder = this});
+    Scheduler::getInstance()->schedule(this, key, std::move(callback),
+                                       {.repeat = 0, .delay = delay, .paused = !_running, .holder = this});
 }
 
 void Node::unscheduleUpdate() {

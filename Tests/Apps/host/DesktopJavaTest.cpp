@@ -98,7 +98,8 @@ TEST(DesktopJava, AnswersEveryRequestButNeverBeforeItReturns) {
         EXPECT_THAT(all, ElementsAre(TarvennSDK::Notification{"daily", "t", "b", 3600, 60, 0}));
         answers.push_back("list");
     });
-    platform->saveSnapshot(true, "", "", 0, "", 0, 0, [&](const auto& result) { answers.push_back(result.success ? "saved" : "not saved"); });
+    platform->saveSnapshot(true, "", "", 0, "", 0, 0,
+                           [&](const auto& result) { answers.push_back(result.success ? "saved" : "not saved"); });
     platform->tryGameServiceLogin([&](const auto& result) { answers.push_back(result.isLoggedIn ? "in" : "out"); });
     EXPECT_THAT(answers, ElementsAre());
     support::step();
@@ -112,7 +113,8 @@ TEST(DesktopJava, AnnouncesTheNetworksReturnOnce) {
     support::runFor(6);
 
     std::vector<std::string> heard;
-    const engine::ScopedListener listener("NetworkOnChange", [&](auto& event) { heard.push_back(*static_cast<std::string*>(event.userData)); });
+    const engine::ScopedListener listener(
+        "NetworkOnChange", [&](auto& event) { heard.push_back(*static_cast<std::string*>(event.userData)); });
     table.defineConstant(java::kPlatform, "isNetworkAvailable", true);
     support::runFor(20);
     EXPECT_THAT(heard, ElementsAre("1"));
@@ -124,7 +126,8 @@ TEST(DesktopJava, OpensTheWebSiteForStorePagesAndEscapesMail) {
     table.startRecording();
     TarvennPlatform::showEvaluate();
     TarvennPlatform::sendMail("a@example.org", "1+1 &cc=x", "");
-    EXPECT_EQ(table.callsOf("openURL"), (Calls{{"https://example.org"}, {"mailto:a@example.org?subject=1%2B1%20%26cc%3Dx&body="}}));
+    EXPECT_EQ(table.callsOf("openURL"),
+              (Calls{{"https://example.org"}, {"mailto:a@example.org?subject=1%2B1%20%26cc%3Dx&body="}}));
 }
 
 TEST(DesktopJava, LogsAnalyticsWhereItIsTold) {
@@ -132,7 +135,8 @@ TEST(DesktopJava, LogsAnalyticsWhereItIsTold) {
     base::WallClock::setSeconds(100);
     host::installDesktopJava({.analyticsLog = path});
     TarvennPlatform::UserAdWorthEventAllIn1(2, 0.5f);
-    EXPECT_EQ(base::readFile(path), R"({"args":[2,0.5],"call":"EventUserAdWorthEventAllIn1","time":100})" "\n");
+    EXPECT_EQ(base::readFile(path), R"({"args":[2,0.5],"call":"EventUserAdWorthEventAllIn1","time":100})"
+                                    "\n");
 }
 
 TEST(DesktopJava, ReadsOnlyRangesInsideTheFile) {

@@ -32,7 +32,9 @@ void note(const Args&... args) {
     notes.push_back(fmt::format("{}", fmt::join(std::tie(args...), " ")));
 }
 
-java::Bytes bytesOf(const std::string& data) { return {data.begin(), data.end()}; }
+java::Bytes bytesOf(const std::string& data) {
+    return {data.begin(), data.end()};
+}
 
 struct Delegate : TarvennDelegate {
     void tarvennInterstitialAdCallback(std::string text) override { note("house ad", text); }
@@ -43,7 +45,8 @@ void callWithEveryType() {
     P::getInstance()->showDialog("泡泡😀", std::string("cut\0off", 7), {"是", "bad \xFF"}, {});
     P::getInstance()->saveSnapshot(true, "n", "d", 1L << 40, std::string("a\0\xFF", 3), 2, 3, {});
     P::scheduleNotification("id", "t", "b", 3600, 0, {{"键", "🎈"}});
-    note("echo", java::kPlatform.call<double>("echo", true, -7, 1.5f, 2.25), java::kPlatform.call<java::Ints>("reverse", java::Ints{1, 2}));
+    note("echo", java::kPlatform.call<double>("echo", true, -7, 1.5f, 2.25),
+         java::kPlatform.call<java::Ints>("reverse", java::Ints{1, 2}));
     note("results", P::getDeviceName(), P::getLongForKey("k", 7), P::getLongForKey("k"), P::isNetworkAvailable());
     note("null, absent, thrown:", P::getStringForKey("k").size(), P::getIntForKey("k", 7), P::getAppVersion());
 }
@@ -62,20 +65,30 @@ JNIEXPORT void Java_BridgeCheck_start(JNIEnv* env, jclass, jstring content) {
     engine::Director::getInstance()->setHeadless({640, 1136});
     static Delegate delegate;
     TarvennSdk::getInstance()->init(&delegate, 1, 1);
-    engine::EventDispatcher::getInstance()->addListener("消息", [](auto& event) { note("message", *static_cast<std::string*>(event.userData)); });
+    engine::EventDispatcher::getInstance()->addListener(
+        "消息", [](auto& event) { note("message", *static_cast<std::string*>(event.userData)); });
     vuzgoogle::VuzGoogleRemoteConfig::getInstance()->registeFetchCallBack([] { note("fetched"); });
-    TarvennPlatform::getInstance()->setNotificationClickedCallback([](const auto& id, const auto& extras) { note("clicked", id, extras.size(), extras.empty() ? "-" : extras.rbegin()->second); });
+    TarvennPlatform::getInstance()->setNotificationClickedCallback([](const auto& id, const auto& extras) {
+        note("clicked", id, extras.size(), extras.empty() ? "-" : extras.rbegin()->second);
+    });
 }
 
 JNIEXPORT void Java_BridgeCheck_awaitAnswers(JNIEnv*, jclass) {
     auto& waiting = TarvennPlatform::getInstance()->handlers();
     waiting.dialog.store([](int button) { note("button", button); });
-    waiting.saveSnapshot.store([](const auto& r) { note("saved", r.success, r.message, r.code, r.hasConflict, bytesOf(r.data), r.description, r.modifiedTime, r.playedTime, r.progress); });
-    waiting.loadSnapshot.store([](const auto& r) { note("loaded", r.success, r.message, r.name, r.description, r.playedTime, r.progress, bytesOf(r.data)); });
+    waiting.saveSnapshot.store([](const auto& r) {
+        note("saved", r.success, r.message, r.code, r.hasConflict, bytesOf(r.data), r.description, r.modifiedTime,
+             r.playedTime, r.progress);
+    });
+    waiting.loadSnapshot.store([](const auto& r) {
+        note("loaded", r.success, r.message, r.name, r.description, r.playedTime, r.progress, bytesOf(r.data));
+    });
     waiting.gameServiceLogin.store([](const auto& r) { note("login", r.isLoggedIn, r.message); });
     waiting.notificationPermission.store([](bool granted) { note("permission", granted); });
     waiting.notificationQuery.store([](const auto&... fields) { note("query", fields...); });
-    waiting.allNotifications.store([](const auto& all) { note("all", all.size(), all.empty() ? "-" : fmt::format("{}", fmt::join(all.back(), " "))); });
+    waiting.allNotifications.store([](const auto& all) {
+        note("all", all.size(), all.empty() ? "-" : fmt::format("{}", fmt::join(all.back(), " ")));
+    });
 }
 
 JNIEXPORT void Java_BridgeCheck_prepareAds(JNIEnv*, jclass) {
@@ -111,11 +124,14 @@ JNIEXPORT void Java_BridgeCheck_noteSources(JNIEnv*, jclass) {
     const AdSource* provider = data->getSource(FROM_FACEBOOK_CONTENT_PROVIDER);
     note("provider", provider->channel, provider->campaignId, provider->subChannelFrom);
     const AdSource* adjust = data->getSource(FROM_ADJUST);
-    note("adjust", adjust->channel, adjust->subChannelFrom, adjust->subChannelCreative, static_cast<double>(adjust->price));
+    note("adjust", adjust->channel, adjust->subChannelFrom, adjust->subChannelCreative,
+         static_cast<double>(adjust->price));
     note("best", data->getMaxPrioritySource()->fromType);
 }
 
-JNIEXPORT void Java_BridgeCheck_step(JNIEnv*, jclass) { engine::Scheduler::getInstance()->update(0); }
+JNIEXPORT void Java_BridgeCheck_step(JNIEnv*, jclass) {
+    engine::Scheduler::getInstance()->update(0);
+}
 
 JNIEXPORT jobjectArray Java_BridgeCheck_takeNotes(JNIEnv* env, jclass) {
     const std::lock_guard lock(notesMutex);

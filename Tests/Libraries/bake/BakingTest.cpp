@@ -78,7 +78,7 @@ TEST(Baking, ChangeBitsNameWhatMovedOn) {
         engine::Texture* texture;
         engine::BlendFunc blend;
         engine::Color4B color;
-        float u1;  // the middle vertex's u
+        float u1;          // the middle vertex's u
         std::uint16_t i1;  // the middle index
         std::uint8_t change;
     };
@@ -130,8 +130,7 @@ TEST(Baking, AReturnToAnEarlierDrawOrderIsIndexedUntilANewOneComes) {
         model.updateDrawOrder(*order);
     }
     EXPECT_EQ(model.getDrawOrderArr(), (std::vector<std::vector<int>>{a, b, c}));
-    EXPECT_EQ(model.getDrawOrderArrIndex(),
-              (std::vector<bake::DrawOrderMD>{{1, 0}, {2, 1}, {3, 0}, {4, 0}, {5, 2}}));
+    EXPECT_EQ(model.getDrawOrderArrIndex(), (std::vector<bake::DrawOrderMD>{{1, 0}, {2, 1}, {3, 0}, {4, 0}, {5, 2}}));
 }
 
 TEST(Baking, BonePointsAreRelativeToTheirBegin) {

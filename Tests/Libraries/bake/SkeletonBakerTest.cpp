@@ -30,7 +30,8 @@ struct BakerFixture : testing::Test {
 TEST_F(BakerFixture, RecordsFramesDrawOrdersEventsAndBonePoints) {
     support::Stage stage;
     skeleton::fixture::writeArmAssets();
-    engine::RefPtr<spine::SkeletonAnimation> arm = spine::SkeletonAnimation::createWithBinaryFile("arm.skel", "arm.atlas");
+    engine::RefPtr<spine::SkeletonAnimation> arm =
+        spine::SkeletonAnimation::createWithBinaryFile("arm.skel", "arm.atlas");
     ASSERT_TRUE(arm->hasSkeleton());
     VuzSpineBakeManage::getInstance()->startBake("arm");
     // "swing" lasts 2 s and reverses the draw order from 1 s; "hit" fires at 0.5 s.

@@ -2,16 +2,16 @@
 
 #include <memory>
 
+#include <filesystem>
+#include <fstream>
 #include "bake/VuzAnimationBakeModel.h"
 #include "bake/VuzBakeSpineIO.h"
 #include "bake/VuzSpineBakeManage.h"
-#include <filesystem>
-#include <fstream>
 
 #include "engine/core/EngineConfig.h"
 #include "engine/core/FileUtils.h"
-#include "java/Runtime.h"
 #include "engine/core/Scheduler.h"
+#include "java/Runtime.h"
 #include "support/LogCapture.h"
 #include "support/Sandbox.h"
 #include "support/Time.h"

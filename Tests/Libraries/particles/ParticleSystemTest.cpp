@@ -402,8 +402,8 @@ TEST_F(RendererTest, SheetTilesAndFramesStayOnTheSheet) {
         float position;
         engine::Vec2 tl, br;
     } cases[] = {
-        {2, 0.5f, {0, 0.5f}, {0.5f, 1}},                               // the third tile: first of the second row
-        {0, 0.5f, {0, 0}, {1, 1}},                                     // no tiles stand for one
+        {2, 0.5f, {0, 0.5f}, {0.5f, 1}},                                     // the third tile: first of the second row
+        {0, 0.5f, {0, 0}, {1, 1}},                                           // no tiles stand for one
         {2, std::numeric_limits<float>::quiet_NaN(), {0.5f, 0.5f}, {1, 1}},  // past the sheet: the last tile
     };
     UVModule& uv = node->GetUVModule();
@@ -437,7 +437,13 @@ TEST_F(RendererTest, EachShapeLaysItsCornersAroundTheParticle) {
         // eye above it, the width lies along -y.
         {"stretched", Stretched, {4, 0, 0}, false, {0, -1, 0}, {-4, -1, 0}, {-4, 1, 0}, {0, 1, 0}},
         // A picture half as high as it is wide keeps its shape.
-        {"billboard of a wide picture", Billboard, {}, true, {-1, 0.5f, 0}, {1, 0.5f, 0}, {1, -0.5f, 0},
+        {"billboard of a wide picture",
+         Billboard,
+         {},
+         true,
+         {-1, 0.5f, 0},
+         {1, 0.5f, 0},
+         {1, -0.5f, 0},
          {-1, -0.5f, 0}},
     };
     node->GetParticles().position[1].z = -5;  // below the eye, which without a camera is the origin

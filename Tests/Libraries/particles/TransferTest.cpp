@@ -5,11 +5,11 @@
 #include <cstring>
 #include <limits>
 
-#include "engine/render/Image.h"
-#include "engine/render/Texture.h"
 #include <functional>
 #include <string_view>
 #include <vector>
+#include "engine/render/Image.h"
+#include "engine/render/Texture.h"
 
 #include "particles/io/StreamedBinaryWrite.h"
 #include "particles/modules/ClampVelocityModule.h"
@@ -133,7 +133,8 @@ const struct StoredMember {
     {"UVModule.tilesX", [](RParticleSystem& n) { n.setUVModuleTilesX(3); }},
     {"UVModule.tilesY", [](RParticleSystem& n) { n.setUVModuleTilesY(2); }},
     {"UVModule.animationType", [](RParticleSystem& n) { n.setUVModuleAnimationType(1); }},
-    {"UVModule.rowIndex", [](RParticleSystem& n) {
+    {"UVModule.rowIndex",
+     [](RParticleSystem& n) {
          n.setUVModuleTilesY(2);
          n.setUVModuleRowIndex(1);
      }},
@@ -167,13 +168,22 @@ const struct StoredMember {
     {"ClampVelocityModule.drag", [](RParticleSystem& n) { n.setClampVelocityModuleDrag(linearCurve(14)); }},
     {"SizeBySpeedModule.enabled", [](RParticleSystem& n) { n.setSizeBySpeedModuleEnabled(true); }},
     {"SizeBySpeedModule.curve", [](RParticleSystem& n) { n.setSizeBySpeedModuleCurve(linearCurve(15)); }},
-    {"SizeBySpeedModule.range", [](RParticleSystem& n) { n.setSizeBySpeedModuleRange({1, 4}); }},
+    {"SizeBySpeedModule.range",
+     [](RParticleSystem& n) {
+         n.setSizeBySpeedModuleRange({1, 4});
+     }},
     {"RotationBySpeedModule.enabled", [](RParticleSystem& n) { n.setRotationBySpeedModuleEnabled(true); }},
     {"RotationBySpeedModule.curve", [](RParticleSystem& n) { n.setRotationBySpeedModuleCurve(linearCurve(16)); }},
-    {"RotationBySpeedModule.range", [](RParticleSystem& n) { n.setRotationBySpeedModuleRange({2, 5}); }},
+    {"RotationBySpeedModule.range",
+     [](RParticleSystem& n) {
+         n.setRotationBySpeedModuleRange({2, 5});
+     }},
     {"ColorBySpeedModule.enabled", [](RParticleSystem& n) { n.setColorBySpeedModuleEnabled(true); }},
     {"ColorBySpeedModule.gradient", [](RParticleSystem& n) { n.setColorBySpeedModuleGradient(twoColours(44)); }},
-    {"ColorBySpeedModule.range", [](RParticleSystem& n) { n.setColorBySpeedModuleRange({3, 6}); }},
+    {"ColorBySpeedModule.range",
+     [](RParticleSystem& n) {
+         n.setColorBySpeedModuleRange({3, 6});
+     }},
     {"CollisionModule.enabled", [](RParticleSystem& n) { n.GetCollisionModule().enabled = true; }},
     {"SubEmitterModule.enabled", [](RParticleSystem& n) { n.setSubEmitterModuleEnabled(true); }},
     {"SubEmitterModule.subEmitterType", [](RParticleSystem& n) { n.setSubEmitterModuleSubEmitterType(2); }},
@@ -254,12 +264,31 @@ std::vector<std::string> keysOfMember(std::string_view text, const std::string& 
 TEST(NodeTransfer, JsonSectionsAndMembersComeInTheirStoredOrder) {
     using Keys = std::vector<std::string>;
     const std::string text = RParticleSystem::create()->WriteJson();
-    EXPECT_EQ(keysOfObject(text, 1),
-              (Keys{"lengthInSec", "startDelay", "speed", "randomSeed", "looping", "prewarm", "playOnAwake",
-                    "moveWithTransform", "InitialModule", "ShapeModule", "EmissionModule", "SizeModule",
-                    "RotationModule", "ColorModule", "UVModule", "VelocityModule", "ForceModule",
-                    "ExternalForcesModule", "ClampVelocityModule", "SizeBySpeedModule", "RotationBySpeedModule",
-                    "ColorBySpeedModule", "CollisionModule", "SubEmitterModule", "ParticleSystemRenderer"}));
+    EXPECT_EQ(keysOfObject(text, 1), (Keys{"lengthInSec",
+                                           "startDelay",
+                                           "speed",
+                                           "randomSeed",
+                                           "looping",
+                                           "prewarm",
+                                           "playOnAwake",
+                                           "moveWithTransform",
+                                           "InitialModule",
+                                           "ShapeModule",
+                                           "EmissionModule",
+                                           "SizeModule",
+                                           "RotationModule",
+                                           "ColorModule",
+                                           "UVModule",
+                                           "VelocityModule",
+                                           "ForceModule",
+                                           "ExternalForcesModule",
+                                           "ClampVelocityModule",
+                                           "SizeBySpeedModule",
+                                           "RotationBySpeedModule",
+                                           "ColorBySpeedModule",
+                                           "CollisionModule",
+                                           "SubEmitterModule",
+                                           "ParticleSystemRenderer"}));
     const struct {
         const char* section;
         Keys members;
@@ -290,8 +319,8 @@ TEST(NodeTransfer, JsonSectionsAndMembersComeInTheirStoredOrder) {
         {"CollisionModule", {"enabled", "TODO: CollisionModule::Transfer"}},
         {"SubEmitterModule", {"enabled", "subEmitterType"}},
         {"ParticleSystemRenderer",
-         {"m_Scale", "m_RenderMode", "m_MaxParticleSize", "m_CameraVelocityScale", "m_VelocityScale",
-          "m_LengthScale", "m_SortingFudge", "m_NormalDirection", "m_SortMode"}},
+         {"m_Scale", "m_RenderMode", "m_MaxParticleSize", "m_CameraVelocityScale", "m_VelocityScale", "m_LengthScale",
+          "m_SortingFudge", "m_NormalDirection", "m_SortMode"}},
         // The first of each nested kind.
         {"startLifetime", {"scalar", "maxCurve", "minCurve", "minMaxState"}},
         {"maxCurve", {"m_Curve", "m_PreInfinity", "m_PostInfinity"}},
@@ -320,15 +349,15 @@ TEST(NodeTransfer, BinaryIsTheSectionsOneAfterAnother) {
     const std::vector<uint8_t> whole = node->WriteBinary();
 
     const std::vector<std::vector<uint8_t>> sections = {
-        binaryOf(node->GetReadOnlyState()),         binaryOf(node->GetInitialModule()),
-        binaryOf(node->GetShapeModule()),           binaryOf(node->GetEmissionModule()),
-        binaryOf(node->GetSizeModule()),            binaryOf(node->GetRotationModule()),
-        binaryOf(node->GetColorModule()),           binaryOf(node->GetUVModule()),
-        binaryOf(node->GetVelocityModule()),        binaryOf(node->GetForceModule()),
-        binaryOf(node->GetExternalForcesModule()),  binaryOf(node->GetClampVelocityModule()),
-        binaryOf(node->GetSizeBySpeedModule()),     binaryOf(node->GetRotationBySpeedModule()),
-        binaryOf(node->GetColorBySpeedModule()),    binaryOf(node->GetCollisionModule()),
-        binaryOf(node->GetSubEmitterModule()),      binaryOf(node->GetRenderer()),
+        binaryOf(node->GetReadOnlyState()),        binaryOf(node->GetInitialModule()),
+        binaryOf(node->GetShapeModule()),          binaryOf(node->GetEmissionModule()),
+        binaryOf(node->GetSizeModule()),           binaryOf(node->GetRotationModule()),
+        binaryOf(node->GetColorModule()),          binaryOf(node->GetUVModule()),
+        binaryOf(node->GetVelocityModule()),       binaryOf(node->GetForceModule()),
+        binaryOf(node->GetExternalForcesModule()), binaryOf(node->GetClampVelocityModule()),
+        binaryOf(node->GetSizeBySpeedModule()),    binaryOf(node->GetRotationBySpeedModule()),
+        binaryOf(node->GetColorBySpeedModule()),   binaryOf(node->GetCollisionModule()),
+        binaryOf(node->GetSubEmitterModule()),     binaryOf(node->GetRenderer()),
     };
     std::vector<uint8_t> joined;
     for (const std::vector<uint8_t>& s : sections) joined.insert(joined.end(), s.begin(), s.end());
@@ -347,8 +376,8 @@ TEST(NodeTransfer, BinaryIsTheSectionsOneAfterAnother) {
     EXPECT_EQ(sections[10], bytesOf(true, 2.5f));
     EXPECT_EQ(sections[15], bytesOf(true, true));
     EXPECT_EQ(sections[16], bytesOf(true, int32_t{2}));
-    EXPECT_EQ(sections[17], bytesOf(1.5f, int32_t{1}, 0.75f, 0.5f, 0.25f, 3.0f, 0.125f, 0.5f,
-                                    int32_t{kSortOldestInFront}));
+    EXPECT_EQ(sections[17],
+              bytesOf(1.5f, int32_t{1}, 0.75f, 0.5f, 0.25f, 3.0f, 0.125f, 0.5f, int32_t{kSortOldestInFront}));
     const size_t curve = binaryOf(node->GetRotationBySpeedModule().curve).size();
     EXPECT_EQ(sections[13].size(), 1 + curve + 8);
     const std::vector<uint8_t> range(sections[13].end() - 8, sections[13].end());

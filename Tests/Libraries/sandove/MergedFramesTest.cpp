@@ -31,8 +31,8 @@ TEST(MergedFrames, ComeFromTheAreasMergedSheet) {
     engine::SpriteFrame* frame = sandove::findMergedFrame("home", "a.png");
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->getTexture(),
-              engine::TextureCache::getInstance()->getTextureForKey(
-                  engine::FileUtils::getInstance()->getInsyncPath() + "mergeTexture/mergetexture_home.webp"));
+              engine::TextureCache::getInstance()->getTextureForKey(engine::FileUtils::getInstance()->getInsyncPath() +
+                                                                    "mergeTexture/mergetexture_home.webp"));
     EXPECT_EQ(sandove::findMergedFrame("", "a.png"), nullptr);
 }
 

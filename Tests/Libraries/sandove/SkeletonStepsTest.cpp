@@ -17,7 +17,9 @@ namespace {
 using testing::ElementsAre;
 using testing::HasSubstr;
 
-float upperRotation(const skeleton::SkeletonNode& node) { return node.getSkeleton()->bones()[1].rotation; }
+float upperRotation(const skeleton::SkeletonNode& node) {
+    return node.getSkeleton()->bones()[1].rotation;
+}
 
 TEST_F(TreesTest, SkeletonStepsReachTheirVersionOnly) {
     skeleton::fixture::writeArmAssets();

@@ -62,12 +62,20 @@ TEST(TimelineActions, GoFromWhatTheNodeHoldsTheWholeWay) {
          [](Node* n) { return n->getRotationSkewX(); }, 180},
         {"skew y", turned(&Node::setRotationSkewY), [] { return VUZRotateYTo::create(2, 10); },
          [](Node* n) { return n->getRotationSkewY(); }, 180},
-        {"4.5 is frame 4", [] { return QWFrameActionSprite::create(); }, [] { return VUZFrameIndexTo::create(1, 0, 9); },
-         frame, 4},
+        {"4.5 is frame 4", [] { return QWFrameActionSprite::create(); },
+         [] { return VUZFrameIndexTo::create(1, 0, 9); }, frame, 4},
         {"and so is 4.5 on the way down", [] { return QWFrameActionSprite::create(); },
          [] { return VUZFrameIndexTo::create(1, 9, 0); }, frame, 4},
-        {"a value", emitter, [] { return VUZParticleSpeedTo::create(1, {300, 40}); }, speed(0), 200},
-        {"and its variance", emitter, [] { return VUZParticleSpeedTo::create(1, {300, 40}); }, speed(1), 20},
+        {"a value", emitter,
+         [] {
+             return VUZParticleSpeedTo::create(1, {300, 40});
+         },
+         speed(0), 200},
+        {"and its variance", emitter,
+         [] {
+             return VUZParticleSpeedTo::create(1, {300, 40});
+         },
+         speed(1), 20},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -21,7 +21,10 @@ using Config = SdkFixture;
 using java::kPlatform;
 
 TEST_F(Config, ReadsInEitherCaseAndFallsBackOnMalformedValues) {
-    configure("[AB_TEST]\nGROUP = 5,,6,5,\n[FacebookBid]\nrefreshTime=12.5s\n[min_price]\nvideo=12.5\n[ad]\nisUseAdSdk=maybe\n[is_test_open]\nhex=0x10\nswitch=off");
+    configure(
+        "[AB_TEST]\nGROUP = "
+        "5,,6,5,\n[FacebookBid]\nrefreshTime=12.5s\n[min_price]\nvideo=12.5\n[ad]\nisUseAdSdk=maybe\n[is_test_open]"
+        "\nhex=0x10\nswitch=off");
     auto* config = TarvennAppConfig::getInstance();
     EXPECT_EQ(config->getAdTestGroup(), (std::set{0, 5, 6}));
     EXPECT_EQ(config->getFacebookRefreshTime(), 50);
@@ -51,11 +54,13 @@ TEST_F(Config, MissingFilesRaiseDialogsWhoseButtonEndsTheGame) {
     TarvennSdk::getInstance()->init(nullptr, 1, 1);
 
     const auto dialog = [](const char* text) { return Arguments{"Assertion failed!", text, java::Strings{"退出"}}; };
-    EXPECT_EQ(table.callsOf("showDialog"), (Calls{dialog("未能读取app.txt配置文件"), dialog("当前SDK需要版本号为3的配置文件，请查看文档"), dialog("配置文件读取错误(ad.json)"),
-                                                 // The value events read the conversion reports' token and link id.
-                                                 dialog("请在app.ini中配置google s2s的token"), dialog("请在app.ini中配置google s2s的link id"),
-                                                 // The analytics start-up's registration asks for the event list.
-                                                 dialog("BigQuery事件配置文件sdk_event.json不存在")}));
+    EXPECT_EQ(table.callsOf("showDialog"),
+              (Calls{dialog("未能读取app.txt配置文件"), dialog("当前SDK需要版本号为3的配置文件，请查看文档"),
+                     dialog("配置文件读取错误(ad.json)"),
+                     // The value events read the conversion reports' token and link id.
+                     dialog("请在app.ini中配置google s2s的token"), dialog("请在app.ini中配置google s2s的link id"),
+                     // The analytics start-up's registration asks for the event list.
+                     dialog("BigQuery事件配置文件sdk_event.json不存在")}));
     // The start-up leaves saves to worker threads, which a plain fork would leave the child without.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(CallNative::nativeDialogCallBack(0), testing::ExitedWithCode(1), "sdk_event.json");
@@ -65,7 +70,9 @@ TEST_F(Config, MissingFilesRaiseDialogsWhoseButtonEndsTheGame) {
 TEST_F(Config, SamplesOncePerInstallAndKeepsParametersThatNothingReplaces) {
     auto* config = TarvennServerConfig::getInstance();
     const auto load = [&](const std::string& parameters) {
-        support::writeAsset("ad.json", base::Json(base::Json::Object{{"package", "com.tarvenn.bubble"}, {"parameters", parameters}}).dump());
+        support::writeAsset(
+            "ad.json",
+            base::Json(base::Json::Object{{"package", "com.tarvenn.bubble"}, {"parameters", parameters}}).dump());
         config->reloadConfig();
     };
     load(R"({"LSR":"1000","IFU":"1"})");
@@ -105,7 +112,8 @@ TEST_F(Config, RemoteCallbacksRunOncePerFetchAndMayStartTheNext) {
 }
 
 TEST_F(Config, ConsentTextsFollowTheDeviceLanguage) {
-    const std::pair<const char*, const char*> cases[] = {{"zh-Hans", "接受"}, {"nl", "Accept"}, {"fil", "Tanggapin"}, {"id", "Terima"}, {"xx", "Accept"}};
+    const std::pair<const char*, const char*> cases[] = {
+        {"zh-Hans", "接受"}, {"nl", "Accept"}, {"fil", "Tanggapin"}, {"id", "Terima"}, {"xx", "Accept"}};
     for (const auto& [language, button] : cases) {
         engine::Application::setSystemLanguage(language);
         TarvennLanguage::getInstance()->init();

@@ -14,7 +14,8 @@ class Net : public SdkFixture {
 protected:
     Net() {
         std::string services = "[services]\n";
-        for (const char* gateway : {"house_ads", "statistics", "retention", "analysis"}) services += fmt::format("{0}={1}/{0}\n", gateway, server.url());
+        for (const char* gateway : {"house_ads", "statistics", "retention", "analysis"})
+            services += fmt::format("{0}={1}/{0}\n", gateway, server.url());
         configure(services);
     }
 
@@ -37,7 +38,12 @@ protected:
 
 TEST_F(Net, JudgesEachAnswerByItsKind) {
     const std::string good = R"({"status":1,"padding":")" + std::string(5000, 'x') + "\"}";
-    const struct { GatewayClient* client; NET_ACT act; support::LoopbackServer::Reply reply; std::string text; } cases[] = {
+    const struct {
+        GatewayClient* client;
+        NET_ACT act;
+        support::LoopbackServer::Reply reply;
+        std::string text;
+    } cases[] = {
         {net, NET_ACT_HOUSE_AD_LIST, {.body = good}, good},
         {net, NET_ACT_HOUSE_AD_LIST, {.body = R"({"status":"1"})"}, "NETWORK_FAIL"},
         {net, NET_ACT_HOUSE_AD_LIST, {.body = "<html>"}, "NETWORK_FAIL"},
@@ -100,7 +106,8 @@ TEST_F(Net, DownloadsAnAddressOnceAtATime) {
     // The address is released only after its callback has run.
     std::vector<bool> restarted;
     EXPECT_TRUE(net->downloadFile(server.url("/file"), path, [&](std::string text) {
-        if (!text.starts_with("DOWNLOAD_PROGRESS")) restarted.push_back(net->downloadFile(server.url("/file"), path, {}));
+        if (!text.starts_with("DOWNLOAD_PROGRESS"))
+            restarted.push_back(net->downloadFile(server.url("/file"), path, {}));
     }));
     ASSERT_TRUE(support::waitUntil([&] { return !restarted.empty(); }));
     EXPECT_THAT(restarted, ElementsAre(false));
@@ -111,7 +118,10 @@ TEST_F(Net, DownloadsAnAddressOnceAtATime) {
 
 TEST_F(Net, SpacesUploadsOutAsTheInstallAges) {
     auto* throttle = ServerSendController::getInstance();
-    const struct { int day, waited; bool allowed; } cases[] = {
+    const struct {
+        int day, waited;
+        bool allowed;
+    } cases[] = {
         {0, 0, true}, {2, 0, true}, {3, 299, false}, {5, 300, true}, {6, 599, false}, {6, 600, true}, {-1, 600, false},
     };
     for (const auto& c : cases) {

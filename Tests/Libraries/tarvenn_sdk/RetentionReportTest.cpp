@@ -62,11 +62,11 @@ protected:
             items.push_back(item);
         }
         for (int i = 0; i < 35; ++i) items.emplace_back(0);
-        for (const int value : {user->getUserTotalUseCount(), user->getUserTotalUseDays(), 0,
-                                user->getUserTotalPayCount(), user->getUserTotalCostGems(), user->getUserTotalGotGems(),
-                                file->gLSN(), file->gLFN(), file->gASSN(), file->getTotalInterstitialAdClickNum(),
-                                TarvennPlatform::getTotalMemory(), file->getGameTotalTimeSec(), file->getMaxLevel(),
-                                file->getTotalAdShowNum(), 3}) {
+        for (const int value :
+             {user->getUserTotalUseCount(), user->getUserTotalUseDays(), 0, user->getUserTotalPayCount(),
+              user->getUserTotalCostGems(), user->getUserTotalGotGems(), file->gLSN(), file->gLFN(), file->gASSN(),
+              file->getTotalInterstitialAdClickNum(), TarvennPlatform::getTotalMemory(), file->getGameTotalTimeSec(),
+              file->getMaxLevel(), file->getTotalAdShowNum(), 3}) {
             items.emplace_back(value);
         }
         EXPECT_EQ(items.size(), 76u);
@@ -144,8 +144,9 @@ TEST_F(RetentionReport, TheDailyReportStampsItsLoginDayOnTheServersClock) {
     base::WallClock::setSeconds(kNoon + 3 * kDay);
     retained()->enterGame();
     settle(1);
-    const std::string daily = fmt::format(R"({{"i":[{},{},0,1,1],"p":"{}"}}]&test=1)", kToday + 3,
-                                          static_cast<double>(kServerTime + 2 * kDay), TarvennPlatform::getPackageName());
+    const std::string daily =
+        fmt::format(R"({{"i":[{},{},0,1,1],"p":"{}"}}]&test=1)", kToday + 3,
+                    static_cast<double>(kServerTime + 2 * kDay), TarvennPlatform::getPackageName());
     ASSERT_EQ(server.requests(kPath).size(), 1u);
     EXPECT_EQ(server.requests(kPath)[0].target, std::string(kPath) + "?act=305&data=[" + daily);
 }

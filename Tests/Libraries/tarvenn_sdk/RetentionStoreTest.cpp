@@ -71,12 +71,12 @@ TEST_F(RetentionStore, EachDayAfterTheFirstLaunchIsMarkedOnceAndLateReturnsShare
         int32_t value;
         int interval;
     } cases[] = {
-        {0, 0, 0, 0},                      // the first day has no bit
+        {0, 0, 0, 0},  // the first day has no bit
         {1, 0, 1, 1},
-        {1, 0, 1, 1},                      // once a day
-        {33, 1, 1, 33},                    // bit 0 of word 1
-        {20, 0, 1, 33},                    // a clock set back marks nothing
-        {500, 9, INT32_MIN, 320},          // bit 319 is word 9's sign bit
+        {1, 0, 1, 1},              // once a day
+        {33, 1, 1, 33},            // bit 0 of word 1
+        {20, 0, 1, 33},            // a clock set back marks nothing
+        {500, 9, INT32_MIN, 320},  // bit 319 is word 9's sign bit
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.offset);

@@ -63,20 +63,32 @@ TEST_F(Bridge, LooksUpEachJavaMethodByTheSignatureThePhoneDeclares) {
         {[] { TarvennPlatform::getLongForKey("k", 1); }, "common/platform.getLongForKey(Ljava/lang/String;I)I"},
         {[] { TarvennPlatform::getLongForKey("k"); }, "common/platform.getLongForKey(Ljava/lang/String;)J"},
         {[] { TarvennPlatform::UserAdWorthEventAllIn1(1, 2); }, "common/platform.EventUserAdWorthEventAllIn1(IF)V"},
-        {[] { TarvennPlatform::UserLogCustomerEvent("e", 1, {}); }, "common/platform.logFacebookCustomEvent(Ljava/lang/String;FLjava/lang/String;)V"},
-        {[] { TarvennPlatform::sendFirebaseOnAdShowEvent("a", "b", "c", 1); }, "common/platform.sendOnAdShowEvent(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;F)V"},
-        {[] { TarvennPlatform::sendAdjustPriceEvent("t", 1); }, "common/platform.sendAdjustAWEEvent(Ljava/lang/String;F)V"},
-        {[] { TarvennPlatform::sendAdjustAdRevenue(1, "a", "b", "c"); }, "common/platform.sendAdjustAdRevenue(FLjava/lang/String;Ljava/lang/String;Ljava/lang/String;)V"},
-        {[this] { platform->showDialog("t", "m", {"a"}, {}); }, "common/platform.showDialog(Ljava/lang/String;Ljava/lang/String;[Ljava/lang/String;)V"},
-        {[] { TarvennPlatform::showUpdateGameDialog("p", true); }, "common/platform.showUpdateGameDialog(Ljava/lang/String;Z)V"},
+        {[] { TarvennPlatform::UserLogCustomerEvent("e", 1, {}); },
+         "common/platform.logFacebookCustomEvent(Ljava/lang/String;FLjava/lang/String;)V"},
+        {[] { TarvennPlatform::sendFirebaseOnAdShowEvent("a", "b", "c", 1); },
+         "common/platform.sendOnAdShowEvent(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;F)V"},
+        {[] { TarvennPlatform::sendAdjustPriceEvent("t", 1); },
+         "common/platform.sendAdjustAWEEvent(Ljava/lang/String;F)V"},
+        {[] { TarvennPlatform::sendAdjustAdRevenue(1, "a", "b", "c"); },
+         "common/platform.sendAdjustAdRevenue(FLjava/lang/String;Ljava/lang/String;Ljava/lang/String;)V"},
+        {[this] { platform->showDialog("t", "m", {"a"}, {}); },
+         "common/platform.showDialog(Ljava/lang/String;Ljava/lang/String;[Ljava/lang/String;)V"},
+        {[] { TarvennPlatform::showUpdateGameDialog("p", true); },
+         "common/platform.showUpdateGameDialog(Ljava/lang/String;Z)V"},
         {[] { TarvennPlatform::showGDPRPrivacySettings(); }, "common/platform.showPrivacySettings()V"},
         {[] { TarvennPlatform::setReturnUserGroup(1); }, "common/platform.setReturnUserGroup(I)V"},
-        {[] { TarvennPlatform::getGoogleRemoteConfigLong("k"); }, "common/platform.getGoogleRemoteConfigLong(Ljava/lang/String;)J"},
-        {[] { TarvennPlatform::getGoogleRemoteConfigDouble("k"); }, "common/platform.getGoogleRemoteConfigDouble(Ljava/lang/String;)D"},
+        {[] { TarvennPlatform::getGoogleRemoteConfigLong("k"); },
+         "common/platform.getGoogleRemoteConfigLong(Ljava/lang/String;)J"},
+        {[] { TarvennPlatform::getGoogleRemoteConfigDouble("k"); },
+         "common/platform.getGoogleRemoteConfigDouble(Ljava/lang/String;)D"},
         {[this] { platform->loadSnapshot("s", {}); }, "common/platform.loadDefaultSnapshot(Ljava/lang/String;)V"},
-        {[this] { platform->saveSnapshot(false, "s", "d", 1, "x", 2, 3, {}); }, "common/platform.saveSnapshot(Ljava/lang/String;Ljava/lang/String;JJJ[B)V"},
-        {[this] { platform->saveSnapshot(true, "s", "d", 1, "x", 2, 3, {}); }, "common/platform.forceSaveSnapshot(Ljava/lang/String;Ljava/lang/String;JJJ[B)V"},
-        {[] { TarvennPlatform::scheduleNotification("i", "t", "b", 1, 2, {}); }, "common/platform.scheduleNotification(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;JJLjava/util/Map;)V"},
+        {[this] { platform->saveSnapshot(false, "s", "d", 1, "x", 2, 3, {}); },
+         "common/platform.saveSnapshot(Ljava/lang/String;Ljava/lang/String;JJJ[B)V"},
+        {[this] { platform->saveSnapshot(true, "s", "d", 1, "x", 2, 3, {}); },
+         "common/platform.forceSaveSnapshot(Ljava/lang/String;Ljava/lang/String;JJJ[B)V"},
+        {[] { TarvennPlatform::scheduleNotification("i", "t", "b", 1, 2, {}); },
+         "common/platform.scheduleNotification(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;JJLjava/util/"
+         "Map;)V"},
         {[] { NativeUtils::submitScore(1, 2); }, "org/utils/lib/NativeUtils.submitScore(II)V"},
         {[] { NativeUtils::getTotalMemory(); }, "org/utils/lib/NativeUtils.getTotalMemorySize()I"},
         {[] { NativeUtils::buglyLog("l"); }, "org/utils/lib/NativeUtils.buglyLog(Ljava/lang/String;)V"},
@@ -126,7 +138,8 @@ TEST_F(Bridge, AnEmptyHandlerCancelsAPermissionRequestButNotASnapshot) {
 
 TEST_F(Bridge, MessagesBecomeEventsOnceThereIsAScreen) {
     std::vector<std::string> heard;
-    const engine::ScopedListener listener("m", [&](auto& event) { heard.push_back(*static_cast<std::string*>(event.userData)); });
+    const engine::ScopedListener listener(
+        "m", [&](auto& event) { heard.push_back(*static_cast<std::string*>(event.userData)); });
     CallNative::nativeSendMessage2Cpp("m", "early");
     support::step();
     engine::Director::getInstance()->setHeadless({640, 1136});

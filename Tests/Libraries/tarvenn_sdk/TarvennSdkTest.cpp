@@ -34,7 +34,8 @@ TEST_F(Sdk, StartsFromTheDefaultPackWithoutComplaintOrConnection) {
     EXPECT_THAT(log.lines(), testing::IsEmpty());
     EXPECT_FALSE(delegate.accept);
     EXPECT_THAT(sdk->getABValue(), testing::AnyOf(1, 2));
-    EXPECT_EQ(TarvennServerConfig::getInstance()->getJsonServerConfig()["package"].asString(), TarvennPlatform::getPackageName());
+    EXPECT_EQ(TarvennServerConfig::getInstance()->getJsonServerConfig()["package"].asString(),
+              TarvennPlatform::getPackageName());
     EXPECT_EQ(TarvennUserData::getInstance()->getCurLoginGameTimeSec(), kNoon);
     for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
         std::error_code gone;
@@ -86,13 +87,16 @@ TEST_F(Sdk, BooksPlayTimeOnceCappedAndNeverBackwards) {
 TEST_F(Sdk, TakesParametersAndVersionFromTheConfigurationServer) {
     support::LoopbackServer server;
     const std::string config = R"({"ad":{},"parameters":"{\"FUTPN\":\"new.app\",\"IFU\":\"1\"}"})";
-    server.reply("/adsaccount/www/gateway.php", {.body = R"({"data":{"adVersion":"12","adJson":")" + TarvennTool::encrypt(config) + "\"}}"});
+    server.reply("/adsaccount/www/gateway.php",
+                 {.body = R"({"data":{"adVersion":"12","adJson":")" + TarvennTool::encrypt(config) + "\"}}"});
     configure("[services]\naccount=" + server.url());
     sdk->init(&delegate, 1, 1);
     ASSERT_TRUE(support::waitUntil([] { return TarvennFile::getServerConfigAdVersion() == 12; }));
 
     // The account gateway also answers the ad values' country lookup.
-    EXPECT_EQ(server.requests("/adsaccount/www/gateway.php").at(0).query.at("data"), R"({"sdkVersion":"3","appVersion":"1","adVersion":"0","packname":"com.tarvenn.bubble","uid":")" + file->getRandomUUID() + "\"}");
+    EXPECT_EQ(server.requests("/adsaccount/www/gateway.php").at(0).query.at("data"),
+              R"({"sdkVersion":"3","appVersion":"1","adVersion":"0","packname":"com.tarvenn.bubble","uid":")" +
+                  file->getRandomUUID() + "\"}");
     EXPECT_EQ(TarvennServerConfig::getInstance()->getServerConfig(), config);
     EXPECT_EQ(table.callsOf("forceUpdateGame"), (Calls{{"new.app"}}));
 }
@@ -103,14 +107,16 @@ TEST_F(Sdk, AnUpgradeShowsTheDialogUnlessItIsAWebAddress) {
     sdk->askForUpgrade("see https://example.org", false);
     EXPECT_EQ(table.callsOf("showUpdateGameDialog"), Calls{});
     support::step();
-    EXPECT_EQ(table.callsOf("showUpdateGameDialog"), (Calls{{"com.tarvenn.bubble", true}, {"see https://example.org", false}}));
+    EXPECT_EQ(table.callsOf("showUpdateGameDialog"),
+              (Calls{{"com.tarvenn.bubble", true}, {"see https://example.org", false}}));
 }
 
 TEST_F(Sdk, BuildsTheMigrationQuery) {
     table.defineConstant(java::kPlatform, "getDeviceName", "box");
     file->setMaxLevel(9);
     const std::pair<std::string, std::string> cases[] = {
-        {"", fmt::format("user_id={}&level=9&device_id=box&app_version=1&timestamp={}&user_group=44", file->getRandomUUID(), kNoon)},
+        {"", fmt::format("user_id={}&level=9&device_id=box&app_version=1&timestamp={}&user_group=44",
+                         file->getRandomUUID(), kNoon)},
         {R"({"migration_params":{"level":"dynamic","c":5.9,"b":"dynamic","a":"x y","d":true}})", "a=x y&c=5&level=9"},
         {"{broken", ""},
     };
@@ -133,7 +139,8 @@ TEST(SdkLaunches, DrawNoTestGroupWhenTheListHasNoneOrAnEmptyOne) {
 }
 
 TEST(ShotRecord, OnlyTheFirstHasNoLeadingComma) {
-    EXPECT_EQ((ShotRecord{1, 250, "10_20_", {1.9f, -2.9f}, {30, 40}, 5, 6, 7, 8, 9}).toString(), "1,250,10_20@1,-2,30,40,5,6,7,8,9");
+    EXPECT_EQ((ShotRecord{1, 250, "10_20_", {1.9f, -2.9f}, {30, 40}, 5, 6, 7, 8, 9}).toString(),
+              "1,250,10_20@1,-2,30,40,5,6,7,8,9");
     EXPECT_EQ(ShotRecord{2}.toString(), ",2,0,@0,0,0,0,0,0,0,0,0");
 }
 

@@ -52,7 +52,11 @@ private:
 };
 
 TEST_F(Clock, TrustsOnlyAWholeAnswerWithATimeFromTheServerAsked) {
-    const struct { uint32_t transmitted; size_t size; long seconds; } cases[] = {
+    const struct {
+        uint32_t transmitted;
+        size_t size;
+        long seconds;
+    } cases[] = {
         {3758096384, 48, 1549107584}, {3758096384, 47, -1}, {0, 48, -1}, {4, 48, 2085978500},  // after 2036
     };
     for (const auto& c : cases) {

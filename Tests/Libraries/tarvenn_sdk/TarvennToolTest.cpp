@@ -57,7 +57,9 @@ TEST_F(Tool, CountsDaysThreeWaysAcrossTheChangeToSummerTime) {
     setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
     tzset();
     constexpr long kEveOfTheChange = 1711836000;  // 30 March 2024, 23:00 local, 22:00 UTC
-    const struct { int hoursLater, spans, utc, local; } cases[] = {{0, 1, 0, 0}, {1, 1, 0, 1}, {2, 1, 1, 1}, {24, 2, 1, 2}};
+    const struct {
+        int hoursLater, spans, utc, local;
+    } cases[] = {{0, 1, 0, 0}, {1, 1, 0, 1}, {2, 1, 1, 1}, {24, 2, 1, 2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.hoursLater);
         base::WallClock::setSeconds(kEveOfTheChange + c.hoursLater * 3600);
@@ -79,7 +81,10 @@ TEST_F(Tool, StopwatchesMeasureTheTimeThatPassed) {
 
 TEST_F(Tool, DeletesAnArchiveOnlyOnceItIsUnpacked) {
     // Holds "d/a.txt".
-    support::writeFile(support::useEmptyAssets() / "pack.zip", *base::base64Decode("UEsDBBQAAAAAADxwml2sKpPYAgAAAAIAAAAHAAAAZC9hLnR4dGhpUEsBAhQDFAAAAAAAPHCaXawqk9gC" "AAAAAgAAAAcAAAAAAAAAAAAAAIABAAAAAGQvYS50eHRQSwUGAAAAAAEAAQA1AAAAJwAAAAAA"));
+    support::writeFile(
+        support::useEmptyAssets() / "pack.zip",
+        *base::base64Decode("UEsDBBQAAAAAADxwml2sKpPYAgAAAAIAAAAHAAAAZC9hLnR4dGhpUEsBAhQDFAAAAAAAPHCaXawqk9gC"
+                            "AAAAAgAAAAcAAAAAAAAAAAAAAIABAAAAAGQvYS50eHRQSwUGAAAAAAEAAQA1AAAAJwAAAAAA"));
     const std::filesystem::path folder = engine::FileUtils::getInstance()->getWritablePath();
     support::writeFile(folder / "d", "in the way");
     EXPECT_FALSE(TarvennTool::loadZIP("pack.zip", ""));

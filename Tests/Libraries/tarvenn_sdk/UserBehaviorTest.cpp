@@ -64,10 +64,9 @@ private:
 TEST_F(UserBehavior, TheUserReportCarriesTheDeviceUntilTheGatewayConfirmsItWithTheNumberOne) {
     TarvennFile* file = TarvennFile::getInstance();
     const int firstLaunch = file->getFirstLaunchSec();
-    const std::string device =
-        fmt::format("{},{},{},{},{}", TarvennPlatform::getDeviceName(), TarvennPlatform::getDeviceResolution(),
-                    TarvennPlatform::getAndroidVersion(), TarvennTool::getCurrentLanguageCode(),
-                    TarvennPlatform::getCountryCode());
+    const std::string device = fmt::format("{},{},{},{},{}", TarvennPlatform::getDeviceName(),
+                                           TarvennPlatform::getDeviceResolution(), TarvennPlatform::getAndroidVersion(),
+                                           TarvennTool::getCurrentLanguageCode(), TarvennPlatform::getCountryCode());
     server.reply("*", {.body = R"({"status":"1"})"});
     behavior()->sendUserInfo();
     settle(1);
@@ -75,13 +74,13 @@ TEST_F(UserBehavior, TheUserReportCarriesTheDeviceUntilTheGatewayConfirmsItWithT
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].first, "501");
     const long now = TarvennTool::getCurTimeSec();
-    EXPECT_EQ(sent[0].second,
-              fmt::format(R"({{"createTime":{},"deviceInfo":"{}","firstVersion":{},"packname":"{}",)"
-                          R"("usInfo":"{},{},{},{},{},{},0","uuid":"{}"}})",
-                          firstLaunch, device, TarvennUserData::getFirstAppVersion(),
-                          TarvennPlatform::getPackageName(), now, TarvennUserData::getLoginGameNum(),
-                          now - firstLaunch, TarvennUserData::getGameTotalTimeSec(),
-                          TarvennUserData::getLevelTotalTimeSec(), file->getMaxLevel(), file->getRandomUUID()));
+    EXPECT_EQ(
+        sent[0].second,
+        fmt::format(R"({{"createTime":{},"deviceInfo":"{}","firstVersion":{},"packname":"{}",)"
+                    R"("usInfo":"{},{},{},{},{},{},0","uuid":"{}"}})",
+                    firstLaunch, device, TarvennUserData::getFirstAppVersion(), TarvennPlatform::getPackageName(), now,
+                    TarvennUserData::getLoginGameNum(), now - firstLaunch, TarvennUserData::getGameTotalTimeSec(),
+                    TarvennUserData::getLevelTotalTimeSec(), file->getMaxLevel(), file->getRandomUUID()));
     EXPECT_FALSE(file->isDeviceInfoSendFinished()) << "a status text is not the number";
 
     server.reply("*", {.body = R"({"status":1})"});
@@ -163,11 +162,11 @@ TEST_F(UserBehavior, ALevelPlayReportListsEachShotAndTheOutcome) {
     sdk->levelStart(3);
     settle(1);
     const int play = TarvennUserData::getPlayNumForLevel(3);
-    EXPECT_EQ(reports().at(0).second, fmt::format(R"({{"createTime":{},"loginId":{},"lvId":3,"lvInfo":"@0,0,0,0,0",)"
-                                                  R"("packname":"{}","playId":{},"uuid":"{}"}})",
-                                                  TarvennUserData::getCurEnterLevelTimeSec(),
-                                                  TarvennUserData::getLoginGameNum(), TarvennPlatform::getPackageName(),
-                                                  play, TarvennFile::getInstance()->getRandomUUID()));
+    EXPECT_EQ(reports().at(0).second,
+              fmt::format(R"({{"createTime":{},"loginId":{},"lvId":3,"lvInfo":"@0,0,0,0,0",)"
+                          R"("packname":"{}","playId":{},"uuid":"{}"}})",
+                          TarvennUserData::getCurEnterLevelTimeSec(), TarvennUserData::getLoginGameNum(),
+                          TarvennPlatform::getPackageName(), play, TarvennFile::getInstance()->getRandomUUID()));
     for (int shot = 0; shot < 2; ++shot) {
         sdk->levelShootStart();
         behavior()->addCurMoveTimeMsecString(250);
@@ -187,7 +186,8 @@ TEST_F(UserBehavior, ALevelPlayReportListsEachShotAndTheOutcome) {
     ASSERT_EQ(sent.size(), 2u) << "the level play and the user; this run was never armed for the login report";
     EXPECT_EQ(sent[0].first, "503");
     const std::string shots = "1,500,250,300@80,300,120,310,1,0,0,4,0,2,500,250,300@80,300,120,310,1,0,0,4,0@";
-    EXPECT_EQ(Json::parse(sent[0].second)["lvInfo"].asString(), shots + "1,1,0,0,0") << "won after a second in the level";
+    EXPECT_EQ(Json::parse(sent[0].second)["lvInfo"].asString(), shots + "1,1,0,0,0")
+        << "won after a second in the level";
     EXPECT_EQ(sent[1].first, "501");
     // Without a touch, the area stays at its reset corners.
     EXPECT_EQ(behavior()->getCurAreaMinVec2(), engine::Vec2(10000, 10000));

@@ -40,7 +40,8 @@ TEST(GTDataDay, ReadsItsTextFormAndPassesOverWhatIsBroken) {
     const char* whole = "1,125,1,2,3,4,5,6,0.990,7,8,7*1*63|8*0*0,a*5*4*3*2*1|b*1*0*0*0*0,5*0";
     for (const auto& [text, rewritten] : {
              std::pair{whole, whole},
-             {"1,0,0,0,0,0,0,0,0,0,0,12*2||3|1*2*40*9,a*1*2*3*4|b*1,7", "1,0,0,0,0,0,0,0,0.000,0,0,12*2*0|1*2*0,a*1*2*3*4*0,N"},
+             {"1,0,0,0,0,0,0,0,0,0,0,12*2||3|1*2*40*9,a*1*2*3*4|b*1,7",
+              "1,0,0,0,0,0,0,0,0.000,0,0,12*2*0|1*2*0,a*1*2*3*4*0,N"},
              {"0,9,0,0,0,0,0,0,0,0,0,N,N,N", ""},
              {"1,9,0,0,0,0,0,0,0,0,N,N,N", ""},
          }) {
@@ -102,9 +103,13 @@ TEST(GTDataUser, WritesItsDaysAgainOnlyWhenTheyChangeAndAlwaysInKeyOrder) {
 
 class UserStatistics : public SdkFixture {
 protected:
-    UserStatistics() { configure("[is_test_open]\nlog_custom_for_gt_use_count=false\n[services]\nanalysis=" + server.url()); }
+    UserStatistics() {
+        configure("[is_test_open]\nlog_custom_for_gt_use_count=false\n[services]\nanalysis=" + server.url());
+    }
 
-    static Json setting(const char* key) { return Json::parse(engine::UserDefault::getInstance()->getStringForKey(key)); }
+    static Json setting(const char* key) {
+        return Json::parse(engine::UserDefault::getInstance()->getStringForKey(key));
+    }
     static Json stored() { return setting(GTDataUser::kKey); }
 
     void sampleAndAnswer(const std::string& answer) {
@@ -253,9 +258,12 @@ TEST_F(UserStatistics, CustomValuesKeepToTheirPositions) {
     EXPECT_EQ(stored()["customInt3"], 0);
     support::runFor(0.1);
     const Json record = stored();
-    EXPECT_EQ(Json(Json::Array{record["customInt1"], record["customInt2"], record["customInt3"], record["customInts"], record["dbg"]}).dump(),
-              // The ad-value entries 18 to 41 follow the game's own; no ad has shown yet.
-              R"([2,0,9,"6:2|18:0|19:0|20:0|21:0|22:0|23:0|24:0|25:0|26:0|27:0|28:0|29:0|30:0|31:0|32:0|33:0|34:0|35:0|36:0|37:0|38:0|39:0|40:0|41:0","its"])");
+    EXPECT_EQ(
+        Json(Json::Array{record["customInt1"], record["customInt2"], record["customInt3"], record["customInts"],
+                         record["dbg"]})
+            .dump(),
+        // The ad-value entries 18 to 41 follow the game's own; no ad has shown yet.
+        R"([2,0,9,"6:2|18:0|19:0|20:0|21:0|22:0|23:0|24:0|25:0|26:0|27:0|28:0|29:0|30:0|31:0|32:0|33:0|34:0|35:0|36:0|37:0|38:0|39:0|40:0|41:0","its"])");
 }
 
 TEST_F(UserStatistics, APastDayTravelsUntilThreeLaterDaysHaveHadItAccepted) {
@@ -316,8 +324,8 @@ TEST_F(UserStatistics, LaterDaysAreSpacedAndAfterSixAcceptancesOnlyTodayTravels)
 TEST_F(UserStatistics, AdValuesBeyondThousandthsInAnIntSaturate) {
     sampleAndAnswer(R"({"status":1})");
     user.setup(44);
-    for (const auto& [worth, expected] : {std::pair{3e6f, std::numeric_limits<int>::max()},
-                                          {-9e6f, std::numeric_limits<int>::min()}}) {
+    for (const auto& [worth, expected] :
+         {std::pair{3e6f, std::numeric_limits<int>::max()}, {-9e6f, std::numeric_limits<int>::min()}}) {
         ad::AdWorthDataUtils::getInstance()->addUserTotalAdWorthForAdType("AdType_Video_Admob", worth);
         EXPECT_EQ(upload()["ci2"], expected) << worth;
     }

@@ -81,7 +81,8 @@ TEST(Json11Utils, ReadsTakeTheirKindOrTheDefault) {
 
 TEST(Json11Utils, StoredNumbersOfAnySizeReadAsInts) {
     Json11Utils doc;
-    ASSERT_TRUE(doc.initWithString(R"({"big": 1e300, "small": -1e300, "cut": -2.9, "list": [3e10, 1.5], "m": {"1": 5e20}})"));
+    ASSERT_TRUE(
+        doc.initWithString(R"({"big": 1e300, "small": -1e300, "cut": -2.9, "list": [3e10, 1.5], "m": {"1": 5e20}})"));
     const int most = std::numeric_limits<int>::max(), least = std::numeric_limits<int>::min();
     EXPECT_EQ(doc.getIntegerForKey("big"), most);
     EXPECT_EQ(doc.getIntegerForKey("small"), least);

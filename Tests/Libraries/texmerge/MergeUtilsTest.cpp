@@ -13,11 +13,13 @@ TEST(MergeUtils, CharacterSets) {
         mtp::CharSet chars;
         bool inside;
     } cases[] = {
-        {"", {}, true},            // nothing to cover
+        {"", {}, true},  // nothing to cover
         {"a", {}, false},
         {"cab", abc, true},
         {"abd", abc, false},
-        {"a\xff" "b", abc, true},  // ill-formed: only its ASCII counts
+        {"a\xff"
+         "b",
+         abc, true},  // ill-formed: only its ASCII counts
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -33,8 +33,8 @@ void expectSound(const pkr::Result& atlas, int padding) {
         ASSERT_LE(a.y + a.h + padding, atlas.height);
         for (size_t j = i + 1; j < atlas.sprites.size(); ++j) {
             const Placed b = areaOf(atlas.sprites[j]);
-            const bool apart = a.x + a.w + padding <= b.x || b.x + b.w + padding <= a.x ||
-                               a.y + a.h + padding <= b.y || b.y + b.h + padding <= a.y;
+            const bool apart = a.x + a.w + padding <= b.x || b.x + b.w + padding <= a.x || a.y + a.h + padding <= b.y ||
+                               b.y + b.h + padding <= a.y;
             ASSERT_TRUE(apart) << i << " and " << j;
         }
     }

@@ -5,11 +5,11 @@
 #include "engine/core/FileUtils.h"
 #include "engine/core/TaskPool.h"
 #include "engine/render/Image.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/text/BitmapFont.h"
 #include "support/Sandbox.h"
 #include "support/Time.h"
 #include "support/stage/Stage.h"
-#include "engine/render/SpriteFrameCache.h"
 #include "texmerge/TexBatchService.h"
 #include "texmerge/VuzFontTool.h"
 
@@ -95,15 +95,16 @@ void writeBlockFont() {
     const std::string bytes = engine::FileUtils::getInstance()->getStringFromFile(picture);
     support::writeAsset("blocks.png", bytes);
     support::writeAsset("blocks2.png", bytes);
-    support::writeAsset("blocks.fnt",
-                        "info face=\"Blocks\" size=16 bold=0 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 "
-                        "padding=0,0,0,0 spacing=2,1\n"
-                        "common lineHeight=18 base=14 scaleW=32 scaleH=16 pages=2 packed=0\n"
-                        "page id=0 file=\"blocks.png\"\npage id=1 file=\"blocks2.png\"\nchars count=4\n"
-                        "char id=97 x=0 y=0 width=8 height=8 xoffset=0 yoffset=6 xadvance=9 page=0 chnl=15\n"
-                        "char id=98 x=8 y=0 width=8 height=8 xoffset=0 yoffset=6 xadvance=9 page=0 chnl=15\n"
-                        "char id=99 x=16 y=0 width=8 height=16 xoffset=0 yoffset=0 xadvance=9 page=0 chnl=15\n"
-                        "char id=122 x=0 y=0 width=8 height=8 xoffset=0 yoffset=6 xadvance=9 page=1 chnl=15\n");
+    support::writeAsset(
+        "blocks.fnt",
+        "info face=\"Blocks\" size=16 bold=0 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 "
+        "padding=0,0,0,0 spacing=2,1\n"
+        "common lineHeight=18 base=14 scaleW=32 scaleH=16 pages=2 packed=0\n"
+        "page id=0 file=\"blocks.png\"\npage id=1 file=\"blocks2.png\"\nchars count=4\n"
+        "char id=97 x=0 y=0 width=8 height=8 xoffset=0 yoffset=6 xadvance=9 page=0 chnl=15\n"
+        "char id=98 x=8 y=0 width=8 height=8 xoffset=0 yoffset=6 xadvance=9 page=0 chnl=15\n"
+        "char id=99 x=16 y=0 width=8 height=16 xoffset=0 yoffset=0 xadvance=9 page=0 chnl=15\n"
+        "char id=122 x=0 y=0 width=8 height=8 xoffset=0 yoffset=6 xadvance=9 page=1 chnl=15\n");
 }
 
 TEST(VuzFontTool, BuildsASubsetFontWithItsOwnPage) {
@@ -111,8 +112,8 @@ TEST(VuzFontTool, BuildsASubsetFontWithItsOwnPage) {
     writeBlockFont();
     auto* tool = VuzFontTool::getInstance();
     std::optional<bool> written;
-    ASSERT_TRUE(tool->createUserLetterWithNewAtlasName("blocks.fnt", "blocks_sub.fnt", "cac",
-                                                       [&](bool ok) { written = ok; }));
+    ASSERT_TRUE(
+        tool->createUserLetterWithNewAtlasName("blocks.fnt", "blocks_sub.fnt", "cac", [&](bool ok) { written = ok; }));
     EXPECT_FALSE(written);  // later, on the main thread
     ASSERT_TRUE(support::waitUntil([&] { return written.has_value(); }));
     ASSERT_TRUE(*written);
@@ -143,12 +144,16 @@ TEST(VuzFontTool, BuildsASubsetFontWithItsOwnPage) {
     const struct {
         const char* font;
         const char* text;
-    } failures[] = {{"blocks.fnt", ""}, {"blocks.fnt", "xy"}, {"blocks.fnt", "\xff"}, {"none.fnt", "a"},
+    } failures[] = {{"blocks.fnt", ""},
+                    {"blocks.fnt", "xy"},
+                    {"blocks.fnt", "\xff"},
+                    {"none.fnt", "a"},
                     {"blocks.fnt", "az"}};  // 'z' lies on the second page
     for (const auto& f : failures) {
         SCOPED_TRACE(f.text);
         std::optional<bool> answer;
-        EXPECT_FALSE(tool->createUserLetterWithNewAtlasName(f.font, "failed.fnt", f.text, [&](bool ok) { answer = ok; }));
+        EXPECT_FALSE(
+            tool->createUserLetterWithNewAtlasName(f.font, "failed.fnt", f.text, [&](bool ok) { answer = ok; }));
         EXPECT_EQ(answer, false);
     }
     EXPECT_FALSE(engine::FileUtils::getInstance()->isFileExist(folder + "failed.fnt"));
@@ -234,9 +239,8 @@ TEST(VuzFontTool, SelfChecksBuildSubsetsOfTheFontsThatExist) {
     tool->test("blocks.fnt", "blocks_self.fnt", "ab");
     tool->test();
     const auto built = [&](const std::string& name) { return files->isFileExist(folder + name); };
-    ASSERT_TRUE(support::waitUntil([&] {
-        return built("blocks_self.fnt") && built("test1.fnt") && built("test2.fnt") && built("test3.fnt");
-    }));
+    ASSERT_TRUE(support::waitUntil(
+        [&] { return built("blocks_self.fnt") && built("test1.fnt") && built("test2.fnt") && built("test3.fnt"); }));
     support::runFor(0.2);
     EXPECT_FALSE(built("none_sub.fnt"));
     const struct {

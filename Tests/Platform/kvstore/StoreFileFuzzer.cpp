@@ -30,7 +30,8 @@ const std::filesystem::path& folder() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::filesystem::remove_all(folder());
     std::filesystem::create_directories(folder());
-    std::ofstream(folder() / "fuzz.kv", std::ios::binary).write(reinterpret_cast<const char*>(data), std::streamsize(size));
+    std::ofstream(folder() / "fuzz.kv", std::ios::binary)
+        .write(reinterpret_cast<const char*>(data), std::streamsize(size));
     // Plain, then enciphered as the game's own stores are.
     for (const std::string key : {"", "0123456789abcdef"}) {
         auto store = kvstore::Store::open("fuzz", folder(), key);

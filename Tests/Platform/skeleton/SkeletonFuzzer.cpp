@@ -9,8 +9,7 @@
 /// range.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     base::setLogSink([](base::LogLevel, std::string_view) {});
-    const auto skeletonData =
-        skeleton::SkeletonBinary::read({reinterpret_cast<const char*>(data), size}, "fuzz.skel");
+    const auto skeletonData = skeleton::SkeletonBinary::read({reinterpret_cast<const char*>(data), size}, "fuzz.skel");
     if (!skeletonData) {
         if (skeleton::SkeletonBinary::lastError().empty()) __builtin_trap();
         return 0;

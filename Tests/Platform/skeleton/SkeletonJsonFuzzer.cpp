@@ -8,8 +8,7 @@
 /// Any text either is refused, or gives data that every animation can play over without reading out of range.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     base::setLogSink([](base::LogLevel, std::string_view) {});
-    const auto skeletonData =
-        skeleton::SkeletonJson::read({reinterpret_cast<const char*>(data), size}, "fuzz.json");
+    const auto skeletonData = skeleton::SkeletonJson::read({reinterpret_cast<const char*>(data), size}, "fuzz.json");
     if (!skeletonData) return 0;
     skeleton::Skeleton pose(*skeletonData);
     skeleton::AnimationStateData mixes(*skeletonData);

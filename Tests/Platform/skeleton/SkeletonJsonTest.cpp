@@ -37,8 +37,10 @@ TEST(SkeletonJson, ReadsWhatTheBinaryFormHolds) {
     support::Stage stage;
     fixture::writeArmAssets();
     support::writeAsset("arm.json", kArm);
-    engine::RefPtr<SkeletonNode> fromJson = spine4::EditorSkeletonAnimation::createWithJsonFile("arm.json", "arm.atlas");
-    engine::RefPtr<SkeletonNode> fromBinary = spine4::EditorSkeletonAnimation::createWithBinaryFile("arm.skel", "arm.atlas");
+    engine::RefPtr<SkeletonNode> fromJson =
+        spine4::EditorSkeletonAnimation::createWithJsonFile("arm.json", "arm.atlas");
+    engine::RefPtr<SkeletonNode> fromBinary =
+        spine4::EditorSkeletonAnimation::createWithBinaryFile("arm.skel", "arm.atlas");
     ASSERT_TRUE(fromJson->hasSkeleton());
     ASSERT_TRUE(fromBinary->hasSkeleton());
     const SkeletonData& a = *fromJson->getSkeletonData();

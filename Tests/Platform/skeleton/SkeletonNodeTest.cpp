@@ -20,7 +20,9 @@ namespace {
 using testing::ElementsAre;
 using testing::FloatNear;
 
-float upperRotation(const SkeletonNode& node) { return node.getSkeleton()->bones()[1].rotation; }
+float upperRotation(const SkeletonNode& node) {
+    return node.getSkeleton()->bones()[1].rotation;
+}
 
 TEST(SkeletonNodes, TwoVersionsToldApartAtRunTime) {
     support::Stage stage;
@@ -52,8 +54,8 @@ TEST(SkeletonNodes, PlaysOnEnteringTheScene) {
     EXPECT_THAT(upperRotation(*node), FloatNear(90, 2));
     stage.run(3.5);
     EXPECT_EQ(completions, 2);
-    EXPECT_THAT(node->getDrawOrderSlots(), ElementsAre(std::pair<std::string, int>("lowerSlot", 1),
-                                                       std::pair<std::string, int>("upperSlot", 0)));
+    EXPECT_THAT(node->getDrawOrderSlots(),
+                ElementsAre(std::pair<std::string, int>("lowerSlot", 1), std::pair<std::string, int>("upperSlot", 0)));
 }
 
 TEST(SkeletonNodes, FilesThatDoNotLoadLeaveTheNodeEmpty) {
@@ -114,7 +116,10 @@ TEST(EditorSkeleton, ShowsAFrame) {
     EXPECT_FLOAT_EQ(node->getDuration("swing"), 2);
     EXPECT_FLOAT_EQ(node->getDuration("jump"), 0);
     EXPECT_FALSE(engine::Scheduler::getInstance()->isUpdateScheduled(node));  // Idle until told to play.
-    const struct { SkeletonFrame frame; float rotation; } cases[] = {
+    const struct {
+        SkeletonFrame frame;
+        float rotation;
+    } cases[] = {
         {{"swing", 0.5f, false}, 45},
         {{"swing", 5, false}, 0},     // Held at its end, 2 s.
         {{"swing", 4.5f, true}, 45},  // 0.5 s into the third pass.
@@ -183,8 +188,8 @@ TEST(SkeletonContent, TheBatAndTheRainbowShellDraw) {
     support::Stage stage(support::Stage::kOffscreenGL, {400, 200});
     engine::FileUtils::getInstance()->addSearchPath("bin");
     auto* bat = stage.add(spine::SkeletonAnimation::createWithBinaryFile("spine_bat.skel", "spine_bubble.atlas"));
-    auto* star = stage.add(
-        spine::SkeletonAnimation::createWithBinaryFile("spine_prop_star_exp.skel", "spine_prop.atlas"));
+    auto* star =
+        stage.add(spine::SkeletonAnimation::createWithBinaryFile("spine_prop_star_exp.skel", "spine_prop.atlas"));
     ASSERT_TRUE(bat->hasSkeleton());
     ASSERT_TRUE(star->hasSkeleton());
     bat->setPosition(100, 90);

@@ -69,10 +69,16 @@ TEST(SkeletonFile, EveryTruncationGivesNoDataAndOneLine) {
 TEST(SkeletonFile, InconsistentFilesGiveNoData) {
     const std::string whole = fixture::armFile();
     const size_t upperParent = whole.find("upper") + 5;
-    const struct { const char* what; size_t at; std::string bytes; const char* error; } cases[] = {
+    const struct {
+        const char* what;
+        size_t at;
+        std::string bytes;
+        const char* error;
+    } cases[] = {
         {"magic", 0, "XSKL", "it is not a skeleton file"},
         {"version", 4, std::string("\x02\0\0\0", 4), "its version is not 1"},
-        {"a parent after its bone", upperParent, std::string("\x05\0\0\0", 4), "a bone's parent is not an earlier bone"},
+        {"a parent after its bone", upperParent, std::string("\x05\0\0\0", 4),
+         "a bone's parent is not an earlier bone"},
         {"a second root", upperParent, std::string("\xff\xff\xff\xff", 4), "a bone's parent is not an earlier bone"},
     };
     for (const auto& c : cases) {
@@ -101,7 +107,10 @@ TEST(SkeletonPose, BonesFollowTheirParents) {
     EXPECT_THAT(rig.bone("lower").worldX, FloatNear(30, 1e-4));
     rig.state.setAnimation(0, "swing", true);
     // Upper turns 0 -> 90 -> 0 over 2 s; 4.5 s is 0.5 s into the third pass.
-    const struct { float step; float angle; } angles[] = {{0, 0}, {0.5f, 45}, {0.5f, 90}, {0.5f, 45}, {3, 45}};
+    const struct {
+        float step;
+        float angle;
+    } angles[] = {{0, 0}, {0.5f, 45}, {0.5f, 90}, {0.5f, 45}, {3, 45}};
     for (const auto& a : angles) {
         rig.step(a.step);
         SCOPED_TRACE(rig.state.getCurrent(0)->getTrackTime());

@@ -46,7 +46,8 @@ inline void writeAsset(const std::string& name, std::string_view bytes) {
     engine::FileUtils::getInstance()->purgeCachedEntries();
 }
 
-/// The input cut into `count` parts at each "\n--\n", so that one input can hold several files; missing parts are empty.
+/// The input cut into `count` parts at each "\n--\n", so that one input can hold several files; missing parts are
+/// empty.
 inline std::vector<std::string_view> split(const uint8_t* data, size_t size, size_t count) {
     std::string_view rest(reinterpret_cast<const char*>(data), size);
     std::vector<std::string_view> parts;

@@ -37,17 +37,27 @@ std::vector<Bytes> readSeeds(const char* listPath) {
 // The kinds of change that libFuzzer's own mutator makes most.
 Bytes mutate(Bytes bytes, const std::vector<Bytes>& seeds, std::mt19937& random) {
     static constexpr uint8_t kInteresting[] = {0, 1, 0x7f, 0x80, 0xff, '"', '{', '[', ',', '\n', '\\'};
-    const auto pick = [&](size_t bound) { return bound ? std::uniform_int_distribution<size_t>(0, bound - 1)(random) : 0; };
+    const auto pick = [&](size_t bound) {
+        return bound ? std::uniform_int_distribution<size_t>(0, bound - 1)(random) : 0;
+    };
     for (int changes = 1 + int(pick(4)); changes > 0; --changes) {
         const size_t at = pick(bytes.size() + 1);
         switch (pick(8)) {
-            case 0: if (at < bytes.size()) bytes[at] ^= char(1 << pick(8)); break;
-            case 1: if (at < bytes.size()) bytes[at] = char(random()); break;
-            case 2: if (at < bytes.size()) bytes[at] = char(kInteresting[pick(std::size(kInteresting))]); break;
+            case 0:
+                if (at < bytes.size()) bytes[at] ^= char(1 << pick(8));
+                break;
+            case 1:
+                if (at < bytes.size()) bytes[at] = char(random());
+                break;
+            case 2:
+                if (at < bytes.size()) bytes[at] = char(kInteresting[pick(std::size(kInteresting))]);
+                break;
             case 3: bytes.insert(at, 1 + pick(8), char(kInteresting[pick(std::size(kInteresting))])); break;
             case 4: bytes.erase(at, 1 + pick(16)); break;
             case 5: bytes.resize(at); break;
-            case 6: if (at < bytes.size()) bytes.insert(pick(bytes.size()), bytes.substr(at, 1 + pick(32))); break;
+            case 6:
+                if (at < bytes.size()) bytes.insert(pick(bytes.size()), bytes.substr(at, 1 + pick(32)));
+                break;
             default: {
                 const Bytes& other = seeds[pick(seeds.size())];
                 const size_t from = pick(other.size() + 1);

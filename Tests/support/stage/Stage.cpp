@@ -23,8 +23,10 @@ Director& director() {
 Stage::Stage(Graphics graphics, Size size) {
     if (graphics != kNoGL) {
         std::string error;
-        const GLView::Options options{.title = "Stage", .width = static_cast<int>(size.width),
-                                      .height = static_cast<int>(size.height), .offscreen = graphics == kOffscreenGL};
+        const GLView::Options options{.title = "Stage",
+                                      .width = static_cast<int>(size.width),
+                                      .height = static_cast<int>(size.height),
+                                      .offscreen = graphics == kOffscreenGL};
         auto view = GLView::create(options, &error);
         if (!view) throw std::runtime_error(error);
         director().setGLView(std::move(view));

@@ -34,7 +34,8 @@ bool BubbleBookUI::init() {
     _scene->playAnim("进入");
     const GetText* texts = GetText::shared();
     for (const char* outlet : {"lbl_book", "lbl_book_1"}) {
-        if (auto* label = _scene->getOutletByName<engine::Label>(outlet)) label->setString(texts->getStrByID(kBookTitle));
+        if (auto* label = _scene->getOutletByName<engine::Label>(outlet))
+            label->setString(texts->getStrByID(kBookTitle));
     }
     _scene->bindControlSelector(this, "btn", &BubbleBookUI::onCloseClick);
 

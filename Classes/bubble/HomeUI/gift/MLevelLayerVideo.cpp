@@ -133,10 +133,9 @@ void MLevelLayerVideo::_slideTo(int count, bool afterShow) {
         if (!gift) return;
         const std::string in = numbered("in%d", count);
         if (!afterShow) return gift->playAnim(in);
-        gift->playAnim(count == 2 ? "c_normal1_2" : "c_normal2_3",
-                       [gift = engine::WeakRef(gift), in] {
-                           if (gift) gift->playAnim(in);
-                       });
+        gift->playAnim(count == 2 ? "c_normal1_2" : "c_normal2_3", [gift = engine::WeakRef(gift), in] {
+            if (gift) gift->playAnim(in);
+        });
     };
     // The bar is no timeline's, so its own action is safe from the scene's timelines.
     bar->runAction(engine::Sequence::create(engine::ActionFloat::create(kSlideSeconds, start, end, step),

@@ -25,7 +25,8 @@ engine::Node* GoldCoinBarUI::loadFromScene() {
 }
 
 GoldCoinBarUI::GoldCoinBarUI()
-    : _videoBadge(SettingModule::getInstance()->getVideoAdEnable() && ShopModule::getInstance()->isShopAdCDFinished()) {}
+    : _videoBadge(SettingModule::getInstance()->getVideoAdEnable() && ShopModule::getInstance()->isShopAdCDFinished()) {
+}
 
 void GoldCoinBarUI::onEnter() {
     QCoreLayer::onEnter();

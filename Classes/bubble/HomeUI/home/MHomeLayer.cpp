@@ -2,11 +2,11 @@
 
 #include "audio/Sound.h"
 #include "bubble/HomeUI/book/BubbleBookUI.h"
-#include "bubble/HomeUI/jigsaw/PinTuLayer.h"
 #include "bubble/HomeUI/gold/AddGoldUI.h"
 #include "bubble/HomeUI/gold/GoldButton.h"
 #include "bubble/HomeUI/guides/Props_Guide.h"
 #include "bubble/HomeUI/home/HomeBtnProtocol.h"
+#include "bubble/HomeUI/jigsaw/PinTuLayer.h"
 #include "bubble/HomeUI/map/MapLayer.h"
 #include "bubble/HomeUI/popups/LevelLook.h"
 #include "bubble/HomeUI/popups/MLevelUI.h"

@@ -54,7 +54,8 @@ void PinTuLayer::_genPieces() {
     frames->addSpriteFramesWithFile(kPieceSheet);
     for (int row = 0; row < kRows; ++row) {
         for (int column = 0; column < kColumns; ++column) {
-            const engine::SpriteFrame* frame = frames->getSpriteFrameByName(frameName(kPieceFrame, frameNumber(row, column)));
+            const engine::SpriteFrame* frame =
+                frames->getSpriteFrameByName(frameName(kPieceFrame, frameNumber(row, column)));
             const engine::Rect rect = frame ? frame->getRect() : engine::Rect{};
             const engine::Vec2 offset = frame ? frame->getOffset() * frame->getScaleFactor() : engine::Vec2(0);
             // The cell's centre, from the picture's top left corner.
@@ -99,9 +100,9 @@ engine::Program* PinTuLayer::_getShaderClipProgram() {
     auto* programs = engine::ProgramCache::getInstance();
     if (engine::Program* cached = programs->getProgram(kProgramKey)) return cached;
     const auto* files = engine::FileUtils::getInstance();
-    engine::Program* program = engine::Program::createWithSources(
-        files->getStringFromFile("splitShader.vert"), files->getStringFromFile("splitShader.frag"),
-        "precision highp float;\n precision highp int;\n");
+    engine::Program* program = engine::Program::createWithSources(files->getStringFromFile("splitShader.vert"),
+                                                                  files->getStringFromFile("splitShader.frag"),
+                                                                  "precision highp float;\n precision highp int;\n");
     if (program) programs->addProgram(program, kProgramKey);
     return program;
 }

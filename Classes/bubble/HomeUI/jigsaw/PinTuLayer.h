@@ -19,7 +19,7 @@ public:
     static constexpr int kColumns = 5;
     static constexpr int kPieces = kRows * kColumns;
     static constexpr engine::Size kCell{200, 300};
-    static constexpr engine::Size kPicture{kCell.width * kColumns, kCell.height * kRows};
+    static constexpr engine::Size kPicture{kCell.width * kColumns, kCell.height* kRows};
     static constexpr char kProgramKey[] = "__pintu_clip_shader";
 
     struct _PieceInfo {

@@ -93,7 +93,8 @@ void LifeValueNode::onNodeLoaded(engine::Node* node, sandove::NodeLoader* loader
 void LifeValueNode::refresh() {
     const MPlayerData* player = MPlayerData::getInstance();
     if (_count) _count->setString(std::to_string(player->getLife()));
-    setShown(MPlayerData::isMax7Life(), !player->isInfinitLifeExpired(), player->getLife() >= MPlayerData::getMaxLife());
+    setShown(MPlayerData::isMax7Life(), !player->isInfinitLifeExpired(),
+             player->getLife() >= MPlayerData::getMaxLife());
 }
 
 void LifeValueNode::setShown(bool sixLife, bool infinite, bool full) {
@@ -169,6 +170,7 @@ void LifeValueNode::onLifeAddClick(engine::Ref*, engine::Control::EventType) {
         BsGameMgr::getInstance()->getGameScene()->addUI2PromptLayer(NoNetworkUI::create());
     }
     if (_add) {
-        _add->runAction(engine::Sequence::create(engine::ScaleTo::create(0.08f, 0.85f), engine::ScaleTo::create(0.06f, 1)));
+        _add->runAction(
+            engine::Sequence::create(engine::ScaleTo::create(0.08f, 0.85f), engine::ScaleTo::create(0.06f, 1)));
     }
 }

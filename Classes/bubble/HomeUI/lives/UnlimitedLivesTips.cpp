@@ -54,8 +54,10 @@ void UnlimitedLivesTips::setContent() {
 }
 
 bool UnlimitedLivesTips::onAssignVUZMemberVariable(engine::Ref* target, const std::string& name, engine::Node* node) {
-    engine::Label** label = name == "lbHour" ? &_hour : name == "lbMinute" ? &_minute : name == "lbSecond" ? &_second
-                                                                                                           : nullptr;
+    engine::Label** label = name == "lbHour"     ? &_hour
+                            : name == "lbMinute" ? &_minute
+                            : name == "lbSecond" ? &_second
+                                                 : nullptr;
     if (label && target == this) {
         *label = dynamic_cast<engine::Label*>(node);
         if (!*label) reportBadLabel(name);

@@ -133,7 +133,8 @@ void NavgationBar::guideGuildShow(std::function<void()> callback) {
     engine::Node* group = _bar->getOutletByName("gp_guild");
     if (group) {
         CoreFunc::toOtherLayer(group, _guide->getOutletByName("box"), 0);
-        if (engine::Node* hand = _guide->getOutletByName("shou")) CoreFunc::setWorldPosition(hand, CoreFunc::getWorldPosition(group));
+        if (engine::Node* hand = _guide->getOutletByName("shou"))
+            CoreFunc::setWorldPosition(hand, CoreFunc::getWorldPosition(group));
     }
     _guide->playAnim("进入");
 }

@@ -43,7 +43,10 @@ void MLevelUI::onClickPlay(engine::Ref*, EventType) {
     if (isLeaving()) return;
     auto* chain = UIPopCommand::createWithTarget(this);
     if (MLevelVideoModule::getInstance()->isCanShow(_level + 1)) {
-        chain->push([this, chain] { MLevelVideo::popUp(_level, [chain] { chain->pop(); }, [chain] { chain->pop(); }); });
+        chain->push([this, chain] {
+            MLevelVideo::popUp(
+                _level, [chain] { chain->pop(); }, [chain] { chain->pop(); });
+        });
     }
     chain->push([this] {
         BsGameMgr::getInstance()->getGameScene()->levelNew(_level, true);

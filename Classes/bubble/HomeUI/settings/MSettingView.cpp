@@ -1,5 +1,7 @@
 #include "bubble/HomeUI/settings/MSettingView.h"
 
+#include "bubble/GameCounters/GTUserCustomIntDicMgr.h"
+#include "bubble/GameCounters/UserSkillLevelRating.h"
 #include "bubble/HomeUI/book/BubbleBookUI.h"
 #include "bubble/HomeUI/guides/LevelGuide.h"
 #include "bubble/HomeUI/popups/LevelLook.h"
@@ -12,9 +14,7 @@
 #include "bubble/shooter/ShooterLayer.h"
 #include "bubble_sdk/Utils/ui/CoreFunc_Nodes.h"
 #include "engine/text/Label.h"
-#include "bubble/GameCounters/GTUserCustomIntDicMgr.h"
 #include "tarvenn_sdk/TarVennClass/Statistics/TarvennLevelStatistics.h"
-#include "bubble/GameCounters/UserSkillLevelRating.h"
 
 bool MSettingView::init(BsGameLayer* layer) {
     if (!initPanel("关卡内_设置界面", "btn_close")) return false;

@@ -11,7 +11,10 @@ struct ShopItemInfo {
     using Items = std::map<ItemProp, int>;
 
     ShopItemInfo(int id, std::string description, std::string name, int goldPrice, Items items)
-        : id(id), description(std::move(description)), name(std::move(name)), goldPrice(goldPrice),
+        : id(id),
+          description(std::move(description)),
+          name(std::move(name)),
+          goldPrice(goldPrice),
           items(std::move(items)) {}
 
     /// Whether the entry can be bought with gold at all.

@@ -38,8 +38,7 @@ void BsElm00056_Anim::_hover() {
 
 void BsElm00056_Anim::_fly(const BsActionAnimation& flight) {
     Node* layer = boardLayer()->getBubbleForegroundLayer();
-    BsUtils::delayNodeFunction([game = game()] { game->playSoundEffect("Sound_Bubble_56_1"); }, layer,
-                               flight.duration);
+    BsUtils::delayNodeFunction([game = game()] { game->playSoundEffect("Sound_Bubble_56_1"); }, layer, flight.duration);
     if (QCoreLayer* blast = QCoreLayer::Layer("ef_elm_56_1")) {
         layer->addChild(blast);
         blast->setPosition({flight.params.at("endX").asFloat(), flight.params.at("endY").asFloat()});

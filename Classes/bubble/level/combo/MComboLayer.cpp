@@ -117,7 +117,6 @@ MComboLayer::Result MComboLayer::comboLogic(int cleared, bool levelWon, const Ve
     const Praise praise = choosePraise(cleared, newLevel ? kNewLevelPraise[_comboLevel] : kUsualPraise);
     if (praise.text >= 0) show(kTextScenes[praise.text], awayFromEdges(position));
     if (praise.atmosphere >= 0) show(kAtmosphereScenes[praise.atmosphere]);
-    if (levelWon && _missCount == 0)
-        CoreFunc::delayNodeFunction([] { show(kAllComboScene); }, this, kAllComboDelay);
+    if (levelWon && _missCount == 0) CoreFunc::delayNodeFunction([] { show(kAllComboScene); }, this, kAllComboDelay);
     return {_comboCount, _comboLevel, praise.atmosphere};
 }

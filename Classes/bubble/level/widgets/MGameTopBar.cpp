@@ -56,7 +56,8 @@ void MGameTopBar::_showDifficulty(int difficulty) {
     // On a screen taller than the rows that are in play, a block covers the rest.
     const BsBoardLayer* board = _gameLayer->getBoardLayer();
     const BsBoardLayout* layout = board->getLayout();
-    const float top = board->getShootPosY() + board->getEmptyHeight() + layout->getRowHeight(layout->getMaxVisibleRow());
+    const float top =
+        board->getShootPosY() + board->getEmptyHeight() + layout->getRowHeight(layout->getMaxVisibleRow());
     if (top >= getContentSize().height) return;
     Node* block = _barScene->getOutletByName(difficulty == LevelLook::kSuperHard ? "superhard_block"
                                              : difficulty == LevelLook::kHard    ? "hard_block"

@@ -35,7 +35,8 @@ PropEnergyColorTips* PropEnergyColorTips::create(BsGameLayer* layer) {
     return autoreleased(new PropEnergyColorTips(layer->getContentSize()));
 }
 
-PropEnergyColorTips::PropEnergyColorTips(const Size& size) : _tipsScene(QCoreLayer::Layer("关卡内_幸运颜色提示", size)) {
+PropEnergyColorTips::PropEnergyColorTips(const Size& size)
+    : _tipsScene(QCoreLayer::Layer("关卡内_幸运颜色提示", size)) {
     addChild(BsBlockTouch::create());
     addChild(_tipsScene);
 }
@@ -50,9 +51,8 @@ void PropEnergyColorTips::show(int leftColor, int rightColor, const Vec2& leftTa
         throwBall(_tipsScene->getOutletByName("nd_right"), rightTarget);
     };
     _tipsScene->playAnim("进入");
-    runAction(Sequence::create(DelayTime::create(_tipsScene->getAnimTime("进入")),
-                               CallFunc::create([this] { _tipsScene->playAnim("退出"); }),
-                               DelayTime::create(_tipsScene->getAnimTime("退出")), CallFunc::create(fly),
-                               DelayTime::create(kFlightSeconds), CallFunc::create(std::move(done)),
-                               RemoveSelf::create()));
+    runAction(Sequence::create(
+        DelayTime::create(_tipsScene->getAnimTime("进入")), CallFunc::create([this] { _tipsScene->playAnim("退出"); }),
+        DelayTime::create(_tipsScene->getAnimTime("退出")), CallFunc::create(fly), DelayTime::create(kFlightSeconds),
+        CallFunc::create(std::move(done)), RemoveSelf::create()));
 }

@@ -33,13 +33,13 @@ QCoreSpine* QCoreSpine::createWithBinaryFile(const std::string& skeletonFile, sp
 
 QCoreSpine* QCoreSpine::createShared(const char* atlasFile, const std::string& name, float scale) {
     spine::Atlas* atlas = SpineCache::getInstance()->getAtlasByName(atlasFile, false);
-    spine::SkeletonData* data = atlas ? SpineCache::getInstance()->getSkeletonDataByName(name + ".skel", atlas) : nullptr;
-    return made<QCoreSpine>(
-        [&](QCoreSpine& node) {
-            if (data) node.initWithSharedData(data, atlas);  // Never from absent data: the node stays empty.
-            node.setScale(scale);
-            node.setContent();
-        });
+    spine::SkeletonData* data =
+        atlas ? SpineCache::getInstance()->getSkeletonDataByName(name + ".skel", atlas) : nullptr;
+    return made<QCoreSpine>([&](QCoreSpine& node) {
+        if (data) node.initWithSharedData(data, atlas);  // Never from absent data: the node stays empty.
+        node.setScale(scale);
+        node.setContent();
+    });
 }
 
 QCoreSpine* QCoreSpine::createSpineBubble(const std::string& name, float scale) {
@@ -64,9 +64,13 @@ void QCoreSpine::setContent() {
     });
 }
 
-void QCoreSpine::play(const std::string& name, bool loop, int track) { setAnimation(track, name, loop); }
+void QCoreSpine::play(const std::string& name, bool loop, int track) {
+    setAnimation(track, name, loop);
+}
 
-void QCoreSpine::playQueued(const std::string& name, bool loop, int track) { addAnimation(track, name, loop, 0); }
+void QCoreSpine::playQueued(const std::string& name, bool loop, int track) {
+    addAnimation(track, name, loop, 0);
+}
 
 void QCoreSpine::crossFade(const std::string& name, bool loop, float mix, int track) {
     if (auto* entry = setAnimation(track, name, loop)) entry->setMixDuration(mix);
@@ -83,8 +87,8 @@ void QCoreSpine::playSpineAnim(const char* name, const std::function<void()>& on
     auto* waiter = Node::create();
     addChild(waiter);
     WeakRef<QCoreSpine> self(this);
-    waiter->runAction(Sequence::create(DelayTime::create(delay), CallFunc::create([self, animation, onComplete,
-                                                                                    removeOnComplete, loop] {
+    waiter->runAction(Sequence::create(DelayTime::create(delay),
+                                       CallFunc::create([self, animation, onComplete, removeOnComplete, loop] {
                                            if (self) self->playNow(animation, onComplete, removeOnComplete, loop);
                                        }),
                                        RemoveSelf::create()));

@@ -18,7 +18,8 @@ spine::Atlas* SpineCache::getAtlasByName(const std::string& atlasFile, bool crea
 spine::SkeletonData* SpineCache::getSkeletonDataByName(const std::string& skeletonFile, spine::Atlas* atlas) {
     if (const auto found = _data.find(skeletonFile); found != _data.end()) return found->second.get();
     spine::SkeletonBinary reader(atlas);
-    return (_data[skeletonFile] = std::unique_ptr<spine::SkeletonData>(reader.readSkeletonDataFile(skeletonFile))).get();
+    return (_data[skeletonFile] = std::unique_ptr<spine::SkeletonData>(reader.readSkeletonDataFile(skeletonFile)))
+        .get();
 }
 
 void SpineCache::createSpriteFrame(spine::Atlas* atlas) {

@@ -18,9 +18,9 @@ constexpr const char* kSocialChannel = "facebook";
 constexpr size_t kDeepLinkLimit = 101;
 constexpr size_t kDeepLinkKept = 99;
 
-constexpr const char* kPlatformNames[] = {"facebook", "google",   "push",      "unity",        "ironsource",
-                                          "chartboost", "vungle", "tapjoy",    "applovin",     "mintegral",
-                                          "apple_search", "tiktok", "other", "unknown"};
+constexpr const char* kPlatformNames[] = {"facebook",     "google", "push",   "unity",    "ironsource",
+                                          "chartboost",   "vungle", "tapjoy", "applovin", "mintegral",
+                                          "apple_search", "tiktok", "other",  "unknown"};
 
 // The host names are settings, so that a game can follow the networks when they move.
 constexpr const char* kSection = "adsource";
@@ -60,7 +60,9 @@ const std::map<std::string, ChannelPlatform, std::less<>>& channelPlatforms() {
 
 }  // namespace
 
-const char* channelPlatformName(ChannelPlatform platform) { return kPlatformNames[static_cast<int>(platform)]; }
+const char* channelPlatformName(ChannelPlatform platform) {
+    return kPlatformNames[static_cast<int>(platform)];
+}
 
 const std::string& deepLinkPrefix() {
     static const std::string prefix = "vuzgame://" + setting("deeplink_host", "fb.com");
@@ -79,8 +81,9 @@ bool AdSource::init() {
     return true;
 }
 
-bool AdSource::init(int from, const std::string& channel_, const std::string& subChannelFrom_, const std::string& subChannelCreative_,
-                    const std::string& country_, float price_, const std::string& campaignId_, const std::string& fbDeeplink_) {
+bool AdSource::init(int from, const std::string& channel_, const std::string& subChannelFrom_,
+                    const std::string& subChannelCreative_, const std::string& country_, float price_,
+                    const std::string& campaignId_, const std::string& fbDeeplink_) {
     fromType = from;
     channel = channel_;
     subChannelFrom = subChannelFrom_;
@@ -102,12 +105,19 @@ void AdSource::initWithJsonObject(const base::Json::Object& object) {
         const auto found = object.find(key);
         return found == object.end() ? std::string() : found->second.asString();
     };
-    init(object.at("ft").asInt(), text("ch"), text("scf"), text("scc"), text("c"), object.at("p").asFloat(), text("cmpid"), text("fbdl"));
+    init(object.at("ft").asInt(), text("ch"), text("scf"), text("scc"), text("c"), object.at("p").asFloat(),
+         text("cmpid"), text("fbdl"));
 }
 
 base::Json::Object AdSource::toJson() const {
-    return {{"c", country},       {"ch", channel}, {"cmpid", campaignId},         {"fbdl", fbDeeplink},
-            {"ft", fromType},     {"p", static_cast<double>(price)}, {"scc", subChannelCreative}, {"scf", subChannelFrom}};
+    return {{"c", country},
+            {"ch", channel},
+            {"cmpid", campaignId},
+            {"fbdl", fbDeeplink},
+            {"ft", fromType},
+            {"p", static_cast<double>(price)},
+            {"scc", subChannelCreative},
+            {"scf", subChannelFrom}};
 }
 
 int AdSource::getPriorityByFromType(int from) {

@@ -50,9 +50,11 @@ public:
     static AdSource* create();
 
     bool init();
-    bool init(int from, const std::string& channel, const std::string& subChannelFrom, const std::string& subChannelCreative,
-              const std::string& country, float price, const std::string& campaignId, const std::string& fbDeeplink);
-    /// The members of the JSON form. An empty map changes nothing; one that lacks a required key leaves the record empty.
+    bool init(int from, const std::string& channel, const std::string& subChannelFrom,
+              const std::string& subChannelCreative, const std::string& country, float price,
+              const std::string& campaignId, const std::string& fbDeeplink);
+    /// The members of the JSON form. An empty map changes nothing; one that lacks a required key leaves the record
+    /// empty.
     void initWithJsonObject(const base::Json::Object& object);
     /// All eight keys; written compactly, they come out in sorted order.
     base::Json::Object toJson() const;

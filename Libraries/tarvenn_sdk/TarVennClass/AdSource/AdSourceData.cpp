@@ -24,9 +24,13 @@ constexpr size_t kLogLimit = 1999;
 constexpr size_t kLineLimit = 501;
 constexpr size_t kLineKept = 499;
 
-engine::UserDefault& store() { return *engine::UserDefault::getInstance(); }
+engine::UserDefault& store() {
+    return *engine::UserDefault::getInstance();
+}
 
-std::string perType(const char* key, int from) { return fmt::format("{}_{}", key, from); }
+std::string perType(const char* key, int from) {
+    return fmt::format("{}_{}", key, from);
+}
 
 }  // namespace
 
@@ -42,27 +46,41 @@ AdSource* AdSourceData::_read(const std::string& key) {
     return source;
 }
 
-AdSource* AdSourceData::getSource(int from) const { return _read(perType(kSourceKey, from)); }
+AdSource* AdSourceData::getSource(int from) const {
+    return _read(perType(kSourceKey, from));
+}
 
 void AdSourceData::saveAdSource(const AdSource& source) {
     store().setStringForKey(perType(kSourceKey, source.fromType), base::Json(source.toJson()).dump());
 }
 
-AdSource* AdSourceData::getMaxPrioritySource() const { return _read(kBestSourceKey); }
+AdSource* AdSourceData::getMaxPrioritySource() const {
+    return _read(kBestSourceKey);
+}
 
 void AdSourceData::saveMaxPrioritySource(const AdSource& source) {
     store().setStringForKey(kBestSourceKey, base::Json(source.toJson()).dump());
 }
 
-std::string AdSourceData::_key_isSourceReuestFinished(int from) { return perType(kFinishedKey, from); }
+std::string AdSourceData::_key_isSourceReuestFinished(int from) {
+    return perType(kFinishedKey, from);
+}
 
-bool AdSourceData::isSourceRequestFinished(int from) const { return store().getBoolForKey(_key_isSourceReuestFinished(from), false); }
+bool AdSourceData::isSourceRequestFinished(int from) const {
+    return store().getBoolForKey(_key_isSourceReuestFinished(from), false);
+}
 
-void AdSourceData::setSourceReuestFinished(int from) { store().setBoolForKey(_key_isSourceReuestFinished(from), true); }
+void AdSourceData::setSourceReuestFinished(int from) {
+    store().setBoolForKey(_key_isSourceReuestFinished(from), true);
+}
 
-bool AdSourceData::isIgnoreS2SRequestSent() const { return store().getBoolForKey(kIgnoreSentKey, false); }
+bool AdSourceData::isIgnoreS2SRequestSent() const {
+    return store().getBoolForKey(kIgnoreSentKey, false);
+}
 
-void AdSourceData::onIgnoreS2SRequestSent() { store().setBoolForKey(kIgnoreSentKey, true); }
+void AdSourceData::onIgnoreS2SRequestSent() {
+    store().setBoolForKey(kIgnoreSentKey, true);
+}
 
 void AdSourceData::addAndSaveLog(const std::string& line) {
     const std::string log = getSourceLogString();
@@ -77,10 +95,16 @@ void AdSourceData::addAndSaveLog(const std::string& key, const std::string& valu
     addAndSaveLog(line);
 }
 
-std::string AdSourceData::getSourceLogString() const { return store().getStringForKey(kLogKey, ""); }
+std::string AdSourceData::getSourceLogString() const {
+    return store().getStringForKey(kLogKey, "");
+}
 
-void AdSourceData::setLogSynched(bool isSynched) { store().setBoolForKey(kLogSynchedKey, isSynched); }
+void AdSourceData::setLogSynched(bool isSynched) {
+    store().setBoolForKey(kLogSynchedKey, isSynched);
+}
 
-bool AdSourceData::isLogSynched() const { return store().getBoolForKey(kLogSynchedKey, true); }
+bool AdSourceData::isLogSynched() const {
+    return store().getBoolForKey(kLogSynchedKey, true);
+}
 
 }  // namespace adsource

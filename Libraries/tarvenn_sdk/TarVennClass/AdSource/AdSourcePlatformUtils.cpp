@@ -12,12 +12,24 @@ void onMainThread(std::function<void(AdSourceUtils&)> task) {
 
 }  // namespace
 
-void AdSourcePlatformUtils::callFacebookApi() { kAdSourceJava.call("callFacebookApi_engine"); }
-void AdSourcePlatformUtils::callGoogleReferrerApi() { kAdSourceJava.call("callGoogleReferrerApi"); }
-void AdSourcePlatformUtils::requestGoogleReferrerBroadcast() { kAdSourceJava.call("requestGoogleReferrerBroadcast"); }
-void AdSourcePlatformUtils::callFacebookContentProvider() { kAdSourceJava.call("callFacebookContentProvider"); }
-void AdSourcePlatformUtils::sendUserRetain() { kAdSourceJava.call("sendUserRetain"); }
-void AdSourcePlatformUtils::requestServerDate() { kAdSourceJava.call("requestServerDate"); }
+void AdSourcePlatformUtils::callFacebookApi() {
+    kAdSourceJava.call("callFacebookApi_engine");
+}
+void AdSourcePlatformUtils::callGoogleReferrerApi() {
+    kAdSourceJava.call("callGoogleReferrerApi");
+}
+void AdSourcePlatformUtils::requestGoogleReferrerBroadcast() {
+    kAdSourceJava.call("requestGoogleReferrerBroadcast");
+}
+void AdSourcePlatformUtils::callFacebookContentProvider() {
+    kAdSourceJava.call("callFacebookContentProvider");
+}
+void AdSourcePlatformUtils::sendUserRetain() {
+    kAdSourceJava.call("sendUserRetain");
+}
+void AdSourcePlatformUtils::requestServerDate() {
+    kAdSourceJava.call("requestServerDate");
+}
 
 namespace AdSourceCallNative {
 
@@ -47,12 +59,14 @@ void nativeSendLog() {
     onMainThread([](AdSourceUtils& utils) { utils.sendLogs(); });
 }
 
-void receiveAdjustAdSource(const std::string& channel, const std::string& subChannelFrom, const std::string& subChannelCreative,
-                           double price) {
+void receiveAdjustAdSource(const std::string& channel, const std::string& subChannelFrom,
+                           const std::string& subChannelCreative, double price) {
     // The singleton and the settings store belong to the main thread, so even getting it waits for the post. Posted
     // once, like the other answers, so that all of them are taken in the order in which they came.
     const auto narrowed = static_cast<float>(price);
-    onMainThread([=](AdSourceUtils& utils) { utils.receiveAdjustSource(channel, subChannelFrom, subChannelCreative, narrowed); });
+    onMainThread([=](AdSourceUtils& utils) {
+        utils.receiveAdjustSource(channel, subChannelFrom, subChannelCreative, narrowed);
+    });
 }
 
 }  // namespace AdSourceCallNative

@@ -31,8 +31,8 @@ void receiveFacebookApi(const std::string& text);
 void receiveFacebookContentProvider(const std::string& campaignId, const std::string& subChannelFrom);
 void nativeCallS2S();
 void nativeSendLog();
-void receiveAdjustAdSource(const std::string& channel, const std::string& subChannelFrom, const std::string& subChannelCreative,
-                           double price);
+void receiveAdjustAdSource(const std::string& channel, const std::string& subChannelFrom,
+                           const std::string& subChannelCreative, double price);
 }  // namespace AdSourceCallNative
 
 }  // namespace adsource

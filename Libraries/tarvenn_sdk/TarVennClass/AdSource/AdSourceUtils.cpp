@@ -7,13 +7,13 @@
 #include "tarvenn_sdk/TarVennClass/AdSource/AdSourcePlatformUtils.h"
 #include "tarvenn_sdk/TarVennClass/AdSource/ReferrerParsers.h"
 #include "tarvenn_sdk/TarVennClass/Analytics/VuzGoogleAnalytics.h"
+#include "tarvenn_sdk/TarVennClass/Conversion/AdMobEvent.h"
 #include "tarvenn_sdk/TarVennClass/Retained/TarvennRetained.h"
+#include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthLogSender.h"
+#include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthUtils.h"
 #include "tarvenn_sdk/TarVennClass/core/TarvennAppConfig.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennFile.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennTool.h"
-#include "tarvenn_sdk/TarVennClass/Conversion/AdMobEvent.h"
-#include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthLogSender.h"
-#include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthUtils.h"
 
 namespace adsource {
 namespace {
@@ -25,10 +25,16 @@ constexpr const char* kNullAnswer = "null";
 constexpr long kSocialUserMarkEnd = 1735660799;
 constexpr const char* kSocialUserKey = "Tarvenn_awec_is_facebook_user";
 
-AdSourceData& data() { return *AdSourceData::getInstance(); }
-AdSourceNetStates& states() { return *AdSourceNetStates::getInstance(); }
+AdSourceData& data() {
+    return *AdSourceData::getInstance();
+}
+AdSourceNetStates& states() {
+    return *AdSourceNetStates::getInstance();
+}
 
-bool canSend(int from, ADSOURCE_NET_TYPE query) { return !data().isSourceRequestFinished(from) && states().isNetNeedSend(query); }
+bool canSend(int from, ADSOURCE_NET_TYPE query) {
+    return !data().isSourceRequestFinished(from) && states().isNetNeedSend(query);
+}
 
 }  // namespace
 
@@ -40,7 +46,8 @@ AdSourceUtils* AdSourceUtils::getInstance() {
 AdSourceUtils::AdSourceUtils() : _currentSource(data().getMaxPrioritySource()) {}
 
 bool AdSourceUtils::_isGateOpen() {
-    return TarvennFile::getInstance()->getFirstVersionCode() >= TarvennAppConfig::getInstance()->getAdSourceStartAppVersion();
+    return TarvennFile::getInstance()->getFirstVersionCode() >=
+           TarvennAppConfig::getInstance()->getAdSourceStartAppVersion();
 }
 
 void AdSourceUtils::requestAllSource() {
@@ -98,8 +105,8 @@ AdSource* AdSourceUtils::_referrerRecord(int from, const std::string& channel, c
     record->fromType = from;
     record->channel = channel;
     if (channel == kSocialChannel) {
-        parseFacebookApiReferrer(referrer, record->subChannelFrom, record->subChannelCreative, record->country, record->price,
-                                 record->campaignId, record->fbDeeplink);
+        parseFacebookApiReferrer(referrer, record->subChannelFrom, record->subChannelCreative, record->country,
+                                 record->price, record->campaignId, record->fbDeeplink);
     }
     return record;
 }
@@ -107,11 +114,13 @@ AdSource* AdSourceUtils::_referrerRecord(int from, const std::string& channel, c
 void AdSourceUtils::platformCallback_onGoogleReferrerApiGot(const std::string& referrer) {
     states().onNetStateChanged(ADSOURCE_NET_GOOGLE_REFERRER_API, ADSOURCE_NET_STATE_DONE);
     data().setSourceReuestFinished(FROM_GOOGLE_REFERRER_API);
-    receiveAdSource("google_ref_api", _referrerRecord(FROM_GOOGLE_REFERRER_API, parseGoogleReferrerApi(referrer), referrer));
+    receiveAdSource("google_ref_api",
+                    _referrerRecord(FROM_GOOGLE_REFERRER_API, parseGoogleReferrerApi(referrer), referrer));
 }
 
 void AdSourceUtils::platformCallback_onGoogleReferrerBroadcastGot(const std::string& referrer) {
-    receiveAdSource("broadcast", _referrerRecord(FROM_GOOGLE_REFERRER_BROADCAST, parseGoogleReferrerBoradcast(referrer), referrer));
+    receiveAdSource("broadcast",
+                    _referrerRecord(FROM_GOOGLE_REFERRER_BROADCAST, parseGoogleReferrerBoradcast(referrer), referrer));
 }
 
 void AdSourceUtils::platformCallback_onFacebookApiGot(const std::string& text) {
@@ -130,7 +139,8 @@ void AdSourceUtils::platformCallback_onFacebookApiGot(const std::string& text) {
     }
 }
 
-void AdSourceUtils::platformCallback_onFacebookContentProvider(const std::string& campaignId, const std::string& subChannelFrom) {
+void AdSourceUtils::platformCallback_onFacebookContentProvider(const std::string& campaignId,
+                                                               const std::string& subChannelFrom) {
     AdSource* record = AdSource::create();
     record->init(FROM_FACEBOOK_CONTENT_PROVIDER, kSocialChannel, subChannelFrom, "", "", 0, campaignId, "");
     receiveAdSource("facebook_content_provider", record);
@@ -155,10 +165,10 @@ void AdSourceUtils::receiveAdSource(const std::string& sourceName, AdSource* rec
     const engine::RefPtr<AdSource> kept(record);
     data().saveAdSource(*record);
     ad::AdWorthLogSender::getInstance()->onAdSourceGot(sourceName, record->channel, record->subChannelFrom,
-                                                      record->subChannelCreative, record->country, record->price, "");
-    vuzAnalytics::VuzGoogleAnalytics::getInstance()->onAdSourceGot(sourceName, record->channel, record->subChannelFrom,
-                                                                   record->subChannelCreative, record->country, record->price,
-                                                                   record->campaignId, record->getProcessedFbDeeplink());
+                                                       record->subChannelCreative, record->country, record->price, "");
+    vuzAnalytics::VuzGoogleAnalytics::getInstance()->onAdSourceGot(
+        sourceName, record->channel, record->subChannelFrom, record->subChannelCreative, record->country, record->price,
+        record->campaignId, record->getProcessedFbDeeplink());
     if (_updateMaxPrioritySource(record)) {
         if (!record->country.empty()) ad::AdWorthUtils::getInstance()->refreshOnCountryChanged(record->country);
         AdSourcePlatformUtils::sendUserRetain();

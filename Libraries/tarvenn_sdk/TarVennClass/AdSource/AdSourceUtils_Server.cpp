@@ -11,12 +11,12 @@
 #include "tarvenn_sdk/TarVennClass/AdSource/AdSourcePlatformUtils.h"
 #include "tarvenn_sdk/TarVennClass/AdSource/AdSourceUtils.h"
 #include "tarvenn_sdk/TarVennClass/Analytics/VuzGoogleAnalytics.h"
+#include "tarvenn_sdk/TarVennClass/Conversion/UnityEventManager.h"
 #include "tarvenn_sdk/TarVennClass/net/GameToolNet.h"
 #include "tarvenn_sdk/TarVennClass/platform/TarvennPlatform.h"
 #include "tarvenn_sdk/TarVennClass/util/StringUtils.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennFile.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennTool.h"
-#include "tarvenn_sdk/TarVennClass/Conversion/UnityEventManager.h"
 
 namespace adsource {
 namespace {
@@ -33,12 +33,20 @@ constexpr const char* kRealAdvertisingIdKey = "adsource_idfa_real";
 constexpr const char* kServerLoginDateKey = "ReturnServerLoginDate2";
 constexpr const char* kInstallTimeKey = "UnityEventsSaveKey_InstallTime";
 
-AdSourceData& data() { return *AdSourceData::getInstance(); }
-AdSourceNetStates& states() { return *AdSourceNetStates::getInstance(); }
+AdSourceData& data() {
+    return *AdSourceData::getInstance();
+}
+AdSourceNetStates& states() {
+    return *AdSourceNetStates::getInstance();
+}
 
-std::string setting(const char* key) { return engine::UserDefault::getInstance()->getStringForKey(key); }
+std::string setting(const char* key) {
+    return engine::UserDefault::getInstance()->getStringForKey(key);
+}
 
-std::string dataText(Json::Object object) { return "&data=[" + percentEncode(Json(std::move(object)).dump()) + "]&test=1"; }
+std::string dataText(Json::Object object) {
+    return "&data=[" + percentEncode(Json(std::move(object)).dump()) + "]&test=1";
+}
 
 bool isAccepted(const std::optional<Json>& reply) {
     if (!reply) return false;
@@ -51,9 +59,13 @@ std::string unityLine(const char* prefix, const std::string& userId) {
     return fmt::format("{}{}_{}", prefix, userId, TarvennTool::getCurTimeSec());
 }
 
-void unityLog(const std::string& line) { UnityEventManager::UnityS2SSendLog(line); }
+void unityLog(const std::string& line) {
+    UnityEventManager::UnityS2SSendLog(line);
+}
 
-double widened(float price) { return static_cast<double>(price); }
+double widened(float price) {
+    return static_cast<double>(price);
+}
 
 }  // namespace
 
@@ -63,12 +75,14 @@ void AdSourceUtils::callS2SApi() {
     if (advertisingId.empty()) return;
     vuzAnalytics::VuzGoogleAnalytics::getInstance()->onGotUserIDFA(advertisingId);
     const std::string userId = TarvennFile::getInstance()->getRandomUUID();
-    const std::string text = dataText({{"ia", advertisingId}, {"pn", TarvennPlatform::getPackageName()}, {"ud", userId}});
+    const std::string text =
+        dataText({{"ia", advertisingId}, {"pn", TarvennPlatform::getPackageName()}, {"ud", userId}});
     unityLog(unityLine("adsourceS2S_RequestStart_", userId));
     data().addAndSaveLog("callS2SApi_start");
     states().onNetStateChanged(ADSOURCE_NET_S2S, ADSOURCE_NET_STATE_SENDING);
-    GameToolNet::getInstance()->sendHttp(NET_ACT_S2S_CALL, text, [this, userId](std::string reply) { _onS2SAnswer(reply, userId); },
-                                         kRetries, kRetryDelaySec);
+    GameToolNet::getInstance()->sendHttp(
+        NET_ACT_S2S_CALL, text, [this, userId](std::string reply) { _onS2SAnswer(reply, userId); }, kRetries,
+        kRetryDelaySec);
 }
 
 void AdSourceUtils::_onS2SAnswer(const std::string& reply, const std::string& userId) {
@@ -118,11 +132,12 @@ void AdSourceUtils::ignoreS2SUser() {
     if (server->channel.empty()) return;
     const std::string advertisingId = setting(kAdvertisingIdKey);
     if (advertisingId.empty()) return;
-    const std::string text = dataText({{"cn", server->channel}, {"ia", advertisingId}, {"pn", TarvennPlatform::getPackageName()}});
+    const std::string text =
+        dataText({{"cn", server->channel}, {"ia", advertisingId}, {"pn", TarvennPlatform::getPackageName()}});
     data().addAndSaveLog("ignoreS2SUser_start");
     states().onNetStateChanged(ADSOURCE_NET_IGNORE_S2S, ADSOURCE_NET_STATE_SENDING);
-    GameToolNet::getInstance()->sendHttp(NET_ACT_S2S_IGNORE, text, [this](std::string reply) { _onIgnoreAnswer(reply); }, kRetries,
-                                         kRetryDelaySec);
+    GameToolNet::getInstance()->sendHttp(
+        NET_ACT_S2S_IGNORE, text, [this](std::string reply) { _onIgnoreAnswer(reply); }, kRetries, kRetryDelaySec);
 }
 
 void AdSourceUtils::_onIgnoreAnswer(const std::string& reply) {
@@ -156,8 +171,18 @@ void AdSourceUtils::sendLogs() {
     const auto fourOf = [](const AdSource& s) {
         return Json::Array{s.subChannelFrom, s.subChannelCreative, s.country, widened(s.price)};
     };
-    Json::Array items = {loginDate, TarvennFile::getInstance()->getRandomUUID(), advertisingId, current.channel, current.subChannelFrom,
-                         current.subChannelCreative, current.country, widened(current.price), "", "", "", ""};
+    Json::Array items = {loginDate,
+                         TarvennFile::getInstance()->getRandomUUID(),
+                         advertisingId,
+                         current.channel,
+                         current.subChannelFrom,
+                         current.subChannelCreative,
+                         current.country,
+                         widened(current.price),
+                         "",
+                         "",
+                         "",
+                         ""};
     const auto append = [&](const Json::Array& more) { items.insert(items.end(), more.begin(), more.end()); };
     append(fourOf(*social));
     items.push_back(server->channel);
@@ -167,8 +192,8 @@ void AdSourceUtils::sendLogs() {
     items.push_back("");
     const std::string text = dataText({{"i", Json(std::move(items))}, {"p", TarvennPlatform::getPackageName()}});
     states().onNetStateChanged(ADSOURCE_NET_LOGS, ADSOURCE_NET_STATE_SENDING);
-    GameToolNet::getInstance()->sendHttp(NET_ACT_SOURCE_LOG, text, [this](std::string reply) { _onLogsAnswer(reply); }, kRetries,
-                                         kRetryDelaySec);
+    GameToolNet::getInstance()->sendHttp(
+        NET_ACT_SOURCE_LOG, text, [this](std::string reply) { _onLogsAnswer(reply); }, kRetries, kRetryDelaySec);
 }
 
 void AdSourceUtils::_onLogsAnswer(const std::string& reply) {

@@ -6,7 +6,9 @@
 namespace adsource {
 namespace {
 
-bool contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+bool contains(const std::string& text, const char* part) {
+    return text.find(part) != std::string::npos;
+}
 
 }  // namespace
 
@@ -35,8 +37,8 @@ std::string parseGoogleReferrerBoradcast(const std::string& referrer) {
     return referrer.starts_with("gclid") ? "gclid" : "";
 }
 
-void parseFacebookApiReferrer(std::string text, std::string& subChannelFrom, std::string& subChannelCreative, std::string& country,
-                              float& price, std::string& campaignId, std::string& fbDeeplink) {
+void parseFacebookApiReferrer(std::string text, std::string& subChannelFrom, std::string& subChannelCreative,
+                              std::string& country, float& price, std::string& campaignId, std::string& fbDeeplink) {
     if (text.empty() || text.find(deepLinkPrefix()) != 0) return;
     const bool namesCreative = contains(text, "creative_name");
     subChannelFrom = readUrlParam(text, "pid");

@@ -9,10 +9,10 @@
 #include "tarvenn_sdk/TarVennClass/Analytics/VuzSdkEventConfig.h"
 #include "tarvenn_sdk/TarVennClass/Analytics/vuzlog/VuzLog.h"
 #include "tarvenn_sdk/TarVennClass/Retained/DeviceIdUtils.h"
+#include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthEventDataUtils.h"
 #include "tarvenn_sdk/TarVennClass/platform/TarvennPlatform.h"
 #include "tarvenn_sdk/TarVennClass/platform/TarvennUserData.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennFile.h"
-#include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthEventDataUtils.h"
 
 namespace vuzAnalytics {
 

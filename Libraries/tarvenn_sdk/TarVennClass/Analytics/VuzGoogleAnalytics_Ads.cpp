@@ -21,7 +21,9 @@ constexpr float kPriceScale = 1000.0f;
 
 /// A price in thousandths, scaled in single precision. Prices come from referrers and servers: one beyond the range
 /// of int, or not a number, must not make the conversion undefined, so it saturates (NaN gives 0).
-int thousandths(float price) { return base::truncate(price * kPriceScale); }
+int thousandths(float price) {
+    return base::truncate(price * kPriceScale);
+}
 
 /// The text cut to at most `limit` bytes without splitting a UTF-8 character.
 std::string cutUtf8(const std::string& text, size_t limit) {
@@ -32,7 +34,9 @@ std::string cutUtf8(const std::string& text, size_t limit) {
     return text.substr(0, end);
 }
 
-int leadingNumber(const std::string& text) { return std::atoi(text.c_str()); }
+int leadingNumber(const std::string& text) {
+    return std::atoi(text.c_str());
+}
 
 }  // namespace
 
@@ -78,7 +82,8 @@ void VuzGoogleAnalytics::onAdShow(const std::string& adId, float ecpm, int adTyp
 
 void VuzGoogleAnalytics::onAdShowFailed(int showType, const std::string& failType) {
     const auto type = static_cast<ad::AdShowType>(showType);
-    Properties properties{{"ad_show_type", ad::getAdshowTypeString(type)}, {"fail_type", failType},
+    Properties properties{{"ad_show_type", ad::getAdshowTypeString(type)},
+                          {"fail_type", failType},
                           {"session_changed", ad::StrategyConfigUtils::getInstance()->_isNewSession.load()}};
     _makeRequestIdxInfo(showType, properties);
     // The entries stay for the show type's next event.
@@ -148,8 +153,8 @@ void VuzGoogleAnalytics::onInternalAdInterstitialShow(const std::string& type, c
     addOtherEventInfoAndSend(ANA_kInternalAdInterstitialShow, properties);
 }
 
-void VuzGoogleAnalytics::onBannerShowOrRefresh(const std::string& adId, float ecpm, int showingTime,
-                                               int showingOldTime, int showingNowTime) {
+void VuzGoogleAnalytics::onBannerShowOrRefresh(const std::string& adId, float ecpm, int showingTime, int showingOldTime,
+                                               int showingNowTime) {
     // Unlike the show's, this eCPM is not scaled.
     Properties properties{{"ad_id", adId},
                           {"ecpm", static_cast<double>(ecpm)},

@@ -18,7 +18,9 @@ constexpr const char* kSavedIdfaKey = "vuzAnalytics_saveUserIdfa";
 constexpr const char* kLoginDayWorthEvent = "ANA_AdWorth001_kLoginDays_230601";
 constexpr float kLoginDayWorth = 0.01f;
 
-engine::UserDefault* settings() { return engine::UserDefault::getInstance(); }
+engine::UserDefault* settings() {
+    return engine::UserDefault::getInstance();
+}
 
 }  // namespace
 

@@ -69,7 +69,7 @@ public:
     static bool _loadMediationTypeFromRemoteConfig(std::string& mediation, bool& isDynamic, std::string& fileName);
     static void _loadMediationTypeFromAppConfig(std::string& mediation, bool& isDynamic, std::string& fileName);
     static void _loadMediationTypeFromAppConfigInSection(const std::string& section, std::string& mediation,
-                                                          bool& isDynamic, std::string& fileName);
+                                                         bool& isDynamic, std::string& fileName);
     static void _loadAdStrategy();
     static void _setAlgrithmString();
     static void _sendMediationTypeUpdatedEvent();

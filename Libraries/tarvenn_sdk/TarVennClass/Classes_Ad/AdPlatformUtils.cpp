@@ -230,9 +230,7 @@ void nativeOnGotQueryInfo(std::string unitId, std::string queryInfo) {
 }
 
 void nativeOnGotQueryInfoFailed(std::string unitId) {
-    onMain([unitId = std::move(unitId)] {
-        AdServerBidPreloader::getInstance()->nativeOnGotQueryInfoFailed(unitId);
-    });
+    onMain([unitId = std::move(unitId)] { AdServerBidPreloader::getInstance()->nativeOnGotQueryInfoFailed(unitId); });
 }
 
 void nativeUpdateGDPRConsent() {

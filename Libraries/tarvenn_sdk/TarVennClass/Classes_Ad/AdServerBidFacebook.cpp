@@ -54,10 +54,9 @@ void AdServerBidFacebook::_packagingPoint(const std::string& token) {
     Point point{
         {"placement_id", adapter ? adapter->adId : std::string()},
         {"ad_format", adFormat(showType)},
-        {"meta_bound_price",
-         adapter ? static_cast<double>(
-                       AdWorthUtils::getInstance()->getFacebookBoundPrice(adapter->adType, showType, adapter->adId))
-                 : 0.0},
+        {"meta_bound_price", adapter ? static_cast<double>(AdWorthUtils::getInstance()->getFacebookBoundPrice(
+                                           adapter->adType, showType, adapter->adId))
+                                     : 0.0},
         {"repeated_request", !_isFirstSendAfterShow()},
     };
     _deliverPoint(point);

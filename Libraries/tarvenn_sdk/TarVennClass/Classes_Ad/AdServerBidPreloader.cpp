@@ -152,9 +152,8 @@ void AdServerBidPreloader::_generateBidToken(RequestTiming timing) {
     for (const auto& [unitId, bidder] : bidders) {
         AdAdapter* adapter = bidder->adapter;
         if (adapter && AdRule::getInstance()->stopPreload(bidder->getAdShowType(), adapter->adType, unitId)) continue;
-        bidder->generateBidToken(timing, [this](const std::string& platform, const Point& point) {
-            addPointToArray(platform, point);
-        });
+        bidder->generateBidToken(
+            timing, [this](const std::string& platform, const Point& point) { addPointToArray(platform, point); });
     }
 }
 

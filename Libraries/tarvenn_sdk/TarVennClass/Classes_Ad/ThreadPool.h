@@ -26,7 +26,8 @@ public:
     /// The process-wide pool of two workers, made on first use.
     static ThreadPool& shared();
 
-    /// Runs every task still queued, then joins the workers; the destructor does the same. Tasks queued later never run.
+    /// Runs every task still queued, then joins the workers; the destructor does the same. Tasks queued later never
+    /// run.
     void shutDown();
 
     /// Queues `f(args...)`; its result or exception reaches the returned future.

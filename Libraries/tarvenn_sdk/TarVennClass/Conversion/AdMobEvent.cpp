@@ -10,11 +10,13 @@
 
 namespace {
 
-constexpr std::array<const char*, 8> kTypeNames = {"first_open", "in_app_purchase", "view_item_list", "view_item",
-                                                   "add_to_cart", "session_start", "view_search_results",
-                                                   "ecommerce_purchase"};
+constexpr std::array<const char*, 8> kTypeNames = {"first_open",          "in_app_purchase",   "view_item_list",
+                                                   "view_item",           "add_to_cart",       "session_start",
+                                                   "view_search_results", "ecommerce_purchase"};
 
-bool isStandard(int type) { return type >= S2SEVENT_TYPE_FIRST_OPEN && type <= S2SEVENT_TYPE_ECOMMERCE_PURCHASE; }
+bool isStandard(int type) {
+    return type >= S2SEVENT_TYPE_FIRST_OPEN && type <= S2SEVENT_TYPE_ECOMMERCE_PURCHASE;
+}
 
 /// Waits for the advertising id, then hands the event to the client. The versions are those of the call.
 void send(std::string devToken, std::string linkId, AdMobS2SCallback callback, AdMobRequestEvent event) {
@@ -32,7 +34,9 @@ void send(std::string devToken, std::string linkId, AdMobS2SCallback callback, A
 
 AdMobRequestEvent::AdMobRequestEvent(int type, const char* name) : _type(type), _name(name ? name : nameOfType(type)) {}
 
-std::string AdMobRequestEvent::nameOfType(int type) { return isStandard(type) ? kTypeNames[type - 1] : ""; }
+std::string AdMobRequestEvent::nameOfType(int type) {
+    return isStandard(type) ? kTypeNames[type - 1] : "";
+}
 
 void AdMobRequestEvent::SetEventType(int type) {
     _type = type;

@@ -214,7 +214,9 @@ std::string address(const char* key, const char* path) {
     return host.empty() ? std::string() : host + path;
 }
 
-bool isGood(const engine::HttpResponse& response) { return response.succeeded && response.status == 200; }
+bool isGood(const engine::HttpResponse& response) {
+    return response.succeeded && response.status == 200;
+}
 
 /// The pieces between the delimiters, leaving out empty ones.
 std::vector<std::string> tokens(const std::string& text, char delimiter) {
@@ -328,17 +330,19 @@ std::string AdMobNetWork::_conversionUrl(const Pending& report, int64_t time) co
     const int type = report.event.GetEventType();
     const std::string name = report.event.GetEventName();
     if (type == S2SEVENT_TYPE_CUSTOM) {
-        return host + fmt::format("/pagead/conversion/app/1.0?dev_token={}&link_id={}&&app_event_type=custom&"
-                                  "app_event_name={}&rdid={}&id_type={}&lat=0&app_version={}&os_version={}&"
-                                  "sdk_version={}&timestamp={}.123456",
-                                  _devToken, _linkId, name, report.advertisingId, _idType, report.appVersion,
-                                  report.osVersion, report.appVersion, time);
+        return host + fmt::format(
+                          "/pagead/conversion/app/1.0?dev_token={}&link_id={}&&app_event_type=custom&"
+                          "app_event_name={}&rdid={}&id_type={}&lat=0&app_version={}&os_version={}&"
+                          "sdk_version={}&timestamp={}.123456",
+                          _devToken, _linkId, name, report.advertisingId, _idType, report.appVersion, report.osVersion,
+                          report.appVersion, time);
     }
-    std::string url = host + fmt::format("/pagead/conversion/app/1.0?dev_token={}&link_id={}&app_event_type={}&"
-                                         "rdid={}&id_type={}&lat=0&app_version={}&os_version={}&sdk_version={}&"
-                                         "timestamp={}.123456",
-                                         _devToken, _linkId, name, report.advertisingId, _idType, report.appVersion,
-                                         report.osVersion, report.appVersion, time);
+    std::string url = host + fmt::format(
+                                 "/pagead/conversion/app/1.0?dev_token={}&link_id={}&app_event_type={}&"
+                                 "rdid={}&id_type={}&lat=0&app_version={}&os_version={}&sdk_version={}&"
+                                 "timestamp={}.123456",
+                                 _devToken, _linkId, name, report.advertisingId, _idType, report.appVersion,
+                                 report.osVersion, report.appVersion, time);
     if (type == S2SEVENT_TYPE_IN_APP_PURCHASE) {
         url += fmt::format("&value={:.4f}&currency_code=USD", report.event.GetEventParam1Float());
     }
@@ -347,10 +351,9 @@ std::string AdMobNetWork::_conversionUrl(const Pending& report, int64_t time) co
 
 void AdMobNetWork::SendS2SRequest(const std::string& url, const std::string& /*unused*/, AdMobS2SCallback callback,
                                   int request) {
-    engine::HttpClient::getInstance()->send({.method = engine::HttpRequest::Method::Post, .url = url},
-                                            [callback](const engine::HttpResponse& response) {
-                                                tell(callback, readAnswer(response));
-                                            });
+    engine::HttpClient::getInstance()->send(
+        {.method = engine::HttpRequest::Method::Post, .url = url},
+        [callback](const engine::HttpResponse& response) { tell(callback, readAnswer(response)); });
     _pending.erase(request);
 }
 
@@ -373,7 +376,7 @@ AdMobResponseEvent AdMobNetWork::readAnswer(const engine::HttpResponse& response
     if (!first.isObject()) return failure("[err 1]:" + body);
 
     const base::Json& customer = first["external_customer_id"];
-    const long long customerNumber = !customer.isNumber()  ? 0LL
+    const long long customerNumber = !customer.isNumber()   ? 0LL
                                      : customer.isInteger() ? customer.asInt64()
                                                             : towardZero(customer.asDouble());
     const std::string customerId = std::to_string(customerNumber);

@@ -13,7 +13,9 @@ constexpr int kMaxEmptyIdTicks = 30;
 constexpr int kMaxEmptyLevelTicks = 10;
 constexpr int kUnknownLevel = -1;
 
-engine::Scheduler& scheduler() { return *engine::Scheduler::getInstance(); }
+engine::Scheduler& scheduler() {
+    return *engine::Scheduler::getInstance();
+}
 
 }  // namespace
 
@@ -22,9 +24,13 @@ IDFATool* IDFATool::getInstance() {
     return instance;
 }
 
-std::string IDFATool::getIDFAForUnity() const { return engine::UserDefault::getInstance()->getStringForKey(kIdKey); }
+std::string IDFATool::getIDFAForUnity() const {
+    return engine::UserDefault::getInstance()->getStringForKey(kIdKey);
+}
 
-int IDFATool::getReferrerMaxLevelSync() const { return TarvennPlatform::getReferrerMaxLevel(); }
+int IDFATool::getReferrerMaxLevelSync() const {
+    return TarvennPlatform::getReferrerMaxLevel();
+}
 
 void IDFATool::getIdfa(IdCallback callback) {
     if (const std::string id = getIDFAForUnity(); !id.empty()) {

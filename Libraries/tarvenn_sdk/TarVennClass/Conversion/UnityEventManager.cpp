@@ -38,18 +38,26 @@ constexpr int kRevenuePrecision = 6;
 
 UnityEventManager* s_instance = nullptr;
 
-engine::UserDefault& settings() { return *engine::UserDefault::getInstance(); }
+engine::UserDefault& settings() {
+    return *engine::UserDefault::getInstance();
+}
 
 /// The engine clock's second.
-long engineSecond() { return static_cast<long>(static_cast<double>(base::WallClock::nowMs()) / 1000.0); }
+long engineSecond() {
+    return static_cast<long>(static_cast<double>(base::WallClock::nowMs()) / 1000.0);
+}
 
 std::string logLine(const char* prefix) {
     return std::string(prefix) + TarvennFile::getInstance()->getRandomUUID() + "_" + std::to_string(engineSecond());
 }
 
-bool isUnityInstall() { return adsource::AdSourceUtils::getInstance()->getCurrentChannel() == kUnityChannel; }
+bool isUnityInstall() {
+    return adsource::AdSourceUtils::getInstance()->getCurrentChannel() == kUnityChannel;
+}
 
-bool isGood(const engine::HttpResponse& response) { return response.succeeded && response.status == 200; }
+bool isGood(const engine::HttpResponse& response) {
+    return response.succeeded && response.status == 200;
+}
 
 }  // namespace
 
@@ -72,7 +80,8 @@ UnityEventManager::UnityEventManager() {
 
 void UnityEventManager::UnityS2SSendLog(const std::string& /*text*/) {}
 
-void UnityEventManager::SaveActData(const std::string& campaignId, const std::string& gamerId, const std::string& gameId) {
+void UnityEventManager::SaveActData(const std::string& campaignId, const std::string& gamerId,
+                                    const std::string& gameId) {
     _campaignId = campaignId;
     _gamerId = gamerId;
     _gameId = gameId;
@@ -181,18 +190,18 @@ void UnityEventManager::SendAdRevenueEvent(const PurchaseEvent_st* event, void* 
     const float revenue = event->revenue;
     _revenueInFlight.push_back(second);
     const std::string url = _baseUrl.empty() ? std::string() : FormatAdRevenueUrl(event);
-    engine::HttpClient::getInstance()->send({.url = url}, [this, second, revenue,
-                                                           now](const engine::HttpResponse& response) {
-        if (isGood(response)) {
-            UnityS2SSendLog(response.body + logLine("SendAdRevenueEvent_OK_") + "_" + std::to_string(second) + "_" +
-                            to_string_unityonly(revenue) + "_" + std::to_string(now));
-            deleteRecordAboutAdRevenue(second);
-        } else {
-            UnityS2SSendLog(response.body + logLine("SendAdRevenueEvent_Error_") + "_" + std::to_string(second) + "_" +
-                            std::to_string(now));
-        }
-        deleteAdRevenueSendingRecord(second);
-    });
+    engine::HttpClient::getInstance()->send(
+        {.url = url}, [this, second, revenue, now](const engine::HttpResponse& response) {
+            if (isGood(response)) {
+                UnityS2SSendLog(response.body + logLine("SendAdRevenueEvent_OK_") + "_" + std::to_string(second) + "_" +
+                                to_string_unityonly(revenue) + "_" + std::to_string(now));
+                deleteRecordAboutAdRevenue(second);
+            } else {
+                UnityS2SSendLog(response.body + logLine("SendAdRevenueEvent_Error_") + "_" + std::to_string(second) +
+                                "_" + std::to_string(now));
+            }
+            deleteAdRevenueSendingRecord(second);
+        });
 }
 
 void UnityEventManager::scanUnityEventLogSend() {
@@ -212,7 +221,8 @@ void UnityEventManager::scanUnityEventRevenue() {
     if (!s_instance) return;
     auto* scheduler = engine::Scheduler::getInstance();
     scheduler->unschedule(s_instance, kRevenueTimer);
-    scheduler->schedule(s_instance, kRevenueTimer, [](float dt) { s_instance->_onRevenueTick(dt); }, kRevenueTickSeconds);
+    scheduler->schedule(
+        s_instance, kRevenueTimer, [](float dt) { s_instance->_onRevenueTick(dt); }, kRevenueTickSeconds);
 }
 
 void UnityEventManager::_onRevenueTick(float /*dt*/) {

@@ -13,10 +13,12 @@ namespace gtuser2 {
 namespace {
 
 constexpr std::pair<const char*, int GTDataRecord::*> kSharedInts[] = {
-    {"pltid", &GTDataRecord::placement},    {"ci1", &GTDataRecord::customInt1},  {"ci2", &GTDataRecord::customInt2},
-    {"flt", &GTDataRecord::firstLoginTime}, {"lsl", &GTDataRecord::level},       {"cml", &GTDataRecord::maxLevel},
-    {"cdi", &GTDataRecord::dayIndex},       {"ptm", &GTDataRecord::gameMinutes}, {"lth", &GTDataRecord::timeZoneHour},
-    {"pt", &GTDataRecord::time},            {"ai", &GTDataRecord::autoIndex},
+    {"pltid", &GTDataRecord::placement},  {"ci1", &GTDataRecord::customInt1},
+    {"ci2", &GTDataRecord::customInt2},   {"flt", &GTDataRecord::firstLoginTime},
+    {"lsl", &GTDataRecord::level},        {"cml", &GTDataRecord::maxLevel},
+    {"cdi", &GTDataRecord::dayIndex},     {"ptm", &GTDataRecord::gameMinutes},
+    {"lth", &GTDataRecord::timeZoneHour}, {"pt", &GTDataRecord::time},
+    {"ai", &GTDataRecord::autoIndex},
 };
 
 }  // namespace

@@ -5,12 +5,12 @@
 #include "base/Clock.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/UserDefault.h"
-#include "tarvenn_sdk/TarVennClass/core/TarvennAppConfig.h"
 #include "tarvenn_sdk/TarVennClass/GTUser/DayCount.h"
 #include "tarvenn_sdk/TarVennClass/Retained/DeviceIdUtils.h"
+#include "tarvenn_sdk/TarVennClass/Statistics/LocalEventLogDB.h"
+#include "tarvenn_sdk/TarVennClass/core/TarvennAppConfig.h"
 #include "tarvenn_sdk/TarVennClass/util/StringUtils.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennFile.h"
-#include "tarvenn_sdk/TarVennClass/Statistics/LocalEventLogDB.h"
 
 using engine::UserDefault;
 

@@ -2,9 +2,9 @@
 #include "engine/core/UserDefault.h"
 #include "tarvenn_sdk/TarVennClass/Analytics/VuzGoogleAnalytics.h"
 #include "tarvenn_sdk/TarVennClass/GTUser/GTUser.h"
+#include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthLogSender.h"
 #include "tarvenn_sdk/TarVennClass/platform/TarvennPlatform.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennFile.h"
-#include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthLogSender.h"
 
 using engine::UserDefault;
 

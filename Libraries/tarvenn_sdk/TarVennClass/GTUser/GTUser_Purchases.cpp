@@ -2,9 +2,9 @@
 
 #include "engine/core/UserDefault.h"
 #include "tarvenn_sdk/TarVennClass/GTUser/GTUser.h"
+#include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthEventDataUtils.h"
 #include "tarvenn_sdk/TarVennClass/net/GameToolNet.h"
 #include "tarvenn_sdk/TarVennClass/platform/TarvennUserData.h"
-#include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthEventDataUtils.h"
 
 using base::Json;
 

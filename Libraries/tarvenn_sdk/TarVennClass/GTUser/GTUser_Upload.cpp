@@ -4,16 +4,16 @@
 
 #include "engine/core/UserDefault.h"
 #include "tarvenn_sdk/TarVennClass/AdSource/AdSourceUtils.h"
+#include "tarvenn_sdk/TarVennClass/GTUser/GTUser.h"
 #include "tarvenn_sdk/TarVennClass/Retained/DeviceIdUtils.h"
 #include "tarvenn_sdk/TarVennClass/Retained/TarvennRetained.h"
-#include "tarvenn_sdk/TarVennClass/GTUser/GTUser.h"
+#include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthDataUtils.h"
+#include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthEventDataUtils.h"
+#include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthUtils.h"
 #include "tarvenn_sdk/TarVennClass/net/GameToolNet.h"
 #include "tarvenn_sdk/TarVennClass/net/ServerSendController.h"
 #include "tarvenn_sdk/TarVennClass/util/StringUtils.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennFile.h"
-#include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthDataUtils.h"
-#include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthEventDataUtils.h"
-#include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthUtils.h"
 
 using base::Json;
 

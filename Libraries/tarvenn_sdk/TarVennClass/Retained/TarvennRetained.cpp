@@ -122,8 +122,10 @@ void TarvennRetained::initRetainedFromPlatformDataAndroid() {
     const int now = today();
     for (int day = now; day > now - kMigratedDays; --day) {
         const std::string suffix = rt_num2string<long>(day, 0);
-        if (const int seconds = getIntForKey(kOldUseTimePrefix + suffix, 0); seconds >= 1) _useSecForDay[suffix] = seconds;
-        if (const int logins = getIntForKey(kOldLoginDayPrefix + suffix, 0); logins >= 1) _loginNumForDay[suffix] = logins;
+        if (const int seconds = getIntForKey(kOldUseTimePrefix + suffix, 0); seconds >= 1)
+            _useSecForDay[suffix] = seconds;
+        if (const int logins = getIntForKey(kOldLoginDayPrefix + suffix, 0); logins >= 1)
+            _loginNumForDay[suffix] = logins;
     }
     for (int i = 0; i < kReturnWords; ++i) {
         _returnArray[i] = getIntForKey(kOldReturnWordPrefix + std::to_string(i), 0);
@@ -159,7 +161,8 @@ void TarvennRetained::initRetainedFromPlatformDataIOS() {
         const base::Json old = base::Json::parse(getStringForKey(oldKey), &error);
         if (!error.empty()) return;
         if (old.isObject()) {
-            for (const auto& [day, value] : old.asObject()) map.insert_or_assign(day, value.isString() ? base::toInt(value.asString()) : 0);
+            for (const auto& [day, value] : old.asObject())
+                map.insert_or_assign(day, value.isString() ? base::toInt(value.asString()) : 0);
         }
         _saveDayMap(key, map);
     };

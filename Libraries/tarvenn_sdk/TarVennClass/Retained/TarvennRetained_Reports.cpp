@@ -7,13 +7,13 @@
 #include "tarvenn_sdk/TarVennClass/AdSource/AdSourceUtils.h"
 #include "tarvenn_sdk/TarVennClass/GTUser/GTUser.h"
 #include "tarvenn_sdk/TarVennClass/Retained/TarvennRetained.h"
+#include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthStatistic.h"
+#include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthUtils.h"
 #include "tarvenn_sdk/TarVennClass/net/ServerSendController.h"
 #include "tarvenn_sdk/TarVennClass/net/TarvennNet.h"
 #include "tarvenn_sdk/TarVennClass/platform/TarvennPlatform.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennFile.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennTool.h"
-#include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthStatistic.h"
-#include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthUtils.h"
 
 namespace {
 
@@ -31,7 +31,9 @@ constexpr const char* kExitGameKey = "ReturnExitGameSec";
 constexpr const char* kDeviceInfoKey = "c01_sdi";
 constexpr const char* kGoogleIdKey = "c0_isgif";
 
-int64_t now() { return base::WallClock::nowSeconds(); }
+int64_t now() {
+    return base::WallClock::nowSeconds();
+}
 
 bool isAccepted(const std::string& reply) {
     const base::Json answer = base::Json::parse(reply);
@@ -157,8 +159,8 @@ base::Json::Array TarvennRetained::_reportItems(bool markToday, std::string& dev
     std::string country = TarvennPlatform::getCountryCode();
     if (country.empty()) country = TarvennPlatform::getDeviceCountryCode();
     for (const std::string& text :
-         {TarvennPlatform::getDeviceName(), TarvennPlatform::getDeviceResolution(), TarvennTool::getCurrentLanguageCode(),
-          country, TarvennPlatform::getAndroidVersion()}) {
+         {TarvennPlatform::getDeviceName(), TarvennPlatform::getDeviceResolution(),
+          TarvennTool::getCurrentLanguageCode(), country, TarvennPlatform::getAndroidVersion()}) {
         items.emplace_back(describeDevice ? text : std::string());
     }
     const auto* source = adsource::AdSourceUtils::getInstance();
@@ -166,7 +168,8 @@ base::Json::Array TarvennRetained::_reportItems(bool markToday, std::string& dev
     // An identifier once delivered is not sent again.
     deviceId = isSendGoogleIdFinished() ? "" : TarvennFile::getInstance()->getDeviceId();
     items.emplace_back(deviceId);
-    for (const std::string& text : {source->getCurrentSubChannelFrom(), source->getCurrentSubChannelCreative(), source->getCurrentCountry()}) {
+    for (const std::string& text :
+         {source->getCurrentSubChannelFrom(), source->getCurrentSubChannelCreative(), source->getCurrentCountry()}) {
         items.emplace_back(text);
     }
     items.emplace_back(static_cast<double>(source->getCurrentPrice()));
@@ -175,11 +178,11 @@ base::Json::Array TarvennRetained::_reportItems(bool markToday, std::string& dev
     for (const int figure : ad::AdWorthStatistic::getInstance()->reportFigures()) items.emplace_back(figure);
     auto* user = gtuser2::GTUser::getInstance();
     TarvennFile* file = TarvennFile::getInstance();
-    for (const int value : {user->getUserTotalUseCount(), user->getUserTotalUseDays(),
-                            _f2i_1000(user->getUserTotalPaySum()), user->getUserTotalPayCount(),
-                            user->getUserTotalCostGems(), user->getUserTotalGotGems(), file->gLSN(), file->gLFN(),
-                            file->gASSN(), file->getTotalInterstitialAdClickNum(), _totalMemory,
-                            file->getGameTotalTimeSec(), file->getMaxLevel(), file->getTotalAdShowNum(), _group1_10}) {
+    for (const int value :
+         {user->getUserTotalUseCount(), user->getUserTotalUseDays(), _f2i_1000(user->getUserTotalPaySum()),
+          user->getUserTotalPayCount(), user->getUserTotalCostGems(), user->getUserTotalGotGems(), file->gLSN(),
+          file->gLFN(), file->gASSN(), file->getTotalInterstitialAdClickNum(), _totalMemory,
+          file->getGameTotalTimeSec(), file->getMaxLevel(), file->getTotalAdShowNum(), _group1_10}) {
         items.emplace_back(value);
     }
     return items;
@@ -213,10 +216,7 @@ void TarvennRetained::sendEverydayRequest() {
     const int64_t loginDate =
         base::addSaturated<int64_t>(_serverLoginDate, int64_t{_lastLoginDay - _clientLoginDay} * kSecondsPerDay);
     const base::Json::Array items{
-        day,
-        static_cast<double>(loginDate),
-        getUseSecForDay(_lastLoginDay),
-        getLoginNumForDay(_lastLoginDay),
+        day,        static_cast<double>(loginDate), getUseSecForDay(_lastLoginDay), getLoginNumForDay(_lastLoginDay),
         _group1_10,
     };
     TarvennNet::getInstance()->sendHttp(

@@ -31,18 +31,28 @@ constexpr int kSessionGapSeconds = 3600;
 constexpr int kDaySeconds = 86400;
 constexpr int kMinutesPerDay = 1440;
 
-engine::UserDefault& settings() { return *engine::UserDefault::getInstance(); }
+engine::UserDefault& settings() {
+    return *engine::UserDefault::getInstance();
+}
 
-int now() { return static_cast<int>(TarvennTool::getCurTimeSec()); }
+int now() {
+    return static_cast<int>(TarvennTool::getCurTimeSec());
+}
 
-int installDayIndex() { return std::max(0, TarvennTool::getIntervalDayForFirstLaunch() - 1); }
-int utcDayIndex() { return std::max(0, TarvennTool::getIntervalDayForFirstLaunchUTC()); }
+int installDayIndex() {
+    return std::max(0, TarvennTool::getIntervalDayForFirstLaunch() - 1);
+}
+int utcDayIndex() {
+    return std::max(0, TarvennTool::getIntervalDayForFirstLaunchUTC());
+}
 
 /// The install day and the UTC day that a moment lies in.
 int installDayIndexOf(int seconds) {
     return std::max(0, (seconds / 60 - TarvennFile::getInstance()->getFirstLaunchMin()) / kMinutesPerDay);
 }
-int utcDayIndexOf(int seconds) { return std::max(0, TarvennTool::getIntervalDayForFirstLaunchUTC(seconds)); }
+int utcDayIndexOf(int seconds) {
+    return std::max(0, TarvennTool::getIntervalDayForFirstLaunchUTC(seconds));
+}
 
 std::vector<int> readDays(const char* key) {
     const base::Json stored = base::Json::parse(settings().getStringForKey(key));
@@ -55,7 +65,9 @@ void writeDays(const char* key, const std::vector<int>& days) {
     settings().setStringForKey(key, base::Json(days).dump(base::Json::Style::Spaced));
 }
 
-bool inside(const std::vector<int>& days, int day) { return day >= 0 && day < static_cast<int>(days.size()); }
+bool inside(const std::vector<int>& days, int day) {
+    return day >= 0 && day < static_cast<int>(days.size());
+}
 
 /// The longest run of days in [from, to] that pass.
 template <typename Passes>
@@ -72,7 +84,8 @@ int longestRun(const std::vector<int>& days, int from, int to, Passes passes) {
 
 int countLoginDays(const std::vector<int>& days, int today, int previous) {
     if (!inside(days, today)) return previous;
-    return 1 + static_cast<int>(std::count_if(days.begin(), days.begin() + today, [](int seconds) { return seconds >= 1; }));
+    return 1 + static_cast<int>(
+                   std::count_if(days.begin(), days.begin() + today, [](int seconds) { return seconds >= 1; }));
 }
 
 }  // namespace
@@ -106,7 +119,8 @@ GameTimeDataMonitor::GameTimeDataMonitor() {
 
     auto* scheduler = engine::Scheduler::getInstance();
     scheduler->unschedule(this, kTickKey);
-    scheduler->schedule(this, kTickKey, [this](float dt) { _tick(dt); }, static_cast<float>(kTickSeconds));
+    scheduler->schedule(
+        this, kTickKey, [this](float dt) { _tick(dt); }, static_cast<float>(kTickSeconds));
 
     _checkSession();
     _checkSessionByRealDate();
@@ -238,9 +252,13 @@ void GameTimeDataMonitor::onApplicationResume() {
     _checkSessionByRealDate();
 }
 
-void GameTimeDataMonitor::onLeverStartOrEnd() { _saveToday(); }
+void GameTimeDataMonitor::onLeverStartOrEnd() {
+    _saveToday();
+}
 
-int GameTimeDataMonitor::getTotalLoginDays(bool utc) const { return utc ? _loginDaysUTC : _loginDays; }
+int GameTimeDataMonitor::getTotalLoginDays(bool utc) const {
+    return utc ? _loginDaysUTC : _loginDays;
+}
 
 int GameTimeDataMonitor::getActiveLoginDays(bool utc) const {
     const auto& days = utc ? _playTimeUTC : _playTime;
@@ -262,7 +280,9 @@ bool GameTimeDataMonitor::isLoginDay(int day) const {
     return inside(_playTime, day) && _playTime[day] != 0;
 }
 
-bool GameTimeDataMonitor::isLoginDayUTC(int day) const { return inside(_playTimeUTC, day) && _playTimeUTC[day] != 0; }
+bool GameTimeDataMonitor::isLoginDayUTC(int day) const {
+    return inside(_playTimeUTC, day) && _playTimeUTC[day] != 0;
+}
 
 int GameTimeDataMonitor::continuousLoginDayBetween(int from, int to) const {
     return longestRun(_playTime, from, to, [](int seconds) { return seconds > 0; });
@@ -312,7 +332,9 @@ int GameTimeDataMonitor::getTodaySessionCount() {
     return _sessions[_installDay];
 }
 
-int GameTimeDataMonitor::getTotalSessionCount() const { return std::reduce(_sessions.begin(), _sessions.end()); }
+int GameTimeDataMonitor::getTotalSessionCount() const {
+    return std::reduce(_sessions.begin(), _sessions.end());
+}
 
 int GameTimeDataMonitor::getTodaySessionCountByRealDate() {
     const int day = TarvennTool::getIntervalDayForFirstLaunchByRealDate();

@@ -44,9 +44,7 @@ public:
     int getLastLoginDay(bool utc) const;
     /// The latest day before today with play.
     DayAndTime getTheDayAndTimeBeforeToday() const { return _dayAndTimeBeforeToday(_playTime, _installDay); }
-    DayAndTime getTheDayAndTimeBeforeTodayUTC() const {
-        return _dayAndTimeBeforeToday(_playTimeUTC, _utcDay);
-    }
+    DayAndTime getTheDayAndTimeBeforeTodayUTC() const { return _dayAndTimeBeforeToday(_playTimeUTC, _utcDay); }
 
     int getTodaySessionCount();
     int getTotalSessionCount() const;

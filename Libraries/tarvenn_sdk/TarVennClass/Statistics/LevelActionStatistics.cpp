@@ -34,19 +34,25 @@ constexpr const char* kCompleted = "(end_state = 2 or end_state = 3)";
 
 using Parameters = SQLiteManager::Parameters;
 
-SQLiteManager& db() { return *SQLiteManager::getInstance(); }
+SQLiteManager& db() {
+    return *SQLiteManager::getInstance();
+}
 
 std::string createStatement(const std::string& table) {
     return "CREATE TABLE " + table + " (" + kColumns + ");";
 }
 
-int now() { return static_cast<int>(TarvennTool::getCurTimeSec()); }
+int now() {
+    return static_cast<int>(TarvennTool::getCurTimeSec());
+}
 
-bool isEnd(int state) { return state >= LEVEL_STATE_WIN && state <= LEVEL_STATE_REPLAY; }
+bool isEnd(int state) {
+    return state >= LEVEL_STATE_WIN && state <= LEVEL_STATE_REPLAY;
+}
 
 /// Start time, end time, level type, level id, end state, play time: the order of the columns.
 Parameters valuesOf(const LevelAction& action) {
-    return {int64_t{action.startTime}, int64_t{action.endTime}, int64_t{action.levelType},
+    return {int64_t{action.startTime}, int64_t{action.endTime},  int64_t{action.levelType},
             int64_t{action.levelId},   int64_t{action.endState}, int64_t{action.playTime}};
 }
 
@@ -97,7 +103,9 @@ LevelAction fromJson(const base::Json& item) {
     return old.toLevelAction();
 }
 
-int toInt(const char* text) { return text ? std::atoi(text) : 0; }
+int toInt(const char* text) {
+    return text ? std::atoi(text) : 0;
+}
 
 /// Local midnight of today in epoch seconds, or 0 when the conversion fails.
 long localMidnight() {
@@ -145,7 +153,9 @@ void LevelActionStatistics::_init() {
     _saveLastGameNoSaveData();
 }
 
-void LevelActionStatistics::_onPlayTimeTick(float /*dt*/) { ++_running.playTime; }
+void LevelActionStatistics::_onPlayTimeTick(float /*dt*/) {
+    ++_running.playTime;
+}
 
 void LevelActionStatistics::_changeTableToNewStucture() {
     if (db().tableColumnIsExist(kTable, "level_type")) return;
@@ -303,15 +313,17 @@ int LevelActionStatistics::getTotalLevelFinishNum(long from, long to) {
 int LevelActionStatistics::getTotalLevelFinishDistinctNum(long from, long to) {
     TRASSERT(to >= from, "【LevelActionStatistics】: 查询时间范围不正确");
     return db().getOneLineOneInt(
-        "SELECT COUNT(DISTINCT level_id) FROM level_action WHERE start_time >= ? AND start_time <= ? AND end_state = ?;",
+        "SELECT COUNT(DISTINCT level_id) FROM level_action WHERE start_time >= ? AND start_time <= ? AND end_state = "
+        "?;",
         {int64_t{from}, int64_t{to}, int64_t{LEVEL_STATE_WIN}});
 }
 
 std::vector<LevelAction> LevelActionStatistics::getLastLevelAction(int count) {
     std::vector<LevelAction> actions;
-    db().getDataInfo("SELECT * FROM level_action WHERE end_state != 0 AND level_id > 0 AND level_id < 10000 AND "
-                     "play_time > 20 ORDER BY start_time DESC LIMIT ?;",
-                     [&](auto columns, auto) { queryFunction(columns, actions); }, {int64_t{count}});
+    db().getDataInfo(
+        "SELECT * FROM level_action WHERE end_state != 0 AND level_id > 0 AND level_id < 10000 AND "
+        "play_time > 20 ORDER BY start_time DESC LIMIT ?;",
+        [&](auto columns, auto) { queryFunction(columns, actions); }, {int64_t{count}});
     return actions;
 }
 

@@ -20,7 +20,9 @@ constexpr const char* kCreate =
 constexpr int kLastDay = 90;
 constexpr int kMaxRows = 2000;
 
-SQLiteManager& database() { return *SQLiteManager::getInstance(); }
+SQLiteManager& database() {
+    return *SQLiteManager::getInstance();
+}
 
 }  // namespace
 

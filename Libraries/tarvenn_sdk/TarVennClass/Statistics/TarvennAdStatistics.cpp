@@ -5,13 +5,13 @@
 
 #include "base/Json.h"
 #include "fmt/format.h"
+#include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthStatistic.h"
 #include "tarvenn_sdk/TarVennClass/core/TRAssert.h"
 #include "tarvenn_sdk/TarVennClass/core/TarvennTime.h"
 #include "tarvenn_sdk/TarVennClass/net/TarvennNet.h"
 #include "tarvenn_sdk/TarVennClass/platform/TarvennPlatform.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennFile.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennTool.h"
-#include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthStatistic.h"
 
 namespace {
 
@@ -31,9 +31,13 @@ constexpr int kRetries = 1;
 constexpr int kRetryDelaySec = 5;
 constexpr size_t kKeptAnswers = 256;
 
-SQLiteManager& db() { return *SQLiteManager::getInstance(); }
+SQLiteManager& db() {
+    return *SQLiteManager::getInstance();
+}
 
-int64_t todayStart() { return TarvennTool::getCurTimeSec() / kDaySeconds * kDaySeconds; }
+int64_t todayStart() {
+    return TarvennTool::getCurTimeSec() / kDaySeconds * kDaySeconds;
+}
 
 }  // namespace
 
@@ -71,7 +75,9 @@ TarvennAdStatistics::Statement TarvennAdStatistics::_makeInsertAdShowSqlString(c
 void TarvennAdStatistics::recordAdShow(const std::string& adId, bool bid, float worth) {
     std::optional<AdUnit> unit;
     if (const auto info = ad::AdWorthStatistic::getInstance()->getAdIdInfo(adId)) {
-        unit = AdUnit{.showType = static_cast<ad::AdShowType>(info->showType), .platform = info->platform, .priority = info->priority};
+        unit = AdUnit{.showType = static_cast<ad::AdShowType>(info->showType),
+                      .platform = info->platform,
+                      .priority = info->priority};
     }
     const Statement insert = _makeInsertAdShowSqlString(unit, bid, worth);
     TRASSERT(!insert.sql.empty(), "AdID未记录,检查配置文件");
@@ -102,14 +108,16 @@ void TarvennAdStatistics::sendAdPositionShow(const std::string& placement) {
     }
 
     const int shows = ++_positionShows[placement];
-    TarvennNet::getInstance()->sendHttp(NET_ACT_AD_POSITION, fmt::format("packname={}&pos={}_{}", package, placement, shows),
-                                        {}, kRetries, kRetryDelaySec);
+    TarvennNet::getInstance()->sendHttp(NET_ACT_AD_POSITION,
+                                        fmt::format("packname={}&pos={}_{}", package, placement, shows), {}, kRetries,
+                                        kRetryDelaySec);
 }
 
 void TarvennAdStatistics::sendAdVipUser() {
     auto* file = TarvennFile::getInstance();
     if (file->getAdVipUserSend() || file->getTotalInterstitialAdClickNum() < kHeavyClicks) return;
-    const base::Json report = base::Json::Object{{"gghm", file->getDeviceId()}, {"pn", TarvennPlatform::getPackageName()}};
+    const base::Json report =
+        base::Json::Object{{"gghm", file->getDeviceId()}, {"pn", TarvennPlatform::getPackageName()}};
     TarvennNet::getInstance()->sendHttp(
         NET_ACT_AD_VIP_USER, TarvennTool::encrypt(report.dump()),
         [](const std::string& reply) {
@@ -142,7 +150,8 @@ float TarvennAdStatistics::_queryWorth(const std::string& sql, const SQLiteManag
     const uint64_t stamp = answers.stamp;
     lock.unlock();
     float worth = 0;
-    const int code = db().getDataInfo(sql, [&](auto columns, auto) { _queryCallBackAvgPrice(columns, worth); }, values);
+    const int code = db().getDataInfo(
+        sql, [&](auto columns, auto) { _queryCallBackAvgPrice(columns, worth); }, values);
     lock.lock();
     if (code == 0 && answers.stamp == stamp && db().getWriteStamp() == stamp) {
         answers.byQuestion.emplace(std::move(question), worth);
@@ -153,8 +162,9 @@ float TarvennAdStatistics::_queryWorth(const std::string& sql, const SQLiteManag
 int TarvennAdStatistics::_queryCount(const std::string& sql, const SQLiteManager::Parameters& values) {
     // The number of rows that the statement selects, counted by the database rather than row by row.
     int count = 0;
-    const int code = db().getDataInfo("SELECT COUNT(*) FROM (" + sql + ");",
-                                      [&](auto columns, auto) { count = columns[0] ? std::atoi(columns[0]) : 0; }, values);
+    const int code = db().getDataInfo(
+        "SELECT COUNT(*) FROM (" + sql + ");",
+        [&](auto columns, auto) { count = columns[0] ? std::atoi(columns[0]) : 0; }, values);
     return code == 0 ? count : -1;
 }
 
@@ -212,16 +222,18 @@ float TarvennAdStatistics::getHistoryMaxPriceOfAdShow(ad::AdShowType type) {
 
 float TarvennAdStatistics::getAvgPriceOfTodayBeginAdSHow(ad::AdShowType type, int count) {
     const int64_t start = todayStart();
-    return _queryWorth("SELECT AVG(worth) FROM (SELECT worth FROM ad_show WHERE type = ? AND worth > 0 AND time_stamp "
-                       ">= ? AND time_stamp < ? ORDER BY time_stamp ASC LIMIT ?);",
-                       {int64_t{type}, start, start + kDaySeconds, int64_t{count}});
+    return _queryWorth(
+        "SELECT AVG(worth) FROM (SELECT worth FROM ad_show WHERE type = ? AND worth > 0 AND time_stamp "
+        ">= ? AND time_stamp < ? ORDER BY time_stamp ASC LIMIT ?);",
+        {int64_t{type}, start, start + kDaySeconds, int64_t{count}});
 }
 
 float TarvennAdStatistics::getMaxPriceOfTodayBeginAdShow(ad::AdShowType type, int count) {
     const int64_t start = todayStart();
-    return _queryWorth("SELECT MAX(worth) FROM (SELECT worth FROM ad_show WHERE type = ? AND worth > 0 AND time_stamp "
-                       ">= ? AND time_stamp < ? ORDER BY time_stamp ASC LIMIT ?);",
-                       {int64_t{type}, start, start + kDaySeconds, int64_t{count}});
+    return _queryWorth(
+        "SELECT MAX(worth) FROM (SELECT worth FROM ad_show WHERE type = ? AND worth > 0 AND time_stamp "
+        ">= ? AND time_stamp < ? ORDER BY time_stamp ASC LIMIT ?);",
+        {int64_t{type}, start, start + kDaySeconds, int64_t{count}});
 }
 
 int TarvennAdStatistics::queryAdShowCount(ad::AdShowType type) {

@@ -5,19 +5,19 @@
 #include "base/Clock.h"
 #include "engine_ext/util/UrlEncodeHelper.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdTimeCountUtils.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtils.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtilsBanner.h"
+#include "tarvenn_sdk/TarVennClass/Conversion/UnityEventManager.h"
 #include "tarvenn_sdk/TarVennClass/GTUser/GTUser.h"
-#include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthRequestController.h"
 #include "tarvenn_sdk/TarVennClass/Statistics/LevelActionStatistics.h"
+#include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthEventDataUtils.h"
+#include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthRequestController.h"
 #include "tarvenn_sdk/TarVennClass/core/TarvennSdk.h"
 #include "tarvenn_sdk/TarVennClass/net/TarvennNet.h"
 #include "tarvenn_sdk/TarVennClass/platform/TarvennPlatform.h"
 #include "tarvenn_sdk/TarVennClass/platform/TarvennUserData.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennFile.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennTool.h"
-#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtils.h"
-#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtilsBanner.h"
-#include "tarvenn_sdk/TarVennClass/Conversion/UnityEventManager.h"
-#include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthEventDataUtils.h"
 
 namespace {
 
@@ -35,7 +35,9 @@ bool isAccepted(const std::string& reply) {
     return answer["status"].isNumber() && answer["status"].asDouble() == 1;
 }
 
-bool isSampled() { return TarvennFile::getInstance()->getLevelStatisticsUserState() >= 1; }
+bool isSampled() {
+    return TarvennFile::getInstance()->getLevelStatisticsUserState() >= 1;
+}
 
 }  // namespace
 
@@ -70,8 +72,7 @@ void TarvennLevelStatistics::levelQuit_statistics(int levelType, int level, int 
 
 void TarvennLevelStatistics::levelReplay_statistics(int levelType, int level, int skill, int totalSkill,
                                                     const std::string& text, const Params& params) {
-    _levelInfoEvent(levelType, level, LEVEL_STATE_REPLAY, {.value4 = skill, .value5 = totalSkill}, text, level,
-                    params);
+    _levelInfoEvent(levelType, level, LEVEL_STATE_REPLAY, {.value4 = skill, .value5 = totalSkill}, text, level, params);
     _levelAction_statistics(levelType, level, LEVEL_STATE_REPLAY);
 }
 
@@ -95,28 +96,28 @@ int TarvennLevelStatistics::_bookEvent(int level, LEVEL_STATE eventType, const V
     auto* file = TarvennFile::getInstance();
     auto* user = gtuser2::GTUser::getInstance();
     switch (eventType) {
-    case LEVEL_STATE_START:
-        file->aLSN();
-        ad::AdUtils::shared()->setAdShowing(false);
-        ad::AdUtils::shared()->setAdShowingVideo(false);
-        user->addStartLevel(level);
-        ad::AdWorthRequestController::getInstance()->onLevelStart(level);
-        if (ad::AdUtilsBanner* banner = ad::AdUtils::shared()->getBannerAdUtils();
-            banner && !banner->isRefreshFacebook()) {
-            banner->onLevelStartCheckIsShowOnlyInLevelReady();
-        }
-        break;
-    case LEVEL_STATE_WIN:
-        file->aLFN();
-        user->addWinLevel(level, values.value1, params);
-        if (TarvennUserData::getMaxLevel() <= level) user->setMaxLv(level + 1);
-        file->setMaxLevel(level + 1);
-        ad::AdUtils::shared()->preloadAllAdWithPageCheckFalse();
-        break;
-    case LEVEL_STATE_FAIL: user->addFailLevel(level, params); break;
-    case LEVEL_STATE_QUIT: user->addQuitLevel(level, params); break;
-    case LEVEL_STATE_REPLAY: user->addReplayLevel(level, params); break;
-    default: break;
+        case LEVEL_STATE_START:
+            file->aLSN();
+            ad::AdUtils::shared()->setAdShowing(false);
+            ad::AdUtils::shared()->setAdShowingVideo(false);
+            user->addStartLevel(level);
+            ad::AdWorthRequestController::getInstance()->onLevelStart(level);
+            if (ad::AdUtilsBanner* banner = ad::AdUtils::shared()->getBannerAdUtils();
+                banner && !banner->isRefreshFacebook()) {
+                banner->onLevelStartCheckIsShowOnlyInLevelReady();
+            }
+            break;
+        case LEVEL_STATE_WIN:
+            file->aLFN();
+            user->addWinLevel(level, values.value1, params);
+            if (TarvennUserData::getMaxLevel() <= level) user->setMaxLv(level + 1);
+            file->setMaxLevel(level + 1);
+            ad::AdUtils::shared()->preloadAllAdWithPageCheckFalse();
+            break;
+        case LEVEL_STATE_FAIL: user->addFailLevel(level, params); break;
+        case LEVEL_STATE_QUIT: user->addQuitLevel(level, params); break;
+        case LEVEL_STATE_REPLAY: user->addReplayLevel(level, params); break;
+        default: break;
     }
     if (eventType != LEVEL_STATE_WIN) {
         if (TarvennUserData::getMaxLevel() < level) user->setMaxLv(level);
@@ -217,8 +218,7 @@ void TarvennLevelStatistics::_postLevelRecord(int levelType, int level, LEVEL_ST
 
 void TarvennLevelStatistics::statistics_uploadReplay(int levelType, int level, REPLAY_STATE state,
                                                      const std::string& replay, int number1, int number2, int number3,
-                                                     int number4, int number5, int number6, int number7,
-                                                     int number8) {
+                                                     int number4, int number5, int number6, int number7, int number8) {
     if (!isSampled()) return;
     const base::Json::Array playInfo{static_cast<double>(getUpladReplayFirstTime()),
                                      TarvennUserData::getRandomUUID(),

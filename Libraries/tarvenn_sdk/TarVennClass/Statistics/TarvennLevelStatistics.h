@@ -61,8 +61,8 @@ private:
         int value1 = 0, value2 = 0, value3 = 0, value4 = 0, value5 = 0;
     };
 
-    void _levelInfoEvent(int levelType, int level, LEVEL_STATE eventType, const Values& values, std::string text, int rl,
-                         const Params& params);
+    void _levelInfoEvent(int levelType, int level, LEVEL_STATE eventType, const Values& values, std::string text,
+                         int rl, const Params& params);
     void _levelAction_statistics(int levelType, int level, LEVEL_STATE state);
     /// Steps that every event takes, sampled or not. Returns the play time in seconds.
     int _bookEvent(int level, LEVEL_STATE eventType, const Values& values, const Params& params);

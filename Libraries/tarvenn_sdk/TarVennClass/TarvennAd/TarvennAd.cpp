@@ -113,8 +113,8 @@ void TarvennAd::showAd(int index) {
     std::scoped_lock lock(mutex());
     if (index < 0 || index >= getAdMaxNum()) return;
     TarvennNet::getInstance()->sendHttp(NET_ACT_HOUSE_AD_SHOW,
-                                        getShowAdUrl(_placement, _deviceId, _element(index, kAdId)), {},
-                                        kReportRetries, kRetryDelaySec);
+                                        getShowAdUrl(_placement, _deviceId, _element(index, kAdId)), {}, kReportRetries,
+                                        kRetryDelaySec);
 }
 
 void TarvennAd::clickAd(int index) {

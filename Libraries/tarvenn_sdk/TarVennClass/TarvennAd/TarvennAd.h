@@ -53,10 +53,9 @@ public:
     std::string getShowAdUrl(const std::string& placement, const std::string& deviceId, const std::string& adId) const;
     /// Reports the click, sends the tracking query and opens the promoted app's store page.
     void clickAd(int index);
-    std::string getClickAdUrl(const std::string& placement, const std::string& deviceId,
-                              const std::string& adId) const;
-    std::string getClickAdUrl_s2s(const std::string& package, const std::string& placement,
-                                  const std::string& deviceId, const std::string& adId) const;
+    std::string getClickAdUrl(const std::string& placement, const std::string& deviceId, const std::string& adId) const;
+    std::string getClickAdUrl_s2s(const std::string& package, const std::string& placement, const std::string& deviceId,
+                                  const std::string& adId) const;
     virtual void closeAd() {}
 
     int getAdMaxNum() const;

@@ -70,11 +70,12 @@ void TarvennAd::startDownloadTask() {
             continue;
         }
         FileUtils::getInstance()->createDirectory(root);
-        TarvennNet::getInstance()->downloadFile(
-            url, root + location.fileName, [self = std::weak_ptr(_self), index](std::string result) {
-                std::scoped_lock lock(mutex());
-                if (const auto alive = self.lock(); alive && *alive) (*alive)->_onDownloaded(index, result);
-            });
+        TarvennNet::getInstance()->downloadFile(url, root + location.fileName,
+                                                [self = std::weak_ptr(_self), index](std::string result) {
+                                                    std::scoped_lock lock(mutex());
+                                                    if (const auto alive = self.lock(); alive && *alive)
+                                                        (*alive)->_onDownloaded(index, result);
+                                                });
     }
 }
 
@@ -136,7 +137,8 @@ IconScenePathData TarvennAd::getIconScenePath(int index) {
     IconScenePathData data{icon + ".plist", icon + std::string(kSceneExtension), index};
     const std::string interstitial = path + std::string(kInterstitialScene) + std::string(kSceneExtension);
     auto* files = FileUtils::getInstance();
-    if (files->isFileExist(data.iconScenePath) && files->isFileExist(data.plistPath) && files->isFileExist(interstitial))
+    if (files->isFileExist(data.iconScenePath) && files->isFileExist(data.plistPath) &&
+        files->isFileExist(interstitial))
         return data;
     removeFolder(*folder);
     return {};

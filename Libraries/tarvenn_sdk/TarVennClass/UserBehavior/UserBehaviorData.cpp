@@ -119,7 +119,7 @@ void UserBehaviorData::sendPlayLevelInfo() {
         {"loginId", TarvennUserData::getLoginGameNum()},
         {"lvId", level},
         {"lvInfo", getLevelInfoForShootStep(level, play) + fmt::format("{},{},{},{},{}", _gameState, _levelSeconds,
-                                                                        _stars, _shotBubbles, _remainingBubbles)},
+                                                                       _stars, _shotBubbles, _remainingBubbles)},
         {"packname", TarvennPlatform::getPackageName()},
         {"playId", play},
         {"uuid", TarvennFile::getInstance()->getRandomUUID()},

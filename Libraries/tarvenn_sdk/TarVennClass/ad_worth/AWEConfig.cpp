@@ -78,7 +78,9 @@ bool _checkKeyisExist(std::set<int>& keys, int key) {
     return taken;
 }
 
-const Object& _objectOf(const base::Json& value) { return value.asObject(); }
+const Object& _objectOf(const base::Json& value) {
+    return value.asObject();
+}
 
 std::optional<int> _leadingNumber(const std::string& key) {
     if (key.empty() || !std::isdigit(static_cast<unsigned char>(key[0]))) return std::nullopt;

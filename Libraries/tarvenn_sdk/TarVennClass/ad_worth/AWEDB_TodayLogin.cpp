@@ -15,7 +15,9 @@ constexpr const char* kLastPauseKey = "awedb_tl_2313_lastPauseTime";
 constexpr int64_t kLoginGapSec = 1200;
 constexpr float kDayCheckIntervalSec = 60;
 
-engine::UserDefault& settings() { return *engine::UserDefault::getInstance(); }
+engine::UserDefault& settings() {
+    return *engine::UserDefault::getInstance();
+}
 
 }  // namespace
 
@@ -59,7 +61,9 @@ void AWEDB_TodayLogin::_scheduleCheck(float /*elapsed*/) {
     _saveData();
 }
 
-int64_t AWEDB_TodayLogin::_nowTime() { return TarvennTool::getCurTimeSec(); }
+int64_t AWEDB_TodayLogin::_nowTime() {
+    return TarvennTool::getCurTimeSec();
+}
 
 void AWEDB_TodayLogin::_saveData() const {
     settings().setIntegerForKey(kLoginCountKey, _todayLoginCount);

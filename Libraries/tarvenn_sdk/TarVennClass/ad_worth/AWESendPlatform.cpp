@@ -31,11 +31,13 @@ constexpr int kSecondsPerMinute = 60;
 constexpr float kX100 = 100;
 constexpr float kUnitsPerUSD = 1000;
 
-AdWorthEventDataUtils& data() { return *AdWorthEventDataUtils::getInstance(); }
+AdWorthEventDataUtils& data() {
+    return *AdWorthEventDataUtils::getInstance();
+}
 
 const std::unordered_map<std::string, AWEWorthSendType>& sendTypeNames() {
     static const std::unordered_map<std::string, AWEWorthSendType> names{
-        {"noSend", noSend}, {"interval", interval},     {"normal", normal}, {"x100", x100},
+        {"noSend", noSend},         {"interval", interval}, {"normal", normal}, {"x100", x100},
         {"sumPortion", sumPortion}, {"multiple", multiple}, {"fixed", fixed},
     };
     return names;
@@ -43,15 +45,16 @@ const std::unordered_map<std::string, AWEWorthSendType>& sendTypeNames() {
 
 const std::unordered_map<std::string, int>& s2sTypeNames() {
     static const std::unordered_map<std::string, int> names{
-        {"FIRST_OPEN_TYPE", 1}, {"IN_APP_PURCHASE", 2}, {"VIEW_ITEM_LIST", 3},      {"VIEW_ITEM", 4},
-        {"ADD_TO_CART", 5},     {"SESSION_START", 6},   {"VIEW_SEARCH_RESULTS", 7}, {"ECOMMERCE_PURCHASE", 8},
-        {"CUSTOME_TYPE", 9},
+        {"FIRST_OPEN_TYPE", 1},     {"IN_APP_PURCHASE", 2},    {"VIEW_ITEM_LIST", 3},
+        {"VIEW_ITEM", 4},           {"ADD_TO_CART", 5},        {"SESSION_START", 6},
+        {"VIEW_SEARCH_RESULTS", 7}, {"ECOMMERCE_PURCHASE", 8}, {"CUSTOME_TYPE", 9},
     };
     return names;
 }
 
 /// The levels of "LvAvgEcpm", ascending.
-constexpr float kEcpmLevels[] = {0.1f, 0.3f, 0.6f, 0.9f, 1.2f, 1.8f, 2.5f, 3.5f, 4.5f, 5.5f, 6.5f, 7.5f, 8.5f, 10, 12, 14, 17, 20};
+constexpr float kEcpmLevels[] = {0.1f, 0.3f, 0.6f, 0.9f, 1.2f, 1.8f, 2.5f, 3.5f, 4.5f,
+                                 5.5f, 6.5f, 7.5f, 8.5f, 10,   12,   14,   17,   20};
 
 /// A custom body's value: the key "value" read as an integer, -1 when missing.
 float customValue(const Object& config) {
@@ -114,7 +117,8 @@ void sendFacebookPurchaseDebugEvent(float value) {
 // --- Updates ---------------------------------------------------------------------------------------------------
 
 AWEWorthUpdate::AWEWorthUpdate(const Object& config) {
-    static const std::unordered_map<std::string, AWEWorthUpdateType> kNames{{"minusInterval", minusInterval}, {"zero", zero}, {"none", none}};
+    static const std::unordered_map<std::string, AWEWorthUpdateType> kNames{
+        {"minusInterval", minusInterval}, {"zero", zero}, {"none", none}};
     _key = _initInt("key", -1, config, true);
     _type = updateType(config, kNames, worthUpdateUnset);
     _value = _initFloat("value", 0, config, _type == minusInterval);
@@ -141,7 +145,8 @@ void AWEWorthUpdate::updateData() const {
 }
 
 AWETimeUpdate::AWETimeUpdate(const Object& config) {
-    static const std::unordered_map<std::string, AWETimeUpdateType> kNames{{"addInterval", addInterval}, {"totalPlayTime", totalPlayTime}};
+    static const std::unordered_map<std::string, AWETimeUpdateType> kNames{{"addInterval", addInterval},
+                                                                           {"totalPlayTime", totalPlayTime}};
     _key = _initInt("key", -1, config, true);
     _type = updateType(config, kNames, timeUpdateUnset);
     _interval = _initInt("value", 0, config, _type == addInterval) * kSecondsPerMinute;
@@ -154,7 +159,9 @@ void AWETimeUpdate::updateData() const {
 }
 
 AWEPlatformCustomBody::AWEPlatformCustomBody(const Object& config)
-    : name(_initString("name", "", config, true)), send(_initSendType(config, noSend, false)), value(customValue(config)) {}
+    : name(_initString("name", "", config, true)),
+      send(_initSendType(config, noSend, false)),
+      value(customValue(config)) {}
 
 AWEDynamicCustom::AWEDynamicCustom(const Object& config)
     : baseName(_initString("baseName", "", config, true)),
@@ -167,7 +174,8 @@ AWEDynamicCustom::AWEDynamicCustom(const Object& config)
             const Object& threshold = item.asObject();
             // Read in double precision: a bound equal to the eCPM's float value stays below it.
             const auto min = threshold.find("min");
-            thresholds.push_back({min == threshold.end() ? 0.0 : min->second.asDouble(), _initString("suffix", "", threshold, false)});
+            thresholds.push_back(
+                {min == threshold.end() ? 0.0 : min->second.asDouble(), _initString("suffix", "", threshold, false)});
         }
     }
 }
@@ -331,16 +339,19 @@ void AWESendPlatform::_sendEvents() {
     auto& store = data();
     auto* manager = AdWorthEventUtils::getInstance();
     if (_s2sEventType != 0) SendGoogleEvent(store.googleS2SDeviceToken, store.googleS2SLinkId, {}, _s2sEventType);
-    if (!_googleCustomName.empty()) SendCustomEvent(store.googleS2SDeviceToken, store.googleS2SLinkId, _googleCustomName, {});
-    if (_googlePurchaseValue > 0) SendGoogleEventInAppPurchase(store.googleS2SDeviceToken, store.googleS2SLinkId, {}, _googlePurchaseValue);
+    if (!_googleCustomName.empty())
+        SendCustomEvent(store.googleS2SDeviceToken, store.googleS2SLinkId, _googleCustomName, {});
+    if (_googlePurchaseValue > 0)
+        SendGoogleEventInAppPurchase(store.googleS2SDeviceToken, store.googleS2SLinkId, {}, _googlePurchaseValue);
     if (_facebookCustom) {
         manager->setFacebookCustomEventIdxAndValue(_checkIsNeedReplaceEventNameAndReplace(_facebookCustom->name),
                                                    _valueOf(_facebookCustom->send, _facebookCustom->value));
     }
     if (_dynamicFacebookCustom) {
         for (const std::string& name : _generateDynamicFacebookEventNames(*_dynamicFacebookCustom)) {
-            manager->setFacebookCustomEventIdxAndValue(_checkIsNeedReplaceEventNameAndReplace(name),
-                                                       _valueOf(_dynamicFacebookCustom->send, _dynamicFacebookCustom->value));
+            manager->setFacebookCustomEventIdxAndValue(
+                _checkIsNeedReplaceEventNameAndReplace(name),
+                _valueOf(_dynamicFacebookCustom->send, _dynamicFacebookCustom->value));
         }
     }
     if (_facebookIndex >= 0) {
@@ -364,7 +375,8 @@ void AWESendPlatform::_sendEvents() {
         if (value > 0) TarvennPlatform::sendFirebaseOnAdShowEvent("admob", "banner", "level_end", value * kUnitsPerUSD);
     }
     if (_tiktok) {
-        AdWorthEventUtils::sendTiktokEvent(_checkIsNeedReplaceEventNameAndReplace(_tiktok->name), _valueOf(_tiktok->send, _tiktok->value));
+        AdWorthEventUtils::sendTiktokEvent(_checkIsNeedReplaceEventNameAndReplace(_tiktok->name),
+                                           _valueOf(_tiktok->send, _tiktok->value));
     }
     if (_adjust) _sendAdjust(_adjust->name, _valueOf(_adjust->send, _adjust->value));
     if (_dynamicAdjustCustom) {

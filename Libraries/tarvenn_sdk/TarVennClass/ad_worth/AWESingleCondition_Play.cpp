@@ -28,9 +28,15 @@ constexpr int kSecondsPerHour = 3600;
 constexpr const char* kBadRange = "参数非法! 开始日期不可以大于结束日期.";
 constexpr const char* kMissingField = "【AWE】 配置文件缺少字段";
 
-GameTimeDataMonitor& monitor() { return *GameTimeDataMonitor::getInstance(); }
-gtuser2::GTUser& user() { return *gtuser2::GTUser::getInstance(); }
-AdWorthEventDataUtils& data() { return *AdWorthEventDataUtils::getInstance(); }
+GameTimeDataMonitor& monitor() {
+    return *GameTimeDataMonitor::getInstance();
+}
+gtuser2::GTUser& user() {
+    return *gtuser2::GTUser::getInstance();
+}
+AdWorthEventDataUtils& data() {
+    return *AdWorthEventDataUtils::getInstance();
+}
 
 /// The texts of an array member, each once; a non-string element is the empty text.
 std::set<std::string> textSet(const Object& config, const std::string& key) {
@@ -50,7 +56,9 @@ std::string usedConfig(const Object& config) {
 class AWECFirstDayPlayTime : public AWECValueCompare<int> {
 public:
     explicit AWECFirstDayPlayTime(const Object& config) : AWECValueCompare(config, -999) {}
-    bool getResult(const AdWorthEvent*) override { return holds(monitor().getPlayTimeInDaySec(0, false) / kSecondsPerMinute); }
+    bool getResult(const AdWorthEvent*) override {
+        return holds(monitor().getPlayTimeInDaySec(0, false) / kSecondsPerMinute);
+    }
 };
 
 class AWECFirstDayPlayTimeOver20 : public AWESingleCondition {
@@ -67,15 +75,20 @@ int scaledMinutes(int value, const Object& config) {
     const float coef = _initFloat("coef", 1.0f, config, false);
     const float scaled = coef * static_cast<float>(value);
     if (scaled != scaled) return 0;
-    return static_cast<int>(std::clamp<double>(scaled, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<double>(scaled, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 /// Minutes as seconds, wide enough for any configured number of minutes.
-std::int64_t minutesAsSeconds(std::int64_t minutes) { return minutes * kSecondsPerMinute; }
+std::int64_t minutesAsSeconds(std::int64_t minutes) {
+    return minutes * kSecondsPerMinute;
+}
 
 class AWECAllPlayTime : public AWECValueCompare<int> {
 public:
-    explicit AWECAllPlayTime(const Object& config) : AWECValueCompare(config, -999) { _value = scaledMinutes(_value, config); }
+    explicit AWECAllPlayTime(const Object& config) : AWECValueCompare(config, -999) {
+        _value = scaledMinutes(_value, config);
+    }
     bool getResult(const AdWorthEvent*) override { return holds(data().totalGameTimeSec); }
 
 private:
@@ -96,7 +109,8 @@ public:
         }
     }
     bool getResult(const AdWorthEvent*) override {
-        const long since = _basis == UTC_INSTALL ? TarvennFile::getFirstInstallTime() : TarvennFile::getInstance()->getFirstLaunchSec();
+        const long since = _basis == UTC_INSTALL ? TarvennFile::getFirstInstallTime()
+                                                 : TarvennFile::getInstance()->getFirstLaunchSec();
         return _operator.compare(static_cast<int>((TarvennTool::getCurTimeSec() - since) / kSecondsPerMinute), _value);
     }
 
@@ -170,7 +184,9 @@ private:
 
 class AWECAverageDailyPlayTime : public AWECValueCompare<int> {
 public:
-    explicit AWECAverageDailyPlayTime(const Object& config) : AWECValueCompare(config, -1) { _value = scaledMinutes(_value, config); }
+    explicit AWECAverageDailyPlayTime(const Object& config) : AWECValueCompare(config, -1) {
+        _value = scaledMinutes(_value, config);
+    }
     bool getResult(const AdWorthEvent*) override {
         const int days = monitor().getTotalLoginDays(true);
         const int average = days == 0 ? 0 : data().totalGameTimeSec / days;
@@ -196,7 +212,9 @@ public:
 class AWECTodayPlayTime : public AWECValueCompare<int> {
 public:
     explicit AWECTodayPlayTime(const Object& config) : AWECValueCompare(config, 999) {}
-    bool getResult(const AdWorthEvent*) override { return holds(monitor().getTodayPlayTimeSecUTC() / kSecondsPerMinute); }
+    bool getResult(const AdWorthEvent*) override {
+        return holds(monitor().getTodayPlayTimeSecUTC() / kSecondsPerMinute);
+    }
 };
 
 class AWECAnyDayPlayTime : public AWESingleCondition {
@@ -231,7 +249,9 @@ private:
 class AWECCountry : public AWESingleCondition {
 public:
     explicit AWECCountry(const Object& config) : _include(textSet(config, "include")) {}
-    bool getResult(const AdWorthEvent*) override { return _include.contains(AdWorthUtils::getInstance()->getCountry()); }
+    bool getResult(const AdWorthEvent*) override {
+        return _include.contains(AdWorthUtils::getInstance()->getCountry());
+    }
 
 private:
     std::set<std::string> _include;
@@ -255,7 +275,8 @@ public:
     /// Fixed once the player has passed the end level: later plays of those levels no longer change it.
     bool getResult(const AdWorthEvent*) override {
         if (_cached) return _cachedResult != 0;
-        const bool result = _operator.compare(LevelActionStatistics::getInstance()->getTotalLevelPlayTime(_startLevel, _endLevel), _value);
+        const bool result = _operator.compare(
+            LevelActionStatistics::getInstance()->getTotalLevelPlayTime(_startLevel, _endLevel), _value);
         if (TarvennFile::getInstance()->getMaxLevel() > _endLevel) {
             _cached = true;
             _cachedResult = result ? 1 : 0;
@@ -289,7 +310,8 @@ private:
 
 class AWECDay1PlayTimeRatio : public AWESingleCondition {
 public:
-    explicit AWECDay1PlayTimeRatio(const Object& config) : _ratios(data().getPlayTimeRatioOfDay1Config(usedConfig(config))) {}
+    explicit AWECDay1PlayTimeRatio(const Object& config)
+        : _ratios(data().getPlayTimeRatioOfDay1Config(usedConfig(config))) {}
     bool getResult(const AdWorthEvent*) override {
         const int day1 = monitor().getPlayTimeInDaySec(1, false);
         // A day not yet recorded reads -1; comparing with it would let a brand-new user qualify.
@@ -325,7 +347,9 @@ private:
 class AWECChannelName : public AWECChannelPattern {
 public:
     explicit AWECChannelName(const Object& config) : AWECChannelPattern(config) {}
-    bool getResult(const AdWorthEvent*) override { return matches(adsource::AdSourceUtils::getInstance()->getCurrentChannel()); }
+    bool getResult(const AdWorthEvent*) override {
+        return matches(adsource::AdSourceUtils::getInstance()->getCurrentChannel());
+    }
 };
 
 class AWECSubChannelName : public AWECChannelPattern {
@@ -345,7 +369,8 @@ public:
     }
     bool getResult(const AdWorthEvent*) override {
         int days = 0;
-        for (int day = _days.start; day <= _days.end; ++day) days += _operator.compare(user().getSomeDayUseCount(day), _value) ? 1 : 0;
+        for (int day = _days.start; day <= _days.end; ++day)
+            days += _operator.compare(user().getSomeDayUseCount(day), _value) ? 1 : 0;
         return days >= _dayCount;
     }
 
@@ -358,11 +383,14 @@ private:
 
 class AWECGTLoginCount : public AWECValueCompare<int> {
 public:
-    explicit AWECGTLoginCount(const Object& config) : AWECValueCompare(config, -1), _hour(_initInt("hour", -1, config, true)) {}
+    explicit AWECGTLoginCount(const Object& config)
+        : AWECValueCompare(config, -1), _hour(_initInt("hour", -1, config, true)) {}
     bool getResult(const AdWorthEvent*) override {
         // A moment past the range of the log's times counts every login logged.
-        const std::int64_t until = TarvennFile::getInstance()->getFirstLaunchSec() + std::int64_t{_hour} * kSecondsPerHour;
-        const auto bounded = std::clamp<std::int64_t>(until, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+        const std::int64_t until =
+            TarvennFile::getInstance()->getFirstLaunchSec() + std::int64_t{_hour} * kSecondsPerHour;
+        const auto bounded =
+            std::clamp<std::int64_t>(until, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
         return holds(db::LocalEventLogDB::getInstance()->countGTLogin(static_cast<int>(bounded)));
     }
 
@@ -375,15 +403,20 @@ public:
     explicit AWECLoginDayRate(const Object& config) : AWECValueCompare(config, -1) {}
     bool getResult(const AdWorthEvent*) override {
         const int days = TarvennTool::getIntervalDayForFirstLaunch();
-        const float rate = days == 0 ? 1.0f : static_cast<float>(monitor().getTotalLoginDays(false)) / static_cast<float>(days);
+        const float rate =
+            days == 0 ? 1.0f : static_cast<float>(monitor().getTotalLoginDays(false)) / static_cast<float>(days);
         return holds(rate);
     }
 };
 
 class AWECAppType : public AWESingleCondition {
 public:
-    explicit AWECAppType(const Object& config) : _types(textSet(config, "types")) { _report(config.contains("types"), kMissingField); }
-    bool getResult(const AdWorthEvent*) override { return _types.contains(TarvennAppConfig::getInstance()->getAppType()); }
+    explicit AWECAppType(const Object& config) : _types(textSet(config, "types")) {
+        _report(config.contains("types"), kMissingField);
+    }
+    bool getResult(const AdWorthEvent*) override {
+        return _types.contains(TarvennAppConfig::getInstance()->getAppType());
+    }
 
 private:
     std::set<std::string> _types;
@@ -401,13 +434,15 @@ class AWECTotalFinishDistinctNum : public AWECValueCompare<int> {
 public:
     explicit AWECTotalFinishDistinctNum(const Object& config) : AWECValueCompare(config, -1) {}
     bool getResult(const AdWorthEvent*) override {
-        return holds(LevelActionStatistics::getInstance()->getTotalLevelFinishDistinctNum(0, TarvennTool::getCurTimeSec()));
+        return holds(
+            LevelActionStatistics::getInstance()->getTotalLevelFinishDistinctNum(0, TarvennTool::getCurTimeSec()));
     }
 };
 
 class AWECCustomIntCondition : public AWECValueCompare<int> {
 public:
-    explicit AWECCustomIntCondition(const Object& config) : AWECValueCompare(config, -1), _position(_initInt("pos", -1, config, true)) {}
+    explicit AWECCustomIntCondition(const Object& config)
+        : AWECValueCompare(config, -1), _position(_initInt("pos", -1, config, true)) {}
     bool getResult(const AdWorthEvent*) override { return holds(user().getCustomInt(_position)); }
 
 private:

@@ -27,7 +27,9 @@ constexpr int kSecondsPerDay = 86400;
 constexpr int kBackupFactor = 1000;
 constexpr float kLevelScale = 100;
 
-AdWorthEventDataUtils& data() { return *AdWorthEventDataUtils::getInstance(); }
+AdWorthEventDataUtils& data() {
+    return *AdWorthEventDataUtils::getInstance();
+}
 
 class AWECShowInterNum : public AWECValueCompare<int> {
 public:
@@ -49,12 +51,14 @@ public:
 
 class AWECTimeInterval : public AWECValueCompare<int> {
 public:
-    explicit AWECTimeInterval(const Object& config) : AWECValueCompare(config, -1), _key(_initInt("key", -1, config, true)) {
+    explicit AWECTimeInterval(const Object& config)
+        : AWECValueCompare(config, -1), _key(_initInt("key", -1, config, true)) {
         _checkKeyisExist(kConditionTimeKey, _key);
     }
     bool getResult(const AdWorthEvent*) override {
         if (_key < 0 || _value < 0) return false;
-        return _operator.compare(data().totalGameTimeSec - data().getLastTimeStampSec(_key), _value * kSecondsPerMinute);
+        return _operator.compare(data().totalGameTimeSec - data().getLastTimeStampSec(_key),
+                                 _value * kSecondsPerMinute);
     }
 
 private:
@@ -63,10 +67,13 @@ private:
 
 class AWECWorthInterval : public AWECValueCompare<float> {
 public:
-    explicit AWECWorthInterval(const Object& config) : AWECValueCompare(config, -1), _key(_initInt("key", -1, config, true)) {
+    explicit AWECWorthInterval(const Object& config)
+        : AWECValueCompare(config, -1), _key(_initInt("key", -1, config, true)) {
         _checkKeyisExist(kConditionWorthKey, _key);
     }
-    bool getResult(const AdWorthEvent*) override { return _key >= 0 && _value >= 0 && holds(data().getUnsendWorthUSD(_key)); }
+    bool getResult(const AdWorthEvent*) override {
+        return _key >= 0 && _value >= 0 && holds(data().getUnsendWorthUSD(_key));
+    }
 
 private:
     int _key;
@@ -78,7 +85,8 @@ public:
         const std::string code = AdWorthUtils::getInstance()->getCountry();
         const float countryWorth = data().getCountryWorth(code);
         return !code.empty() && countryWorth > 0 &&
-               AdWorthDataUtils::getInstance()->getUserTotalAdWorth() / AdWorthEventDataUtils::kUnitsPerUSD >= countryWorth;
+               AdWorthDataUtils::getInstance()->getUserTotalAdWorth() / AdWorthEventDataUtils::kUnitsPerUSD >=
+                   countryWorth;
     }
 };
 
@@ -149,7 +157,8 @@ public:
 
 class AWECWeightWorth : public AWECValueCompare<float> {
 public:
-    explicit AWECWeightWorth(const Object& config) : AWECValueCompare(config, -1), _key(_initInt("key", -1, config, true)) {
+    explicit AWECWeightWorth(const Object& config)
+        : AWECValueCompare(config, -1), _key(_initInt("key", -1, config, true)) {
         _isUTC = _initBool("isUTC", true, config, false);
         const std::string basis = _initString("timeType", "", config, false);
         _basis = !basis.empty() ? _initTimeType(basis) : (_isUTC ? UTC : LOCAL);
@@ -162,7 +171,9 @@ public:
         for (const auto& [name, mode] : types->second.asObject()) data().addWeightKey(_key, name, mode.asString());
         _checkKeyisExist(kConditionWorthKey, _key);
     }
-    bool getResult(const AdWorthEvent*) override { return _key >= 0 && _value >= 0 && holds(data().getUnsendWorthUSD(_key)); }
+    bool getResult(const AdWorthEvent*) override {
+        return _key >= 0 && _value >= 0 && holds(data().getUnsendWorthUSD(_key));
+    }
 
 private:
     int _key;
@@ -174,7 +185,8 @@ class AWECOnlyOnceADay : public AWESingleCondition {
 public:
     bool getResult(const AdWorthEvent* event) override {
         if (!event) return false;
-        return TarvennTool::getIntervalDayForFirstLaunchUTC(event->getLastSendTimeStamp()) < TarvennTool::getIntervalDayForFirstLaunchUTC();
+        return TarvennTool::getIntervalDayForFirstLaunchUTC(event->getLastSendTimeStamp()) <
+               TarvennTool::getIntervalDayForFirstLaunchUTC();
     }
 };
 
@@ -226,7 +238,8 @@ public:
 
     /// On a new UTC day the reserve starts empty.
     void _checkBackUpWorth() {
-        if (TarvennTool::getIntervalDayForFirstLaunchUTC() != GameTimeDataMonitor::getInstance()->getLastLoginDay(true)) {
+        if (TarvennTool::getIntervalDayForFirstLaunchUTC() !=
+            GameTimeDataMonitor::getInstance()->getLastLoginDay(true)) {
             data().updataWorthClear(_backupKey);
         }
     }
@@ -259,7 +272,8 @@ private:
 
 class AWECReplenishWorth : public AWESingleCondition {
 public:
-    explicit AWECReplenishWorth(const Object& config) : _key(_initInt("key", -1, config, true)), _backupKey(_key * kBackupFactor) {
+    explicit AWECReplenishWorth(const Object& config)
+        : _key(_initInt("key", -1, config, true)), _backupKey(_key * kBackupFactor) {
         if (const auto found = config.find("condition"); found != config.end()) {
             _condition = AWECombinedCondition::create("and", found->second.asObject());
         }
@@ -398,7 +412,8 @@ public:
 
 class AWEAvgInterEcpm : public AWECValueCompare<float> {
 public:
-    explicit AWEAvgInterEcpm(const Object& config) : AWECValueCompare(config, 999), _count(_initInt("count", 999, config, true)) {}
+    explicit AWEAvgInterEcpm(const Object& config)
+        : AWECValueCompare(config, 999), _count(_initInt("count", 999, config, true)) {}
     bool getResult(const AdWorthEvent*) override {
         return holds(TarvennAdStatistics::getInstance()->getAvgPriceOfAdShowAfterRegister(INTERSTITIAL, _count));
     }
@@ -415,9 +430,11 @@ public:
 
 class AWECAvgDailyFirstInterEcpm : public AWECValueCompare<float> {
 public:
-    explicit AWECAvgDailyFirstInterEcpm(const Object& config) : AWECValueCompare(config, -1), _days(_initInt("day", -1, config, true)) {}
+    explicit AWECAvgDailyFirstInterEcpm(const Object& config)
+        : AWECValueCompare(config, -1), _days(_initInt("day", -1, config, true)) {}
     bool getResult(const AdWorthEvent*) override {
-        return holds(TarvennAdStatistics::getInstance()->getAvgPriceOfAdShowAfterRegisterInDays(INTERSTITIAL, 1, _days));
+        return holds(
+            TarvennAdStatistics::getInstance()->getAvgPriceOfAdShowAfterRegisterInDays(INTERSTITIAL, 1, _days));
     }
 
 private:
@@ -427,7 +444,8 @@ private:
 class AWECAdShowNum : public AWECValueCompare<int> {
 public:
     explicit AWECAdShowNum(const Object& config) : AWECValueCompare(config, -999) {
-        static const std::map<std::string, AdShowType> kNames{{"banner", BANNER}, {"interstitial", INTERSTITIAL}, {"video", VIDEO}};
+        static const std::map<std::string, AdShowType> kNames{
+            {"banner", BANNER}, {"interstitial", INTERSTITIAL}, {"video", VIDEO}};
         const auto types = config.find("adTypes");
         if (types == config.end()) return;
         for (const base::Json& name : types->second.asArray()) {
@@ -437,7 +455,9 @@ public:
     bool getResult(const AdWorthEvent*) override {
         int shows = 0;
         for (const AdShowType type : _types) {
-            shows += type == BANNER ? data().statBannerShows : type == INTERSTITIAL ? data().statInterShows : data().statVideoShows;
+            shows += type == BANNER         ? data().statBannerShows
+                     : type == INTERSTITIAL ? data().statInterShows
+                                            : data().statVideoShows;
         }
         return holds(shows);
     }

@@ -2,8 +2,8 @@
 
 #include "base/Json.h"
 #include "engine/core/UserDefault.h"
-#include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthEventDataUtils.h"
 #include "tarvenn_sdk/TarVennClass/Conversion/UnityEventManager.h"
+#include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthEventDataUtils.h"
 
 namespace ad {
 namespace {
@@ -13,7 +13,9 @@ constexpr const char* kTotalWorth = "adwdu_213_total";
 constexpr const char* kShowsByKey = "adwdu_213_adType_adShow";
 constexpr const char* kTotalShows = "adwdu_213_total_adShow";
 
-engine::UserDefault& settings() { return *engine::UserDefault::getInstance(); }
+engine::UserDefault& settings() {
+    return *engine::UserDefault::getInstance();
+}
 
 /// The members of a stored object; nothing when the text is not a JSON object.
 base::Json::Object storedObject(const char* key) {

@@ -10,9 +10,13 @@ namespace {
 
 constexpr const char* kLastSendPrefix = "tr_awe_lastsendtime_";
 
-engine::UserDefault& settings() { return *engine::UserDefault::getInstance(); }
+engine::UserDefault& settings() {
+    return *engine::UserDefault::getInstance();
+}
 
-int now() { return static_cast<int>(TarvennTool::getCurTimeSec()); }
+int now() {
+    return static_cast<int>(TarvennTool::getCurTimeSec());
+}
 
 }  // namespace
 
@@ -108,9 +112,13 @@ void AdWorthEvent::_setSendingTime(const Object& config) {
     }
 }
 
-void AdWorthEvent::_initLastSendTimeStamp() { _lastSendTimeStamp = TarvennPlatform::getIntForKey(getLastSendTimeStampKey(), 0); }
+void AdWorthEvent::_initLastSendTimeStamp() {
+    _lastSendTimeStamp = TarvennPlatform::getIntForKey(getLastSendTimeStampKey(), 0);
+}
 
-std::string AdWorthEvent::getLastSendTimeStampKey() const { return kLastSendPrefix + std::to_string(_number); }
+std::string AdWorthEvent::getLastSendTimeStampKey() const {
+    return kLastSendPrefix + std::to_string(_number);
+}
 
 bool AdWorthEvent::checkEventSend(bool ignoreInterval) const {
     if (!ignoreInterval && now() - _lastSendTimeStamp < _minSendingInterval) return false;

@@ -52,22 +52,63 @@ constexpr int kCopyFromKey = 0;
 constexpr int kCopyToKey = 6;
 constexpr int kWindowRecordPieces = 3;
 
-engine::UserDefault& settings() { return *engine::UserDefault::getInstance(); }
+engine::UserDefault& settings() {
+    return *engine::UserDefault::getInstance();
+}
 
 /// Value factors by upper-case country code.
 const std::map<std::string, float>& countryTable() {
     static const std::map<std::string, float> table = [] {
         const std::pair<float, const char*> rows[] = {
-            {1.35f, "JP"}, {1.2f, "US"}, {1.05f, "CH"}, {1.02f, "AU"}, {0.96f, "CA"}, {0.81f, "DE AT"},
-            {0.77f, "GB"}, {0.75f, "HK"}, {0.72f, "NZ"}, {0.67f, "NO"}, {0.63f, "SG"}, {0.61f, "DK"},
-            {0.6f, "KR"}, {0.56f, "SE"}, {0.54f, "FR"}, {0.47f, "BE"}, {0.46f, "TW ZA"}, {0.43f, "NL"},
-            {0.4f, "IL"}, {0.37f, "FI"}, {0.36f, "ES"}, {0.34f, "CZ"}, {0.33f, "IT"}, {0.32f, "PL"},
-            {0.3f, "MO"}, {0.29f, "IE LU AE"}, {0.27f, "SK"}, {0.26f, "PR"}, {0.25f, "MT PT"}, {0.23f, "MY"},
-            {0.22f, "KW"}, {0.21f, "GR"}, {0.19f, "HU"}, {0.18f, "ID RU"}, {0.17f, "PA TH SA"},
-            {0.16f, "SI LV MX EE"}, {0.15f, "UY CY AR CL QA"}, {0.14f, "CR"}, {0.13f, "BR RO BG"},
-            {0.12f, "CO PH LT OM PE"}, {0.11f, "BH"}, {0.1f, "TR NG"}, {0.09f, "PY"}, {0.08f, "IN GT KE GH VN"},
-            {0.07f, "MM GE EC"}, {0.06f, "JO DO ET LK MA LB UA UZ SV MD"}, {0.05f, "KZ AM PK BY HN BD EG BO"},
-            {0.04f, "DZ AZ KH VE IQ KG"}, {0.03f, "TN"},
+            {1.35f, "JP"},
+            {1.2f, "US"},
+            {1.05f, "CH"},
+            {1.02f, "AU"},
+            {0.96f, "CA"},
+            {0.81f, "DE AT"},
+            {0.77f, "GB"},
+            {0.75f, "HK"},
+            {0.72f, "NZ"},
+            {0.67f, "NO"},
+            {0.63f, "SG"},
+            {0.61f, "DK"},
+            {0.6f, "KR"},
+            {0.56f, "SE"},
+            {0.54f, "FR"},
+            {0.47f, "BE"},
+            {0.46f, "TW ZA"},
+            {0.43f, "NL"},
+            {0.4f, "IL"},
+            {0.37f, "FI"},
+            {0.36f, "ES"},
+            {0.34f, "CZ"},
+            {0.33f, "IT"},
+            {0.32f, "PL"},
+            {0.3f, "MO"},
+            {0.29f, "IE LU AE"},
+            {0.27f, "SK"},
+            {0.26f, "PR"},
+            {0.25f, "MT PT"},
+            {0.23f, "MY"},
+            {0.22f, "KW"},
+            {0.21f, "GR"},
+            {0.19f, "HU"},
+            {0.18f, "ID RU"},
+            {0.17f, "PA TH SA"},
+            {0.16f, "SI LV MX EE"},
+            {0.15f, "UY CY AR CL QA"},
+            {0.14f, "CR"},
+            {0.13f, "BR RO BG"},
+            {0.12f, "CO PH LT OM PE"},
+            {0.11f, "BH"},
+            {0.1f, "TR NG"},
+            {0.09f, "PY"},
+            {0.08f, "IN GT KE GH VN"},
+            {0.07f, "MM GE EC"},
+            {0.06f, "JO DO ET LK MA LB UA UZ SV MD"},
+            {0.05f, "KZ AM PK BY HN BD EG BO"},
+            {0.04f, "DZ AZ KH VE IQ KG"},
+            {0.03f, "TN"},
         };
         std::map<std::string, float> codes;
         for (const auto& [factor, list] : rows) {
@@ -95,12 +136,17 @@ int todayPlayMinutes(TimeType type) {
     return seconds / kSecondsPerMinute;
 }
 
-int totalLogInDays(TimeType type) { return GameTimeDataMonitor::getInstance()->getTotalLoginDays(type != LOCAL); }
+int totalLogInDays(TimeType type) {
+    return GameTimeDataMonitor::getInstance()->getTotalLoginDays(type != LOCAL);
+}
 
-std::string _getTotalSentWorthKey(int key) { return kTotalSentPrefix + std::to_string(key); }
+std::string _getTotalSentWorthKey(int key) {
+    return kTotalSentPrefix + std::to_string(key);
+}
 
 void sendFacebookPurchaseDebugGTData(int key, float value) {
-    if (key == kWatchedWorthKey) gtuser2::GTUser::getInstance()->TRInternalsetCustomInt(kWatchedWorthSlot, static_cast<int>(value));
+    if (key == kWatchedWorthKey)
+        gtuser2::GTUser::getInstance()->TRInternalsetCustomInt(kWatchedWorthSlot, static_cast<int>(value));
 }
 
 AdWorthEventDataUtils* AdWorthEventDataUtils::getInstance() {
@@ -113,7 +159,8 @@ AdWorthEventDataUtils* AdWorthEventDataUtils::getInstance() {
     return instance;
 }
 
-AdWorthEventDataUtils::AdWorthEventDataUtils() : _todayLogin(engine::RefPtr<AWEDB_TodayLogin>::adopt(new AWEDB_TodayLogin)) {}
+AdWorthEventDataUtils::AdWorthEventDataUtils()
+    : _todayLogin(engine::RefPtr<AWEDB_TodayLogin>::adopt(new AWEDB_TodayLogin)) {}
 
 void AdWorthEventDataUtils::init() {
     _todayLogin->onInit();
@@ -136,8 +183,10 @@ void AdWorthEventDataUtils::init() {
 }
 
 void AdWorthEventDataUtils::updateCommonValue() {
-    totalGameTimeSec = TarvennFile::getInstance()->getGameTotalTimeSec() + TarvennTool::getIntervalTimeForStart(kGameTimeMark);
-    hoursSinceFirstLaunch = static_cast<int>((TarvennTool::getCurTimeSec() - TarvennFile::getInstance()->getFirstLaunchSec()) / kSecondsPerHour);
+    totalGameTimeSec =
+        TarvennFile::getInstance()->getGameTotalTimeSec() + TarvennTool::getIntervalTimeForStart(kGameTimeMark);
+    hoursSinceFirstLaunch = static_cast<int>(
+        (TarvennTool::getCurTimeSec() - TarvennFile::getInstance()->getFirstLaunchSec()) / kSecondsPerHour);
     const auto* statistic = AdWorthStatistic::getInstance();
     statInterShows = statistic->adShowExceptTarvenn(INTERSTITIAL);
     statBannerShows = statistic->adShow(BANNER);
@@ -356,7 +405,8 @@ float AdWorthEventDataUtils::getMaxAdRequestEcpm(int showType) const {
 }
 
 void AdWorthEventDataUtils::setMaxAdRequestEcpm(int showType, float price) {
-    if (price > getMaxAdRequestEcpm(showType)) settings().setFloatForKey(GTFormat(kMaxRequestEcpmFormat, showType), price);
+    if (price > getMaxAdRequestEcpm(showType))
+        settings().setFloatForKey(GTFormat(kMaxRequestEcpmFormat, showType), price);
 }
 
 void AdWorthEventDataUtils::initV3SendedWorthLevel(int key) {
@@ -436,10 +486,12 @@ float AdWorthEventDataUtils::getCountryWorth(const std::string& code) const {
 }
 
 void AdWorthEventDataUtils::updatetLastStartLevelTimeStampSeconds() {
-    lastLevelStartSec = static_cast<int>(TarvennTool::getCurTimeSec() - TarvennFile::getInstance()->getFirstLaunchSec());
+    lastLevelStartSec =
+        static_cast<int>(TarvennTool::getCurTimeSec() - TarvennFile::getInstance()->getFirstLaunchSec());
 }
 
-void AdWorthEventDataUtils::addSpecificDayMinPlayMinutesConfigs(const std::string& name, const std::map<int, int>& days) {
+void AdWorthEventDataUtils::addSpecificDayMinPlayMinutesConfigs(const std::string& name,
+                                                                const std::map<int, int>& days) {
     _specificDayMinPlayMinutesConfigs[name] = days;
 }
 
@@ -478,7 +530,8 @@ void AdWorthEventDataUtils::_copyWorthKeyToNewKeyWorkOnlyOnce(int from, int to) 
     _setUserDefaultIntValue(marker, 1);
 }
 
-float AdWorthEventDataUtils::_rangeByTotalSentWorth(int key, float weighted, float totalBefore, float totalAfter) const {
+float AdWorthEventDataUtils::_rangeByTotalSentWorth(int key, float weighted, float totalBefore,
+                                                    float totalAfter) const {
     const auto found = _totalSentRanges.find(key);
     if (found == _totalSentRanges.end()) return weighted;
     const float low = found->second.first * kUnitsPerUSD;

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdCommon.h"
 #include "tarvenn_sdk/TarVennClass/ad_worth/AWEConfig.h"
 #include "tarvenn_sdk/TarVennClass/ad_worth/AWEDB_TodayLogin.h"
 #include "tarvenn_sdk/TarVennClass/ad_worth/AWETypes.h"
-#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdCommon.h"
 
 namespace ad::event {
 
@@ -157,7 +157,9 @@ public:
     /// 0 for a code not in the table; codes are upper case.
     float getCountryWorth(const std::string& code) const;
     void updatetLastStartLevelTimeStampSeconds();
-    bool checkUserRetuenAfterHours(int hours) const { return lastLevelStartSec >= std::int64_t{hours} * kSecondsPerHour; }
+    bool checkUserRetuenAfterHours(int hours) const {
+        return lastLevelStartSec >= std::int64_t{hours} * kSecondsPerHour;
+    }
     void addSpecificDayMinPlayMinutesConfigs(const std::string& name, const std::map<int, int>& days);
     void addPlayTimeRatioOfDay1Configs(const std::string& name, const std::map<int, float>& ratios);
     std::map<int, int> getSpecificDayMinPlayMinutesConfig(const std::string& name) const;

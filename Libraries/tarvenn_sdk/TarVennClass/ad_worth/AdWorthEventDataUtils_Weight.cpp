@@ -38,9 +38,13 @@ float step(const std::map<int, float>& table, X x) {
     return coef;
 }
 
-TimeType basisOf(int key) { return weightedWorthTimeType[key]; }
+TimeType basisOf(int key) {
+    return weightedWorthTimeType[key];
+}
 
-bool utcHistory(TimeType basis) { return basis != LOCAL; }
+bool utcHistory(TimeType basis) {
+    return basis != LOCAL;
+}
 
 }  // namespace
 
@@ -176,7 +180,8 @@ float AdWorthEventDataUtils::_getCoefDayTimeRank8_n(int key, const std::map<int,
     const TimeType basis = basisOf(key);
     const int day = getUserDays(basis);
     const auto* monitor = GameTimeDataMonitor::getInstance();
-    if (day >= lastDay || day < kRankFirstDay || monitor->getActiveLoginDays(utcHistory(basis)) < kRankLeastActiveDays) {
+    if (day >= lastDay || day < kRankFirstDay ||
+        monitor->getActiveLoginDays(utcHistory(basis)) < kRankLeastActiveDays) {
         return 1;
     }
     return step(table, monitor->getRankPercentForLastDay(utcHistory(basis)));
@@ -238,9 +243,8 @@ float AdWorthEventDataUtils::_getCoefInterShowRate(int /*key*/, const std::map<i
 }
 
 float AdWorthEventDataUtils::_getCoefInterShowRateSquare(int /*key*/) const {
-    const float rate = _interShouldShowCount > 0
-                           ? static_cast<float>(_interShowCount) / static_cast<float>(_interShouldShowCount)
-                           : 0;
+    const float rate =
+        _interShouldShowCount > 0 ? static_cast<float>(_interShowCount) / static_cast<float>(_interShouldShowCount) : 0;
     const auto lifted = static_cast<float>(std::min(rate + kShowRateSquareLift, 1.0));
     return lifted * lifted;
 }

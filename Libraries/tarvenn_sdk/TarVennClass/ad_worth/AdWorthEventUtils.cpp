@@ -4,16 +4,16 @@
 
 #include "engine/core/FileUtils.h"
 #include "engine/core/Scheduler.h"
+#include "engine/core/UserDefault.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtils.h"
 #include "tarvenn_sdk/TarVennClass/Statistics/GameTimeDataMonitor.h"
-#include "engine/core/UserDefault.h"
 #include "tarvenn_sdk/TarVennClass/ad_worth/AWEListUtils.h"
 #include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthEventDataUtils.h"
-#include "tarvenn_sdk/TarVennClass/util/StringUtils.h"
 #include "tarvenn_sdk/TarVennClass/core/TRAssert.h"
 #include "tarvenn_sdk/TarVennClass/core/TarvennAppConfig.h"
 #include "tarvenn_sdk/TarVennClass/hotupdate/HotUpdateController.h"
 #include "tarvenn_sdk/TarVennClass/platform/TarvennPlatform.h"
+#include "tarvenn_sdk/TarVennClass/util/StringUtils.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennFile.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennTool.h"
 
@@ -48,7 +48,9 @@ std::map<int, T> numberedEntries(const Object& object, Read read) {
     return entries;
 }
 
-std::string storedText(const char* key) { return engine::UserDefault::getInstance()->getStringForKey(key); }
+std::string storedText(const char* key) {
+    return engine::UserDefault::getInstance()->getStringForKey(key);
+}
 
 std::string withoutTrailingSeparator(std::string text) {
     if (text.ends_with('*')) text.pop_back();
@@ -95,7 +97,7 @@ void AdWorthEventUtils::_checkVersion(const Object& file) {
         return;
     }
     _report(AdUtils::compareWithMinVersion(version->second.asString(), kMinVersion),
-             "【AWE】当前ad_worth_event.json版本低于最小版本，请更新配置文件后运行！");
+            "【AWE】当前ad_worth_event.json版本低于最小版本，请更新配置文件后运行！");
 }
 
 void AdWorthEventUtils::_initExtras(const Object& file) {
@@ -264,7 +266,8 @@ void AdWorthEventUtils::setFacebookCustomEventIdxAndValue(const std::string& nam
 
 std::vector<AdWorthEventUtils::QueueEntry> AdWorthEventUtils::queue() const {
     std::vector<QueueEntry> entries;
-    for (size_t i = 0; i < _eventIndices.size(); ++i) entries.push_back({_eventIndices[i], _eventValues[i], _eventNames[i]});
+    for (size_t i = 0; i < _eventIndices.size(); ++i)
+        entries.push_back({_eventIndices[i], _eventValues[i], _eventNames[i]});
     return entries;
 }
 
@@ -286,7 +289,9 @@ void AdWorthEventUtils::_sendFackBookEvent() {
     _saveEventIndexVector();
 }
 
-void AdWorthEventUtils::sendTiktokEvent(const std::string& name, float value) { TarvennPlatform::sendTiktokEvent(name, value); }
+void AdWorthEventUtils::sendTiktokEvent(const std::string& name, float value) {
+    TarvennPlatform::sendTiktokEvent(name, value);
+}
 
 void AdWorthEventUtils::sendAdJustEvent(const std::string& token, float value) {
     TarvennPlatform::sendAdjustPriceEvent(token, value);
@@ -335,12 +340,14 @@ void AdWorthEventUtils::sendTotalWorthForEventByGame() {
 }
 
 void AdWorthEventUtils::_scheduler() {
-    if (TarvennFile::getInstance()->getFirstVersionCode() < TarvennAppConfig::getInstance()->getAdSourceStartUseEventAppVersion()) {
+    if (TarvennFile::getInstance()->getFirstVersionCode() <
+        TarvennAppConfig::getInstance()->getAdSourceStartUseEventAppVersion()) {
         return;
     }
     auto* scheduler = engine::Scheduler::getInstance();
     scheduler->unschedule(this, kTickKey);
-    scheduler->schedule(this, kTickKey, [this](float elapsed) { _tick(elapsed); }, kTickSeconds);
+    scheduler->schedule(
+        this, kTickKey, [this](float elapsed) { _tick(elapsed); }, kTickSeconds);
 }
 
 void AdWorthEventUtils::_tick(float /*elapsed*/) {
@@ -363,10 +370,11 @@ bool AdWorthEventUtils::_isReloadNeeded(bool completed, const std::vector<std::s
 
 void AdWorthEventUtils::_addConfigUpdateListener() {
     // Runs on a hot-update worker: it reads the summary it is given and touches nothing else.
-    TRHotUpdate::HotUpdateController::getInstance()->onHotUpdateEnd.append([](const TRHotUpdate::DownloadSummary& summary) {
-        if (!_isReloadNeeded(summary.success, summary.changedPaths)) return;
-        engine::Scheduler::getInstance()->post([] { AdWorthEventUtils::getInstance()->_reinitializeEvent(); });
-    });
+    TRHotUpdate::HotUpdateController::getInstance()->onHotUpdateEnd.append(
+        [](const TRHotUpdate::DownloadSummary& summary) {
+            if (!_isReloadNeeded(summary.success, summary.changedPaths)) return;
+            engine::Scheduler::getInstance()->post([] { AdWorthEventUtils::getInstance()->_reinitializeEvent(); });
+        });
 }
 
 void AdWorthEventUtils::_reinitializeEvent() {

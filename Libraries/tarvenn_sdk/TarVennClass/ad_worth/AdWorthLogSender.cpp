@@ -18,7 +18,9 @@ constexpr int kWrapAbove = INT_MAX - 3;
 constexpr int kSdkVersion = 4;
 constexpr int kHttpOk = 200;
 
-engine::UserDefault& settings() { return *engine::UserDefault::getInstance(); }
+engine::UserDefault& settings() {
+    return *engine::UserDefault::getInstance();
+}
 
 }  // namespace
 
@@ -52,7 +54,7 @@ void AdWorthLogSender::onGotIPAndServerTime(const std::string& ip, int /*serverT
 }
 
 AdWorthLogSender::Record AdWorthLogSender::adLoadFailedRecord(const std::string& adId, bool flag,
-                                                             const std::string& errMsg) {
+                                                              const std::string& errMsg) {
     Record record{{"id", kAdLoad}, {"ad_id", adId}, {"result", flag ? 2 : 3}};
     if (!flag) record.emplace("err_msg", errMsg);
     return record;

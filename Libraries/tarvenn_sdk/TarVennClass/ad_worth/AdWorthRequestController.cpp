@@ -45,7 +45,9 @@ std::vector<std::vector<engine::RefPtr<AdPoolItem>>> poolItemsByShowType() {
     return lists;
 }
 
-float priceOf(const base::Json& value) { return value.isNumber() ? value.asFloat() : kNoPrice; }
+float priceOf(const base::Json& value) {
+    return value.isNumber() ? value.asFloat() : kNoPrice;
+}
 
 }  // namespace
 
@@ -59,7 +61,9 @@ void AdWorthRequestController::destroyInstance() {
     gInstance = nullptr;
 }
 
-AdWorthRequestController::AdWorthRequestController() : _lastRequestTime(-kRequestGapSec) { _readAdEcpmMap(); }
+AdWorthRequestController::AdWorthRequestController() : _lastRequestTime(-kRequestGapSec) {
+    _readAdEcpmMap();
+}
 
 void AdWorthRequestController::onLevelStart(int level) {
     if (!AdUtils::shared()->isInitialised() || !isCanRequest(level)) return;
@@ -82,7 +86,8 @@ void AdWorthRequestController::sendRequestForEcpm(const std::string& platform) {
     const std::string query = "?country=" + percentEncode(AdWorthUtils::getInstance()->getCountry()) +
                               "&packagename=" + percentEncode(TarvennPlatform::getPackageName());
     engine::HttpClient::getInstance()->send(
-        {.url = base + kPath + query}, [alive = std::weak_ptr<char>(_alive), platform](const engine::HttpResponse& response) {
+        {.url = base + kPath + query},
+        [alive = std::weak_ptr<char>(_alive), platform](const engine::HttpResponse& response) {
             // The controller may have been destroyed while the request was out.
             if (alive.expired() || !gInstance) return;
             if (!response.succeeded || response.status != kHttpOk) return;

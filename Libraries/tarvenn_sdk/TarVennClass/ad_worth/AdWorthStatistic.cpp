@@ -64,7 +64,9 @@ int showTypeBase(int showType) {
     }
 }
 
-AdWorthDataUtils& totals() { return *AdWorthDataUtils::getInstance(); }
+AdWorthDataUtils& totals() {
+    return *AdWorthDataUtils::getInstance();
+}
 
 template <typename Keep>
 AdWorthStatistic::Registry select(const AdWorthStatistic::Registry& registry, Keep keep) {
@@ -118,11 +120,19 @@ int AdWorthStatistic::adInterstitialShowNum(AdWorthLevel level) const {
     return _sumAdShowFromMap(_filte(_registry, INTERSTITIAL, level));
 }
 
-int AdWorthStatistic::adShow_All() const { return totals().getUserTotalAdShow(); }
-float AdWorthStatistic::adWorth_All() const { return totals().getUserTotalAdWorth(); }
+int AdWorthStatistic::adShow_All() const {
+    return totals().getUserTotalAdShow();
+}
+float AdWorthStatistic::adWorth_All() const {
+    return totals().getUserTotalAdWorth();
+}
 
-int AdWorthStatistic::adShow(AdShowType showType) const { return _sumAdShowFromMap(_filte(_registry, showType)); }
-float AdWorthStatistic::adWorth(AdShowType showType) const { return _sumAdWorthFromMap(_filte(_registry, showType)); }
+int AdWorthStatistic::adShow(AdShowType showType) const {
+    return _sumAdShowFromMap(_filte(_registry, showType));
+}
+float AdWorthStatistic::adWorth(AdShowType showType) const {
+    return _sumAdWorthFromMap(_filte(_registry, showType));
+}
 
 int AdWorthStatistic::adShowExceptTarvenn(AdShowType showType) const {
     return _sumAdShowFromMap(_filteExceptTarvenn(_registry, showType));
@@ -169,18 +179,30 @@ std::vector<int> AdWorthStatistic::reportFigures() const {
     const auto thousandths = [](float worth) { return base::truncate(worth * kWorthKeyScale); };
     const std::string own = "tarvenn";
     return {
-        adShow(own),                        thousandths(adWorth(own)),
-        adShow_Max(INTERSTITIAL, "admob"),  adShow_Max(VIDEO, "admob"),
-        adShow_Max(INTERSTITIAL, "facebook"), adShow_Max(VIDEO, "facebook"),
-        adShow(INTERSTITIAL, "facebook"),   thousandths(adWorth(INTERSTITIAL, "facebook")),
-        adShow(VIDEO, "facebook"),          thousandths(adWorth(VIDEO, "facebook")),
-        adShow(BANNER, "admob"),            thousandths(adWorth(BANNER, "admob")),
-        adShow(INTERSTITIAL, "admob"),      thousandths(adWorth(INTERSTITIAL, "admob")),
-        adShow(VIDEO, "admob"),             thousandths(adWorth(VIDEO, "admob")),
-        adShow(BANNER),                     thousandths(adWorth(BANNER)),
-        adShow(INTERSTITIAL),               thousandths(adWorth(INTERSTITIAL)),
-        adShow(VIDEO),                      thousandths(adWorth(VIDEO)),
-        adShow_All(),                       thousandths(adWorth_All()),
+        adShow(own),
+        thousandths(adWorth(own)),
+        adShow_Max(INTERSTITIAL, "admob"),
+        adShow_Max(VIDEO, "admob"),
+        adShow_Max(INTERSTITIAL, "facebook"),
+        adShow_Max(VIDEO, "facebook"),
+        adShow(INTERSTITIAL, "facebook"),
+        thousandths(adWorth(INTERSTITIAL, "facebook")),
+        adShow(VIDEO, "facebook"),
+        thousandths(adWorth(VIDEO, "facebook")),
+        adShow(BANNER, "admob"),
+        thousandths(adWorth(BANNER, "admob")),
+        adShow(INTERSTITIAL, "admob"),
+        thousandths(adWorth(INTERSTITIAL, "admob")),
+        adShow(VIDEO, "admob"),
+        thousandths(adWorth(VIDEO, "admob")),
+        adShow(BANNER),
+        thousandths(adWorth(BANNER)),
+        adShow(INTERSTITIAL),
+        thousandths(adWorth(INTERSTITIAL)),
+        adShow(VIDEO),
+        thousandths(adWorth(VIDEO)),
+        adShow_All(),
+        thousandths(adWorth_All()),
     };
 }
 
@@ -189,16 +211,16 @@ AdWorthStatistic::Registry AdWorthStatistic::_filte(const Registry& registry, Ad
 }
 
 AdWorthStatistic::Registry AdWorthStatistic::_filteExceptTarvenn(const Registry& registry, AdShowType showType) {
-    return select(registry,
-                  [&](const AdIdInfo& info) { return info.showType == showType && info.adType != AdType_Native_Tarvenn; });
+    return select(registry, [&](const AdIdInfo& info) {
+        return info.showType == showType && info.adType != AdType_Native_Tarvenn;
+    });
 }
 
 AdWorthStatistic::Registry AdWorthStatistic::_filte(const Registry& registry, const std::string& platform) {
     return select(registry, [&](const AdIdInfo& info) { return info.platform == platform; });
 }
 
-AdWorthStatistic::Registry AdWorthStatistic::_filte(const Registry& registry, AdShowType showType,
-                                                    AdWorthLevel level) {
+AdWorthStatistic::Registry AdWorthStatistic::_filte(const Registry& registry, AdShowType showType, AdWorthLevel level) {
     std::vector<std::pair<std::string, int>> ranked;
     for (const auto& [adId, info] : _filteExceptTarvenn(registry, showType)) ranked.emplace_back(adId, info.priority);
     std::ranges::sort(ranked, [](const auto& a, const auto& b) { return a.second > b.second; });

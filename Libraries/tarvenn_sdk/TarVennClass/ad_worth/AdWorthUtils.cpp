@@ -5,6 +5,7 @@
 
 #include "engine/core/FileUtils.h"
 #include "engine/core/UserDefault.h"
+#include "engine/net/HttpClient.h"
 #include "tarvenn_sdk/TarVennClass/AdSource/AdSourceUtils.h"
 #include "tarvenn_sdk/TarVennClass/Analytics/VuzGoogleAnalytics.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdAdapter.h"
@@ -31,7 +32,6 @@
 #include "tarvenn_sdk/TarVennClass/util/StringUtils.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennFile.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennTool.h"
-#include "engine/net/HttpClient.h"
 
 namespace ad {
 namespace {
@@ -58,7 +58,9 @@ const std::set<std::string> kSelfReportingTypes = {
     "AdType_Banner_Applovin_MAX",       "AdType_Banner_Applovin_MAX_Pool",
 };
 
-engine::UserDefault& settings() { return *engine::UserDefault::getInstance(); }
+engine::UserDefault& settings() {
+    return *engine::UserDefault::getInstance();
+}
 
 /// Empty when the service has no address: nothing is sent then.
 std::string serviceUrl(const char* service, const std::string& path) {
@@ -72,7 +74,9 @@ std::optional<std::string> goodBody(const engine::HttpResponse& response) {
     return response.body;
 }
 
-base::Json::Object objectOf(const base::Json& value) { return value.isObject() ? value.asObject() : base::Json::Object{}; }
+base::Json::Object objectOf(const base::Json& value) {
+    return value.isObject() ? value.asObject() : base::Json::Object{};
+}
 
 std::string afterFirstUnderscore(const std::string& adKey) {
     const auto position = adKey.find('_');
@@ -257,7 +261,8 @@ const float* AdWorthUtils::_tableEcpm(const std::string& adKey) const {
 }
 
 float AdWorthUtils::getEcpmForAdKey(const std::string& adKey) const {
-    if (AdBidder* bidder = AdBidderFactory::getInstance()->getBidder(adKey)) return AdBiddable(bidder).getStatisticPrice();
+    if (AdBidder* bidder = AdBidderFactory::getInstance()->getBidder(adKey))
+        return AdBiddable(bidder).getStatisticPrice();
     if (const auto real = _realEcpms.find(adKey); real != _realEcpms.end()) return real->second;
     const float* ecpm = _tableEcpm(adKey);
     return ecpm ? *ecpm : 0;
@@ -380,7 +385,7 @@ void AdWorthUtils::hasDisplayPlacementWithPrice(const std::string& adKey, AdType
 }
 
 void AdWorthUtils::_sendFirebaseGoogleAROTestEvent(const std::string& adKey, AdType type, float price,
-                                                    const std::string& timing) const {
+                                                   const std::string& timing) const {
     const AdAdapter* adapter = AdAdapterFactory::getInstance()->getAdapter(adKey);
     const std::string platform = adapter ? adapter->platform : std::string();
     TarvennPlatform::sendFirebaseOnAdShowEvent(platform, getAdshowTypeString(type), timing, price);

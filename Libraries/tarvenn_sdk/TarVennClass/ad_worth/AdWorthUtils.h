@@ -86,7 +86,8 @@ private:
     void _parseBidderDefaultEcpm(const base::Json::Object& whole);
     void _onServerTable(const std::string& body);
     void _saveTable(const Table& table) const;
-    void _sendFirebaseGoogleAROTestEvent(const std::string& adKey, AdType type, float price, const std::string& timing) const;
+    void _sendFirebaseGoogleAROTestEvent(const std::string& adKey, AdType type, float price,
+                                         const std::string& timing) const;
     /// The table's entry, else that of the text after the first "_"; nothing when neither exists.
     const float* _tableEcpm(const std::string& adKey) const;
 

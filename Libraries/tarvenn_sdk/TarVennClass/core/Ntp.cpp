@@ -24,7 +24,9 @@ constexpr size_t kTransmitSecondsOffset = 40;
 constexpr uint32_t kSecondsFrom1900To1970 = 2208988800;
 constexpr int kTimeoutMs = 5000;
 
-std::string systemError() { return std::generic_category().message(errno); }
+std::string systemError() {
+    return std::generic_category().message(errno);
+}
 
 /// A connected socket only hears the address that it asked.
 bool connectTo(int socket, const std::string& server) {

@@ -22,7 +22,9 @@ TarvennAppConfig* TarvennAppConfig::getInstance() {
     return instance;
 }
 
-TarvennAppConfig::TarvennAppConfig() : _document(std::make_unique<Document>()) { init(); }
+TarvennAppConfig::TarvennAppConfig() : _document(std::make_unique<Document>()) {
+    init();
+}
 
 TarvennAppConfig::~TarvennAppConfig() = default;
 
@@ -30,10 +32,12 @@ void TarvennAppConfig::init() {
     const std::string text = engine::FileUtils::getInstance()->getStringFromFile("app.txt");
     TRASSERT(!text.empty(), "未能读取app.txt配置文件", AssertLevel::Blocking);
     TRASSERT(_document->LoadData(text) >= SI_OK, "解析app.txt有误", AssertLevel::Blocking);
-    TRASSERT(getConfigLongValue("", "version", 0) == kFileVersion, "当前SDK需要版本号为3的配置文件，请查看文档", AssertLevel::Blocking);
+    TRASSERT(getConfigLongValue("", "version", 0) == kFileVersion, "当前SDK需要版本号为3的配置文件，请查看文档",
+             AssertLevel::Blocking);
 }
 
-std::string TarvennAppConfig::getConfigStringValue(const std::string& section, const std::string& key, const std::string& fallback) const {
+std::string TarvennAppConfig::getConfigStringValue(const std::string& section, const std::string& key,
+                                                   const std::string& fallback) const {
     return _document->GetValue(section.c_str(), key.c_str(), fallback.c_str());
 }
 
@@ -45,7 +49,8 @@ long TarvennAppConfig::getConfigLongValue(const std::string& section, const std:
     return _document->GetLongValue(section.c_str(), key.c_str(), fallback);
 }
 
-double TarvennAppConfig::getConfigDoubleValue(const std::string& section, const std::string& key, double fallback) const {
+double TarvennAppConfig::getConfigDoubleValue(const std::string& section, const std::string& key,
+                                              double fallback) const {
     return _document->GetDoubleValue(section.c_str(), key.c_str(), fallback);
 }
 

@@ -10,11 +10,14 @@ class TarvennAppConfig {
 public:
     static TarvennAppConfig* getInstance();
 
-    std::string getConfigStringValue(const std::string& section, const std::string& key, const std::string& fallback = {}) const;
+    std::string getConfigStringValue(const std::string& section, const std::string& key,
+                                     const std::string& fallback = {}) const;
     bool getConfigBoolValue(const std::string& section, const std::string& key, bool fallback) const;
     long getConfigLongValue(const std::string& section, const std::string& key, long fallback) const;
     double getConfigDoubleValue(const std::string& section, const std::string& key, double fallback) const;
-    bool isSectionOpenBool(const std::string& section, const std::string& key) const { return getConfigBoolValue(section, key, false); }
+    bool isSectionOpenBool(const std::string& section, const std::string& key) const {
+        return getConfigBoolValue(section, key, false);
+    }
 
     /// An address of the "services" section. Empty means that the service is not used.
     std::string getServiceAddress(const std::string& key) const { return getConfigStringValue("services", key); }
@@ -34,15 +37,21 @@ public:
     // Ads.
     bool isUseAdSdk() const { return getConfigBoolValue("ad", "isUseAdSdk", true); }
     std::string getADIDx8x16() const { return getConfigStringValue("adidx8x16", "adIDStr"); }
-    float getBannerRefreshTime(const std::string& key) const { return _float("banner_refresh_time", key, kRefreshSeconds); }
+    float getBannerRefreshTime(const std::string& key) const {
+        return _float("banner_refresh_time", key, kRefreshSeconds);
+    }
     bool isRefreshFacebookAd() const { return isSectionOpenBool("FacebookBid", "isRefreshFacebook"); }
     float getFacebookRefreshTime() const { return _float("FacebookBid", "refreshTime", kRefreshSeconds); }
     std::string getFirebaseProjectId() const { return getConfigStringValue("s2s_bidding", "firebase_project_id"); }
-    long getBindSpecialWaterfallRatio() const { return getConfigLongValue("s2s_bidding", "bind_special_waterfall_ratio", 100); }
+    long getBindSpecialWaterfallRatio() const {
+        return getConfigLongValue("s2s_bidding", "bind_special_waterfall_ratio", 100);
+    }
     std::string getAdmobBidHost() const { return getConfigStringValue("s2s_bidding", "vuz_server_host"); }
     std::string getAdmobBidPath() const { return getConfigStringValue("s2s_bidding", "s2s_bidding_path"); }
     /// The pattern, shared with the bidding server, from which each bid request's check value is made.
-    std::string getAdmobBidValidationPattern() const { return getConfigStringValue("s2s_bidding", "validation_pattern"); }
+    std::string getAdmobBidValidationPattern() const {
+        return getConfigStringValue("s2s_bidding", "validation_pattern");
+    }
     float getBannerMinPrice() const { return _float("min_price", "banner", 0); }
     float getInterstitialMinPrice() const { return _float("min_price", "interstitial", 0); }
     float getVideoMinPrice() const { return _float("min_price", "video", 0); }
@@ -60,21 +69,29 @@ public:
     std::string getLoggingTokenKeyFile() const { return getConfigStringValue(kLogSection, "token_key_file"); }
     /// The three texts around the user id and the time in a token request's proof.
     std::string getLoggingDigestPrefix() const { return getConfigStringValue(kLogSection, "token_digest_prefix"); }
-    std::string getLoggingDigestSeparator() const { return getConfigStringValue(kLogSection, "token_digest_separator"); }
+    std::string getLoggingDigestSeparator() const {
+        return getConfigStringValue(kLogSection, "token_digest_separator");
+    }
     std::string getLoggingDigestSuffix() const { return getConfigStringValue(kLogSection, "token_digest_suffix"); }
     /// Scheme and host of the cloud logging service.
     std::string getLoggingHost() const { return getServiceAddress("cloud_logging"); }
 
     // Switches and tests.
-    bool isEventOpen(const std::string& key, bool fallback) const { return getConfigBoolValue("event_config", key, fallback); }
-    bool isTestOpen(const std::string& key, bool fallback) const { return getConfigBoolValue("is_test_open", key, fallback); }
+    bool isEventOpen(const std::string& key, bool fallback) const {
+        return getConfigBoolValue("event_config", key, fallback);
+    }
+    bool isTestOpen(const std::string& key, bool fallback) const {
+        return getConfigBoolValue("is_test_open", key, fallback);
+    }
     long getTestInt(const std::string& key) const { return getConfigLongValue("is_test_open", key, 0); }
     std::string getTestString(const std::string& key) const { return getConfigStringValue("is_test_open", key); }
     std::set<int> getAdTestGroup() const;
     std::string getAppType() const { return getConfigStringValue("app", "type", "iaa"); }
 
     // Consent and outside SDKs.
-    std::string getUsercentricsRulesetID() const { return getConfigStringValue("GDPR", "ruleset_id", "bubble-default"); }
+    std::string getUsercentricsRulesetID() const {
+        return getConfigStringValue("GDPR", "ruleset_id", "bubble-default");
+    }
     long getGDPRMinLevel() const { return getConfigLongValue("GDPR", "min_banner_show_level", 1); }
     bool isInitSDK(const std::string& key) const { return isSectionOpenBool("init_sdk", key); }
     std::string getTiktokAppId() const { return getConfigStringValue("init_sdk", "tiktok_app_id"); }

@@ -13,7 +13,8 @@ struct ConsentTexts {
     const char* explanation;
 };
 
-constexpr ConsentTexts kEnglish{"en", "Privacy Policy", "Accept", "To continue, you need to confirm that you have read and agree to our Privacy Policy"};
+constexpr ConsentTexts kEnglish{"en", "Privacy Policy", "Accept",
+                                "To continue, you need to confirm that you have read and agree to our Privacy Policy"};
 
 // clang-format off
 constexpr ConsentTexts kTranslations[] = {
@@ -76,7 +77,8 @@ TarvennLanguage* TarvennLanguage::getInstance() {
 }
 
 void TarvennLanguage::init() {
-    const auto* found = std::ranges::find(kTranslations, TarvennTool::getCurrentLanguageCode(), &ConsentTexts::language);
+    const auto* found =
+        std::ranges::find(kTranslations, TarvennTool::getCurrentLanguageCode(), &ConsentTexts::language);
     const ConsentTexts& texts = found == std::end(kTranslations) ? kEnglish : *found;
     _privacyDes = texts.explanation;
     _privacyLink = texts.link;

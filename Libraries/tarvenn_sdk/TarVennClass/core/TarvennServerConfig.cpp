@@ -20,7 +20,8 @@ void TarvennServerConfig::init(int abValue) {
     _takeParameters(_adConfig);
 
     auto* file = TarvennFile::getInstance();
-    if (file->getLevelStatisticsUserState() == TarvennFile::kUndecided) file->setLevelStatisticsUser(_drawSample("LSR"));
+    if (file->getLevelStatisticsUserState() == TarvennFile::kUndecided)
+        file->setLevelStatisticsUser(_drawSample("LSR"));
     if (file->getGTStatisticsUserState() == TarvennFile::kUndecided) file->setGTStatisticsUser(_drawSample("GTSR"));
     _checkForcedUpdate();
 }
@@ -48,9 +49,13 @@ void TarvennServerConfig::_checkForcedUpdate() const {
     if (getParametersForKey("IFU") == "1" && !target.empty()) TarvennPlatform::forceUpdateGame(target);
 }
 
-void TarvennServerConfig::setServerConfig(const std::string& text) { TarvennFile::setServerConfig(text); }
+void TarvennServerConfig::setServerConfig(const std::string& text) {
+    TarvennFile::setServerConfig(text);
+}
 
-std::string TarvennServerConfig::getServerConfig() const { return TarvennFile::getServerConfig(); }
+std::string TarvennServerConfig::getServerConfig() const {
+    return TarvennFile::getServerConfig();
+}
 
 void TarvennServerConfig::updateJsonParameters(const std::string& text) {
     const auto document = parseJson(text);
@@ -60,7 +65,8 @@ void TarvennServerConfig::updateJsonParameters(const std::string& text) {
 }
 
 bool TarvennServerConfig::isGameUpdatePrompt() const {
-    return TarvennPlatform::getAppVersion() < base::toInt(getParametersForKey("GV")) && TarvennPlatform::isNetworkAvailable();
+    return TarvennPlatform::getAppVersion() < base::toInt(getParametersForKey("GV")) &&
+           TarvennPlatform::isNetworkAvailable();
 }
 
 void TarvennServerConfig::gameUpdateToStore() const {

@@ -35,10 +35,13 @@ TarvennTime* TarvennTime::getInstance() {
 TarvennTime::TarvennTime() : _baseMillis(base::MonotonicClock::nowMs()) {
     updateTimeInfo(_last, getClientTimestamp());
     std::thread(&TarvennTime::workerFunction, this).detach();
-    engine::Scheduler::getInstance()->schedule(this, "TarvennTimeCalibrateTime", [this](float) { _onTick(); }, kTickSeconds);
+    engine::Scheduler::getInstance()->schedule(
+        this, "TarvennTimeCalibrateTime", [this](float) { _onTick(); }, kTickSeconds);
 }
 
-long TarvennTime::getClientTimestamp() { return base::WallClock::nowSeconds(); }
+long TarvennTime::getClientTimestamp() {
+    return base::WallClock::nowSeconds();
+}
 
 TarvennTimeInfo TarvennTime::getTimeInfo() const {
     const std::lock_guard lock(_mutex);

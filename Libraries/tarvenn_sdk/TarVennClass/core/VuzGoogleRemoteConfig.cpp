@@ -36,13 +36,21 @@ void VuzGoogleRemoteConfig::callbackWithFetchActiveFinished() {
     for (const auto& callback : std::exchange(_pending, {})) callback();
 }
 
-std::string VuzGoogleRemoteConfig::getString(const std::string& key) const { return TarvennPlatform::getGoogleRemoteConfigString(key); }
+std::string VuzGoogleRemoteConfig::getString(const std::string& key) const {
+    return TarvennPlatform::getGoogleRemoteConfigString(key);
+}
 
-bool VuzGoogleRemoteConfig::getBool(const std::string& key) const { return TarvennPlatform::getGoogleRemoteConfigBool(key); }
+bool VuzGoogleRemoteConfig::getBool(const std::string& key) const {
+    return TarvennPlatform::getGoogleRemoteConfigBool(key);
+}
 
-long VuzGoogleRemoteConfig::getLong(const std::string& key) const { return TarvennPlatform::getGoogleRemoteConfigLong(key); }
+long VuzGoogleRemoteConfig::getLong(const std::string& key) const {
+    return TarvennPlatform::getGoogleRemoteConfigLong(key);
+}
 
-double VuzGoogleRemoteConfig::getDouble(const std::string& key) const { return TarvennPlatform::getGoogleRemoteConfigDouble(key); }
+double VuzGoogleRemoteConfig::getDouble(const std::string& key) const {
+    return TarvennPlatform::getGoogleRemoteConfigDouble(key);
+}
 
 std::string VuzGoogleRemoteConfig::getJson(const std::string& key, base::Json& out) const {
     std::string error;

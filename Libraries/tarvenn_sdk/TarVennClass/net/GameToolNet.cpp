@@ -22,20 +22,30 @@ GameToolNet* GameToolNet::getInstance() {
     return instance;
 }
 
-std::string GameToolNet::encrypt(const std::string& text) { return tarvenn::payload::encode(text, randomString); }
+std::string GameToolNet::encrypt(const std::string& text) {
+    return tarvenn::payload::encode(text, randomString);
+}
 
-std::string GameToolNet::decrypt(const std::string& text) { return tarvenn::payload::decode(text); }
+std::string GameToolNet::decrypt(const std::string& text) {
+    return tarvenn::payload::decode(text);
+}
 
-std::string GameToolNet::gzip(const std::string& text) { return tarvenn::payload::gzip(text); }
+std::string GameToolNet::gzip(const std::string& text) {
+    return tarvenn::payload::gzip(text);
+}
 
 std::vector<uint8_t> GameToolNet::zip(const std::string& text) {
     const std::string bytes = gzip(text);
     return {bytes.begin(), bytes.end()};
 }
 
-std::string GameToolNet::UnGzip(const std::string& data) { return base::decompress(data).value_or(""); }
+std::string GameToolNet::UnGzip(const std::string& data) {
+    return base::decompress(data).value_or("");
+}
 
-int GameToolNet::randomInt(int a, int b) { return tarvenn::draws::between(a, b); }
+int GameToolNet::randomInt(int a, int b) {
+    return tarvenn::draws::between(a, b);
+}
 
 std::string GameToolNet::randomString(int length) {
     return tarvenn::draws::text(length, "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
@@ -44,7 +54,10 @@ std::string GameToolNet::randomString(int length) {
 int gzDecompress(const char* src, int srcLen, char* dst, int dstLen) {
     constexpr int kGzipWindowBits = MAX_WBITS + 16;
     if (srcLen < 0 || dstLen < 0) return Z_STREAM_ERROR;
-    z_stream stream{.next_in = reinterpret_cast<const Bytef*>(src), .avail_in = static_cast<uInt>(srcLen), .next_out = reinterpret_cast<Bytef*>(dst), .avail_out = static_cast<uInt>(dstLen)};
+    z_stream stream{.next_in = reinterpret_cast<const Bytef*>(src),
+                    .avail_in = static_cast<uInt>(srcLen),
+                    .next_out = reinterpret_cast<Bytef*>(dst),
+                    .avail_out = static_cast<uInt>(dstLen)};
     if (const int result = inflateInit2(&stream, kGzipWindowBits); result != Z_OK) return result;
     const int result = inflate(&stream, Z_FINISH);
     inflateEnd(&stream);

@@ -11,7 +11,8 @@ public:
     static GameToolNet* getInstance();
 
     /// Reports only success or failure. Does nothing while the address is being downloaded. The tag is not read.
-    void downloadFile(const std::string& url, const std::string& path, const Callback& callback, const std::string& /*tag*/ = {}) {
+    void downloadFile(const std::string& url, const std::string& path, const Callback& callback,
+                      const std::string& /*tag*/ = {}) {
         _download(url, path, callback, false);
     }
 

@@ -13,7 +13,8 @@
 
 using engine::DownloadTask;
 
-GatewayClient::GatewayClient(std::span<const Route> routes) : _routes(routes), _downloader(std::make_unique<engine::Downloader>()) {
+GatewayClient::GatewayClient(std::span<const Route> routes)
+    : _routes(routes), _downloader(std::make_unique<engine::Downloader>()) {
     _downloader->onProgress = [this](const DownloadTask& task, int64_t received, int64_t expected) {
         const auto found = _downloads.find(task.url);
         if (found == _downloads.end() || !found->second.reportsProgress || !found->second.callback) return;
@@ -21,7 +22,9 @@ GatewayClient::GatewayClient(std::span<const Route> routes) : _routes(routes), _
         found->second.callback(fmt::format("{}{:.2f}", kDownloadProgress, percent));
     };
     _downloader->onSuccess = [this](const DownloadTask& task) { _finishDownload(task.url, kDownloadSuccess); };
-    _downloader->onError = [this](const DownloadTask& task, int, const std::string&) { _finishDownload(task.url, kDownloadFail); };
+    _downloader->onError = [this](const DownloadTask& task, int, const std::string&) {
+        _finishDownload(task.url, kDownloadFail);
+    };
 }
 
 GatewayClient::~GatewayClient() = default;
@@ -47,11 +50,13 @@ bool GatewayClient::checkResponeDataStatus(NET_ACT act, const std::string& body)
     return !_answerIs(act, kHasStatus) || base::Json::parse(body)["status"].asDouble() == 1;
 }
 
-void GatewayClient::sendHttp(NET_ACT act, const std::string& data, const Callback& callback, int retries, int retryDelaySec) {
+void GatewayClient::sendHttp(NET_ACT act, const std::string& data, const Callback& callback, int retries,
+                             int retryDelaySec) {
     _send({act, data, callback, retries, retryDelaySec});
 }
 
-void GatewayClient::sendHttpDyTime(NET_ACT act, const std::string& data, const Callback& callback, int retries, int delaySec) {
+void GatewayClient::sendHttpDyTime(NET_ACT act, const std::string& data, const Callback& callback, int retries,
+                                   int delaySec) {
     _sendLater({act, data, callback, retries, delaySec});
 }
 
@@ -65,13 +70,15 @@ void GatewayClient::_send(const Request& request) {
     } else if (!http.url.empty()) {
         http.url += request.data;
     }
-    engine::HttpClient::getInstance()->send(std::move(http), [this, request](const engine::HttpResponse& response) { _onAnswer(request, response); });
+    engine::HttpClient::getInstance()->send(
+        std::move(http), [this, request](const engine::HttpResponse& response) { _onAnswer(request, response); });
 }
 
 void GatewayClient::_sendLater(Request request) {
     const std::string key = fmt::format("{}_{}", static_cast<int>(request.act), ++_delayedRequests);
     const auto delay = static_cast<float>(request.delaySec);
-    engine::Scheduler::getInstance()->scheduleOnce(this, key, [this, request = std::move(request)](float) { _send(request); }, delay);
+    engine::Scheduler::getInstance()->scheduleOnce(
+        this, key, [this, request = std::move(request)](float) { _send(request); }, delay);
 }
 
 void GatewayClient::_onAnswer(Request request, const engine::HttpResponse& response) {
@@ -92,7 +99,8 @@ void GatewayClient::_onAnswer(Request request, const engine::HttpResponse& respo
     }
 }
 
-bool GatewayClient::_download(const std::string& url, const std::string& path, Callback callback, bool reportsProgress) {
+bool GatewayClient::_download(const std::string& url, const std::string& path, Callback callback,
+                              bool reportsProgress) {
     if (!_downloads.try_emplace(url, Download{std::move(callback), reportsProgress}).second) return false;
     _downloader->download({.url = url, .storagePath = path});
     return true;

@@ -1,8 +1,8 @@
 #include "tarvenn_sdk/TarVennClass/net/ServerSendController.h"
 
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtils.h"
 #include "tarvenn_sdk/TarVennClass/util/StringUtils.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennFile.h"
-#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtils.h"
 
 namespace {
 
@@ -23,9 +23,12 @@ ServerSendController* ServerSendController::getInstance() {
     return instance;
 }
 
-ServerSendController::ServerSendController() : _firstLaunchDay(TarvennFile::getInstance()->getFirstLaunchSec() / kSecondsPerDay) {}
+ServerSendController::ServerSendController()
+    : _firstLaunchDay(TarvennFile::getInstance()->getFirstLaunchSec() / kSecondsPerDay) {}
 
-bool ServerSendController::isSendCheckOk(SERVER_TYPE type) const { return isSendCheckOk(_lastSendSec.at(type), 0, _firstLaunchDay, getTime()); }
+bool ServerSendController::isSendCheckOk(SERVER_TYPE type) const {
+    return isSendCheckOk(_lastSendSec.at(type), 0, _firstLaunchDay, getTime());
+}
 
 bool ServerSendController::isSendCheckOk(int lastSendSec, int /*unused*/, int firstLaunchDay, int nowSec) const {
     if (lastSendSec == 0) return true;
@@ -36,7 +39,9 @@ bool ServerSendController::isSendCheckOk(int lastSendSec, int /*unused*/, int fi
     return day >= 0;
 }
 
-void ServerSendController::onSendSuccess(SERVER_TYPE type) { _lastSendSec.at(type) = getTime(); }
+void ServerSendController::onSendSuccess(SERVER_TYPE type) {
+    _lastSendSec.at(type) = getTime();
+}
 
 void ServerSendController::resetAllOnPause() {
     if (ad::AdUtils::shared()->getAdShowing()) return;

@@ -17,7 +17,8 @@ public:
 
     /// Reports progress, then success or failure. False, with no callback, while the address is being downloaded.
     /// The tag is not read.
-    bool downloadFile(const std::string& url, const std::string& path, const Callback& callback, const std::string& /*tag*/ = {}) {
+    bool downloadFile(const std::string& url, const std::string& path, const Callback& callback,
+                      const std::string& /*tag*/ = {}) {
         return _download(url, path, callback, true);
     }
 

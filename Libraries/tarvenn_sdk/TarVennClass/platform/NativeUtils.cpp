@@ -6,17 +6,29 @@ namespace NativeUtils {
 
 using java::kNativeUtils;
 
-void ShowMoreApp() { kNativeUtils.call("ShowMoreApp"); }
+void ShowMoreApp() {
+    kNativeUtils.call("ShowMoreApp");
+}
 
-void submitScore(int board, int score) { kNativeUtils.call("submitScore", board, score); }
+void submitScore(int board, int score) {
+    kNativeUtils.call("submitScore", board, score);
+}
 
-bool IsNetwork() { return kNativeUtils.tryCall<bool>("IsNetwork").value_or(true); }
+bool IsNetwork() {
+    return kNativeUtils.tryCall<bool>("IsNetwork").value_or(true);
+}
 
-void ShowAdDeclare() { kNativeUtils.call("ShowAdDeclare"); }
+void ShowAdDeclare() {
+    kNativeUtils.call("ShowAdDeclare");
+}
 
-void ShowOtherShare() { kNativeUtils.call("ShowOtherShare"); }
+void ShowOtherShare() {
+    kNativeUtils.call("ShowOtherShare");
+}
 
-void buglyLog(const std::string& text) { kNativeUtils.call("buglyLog", text); }
+void buglyLog(const std::string& text) {
+    kNativeUtils.call("buglyLog", text);
+}
 
 int getSystemFontScale() {
     constexpr int kUnscaled = 100;
@@ -24,8 +36,12 @@ int getSystemFontScale() {
     return scale;
 }
 
-int getTotalMemory() { return kNativeUtils.call<int>("getTotalMemorySize"); }
+int getTotalMemory() {
+    return kNativeUtils.call<int>("getTotalMemorySize");
+}
 
-void sendEmail() { kNativeUtils.call("SendEmail"); }
+void sendEmail() {
+    kNativeUtils.call("SendEmail");
+}
 
 }  // namespace NativeUtils

@@ -21,16 +21,30 @@ int getTotalMemory();
 void sendEmail();
 
 // These mean something on other platforms only.
-inline bool isIphoneX() { return false; }
-inline int getTopSafeArea() { return 0; }
-inline int getBottomSafeArea() { return 0; }
-inline bool IsMaxVersion() { return true; }
-inline long getSecondsFromLocalTimeZone(long /*time*/) { return 0; }
+inline bool isIphoneX() {
+    return false;
+}
+inline int getTopSafeArea() {
+    return 0;
+}
+inline int getBottomSafeArea() {
+    return 0;
+}
+inline bool IsMaxVersion() {
+    return true;
+}
+inline long getSecondsFromLocalTimeZone(long /*time*/) {
+    return 0;
+}
 inline void clearUserDefault() {}
-inline bool createDirectory(const std::string& /*path*/) { return false; }
+inline bool createDirectory(const std::string& /*path*/) {
+    return false;
+}
 inline void deleteFile(const std::string& /*path*/) {}
 inline void callAppPermissionsSetting() {}
-inline bool isAllowPushNotifications() { return true; }
+inline bool isAllowPushNotifications() {
+    return true;
+}
 inline void registerAPNS() {}
 inline void cancelAllPendingNotificationWithKey() {}
 inline void setPaymentWaitingHiddenStatus(bool /*hidden*/) {}

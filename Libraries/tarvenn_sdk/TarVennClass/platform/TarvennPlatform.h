@@ -18,7 +18,8 @@ public:
     struct Handlers {
         HandlerSlot<bool> notificationPermission;
         /// Found, id, title, body, trigger time, repeat interval and state.
-        HandlerSlot<bool, const std::string&, const std::string&, const std::string&, long, long, int> notificationQuery;
+        HandlerSlot<bool, const std::string&, const std::string&, const std::string&, long, long, int>
+            notificationQuery;
         HandlerSlot<const std::vector<TarvennSDK::Notification>&> allNotifications;
         HandlerSlot<const std::string&, const TarvennSDK::NotificationExtras&> notificationClicked;
         HandlerSlot<int> dialog;
@@ -100,13 +101,15 @@ public:
     static void UserLogCustomerEvent(const std::string& name, float value, const EventParams& params);
     static void SendGoogleAnalyticsEventLog(const std::string& name, const std::string& params);
     static void SetGoogleAnalyticsUserID(const std::string& userId);
-    static void sendFirebaseOnAdShowEvent(const std::string& first, const std::string& second, const std::string& third, float value);
+    static void sendFirebaseOnAdShowEvent(const std::string& first, const std::string& second, const std::string& third,
+                                          float value);
     static void sendFacebookIAAEvent(float value);
     static void initTiktokSDK(const std::string& appId, const std::string& ttAppId);
     static void sendTiktokEvent(const std::string& name, float value);
     static void sendAdjustPriceEvent(const std::string& token, float value);
     /// `revenue` is per thousand impressions; the Java side is told the worth of one.
-    static void sendAdjustAdRevenue(float revenue, const std::string& first, const std::string& second, const std::string& third);
+    static void sendAdjustAdRevenue(float revenue, const std::string& first, const std::string& second,
+                                    const std::string& third);
 
     // The retention report.
     static void setReturnIntSpareListForIndex(int index, int value);
@@ -116,7 +119,8 @@ public:
 
     // Dialogs, prompts and privacy.
     /// Returns at once. `handler` later gets the index of the pressed button, on a thread of the Java side's choice.
-    void showDialog(const std::string& title, const std::string& message, const std::vector<std::string>& buttons, const DialogHandler& handler);
+    void showDialog(const std::string& title, const std::string& message, const std::vector<std::string>& buttons,
+                    const DialogHandler& handler);
     static void showUpdateGameDialog(const std::string& target, bool isForce);
     static void forceUpdateGame(const std::string& target);
     static void showGDPRPrivacySettings();
@@ -159,7 +163,8 @@ public:
     // Saved games and sign-in. An empty snapshot handler leaves the earlier one waiting.
     static void showSavedGameUI();
     void loadSnapshot(const std::string& name, const LoadHandler& handler);
-    void saveSnapshot(bool force, const std::string& name, const std::string& description, long number1, const std::string& data, long number2, long number3, const SaveHandler& handler);
+    void saveSnapshot(bool force, const std::string& name, const std::string& description, long number1,
+                      const std::string& data, long number2, long number3, const SaveHandler& handler);
     void checkGameServiceLoginStatus(const LoginHandler& handler);
     void tryGameServiceLogin(const LoginHandler& handler);
     void gameServiceLoginCallback(TarvennSDK::ThirdPartyLogInResult result);
@@ -167,7 +172,9 @@ public:
     // Local notifications. Times are in seconds.
     void checkNotificationPermission(const PermissionHandler& handler);
     void requestNotificationPermission(const PermissionHandler& handler);
-    static void scheduleNotification(const std::string& id, const std::string& title, const std::string& body, long triggerTime, long repeatInterval, const TarvennSDK::NotificationExtras& extras);
+    static void scheduleNotification(const std::string& id, const std::string& title, const std::string& body,
+                                     long triggerTime, long repeatInterval,
+                                     const TarvennSDK::NotificationExtras& extras);
     static void cancelNotification(const std::string& id);
     static void cancelAllNotifications();
     void queryNotification(const std::string& id, const NotificationHandler& handler);

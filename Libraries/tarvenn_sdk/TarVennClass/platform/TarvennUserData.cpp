@@ -2,16 +2,20 @@
 
 #include "base/Strings.h"
 #include "engine/core/UserDefault.h"
+#include "tarvenn_sdk/TarVennClass/Statistics/TarvennLevelStatistics.h"
 #include "tarvenn_sdk/TarVennClass/platform/TarvennPlatform.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennFile.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennTool.h"
-#include "tarvenn_sdk/TarVennClass/Statistics/TarvennLevelStatistics.h"
 
 namespace {
 
-std::string requestStatusKey(int showType) { return base::format("ad_rule_last_request_status_%d", showType); }
+std::string requestStatusKey(int showType) {
+    return base::format("ad_rule_last_request_status_%d", showType);
+}
 
-std::string preloadEcpmKey(int showType) { return base::format("ad_rule_last_preload_success_ecpm_%d", showType); }
+std::string preloadEcpmKey(int showType) {
+    return base::format("ad_rule_last_preload_success_ecpm_%d", showType);
+}
 
 }  // namespace
 
@@ -25,57 +29,106 @@ TarvennUserData::AdCounts TarvennUserData::_adCountsOf(int showType) const {
     return found == _adCounts.end() ? AdCounts{} : found->second;
 }
 
-int TarvennUserData::getLastAdRequestStatus(int showType) { return engine::UserDefault::getInstance()->getIntegerForKey(requestStatusKey(showType), -1); }
+int TarvennUserData::getLastAdRequestStatus(int showType) {
+    return engine::UserDefault::getInstance()->getIntegerForKey(requestStatusKey(showType), -1);
+}
 
-void TarvennUserData::setLastAdRequestStatus(int showType, bool success) { engine::UserDefault::getInstance()->setIntegerForKey(requestStatusKey(showType), success); }
+void TarvennUserData::setLastAdRequestStatus(int showType, bool success) {
+    engine::UserDefault::getInstance()->setIntegerForKey(requestStatusKey(showType), success);
+}
 
-float TarvennUserData::getLastAdPreloadSuccessEcpm(int showType) { return engine::UserDefault::getInstance()->getFloatForKey(preloadEcpmKey(showType), 0); }
+float TarvennUserData::getLastAdPreloadSuccessEcpm(int showType) {
+    return engine::UserDefault::getInstance()->getFloatForKey(preloadEcpmKey(showType), 0);
+}
 
-void TarvennUserData::setLastAdPreloadSuccessEcpm(int showType, float ecpm) { engine::UserDefault::getInstance()->setFloatForKey(preloadEcpmKey(showType), ecpm); }
+void TarvennUserData::setLastAdPreloadSuccessEcpm(int showType, float ecpm) {
+    engine::UserDefault::getInstance()->setFloatForKey(preloadEcpmKey(showType), ecpm);
+}
 
 int TarvennUserData::getCurEnterLevelTimeSec() {
     return TarvennLevelStatistics::getInstance()->getCurEnterLevelTimeSec();
 }
 
-bool TarvennUserData::getIsFirstInstallVersion() { return getAppVersion() == getFirstAppVersion(); }
+bool TarvennUserData::getIsFirstInstallVersion() {
+    return getAppVersion() == getFirstAppVersion();
+}
 
-int TarvennUserData::getPlayNumForLevel(int level) { return TarvennFile::getInstance()->getPlayNumForLevel(level); }
+int TarvennUserData::getPlayNumForLevel(int level) {
+    return TarvennFile::getInstance()->getPlayNumForLevel(level);
+}
 
-int TarvennUserData::getCurLevel() { return TarvennFile::getInstance()->getCurLevel(); }
+int TarvennUserData::getCurLevel() {
+    return TarvennFile::getInstance()->getCurLevel();
+}
 
-void TarvennUserData::setCurLevel(int level) { TarvennFile::getInstance()->setCurLevel(level); }
+void TarvennUserData::setCurLevel(int level) {
+    TarvennFile::getInstance()->setCurLevel(level);
+}
 
-int TarvennUserData::getLoginGameNum() { return TarvennFile::getInstance()->getLoginGameNum(); }
+int TarvennUserData::getLoginGameNum() {
+    return TarvennFile::getInstance()->getLoginGameNum();
+}
 
-int TarvennUserData::getFirstLaunchSec() { return TarvennFile::getInstance()->getFirstLaunchSec(); }
+int TarvennUserData::getFirstLaunchSec() {
+    return TarvennFile::getInstance()->getFirstLaunchSec();
+}
 
-int TarvennUserData::getGameTotalTimeSec() { return TarvennFile::getInstance()->getGameTotalTimeSec(); }
+int TarvennUserData::getGameTotalTimeSec() {
+    return TarvennFile::getInstance()->getGameTotalTimeSec();
+}
 
-int TarvennUserData::getLevelTotalTimeSec() { return TarvennFile::getInstance()->getLevelTotalTimeSec(); }
+int TarvennUserData::getLevelTotalTimeSec() {
+    return TarvennFile::getInstance()->getLevelTotalTimeSec();
+}
 
-int TarvennUserData::getMaxLevel() { return TarvennFile::getInstance()->getMaxLevel(); }
+int TarvennUserData::getMaxLevel() {
+    return TarvennFile::getInstance()->getMaxLevel();
+}
 
-int TarvennUserData::getFirstAppVersion() { return TarvennFile::getInstance()->getFirstVersionCode(); }
+int TarvennUserData::getFirstAppVersion() {
+    return TarvennFile::getInstance()->getFirstVersionCode();
+}
 
-std::string TarvennUserData::getRandomUUID() { return TarvennFile::getInstance()->getRandomUUID(); }
+std::string TarvennUserData::getRandomUUID() {
+    return TarvennFile::getInstance()->getRandomUUID();
+}
 
-int TarvennUserData::getAdShowForDay(int day) { return TarvennFile::getAdShowForDay(day); }
+int TarvennUserData::getAdShowForDay(int day) {
+    return TarvennFile::getAdShowForDay(day);
+}
 
-std::string TarvennUserData::getCurrentLanguageCode() { return TarvennTool::getCurrentLanguageCode(); }
+std::string TarvennUserData::getCurrentLanguageCode() {
+    return TarvennTool::getCurrentLanguageCode();
+}
 
-std::string TarvennUserData::getDeviceName() { return TarvennPlatform::getDeviceName(); }
+std::string TarvennUserData::getDeviceName() {
+    return TarvennPlatform::getDeviceName();
+}
 
-std::string TarvennUserData::getDeviceResolution() { return TarvennPlatform::getDeviceResolution(); }
+std::string TarvennUserData::getDeviceResolution() {
+    return TarvennPlatform::getDeviceResolution();
+}
 
-int TarvennUserData::getAndroidAPIVersion() { return TarvennPlatform::getAndroidAPIVersion(); }
+int TarvennUserData::getAndroidAPIVersion() {
+    return TarvennPlatform::getAndroidAPIVersion();
+}
 
-std::string TarvennUserData::getAndroidVersion() { return TarvennPlatform::getAndroidVersion(); }
+std::string TarvennUserData::getAndroidVersion() {
+    return TarvennPlatform::getAndroidVersion();
+}
 
-std::string TarvennUserData::getCountryCode() { return TarvennPlatform::getCountryCode(); }
+std::string TarvennUserData::getCountryCode() {
+    return TarvennPlatform::getCountryCode();
+}
 
-int TarvennUserData::getAppVersion() { return TarvennPlatform::getAppVersion(); }
+int TarvennUserData::getAppVersion() {
+    return TarvennPlatform::getAppVersion();
+}
 
-std::string TarvennUserData::getInstallReferrer() { return TarvennPlatform::getInstallReferrer(); }
+std::string TarvennUserData::getInstallReferrer() {
+    return TarvennPlatform::getInstallReferrer();
+}
 
-int TarvennUserData::getReferrerMaxLevel() { return TarvennPlatform::getReferrerMaxLevel(); }
-
+int TarvennUserData::getReferrerMaxLevel() {
+    return TarvennPlatform::getReferrerMaxLevel();
+}

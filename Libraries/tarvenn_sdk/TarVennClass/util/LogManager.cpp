@@ -58,7 +58,9 @@ LogManager* LogManager::getInstance() {
     return instance;
 }
 
-LogManager::LogManager() { _initLogger(base::Json::parse(engine::FileUtils::getInstance()->getStringFromFile("log.json"))); }
+LogManager::LogManager() {
+    _initLogger(base::Json::parse(engine::FileUtils::getInstance()->getStringFromFile("log.json")));
+}
 
 void LogManager::_initLogger(const base::Json& config) {
     for (const base::Json& entry : config["loggers"].asArray()) _createLogger(entry);
@@ -68,7 +70,8 @@ void LogManager::_createLogger(const base::Json& entry) {
     const std::string& name = entry["name"].asString();
     if (name.empty() || _loggers.contains(name)) return;
     const int level = _str2Level(entry["level"].asString());
-    auto logger = entry["multi-thread"].asBool() ? makeLogger<std::mutex>(name, level) : makeLogger<spdlog::details::null_mutex>(name, level);
+    auto logger = entry["multi-thread"].asBool() ? makeLogger<std::mutex>(name, level)
+                                                 : makeLogger<spdlog::details::null_mutex>(name, level);
     const std::string& format = entry["format"].asString();
     logger->set_pattern(format.empty() ? "%v" : format);
     _loggers[name] = std::move(logger);

@@ -24,9 +24,13 @@ std::string withPairsSwapped(std::string text) {
 
 }  // namespace
 
-std::string gzip(const std::string& text) { return base::compress(text.c_str(), base::Framing::Gzip); }
+std::string gzip(const std::string& text) {
+    return base::compress(text.c_str(), base::Framing::Gzip);
+}
 
-std::string compress(const std::string& bytes) { return toUrlSafeBase64(base::compress(bytes, base::Framing::Zlib)); }
+std::string compress(const std::string& bytes) {
+    return toUrlSafeBase64(base::compress(bytes, base::Framing::Zlib));
+}
 
 std::string decompress(const std::string& text) {
     std::string standard = text.c_str();

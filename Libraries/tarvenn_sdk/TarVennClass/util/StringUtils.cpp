@@ -23,7 +23,8 @@ std::string replaceString(const std::string& text, const std::string& pattern, c
 
 std::string deleteSubString(std::string text, const std::string& pattern) {
     if (pattern.empty()) return text;
-    for (size_t at = text.find(pattern); at != std::string::npos; at = text.find(pattern)) text.erase(at, pattern.size());
+    for (size_t at = text.find(pattern); at != std::string::npos; at = text.find(pattern))
+        text.erase(at, pattern.size());
     return text;
 }
 
@@ -57,9 +58,13 @@ std::string percentEncode(std::string_view text) {
     return out;
 }
 
-int string2Int(const std::string& text) { return base::toInt(text); }
+int string2Int(const std::string& text) {
+    return base::toInt(text);
+}
 
-float string2Float(const std::string& text) { return base::toFloat(text); }
+float string2Float(const std::string& text) {
+    return base::toFloat(text);
+}
 
 std::optional<base::Json> parseJson(std::string_view text) {
     std::string error;
@@ -68,7 +73,9 @@ std::optional<base::Json> parseJson(std::string_view text) {
     return json;
 }
 
-void write_string_to_file_append(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::app) << text << '\n'; }
+void write_string_to_file_append(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::app) << text << '\n';
+}
 
 std::string readFileWithPath(const std::string& path) {
     std::string text = base::readFile(path).value_or("");
@@ -76,4 +83,6 @@ std::string readFileWithPath(const std::string& path) {
     return text;
 }
 
-int getTime() { return static_cast<int>(base::WallClock::nowSeconds()); }
+int getTime() {
+    return static_cast<int>(base::WallClock::nowSeconds());
+}

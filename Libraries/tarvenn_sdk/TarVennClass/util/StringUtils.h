@@ -29,8 +29,12 @@ std::string percentEncode(std::string_view text);
 
 int string2Int(const std::string& text);
 float string2Float(const std::string& text);
-inline std::string int2String(int value) { return std::to_string(value); }
-inline std::string long2String(long value) { return std::to_string(value); }
+inline std::string int2String(int value) {
+    return std::to_string(value);
+}
+inline std::string long2String(long value) {
+    return std::to_string(value);
+}
 
 /// What a stream reads from the start of the text; `fallback` for an empty one.
 template <class T>

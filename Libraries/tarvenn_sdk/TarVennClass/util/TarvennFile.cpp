@@ -84,27 +84,39 @@ int TarvennFile::getFirstLaunchSec() {
     return _firstLaunchSec.get();
 }
 
-void TarvennFile::saveCurTimeToFirstLaunchSec() { setFirstLaunchSec(getTime()); }
+void TarvennFile::saveCurTimeToFirstLaunchSec() {
+    setFirstLaunchSec(getTime());
+}
 
 int TarvennFile::getFirstLaunchMin() {
     if (_firstLaunchMin.get() == 0) saveCurTimeToFirstLaunchMin();
     return _firstLaunchMin.get();
 }
 
-void TarvennFile::saveCurTimeToFirstLaunchMin() { setFirstLaunchMin(getTime() / kSecondsPerMinute); }
+void TarvennFile::saveCurTimeToFirstLaunchMin() {
+    setFirstLaunchMin(getTime() / kSecondsPerMinute);
+}
 
 int TarvennFile::getFirstVersionCode() {
     if (_firstVersionCode.get() == 0) saveFirstVersionCode();
     return _firstVersionCode.get();
 }
 
-void TarvennFile::saveFirstVersionCode() { _firstVersionCode.set(TarvennPlatform::getAppVersion()); }
+void TarvennFile::saveFirstVersionCode() {
+    _firstVersionCode.set(TarvennPlatform::getAppVersion());
+}
 
-long TarvennFile::getFirstInstallTime() { return TarvennPlatform::getInstallTime(); }
+long TarvennFile::getFirstInstallTime() {
+    return TarvennPlatform::getInstallTime();
+}
 
-std::string TarvennFile::getIpCountryCode() { return getPlatformStringForKey("returnCountry"); }
+std::string TarvennFile::getIpCountryCode() {
+    return getPlatformStringForKey("returnCountry");
+}
 
-int TarvennFile::getCrashTimes() { return engine::UserDefault::getInstance()->getIntegerForKey(kCrashKey, 0); }
+int TarvennFile::getCrashTimes() {
+    return engine::UserDefault::getInstance()->getIntegerForKey(kCrashKey, 0);
+}
 
 void TarvennFile::addCrashRecord() {
     auto* settings = engine::UserDefault::getInstance();
@@ -128,40 +140,70 @@ void TarvennFile::addPlayNumForLevel(int level) {
     setPlatformIntForKey(format(kPlaysKey, level), plays);
 }
 
-int TarvennFile::getLevelFailNum(int level) { return getPlatformIntForKey(format(kFailsKey, level)); }
+int TarvennFile::getLevelFailNum(int level) {
+    return getPlatformIntForKey(format(kFailsKey, level));
+}
 
-void TarvennFile::addLevelFailNum(int level) { setPlatformIntForKey(format(kFailsKey, level), getLevelFailNum(level) + 1); }
+void TarvennFile::addLevelFailNum(int level) {
+    setPlatformIntForKey(format(kFailsKey, level), getLevelFailNum(level) + 1);
+}
 
-int TarvennFile::getLevelQuitNum(int level) { return getPlatformIntForKey(format(kQuitsKey, level)); }
+int TarvennFile::getLevelQuitNum(int level) {
+    return getPlatformIntForKey(format(kQuitsKey, level));
+}
 
-void TarvennFile::addLevelQuitNum(int level) { setPlatformIntForKey(format(kQuitsKey, level), getLevelQuitNum(level) + 1); }
+void TarvennFile::addLevelQuitNum(int level) {
+    setPlatformIntForKey(format(kQuitsKey, level), getLevelQuitNum(level) + 1);
+}
 
-int TarvennFile::getLevelAdClick(int level) { return getPlatformIntForKey(format(kAdClicksKey, level)); }
+int TarvennFile::getLevelAdClick(int level) {
+    return getPlatformIntForKey(format(kAdClicksKey, level));
+}
 
-void TarvennFile::setLevelAdClick(int level, int count) { setPlatformIntForKey(format(kAdClicksKey, level), count); }
+void TarvennFile::setLevelAdClick(int level, int count) {
+    setPlatformIntForKey(format(kAdClicksKey, level), count);
+}
 
-int TarvennFile::getLevelAdClickSend(int level) { return getPlatformIntForKey(format(kAdClicksSentKey, level)); }
+int TarvennFile::getLevelAdClickSend(int level) {
+    return getPlatformIntForKey(format(kAdClicksSentKey, level));
+}
 
-void TarvennFile::setLevelAdClickSendFinished(int level) { setPlatformIntForKey(format(kAdClicksSentKey, level), 1); }
+void TarvennFile::setLevelAdClickSendFinished(int level) {
+    setPlatformIntForKey(format(kAdClicksSentKey, level), 1);
+}
 
-bool TarvennFile::getFirstLevelState(int argument, int level, int eventType) { return getPlatformIntForKey(format(kFirstLevelKey, argument, level, eventType)) == 0; }
+bool TarvennFile::getFirstLevelState(int argument, int level, int eventType) {
+    return getPlatformIntForKey(format(kFirstLevelKey, argument, level, eventType)) == 0;
+}
 
-void TarvennFile::setFirstLevelState(int argument, int level, int eventType) { setPlatformIntForKey(format(kFirstLevelKey, argument, level, eventType), kFirstLevelMarker); }
+void TarvennFile::setFirstLevelState(int argument, int level, int eventType) {
+    setPlatformIntForKey(format(kFirstLevelKey, argument, level, eventType), kFirstLevelMarker);
+}
 
-bool TarvennFile::isSendScreenRecordFinished(int level) { return getPlatformBoolForKey(format(kRecordSentKey, level)); }
+bool TarvennFile::isSendScreenRecordFinished(int level) {
+    return getPlatformBoolForKey(format(kRecordSentKey, level));
+}
 
-void TarvennFile::setSendScreenRecordFinished(int level) { setPlatformBoolForKey(format(kRecordSentKey, level), true); }
+void TarvennFile::setSendScreenRecordFinished(int level) {
+    setPlatformBoolForKey(format(kRecordSentKey, level), true);
+}
 
-int TarvennFile::getAdShowForDay(int day) { return getPlatformIntForKey(format(kDayShowsKey, day)); }
+int TarvennFile::getAdShowForDay(int day) {
+    return getPlatformIntForKey(format(kDayShowsKey, day));
+}
 
-void TarvennFile::setAdShowForDay(int day, int count) { setPlatformIntForKey(format(kDayShowsKey, day), count); }
+void TarvennFile::setAdShowForDay(int day, int count) {
+    setPlatformIntForKey(format(kDayShowsKey, day), count);
+}
 
 bool TarvennFile::getAdVipUserSend() {
     if (!_isAdVipUserSent) _isAdVipUserSent = getPlatformBoolForKey(kAdVipKey);
     return _isAdVipUserSent;
 }
 
-void TarvennFile::setAdVipUserSend() { setPlatformBoolForKey(kAdVipKey, true); }
+void TarvennFile::setAdVipUserSend() {
+    setPlatformBoolForKey(kAdVipKey, true);
+}
 
 bool TarvennFile::isDeviceInfoSendFinished() {
     if (!_isDeviceInfoSent) _isDeviceInfoSent = getPlatformIntForKey(kDeviceInfoKey) == 1;
@@ -173,17 +215,29 @@ void TarvennFile::setDeviceInfoSendFinish(bool sent) {
     setPlatformIntForKey(kDeviceInfoKey, sent);
 }
 
-std::string TarvennFile::getServerConfig() { return getPlatformStringForKey(format(kServerConfigKey, TarvennPlatform::getAppVersion())); }
+std::string TarvennFile::getServerConfig() {
+    return getPlatformStringForKey(format(kServerConfigKey, TarvennPlatform::getAppVersion()));
+}
 
-void TarvennFile::setServerConfig(const std::string& text) { setPlatformStringForKey(format(kServerConfigKey, TarvennPlatform::getAppVersion()), text); }
+void TarvennFile::setServerConfig(const std::string& text) {
+    setPlatformStringForKey(format(kServerConfigKey, TarvennPlatform::getAppVersion()), text);
+}
 
-int TarvennFile::getServerConfigAdVersion() { return getPlatformIntForKey(kAdVersionKey); }
+int TarvennFile::getServerConfigAdVersion() {
+    return getPlatformIntForKey(kAdVersionKey);
+}
 
-void TarvennFile::setServerConfigAdVersion(int version) { setPlatformIntForKey(kAdVersionKey, version); }
+void TarvennFile::setServerConfigAdVersion(int version) {
+    setPlatformIntForKey(kAdVersionKey, version);
+}
 
-std::string TarvennFile::getAdPackageSet() { return TarvennTool::decrypt(getPlatformStringForKey(kAdPackagesKey)); }
+std::string TarvennFile::getAdPackageSet() {
+    return TarvennTool::decrypt(getPlatformStringForKey(kAdPackagesKey));
+}
 
-void TarvennFile::setAdPackageSet(const std::string& json) { setPlatformStringForKey(kAdPackagesKey, TarvennTool::encrypt(json)); }
+void TarvennFile::setAdPackageSet(const std::string& json) {
+    setPlatformStringForKey(kAdPackagesKey, TarvennTool::encrypt(json));
+}
 
 void TarvennFile::addAdPackage(const std::string& package) {
     base::Json::Array packages = base::Json::parse(getAdPackageSet()).asArray();
@@ -192,18 +246,34 @@ void TarvennFile::addAdPackage(const std::string& package) {
     setAdPackageSet(base::Json(std::move(packages)).dump());
 }
 
-std::string TarvennFile::getAdDataArrayString(const std::string& placement) { return TarvennTool::decrypt(getPlatformStringForKey(format(kAdDataKey, placement.c_str()))); }
+std::string TarvennFile::getAdDataArrayString(const std::string& placement) {
+    return TarvennTool::decrypt(getPlatformStringForKey(format(kAdDataKey, placement.c_str())));
+}
 
-void TarvennFile::setAdDataArrayString(const std::string& placement, const std::string& json) { setPlatformStringForKey(format(kAdDataKey, placement.c_str()), TarvennTool::encrypt(json)); }
+void TarvennFile::setAdDataArrayString(const std::string& placement, const std::string& json) {
+    setPlatformStringForKey(format(kAdDataKey, placement.c_str()), TarvennTool::encrypt(json));
+}
 
-int TarvennFile::getPlatformIntForKey(const std::string& key, int defaultValue) { return TarvennPlatform::getIntForKey(key, defaultValue); }
+int TarvennFile::getPlatformIntForKey(const std::string& key, int defaultValue) {
+    return TarvennPlatform::getIntForKey(key, defaultValue);
+}
 
-void TarvennFile::setPlatformIntForKey(const std::string& key, int value) { TarvennPlatform::setIntForKey(key, value); }
+void TarvennFile::setPlatformIntForKey(const std::string& key, int value) {
+    TarvennPlatform::setIntForKey(key, value);
+}
 
-std::string TarvennFile::getPlatformStringForKey(const std::string& key) { return TarvennPlatform::getStringForKey(key); }
+std::string TarvennFile::getPlatformStringForKey(const std::string& key) {
+    return TarvennPlatform::getStringForKey(key);
+}
 
-void TarvennFile::setPlatformStringForKey(const std::string& key, const std::string& value) { TarvennPlatform::setStringForKey(key, value); }
+void TarvennFile::setPlatformStringForKey(const std::string& key, const std::string& value) {
+    TarvennPlatform::setStringForKey(key, value);
+}
 
-bool TarvennFile::getPlatformBoolForKey(const std::string& key) { return TarvennPlatform::getBoolForKey(key); }
+bool TarvennFile::getPlatformBoolForKey(const std::string& key) {
+    return TarvennPlatform::getBoolForKey(key);
+}
 
-void TarvennFile::setPlatformBoolForKey(const std::string& key, bool value) { TarvennPlatform::setBoolForKey(key, value); }
+void TarvennFile::setPlatformBoolForKey(const std::string& key, bool value) {
+    TarvennPlatform::setBoolForKey(key, value);
+}

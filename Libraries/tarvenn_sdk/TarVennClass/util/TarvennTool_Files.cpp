@@ -14,13 +14,21 @@ constexpr const char* kSeparators = "/\\";
 
 }  // namespace
 
-bool TarvennTool::isPath(const std::string& text) { return text.find_first_of(kSeparators) != std::string::npos; }
+bool TarvennTool::isPath(const std::string& text) {
+    return text.find_first_of(kSeparators) != std::string::npos;
+}
 
-std::string TarvennTool::getFileNameForPath(const std::string& path) { return path.substr(path.find_last_of(kSeparators) + 1); }
+std::string TarvennTool::getFileNameForPath(const std::string& path) {
+    return path.substr(path.find_last_of(kSeparators) + 1);
+}
 
-std::string TarvennTool::getFileNameNoSuffix(const std::string& path) { return path.substr(0, path.rfind('.')); }
+std::string TarvennTool::getFileNameNoSuffix(const std::string& path) {
+    return path.substr(0, path.rfind('.'));
+}
 
-std::string TarvennTool::getSuffix(const std::string& path) { return path.substr(path.rfind('.') + 1); }
+std::string TarvennTool::getSuffix(const std::string& path) {
+    return path.substr(path.rfind('.') + 1);
+}
 
 std::vector<std::string> TarvennTool::getFilePathVector(const std::string& folder) {
     const auto* files = FileUtils::getInstance();
@@ -32,7 +40,8 @@ std::vector<std::string> TarvennTool::getFilePathVector(const std::string& folde
 }
 
 bool TarvennTool::loadZIP(const std::string& zipName, const std::string& password) {
-    return base::isContainedPath(zipName) && loadZIP(FileUtils::getInstance()->getWritablePath() + zipName, zipName, password);
+    return base::isContainedPath(zipName) &&
+           loadZIP(FileUtils::getInstance()->getWritablePath() + zipName, zipName, password);
 }
 
 bool TarvennTool::loadZIP(const std::string& localZip, const std::string& assetZip, const std::string& password) {

@@ -11,7 +11,9 @@ namespace draws = tarvenn::draws;
 
 namespace {
 
-int anyOf(const std::set<int>& values) { return *std::next(values.begin(), draws::between(0, static_cast<int>(values.size()) - 1)); }
+int anyOf(const std::set<int>& values) {
+    return *std::next(values.begin(), draws::between(0, static_cast<int>(values.size()) - 1));
+}
 
 /// In the app's first run `draw` is stored and returned; later runs get what was stored, and draw nothing.
 template <class Draw>
@@ -24,15 +26,21 @@ int fixedInFirstRun(const std::string& key, Draw draw) {
 
 }  // namespace
 
-int TarvennTool::randomInt(int a, int b) { return draws::between(a, b); }
+int TarvennTool::randomInt(int a, int b) {
+    return draws::between(a, b);
+}
 
-int TarvennTool::randomIntEx(int a, int b) { return draws::between(a, b); }
+int TarvennTool::randomIntEx(int a, int b) {
+    return draws::between(a, b);
+}
 
 float TarvennTool::randomFloat(float a, float b) {
     return static_cast<float>(a + (b - a) * std::uniform_real_distribution()(draws::generator()));
 }
 
-std::string TarvennTool::randomString(int length) { return draws::text(length, "abcdefghijklmnopqrstuvwxyz0123456789"); }
+std::string TarvennTool::randomString(int length) {
+    return draws::text(length, "abcdefghijklmnopqrstuvwxyz0123456789");
+}
 
 std::vector<int> TarvennTool::randomIntVector(int a, int b, int count) {
     TRASSERT(b >= a && int64_t{b} - a + 1 >= count, "----------ERROR:随机值范围不对");

@@ -10,9 +10,13 @@ constexpr int kSecondsPerMinute = 60;
 constexpr int kMinutesPerDay = 24 * 60;
 constexpr int kSecondsPerDay = kMinutesPerDay * kSecondsPerMinute;
 
-int firstLaunchSec() { return TarvennFile::getInstance()->getFirstLaunchSec(); }
+int firstLaunchSec() {
+    return TarvennFile::getInstance()->getFirstLaunchSec();
+}
 
-int utcDaysBetween(long from, long to) { return static_cast<int>(to / kSecondsPerDay - from / kSecondsPerDay); }
+int utcDaysBetween(long from, long to) {
+    return static_cast<int>(to / kSecondsPerDay - from / kSecondsPerDay);
+}
 
 std::chrono::sys_days localDate(long seconds) {
     const std::tm fields = base::WallClock::local(seconds);
@@ -37,23 +41,39 @@ int TarvennTool::getIntervalMinForFirstLaunch() {
     return static_cast<int>(getClientTimestamp() / kSecondsPerMinute - first);
 }
 
-int TarvennTool::getIntervalDayForFirstLaunch() { return getIntervalMinForFirstLaunch() / kMinutesPerDay + 1; }
+int TarvennTool::getIntervalDayForFirstLaunch() {
+    return getIntervalMinForFirstLaunch() / kMinutesPerDay + 1;
+}
 
-int TarvennTool::getIntervalDayForFirstLaunchUTC(long timestamp) { return utcDaysBetween(firstLaunchSec(), timestamp); }
+int TarvennTool::getIntervalDayForFirstLaunchUTC(long timestamp) {
+    return utcDaysBetween(firstLaunchSec(), timestamp);
+}
 
 int TarvennTool::getIntervalDayForFirstLaunchByRealDate() {
     const auto first = localDate(firstLaunchSec());
     return static_cast<int>((localDate(getClientTimestamp()) - first).count());
 }
 
-int TarvennTool::getIntervalDayForInstall() { return utcDaysBetween(TarvennFile::getFirstInstallTime(), getClientTimestamp()); }
+int TarvennTool::getIntervalDayForInstall() {
+    return utcDaysBetween(TarvennFile::getFirstInstallTime(), getClientTimestamp());
+}
 
-void TarvennTool::resetStartTime(const std::string& name) { getInstance()->_marks.erase(name); }
+void TarvennTool::resetStartTime(const std::string& name) {
+    getInstance()->_marks.erase(name);
+}
 
-void TarvennTool::setStartTime(const std::string& name) { getInstance()->_marks[name] = getClientTimestamp(); }
+void TarvennTool::setStartTime(const std::string& name) {
+    getInstance()->_marks[name] = getClientTimestamp();
+}
 
-int TarvennTool::getIntervalTimeForStart(const std::string& name) { return elapsed(getInstance()->_marks, name, getClientTimestamp()); }
+int TarvennTool::getIntervalTimeForStart(const std::string& name) {
+    return elapsed(getInstance()->_marks, name, getClientTimestamp());
+}
 
-void TarvennTool::setStartTimeMsec(const std::string& name) { getInstance()->_marks[name] = base::MonotonicClock::nowMs(); }
+void TarvennTool::setStartTimeMsec(const std::string& name) {
+    getInstance()->_marks[name] = base::MonotonicClock::nowMs();
+}
 
-int TarvennTool::getIntervalTimeMsecForStart(const std::string& name) { return elapsed(getInstance()->_marks, name, base::MonotonicClock::nowMs()); }
+int TarvennTool::getIntervalTimeMsecForStart(const std::string& name) {
+    return elapsed(getInstance()->_marks, name, base::MonotonicClock::nowMs());
+}

@@ -79,8 +79,8 @@ TEST(Counters, MirrorOnlyWhatTheyAreMeantTo) {
     EXPECT_EQ(named().alterUserSeekThreeStar(4), 4);
     EXPECT_EQ(named().alterUserSeekThreeStar(6), 4);
     EXPECT_EQ(named().alterUserSeekThreeStar(0), 4);
-    for (const auto& [key, value] : {std::pair{100002, -1}, {104601, -1}, {104001, 9}, {103007, -1}, {103011, 1},
-                                     {103014, 5}, {103040, 4}})
+    for (const auto& [key, value] :
+         {std::pair{100002, -1}, {104601, -1}, {104001, 9}, {103007, -1}, {103011, 1}, {103014, 5}, {103040, 4}})
         EXPECT_EQ(mirrored(key), value) << key;
     named().setUserHotLevelVersion(3);
     EXPECT_EQ(mirrored(100002), 3);

@@ -12,9 +12,10 @@ using namespace support;
 
 struct Book : HomeFixture {
     /// Call it before `launch`.
-    static void useTable(const std::string& rows = "4,bubble_red.png,908301,908321,book_demo_1,5\n"
-                                                   "7,stone_block.png,908302,908322,,6\n"
-                                                   "9,ring_bomb.png,908303,908323,book_demo_3,7\n") {
+    static void useTable(const std::string& rows =
+                             "4,bubble_red.png,908301,908321,book_demo_1,5\n"
+                             "7,stone_block.png,908302,908322,,6\n"
+                             "9,ring_bomb.png,908303,908323,book_demo_3,7\n") {
         support::writeAsset(BubbleBookUI::kTable,
                             "id-int32,icon-string,title-int32,desc-int32,video-string,unlock_level-int32\n" + rows);
         // Read now, before the launch puts the pack in front of it.

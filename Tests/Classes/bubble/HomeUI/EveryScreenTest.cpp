@@ -73,7 +73,8 @@ protected:
             game->wait(screen.settle);
             expectInsideTheWindow(Game::scene());
             shoot(screen.name);
-            for (const auto& child : std::vector(Game::scene().getChildren().begin(), Game::scene().getChildren().end())) {
+            for (const auto& child :
+                 std::vector(Game::scene().getChildren().begin(), Game::scene().getChildren().end())) {
                 if (!before.contains(child) && child != Game::level()) child->removeFromParent();
             }
             game->wait(0.1);
@@ -151,7 +152,11 @@ TEST_P(EveryScreen, OutsideALevel) {
              panel->popup({});
              panel->onClickPurchase(nullptr, {});
          }},
-        {"coins", [](Game&) { prompt(AddGoldUI::create(120))->show({320, 500}, {60, 1000}, [](int, bool) {}); }, 0.5},
+        {"coins",
+         [](Game&) {
+             prompt(AddGoldUI::create(120))->show({320, 500}, {60, 1000}, [](int, bool) {});
+         },
+         0.5},
         {"booster_video", [](Game&) { MLevelVideo::popUp(4, {}, {}); }},
         {"unlimited_lives",
          [](Game&) {
@@ -171,7 +176,12 @@ TEST_P(EveryScreen, OutsideALevel) {
              bar->guideGuildShow({});
          }},
         {"book", [](Game&) { prompt(BubbleBookUI::create()); }},
-        {"book_demo", [](Game&) { prompt(BubbleGamePlay::create())->play("book_demo_3", "Burst a bubble next to it and it blows up everything around.", {}); }, 0.8},
+        {"book_demo",
+         [](Game&) {
+             prompt(BubbleGamePlay::create())
+                 ->play("book_demo_3", "Burst a bubble next to it and it blows up everything around.", {});
+         },
+         0.8},
         {"new_element",
          [](Game&) {
              int row = 0;
@@ -214,7 +224,8 @@ TEST_P(EveryScreen, InALevel) {
          [](Game&) {
              auto* panel = QCoreLayer::Layer("关卡内_连续视频礼包", QCoreHelper::getNodeLoaderLibrary());
              dynamic_cast<MLevelLayerVideo*>(panel)->show(Game::level(), {});
-         }, 1.6},
+         },
+         1.6},
         {"failed", [](Game&) { LevelFailedUI::create(24)->show(nullptr); }},
     });
     visit({{"win", [](Game&) { GameWinUI::getInstance()->show(24, 0, 3, 1, 50); }, 1.5}});

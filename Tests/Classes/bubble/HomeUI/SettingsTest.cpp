@@ -43,7 +43,8 @@ TEST(Settings, EffectsAndUnchangedSwitchesWriteNothingOfTheirOwn) {
     settings->setEffectEnable(true);
     EXPECT_TRUE(settings->getEffectEnable());
     settings->setRTEnabled(false);
-    for (const char* key : {"kMusic", "kVibrate", "kVideoAdEnable", "IS_RT_ENABLED"}) EXPECT_FALSE(isStored(key)) << key;
+    for (const char* key : {"kMusic", "kVibrate", "kVideoAdEnable", "IS_RT_ENABLED"})
+        EXPECT_FALSE(isStored(key)) << key;
     // The defaults of what is not stored.
     EXPECT_TRUE(settings->getVibrateEnable());
     EXPECT_TRUE(settings->getVideoAdEnable());

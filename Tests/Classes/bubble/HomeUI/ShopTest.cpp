@@ -48,11 +48,11 @@ TEST_F(Shop, PurchasesTakeThePriceAndGrantInOneChange) {
         int id, goldBefore, goldAfter, bombsGained;
         bool changes;
     } cases[] = {
-        {2, 50, 0, 4, true},     // exactly the price
-        {2, 49, 49, 0, false},   // one short
-        {3, 500, 500, 0, false}, // not sold for gold
-        {1, 30, 100, 1, true},   // the gold granted and the price meet in one change
-        {7, 500, 500, 0, false}, // no such entry
+        {2, 50, 0, 4, true},      // exactly the price
+        {2, 49, 49, 0, false},    // one short
+        {3, 500, 500, 0, false},  // not sold for gold
+        {1, 30, 100, 1, true},    // the gold granted and the price meet in one change
+        {7, 500, 500, 0, false},  // no such entry
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);

@@ -6,10 +6,10 @@
 #include "bubble/HomeUI/nav/NavgationBar.h"
 #include "bubble/HomeUI/popups/NoNetworkUI.h"
 #include "bubble/app/QCoreHelper.h"
-#include "bubble_sdk/Utils/ui/CoreFunc_Nodes.h"
 #include "bubble/level/BsGameLayer.h"
 #include "bubble/level/powers/GamePowerController.h"
 #include "bubble/level/powers/GamePowerLuckController.h"
+#include "bubble_sdk/Utils/ui/CoreFunc_Nodes.h"
 #include "engine/render/ProgressTimer.h"
 
 namespace {
@@ -237,7 +237,8 @@ TEST_F(Widgets, TheGuildGuideClosesWhenTheGuildIsChosen) {
 struct GiftTrack : HomeFixture {
     MLevelLayerVideo* open(int count, int shownBefore) {
         GamePowerLuckController::getInstance()->setOpenBoxTime(count);
-        auto* panel = dynamic_cast<MLevelLayerVideo*>(QCoreLayer::Layer("关卡内_连续视频礼包", QCoreHelper::getNodeLoaderLibrary()));
+        auto* panel = dynamic_cast<MLevelLayerVideo*>(
+            QCoreLayer::Layer("关卡内_连续视频礼包", QCoreHelper::getNodeLoaderLibrary()));
         MLevelLayerVideo::setOpenTimes(shownBefore);
         panel->show(Game::level(), [this] { ++closes; });
         return panel;

@@ -99,10 +99,26 @@ TEST(Console, TheLevelTestOpensEachLevelAndLeavesNone) {
 
 TEST(WidgetLoaders, EachLibraryHasItsOwnLoaderForEveryWidgetName) {
     constexpr const char* kWidgets[] = {
-        "QCoreLayer",   "QCoreBtnScale",         "QCoreBtn",         "LifeValueNode",      "GoldCoinBarUI",
-        "SkillLevelBtn", "ShopItemUI_A",         "ShopItemUI_C",     "ShopItemUI_D",       "ShopItemUI_F",
-        "ShopBuyDisplay", "ShopItems",           "FirstChargeShortcotUI", "MLevelLayerVideo", "UnlimitedLivesTips",
-        "NavgationBar", "MTipsUI",               "LevelBoxShortcut", "WeekendBoxShortcut", "FreeGoldShortcut",
+        "QCoreLayer",
+        "QCoreBtnScale",
+        "QCoreBtn",
+        "LifeValueNode",
+        "GoldCoinBarUI",
+        "SkillLevelBtn",
+        "ShopItemUI_A",
+        "ShopItemUI_C",
+        "ShopItemUI_D",
+        "ShopItemUI_F",
+        "ShopBuyDisplay",
+        "ShopItems",
+        "FirstChargeShortcotUI",
+        "MLevelLayerVideo",
+        "UnlimitedLivesTips",
+        "NavgationBar",
+        "MTipsUI",
+        "LevelBoxShortcut",
+        "WeekendBoxShortcut",
+        "FreeGoldShortcut",
     };
     const sandove::NodeLoaderLibrary* first = QCoreHelper::getNodeLoaderLibrary();
     const sandove::NodeLoaderLibrary* second = QCoreHelper::getNodeLoaderLibrary();

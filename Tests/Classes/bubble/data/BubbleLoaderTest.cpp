@@ -67,8 +67,9 @@ TEST_F(BubbleLoader, DrawsInTheOrderThatReplaysNeed) {
         2, 1,           // cell 1 draws a second colour, yellow, and picks its picture
         0,              // cell 2 picks its picture
     };
-    const std::vector<int> colors = load({{"随机颜色数组", "0,1,2"}, {"第二颜色数量", "50"}},
-                                         {{kDrawn}, {kDrawnTwice}, {kDrawnAndYellow}, {kUnknown, kNoKind}, {kUnknown, kRed}});
+    const std::vector<int> colors =
+        load({{"随机颜色数组", "0,1,2"}, {"第二颜色数量", "50"}},
+             {{kDrawn}, {kDrawnTwice}, {kDrawnAndYellow}, {kUnknown, kNoKind}, {kUnknown, kRed}});
     EXPECT_THAT(colors, ElementsAre(1 | 2, 2 | 4, 1 | 4, 0, 2));
     EXPECT_EQ(board.game.randomsDrawn, 15);
     EXPECT_EQ(loader->getTotalBubbleForCreate(), 4);
@@ -94,7 +95,8 @@ TEST_F(BubbleLoader, BriefListsHoldTileIdsMinusOne) {
 
 TEST_F(CompiledLevels, AFixtureReachesTheBoardAsItWasDrawn) {
     const int level = support::useFixtureLevel("one_shot");
-    TestBoard board("", {}, {.staggerIndex = UnlimitedLevel::getInstance()->getStaggerIndex(support::kFixtureGroup, level)});
+    TestBoard board("", {},
+                    {.staggerIndex = UnlimitedLevel::getInstance()->getStaggerIndex(support::kFixtureGroup, level)});
     BubbleLoaderOsmian loader(board.get(), level, support::kFixtureGroup);
     loader.createBubble(0, 2);
     loader.createBubble(3, 6);
@@ -109,7 +111,8 @@ TEST_F(CompiledLevels, AFixtureReachesTheBoardAsItWasDrawn) {
 // ball stands at a cell that it leaves uncovered.
 bool standsAt(TestBoard& board, int grid) {
     return std::ranges::any_of(board->getBubbles(), [&](const BsBubbleObj* bubble) {
-        return std::ranges::any_of(bubble->getElements(), [&](const BsElementObj* e) { return e->getGridIndex() == grid; });
+        return std::ranges::any_of(bubble->getElements(),
+                                   [&](const BsElementObj* e) { return e->getGridIndex() == grid; });
     });
 }
 
@@ -119,7 +122,9 @@ void expectEveryCellStands(TestBoard& board, UnlimitedLevel* levels, int group, 
     loader.createBubble(0, loader.getTotalBubbleForCreate() - 1);
     for (const MLevelBubInfo& cell : levels->getBubbleList(group, level)) {
         EXPECT_TRUE(board->getLayout()->isGridValid(cell.gridIndex));
-        EXPECT_TRUE(standsAt(board, cell.gridIndex)) << "cell " << BsGrid::indexToGrid(cell.gridIndex).x << "," << BsGrid::indexToGrid(cell.gridIndex).y << " in " << board.picture();
+        EXPECT_TRUE(standsAt(board, cell.gridIndex))
+            << "cell " << BsGrid::indexToGrid(cell.gridIndex).x << "," << BsGrid::indexToGrid(cell.gridIndex).y
+            << " in " << board.picture();
     }
 }
 

@@ -17,8 +17,11 @@
 
 namespace {
 
-constexpr const char* kFiles[] = {"ffulinfo.dat", "archived_for_userdata.dat", "file_for_item_module.dat",
-                                  "file_inlimitedLevel.dat", "file_for_user_skill_rating.dat",
+constexpr const char* kFiles[] = {"ffulinfo.dat",
+                                  "archived_for_userdata.dat",
+                                  "file_for_item_module.dat",
+                                  "file_inlimitedLevel.dat",
+                                  "file_for_user_skill_rating.dat",
                                   "file_gtcusinstoragemgr.dat"};
 
 void readSaves() {

@@ -29,11 +29,13 @@ TEST(ElementViews, FindTheirScenesAndLeaveNoNodeBehind) {
     StagedBoard board;
     const size_t emptyStage = countNodes(board.stage.scene());
     std::vector<Stack> stacks;
-    for (const char* body : {"foam", "blaster", "mirror", "dye_bomb_red", "cloud_launcher", "armour_3", "spitter",
-                             "painter", "germ", "egg", "balloon", "chest", "chick", "gem", "fruit_red", "halo_bomb",
-                             "fuse_bomb", "paint_bomb", "star_bomb", "move_thief", "move_bonus", "fountain",
-                             "hungry_bird", "air_strike", "clear_swirl", "sour_bubble", "wrapped_fruit",
-                             "surprise_box", "firecracker", "double_lantern", "gear"})
+    for (const char* body :
+         {"foam",        "blaster",     "mirror",        "dye_bomb_red", "cloud_launcher", "armour_3",
+          "spitter",     "painter",     "germ",          "egg",          "balloon",        "chest",
+          "chick",       "gem",         "fruit_red",     "halo_bomb",    "fuse_bomb",      "paint_bomb",
+          "star_bomb",   "move_thief",  "move_bonus",    "fountain",     "hungry_bird",    "air_strike",
+          "clear_swirl", "sour_bubble", "wrapped_fruit", "surprise_box", "firecracker",    "double_lantern",
+          "gear"})
         stacks.push_back(Stack{Piece(body)});
     for (const char* cover : {"rock", "turner", "ghost", "paper_plane", "shell", "cage", "flying_bat", "slime", "ice",
                               "tar", "timer_3", "splitter", "moves_plus_3"})

@@ -66,8 +66,7 @@ TEST(CoreFuncFlags, BitNumbersWrapRound) {
 
 TEST(CoreFuncCurves, ArcsAreFiniteForAnyEnds) {
     // Twelve steps of a twelfth, added up in floats, stop just short of 1 and give a thirteenth point.
-    const std::pair<Vec2, size_t> cases[] = {
-        {{0, 0}, 0}, {{0, 300}, 10}, {{-90, 0}, 3}, {{3, 4}, 1}, {{0, 360}, 13}};
+    const std::pair<Vec2, size_t> cases[] = {{{0, 0}, 0}, {{0, 300}, 10}, {{-90, 0}, 3}, {{3, 4}, 1}, {{0, 360}, 13}};
     for (const auto& [end, count] : cases) {
         const std::vector<Vec2> points = getBezierPointArray({0, 0}, end);
         ASSERT_EQ(points.size(), count);

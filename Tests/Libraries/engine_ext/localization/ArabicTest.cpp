@@ -55,6 +55,8 @@ TEST(ArabicText, ConvertsBetweenUtf8AndCodePoints) {
     const std::string mixed = "Level \u0628\u062A \u4E2D \U0001F600";
     EXPECT_EQ(utf8_to_wstring(mixed).size(), 12u);
     EXPECT_EQ(wstring_to_utf8(utf8_to_wstring(mixed)), mixed);
-    EXPECT_EQ(utf8_to_wstring("a\xFF" "b"), L"a\uFFFDb");
+    EXPECT_EQ(utf8_to_wstring("a\xFF"
+                              "b"),
+              L"a\uFFFDb");
     EXPECT_EQ(wstring_to_utf8({L'a', wchar_t(0xD800), wchar_t(0x110000)}), "a\uFFFD\uFFFD");
 }

@@ -92,10 +92,13 @@ TEST_F(SQLiteManagerTest, AQuestionAskedAgainFromItsOwnRowsRunsApart) {
     const char* question = "SELECT name FROM t ORDER BY name";
     std::vector<std::string> outer;
     std::vector<std::string> inner;
-    EXPECT_EQ(db.getDataInfo(question, [&](auto row, auto) {
-        outer.emplace_back(row[0]);
-        EXPECT_EQ(db.getDataInfo(question, [&](auto again, auto) { inner.emplace_back(again[0]); }), 0);
-    }), 0);
+    EXPECT_EQ(db.getDataInfo(
+                  question,
+                  [&](auto row, auto) {
+                      outer.emplace_back(row[0]);
+                      EXPECT_EQ(db.getDataInfo(question, [&](auto again, auto) { inner.emplace_back(again[0]); }), 0);
+                  }),
+              0);
     EXPECT_EQ(outer, (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(inner, (std::vector<std::string>{"a", "b", "a", "b"}));
 }

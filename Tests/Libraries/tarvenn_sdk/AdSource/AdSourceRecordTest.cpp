@@ -8,10 +8,16 @@ namespace {
 
 using namespace adsource;
 
-engine::UserDefault& settings() { return *engine::UserDefault::getInstance(); }
+engine::UserDefault& settings() {
+    return *engine::UserDefault::getInstance();
+}
 
 TEST(AdSource, RanksByChannelAndStoreReferrersThatPointToTheSocialNetwork) {
-    const struct { int from; const char* channel; int priority; } cases[] = {
+    const struct {
+        int from;
+        const char* channel;
+        int priority;
+    } cases[] = {
         {FROM_GOOGLE_REFERRER_API, "facebook", 4},
         {FROM_GOOGLE_REFERRER_BROADCAST, "facebook", 4},
         {FROM_ADJUST, "facebook", 3},
@@ -29,10 +35,14 @@ TEST(AdSource, RanksByChannelAndStoreReferrersThatPointToTheSocialNetwork) {
 }
 
 TEST(AdSource, MapsChannelsToPlatformsExactly) {
-    const struct { const char* channel; ChannelPlatform platform; } cases[] = {
-        {"Applovin", ChannelPlatform::Applovin}, {"applovin", ChannelPlatform::Applovin}, {"AppLovin", ChannelPlatform::Other},
-        {"", ChannelPlatform::Unknown},          {"(not%20set)", ChannelPlatform::Facebook}, {"Tik Tok For Business", ChannelPlatform::Tiktok},
-        {"gclid", ChannelPlatform::Google},      {"mat_click_id", ChannelPlatform::Other},
+    const struct {
+        const char* channel;
+        ChannelPlatform platform;
+    } cases[] = {
+        {"Applovin", ChannelPlatform::Applovin},    {"applovin", ChannelPlatform::Applovin},
+        {"AppLovin", ChannelPlatform::Other},       {"", ChannelPlatform::Unknown},
+        {"(not%20set)", ChannelPlatform::Facebook}, {"Tik Tok For Business", ChannelPlatform::Tiktok},
+        {"gclid", ChannelPlatform::Google},         {"mat_click_id", ChannelPlatform::Other},
     };
     for (const auto& c : cases) {
         AdSource source;
@@ -141,7 +151,11 @@ TEST(AdSourceNetStates, OnlyAQueryInFlightBlocks) {
 }
 
 TEST(ReferrerParsers, ReadParametersAsWritten) {
-    const struct { const char* url; const char* name; const char* value; } cases[] = {
+    const struct {
+        const char* url;
+        const char* name;
+        const char* value;
+    } cases[] = {
         {"a=1&b=2", "b", "2"}, {"a=1&b=2", "a", "1"}, {"ab=3", "b", "3"},
         {"a=&b=2", "a", ""},   {"a=1", "c", ""},      {"x=a%20b+c#f", "x", "a%20b+c#f"},
     };
@@ -150,7 +164,10 @@ TEST(ReferrerParsers, ReadParametersAsWritten) {
 
 TEST(ReferrerParsers, ClassifyStoreReferrersByTheFirstRuleThatApplies) {
     const std::string prefix = deepLinkPrefix();
-    const struct { std::string referrer; const char* channel; } cases[] = {
+    const struct {
+        std::string referrer;
+        const char* channel;
+    } cases[] = {
         {"", ""},
         {"utm_source=google-play&utm_medium=organic&gclid=1", "google-play"},
         {"utm_source=&x=1&gclid=2", ""},
@@ -179,7 +196,8 @@ TEST(ReferrerParsers, SplitDeepLinksThatBeginWithThePrefix) {
         return f;
     };
     const std::string prefix = deepLinkPrefix();
-    const std::string creative = prefix + "?pid=p1&creative_name=c1&video=v1&country=BR&ecpm= 1.5x&price=9&campaign_id=77";
+    const std::string creative =
+        prefix + "?pid=p1&creative_name=c1&video=v1&country=BR&ecpm= 1.5x&price=9&campaign_id=77";
     Fields f = parse(creative);
     EXPECT_EQ(f.from, "p1");
     EXPECT_EQ(f.creative, "c1");

@@ -21,12 +21,17 @@ constexpr const char* kS2SPath = "/tracking/adtrack/www/wwwroot/gateway.php";
 constexpr const char* kIgnorePath = kS2SPath;
 constexpr const char* kLogPath = "/retention/remain/www/wwwroot/gateway.php";
 
-engine::UserDefault& settings() { return *engine::UserDefault::getInstance(); }
+engine::UserDefault& settings() {
+    return *engine::UserDefault::getInstance();
+}
 
 /// What the gateway's query carries: the text percent-encoded between the brackets.
 std::string encoded(std::string_view text) {
     std::string out;
-    for (const unsigned char c : text) out += std::isalnum(c) || std::string_view("-_.~").find(static_cast<char>(c)) != std::string_view::npos ? std::string(1, static_cast<char>(c)) : fmt::format("%{:02X}", c);
+    for (const unsigned char c : text)
+        out += std::isalnum(c) || std::string_view("-_.~").find(static_cast<char>(c)) != std::string_view::npos
+                   ? std::string(1, static_cast<char>(c))
+                   : fmt::format("%{:02X}", c);
     return out;
 }
 
@@ -42,7 +47,8 @@ protected:
         std::vector<LoopbackServer::Request> requests;
         for (auto& request : server.requests()) {
             const auto act = request.query.find("act");
-            if (act != request.query.end() && (act->second == "114" || act->second == "112" || act->second == "307")) requests.push_back(request);
+            if (act != request.query.end() && (act->second == "114" || act->second == "112" || act->second == "307"))
+                requests.push_back(request);
         }
         return requests;
     }
@@ -135,7 +141,11 @@ protected:
 };
 
 TEST_F(SocialUserMark, MarksUsersThatTheSocialNetworkBroughtUntilTheEndOf2024) {
-    const struct { long time; std::string answer; bool marked; } cases[] = {
+    const struct {
+        long time;
+        std::string answer;
+        bool marked;
+    } cases[] = {
         {1735660799, socialLink(), true},
         {1735660800, socialLink(), false},
         {kNoon, "null", false},
@@ -203,13 +213,15 @@ TEST_F(OldInstall, AsksNothingAndTakesNothing) {
 }
 
 TEST_F(Attribution, AsksTheServerWhereTheInstallCameFrom) {
-    const std::string answer = R"({"status":1,"data":["unityads","pid1","cr","BR","0.25","cmp","rid","gid","1700000000"]})";
+    const std::string answer =
+        R"({"status":1,"data":["unityads","pid1","cr","BR","0.25","cmp","rid","gid","1700000000"]})";
     server.reply(kS2SPath, {.body = answer});
     utils.callS2SApi();
     utils.callS2SApi();
     awaitRequests(1);
-    const std::string body = fmt::format(R"({{"ia":"{}","pn":"{}","ud":"{}"}})", kAdvertisingId, TarvennPlatform::getPackageName(),
-                                         TarvennFile::getInstance()->getRandomUUID());
+    const std::string body =
+        fmt::format(R"({{"ia":"{}","pn":"{}","ud":"{}"}})", kAdvertisingId, TarvennPlatform::getPackageName(),
+                    TarvennFile::getInstance()->getRandomUUID());
     EXPECT_EQ(attributionRequests()[0].target, std::string(kS2SPath) + "?act=114&data=[" + encoded(body) + "]&test=1");
 
     EXPECT_EQ(utils.getCurrentChannel(), "unityads");
@@ -224,7 +236,13 @@ TEST_F(Attribution, AsksTheServerWhereTheInstallCameFrom) {
 }
 
 TEST_F(Attribution, TakesTheServersAnswerOnlyWhenItIsWhole) {
-    const struct { const char* answer; bool sendsAgain; bool finished; const char* channel; bool leavesInFlight = false; } cases[] = {
+    const struct {
+        const char* answer;
+        bool sendsAgain;
+        bool finished;
+        const char* channel;
+        bool leavesInFlight = false;
+    } cases[] = {
         {R"({"status":"1","data":["a","b","c","d","e","f"]})", true, false, ""},
         {"NETWORK_FAIL", true, false, ""},
         {R"({"status":1,"data":["a","b","c","d","e","f","g"]})", false, false, "", true},
@@ -261,8 +279,10 @@ TEST_F(Attribution, TellsTheServerOnceToIgnoreItsOwnAnswer) {
     server.reply(kIgnorePath, {.body = R"({"status":1})"});
     utils.platformCallback_onFacebookApiGot(socialLink());
     awaitRequests(1);
-    const std::string body = fmt::format(R"({{"cn":"a&b#c","ia":"{}","pn":"{}"}})", kAdvertisingId, TarvennPlatform::getPackageName());
-    EXPECT_EQ(attributionRequests()[0].target, std::string(kIgnorePath) + "?act=112&data=[" + encoded(body) + "]&test=1");
+    const std::string body =
+        fmt::format(R"({{"cn":"a&b#c","ia":"{}","pn":"{}"}})", kAdvertisingId, TarvennPlatform::getPackageName());
+    EXPECT_EQ(attributionRequests()[0].target,
+              std::string(kIgnorePath) + "?act=112&data=[" + encoded(body) + "]&test=1");
     EXPECT_TRUE(data.isIgnoreS2SRequestSent());
     EXPECT_NE(data.getSourceLogString().find("ignoreS2SUser_finish@_@{\"status\":1}"), std::string::npos);
 
@@ -286,7 +306,8 @@ TEST_F(Attribution, UploadsTheSummaryOnceItHasTheServerDate) {
     settings().setStringForKey("adsource_idfa_real", "real-id");
     // The retention report shares the path; it is left unanswered so that it keeps its hands off the login date.
     server.on(kLogPath, [](const LoopbackServer::Request& request) {
-        return request.query.at("act") == "307" ? LoopbackServer::Reply{.body = R"({"status":1})"} : LoopbackServer::Reply{.status = 404};
+        return request.query.at("act") == "307" ? LoopbackServer::Reply{.body = R"({"status":1})"}
+                                                : LoopbackServer::Reply{.status = 404};
     });
     utils.platformCallback_onFacebookApiGot(socialLink());
     utils.sendLogs();
@@ -302,7 +323,8 @@ TEST_F(Attribution, UploadsTheSummaryOnceItHasTheServerDate) {
     const std::string summary = fmt::format(
         R"({{"i":[{},"{}","real-id","facebook","fbpid","v9","DE",0.75,"","","","","fbpid","v9","DE",0.75,"","","","",0,"","","",0,"","","",0,""],"p":"{}"}})",
         date, uuid, TarvennPlatform::getPackageName());
-    EXPECT_EQ(attributionRequests()[0].target, std::string(kLogPath) + "?act=307&data=[" + encoded(summary) + "]&test=1");
+    EXPECT_EQ(attributionRequests()[0].target,
+              std::string(kLogPath) + "?act=307&data=[" + encoded(summary) + "]&test=1");
     EXPECT_FALSE(data.isLogSynched()) << "asked again while it was in flight";
 
     AdSourceCallNative::nativeSendLog();

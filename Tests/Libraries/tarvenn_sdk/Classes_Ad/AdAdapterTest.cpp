@@ -55,9 +55,12 @@ TEST(AdAdapter, CreatesTheVariantOfItsTypeReadyToLoad) {
     EXPECT_EQ(AdAdapter::stateName(-1), "");
 
     // Smaato banners and Pangle units that do not bid need a known country and an eCPM, which are not known here.
-    const struct { AdType type; bool canLoad; } cases[] = {
-        {AdType_Banner_Smaato, false},       {AdType_Interstitial_Pangle, false}, {AdType_Video_Pangle, false},
-        {AdType_Banner_Pangle, false},       {AdType_Banner_Admob, true},         {AdType_Video_Pangle_Bid, true},
+    const struct {
+        AdType type;
+        bool canLoad;
+    } cases[] = {
+        {AdType_Banner_Smaato, false},          {AdType_Interstitial_Pangle, false}, {AdType_Video_Pangle, false},
+        {AdType_Banner_Pangle, false},          {AdType_Banner_Admob, true},         {AdType_Video_Pangle_Bid, true},
         {AdType_Interstitial_Pangle_Bid, true},
     };
     for (const auto& c : cases) {
@@ -96,7 +99,10 @@ TEST(AdAdapter, AListenerThatPreloadsAgainAtOnceKeepsItsTimeout) {
         ScriptedListener listener;
         adapter->preload(&listener);
         listener.onNext = [](AdAdapter* a) { a->preload(); };
-        if (loaded) adapter->sdkCallbackOnAdLoaded(); else adapter->sdkCallbackOnAdLoadError(0, "");
+        if (loaded)
+            adapter->sdkCallbackOnAdLoaded();
+        else
+            adapter->sdkCallbackOnAdLoadError(0, "");
         support::runFor(45.1);
         EXPECT_EQ(listener.events, (Events{loaded ? "success" : "fail", "timeout"}));
     }
@@ -184,8 +190,8 @@ TEST(AdAdapter, ABannerIsReadyFromItsLoadUntilItIsShown) {
     EXPECT_EQ(banner->state, kAdapterLoading) << "a plain banner preload has no time-out";
     EXPECT_FALSE(banner->isReady());
     banner->sdkCallbackOnAdLoaded();
-    for (auto step : {&AdAdapter::pauseBanner, &AdAdapter::visibleHide, &AdAdapter::visibleShow,
-                      &AdAdapter::resumeBanner}) {
+    for (auto step :
+         {&AdAdapter::pauseBanner, &AdAdapter::visibleHide, &AdAdapter::visibleShow, &AdAdapter::resumeBanner}) {
         (banner->*step)();
         EXPECT_TRUE(banner->isReady()) << banner->getStateString();
     }

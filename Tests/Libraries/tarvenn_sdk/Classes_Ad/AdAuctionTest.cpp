@@ -19,9 +19,12 @@ namespace {
 using namespace ad;
 
 TEST(AdAuctionPrices, StatisticPricesSnapToTheNearestPricePoint) {
-    const struct { float price; float point; } cases[] = {
+    const struct {
+        float price;
+        float point;
+    } cases[] = {
         {0.10f, 0.09f},  // as near as 0.11: the earlier wins
-        {100, 89.02f}, {0, 0.03f}, {1.37f, 1.54f}, {1.30f, 1.18f}, {-5, 0.03f}, {2.0f, 2.0f},
+        {100, 89.02f},  {0, 0.03f}, {1.37f, 1.54f}, {1.30f, 1.18f}, {-5, 0.03f}, {2.0f, 2.0f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.price);
@@ -57,13 +60,12 @@ protected:
 
     /// One always-active rule group with a floor for every interstitial.
     static void floor(float bound) {
-        support::writeAsset("ad_rule.json",
-                            fmt::format(R"({{"version": "1", "global_config": {{}},
+        support::writeAsset("ad_rule.json", fmt::format(R"({{"version": "1", "global_config": {{}},
                                 "groups": [{{"name": "g", "ruleSets": ["r"]}}],
                                 "ruleSet": {{"r": {{"BoundPrice": [{{"type": "ActiveDayFix",
                                     "target": {{"adShowType": "INTERSTITIAL"}},
                                     "value": [{{"activeDay": 0, "bound": {}}}]}}]}}}}}})",
-                                        bound));
+                                                        bound));
         AdRule::getInstance()->init();
     }
 
@@ -145,7 +147,8 @@ TEST_F(PricedAuction, AKnownCountryAndPriceLetSmaatoLoadAndTheRegistryGivesPosit
     AdUtilsReader::Items items;
     AdUtilsReader::Pools read;
     AdUtilsReader reader(INTERSTITIAL, base::Json::parse(R"({"pools": {"admob": {"preload_strategy": "Static",
-        "ad_unit_list": ["r0", "r1", "r2"]}}})").asObject());
+        "ad_unit_list": ["r0", "r1", "r2"]}}})")
+                                           .asObject());
     reader.readPoolInfo(items, read);
     auction->init(read, bidders);
     unit("r2")->sdkCallbackOnAdLoaded();

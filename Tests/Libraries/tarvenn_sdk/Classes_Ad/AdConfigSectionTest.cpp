@@ -11,14 +11,14 @@
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdBidderFactory.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdPool.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdPoolPreloader.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtils.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtilsReader.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AppLovinPoolConfig.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/PreloadStrategyBinary.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/PreloadStrategyCombination.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/PreloadStrategyDynamic.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/PreloadStrategyGroupping.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/PreloadStrategyStatic.h"
-#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtils.h"
-#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtilsReader.h"
-#include "tarvenn_sdk/TarVennClass/Classes_Ad/AppLovinPoolConfig.h"
 
 namespace {
 
@@ -26,7 +26,12 @@ using namespace ad;
 using Strings = std::vector<std::string>;
 
 TEST(AdFactories, AdTypesOfPoolAndBidderWords) {
-    const struct { const char* word; AdShowType show; AdType pool; AdType bidder; } cases[] = {
+    const struct {
+        const char* word;
+        AdShowType show;
+        AdType pool;
+        AdType bidder;
+    } cases[] = {
         {"admob", VIDEO, AdType_Video_Admob, AdType_Video_Admob_Bid},
         {"admob", BANNER, AdType_Banner_Admob, AdType_Banner_Admob_Bid},
         {"smaato", BANNER, AdType_Banner_Smaato, AdType_Unknown},
@@ -77,9 +82,7 @@ TEST(AdFactories, OneObjectPerUnitIdForTheLifeOfTheProcess) {
 
 class AdSectionReader : public SdkFixture {
 protected:
-    static base::Json::Object section(const char* name) {
-        return base::Json::parse(kAdJson)["ad"][name].asObject();
-    }
+    static base::Json::Object section(const char* name) { return base::Json::parse(kAdJson)["ad"][name].asObject(); }
 
     struct Read {
         AdUtilsReader::Items items;
@@ -117,7 +120,10 @@ TEST_F(AdSectionReader, PoolsUnitsAndBiddersOfAnInterstitialSection) {
     EXPECT_EQ(r.pools.at("admob")->showType, INTERSTITIAL);
 
     // Every unit has its adapter, typed by its pool's word.
-    const struct { const char* id; AdType type; } units[] = {
+    const struct {
+        const char* id;
+        AdType type;
+    } units[] = {
         {"int-x", AdType_Interstitial_Admob},        {"int-house", AdType_Native_Tarvenn},
         {"int-is", AdType_Interstitial_IronSource},  {"max-2", AdType_Interstitial_Applovin_MAX_Pool},
         {"int-pangle", AdType_Interstitial_Pangle},  {"b0", AdType_Unknown},
@@ -169,11 +175,16 @@ TEST_F(AdSectionReader, IronSourceIsLeftOutWhileAnotherAppPlaysMusic) {
 }
 
 TEST_F(AdSectionReader, ASectionWithoutPoolsOrPagesIsReadNoFurther) {
-    const struct { const char* json; bool pools; bool pages; size_t pageCount; } cases[] = {
+    const struct {
+        const char* json;
+        bool pools;
+        bool pages;
+        size_t pageCount;
+    } cases[] = {
         {R"({"pages": {"p": {"ctrl": {}, "pools": []}}})", false, true, 1},
         {R"({"pools": {}})", true, false, 0},
-        {R"({"pools": {}, "pages": {"p": {"pools": []}, "q": {"ctrl": {"level": 4}, "pools": ["none"]}}})", true,
-         true, 1},
+        {R"({"pools": {}, "pages": {"p": {"pools": []}, "q": {"ctrl": {"level": 4}, "pools": ["none"]}}})", true, true,
+         1},
         {R"({"pools": {"admob": "not an object"}, "pages": {}})", true, true, 0},
     };
     for (const auto& c : cases) {
@@ -202,8 +213,7 @@ TEST_F(AdSectionReader, EachPoolGetsTheStrategyItNamesOrNoPreloader) {
         {R"({"preload_strategy": "Binary", "preload_timing": ""})", &typeid(PreloadStrategyBinary),
          AdPoolPreloader::kTimingAuto},
         {R"({"preload_strategy": "Grouping"})", &typeid(PreloadStrategyGroupping), AdPoolPreloader::kTimingAuto},
-        {R"({"preload_strategy": "Combination"})", &typeid(PreloadStrategyCombination),
-         AdPoolPreloader::kTimingAuto},
+        {R"({"preload_strategy": "Combination"})", &typeid(PreloadStrategyCombination), AdPoolPreloader::kTimingAuto},
         // An empty name, or one that is not a text, means Static.
         {R"({"preload_strategy": ""})", &typeid(PreloadStrategyStatic), AdPoolPreloader::kTimingAuto},
         {R"({"preload_strategy": 3})", &typeid(PreloadStrategyStatic), AdPoolPreloader::kTimingAuto},

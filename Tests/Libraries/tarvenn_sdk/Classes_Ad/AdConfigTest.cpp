@@ -2,8 +2,8 @@
 #include <string>
 
 #include "Libraries/tarvenn_sdk/SdkFixture.h"
-#include "support/LoopbackServer.h"
 #include "engine/core/UserDefault.h"
+#include "support/LoopbackServer.h"
 #include "tarvenn_sdk/TarVennClass/AdSource/AdSource.h"
 #include "tarvenn_sdk/TarVennClass/AdSource/AdSourceData.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdConfig.h"
@@ -15,7 +15,9 @@ namespace {
 using namespace ad;
 using java::kPlatform;
 
-engine::UserDefault& settings() { return *engine::UserDefault::getInstance(); }
+engine::UserDefault& settings() {
+    return *engine::UserDefault::getInstance();
+}
 
 /// The ad configuration on a desktop whose memory and remote values the test decides.
 class AdConfigTest : public SdkFixture {
@@ -43,10 +45,11 @@ protected:
 };
 
 TEST_F(AdConfigTest, AppConfigurationPicksTheFileByMemoryAndNamesTheMediationAfterIt) {
-    configure("[only_no_ads]\nfile_path_no_ads=X\n"
-              "[both]\nfile_path_no_ads=X\nfile_path=Y\n"
-              "[memory]\nfile_path_no_ads=X\nfile_path_low_memory=L\nuse_dy_pricing=true\n"
-              "[admob]\nfile_path=amm\n");
+    configure(
+        "[only_no_ads]\nfile_path_no_ads=X\n"
+        "[both]\nfile_path_no_ads=X\nfile_path=Y\n"
+        "[memory]\nfile_path_no_ads=X\nfile_path_low_memory=L\nuse_dy_pricing=true\n"
+        "[admob]\nfile_path=amm\n");
     struct Case {
         int memory;
         const char* section;

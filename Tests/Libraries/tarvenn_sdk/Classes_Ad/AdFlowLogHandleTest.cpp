@@ -56,8 +56,13 @@ TEST_F(AdFlowLog, JoinsTheTrailIntoAtMostSixShortTexts) {
 }
 
 TEST_F(AdFlowLog, PoolRecordsAndRequestTimes) {
-    RequestInfo a{.startValue = 1.5f, .maxFilledIndex = 3, .algorithmValue = 2, .loadResults = "001",
-                  .floorIndexes = {4, 3}, .requestedIndexes = {}, .features = {1.5f, 2, 0.1234567f}};
+    RequestInfo a{.startValue = 1.5f,
+                  .maxFilledIndex = 3,
+                  .algorithmValue = 2,
+                  .loadResults = "001",
+                  .floorIndexes = {4, 3},
+                  .requestedIndexes = {},
+                  .features = {1.5f, 2, 0.1234567f}};
     RequestInfo b;
     log->addAdPoolRequestStrategy("pool_b", b);
     log->addAdPoolRequestStrategy("pool_a", a);

@@ -274,7 +274,9 @@ TEST_F(AdPreloaderTest, APassReportsItsLoadedUnitsInValuesOfAboutAHundredCharact
     Keys keys;
     for (int i = 0; i < 16; ++i) {
         keys.push_back(fmt::format("admob-{:02}", i));
-        AdAdapterFactory::getInstance()->getOrCreateAdapter(INTERSTITIAL, keys.back(), "admob")->sdkCallbackOnAdLoaded();
+        AdAdapterFactory::getInstance()
+            ->getOrCreateAdapter(INTERSTITIAL, keys.back(), "admob")
+            ->sdkCallbackOnAdLoaded();
     }
     pools["admob"]->adKeys = keys;
     auction->updateAllBiddables();

@@ -35,9 +35,12 @@ AdServerBidPreloader* preloader() {
 class ServerBidTest : public SdkFixture {
 protected:
     explicit ServerBidTest(const std::string& host = "") {
-        configure(fmt::format("[s2s_bidding]\nvuz_server_host={}\ns2s_bidding_path=/s2s\n"
-                              "firebase_project_id=bubble-proj\nvalidation_pattern=Qz7!pa9\n",
-                              host == "" ? server.url() : host == "unset" ? "" : host));
+        configure(
+            fmt::format("[s2s_bidding]\nvuz_server_host={}\ns2s_bidding_path=/s2s\n"
+                        "firebase_project_id=bubble-proj\nvalidation_pattern=Qz7!pa9\n",
+                        host == ""        ? server.url()
+                        : host == "unset" ? ""
+                                          : host));
         table.defineConstant(java::kPlatform, "isNetworkAvailable", true);
         table.define(kAdJava, "notifyAddRequestTiming",
                      [this](const std::string& id, int showType) { asked.emplace_back(id, showType); });
@@ -186,11 +189,17 @@ TEST_F(ServerBidTest, AWinLoadsItsMarkupAndTheAuctionSendsTheWinAndLossNotices) 
     auto auction = auctionOf(INTERSTITIAL, {google, meta, amazon});
     for (const char* path : {"/g/win", "/g/loss", "/fb/win", "/fb/loss"}) server.reply(path, {});
     const Json results(Json::Array{
-        Json::Object{{"placement_id", "g-int"}, {"status", "win"}, {"bid_price", 2.0}, {"bid_adm", "<g-markup>"},
+        Json::Object{{"placement_id", "g-int"},
+                     {"status", "win"},
+                     {"bid_price", 2.0},
+                     {"bid_adm", "<g-markup>"},
                      {"bid_nurl", server.url("/g/win?min=${AUCTION_MIN_TO_WIN}")},
                      {"bid_lurl", server.url("/g/loss?r=${AUCTION_LOSS}&p=${AUCTION_PRICE}")}},
         // No status is a win; Meta enters the auction at its price times the ratio.
-        Json::Object{{"placement_id", "fb-int"}, {"bid_price", 1.0}, {"price_ratio", 1.5}, {"bid_adm", "<fb-markup>"},
+        Json::Object{{"placement_id", "fb-int"},
+                     {"bid_price", 1.0},
+                     {"price_ratio", 1.5},
+                     {"bid_adm", "<fb-markup>"},
                      {"bid_nurl", server.url("/fb/win?p=${AUCTION_PRICE}")},
                      {"bid_lurl", server.url("/fb/loss?r=${AUCTION_LOSS}&p=${AUCTION_PRICE}&ph=${PHASE}")}},
         Json::Object{{"placement_id", "amz-int"}, {"status", "lose"}, {"bid_price", 0.7}},
@@ -244,12 +253,15 @@ TEST_F(ServerBidTest, AnAnswerLeavesLoadingUnitsAloneAndRunsNoAuctionForAShowing
     auto interAuction = auctionOf(INTERSTITIAL, {showing});
     auto bannerAuction = auctionOf(BANNER, {banner});
     const auto win = [&](const char* id) {
-        return Json::Object{{"placement_id", id}, {"bid_price", 1.0}, {"bid_adm", std::string("m-") + id},
-                            {"bid_nurl", ""}, {"bid_lurl", ""}};
+        return Json::Object{{"placement_id", id},
+                            {"bid_price", 1.0},
+                            {"bid_adm", std::string("m-") + id},
+                            {"bid_nurl", ""},
+                            {"bid_lurl", ""}};
     };
-    server.reply(kBidPath, {.body = Json(Json::Object{{"results", Json::Array{win("g-int"), win("g-vid"),
-                                                                              win("g-ban")}}})
-                                        .dump()});
+    server.reply(
+        kBidPath,
+        {.body = Json(Json::Object{{"results", Json::Array{win("g-int"), win("g-vid"), win("g-ban")}}}).dump()});
     preloader()->startRequest();
     token("g-int", "sig");
     token("g-vid", "sig");
@@ -427,8 +439,8 @@ TEST_F(ServerBidTest, ATokenIsAskedForOnlyByAnIdleBidderWithoutAPrice) {
 TEST_F(ServerBidTest, AWinWithoutWhatItNeedsIsSkippedAndNoticesFillTheFirstMacroOnce) {
     auto* google = bidder<AdServerBidGoogle>(INTERSTITIAL, "admob", "g-int");
     auto* meta = bidder<AdServerBidFacebook>(INTERSTITIAL, "facebook", "fb-int");
-    const Json::Object full{{"bid_price", 1.0}, {"price_ratio", 1.2}, {"bid_adm", "m"}, {"bid_nurl", "w"},
-                            {"bid_lurl", "l"}};
+    const Json::Object full{
+        {"bid_price", 1.0}, {"price_ratio", 1.2}, {"bid_adm", "m"}, {"bid_nurl", "w"}, {"bid_lurl", "l"}};
     for (const char* missing : {"price_ratio", "bid_adm", "bid_nurl", "bid_lurl"}) {
         Json::Object entry = full;
         entry.erase(std::string(missing));
@@ -551,9 +563,8 @@ protected:
         server.reply("/s2s/bubble-example", {.body = replaceAll(answer, kExampleHost, server.url())});
         for (const char* path : {"/win", "/loss", "/meta/win", "/meta/loss"}) server.reply(path, {});
         table.defineConstant(java::kPlatform, "isNetworkAvailable", true);
-        table.define(kAdJava, "notifyAddRequestTiming", [](const std::string& id, int) {
-            AdJniHelper::nativeOnGotQueryInfo(id, "token-of-" + id);
-        });
+        table.define(kAdJava, "notifyAddRequestTiming",
+                     [](const std::string& id, int) { AdJniHelper::nativeOnGotQueryInfo(id, "token-of-" + id); });
         TarvennPlatform::setStringForKey("RandomUUID", "uuid-1");
     }
 

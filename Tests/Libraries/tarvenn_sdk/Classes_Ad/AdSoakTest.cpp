@@ -94,7 +94,9 @@ public:
             _due.erase(_due.begin());
         }
         _wake.notify_all();
-        _idle.wait(lock, [this] { return std::ranges::all_of(_running, &std::deque<std::function<void()>>::empty) && _busy == 0; });
+        _idle.wait(lock, [this] {
+            return std::ranges::all_of(_running, &std::deque<std::function<void()>>::empty) && _busy == 0;
+        });
     }
 
     /// When a unit of these was last asked for an ad or a price, in simulated seconds; -1 for never.
@@ -102,7 +104,8 @@ public:
         const std::lock_guard lock(_mutex);
         double last = -1;
         for (const auto& unit : units) {
-            if (const auto found = _lastRequest.find(unit); found != _lastRequest.end()) last = std::max(last, found->second);
+            if (const auto found = _lastRequest.find(unit); found != _lastRequest.end())
+                last = std::max(last, found->second);
         }
         return last;
     }
@@ -140,8 +143,10 @@ private:
         if (found == kUnits.end()) return Answer::Stall;
         const Odds& odds = found->second;
         int roll = std::uniform_int_distribution(0, 99)(_random);
-        for (const auto& [share, answer] : {std::pair{odds.fill, Answer::Fill}, {odds.fail, Answer::Fail},
-                                            {odds.stall, Answer::Stall}, {odds.late, Answer::Late}}) {
+        for (const auto& [share, answer] : {std::pair{odds.fill, Answer::Fill},
+                                            {odds.fail, Answer::Fail},
+                                            {odds.stall, Answer::Stall},
+                                            {odds.late, Answer::Late}}) {
             if (roll < share) return answer;
             roll -= share;
         }
@@ -258,7 +263,8 @@ private:
     std::vector<std::thread> _threads;
 };
 
-/// The bytes allocated and not freed, less all that SQLite holds: its page cache grows with the history up to its bound.
+/// The bytes allocated and not freed, less all that SQLite holds: its page cache grows with the history up to its
+/// bound.
 int64_t heapBytesInUse() {
 #if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
     const auto bytes = static_cast<int64_t>(__sanitizer_get_current_allocated_bytes());

@@ -35,11 +35,15 @@ protected:
 };
 
 TEST(AdVersion, ComparesDottedPartsAsNumbers) {
-    const struct { const char* version; const char* minimum; bool notLower; } cases[] = {
-        {"10.0", "10.0", true},   {"9.9", "10.0", false},   {"10.1", "10.0", true},  {"11", "10.0", true},
-        {"10", "10.0", true},     {"10.0.0", "10.0", true}, {"10.0.3", "10.0", true}, {"9.9.9", "10.0", false},
+    const struct {
+        const char* version;
+        const char* minimum;
+        bool notLower;
+    } cases[] = {
+        {"10.0", "10.0", true},     {"9.9", "10.0", false},   {"10.1", "10.0", true},   {"11", "10.0", true},
+        {"10", "10.0", true},       {"10.0.0", "10.0", true}, {"10.0.3", "10.0", true}, {"9.9.9", "10.0", false},
         {"10.0.-1", "10.0", false},  // a missing part of the minimum counts as 0
-        {"", "10.0", false},      {"x.1", "10.0", false},   {"9.2.2", "9.2.2", true}, {"9.2.10", "9.2.2", true},
+        {"", "10.0", false},        {"x.1", "10.0", false},   {"9.2.2", "9.2.2", true}, {"9.2.10", "9.2.2", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.version);
@@ -48,7 +52,11 @@ TEST(AdVersion, ComparesDottedPartsAsNumbers) {
 }
 
 TEST_F(AdFacade, ReadsTheTopOfTheConfigurationAndStopsAtItsFirstFault) {
-    const struct { const char* name; std::string json; const char* message; } faults[] = {
+    const struct {
+        const char* name;
+        std::string json;
+        const char* message;
+    } faults[] = {
         {"old", R"({"version": "9.9", "ad": {}})", "ad.json 配置文件version低于最低版本号"},
         {"version not a text", R"({"version": 10, "ad": {}})", "ad.json 配置文件version低于最低版本号"},
         {"no ad", R"({"version": "10.0", "package": "com.tarvenn.bubble"})", nullptr},

@@ -37,15 +37,19 @@ std::set<int> join(std::set<int> a, const std::set<int>& b) {
 }
 
 TEST(AdVocabulary, PredicatesHoldForExactlyTheirValueSets) {
-    const struct { const char* name; bool (*predicate)(AdType); std::set<int> values; } cases[] = {
+    const struct {
+        const char* name;
+        bool (*predicate)(AdType);
+        std::set<int> values;
+    } cases[] = {
         {"interstitial", isAdTypeIntersitialAd, join({100, 102, 103, 104, 107, 109, 206}, span(111, 122))},
         {"video", isAdTypeVideoAd, join({300, 302, 304, 305, 307, 309, 310, 311}, span(314, 322))},
         {"banner", isAdTypeBannerAd, join({400, 402, 403, 405, 407, 408}, span(413, 422))},
         {"facebook", isAdTypeFacebookAd, {109, 309, 403}},
         {"admob", isAdTypeAdmobAd, {100, 114, 119, 300, 314, 319, 400, 414, 419, 500}},
         {"pangle", isAdTypePangleAd, {111, 112, 310, 311, 407, 408}},
-        {"bidder", isAdBidder, {102, 109, 112, 113, 114, 115, 118, 120, 122, 302, 309, 311, 314, 315, 318, 320, 322,
-                                402, 403, 408, 413, 414, 415, 418, 420, 422}},
+        {"bidder", isAdBidder, {102, 109, 112, 113, 114, 115, 118, 120, 122, 302, 309, 311, 314,
+                                315, 318, 320, 322, 402, 403, 408, 413, 414, 415, 418, 420, 422}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -54,7 +58,11 @@ TEST(AdVocabulary, PredicatesHoldForExactlyTheirValueSets) {
 }
 
 TEST(AdVocabulary, ShowTypeAndItsWordCountUnityAndAppOpenAsInterstitials) {
-    const struct { int type; AdShowType show; const char* word; } cases[] = {
+    const struct {
+        int type;
+        AdShowType show;
+        const char* word;
+    } cases[] = {
         {100, INTERSTITIAL, "inter"}, {105, INTERSTITIAL, "inter"}, {500, INTERSTITIAL, "inter"},
         {206, INTERSTITIAL, "inter"}, {122, INTERSTITIAL, "inter"}, {304, VIDEO, "video"},
         {322, VIDEO, "video"},        {405, BANNER, "banner"},      {413, BANNER, "banner"},
@@ -73,11 +81,14 @@ TEST(AdVocabulary, ShowTypeAndItsWordCountUnityAndAppOpenAsInterstitials) {
 }
 
 TEST(AdVocabulary, PlatformNumbers) {
-    const struct { int type; int platform; } cases[] = {
-        {100, 0},  {500, 0},  {419, 0},  {102, 2},  {402, 2},  {105, 5},  {305, 5},  {107, 7},   {403, 9},
-        {309, 9},  {405, 11}, {408, 12}, {310, 12}, {113, 13}, {413, 13}, {315, 15}, {116, 16},  {417, 17},
-        {318, 18}, {121, 20}, {420, 20}, {122, 22}, {422, 22}, {103, 999}, {104, 999}, {206, 999}, {304, 999},
-        {999, 999}, {313, 999},
+    const struct {
+        int type;
+        int platform;
+    } cases[] = {
+        {100, 0},   {500, 0},   {419, 0},   {102, 2},   {402, 2},   {105, 5},  {305, 5},  {107, 7},
+        {403, 9},   {309, 9},   {405, 11},  {408, 12},  {310, 12},  {113, 13}, {413, 13}, {315, 15},
+        {116, 16},  {417, 17},  {318, 18},  {121, 20},  {420, 20},  {122, 22}, {422, 22}, {103, 999},
+        {104, 999}, {206, 999}, {304, 999}, {999, 999}, {313, 999},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
@@ -105,11 +116,16 @@ protected:
 
 TEST_F(AdShowBooking, AdmobUnderAdmobMediationWaitsForThePaidEvent) {
     AdConfig::_mediation = "amm";
-    const struct { const char* name; double paidAt; float price; std::vector<float> booked; } cases[] = {
+    const struct {
+        const char* name;
+        double paidAt;
+        float price;
+        std::vector<float> booked;
+    } cases[] = {
         {"paid within the wait", 1.0, 0.8f, {0.8f}},
         {"no paid event", -1, 0, {-1.0f}},
         {"paid too late", 4.0, 0.8f, {-1.0f}},
-        {"paid nothing", 1.0, 0.0f, {0.0f}},   // not positive: booked at the eCPM
+        {"paid nothing", 1.0, 0.0f, {0.0f}},  // not positive: booked at the eCPM
         {"paid negative", 2.9, -2.0f, {-2.0f}},
     };
     for (const auto& c : cases) {
@@ -128,7 +144,10 @@ TEST_F(AdShowBooking, AdmobUnderAdmobMediationWaitsForThePaidEvent) {
 }
 
 TEST_F(AdShowBooking, OtherShowsAreBookedAtOnceAndAStrayPaidEventBooksNothing) {
-    const struct { const char* mediation; AdType type; } cases[] = {
+    const struct {
+        const char* mediation;
+        AdType type;
+    } cases[] = {
         {"amm", AdType_Interstitial_Facebook_Bid},
         {"inhouse", AdType_Interstitial_Admob},
         {"admob", AdType_Video_Admob},  // only "amm" is AdMob mediation
@@ -167,7 +186,10 @@ TEST(AdCommonUtils, TouchInsideTheNodesOwnRectangle) {
     touch.setTouchInfo(0, 300, 400);
     const engine::Vec2 finger = touch.getLocation();
     // Where the finger lies from the node's corner; the node is 100 by 50.
-    const struct { float dx, dy; bool inside; } cases[] = {
+    const struct {
+        float dx, dy;
+        bool inside;
+    } cases[] = {
         {50, 20, true}, {0, 0, true}, {99, 49, true}, {-1, 20, false}, {50, 51, false}, {101, 20, false},
     };
     for (const auto& c : cases) {

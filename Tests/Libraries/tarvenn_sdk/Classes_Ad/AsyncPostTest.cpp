@@ -93,8 +93,8 @@ TEST(AsyncPost, PostsJsonOnAWorkerAndAnswersOnce) {
     EXPECT_EQ(requests[0].headers.at("accept-encoding"), "deflate, gzip");
 
     // A compressed answer reaches the callback inflated.
-    server.reply("/s2s/packed", {.body = GameToolNet::gzip(R"({"packed": true})"),
-                                 .headers = {{"Content-Encoding", "gzip"}}});
+    server.reply("/s2s/packed",
+                 {.body = GameToolNet::gzip(R"({"packed": true})"), .headers = {{"Content-Encoding", "gzip"}}});
     const Posted packed(server.url(), "/s2s/packed");
     EXPECT_EQ(packed.status, 200);
     EXPECT_EQ(packed.response, R"({"packed": true})");
@@ -164,7 +164,8 @@ TEST(AsyncPost, APostRunningAtExitEndsBeforeTheProgramDoes) {
     setenv("BUBBLE_TEST_MARKER", marker.c_str(), 1);
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     const int status = std::system(
-        (self + " --gtest_also_run_disabled_tests --gtest_filter=AsyncPost.DISABLED_EndsWhileAPostRuns >/dev/null").c_str());
+        (self + " --gtest_also_run_disabled_tests --gtest_filter=AsyncPost.DISABLED_EndsWhileAPostRuns >/dev/null")
+            .c_str());
     EXPECT_EQ(status, 0);
     EXPECT_EQ(engine::FileUtils::getInstance()->getStringFromFile(marker), R"({"late": true})");
     slow.stop();

@@ -242,7 +242,8 @@ TEST_F(DynamicStrategy, FindsTheHighestPriceIndexAlreadyLoaded) {
 
     // The pool's own list in the strategy configuration, sorted there; a pool without one reads that of "admob".
     configure("");
-    support::writeAsset("dynamic_ad/config_channel_idx.json", R"({"admob": {"a": 4, "b": 1, "c": 2}, "unity": {"a": 8}})");
+    support::writeAsset("dynamic_ad/config_channel_idx.json",
+                        R"({"admob": {"a": 4, "b": 1, "c": 2}, "unity": {"a": 8}})");
     StrategyConfigUtils::getInstance()->initConfigFile();
     const auto algorithm = engine::RefPtr<LadderAlgorithm>::adopt(new LadderAlgorithm({0}));
     engine::RefPtr<PreloadStrategyDynamic> unity(

@@ -321,8 +321,12 @@ TEST_F(CombinationTest, LayersComeFromPricesAdjustmentsAndBounds) {
         float value;
         int adjusted;
     } adjustments[] = {
-        {3, "multiply", 1.5f, 5}, {3, "add", -4, 0},   {3, "add", 2.7f, 5},
-        {3, "fixed", 8.9f, 8},    {3, "divide", 2, 3}, {0, "multiply", 3, 0},
+        {3, "multiply", 1.5f, 5},
+        {3, "add", -4, 0},
+        {3, "add", 2.7f, 5},
+        {3, "fixed", 8.9f, 8},
+        {3, "divide", 2, 3},
+        {0, "multiply", 3, 0},
         // Values beyond an int: the highest int, or none at all.
         {3, "fixed", 1e10f, std::numeric_limits<int>::max()},
         {3, "multiply", 1e30f, std::numeric_limits<int>::max()},

@@ -42,14 +42,16 @@ protected:
     explicit Conversions(bool hosts = true) {
         answers.clear();
         if (hosts) {
-            configure(fmt::format("[services]\ntime_ip={0}\ntracking={0}\ngoogle_ads_conversion={0}\n"
-                                  "[gs2s]\nisRequestGoogleS2S=true\ngoogleS2SToken=tok\ngoogleS2SLinkId=link\n",
-                                  server.url()));
+            configure(
+                fmt::format("[services]\ntime_ip={0}\ntracking={0}\ngoogle_ads_conversion={0}\n"
+                            "[gs2s]\nisRequestGoogleS2S=true\ngoogleS2SToken=tok\ngoogleS2SLinkId=link\n",
+                            server.url()));
         }
         engine::UserDefault::getInstance()->setStringForKey("adsource_idfa_real", "ad-1");
         server.reply(kTimePath, {.body = R"({"client_ip":"1.2.3.4","unixtime":1700000000})"});
-        server.reply(kConversionPath, {.body = fmt::format(
-                                           R"({{"ad_events":[{{"external_customer_id":321.9,"campaign_name":"{}"}}]}})", kCampaign)});
+        server.reply(kConversionPath,
+                     {.body = fmt::format(R"({{"ad_events":[{{"external_customer_id":321.9,"campaign_name":"{}"}}]}})",
+                                          kCampaign)});
     }
 
     static AdMobNetWork& client() { return *AdMobNetWork::getInstance(nullptr, nullptr); }
@@ -88,16 +90,20 @@ TEST_F(Conversions, EachReportPostsItsFormWithTheLookedUpTimeAndTheFirstToken) {
     // The report without a callback tells nobody when it is done: wait until the server has it too.
     EXPECT_TRUE(support::waitUntil([&] { return server.requests(kConversionPath).size() >= 5; }));
 
-    const std::string tail = fmt::format("&rdid=ad-1&id_type=advertisingid&lat=0&app_version={0}&os_version={1}&sdk_version={0}&"
-                                         "timestamp=1700000000.123456", version, api);
+    const std::string tail = fmt::format(
+        "&rdid=ad-1&id_type=advertisingid&lat=0&app_version={0}&os_version={1}&sdk_version={0}&"
+        "timestamp=1700000000.123456",
+        version, api);
     const auto queries = conversions();
     ASSERT_EQ(queries.size(), 5u);
     EXPECT_EQ(queries[0], "?dev_token=tokA&link_id=linkA&app_event_type=first_open" + tail);
-    EXPECT_EQ(queries[1], "?dev_token=tokA&link_id=linkA&app_event_type=in_app_purchase" + tail + "&value=2.5000&currency_code=USD");
+    EXPECT_EQ(queries[1], "?dev_token=tokA&link_id=linkA&app_event_type=in_app_purchase" + tail +
+                              "&value=2.5000&currency_code=USD");
     EXPECT_EQ(queries[2], "?dev_token=tokA&link_id=linkA&&app_event_type=custom&app_event_name=level_10" + tail);
     const std::vector<std::string> last(queries.begin() + 3, queries.end());
-    EXPECT_THAT(last, testing::UnorderedElementsAre("?dev_token=tokA&link_id=linkA&app_event_type=" + tail,
-                                                    "?dev_token=tokA&link_id=linkA&&app_event_type=custom&app_event_name=" + tail));
+    EXPECT_THAT(last, testing::UnorderedElementsAre(
+                          "?dev_token=tokA&link_id=linkA&app_event_type=" + tail,
+                          "?dev_token=tokA&link_id=linkA&&app_event_type=custom&app_event_name=" + tail));
     const Answer& first = answers['a'][0];
     EXPECT_EQ(first.result, S2SRESULT_TYPE_ATTRIBUTED);
     EXPECT_EQ(first.channel, "GoogleS2S");
@@ -205,7 +211,15 @@ TEST_F(UnsetConversions, WithNoHostsNothingIsSentAndTheReportFails) {
 }
 
 TEST(ConversionAnswer, IsReadAsTheAnswersRulesSay) {
-    const struct { int status; const char* body; int result; const char* error; const char* country; const char* material; float price; } cases[] = {
+    const struct {
+        int status;
+        const char* body;
+        int result;
+        const char* error;
+        const char* country;
+        const char* material;
+        float price;
+    } cases[] = {
         {500, "down", 2, "[err 4]:down", "", "", 0},
         {200, "{oops", 2, "[err 3]: no Response data", "", "", 0},
         {200, R"({"ad_events":{}})", 2, R"([err 7]:{"ad_events":{}})", "", "", 0},
@@ -213,16 +227,20 @@ TEST(ConversionAnswer, IsReadAsTheAnswersRulesSay) {
         {200, R"({"ad_events":[],"attributed":false,"errors":[]})", 1, "", "", "", 0},
         {200, R"({"ad_events":[],"attributed":true})", 2, R"([err 6]:{"ad_events":[],"attributed":true})", "", "", 0},
         {200, R"({"ad_events":[]})", 2, R"([err 6]:{"ad_events":[]})", "", "", 0},
-        {200, R"({"ad_events":[],"attributed":false,"errors":[1]})", 2, R"([err 6]:{"ad_events":[],"attributed":false,"errors":[1]})", "", "", 0},
+        {200, R"({"ad_events":[],"attributed":false,"errors":[1]})", 2,
+         R"([err 6]:{"ad_events":[],"attributed":false,"errors":[1]})", "", "", 0},
         {200, R"({"ad_events":[3]})", 2, R"([err 1]:{"ad_events":[3]})", "", "", 0},
         {200, R"({"ad_events":[{"external_customer_id":5}]})", 2, "[err 2]:", "", "", 0},
         {200, R"({"ad_events":[{"campaign_name":"x美国_b_c@2.5@d_e_f&4&g_h_i_j"}]})", 0, "", "US", "0", 10},
         {200, R"({"ad_events":[{"campaign_name":"x捷克_b_c@1@d_e_f&1&g_h_i_j"}]})", 0, "", "CS", "0", 1},
         {200, R"({"ad_events":[{"campaign_name":"x火星_b_c@1@d_e_f&1&g_h_i_j"}]})", 0, "", "", "0", 1},
-        {200, R"({"ad_events":[{"external_customer_id":7,"campaign_name":"A美国_b_c@25@d_e&4&g_h_i_j"}]})", 0, "", "", "", 0},
+        {200, R"({"ad_events":[{"external_customer_id":7,"campaign_name":"A美国_b_c@25@d_e&4&g_h_i_j"}]})", 0, "", "",
+         "", 0},
         // Ids are cut toward zero, within the 64-bit range; prices are read as leading decimal numbers.
-        {200, R"({"ad_events":[{"external_customer_id":-3.7,"campaign_name":"x美国_b_c@1.5@d_e_f& 2x&g_h_i_j"}]})", 0, "", "US", "-3", 3},
-        {200, R"({"ad_events":[{"external_customer_id":1e30,"campaign_name":"x美国_b_c@0x10@d_e_f&2&g_h_i_j"}]})", 0, "", "US", "9223372036854775807", 0},
+        {200, R"({"ad_events":[{"external_customer_id":-3.7,"campaign_name":"x美国_b_c@1.5@d_e_f& 2x&g_h_i_j"}]})", 0,
+         "", "US", "-3", 3},
+        {200, R"({"ad_events":[{"external_customer_id":1e30,"campaign_name":"x美国_b_c@0x10@d_e_f&2&g_h_i_j"}]})", 0,
+         "", "US", "9223372036854775807", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.body);

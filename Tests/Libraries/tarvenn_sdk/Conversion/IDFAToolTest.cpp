@@ -9,7 +9,9 @@ using java::kPlatform;
 
 class AdvertisingId : public SdkFixture {
 protected:
-    static void store(const std::string& id) { engine::UserDefault::getInstance()->setStringForKey("adsource_idfa_real", id); }
+    static void store(const std::string& id) {
+        engine::UserDefault::getInstance()->setStringForKey("adsource_idfa_real", id);
+    }
     static bool idPolls() { return engine::Scheduler::getInstance()->isScheduled(&tool, &IDFATool::check); }
     static bool levelPolls() { return engine::Scheduler::getInstance()->isScheduled(&tool, &IDFATool::checkReferrer); }
 
@@ -27,7 +29,8 @@ TEST_F(AdvertisingId, AKnownIdIsGivenAtOnce) {
 
 TEST_F(AdvertisingId, WaitingCallersAreToldInOrderAtTheFirstTickThatFindsTheId) {
     EXPECT_EQ(tool.getIDFAForUnity(), "");
-    for (const char* name : {"a", "b", "c"}) tool.getIdfa([&, name](const std::string& id) { got.push_back(name + id); });
+    for (const char* name : {"a", "b", "c"})
+        tool.getIdfa([&, name](const std::string& id) { got.push_back(name + id); });
     support::runFor(2.5);
     EXPECT_TRUE(got.empty());
     store("7");

@@ -17,7 +17,9 @@ constexpr const char* kPath = "/v1/events";
 constexpr const char* kSessionLog = "UnityEventsSaveKey_SessionTsLog";
 constexpr const char* kRevenueLog = "UnityEventsSaveKey_AdRevenueTsLog";
 
-engine::UserDefault& settings() { return *engine::UserDefault::getInstance(); }
+engine::UserDefault& settings() {
+    return *engine::UserDefault::getInstance();
+}
 
 class UnityEvents : public SdkFixture {
 protected:
@@ -53,10 +55,16 @@ TEST_F(UnityEvents, TheQueryCarriesTheEventAndTheEncodedIds) {
     const std::string package = TarvennPlatform::getPackageName();
     const SessionEvent_st session{"ad-9", 1, "android", package, 100, 50, 1};
     EXPECT_EQ(unity().FormatSessionUrl(&session),
-              server.url(kPath) + "?aid=ad-9&tracking_enabled=1&campaign_id=camp%261&game_id=game3&platform=android&store_id=" +
+              server.url(kPath) +
+                  "?aid=ad-9&tracking_enabled=1&campaign_id=camp%261&game_id=game3&platform=android&store_id=" +
                   package + "&event=session&ts=100&install_ts=50&was_conversion_attributed=1&gamer_id=gamer+2");
 
-    const struct { std::string id; std::string platform; float revenue; const char* expected; } cases[] = {
+    const struct {
+        std::string id;
+        std::string platform;
+        float revenue;
+        const char* expected;
+    } cases[] = {
         {"", "android", 0.00125f, "?tracking_enabled=1&"},
         {"ad-9", "ios", 0.0000125f, "?ifa=ad-9&"},
     };
@@ -64,7 +72,8 @@ TEST_F(UnityEvents, TheQueryCarriesTheEventAndTheEncodedIds) {
         const PurchaseEvent_st revenue{c.id, 1, c.platform, "store", c.revenue, "USD", 100, 50, 1};
         const std::string url = unity().FormatAdRevenueUrl(&revenue);
         EXPECT_THAT(url, testing::HasSubstr(server.url(kPath) + c.expected));
-        EXPECT_THAT(url, testing::HasSubstr("&event=ad_revenue&value=" + to_string_unityonly(c.revenue) + "&currency=USD&ts=100&"));
+        EXPECT_THAT(url, testing::HasSubstr("&event=ad_revenue&value=" + to_string_unityonly(c.revenue) +
+                                            "&currency=USD&ts=100&"));
     }
     EXPECT_EQ(to_string_unityonly(0.0000125f), "1.25e-05");
     EXPECT_EQ(to_string_unityonly(0.00125f), "0.00125");

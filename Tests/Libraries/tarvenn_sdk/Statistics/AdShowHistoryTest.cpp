@@ -6,8 +6,8 @@
 #include "../SdkFixture.h"
 #include "engine_ext/storage/SQLiteManager.h"
 #include "support/LoopbackServer.h"
-#include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthStatistic.h"
 #include "tarvenn_sdk/TarVennClass/Statistics/TarvennAdStatistics.h"
+#include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthStatistic.h"
 #include "tarvenn_sdk/TarVennClass/platform/TarvennPlatform.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennFile.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennTool.h"
@@ -53,7 +53,11 @@ TEST_F(AdShowHistory, TheQueriesAnswerFromTheDisplaysOfTheirType) {
     shown(kNoon - kDay / 2 - 1, VIDEO, 5);
     shown(kNoon + kDay / 2, VIDEO, 5);
 
-    const struct { const char* name; float worth; float expected; } worths[] = {
+    const struct {
+        const char* name;
+        float worth;
+        float expected;
+    } worths[] = {
         {"latest two", history().getAvgPriceOfAdShow(INTERSTITIAL, 2), 2},
         {"all", history().getAvgPriceOfAdShow(INTERSTITIAL, -1), 3},
         {"none", history().getAvgPriceOfAdShow(INTERSTITIAL, 0), 0},
@@ -77,9 +81,11 @@ TEST_F(AdShowHistory, TheQueriesAnswerFromTheDisplaysOfTheirType) {
 
 TEST_F(AdShowHistory, TheFirstDaysAverageIsThatOfRankingEveryDisplayByDay) {
     // Displays on scattered days, a few in the same second, of two types.
-    for (int i = 0; i < 400; ++i) shown(kNoon + (i * 7919L) % (40 * kDay) - 3 * (i % 5), i % 3 ? INTERSTITIAL : VIDEO, i % 13 * 0.5);
+    for (int i = 0; i < 400; ++i)
+        shown(kNoon + (i * 7919L) % (40 * kDay) - 3 * (i % 5), i % 3 ? INTERSTITIAL : VIDEO, i % 13 * 0.5);
     const char* plain =
-        "with inter as (select time_stamp / 86400 as day, t.* from ad_show t where type = ?), first_days as (select day "
+        "with inter as (select time_stamp / 86400 as day, t.* from ad_show t where type = ?), first_days as (select "
+        "day "
         "from inter group by day order by day asc limit ?), day_rank_ads as (select row_number() over (PARTITION by "
         "day order by time_stamp asc) as rank, inter.* from inter where day in (select day from first_days)), "
         "first_ads as (select * from day_rank_ads where rank <= ?) select avg(worth) from first_ads;";

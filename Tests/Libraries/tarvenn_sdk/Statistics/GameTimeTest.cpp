@@ -22,7 +22,8 @@ protected:
     static engine::UserDefault& settings() { return *engine::UserDefault::getInstance(); }
     static std::vector<int> played(bool utc = false) {
         std::vector<int> days;
-        for (int day = 0; monitor().getPlayTimeInDaySec(day, utc) >= 0; ++day) days.push_back(monitor().getPlayTimeInDaySec(day, utc));
+        for (int day = 0; monitor().getPlayTimeInDaySec(day, utc) >= 0; ++day)
+            days.push_back(monitor().getPlayTimeInDaySec(day, utc));
         return days;
     }
 };
@@ -43,7 +44,10 @@ TEST_F(GameTime, ForegroundTimeIsBookedInStepsOfFiveSecondsAndSavedAtAPause) {
 }
 
 TEST_F(GameTime, ASessionGoesOnWhenThePlayerIsBackWithinAnHour) {
-    const struct { int away; int sessions; } cases[] = {{3600, 1}, {3601, 2}};
+    const struct {
+        int away;
+        int sessions;
+    } cases[] = {{3600, 1}, {3601, 2}};
     for (const auto& c : cases) {
         support::runInChildProcess([&] {
             monitor().onApplicationPause();
@@ -71,7 +75,12 @@ TEST_F(GameTime, PlayOfARunKilledInTheForegroundGoesToTheDayItWasPlayedOn) {
 
 TEST_F(GameTime, AKilledRunsSnapshotRaisesOnlyTheDayOfItsLastTick) {
     // Today is install day 1; the snapshot is the running day's total as of the last tick of the killed run.
-    const struct { const char* stored; int snapshot; long lastTick; const char* recovered; } cases[] = {
+    const struct {
+        const char* stored;
+        int snapshot;
+        long lastTick;
+        const char* recovered;
+    } cases[] = {
         {"[700, 0]", 30, kNoon + kDay + 5, "[700, 30]"},  // today, though an earlier day has play
         {"[700, 0]", 30, kNoon + 5, "[700, 0]"},          // below what day 0 stored
         {"[0, 0]", 30, kNoon + 5, "[30, 0]"},
@@ -152,9 +161,12 @@ TEST_F(GameTime, TheDailyFiguresCountFromTheStoredDays) {
 }
 
 TEST_F(GameTime, YesterdayRanksAmongTheActiveDaysBefore) {
-    const struct { const char* days; double rank; } cases[] = {
-        {"[700, 900, 650]", 100}, {"[700, 900, 800]", 50}, {"[700, 900, 950]", 0},
-        {"[0, 0, 700]", 100},  // yesterday is the only active day
+    const struct {
+        const char* days;
+        double rank;
+    } cases[] = {
+        {"[700, 900, 650]", 100}, {"[700, 900, 800]", 50},
+        {"[700, 900, 950]", 0},   {"[0, 0, 700]", 100},  // yesterday is the only active day
         {"[700, 900, 500]", 100},
     };
     base::WallClock::advance(3 * kDay);

@@ -29,8 +29,9 @@ protected:
     static std::vector<LevelAction> rows() {
         history();
         std::vector<LevelAction> all;
-        SQLiteManager::getInstance()->getDataInfo("SELECT * FROM level_action ORDER BY start_time;",
-                                                  [&](auto columns, auto) { LevelActionStatistics::queryFunction(columns, all); });
+        SQLiteManager::getInstance()->getDataInfo(
+            "SELECT * FROM level_action ORDER BY start_time;",
+            [&](auto columns, auto) { LevelActionStatistics::queryFunction(columns, all); });
         return all;
     }
 
@@ -110,7 +111,11 @@ TEST_F(LevelActions, AnAttemptKilledInTheBackgroundKeepsItsStartedRow) {
 }
 
 TEST_F(LevelActions, AnAttemptWhoseWriteFailedIsWrittenAtTheNextLaunch) {
-    const struct { const char* name; bool startFails; LEVEL_STATE stored; } cases[] = {
+    const struct {
+        const char* name;
+        bool startFails;
+        LEVEL_STATE stored;
+    } cases[] = {
         {"the start", true, LEVEL_STATE_START},
         {"the end, over its started row", false, LEVEL_STATE_FAIL},
     };
@@ -145,7 +150,8 @@ TEST_F(LevelActions, ACopyWhoseRestoreFailsWaitsForTheNextLaunch) {
     support::runInChildProcess([] {
         rows();
         engine::UserDefault::getInstance()->setStringForKey(
-            kCopyKey, R"([{"start_time":4000,"end_time":4060,"level_type":2,"level_id":40,"end_state":3,"play_time":60}])");
+            kCopyKey,
+            R"([{"start_time":4000,"end_time":4060,"level_type":2,"level_id":40,"end_state":3,"play_time":60}])");
         std::_Exit(testing::Test::HasFailure());
     });
     support::runInChildProcess([] {
@@ -162,8 +168,10 @@ TEST_F(LevelActions, ACopyWhoseRestoreFailsWaitsForTheNextLaunch) {
 
 TEST_F(LevelActions, TheFirstLayoutKeepsItsTenNewestEndedAttempts) {
     auto& db = *SQLiteManager::getInstance();
-    db.createTable("CREATE TABLE level_action (start_time INTEGER PRIMARY KEY, end_time INTEGER NOT NULL, "
-                   "level_key TEXT NOT NULL, end_state INTEGER, play_time INTEGER);", "level_action");
+    db.createTable(
+        "CREATE TABLE level_action (start_time INTEGER PRIMARY KEY, end_time INTEGER NOT NULL, "
+        "level_key TEXT NOT NULL, end_state INTEGER, play_time INTEGER);",
+        "level_action");
     for (int i = 0; i < 25; ++i) {
         db.insertData("INSERT INTO level_action VALUES (?, ?, ?, ?, ?);",
                       {int64_t{1000 + i}, int64_t{1100 + i}, "3_" + std::to_string(i + 1), int64_t{2}, int64_t{100}});

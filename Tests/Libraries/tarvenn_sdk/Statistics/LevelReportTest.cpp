@@ -78,15 +78,16 @@ TEST_F(LevelReports, AStartIsPostedByteForByteWithTheDeviceAndTheFirstReportFlag
     const std::string f = fmt::format("[1,{},7,1,1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0]", version);
     // Local midnight of the first day: the tests run in UTC.
     const long midnight = kNoon - kDay / 2;
-    const std::string g = fmt::format(R"(["{}",1,0,0,0,{},0,0,0,0,0,0,0,0,0,0,0,0,0,{},7,{},0,0])",
-                                      TarvennUserData::getRandomUUID(), version, midnight,
-                                      TarvennUserData::getFirstAppVersion());
-    const std::string h = Json(Json::Array{TarvennUserData::getAndroidVersion(), TarvennUserData::getDeviceName(),
-                                           TarvennUserData::getDeviceResolution(),
-                                           TarvennUserData::getCurrentLanguageCode(), TarvennUserData::getCountryCode()})
-                              .dump();
-    const std::string record = fmt::format(R"({{"f":{},"g":{},"h":{},"p":"{}","rl":1}})", f, g, h,
-                                           TarvennPlatform::getPackageName());
+    const std::string g =
+        fmt::format(R"(["{}",1,0,0,0,{},0,0,0,0,0,0,0,0,0,0,0,0,0,{},7,{},0,0])", TarvennUserData::getRandomUUID(),
+                    version, midnight, TarvennUserData::getFirstAppVersion());
+    const std::string h =
+        Json(Json::Array{TarvennUserData::getAndroidVersion(), TarvennUserData::getDeviceName(),
+                         TarvennUserData::getDeviceResolution(), TarvennUserData::getCurrentLanguageCode(),
+                         TarvennUserData::getCountryCode()})
+            .dump();
+    const std::string record =
+        fmt::format(R"({{"f":{},"g":{},"h":{},"p":"{}","rl":1}})", f, g, h, TarvennPlatform::getPackageName());
     EXPECT_EQ(server.requests(kPath)[0].body, "act=203&data=[" + encoded(record) + "]&test=1");
     EXPECT_EQ(statistics.getUpladReplayFirstTime(), midnight);
 }
@@ -150,7 +151,10 @@ TEST_F(LevelReports, AnEndWithoutAStartReportsNoPlayTime) {
 
 TEST_F(LevelReports, ALevelWhoseRecordingWasSentCarriesNoText) {
     TarvennFile::setSendScreenRecordFinished(3);
-    const struct { int level; bool hasText; } cases[] = {{3, false}, {4, true}};
+    const struct {
+        int level;
+        bool hasText;
+    } cases[] = {{3, false}, {4, true}};
     for (const auto& c : cases) {
         statistics.levelFail_statistics(kLevelType, c.level, 0, 0, "abc", {});
         const Json record = nextRecord();
@@ -163,10 +167,9 @@ TEST_F(LevelReports, ALevelWhoseRecordingWasSentCarriesNoText) {
 
 TEST_F(LevelReports, AReplayRecordAlwaysCarriesItsTextAndPutsThePlaySecondsBeforeTheShots) {
     statistics.statistics_uploadReplay(kLevelType, 2, REPLAY_STATE_QUIT, "", 12, 30, 0, 0, 0, 0, 0, 0);
-    const std::string record =
-        fmt::format(R"({{"p":"{}","p_i":[{},"{}",{},7,2,2,30,12,0,0,0,0,0,0],"r":""}})",
-                    TarvennPlatform::getPackageName(), kNoon - kDay / 2, TarvennUserData::getRandomUUID(),
-                    TarvennUserData::getAppVersion());
+    const std::string record = fmt::format(R"({{"p":"{}","p_i":[{},"{}",{},7,2,2,30,12,0,0,0,0,0,0],"r":""}})",
+                                           TarvennPlatform::getPackageName(), kNoon - kDay / 2,
+                                           TarvennUserData::getRandomUUID(), TarvennUserData::getAppVersion());
     ASSERT_TRUE(support::waitUntil([&] { return !server.requests(kPath).empty(); }));
     EXPECT_EQ(server.requests(kPath)[0].body, "act=301&data=[" + encoded(record) + "]&test=1");
     nextRecord("301");
@@ -191,7 +194,10 @@ TEST_F(LevelReports, AnInstallOutsideTheSampleSendsNothingButStillBooksTheLevel)
 }
 
 TEST_F(LevelReports, SpareValuesOutsideTheirRangeAreIgnored) {
-    const struct { int index; bool stored; } cases[] = {{0, true}, {9, true}, {10, false}, {-1, false}};
+    const struct {
+        int index;
+        bool stored;
+    } cases[] = {{0, true}, {9, true}, {10, false}, {-1, false}};
     for (const auto& c : cases) {
         statistics.setLevelGameSpareForIndex(c.index, 77);
         EXPECT_EQ(std::ranges::count(statistics.getLevelGameSpareList(), 77), c.stored ? 1 : 0) << c.index;

@@ -1,5 +1,5 @@
-// With BUBBLE_SCREENSHOTS set to a folder, the house interstitial is also saved there as a picture, and with DISPLAY set
-// as well it is shown in a window on that display.
+// With BUBBLE_SCREENSHOTS set to a folder, the house interstitial is also saved there as a picture, and with DISPLAY
+// set as well it is shown in a window on that display.
 #include "HouseAdFixture.h"
 #include "engine/core/FileUtils.h"
 #include "engine/scene/Director.h"
@@ -60,7 +60,8 @@ protected:
     }
     bool searchesFolderOf(const std::string& package) const {
         const auto paths = engine::FileUtils::getInstance()->getSearchPaths();
-        return std::ranges::any_of(paths, [&](const std::string& path) { return path.find(package) != std::string::npos; });
+        return std::ranges::any_of(paths,
+                                   [&](const std::string& path) { return path.find(package) != std::string::npos; });
     }
     std::vector<std::string> shownAds() const {
         std::vector<std::string> ids;
@@ -117,7 +118,8 @@ TEST_F(HouseAdLayer, IsShownOverTheGameAndClosedWithItsButton) {
     EXPECT_TRUE(VuzAdLayerController::getInstance()->getResData().isNull());
     EXPECT_FALSE(ad::AdUtils::shared()->getAdShowing());
 
-    ASSERT_TRUE(support::waitUntil([&] { return gatewayRequests("105").size() == 2 && !server.requests(kTracking).empty(); }));
+    ASSERT_TRUE(
+        support::waitUntil([&] { return gatewayRequests("105").size() == 2 && !server.requests(kTracking).empty(); }));
     std::vector<std::string> reports;
     for (const auto& request : gatewayRequests("105"))
         reports.push_back(dataOf(request)["cmd"].asString() + " " + dataOf(request)["adsId"].asString());
@@ -218,7 +220,7 @@ TEST_F(HouseAdLayer, IsNotReadyWhileHouseAdsAreOff) {
 TEST_F(HouseAdLayer, TheGameMayOpenAPositionItselfWithoutAnAdapter) {
     auto* controller = VuzAdLayerController::getInstance();
     controller->openCallbackAdLayer("30001");  // neither it nor the default position is registered
-    controller->openTableViewAdLayer(0);        // the table-view placement has no list
+    controller->openTableViewAdLayer(0);       // the table-view placement has no list
     stage.run(0.3);
     EXPECT_EQ(VuzInterstitialAdLayer::getInstance(), nullptr);
 

@@ -39,9 +39,10 @@ TEST_F(HouseAdResources, ADownloadedCreativeIsUnpackedIntoItsOwnFolderAndListed)
     EXPECT_NE(folderOf(""), engine::FileUtils::getInstance()->getInsyncPath());
     const Json data = ad.getAdResData(1);
     EXPECT_EQ(location(ad, 1), "com.tarvenn.puzzle");
-    EXPECT_EQ(data, Json(Json::Array{folderOf("com.tarvenn.puzzle"),
-                                     Json::Array{"garden_art.plist", "house_ui.plist", "puzzle_art.plist"}, Json::Array{},
-                                     Json::Array{}, Json::Array{"garden_art.png", "house_ui.png", "puzzle_art.png"}}));
+    EXPECT_EQ(data,
+              Json(Json::Array{folderOf("com.tarvenn.puzzle"),
+                               Json::Array{"garden_art.plist", "house_ui.plist", "puzzle_art.plist"}, Json::Array{},
+                               Json::Array{}, Json::Array{"garden_art.png", "house_ui.png", "puzzle_art.png"}}));
     const IconScenePathData icon = ad.getIconScenePath(0);
     EXPECT_EQ(icon.adIndex, 0);
     EXPECT_EQ(icon.iconScenePath, folderOf("com.tarvenn.puzzle/com.tarvenn.puzzle_adIcon.scene"));
@@ -103,7 +104,7 @@ TEST_F(HouseAdResources, AnIncompleteCreativeIsDeletedAndAMissingOneIsLeftAlone)
     TarvennAd ad = adWith({"http://cdn.invalid/a.b.zip", "no.scene", "no.plist", "http://cdn.invalid/gone.zip"});
 
     EXPECT_EQ(ad.getAdResData(0), Json(Json::Array{folderOf("a.b"), Json::Array{"ui.plist"}, Json::Array{"bg.jpg"},
-                                                  Json::Array{"music.mp3"}, Json::Array{"ui.png"}}));
+                                                   Json::Array{"music.mp3"}, Json::Array{"ui.png"}}));
     EXPECT_EQ(location(ad, 0), "a.b");
     EXPECT_EQ(TarvennAd(kPlacement).getAdArray().at(0)[2], Json("a.b"));
     EXPECT_TRUE(ad.getAdResData(1).isNull());

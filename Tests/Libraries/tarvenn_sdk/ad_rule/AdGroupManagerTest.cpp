@@ -26,7 +26,10 @@ TEST(AdGroupFolders, GroupsFindTheirMappingOrTheDefault) {
         "5": {"folder_name": "ad_five"}, "-1": {"folder_name": "ad_minus"}, "7": {"folder_name": 7},
         "8": {"folder_name": ""}, "9": {"other": "x"}}})");
     auto* groups = AdGroupManager::getInstance();
-    const struct { int group; const char* folder; } cases[] = {
+    const struct {
+        int group;
+        const char* folder;
+    } cases[] = {
         {5, "ad_five"}, {-1, "ad_minus"}, {6, "ad_main"}, {9, "ad_main"}, {7, ""}, {8, ""},
     };
     for (const auto& c : cases) EXPECT_EQ(groups->getAdFolderNameByUserGroup(c.group), c.folder) << c.group;

@@ -27,7 +27,8 @@ protected:
     /// A file of one always-active group with these rule sets.
     static AdRule* loadRules(const std::string& ruleSets) {
         return load(R"({"version": "1", "global_config": {}, "groups": [{"name": "g", "ruleSets": ["r"]}],
-                        "ruleSet": {"r": )" + ruleSets + "}}");
+                        "ruleSet": {"r": )" +
+                    ruleSets + "}}");
     }
 
     int sentGroupEvents() const {
@@ -53,7 +54,8 @@ TEST_F(AdRules, WithoutAFileEveryAnswerIsNeutral) {
 
     // Nor does it follow hot updates.
     support::writeAsset("ad_rule.json", R"({"version": "new"})");
-    TRHotUpdate::HotUpdateController::getInstance()->onHotUpdateEnd({.success = true, .changedPaths = {"ad_rule.json"}});
+    TRHotUpdate::HotUpdateController::getInstance()->onHotUpdateEnd(
+        {.success = true, .changedPaths = {"ad_rule.json"}});
     support::step();
     EXPECT_EQ(rules->getVersion(), "");
 }
@@ -148,13 +150,18 @@ TEST_F(AdRules, StopPreloadNamesIdsTypesAndShowTypes) {
     AdRule* rules = loadRules(R"({"StopPreload": {"adId": ["u1", 7, false], "adType": ["AdType_Video_Unity", "x"],
                                                   "adShowType": ["VIDEO", "banner"]},
                                   "PauseShow": {"pause_show_type_normal": {"showTypes": ["INTERSTITIAL"]}}})");
-    const struct { AdShowType showType; AdType adType; const char* adId; bool stopped; } cases[] = {
+    const struct {
+        AdShowType showType;
+        AdType adType;
+        const char* adId;
+        bool stopped;
+    } cases[] = {
         {INTERSTITIAL, AdType_Interstitial_Admob, "u1", true},
         {INTERSTITIAL, AdType_Interstitial_Admob, "u2", false},
-        {INTERSTITIAL, AdType_Video_Unity, "u2", true},   // the arguments need not agree
+        {INTERSTITIAL, AdType_Video_Unity, "u2", true},  // the arguments need not agree
         {VIDEO, AdType_Video_Admob, "u2", true},
-        {BANNER, AdType_Banner_Admob, "u2", false},       // "banner" is no show type
-        {BANNER, AdType_Unknown, "", false},              // elements that are not texts name no id
+        {BANNER, AdType_Banner_Admob, "u2", false},  // "banner" is no show type
+        {BANNER, AdType_Unknown, "", false},         // elements that are not texts name no id
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.adId);
@@ -167,12 +174,16 @@ TEST_F(AdRules, StopPreloadNamesIdsTypesAndShowTypes) {
 }
 
 TEST_F(AdRules, PauseShowChoosesOneMethod) {
-    const struct { const char* pause; bool interstitialPaused; } cases[] = {
+    const struct {
+        const char* pause;
+        bool interstitialPaused;
+    } cases[] = {
         {R"({"pause_show_type_normal": {"showTypes": ["INTERSTITIAL", "BANNER"]}})", true},
         {R"({"pause_show_type_normal": {"showTypes": []}})", false},
         // The fixed time wins, and pauses only after an interstitial of this run.
         {R"({"pause_show_type_fix_time": {"showTypes": ["INTERSTITIAL"], "duration_seconds": 3000000},
-             "pause_show_type_normal": {"showTypes": ["INTERSTITIAL"]}})", false},
+             "pause_show_type_normal": {"showTypes": ["INTERSTITIAL"]}})",
+         false},
         {R"({"pause_show_type_fix_time": 5, "pause_show_type_normal": {"showTypes": ["INTERSTITIAL"]}})", true},
         {R"({"other": {}})", false},
     };
@@ -189,7 +200,10 @@ TEST_F(AdRules, AFixedPauseFollowsTheLastInterstitialOfTheRun) {
                                       {"showTypes": ["INTERSTITIAL", "BANNER"], "duration_seconds": 60}}})");
     EXPECT_FALSE(rules->adShowTypeStopShow(INTERSTITIAL));
     AdGlobalData::getInstance()->updateLastInstersitialAdShowTime();
-    const struct { double later; bool paused; } cases[] = {{0, true}, {59.999, true}, {0.001, false}, {-1, true}};
+    const struct {
+        double later;
+        bool paused;
+    } cases[] = {{0, true}, {59.999, true}, {0.001, false}, {-1, true}};
     for (const auto& c : cases) {
         base::WallClock::advance(c.later);
         EXPECT_EQ(rules->adShowTypeStopShow(INTERSTITIAL), c.paused) << c.later;
@@ -225,7 +239,12 @@ TEST_F(AdRules, TheMostSpecificBoundPriceDecidesAndTheLargestActiveOneHolds) {
                                   {"type": "first_max_ratio", "target": {"adShowType": "VIDEO"}, "ad_show_type": "VIDEO",
                                    "show_count": 3, "ratio": 0.8}])";
     AdRule* rules = loadRules(R"({"BoundPrice": )" + bounds + "}");
-    const struct { AdShowType showType; AdType adType; const char* adId; float bound; } cases[] = {
+    const struct {
+        AdShowType showType;
+        AdType adType;
+        const char* adId;
+        float bound;
+    } cases[] = {
         {INTERSTITIAL, AdType_Interstitial_Unity, "u1", 1},
         {INTERSTITIAL, AdType_Interstitial_Admob, "u1", 2.5},
         {INTERSTITIAL, AdType_Interstitial_Admob, "u9", 3},
@@ -241,11 +260,13 @@ TEST_F(AdRules, TheMostSpecificBoundPriceDecidesAndTheLargestActiveOneHolds) {
     // Across namespaces the largest floor holds; negative ones count as none.
     rules = load(R"({"groups": [{"name": "a", "ruleSets": ["a"]}, {"name": "b", "namespace": "b", "ruleSets": ["b"]}],
         "global_config": {"bidding_pool": [{"adType": "AdType_Video_Admob", "pool": {"p1": 1.2}}]},
-        "ruleSet": {"a": {"BoundPrice": [)" + fix(R"({"adShowType": "VIDEO"})", 0.8) + R"(]},
-                    "b": {"BoundPrice": [)" + fix(R"({"adShowType": "VIDEO"})", 1.5) + "," +
-                 fix(R"({"adShowType": "BANNER"})", -2) + R"(],
+        "ruleSet": {"a": {"BoundPrice": [)" +
+                 fix(R"({"adShowType": "VIDEO"})", 0.8) + R"(]},
+                    "b": {"BoundPrice": [)" +
+                 fix(R"({"adShowType": "VIDEO"})", 1.5) + "," + fix(R"({"adShowType": "BANNER"})", -2) + R"(],
                           "BiddingPool": {"AdType_Video_Admob": [{"level": 1, "adid_type": "biddingpool",
-                              "bound": )" + fix("{}", 1.2) + "}]}}}}");
+                              "bound": )" +
+                 fix("{}", 1.2) + "}]}}}}");
     EXPECT_FLOAT_EQ(rules->getBoundPrice(VIDEO, AdType_Video_Admob, "p1"), 1.5);
     EXPECT_FLOAT_EQ(rules->getBoundPrice(BANNER, AdType_Banner_Admob, "p1"), 0);
 }
@@ -259,20 +280,28 @@ TEST_F(AdRules, BiddingPoolsLetOnlyTheirLevelsLoad) {
             "bound": {"type": "ActiveDayFix", "value": [{"activeDay": 0, "bound": 3.0}]}}],
         "AdType_Interstitial_Admob": [{"level": 3, "adid_type": "fixed", "adid": "adm1"}],
         "AdType_Video_Admob": [{"level": 2, "adid_type": "biddingpool"}]}}}})");
-    const struct { float price; const char* adId; } pool[] = {{3.0f, "fbB"}, {4.0f, "fbD"}, {0.5f, ""}, {9, "fbD"}};
+    const struct {
+        float price;
+        const char* adId;
+    } pool[] = {{3.0f, "fbB"}, {4.0f, "fbD"}, {0.5f, ""}, {9, "fbD"}};
     for (const auto& c : pool) {
         EXPECT_EQ(rules->getBiddingPoolAdId(AdType_Interstitial_Facebook_Bid, c.price), c.adId) << c.price;
     }
     EXPECT_EQ(rules->getBiddingPoolAdId(AdType_Video_Admob, 9), "");
 
-    const struct { AdType adType; const char* adId; bool banned; float bound; } cases[] = {
+    const struct {
+        AdType adType;
+        const char* adId;
+        bool banned;
+        float bound;
+    } cases[] = {
         {AdType_Interstitial_Facebook_Bid, "fbB", false, 3},
         {AdType_Interstitial_Facebook_Bid, "fbA", true, 0},
         {AdType_Interstitial_Facebook_Bid, "fbD", true, 0},
         {AdType_Interstitial_Admob, "adm1", false, 0},
         {AdType_Interstitial_Admob, "adm2", true, 0},
-        {AdType_Video_Admob, "v1", true, 0},  // no pool for videos: the level names the empty id
-        {AdType_Video_Unity, "v1", false, 0}, // a type the rule does not configure
+        {AdType_Video_Admob, "v1", true, 0},   // no pool for videos: the level names the empty id
+        {AdType_Video_Unity, "v1", false, 0},  // a type the rule does not configure
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.adId);
@@ -334,13 +363,17 @@ TEST_F(AdRules, UpperPoolLevelsKeepTheMetaBiddersDefaultPrice) {
     }
     std::string levels;
     for (const std::string n : {"1", "2", "3"}) {
-        levels += std::string(n == "1" ? "" : ",") + R"({"level": )" + n + R"(, "adid_type": "fixed", "adid": "adm)" + n +
-                  R"(", "bound": {"type": "ActiveDayFix", "value": [{"activeDay": 0, "bound": 1.0}]}})";
+        levels += std::string(n == "1" ? "" : ",") + R"({"level": )" + n + R"(, "adid_type": "fixed", "adid": "adm)" +
+                  n + R"(", "bound": {"type": "ActiveDayFix", "value": [{"activeDay": 0, "bound": 1.0}]}})";
     }
     AdRule* rules = load(R"({"groups": [{"name": "g", "ruleSets": ["r"]}], "global_config": {"bidding_pool": [
         {"adType": "AdType_Interstitial_Facebook_Bid", "pool": {"fbA": 1.0, "fbB": 2.0, "fbC": 4.0}}]},
-        "ruleSet": {"r": {"BiddingPool": {"AdType_Video_Admob": [)" + levels + "]}}}}");
-    const struct { const char* adId; float bound; } cases[] = {{"adm1", 1.0f}, {"adm2", 1.5f}, {"adm3", 2.5f}};
+        "ruleSet": {"r": {"BiddingPool": {"AdType_Video_Admob": [)" +
+                         levels + "]}}}}");
+    const struct {
+        const char* adId;
+        float bound;
+    } cases[] = {{"adm1", 1.0f}, {"adm2", 1.5f}, {"adm3", 2.5f}};
     for (const auto& c : cases) {
         EXPECT_FLOAT_EQ(rules->getBoundPrice(VIDEO, AdType_Video_Admob, c.adId), c.bound) << c.adId;
     }
@@ -386,8 +419,8 @@ TEST_F(AdRules, HistoryFloorsAndGroupsFollowTheFirstShows) {
 TEST(UserGroupMethods, ChooseByPriceDaysAndTodaysShows) {
     const AdSetUserGroupMethod byPrice(base::Json::parse(R"({"adShowType": ["VIDEO"], "groups": [
         {"ecpm": 5, "group": "g5"}, {"ecpm": 1, "group": "g1"}, {"ecpm": 10, "group": "g10"}]})"));
-    for (const auto& [price, group] : std::vector<std::pair<double, std::string>>{
-             {7, "g5"}, {10, "g10"}, {0.5, "g1"}, {1, "g1"}}) {
+    for (const auto& [price, group] :
+         std::vector<std::pair<double, std::string>>{{7, "g5"}, {10, "g10"}, {0.5, "g1"}, {1, "g1"}}) {
         EXPECT_EQ(byPrice.determineUserGroup(price)->group, group) << price;
     }
 
@@ -396,10 +429,15 @@ TEST(UserGroupMethods, ChooseByPriceDaysAndTodaysShows) {
         {"ecpm": 0, "group": "any", "count": [2, 4, 0]}, {"ecpm": 0, "group": "open", "count": [5, -1]}]})"));
     EXPECT_EQ(byDays.getMaxDayInGroup("d"), 3);
     EXPECT_EQ(byDays.getMaxDayInGroup("none"), 1);
-    const struct { double price; int days; int today; const char* group; } cases[] = {
-        {2, 1, 0, "d"}, {1, 1, 0, nullptr},  // the day-1 group costs 2
-        {0, 2, 0, "d"}, {0, 3, 0, "d"}, {0, 40, 0, "d"},
-        {0, 0, 1, nullptr}, {0, 0, 2, "any"}, {0, 0, 4, "any"}, {0, 0, 5, "open"}, {0, 0, 500, "open"},
+    const struct {
+        double price;
+        int days;
+        int today;
+        const char* group;
+    } cases[] = {
+        {2, 1, 0, "d"},   {1, 1, 0, nullptr},  // the day-1 group costs 2
+        {0, 2, 0, "d"},   {0, 3, 0, "d"},     {0, 40, 0, "d"},   {0, 0, 1, nullptr},
+        {0, 0, 2, "any"}, {0, 0, 4, "any"},   {0, 0, 5, "open"}, {0, 0, 500, "open"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.price << " " << c.days << " " << c.today);
@@ -461,7 +499,11 @@ TEST_F(AdRules, AHotUpdateOfTheFileReloadsItOnTheMainThread) {
     support::writeAsset("ad_rule.json", R"({"version": "new"})");
     auto& ends = TRHotUpdate::HotUpdateController::getInstance()->onHotUpdateEnd;
 
-    const struct { bool completed; const char* path; const char* version; } cases[] = {
+    const struct {
+        bool completed;
+        const char* path;
+        const char* version;
+    } cases[] = {
         {false, "ad_rule.json", "1"},
         {true, "ad/ad_rule.json", "1"},
         {true, "ad_rule.json", "new"},

@@ -16,14 +16,18 @@ TEST(AdTypeNames, NameEveryTypeBothWaysAndGiveTheNetworkWord) {
         EXPECT_EQ(adTypeToName.at(type), name);
     }
 
-    const struct { const char* name; AdType type; const char* platform; } cases[] = {
+    const struct {
+        const char* name;
+        AdType type;
+        const char* platform;
+    } cases[] = {
         {"AdType_Interstitial_Admob", AdType_Interstitial_Admob, "admob"},
-        {"AdType_Interstitial_Pangle", AdType_Interstitial_Pangle, "pangle"},      // two types share a word
+        {"AdType_Interstitial_Pangle", AdType_Interstitial_Pangle, "pangle"},  // two types share a word
         {"AdType_Interstitial_Pangle_Bid", AdType_Interstitial_Pangle_Bid, "pangle"},
         {"AdType_Native_Tarvenn", AdType_Native_Tarvenn, "tarvenn"},
         {"AdType_Video_Admob_bidding_bind", AdType_Video_Admob_bidding_bind, "admob"},
         {"AdType_Banner_Smaato", AdType_Banner_Smaato, "smaato"},
-        {"AdType_Banner_Mintegral_Bid", AdType_Banner_Mintegral_Bid, nullptr},     // a name but no word
+        {"AdType_Banner_Mintegral_Bid", AdType_Banner_Mintegral_Bid, nullptr},  // a name but no word
         {"AdType_Video_Mintegral_Bid", AdType_Video_Mintegral_Bid, nullptr},
         {"AdType_AppOpenAds_Admob", AdType_AppOpenAds_Admob, "admob"},
         {"AdType_Unknown", AdType_Unknown, "unknown"},
@@ -51,9 +55,14 @@ TEST(AdTypeNames, AreCaseSensitiveAndKnowNoGaps) {
 }
 
 TEST(AdShowTypeNames, AreTheFourExactTexts) {
-    const struct { const char* name; bool known; AdShowType showType; } cases[] = {
-        {"BANNER", true, BANNER}, {"INTERSTITIAL", true, INTERSTITIAL}, {"VIDEO", true, VIDEO},
-        {"Unknown", true, Unknown}, {"banner", false, Unknown}, {"Banner", false, Unknown}, {"UNKNOWN", false, Unknown},
+    const struct {
+        const char* name;
+        bool known;
+        AdShowType showType;
+    } cases[] = {
+        {"BANNER", true, BANNER},    {"INTERSTITIAL", true, INTERSTITIAL}, {"VIDEO", true, VIDEO},
+        {"Unknown", true, Unknown},  {"banner", false, Unknown},           {"Banner", false, Unknown},
+        {"UNKNOWN", false, Unknown},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

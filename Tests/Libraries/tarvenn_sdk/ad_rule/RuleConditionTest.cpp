@@ -21,27 +21,32 @@ bool holds(const std::string& condition) {
 }
 
 TEST(RuleCondition, EmptyConditionsHoldAndUnresolvableOnesNever) {
-    const struct { const char* condition; bool holds; } cases[] = {
+    const struct {
+        const char* condition;
+        bool holds;
+    } cases[] = {
         {"null", true},
         {"12", true},
         {R"("and")", true},
         {"[1, 2]", true},
         {"{}", true},
-        {R"({"value": 1})", false},                  // members but no type
+        {R"({"value": 1})", false},  // members but no type
         {R"({"type": 3})", false},
         {R"({"type": "AND", "conditions": []})", false},  // case counts
         {R"({"type": "Or"})", false},
         {R"({"type": "nothing"})", false},
-        {R"({"type": "or"})", true},                 // no children: holds, whatever the kind
+        {R"({"type": "or"})", true},  // no children: holds, whatever the kind
         {R"({"type": "or", "conditions": []})", true},
         {R"({"type": "and", "conditions": "x"})", true},
         // A plain string among the children is an empty condition, which holds.
         {R"({"type": "or", "conditions": [{"type": "nothing"}, "x"]})", true},
         {R"({"type": "and", "conditions": [{}, {"type": "nothing"}]})", false},
         {R"({"type": "or", "conditions": [{"type": "nothing"}, {"type": "and", "conditions": [{}, {"type": "or",
-            "conditions": [{"type": "nothing"}, {}]}]}]})", true},
+            "conditions": [{"type": "nothing"}, {}]}]}]})",
+         true},
         {R"({"type": "and", "conditions": [{}, {"type": "or", "conditions": [{"type": "and", "conditions":
-            [{}, {"type": "nothing"}]}]}]})", false},
+            [{}, {"type": "nothing"}]}]}]})",
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.condition);
@@ -50,9 +55,14 @@ TEST(RuleCondition, EmptyConditionsHoldAndUnresolvableOnesNever) {
 }
 
 TEST(RuleCondition, ComparesTheLiveValueWithTheConfiguredOne) {
-    const struct { OperatorType op; int observed; int configured; bool holds; } cases[] = {
-        {TarvennSDK::EQ, 3, 3, true}, {TarvennSDK::NE, 3, 3, false}, {TarvennSDK::GT, 3, 3, false},
-        {TarvennSDK::GE, 3, 3, true}, {TarvennSDK::GT, 4, 3, true},  {TarvennSDK::LT, 2, 3, true},
+    const struct {
+        OperatorType op;
+        int observed;
+        int configured;
+        bool holds;
+    } cases[] = {
+        {TarvennSDK::EQ, 3, 3, true},  {TarvennSDK::NE, 3, 3, false}, {TarvennSDK::GT, 3, 3, false},
+        {TarvennSDK::GE, 3, 3, true},  {TarvennSDK::GT, 4, 3, true},  {TarvennSDK::LT, 2, 3, true},
         {TarvennSDK::LE, 4, 3, false}, {TarvennSDK::IN, 3, 3, false}, {TarvennSDK::NOTCONTAINS, 3, 4, false},
     };
     for (const auto& c : cases) {
@@ -64,8 +74,8 @@ TEST(RuleCondition, ComparesTheLiveValueWithTheConfiguredOne) {
     EXPECT_TRUE(compare(TarvennSDK::NE, nan, 1.0));
 }
 
-// Each kind of leaf on a player with no history: counts and prices observe 0, sessions this launch's. The show gaps never hold before a show
-// of their kind; the launches and the first-install flag have their own values.
+// Each kind of leaf on a player with no history: counts and prices observe 0, sessions this launch's. The show gaps
+// never hold before a show of their kind; the launches and the first-install flag have their own values.
 TEST_F(RuleConditions, EveryKindReadsItsOwnValue) {
     auto* file = TarvennFile::getInstance();
     file->setFirstLaunchSec(static_cast<int>(TarvennTool::getCurTimeSec()) - 90);
@@ -78,7 +88,10 @@ TEST_F(RuleConditions, EveryKindReadsItsOwnValue) {
     TarvennUserData::setLastAdRequestStatus(0, true);
     TarvennTool::setStartTime("LaunchTime");
 
-    const struct { const char* leaf; bool holds; } cases[] = {
+    const struct {
+        const char* leaf;
+        bool holds;
+    } cases[] = {
         {R"("type": "is_new_user", "value": true)", true},
         {R"("type": "is_new_user", "value": false)", false},
         {R"("type": "is_new_user")", false},
@@ -100,7 +113,7 @@ TEST_F(RuleConditions, EveryKindReadsItsOwnValue) {
         {R"("type": "inter_show_gap", "operator": "GE", "value": 0)", false},
         {R"("type": "video_show_gap", "operator": "LT", "value": 1000000)", false},
         {R"("type": "total_login_count", "operator": "EQ", "value": 2)", true},
-        {R"("type": "launch_count", "operator": "EQ", "value": 2.9)", true},  // values are cut to integers
+        {R"("type": "launch_count", "operator": "EQ", "value": 2.9)", true},   // values are cut to integers
         {R"("type": "launch_count", "operator": "EQ", "value": "2")", false},  // a text reads as 0
         {R"("type": "show_count", "operator": "EQ", "value": 0, "show_type": "BANNER")", true},
         {R"("type": "ecpm", "operator": "EQ", "value": 0)", true},
@@ -128,7 +141,10 @@ TEST_F(RuleConditions, ShowLeavesFollowTheAdShowHistory) {
     for (const double worth : {2.0, 5.0, 1.0, 9.0}) recordShow(ad::INTERSTITIAL, worth, 2 * kDay);
     recordShow(ad::VIDEO, 3.0);
     recordShow(ad::VIDEO, 1.1, kDay);
-    const struct { const char* leaf; bool holds; } cases[] = {
+    const struct {
+        const char* leaf;
+        bool holds;
+    } cases[] = {
         {R"("type": "inter_show_count", "operator": "EQ", "value": 4)", true},
         {R"("type": "video_show_count", "operator": "EQ", "value": 2)", true},
         {R"("type": "show_count", "operator": "EQ", "value": 2, "show_type": "VIDEO")", true},
@@ -151,7 +167,10 @@ TEST_F(RuleConditions, ShowLeavesFollowTheAdShowHistory) {
 TEST_F(RuleConditions, ShowGapsCountSecondsSinceTheLastShowOfTheirType) {
     ad::AdGlobalData::getInstance()->updateLastInstersitialAdShowTime();
     base::WallClock::advance(30);
-    const struct { const char* leaf; bool holds; } cases[] = {
+    const struct {
+        const char* leaf;
+        bool holds;
+    } cases[] = {
         {R"("type": "inter_show_gap", "operator": "GE", "value": 30)", true},
         {R"("type": "inter_show_gap", "operator": "GT", "value": 30)", false},
         {R"("type": "video_show_gap", "operator": "GE", "value": 0)", false},  // never shown
@@ -175,7 +194,10 @@ TEST_F(RuleConditions, AnUnusableOperatorOrShowTypeLeavesTheFallbacks) {
     TarvennUserData::getInstance()->incrementLaunchAdRequestCount(1);  // one interstitial request
     TarvennUserData::getInstance()->incrementLaunchAdRequestCount(2);
     TarvennUserData::getInstance()->incrementLaunchAdRequestCount(2);
-    const struct { const char* leaf; bool holds; } cases[] = {
+    const struct {
+        const char* leaf;
+        bool holds;
+    } cases[] = {
         {R"("operator": "GE", "value": 2, "show_type": "VIDEO")", true},
         // An unknown operator means "EQ" and ends the reading, so the show type stays INTERSTITIAL.
         {R"("operator": "ge", "value": 1, "show_type": "VIDEO")", true},

@@ -82,8 +82,10 @@ TEST_F(Conditions, PlayLevelUserAndChannelKindsCompareTheirMeasureWithTheirValue
         // A brand-new user has no second day to compare with.
         {R"({"playTimeRatioOfDay1": {"usedConfig": "none"}})", false},
         // The first 119 minutes after the first launch.
-        {R"({"timeLimit": {"value": 2, "unit": "hour", "relp": "LT"}})", true, [] { base::WallClock::setSeconds(kNoon + 119 * 60); }},
-        {R"({"timeLimit": {"value": 2, "unit": "hour", "relp": "LT"}})", false, [] { base::WallClock::setSeconds(kNoon + 120 * 60); }},
+        {R"({"timeLimit": {"value": 2, "unit": "hour", "relp": "LT"}})", true,
+         [] { base::WallClock::setSeconds(kNoon + 119 * 60); }},
+        {R"({"timeLimit": {"value": 2, "unit": "hour", "relp": "LT"}})", false,
+         [] { base::WallClock::setSeconds(kNoon + 120 * 60); }},
         {R"({"timeLimit": {"value": 121, "relp": "LT"}})", true},
         {R"({"timeLimit": {"value": 3, "unit": "day", "relp": "GT"}})", true},  // an unknown unit: still minutes
     });
@@ -103,8 +105,10 @@ TEST_F(Conditions, MinutesAndHoursBeyondTheIntegerRangeStillCompare) {
 
 TEST_F(Conditions, ValueAndAdKindsReadTheStoreAndTheHistory) {
     expectEach({
-        {R"({"worthInterval": {"key": 3, "value": 0.5, "relp": "GE"}})", true, [] { data().updataUnsendWorthUSD(3, 0.5f); }},
-        {R"({"worthInterval": {"key": 3, "value": 0.5, "relp": "GE"}})", false, [] { data().updataUnsendWorthUSD(3, 0.4f); }},
+        {R"({"worthInterval": {"key": 3, "value": 0.5, "relp": "GE"}})", true,
+         [] { data().updataUnsendWorthUSD(3, 0.5f); }},
+        {R"({"worthInterval": {"key": 3, "value": 0.5, "relp": "GE"}})", false,
+         [] { data().updataUnsendWorthUSD(3, 0.4f); }},
         {R"({"worthInterval": {"value": 0, "relp": "GE"}})", false},
         {R"({"timeInterval": {"key": 1, "value": 0, "relp": "GE"}})", true},
         {R"({"timeInterval": {"key": 1, "value": 1, "relp": "GE"}})", false},
@@ -123,12 +127,13 @@ TEST_F(Conditions, ValueAndAdKindsReadTheStoreAndTheHistory) {
         {R"({"eventTotalWorthRange": {"key": 3, "lower": 1, "upper": 2}})", true},
         {R"({"hasBeenSent": {"value": false}})", true},
         {R"({"hasBeenSent": {"idx": 5, "value": true}})", false},  // no event 5
-        {R"({"hasBeenSent": {"name": "sentFlag", "value": true}})", true, [] { settings().setIntegerForKey("sentFlag", 1); }},
+        {R"({"hasBeenSent": {"name": "sentFlag", "value": true}})", true,
+         [] { settings().setIntegerForKey("sentFlag", 1); }},
         {R"({"onlyOnceADay": {}})", true},
         {R"({"otherEvent": {"value": [7]}})", false},  // its own event: a cycle ends as not holding
         {R"({"otherEvent": {}})", false},
         {R"({"weightWorth": {"key": 4, "value": 0}})", true},
-        {R"({"replenishWorth": {"key": 2}})", false},  // no "condition" to hold
+        {R"({"replenishWorth": {"key": 2}})", false},                  // no "condition" to hold
         {R"({"worthLevel": {"key": 2, "base": {"US": 50}}})", false},  // nothing unsent
         {R"({"daySendLimit": {}})", true},
         {R"({"special0": {"key": 0, "value": 0, "relp": "GE"}})", true},
@@ -148,7 +153,8 @@ TEST_F(Conditions, OtherEventsThatLeadBackEndTheCycle) {
 }
 
 TEST_F(Conditions, WorthLevelClimbsTheFileLevelsOneStepPerHoldingEvaluation) {
-    hotUpdate(oneEvent("", R"({"worthLevel": {"key": 2, "base": {"US": 50}}})", "{}", R"({"worthLevels": [10, 50, 100, 200]})"));
+    hotUpdate(oneEvent("", R"({"worthLevel": {"key": 2, "base": {"US": 50}}})", "{}",
+                       R"({"worthLevels": [10, 50, 100, 200]})"));
     data().updataUnsendWorthUSD(2, 0.6f);
     const struct {
         bool holds;
@@ -162,9 +168,9 @@ TEST_F(Conditions, WorthLevelClimbsTheFileLevelsOneStepPerHoldingEvaluation) {
 }
 
 TEST_F(Conditions, DaySendLimitCountsTheSendsOfEachDay) {
-    const std::string limited = oneEvent(R"("eventName": "limited")",
-                                         R"({"daySendLimit": {"timeType": "UTC", "daySendTimesLimit": {"0": 2, "1": 1}}})",
-                                         R"({"tiktok": {"name": "t"}})");
+    const std::string limited = oneEvent(
+        R"("eventName": "limited")", R"({"daySendLimit": {"timeType": "UTC", "daySendTimesLimit": {"0": 2, "1": 1}}})",
+        R"({"tiktok": {"name": "t"}})");
     hotUpdate(limited);
     const struct {
         int day;
@@ -225,7 +231,8 @@ TEST_F(Conditions, MalformedConditionsAreReportedAndBuildAnyway) {
         {R"({"maxLevel": {"value": 1, "relp": 3}})", "【AWE】无法识别的关系操作符类型！"},
         {R"({"maxLevel": "text"})", "【AWE】 配置文件缺少字段"},
         {R"({"appType": {"types": "iaa"}})", ""},
-        {R"({"daySendLimit": {"timeType": "UTC", "daySendTimesLimit": {"x": 1, "01": 1, "1": 2}}})", "【AWE】重复的日期"},
+        {R"({"daySendLimit": {"timeType": "UTC", "daySendTimesLimit": {"x": 1, "01": 1, "1": 2}}})",
+         "【AWE】重复的日期"},
         {R"({"daySendLimit": {"timeType": "MARS", "daySendTimesLimit": []}})", "【AWE】timeType设置错误！"},
         {R"({"special0": {"key": 1, "value": 1}})", "没有条件C1"},
         {R"({"weightWorth": {"key": 1, "value": 1}})", "配置文件版本过时,请升级配置文件"},

@@ -13,8 +13,9 @@ class Weighting : public ValueEventFixture {
 protected:
     /// A file whose "weightWorth" holds these types, and whose event weighs key 5 with these type -> mode pairs.
     static std::string weighted(const std::string& types, const std::string& modes, const std::string& extra = "") {
-        return oneEvent("", R"({"weightWorth": {"key": 5, "value": 100, "relp": "GE", "type": )" + modes + "}" + extra + "}",
-                        "{}", R"({"weightWorth": )" + types + "}");
+        return oneEvent(
+            "", R"({"weightWorth": {"key": 5, "value": 100, "relp": "GE", "type": )" + modes + "}" + extra + "}", "{}",
+            R"({"weightWorth": )" + types + "}");
     }
 
     /// Books an ad of one dollar and gives what key 5 got of it.
@@ -47,7 +48,7 @@ TEST_F(Weighting, TheCoefficientFollowsTheModeAndItsThresholds) {
         {R"({"w": {"1": 1.3}})", R"({"w": "totalLoginDay"})", 0, 1.3f},
         {R"({"w": {"0": 0.7}})", R"({"w": "days50Min"})", 0, 0.7f},
         {R"({"w": {"2": 0.5}})", R"({"w": "playTimeRatioOfDay1"})", 0, 0},  // day 1 not recorded
-        {R"({"w": {"2": 0.5}})", R"({"w": "interShowRate"})", 0, 1},       // no should-show yet
+        {R"({"w": {"2": 0.5}})", R"({"w": "interShowRate"})", 0, 1},        // no should-show yet
         {R"({"w": {}})", R"({"w": "interShowRateSquare"})", 0, 0.01f},
         {R"({"w": {".*": 3, "(": 9}})", R"({"w": "subChannelWeight"})", 0, 3},
         {R"({"w": {"(": 9}})", R"({"w": "subChannelWeight"})", 0, 1},  // a pattern that does not compile weighs nothing
@@ -74,7 +75,8 @@ TEST_F(Weighting, MembersThatTheModeCannotUseAreReportedOnceWhenTheFileIsRead) {
     } cases[] = {
         {R"({"w": {"1": 0.8, "x": 9, "": 2}})", R"({"w": "loginDayMax"})", "【AWE】加权阈值不是数字！", 2},
         {R"({"w": {"3x": 0.5}})", R"({"w": "dayTime"})", "【AWE】加权阈值不是数字！", 0},
-        {R"({"w": {".*": 3}})", R"({"w": "subChannelWeight"})", "【AWE】加权阈值不是数字！", 0},  // patterns, not thresholds
+        {R"({"w": {".*": 3}})", R"({"w": "subChannelWeight"})", "【AWE】加权阈值不是数字！",
+         0},  // patterns, not thresholds
         {R"({"w": {"(": 9, ".*": 3}})", R"({"w": "subChannelWeight"})", "【AWE】正则表达式错误！", 1},
         {R"({"w": {"x": 1}})", R"({"w": "interShowRateSquare"})", "【AWE】加权阈值不是数字！", 0},  // reads no table
     };
@@ -163,14 +165,16 @@ protected:
     std::vector<base::Json> analytics(const std::string& name) const {
         std::vector<base::Json> sent;
         for (const auto& call : table.callsOf("SendGoogleAnalyticsEventLog")) {
-            if (std::get<std::string>(call.at(0)) == name) sent.push_back(base::Json::parse(std::get<std::string>(call.at(1))));
+            if (std::get<std::string>(call.at(0)) == name)
+                sent.push_back(base::Json::parse(std::get<std::string>(call.at(1))));
         }
         return sent;
     }
 };
 
 TEST_F(SendPlatforms, AFacebookPurchaseIsQueuedCountedAndItsKeyCleared) {
-    auto& events = sendOnce(R"({"facebook": {"idx": 8, "send": "normal"}, "worthUpdate": {"key": 3, "update": "zero"}})");
+    auto& events =
+        sendOnce(R"({"facebook": {"idx": 8, "send": "normal"}, "worthUpdate": {"key": 3, "update": "zero"}})");
     EXPECT_EQ(events.queue(), (std::vector<Entry>{{8, 0.5f, " "}}));
     EXPECT_FLOAT_EQ(settings().getFloatForKey("facebook_purchase_debug"), 0.5f);
     EXPECT_EQ(gtuser2::GTUser::getInstance()->getCustomInt(25), 500);
@@ -185,11 +189,17 @@ TEST_F(SendPlatforms, EachRuleComputesItsValue) {
         float left;  // on key 3
     } cases[] = {
         {R"({"facebook": {"idx": 1, "send": "interval"}, "worthUpdate": {"key": 3, "update": "minusInterval", "value": 0.05}})",
-         {1, 0.05f, " "}, 0.45f},
-        {R"({"facebook": {"idx": 1, "send": "x100"}, "worthUpdate": {"key": 3, "update": "none"}})", {1, 50, " "}, 0.5f},
+         {1, 0.05f, " "},
+         0.45f},
+        {R"({"facebook": {"idx": 1, "send": "x100"}, "worthUpdate": {"key": 3, "update": "none"}})",
+         {1, 50, " "},
+         0.5f},
         {R"({"facebook": {"idx": 1, "send": "multiple", "value": 3}, "worthUpdate": {"key": 3, "update": "none"}})",
-         {1, 1.5f, " "}, 0.5f},
-        {R"({"facebook": {"idx": 1, "send": "normal"}, "worthUpdate": {"key": 3, "update": "wrong"}})", {1, 0, " "}, 0.5f},
+         {1, 1.5f, " "},
+         0.5f},
+        {R"({"facebook": {"idx": 1, "send": "normal"}, "worthUpdate": {"key": 3, "update": "wrong"}})",
+         {1, 0, " "},
+         0.5f},
         {R"({"facebook": {"idx": 1, "send": "normal"}})", {1, 0, " "}, 0.5f},  // no worth update
         {R"({"facebookCustom": {"name": "fixed_one", "send": "fixed", "value": 2.7}})", {999, 2, "fixed_one"}, 0.5f},
         {R"({"facebook": {"idx": 2, "send": "Normal"}})", {2, 0, " "}, 0.5f},  // misspelt: "noSend"

@@ -187,7 +187,8 @@ TEST_F(ValueEventData, CountsInterstitialsAndDecidesTheWorthLevelAtTheNineteenth
 }
 
 TEST_F(ValueEventData, TheFlagsStayUnsetWhenTheNineteenthInterstitialWasMissed) {
-    ad::AdWorthStatistic::getInstance()->insertValueToMap("i", {"i", ad::INTERSTITIAL, ad::AdType_Interstitial_Admob, "admob", 0});
+    ad::AdWorthStatistic::getInstance()->insertValueToMap(
+        "i", {"i", ad::INTERSTITIAL, ad::AdType_Interstitial_Admob, "admob", 0});
     settings().setStringForKey("adwdu_213_adType_adShow", R"({"i": 19})");
     ad::AdWorthDataUtils::getInstance()->addUserTotalAdWorthForAdType("i", 1);  // the 20th
     ad::AdWorthDataUtils::getInstance()->addUserTotalAdWorthForAdType("i", 1);
@@ -202,9 +203,12 @@ TEST_F(ValueEventData, TheWindowReportEmptiesTheWindowAndItsStoredCopy) {
     EXPECT_EQ(data().windowAdShowCount, 4);
     data().onPause();
     EXPECT_EQ(settings().getStringForKey("adwedu_adshow_info_in_mins"), "100_2_1.500,104_1_0.250,400_1_0.100");
-    EXPECT_EQ(data().getAdShowInfoInMins(),
-              (std::map<std::string, std::string>{{"b_count", "1"}, {"b_type", "400"}, {"b_value", "0.100"},
-                                                  {"i_count", "2;1"}, {"i_type", "100;104"}, {"i_value", "1.500;0.250"}}));
+    EXPECT_EQ(data().getAdShowInfoInMins(), (std::map<std::string, std::string>{{"b_count", "1"},
+                                                                                {"b_type", "400"},
+                                                                                {"b_value", "0.100"},
+                                                                                {"i_count", "2;1"},
+                                                                                {"i_type", "100;104"},
+                                                                                {"i_value", "1.500;0.250"}}));
     EXPECT_EQ(data().windowAdShowCount, 0);
     EXPECT_EQ(settings().getStringForKey("adwedu_adshow_info_in_mins"), "");
 }
@@ -213,13 +217,17 @@ TEST(ValueEventStore, AStoredWindowLoadsItsWholeRecordsAndSkipsDamagedOnes) {
     support::runInChildProcess([] {
         host::installDesktopJava();
         support::writeAsset("app.txt", "version=3\n[gs2s]\ngoogleS2SToken=t\ngoogleS2SLinkId=l\n");
-        engine::UserDefault::getInstance()->setStringForKey("adwedu_adshow_info_in_mins", "100_2_1.500,7_3,,309_1_2.000,100_1_0.5");
+        engine::UserDefault::getInstance()->setStringForKey("adwedu_adshow_info_in_mins",
+                                                            "100_2_1.500,7_3,,309_1_2.000,100_1_0.5");
         auto& data = *AdWorthEventDataUtils::getInstance();
         EXPECT_EQ(data.windowAdShowCount, 4);
         // The repeated ad type keeps its last record.
-        EXPECT_EQ(data.getAdShowInfoInMins(),
-                  (std::map<std::string, std::string>{{"i_count", "1"}, {"i_type", "100"}, {"i_value", "0.500"},
-                                                      {"v_count", "1"}, {"v_type", "309"}, {"v_value", "2.000"}}));
+        EXPECT_EQ(data.getAdShowInfoInMins(), (std::map<std::string, std::string>{{"i_count", "1"},
+                                                                                  {"i_type", "100"},
+                                                                                  {"i_value", "0.500"},
+                                                                                  {"v_count", "1"},
+                                                                                  {"v_type", "309"},
+                                                                                  {"v_value", "2.000"}}));
     });
 }
 

@@ -51,12 +51,12 @@ TEST_F(ValueEvents, GroupsHoldByTheirLogicAndTheirChildren) {
         bool holds;
     } cases[] = {
         {"{}", true},
-        {R"({"or": {}})", false},                                // an empty any-of group never holds
+        {R"({"or": {}})", false},  // an empty any-of group never holds
         {R"({"and1": {}, "and_b": {"and": {}}})", true},
-        {R"({"noSuchKind": {}})", false},                       // an unknown kind never holds
+        {R"({"noSuchKind": {}})", false},  // an unknown kind never holds
         {R"({"or": {"noSuchKind": {}, "and": {}}})", true},
         {R"({"and": {}, "or": {"noSuchKind": {}}})", false},
-        {R"({"conditions": "not an object"})", false},          // a single condition of kind "conditions"
+        {R"({"conditions": "not an object"})", false},  // a single condition of kind "conditions"
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.conditions);
@@ -88,11 +88,12 @@ TEST_F(ValueEvents, AnEventKeepsItsNameCountIntervalAndSendPoints) {
 TEST_F(ValueEvents, InitDecidesWhetherTheEventIsBuiltAndAHoldingTriggerSwitchesAtOnce) {
     auto& events = load(oneEvent(R"("init": {"noSuchKind": {}})"));
     EXPECT_EQ(events.getEventCount(), 0u);
-    hotUpdate(oneEvent(R"("init": {}, "trigger": {}, "changed": {"conditions": {"or": {}}}, "sendingTime": ["adShow"])"));
+    hotUpdate(
+        oneEvent(R"("init": {}, "trigger": {}, "changed": {"conditions": {"or": {}}}, "sendingTime": ["adShow"])"));
     const AdWorthEvent* event = events.getEvent(7);
     ASSERT_NE(event, nullptr);
     EXPECT_FALSE(event->hasPendingChange());
-    EXPECT_FALSE(events.getEventResult(7));                            // the changed conditions
+    EXPECT_FALSE(events.getEventResult(7));                                 // the changed conditions
     EXPECT_EQ(event->getSendingTimes(), std::set<AWESendingTime>{update});  // its own "sendingTime" is not read
 
     hotUpdate(oneEvent(R"("trigger": {}, "changed": {"sendPlatform": {"tiktok": {}}})"));
@@ -132,7 +133,8 @@ TEST_F(ValueEvents, AdjustTokensAreReadForEveryPlatformThatReportsThroughAdjust)
         {R"({"facebook": {}})", "", false},
         {R"({"adJust": {"name": "a"}})", "", true},
         {R"({"dynamicAdjustCustom": {}})", "", true},
-        {R"({"facebook": {}})", R"("trigger": {"noSuchKind": {}}, "changed": {"sendPlatform": {"adJust": {"name": "a"}}})", true},
+        {R"({"facebook": {}})",
+         R"("trigger": {"noSuchKind": {}}, "changed": {"sendPlatform": {"adJust": {"name": "a"}}})", true},
     };
     int round = 0;
     for (const auto& c : cases) {
@@ -154,7 +156,8 @@ TEST_F(ValueEvents, MalformedFilesAreReportedAndCrashNothing) {
     } cases[] = {
         {"not json", "【AWE】配置文件解析出错，请检查配置文件", 0},
         {"[1, 2]", "【AWE】没有events字段!", 0},
-        {R"({"extras": {"condition_config": {}}, "events": {}})", "【AWE】当前ad_worth_event.json版本没有verison字段", 0},
+        {R"({"extras": {"condition_config": {}}, "events": {}})", "【AWE】当前ad_worth_event.json版本没有verison字段",
+         0},
         {R"({"version": "9.2.1", "extras": {"condition_config": {}},
              "events": {"1": {"conditions": {}, "sendPlatform": {}}}})",
          "【AWE】当前ad_worth_event.json版本低于最小版本，请更新配置文件后运行！", 1},

@@ -23,7 +23,8 @@ TEST_F(AdFlowLog, KeepsTheCountryOfTheLastCountryRecordOnlyOnAChange) {
 
 TEST_F(AdFlowLog, RecordsCarryTheirEventIdAndAFailureMessageOnlyWithoutTheFlag) {
     using Record = AdWorthLogSender::Record;
-    EXPECT_EQ(AdWorthLogSender::adLoadFailedRecord("u", true, "gone"), (Record{{"id", 4}, {"ad_id", "u"}, {"result", 2}}));
+    EXPECT_EQ(AdWorthLogSender::adLoadFailedRecord("u", true, "gone"),
+              (Record{{"id", 4}, {"ad_id", "u"}, {"result", 2}}));
     EXPECT_EQ(AdWorthLogSender::adLoadFailedRecord("u", false, "gone"),
               (Record{{"id", 4}, {"ad_id", "u"}, {"result", 3}, {"err_msg", "gone"}}));
     EXPECT_EQ(AdWorthLogSender::adLoadedRecord("u"), (Record{{"id", 4}, {"ad_id", "u"}, {"result", 1}}));
@@ -38,7 +39,8 @@ TEST_F(AdFlowLog, TheLogIndexLastsAndStartsAgainAtZero) {
     EXPECT_EQ(sender._logIndex(), 0);
     sender._registUser();
     EXPECT_TRUE(settings().getBoolForKey("adwls_w10"));
-    EXPECT_THAT(AdWorthLogSender::_localTime(), testing::MatchesRegex("[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}"));
+    EXPECT_THAT(AdWorthLogSender::_localTime(),
+                testing::MatchesRegex("[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}"));
 }
 
 TEST_F(AdFlowLog, APostSucceedsOnlyOnStatus200AndExactlyOk) {
@@ -46,13 +48,14 @@ TEST_F(AdFlowLog, APostSucceedsOnlyOnStatus200AndExactlyOk) {
         int status;
         const char* body;
         const char* outcome;
-    } cases[] = {{200, "ok", "success"}, {200, "ok, and more", "failure"}, {201, "ok", "failure"}, {500, "", "failure"}};
+    } cases[] = {
+        {200, "ok", "success"}, {200, "ok, and more", "failure"}, {201, "ok", "failure"}, {500, "", "failure"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.body);
         server.replyOnce("/upload", {.status = c.status, .body = c.body});
         std::string outcome;
-        AdWorthLogSender::_postDataToServer(server.url("/upload"), "records", [&] { outcome = "success"; },
-                                            [&] { outcome = "failure"; });
+        AdWorthLogSender::_postDataToServer(
+            server.url("/upload"), "records", [&] { outcome = "success"; }, [&] { outcome = "failure"; });
         ASSERT_TRUE(support::waitUntil([&] { return !outcome.empty(); }));
         EXPECT_EQ(outcome, c.outcome);
     }

@@ -53,7 +53,9 @@ protected:
         letAnswersArrive();
     }
 
-    static void letAnswersArrive() { (void)support::waitUntil([] { return false; }, 0.3); }
+    static void letAnswersArrive() {
+        (void)support::waitUntil([] { return false; }, 0.3);
+    }
 };
 
 TEST_F(FloorPrices, AskAtMostEvery180SecondsAndFiveLevelsApart) {
@@ -65,9 +67,9 @@ TEST_F(FloorPrices, AskAtMostEvery180SecondsAndFiveLevelsApart) {
         int level;
         bool asks;
     } starts[] = {
-        {0, 3, true},     {100, 20, false},  // too soon
-        {181, 7, false},  // only four levels later
-        {182, 8, true},   {400, 2, false},   // an older level
+        {0, 3, true},    {100, 20, false},  // too soon
+        {181, 7, false},                    // only four levels later
+        {182, 8, true},  {400, 2, false},   // an older level
         {600, 14, true},
     };
     size_t asked = 0;
@@ -93,7 +95,7 @@ TEST_F(FloorPrices, TopPricesGoToTheFirstSmaatoUnitOfTheirShowType) {
     // Only the first of the front end's list, which puts later positions in a pool first.
     EXPECT_FLOAT_EQ(ecpm("ban-smaato2"), 0.8f);
     EXPECT_FLOAT_EQ(ecpm("ban-smaato"), 0);
-    EXPECT_FLOAT_EQ(ecpm("int-smaato"), 0);   // not a number: not applied
+    EXPECT_FLOAT_EQ(ecpm("int-smaato"), 0);  // not a number: not applied
     EXPECT_EQ(AdWorthRequestController::getInstance()->getPriceRecord(),
               (std::map<std::string, float>{{"smaato_banner", 0.8f}, {"smaato_video", 2}}));
     EXPECT_EQ(base::Json::parse(settings().getStringForKey(AdWorthRequestController::kSaveKey)),
@@ -150,7 +152,9 @@ TEST(FloorPriceCodec, EncodesDecodesAndInflates) {
     EXPECT_EQ(AdWorthRequestController::base64DecodeOnly("@@@"), "");
     const std::string packed = base::compress("floor prices", base::Framing::Gzip);
     char out[64] = {};
-    EXPECT_EQ(AdWorthRequestController::gzDecompressAdWorth(packed.data(), static_cast<int>(packed.size()), out, sizeof out), 1);
+    EXPECT_EQ(
+        AdWorthRequestController::gzDecompressAdWorth(packed.data(), static_cast<int>(packed.size()), out, sizeof out),
+        1);
     EXPECT_STREQ(out, "floor prices");
     EXPECT_LT(AdWorthRequestController::gzDecompressAdWorth("junk", 4, out, sizeof out), 0);
 }

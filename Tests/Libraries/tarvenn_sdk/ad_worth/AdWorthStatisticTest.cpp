@@ -131,8 +131,8 @@ TEST_F(AdUnits, TheStatisticsMapKeysUnitsByPlatformShowTypeAndPriority) {
     statistic.insertValueToMap("c", {"c", ad::VIDEO, ad::AdType_Native_Tarvenn, "tarvenn", 1});
     totals.addUserTotalAdWorthForAdType("c", 2);
     statistic.insertValueToMap("d", {"d", ad::BANNER, ad::AdType_Banner_Pangle, "pangle", 0});
-    EXPECT_EQ(statistic.statisticMap(), (std::map<int, int>{{10100, 0}, {11203, 7}, {12301, 1}, {20100, 0},
-                                                            {21203, 12}, {22301, 2000}}));
+    EXPECT_EQ(statistic.statisticMap(),
+              (std::map<int, int>{{10100, 0}, {11203, 7}, {12301, 1}, {20100, 0}, {21203, 12}, {22301, 2000}}));
 }
 
 }  // namespace

@@ -19,7 +19,6 @@ constexpr const char* kEcpmPath = "/tracking/palvek/getecpm.php";
 
 class EcpmFixture : public AdWorthFixture {
 protected:
-
     /// Starts with the country that an earlier IP lookup stored.
     AdWorthUtils& startIn(const std::string& country) {
         settings().setStringForKey("awu_2oi2_ci1", country);
@@ -31,7 +30,9 @@ protected:
     }
 
     /// For answers that change nothing visible: a little real time for them to reach the main thread.
-    static void letAnswersArrive() { (void)support::waitUntil([] { return false; }, 0.5); }
+    static void letAnswersArrive() {
+        (void)support::waitUntil([] { return false; }, 0.5);
+    }
 
     /// The assertion dialogs of the ad values alone.
     Calls dialogs() const {
@@ -108,8 +109,9 @@ TEST_F(EcpmTables, AFileOfAnotherPackageStopsTheAppButIsStillUsed) {
     support::writeAsset(AdWorthUtils::kConfigFile, R"({"package": "com.other", "countries": {"US": {"k": 1}}})");
     auto& utils = startIn("US");
     EXPECT_FLOAT_EQ(utils.getEcpmForAdKey("k"), 1);
-    EXPECT_EQ(dialogs(), (Calls{{"Assertion failed!", "包名不匹配(ad_worth.json) 期待：com.tarvenn.bubble 得到：com.other",
-                                 java::Strings{"退出"}}}));
+    EXPECT_EQ(dialogs(),
+              (Calls{{"Assertion failed!", "包名不匹配(ad_worth.json) 期待：com.tarvenn.bubble 得到：com.other",
+                      java::Strings{"退出"}}}));
 }
 
 TEST_F(NoEcpmFile, AMissingFileStopsTheAppOnceACountryIsKnown) {
@@ -126,7 +128,8 @@ TEST_F(EcpmTables, TheServerTableMergesItsGroupsOverTheTable) {
     auto& utils = startIn("US");
     ASSERT_TRUE(support::waitUntil([&] { return utils.getEcpmForAdKey("k") > 0; }));
     const auto request = server.requests(kEcpmPath)[0];
-    EXPECT_EQ(request.query, (std::map<std::string, std::string>{{"packagename", "com.tarvenn.bubble"}, {"country", "US"}}));
+    EXPECT_EQ(request.query,
+              (std::map<std::string, std::string>{{"packagename", "com.tarvenn.bubble"}, {"country", "US"}}));
     EXPECT_FLOAT_EQ(utils.getEcpmForAdKey("k"), 2);
     EXPECT_FLOAT_EQ(utils.getEcpmForAdKey("inter-admob-1"), 9);
     EXPECT_FLOAT_EQ(utils.getEcpmForAdKey("video-admob-1"), 12);
@@ -136,9 +139,9 @@ TEST_F(EcpmTables, TheServerTableMergesItsGroupsOverTheTable) {
 }
 
 TEST_F(NoEcpmFile, BadServerAnswersChangeNothing) {
-    for (const LoopbackServer::Reply& reply : {LoopbackServer::Reply{.status = 500, .body = R"({"x": {"k": 1}})"},
-                                               LoopbackServer::Reply{.body = "not json"},
-                                               LoopbackServer::Reply{.body = R"({"x": {}})"}}) {
+    for (const LoopbackServer::Reply& reply :
+         {LoopbackServer::Reply{.status = 500, .body = R"({"x": {"k": 1}})"}, LoopbackServer::Reply{.body = "not json"},
+          LoopbackServer::Reply{.body = R"({"x": {}})"}}) {
         server.replyOnce(kEcpmPath, reply);
     }
     // No file, so an empty table: an empty answer has nothing to keep.
@@ -169,7 +172,8 @@ TEST(IpCountry, OnlyAShortBodyIsTakenAsTheCountry) {
             ASSERT_TRUE(support::waitUntil([&] { return server.requests(kCountryPath).size() == 1; }));
             auto& settings = *engine::UserDefault::getInstance();
             // Until it is stored, or for a while when it is never to be.
-            (void)support::waitUntil([&] { return !settings.getStringForKey("awu_2oi2_ci1").empty(); }, *c.country ? 30 : 0.5);
+            (void)support::waitUntil([&] { return !settings.getStringForKey("awu_2oi2_ci1").empty(); },
+                                     *c.country ? 30 : 0.5);
             EXPECT_EQ(utils.getCountry(), c.country);
             EXPECT_EQ(engine::UserDefault::getInstance()->getStringForKey("awu_2oi2_ci1"), c.country);
         });
@@ -198,7 +202,8 @@ TEST_F(EcpmTables, AnsweredCountryReachesTheWaitingCallbackAndGoesIntoQueriesEnc
     awaitRequests(kEcpmPath, 1);
     EXPECT_EQ(calls, std::vector<std::string>{"A&B"});
     const auto request = server.requests(kEcpmPath)[0];
-    EXPECT_EQ(request.query, (std::map<std::string, std::string>{{"packagename", "com.tarvenn.bubble"}, {"country", "A&B"}}));
+    EXPECT_EQ(request.query,
+              (std::map<std::string, std::string>{{"packagename", "com.tarvenn.bubble"}, {"country", "A&B"}}));
     EXPECT_THAT(request.target, testing::EndsWith("&country=A%26B"));
 }
 
@@ -222,12 +227,13 @@ TEST_F(EcpmTables, AShownAdIsBookedEverywhereAndOnlyMediationsThatReportItselfSk
         "inter-admob-1", {"inter-admob-1", ad::INTERSTITIAL, ad::AdType_Interstitial_Admob, "admob", 0});
     utils.hasDisplayPlacement("inter-admob-1", ad::AdType_Interstitial_Admob, "AdType_Interstitial_Admob");
     utils.hasDisplayPlacementWithPrice("video-max", ad::AdType_Video_Applovin_MAX, "AdType_Video_Applovin_MAX", 3);
-    utils.hasDisplayPlacementWithPrice("odd", ad::AdType_Interstitial_Mintegral_Bid, "AdType_Interstitial_Mintegral_Bid", 1);
+    utils.hasDisplayPlacementWithPrice("odd", ad::AdType_Interstitial_Mintegral_Bid,
+                                       "AdType_Interstitial_Mintegral_Bid", 1);
 
-    EXPECT_EQ(table.callsOf("sendOnAdShowEvent"), (Calls{{"", "inter", "Unknown", 4.5f}, {"", "video", "Unknown", 3.0f},
-                                                         {"", "inter", "Unknown", 1.0f}}));
-    EXPECT_EQ(table.callsOf("sendAdjustAdRevenue"),
-              (Calls{{0.0045f, "admob", "inter-admob-1", ""}, {0.001f, "AdType_Interstitial_Mintegral_Bid", "odd", ""}}));
+    EXPECT_EQ(table.callsOf("sendOnAdShowEvent"),
+              (Calls{{"", "inter", "Unknown", 4.5f}, {"", "video", "Unknown", 3.0f}, {"", "inter", "Unknown", 1.0f}}));
+    EXPECT_EQ(table.callsOf("sendAdjustAdRevenue"), (Calls{{0.0045f, "admob", "inter-admob-1", ""},
+                                                           {0.001f, "AdType_Interstitial_Mintegral_Bid", "odd", ""}}));
     auto* totals = ad::AdWorthDataUtils::getInstance();
     EXPECT_FLOAT_EQ(totals->getUserTotalAdWorth(), 8.5f);
     EXPECT_EQ(totals->getUserTotalAdShowForKey("inter-admob-1"), 1);
@@ -240,13 +246,14 @@ TEST_F(EcpmTables, TheShowTimingFollowsTheRegisteredShowTypeElseTheBiddersOwn) {
     auto* registry = ad::AdWorthStatistic::getInstance();
     registry->insertValueToMap("banner-1", {"banner-1", ad::BANNER, ad::AdType_Banner_Admob, "admob", 0});
     registry->insertValueToMap("inter-1", {"inter-1", ad::INTERSTITIAL, ad::AdType_Interstitial_Admob, "admob", 0});
-    ASSERT_NE(ad::AdBidderFactory::getInstance()->getOrCreateAdapter(ad::BANNER, "facebook", "banner-meta-bid"), nullptr);
+    ASSERT_NE(ad::AdBidderFactory::getInstance()->getOrCreateAdapter(ad::BANNER, "facebook", "banner-meta-bid"),
+              nullptr);
     const struct {
         const char* adKey;
         const char* timing;
     } cases[] = {
         {"banner-1", "banner"},
-        {"inter-1", "Unknown"},  // no interstitial page is showing
+        {"inter-1", "Unknown"},         // no interstitial page is showing
         {"banner-meta-bid", "banner"},  // not registered: its bidder's show type
         {"nobody", "Unknown"},
     };
@@ -259,16 +266,19 @@ TEST_F(EcpmTables, TheShowTimingFollowsTheRegisteredShowTypeElseTheBiddersOwn) {
 TEST_F(EcpmTables, ABidderIsPricedByItselfAndAShownMetaBidderForwardsItsEncryptedCpm) {
     auto& utils = startIn("US");
     EXPECT_FLOAT_EQ(utils.getBidderDefaultEcpm("inter-meta-bid"), 0);  // no bidder yet
-    ad::AdBidder* bidder = ad::AdBidderFactory::getInstance()->getOrCreateAdapter(ad::INTERSTITIAL, "facebook", "inter-meta-bid");
+    ad::AdBidder* bidder =
+        ad::AdBidderFactory::getInstance()->getOrCreateAdapter(ad::INTERSTITIAL, "facebook", "inter-meta-bid");
     ASSERT_NE(bidder, nullptr);
     bidder->statisticPrice = 7;
     utils.setEcpmForAdKey("inter-meta-bid", 1);
     EXPECT_FLOAT_EQ(utils.getEcpmForAdKey("inter-meta-bid"), 7);
     EXPECT_FLOAT_EQ(utils.getBidderDefaultEcpm("inter-meta-bid"), 0.8f);
-    EXPECT_FLOAT_EQ(utils.getFacebookBoundPrice(ad::AdType_Interstitial_Facebook_Bid, ad::INTERSTITIAL, "inter-meta-bid"), 0.8f);
+    EXPECT_FLOAT_EQ(
+        utils.getFacebookBoundPrice(ad::AdType_Interstitial_Facebook_Bid, ad::INTERSTITIAL, "inter-meta-bid"), 0.8f);
 
     bidder->encryptCpm = "sealed";
-    utils.hasDisplayPlacementWithPrice("inter-meta-bid", ad::AdType_Interstitial_Facebook_Bid, "AdType_Interstitial_Facebook_Bid", 2);
+    utils.hasDisplayPlacementWithPrice("inter-meta-bid", ad::AdType_Interstitial_Facebook_Bid,
+                                       "AdType_Interstitial_Facebook_Bid", 2);
     ASSERT_TRUE(support::waitUntil([&] { return !server.requests("/log/favr.log").empty(); }));
     EXPECT_EQ(base::Json::parse(server.requests("/log/favr.log")[0].body)["cpm"].asString(), "sealed");
     EXPECT_EQ(table.callsOf("sendAdjustAdRevenue"), (Calls{{0.002f, "facebook", "inter-meta-bid", ""}}));
@@ -276,7 +286,8 @@ TEST_F(EcpmTables, ABidderIsPricedByItselfAndAShownMetaBidderForwardsItsEncrypte
 
 TEST_F(EcpmTables, TheClosestPoolUnitBelowABidderIsTheFirstOfEqualOnes) {
     auto& utils = startIn("US");
-    for (const auto& [key, ecpm] : {std::pair{"p6", 6.0f}, {"p45a", 4.5f}, {"p45b", 4.5f}}) utils.setEcpmForAdKey(key, ecpm);
+    for (const auto& [key, ecpm] : {std::pair{"p6", 6.0f}, {"p45a", 4.5f}, {"p45b", 4.5f}})
+        utils.setEcpmForAdKey(key, ecpm);
     EXPECT_EQ(utils._closestKeyBelow(5, {"p6", "p45a", "p45b", "unpriced"}, "bid"), "p45a");
     EXPECT_EQ(utils._closestKeyBelow(5, {"p6"}, "bid"), "bid");
     EXPECT_EQ(utils._closestKeyBelow(2.5f, {"x_admob"}, "bid"), "x_admob");  // priced by its tail

@@ -37,7 +37,8 @@ TEST_F(AdWorthWiring, AShownAdOfAConfiguredUnitGoesIntoTheLocalHistory) {
     settings().setStringForKey("awu_2oi2_ci1", "US");
     ad::AdWorthStatistic::getInstance()->insertValueToMap(
         "inter-admob-1", {"inter-admob-1", ad::INTERSTITIAL, ad::AdType_Interstitial_Admob, "admob", 2});
-    ad::AdWorthUtils::getInstance()->hasDisplayPlacement("inter-admob-1", ad::AdType_Interstitial_Admob, "AdType_Interstitial_Admob");
+    ad::AdWorthUtils::getInstance()->hasDisplayPlacement("inter-admob-1", ad::AdType_Interstitial_Admob,
+                                                         "AdType_Interstitial_Admob");
     auto* history = TarvennAdStatistics::getInstance();
     EXPECT_EQ(history->queryAdShowCount(ad::INTERSTITIAL), 1);
     EXPECT_FLOAT_EQ(history->getHistoryMaxPriceOfAdShow(ad::INTERSTITIAL), 4.5f);

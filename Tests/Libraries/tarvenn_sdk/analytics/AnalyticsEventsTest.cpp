@@ -22,14 +22,34 @@ class AnalyticsEvents : public SdkFixture {
 protected:
     AnalyticsEvents() {
         Json::Object active;
-        for (const char* name :
-             {"ANA_kRegistUser", "ANA_kUpdateUser", "ANA_kAppStart", "ANA_kAppOnResume", "ANA_kAppOnPause",
-              "ANA_kUpdateCountry", "ANA_kGotIP", "ANA_kGotUserIDFA", "ANA_kLevelStart", "ANA_kLevelEnd",
-              "ANA_GetRvReward", "ANA_InitPurchase", "ANA_InAppPurchase", "ANA_Consume", "ANA_PaymentAction",
-              "ANA_kAdShouldShow", "ANA_kAdShouldShowNetOk", "ANA_kAdClick", "ANA_kAdSourceGot",
-              "ANA_kInternalAdConfig", "ANA_kInternalAdDownload", "ANA_kInternalAdInterstitialShow",
-              "ANA_kOnBannerShowOrRefresh", "ANA_kOnFacebookBannerBid", "ANA_kGBidVuzServerRequest", "ANA_kAdShow",
-              "AdShowFail", "ANA_kVuzAdRequestEnd"}) {
+        for (const char* name : {"ANA_kRegistUser",
+                                 "ANA_kUpdateUser",
+                                 "ANA_kAppStart",
+                                 "ANA_kAppOnResume",
+                                 "ANA_kAppOnPause",
+                                 "ANA_kUpdateCountry",
+                                 "ANA_kGotIP",
+                                 "ANA_kGotUserIDFA",
+                                 "ANA_kLevelStart",
+                                 "ANA_kLevelEnd",
+                                 "ANA_GetRvReward",
+                                 "ANA_InitPurchase",
+                                 "ANA_InAppPurchase",
+                                 "ANA_Consume",
+                                 "ANA_PaymentAction",
+                                 "ANA_kAdShouldShow",
+                                 "ANA_kAdShouldShowNetOk",
+                                 "ANA_kAdClick",
+                                 "ANA_kAdSourceGot",
+                                 "ANA_kInternalAdConfig",
+                                 "ANA_kInternalAdDownload",
+                                 "ANA_kInternalAdInterstitialShow",
+                                 "ANA_kOnBannerShowOrRefresh",
+                                 "ANA_kOnFacebookBannerBid",
+                                 "ANA_kGBidVuzServerRequest",
+                                 "ANA_kAdShow",
+                                 "AdShowFail",
+                                 "ANA_kVuzAdRequestEnd"}) {
             active[name] = true;
         }
         // Only the event's own properties and the counter: the rest of the base properties have their own tests.
@@ -62,13 +82,13 @@ TEST_F(AnalyticsEvents, ANewInstallRegistersOnceWithItsValueEventAndCountsItsLau
     const std::string version = std::to_string(TarvennPlatform::getAppVersion());
     const std::string memory = std::to_string(TarvennPlatform::getTotalMemory());
     const std::string worth = Json(static_cast<double>(0.01f)).dump();
-    EXPECT_EQ(take(), (Events{
-                          {"ANA_kRegistUser", R"({"device_memory":)" + memory + R"(,"first_ver":)" + version +
-                                                  R"(,"idx":1})"},
-                          {"ANA_AdWorth001_kLoginDays_230601",
-                           R"({"currency":"USD","idx":2,"value":)" + worth + R"(,"vuz_ad_purchase":)" + worth + "}"},
-                          {"ANA_kAppStart", R"({"app_start_time":1,"idx":3})"},
-                      }));
+    EXPECT_EQ(take(),
+              (Events{
+                  {"ANA_kRegistUser", R"({"device_memory":)" + memory + R"(,"first_ver":)" + version + R"(,"idx":1})"},
+                  {"ANA_AdWorth001_kLoginDays_230601",
+                   R"({"currency":"USD","idx":2,"value":)" + worth + R"(,"vuz_ad_purchase":)" + worth + "}"},
+                  {"ANA_kAppStart", R"({"app_start_time":1,"idx":3})"},
+              }));
     EXPECT_TRUE(settings()->getBoolForKey("ana20201231_k1reg", false));
     // The next launch is another start-up of the same install.
     analytics()->_registUser();
@@ -128,9 +148,9 @@ TEST_F(AnalyticsEvents, CountryAddressAndAdvertisingIdAreReportedOncePerChangeAc
         properties.push_back(json);
     }
     // An empty memory reports even an empty country; an empty address equals the empty memory.
-    EXPECT_EQ(names, (std::vector<std::string>{"ANA_kUpdateCountry", "ANA_kUpdateCountry", "ANA_kUpdateCountry",
-                                               "ANA_kUpdateCountry", "ANA_kGotIP", "ANA_kGotUserIDFA",
-                                               "ANA_kGotUserIDFA"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"ANA_kUpdateCountry", "ANA_kUpdateCountry", "ANA_kUpdateCountry",
+                                        "ANA_kUpdateCountry", "ANA_kGotIP", "ANA_kGotUserIDFA", "ANA_kGotUserIDFA"}));
     EXPECT_EQ(properties[2], R"({"country":"DE","idx":6})");
     EXPECT_EQ(properties[4], R"({"idx":8,"ip":"1.2.3.4"})");
     EXPECT_EQ(properties[6], R"({"idx":10,"user_idfa":"id-2"})");
@@ -161,14 +181,14 @@ TEST_F(AnalyticsEvents, EconomyEventsPutEachArgumentUnderItsOwnName) {
     analytics()->initPurchase(7, 3, 20);
     analytics()->inAppPurchased(7, 3, 20, {{2, 1}, {10, -4}});
     analytics()->PaymentAction(9, 1, 1, 0);
-    EXPECT_EQ(take(), (Events{
-                          {"ANA_GetRvReward", R"({"idx":4,"items":"{\"1\":2,\"5\":100}","level_id":12,"timing":1})"},
-                          {"ANA_Consume", R"({"count":1,"idx":5,"level_id":8,"sku":15})"},
-                          {"ANA_InitPurchase", R"({"idx":6,"level_id":20,"sku":7,"timing":3})"},
-                          {"ANA_InAppPurchase",
-                           R"({"idx":7,"items":"{\"10\":-4,\"2\":1}","level_id":3,"sku":7,"timing":20})"},
-                          {"ANA_PaymentAction", R"({"action":1,"error":0,"idx":8,"shop_id":9,"timing":1})"},
-                      }));
+    EXPECT_EQ(take(),
+              (Events{
+                  {"ANA_GetRvReward", R"({"idx":4,"items":"{\"1\":2,\"5\":100}","level_id":12,"timing":1})"},
+                  {"ANA_Consume", R"({"count":1,"idx":5,"level_id":8,"sku":15})"},
+                  {"ANA_InitPurchase", R"({"idx":6,"level_id":20,"sku":7,"timing":3})"},
+                  {"ANA_InAppPurchase", R"({"idx":7,"items":"{\"10\":-4,\"2\":1}","level_id":3,"sku":7,"timing":20})"},
+                  {"ANA_PaymentAction", R"({"action":1,"error":0,"idx":8,"shop_id":9,"timing":1})"},
+              }));
 }
 
 TEST_F(AnalyticsEvents, AdEventsScalePricesAndReadHouseAdTypesAsNumbers) {
@@ -183,17 +203,18 @@ TEST_F(AnalyticsEvents, AdEventsScalePricesAndReadHouseAdTypesAsNumbers) {
     analytics()->onBannerShowOrRefresh("b", 1.5f, 1, 2, 3);
     analytics()->onFacebookBannerBid(100, -7);
     analytics()->onMapInternalAdShow("inactive");
-    EXPECT_EQ(take(), (Events{
-                          {"ANA_kAdShouldShow", R"({"ad_type":3,"idx":4,"level":0,"timing":"revive"})"},
-                          {"ANA_kAdShouldShowNetOk", R"({"ad_id":"banner","idx":5})"},
-                          {"ANA_kAdClick", R"({"ad_id":"key","idx":6})"},
-                          {"ANA_kInternalAdConfig", R"({"ad_id":"h1","idx":7,"type":12})"},
-                          {"ANA_kInternalAdDownload", R"({"ad_id":"h2","idx":8,"type":0})"},
-                          {"ANA_kInternalAdInterstitialShow", R"({"ad_id":"h3","idx":9,"result":2,"type":-3})"},
-                          {"ANA_kOnBannerShowOrRefresh",
-                           R"({"ad_id":"b","ecpm":1.5,"idx":10,"showing_nowtime":3,"showing_oldtime":2,"showing_time":1})"},
-                          {"ANA_kOnFacebookBannerBid", R"({"idx":11,"last_lvl_time":-7,"old_time":100})"},
-                      }));
+    EXPECT_EQ(take(),
+              (Events{
+                  {"ANA_kAdShouldShow", R"({"ad_type":3,"idx":4,"level":0,"timing":"revive"})"},
+                  {"ANA_kAdShouldShowNetOk", R"({"ad_id":"banner","idx":5})"},
+                  {"ANA_kAdClick", R"({"ad_id":"key","idx":6})"},
+                  {"ANA_kInternalAdConfig", R"({"ad_id":"h1","idx":7,"type":12})"},
+                  {"ANA_kInternalAdDownload", R"({"ad_id":"h2","idx":8,"type":0})"},
+                  {"ANA_kInternalAdInterstitialShow", R"({"ad_id":"h3","idx":9,"result":2,"type":-3})"},
+                  {"ANA_kOnBannerShowOrRefresh",
+                   R"({"ad_id":"b","ecpm":1.5,"idx":10,"showing_nowtime":3,"showing_oldtime":2,"showing_time":1})"},
+                  {"ANA_kOnFacebookBannerBid", R"({"idx":11,"last_lvl_time":-7,"old_time":100})"},
+              }));
 }
 
 TEST_F(AnalyticsEvents, AShowReportsItsFlowOnceInAtMostSixChunksWithItsPriceInThousandths) {
@@ -238,8 +259,11 @@ TEST_F(AnalyticsEvents, AFailedShowKeepsItsFlowForTheNextEventAndNamesItsRequest
     ASSERT_EQ(chunks.size(), 1u);
     const std::string session = "__" + std::to_string(ad::StrategyConfigUtils::currentSession());
 
-    const struct { int showType; const char* word; bool hasFlow; } cases[] = {
-        {ad::BANNER, "banner", true}, {ad::BANNER, "banner", true}, {ad::Unknown, "unknown", false}};
+    const struct {
+        int showType;
+        const char* word;
+        bool hasFlow;
+    } cases[] = {{ad::BANNER, "banner", true}, {ad::BANNER, "banner", true}, {ad::Unknown, "unknown", false}};
     for (const auto& c : cases) {
         analytics()->onAdShowFailed(c.showType, "no_loaded");
         const auto events = take();
@@ -290,9 +314,12 @@ TEST_F(AnalyticsEvents, TheInstallSourceCutsItsCampaignAtACharacterBoundary) {
         EXPECT_EQ(properties["price"], 0);
     }
     // A price from a referrer or a server may lie far beyond what thousandths in an int can hold.
-    const struct { float price; int sent; } prices[] = {
-        {3e9f, std::numeric_limits<int>::max()}, {-3e9f, std::numeric_limits<int>::min()},
-        {std::numeric_limits<float>::quiet_NaN(), 0}};
+    const struct {
+        float price;
+        int sent;
+    } prices[] = {{3e9f, std::numeric_limits<int>::max()},
+                  {-3e9f, std::numeric_limits<int>::min()},
+                  {std::numeric_limits<float>::quiet_NaN(), 0}};
     for (const auto& c : prices) {
         analytics()->onAdSourceGot("api", "fb", "f", "cr", "US", c.price, "c1", "link");
         EXPECT_EQ(Json::parse(take().at(0).second)["price"], c.sent) << c.price;

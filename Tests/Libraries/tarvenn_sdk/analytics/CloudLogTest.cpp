@@ -144,8 +144,7 @@ TEST_F(CloudLog, AsksForATokenWithItsProofAndIgnoresGarbage) {
     // Fractional times are cut each on its own: issued 0.9 past and valid 3600.9 ends 3600 s on, not 3601.
     tokens.reply("/token", {.body = encryptForClient(R"({"access_token":"tok-3","timestamp_expire":)" +
                                                      std::to_string(kNoon + 20000) + R"(.9,"timestamp_get":)" +
-                                                     std::to_string(kNoon + 6601) +
-                                                     R"(.9,"expires_in":3600.9})")});
+                                                     std::to_string(kNoon + 6601) + R"(.9,"expires_in":3600.9})")});
     ASSERT_TRUE(support::waitUntil([] { return VuzLogTokenHandle::getToken() == "tok-3"; }));
     base::WallClock::setSeconds(kNoon + 6601 + 3600);
     EXPECT_EQ(VuzLogTokenHandle::getToken(), "tok-3");
@@ -247,8 +246,10 @@ TEST_F(CloudLog, EachUploadIsReportedAndTheReportsTravelWithTheNextBatch) {
     const struct {
         int status;
         const char* report;
-    } cases[] = {{200, "VGL_SendToServer_Succeed"}, {500, "VGL_SendToServer_Failed"},
-                 {400, "VGL_SendToServer_Failed"}, {200, "VGL_SendToServer_Succeed"}};
+    } cases[] = {{200, "VGL_SendToServer_Succeed"},
+                 {500, "VGL_SendToServer_Failed"},
+                 {400, "VGL_SendToServer_Failed"},
+                 {200, "VGL_SendToServer_Succeed"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.status);
         script({{.status = c.status}});

@@ -10,7 +10,8 @@ namespace house_ad {
 
 engine::Node* readScene(const std::string& path, const std::string& className, sandove::NodeLoader* loader,
                         engine::RefPtr<sandove::VUZAnimationManager>& player) {
-    const std::string file = path.find('.') == std::string::npos ? path + std::string(oldscene::SceneReader::kExtension) : path;
+    const std::string file =
+        path.find('.') == std::string::npos ? path + std::string(oldscene::SceneReader::kExtension) : path;
     if (!engine::FileUtils::getInstance()->isFileExist(file)) return nullptr;
     const engine::RefPtr<sandove::NodeLoaderLibrary> library = oldscene::SceneReader::newDefaultNodeLoaderLibrary();
     library->registerNodeLoader(className, loader);

@@ -16,8 +16,8 @@ engine::Node* readScene(const std::string& path, const std::string& className, s
 
 /// The same for a root of class T, made by `Loader`, which hears how its timelines end unless it is an icon.
 template <typename T, typename Loader>
-T* readRoot(const std::string& path, const std::string& className,
-            engine::RefPtr<sandove::VUZAnimationManager>& player, bool hearsTimelines = true) {
+T* readRoot(const std::string& path, const std::string& className, engine::RefPtr<sandove::VUZAnimationManager>& player,
+            bool hearsTimelines = true) {
     auto* root = dynamic_cast<T*>(readScene(path, className, Loader::loader(), player));
     if (root && player && hearsTimelines) player->setDelegate(root);
     return root;

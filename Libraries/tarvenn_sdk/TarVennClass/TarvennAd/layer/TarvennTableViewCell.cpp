@@ -15,8 +15,7 @@ TarvennTableViewCell::~TarvennTableViewCell() {
     if (_player) _player->setDelegate(nullptr);
 }
 
-bool TarvennTableViewCell::onAssignVUZMemberVariable(engine::Ref* target, const std::string& name,
-                                                     engine::Node* node) {
+bool TarvennTableViewCell::onAssignVUZMemberVariable(engine::Ref* target, const std::string& name, engine::Node* node) {
     if (target != this || name != "nodeIconAd") return false;
     _nodeIconAd = node;
     return true;

@@ -9,7 +9,8 @@
 
 TarvennTableViewLayer* TarvennTableViewLayer::Layer() {
     engine::RefPtr<sandove::VUZAnimationManager> player;
-    auto* layer = house_ad::readRoot<TarvennTableViewLayer, TarvennTableViewLayerLoader>(kClassName, kClassName, player);
+    auto* layer =
+        house_ad::readRoot<TarvennTableViewLayer, TarvennTableViewLayerLoader>(kClassName, kClassName, player);
     if (!layer) return nullptr;
     layer->_player = std::move(player);
     layer->setContent();

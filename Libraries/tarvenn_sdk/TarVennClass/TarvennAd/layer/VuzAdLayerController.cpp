@@ -82,7 +82,8 @@ void VuzAdLayerController::changeInterstitialAdIndexLayer(int index) {
         _endFailedOpen();
         return;
     }
-    engine::Scheduler::getInstance()->scheduleOnce(this, kOpenKey, [](float) { getInstance()->open(); }, kOpenDelay);
+    engine::Scheduler::getInstance()->scheduleOnce(
+        this, kOpenKey, [](float) { getInstance()->open(); }, kOpenDelay);
 }
 
 void VuzAdLayerController::open() {

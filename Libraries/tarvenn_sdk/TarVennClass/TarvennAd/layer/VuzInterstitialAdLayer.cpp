@@ -50,7 +50,8 @@ bool VuzInterstitialAdLayer::Show() {
 
 VuzInterstitialAdLayer* VuzInterstitialAdLayer::Layer() {
     engine::RefPtr<sandove::VUZAnimationManager> player;
-    auto* layer = house_ad::readRoot<VuzInterstitialAdLayer, VuzInterstitialAdLayerLoader>(kClassName, kClassName, player);
+    auto* layer =
+        house_ad::readRoot<VuzInterstitialAdLayer, VuzInterstitialAdLayerLoader>(kClassName, kClassName, player);
     if (!layer) return nullptr;
     layer->_player = std::move(player);
     layer->setContent();

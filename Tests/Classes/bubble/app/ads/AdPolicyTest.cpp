@@ -149,7 +149,8 @@ TEST(AdPolicy, AVideosAnswerReachesTheGameOnALaterPass) {
     int successes = 0;
     int failures = 0;
     // The ad layer is not started: it answers at once, with a failure.
-    ads.showVideo(AdVideo::MapAddCoins, [&] { ++successes; }, [&] { ++failures; });
+    ads.showVideo(
+        AdVideo::MapAddCoins, [&] { ++successes; }, [&] { ++failures; });
     EXPECT_EQ(failures, 0);
     support::step(0);
     EXPECT_EQ(failures, 1);

@@ -87,7 +87,8 @@ TEST(QCoreSpine, ADelayedAnimationRemovesItsNodeWhenDone) {
     writeArm();
     auto* node = stage.add(QCoreSpine::createSpine("arm", 1));
     int done = 0;
-    node->playSpineAnim("lift", [&] { ++done; }, true, false, 0.5f);
+    node->playSpineAnim(
+        "lift", [&] { ++done; }, true, false, 0.5f);
     stage.run(0.4);
     EXPECT_EQ(node->getRunningAnimName(0), nullptr);
     stage.run(0.2);

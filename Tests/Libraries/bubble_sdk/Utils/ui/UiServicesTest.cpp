@@ -85,7 +85,7 @@ TEST(Console, ShowsEachLineOfAMessageWithItsStampAndColour) {
         const char* text;  // a leading T stands for the time stamp
         Color3B color;
     } expected[] = {
-        {"T [-] a", Color3B::kGreen}, {"b", Color3B::kGreen},   {"T [net] up", Color3B::kYellow},
+        {"T [-] a", Color3B::kGreen}, {"b", Color3B::kGreen},         {"T [net] up", Color3B::kYellow},
         {"", Color3B::kYellow},       {"T [gl] lost", Color3B::kRed}, {"T [x] y", Color3B::kGreen},
     };
     auto* table = TableView::create(console, {600, 100});
