@@ -14,6 +14,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -61,8 +62,14 @@ constexpr const char* kDigestSuffix = ">suf";
 constexpr long kServerTime = 1798500000;
 constexpr const char* kCountry = "US";
 constexpr long kDay = 86400;
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+/// A sanitized game makes its frames several times slower, and its game time lags behind real time.
+constexpr int kSlowdown = 4;
+#else
+constexpr int kSlowdown = 1;
+#endif
 /// Real time that the network may take, at most, to show each step of the play.
-constexpr auto kNetworkPatience = std::chrono::seconds(20);
+constexpr auto kNetworkPatience = std::chrono::seconds(20 * kSlowdown);
 
 /// The components in the order that the SDK starts them, as its debug log names them.
 const std::vector<std::string> kStartOrder = {
@@ -190,6 +197,10 @@ public:
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, _log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         // The SDK's debug log says what starts when.
         setenv("BUBBLE_LOG", "debug", true);
+        // A sanitized game checks for leaks at exit by tracing its own threads, which strace already does.
+        const std::string sanitizer = std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "";
+        if (sanitizer.find("detect_leaks=0") == std::string::npos)
+            setenv("ASAN_OPTIONS", (sanitizer.empty() ? "" : sanitizer + ":").append("detect_leaks=0").c_str(), true);
         const int error = posix_spawnp(&_pid, "strace", &actions, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
         close(input[0]);
