@@ -70,10 +70,14 @@ function(bubble_library name)
     _bubble_set_up(${name} pch_common ${ARGN})
 endfunction()
 
-# bubble_program(NAME ...): a program in bin/.
+# bubble_program(NAME ...): a program in bin/. Sanitized, it gets the sanitizers' settings that the test programs
+# have, so that a drawn game ends without the GL driver's allocations read as leaks; other builds link nothing more.
 function(bubble_program name)
     add_executable(${name})
     _bubble_set_up(${name} pch_common ${ARGN})
+    if(BUBBLE_SANITIZERS)
+        target_link_libraries(${name} PRIVATE sanitizer_hooks)
+    endif()
 endfunction()
 
 # bubble_protos(LIBRARY): compiles the folder's .proto files into the library. "Libraries/sandove/X.proto" is included
@@ -110,7 +114,7 @@ endfunction()
 function(bubble_tests name)
     add_executable(${name}_tests)
     _bubble_set_up(${name}_tests pch_tests ${ARGN})
-    target_link_libraries(${name}_tests PRIVATE test_support test_sanitizer_hooks)
+    target_link_libraries(${name}_tests PRIVATE test_support sanitizer_hooks)
     set_target_properties(${name}_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/bin/tests")
     gtest_discover_tests(${name}_tests TEST_PREFIX "${name}/" DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
         PROPERTIES TIMEOUT 600)

@@ -3,9 +3,7 @@
 
 The game runs in chunks, each a launch of the driver on the same data folder, so that progress carries over. Every
 launch must end with status 0 and print nothing from a sanitizer; every state must parse and miss no asset.
-Drawing is on for the first DRAWN touches and off for the rest. A game built with the address sanitizer unloads its
-GL driver as it ends, and the driver's one-time allocations then read as leaks: run such a game drawn only with the
-driver kept loaded.
+Drawing is on for the first DRAWN touches and off for the rest.
 
 Usage: random_touches.py DRIVE TOUCHES [--drawn N] [--chunk N] [--seed N] [--data DIR] [--state-every N]
                          [--background-every N]
