@@ -43,7 +43,10 @@ MGameTopBar::MGameTopBar(BsGameLayer* layer, int level)
         _barScene->bindControlSelector(this, button, &MGameTopBar::onPauseClicked);
     }
     _barLayer->setPositionY(getContentSize().height);
-    _barScene->getOutletByName<Label>("lb_level")->setString(LevelLook::title(level));
+    // A long word for "level" shrinks to the counter rather than run over its edge.
+    auto* levelLabel = _barScene->getOutletByName<Label>("lb_level");
+    levelLabel->setOverflow(Label::Overflow::Shrink);
+    levelLabel->setString(LevelLook::title(level));
 
     const bool story = layer->getLevelMode() == BsGameChecker::kStoryTargets;
     _targetAnchor->addChild(QCoreLayer::Layer(story ? "关卡内_任务目标_收集宝石" : "关卡内_任务目标_收集小球"));

@@ -32,12 +32,16 @@
 #include "bubble/app/QCoreHelper.h"
 #include "bubble/data/MMapData.h"
 #include "bubble/level/BsGameLayer.h"
+#include "bubble_sdk/Utils/GetText.h"
 #include "engine/scene/Director.h"
 #include "engine/widgets/ScrollView.h"
 
 namespace {
 
 using namespace support;
+
+/// The bomb's page of the bubble book: the text that its demo shows.
+constexpr int kBombDemoText = 908323;
 
 struct Screen {
     const char* name;
@@ -179,7 +183,7 @@ TEST_P(EveryScreen, OutsideALevel) {
         {"book_demo",
          [](Game&) {
              prompt(BubbleGamePlay::create())
-                 ->play("book_demo_3", "Burst a bubble next to it and it blows up everything around.", {});
+                 ->play("book_demo_3", GetText::shared()->getStrByID(kBombDemoText), {});
          },
          0.8},
         {"new_element",
