@@ -1,9 +1,31 @@
 #include "engine/render/ImageLoader.h"
 
+#include "base/Log.h"
 #include "engine/core/EngineConfig.h"
+#include "engine/core/FileUtils.h"
 #include "engine/core/Scheduler.h"
 
 namespace engine {
+namespace {
+
+/// Decodes the file once, to be sure of it, and keeps its bytes.
+std::optional<ImageLoader::Checked> check(const std::string& file) {
+    const FileUtils* files = FileUtils::getInstance();
+    ImageLoader::Checked checked{.fullPath = files->fullPathForFilename(file)};
+    auto bytes = files->getContents(checked.fullPath);
+    if (!bytes) return std::nullopt;
+    const auto image = Image::decode({reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()});
+    if (!image) {
+        base::logError("{} is not a picture that can be decoded", checked.fullPath);
+        return std::nullopt;
+    }
+    checked.bytes = std::move(*bytes);
+    checked.shape = {image->getWidth(), image->getHeight(), image->getPixelFormat()};
+    checked.opaque = image->isOpaque();
+    return checked;
+}
+
+}  // namespace
 
 void ImageLoader::load(const std::string& fullPath, Completion completion) {
     const size_t wanted = EngineConfig::isAddImageAsyncWith2Threads() ? 2 : 1;
@@ -29,8 +51,8 @@ void ImageLoader::work(const std::stop_token& stop) {
         _requests.pop_front();
         lock.unlock();
 
-        Scheduler::getInstance()->post([this, id = request.id, image = Image::load(request.fullPath)]() mutable {
-            _completions.extract(id).mapped()(std::move(image));
+        Scheduler::getInstance()->post([this, id = request.id, checked = check(request.fullPath)]() mutable {
+            _completions.extract(id).mapped()(std::move(checked));
         });
         lock.lock();
         --_undecoded;

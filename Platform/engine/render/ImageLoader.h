@@ -11,14 +11,23 @@
 
 namespace engine {
 
-/// Decodes picture files on one or two threads that share a queue.
+/// Checks picture files ahead of their first draw, on one or two threads that share a queue.
 class ImageLoader {
 public:
-    using Completion = std::function<void(std::optional<Image>)>;
+    /// A file that decodes well, with what decoding it gives. Its bytes are kept instead of its pixels, which take ten
+    /// or more times the memory; they are decoded again when the picture is first drawn.
+    struct Checked {
+        std::string fullPath;
+        std::string bytes;
+        Image::Shape shape;
+        bool opaque = false;
+    };
+    /// Nothing for a file that is missing or does not decode.
+    using Completion = std::function<void(std::optional<Checked>)>;
 
     /// Main thread only. `completion` is run, and destroyed, there too.
     void load(const std::string& fullPath, Completion completion);
-    /// Blocks until every picture is decoded. Completions still need a scheduler step.
+    /// Blocks until every picture is checked. Completions still need a scheduler step.
     void waitUntilIdle();
 
 private:

@@ -10,6 +10,7 @@
 #include "engine/render/GLView.h"
 #include "engine/render/ProgramCache.h"
 #include "engine/render/StateBlock.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
 
@@ -167,10 +168,27 @@ void Renderer::bindTarget() const {
     glViewport(_target.viewport.x, _target.viewport.y, _target.viewport.width, _target.viewport.height);
 }
 
+void Renderer::collectWaitingTextures(const Group& group, std::vector<Texture*>& waiting) {
+    for (const Group::Item& item : group.items) {
+        if (const auto* triangles = std::get_if<const TrianglesCommand*>(&item.content)) {
+            Texture* texture = (*triangles)->paint.texture;
+            if (texture && texture->waitsForFile() && std::ranges::find(waiting, texture) == waiting.end())
+                waiting.push_back(texture);
+        } else if (const auto* child = std::get_if<Group*>(&item.content)) {
+            if ((*child)->shape) collectWaitingTextures(*(*child)->shape, waiting);
+            collectWaitingTextures(**child, waiting);
+        }
+    }
+}
+
 void Renderer::render() {
     if (_openGroups.size() > _target.rootDepth + 1) return;
     Group& root = *_openGroups.back();
     if (GLView::getCurrent()) {
+        // A screen that has just come shows several new pictures at once; they are decoded together.
+        collectWaitingTextures(root, _waitingTextures);
+        if (_waitingTextures.size() > 1) Texture::uploadFiles(_waitingTextures);
+        _waitingTextures.clear();
         executeItems(root);
         _batcher->flush();
     }

@@ -92,6 +92,8 @@ private:
     void bindTarget() const;
     void execute(Group& group);
     void executeItems(Group& group);
+    /// Adds the textures of the group's commands that wait for their files, each once.
+    static void collectWaitingTextures(const Group& group, std::vector<Texture*>& waiting);
 
     Target _target;
     std::vector<Target> _outerTargets;
@@ -107,6 +109,8 @@ private:
     bool _depthInUse = false;
     size_t _drawnBatches = 0;
     size_t _drawnVertices = 0;
+    /// Kept from frame to frame, so that looking for them allocates nothing.
+    std::vector<Texture*> _waitingTextures;
 };
 
 }  // namespace engine

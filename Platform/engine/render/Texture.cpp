@@ -1,5 +1,7 @@
 #include "engine/render/Texture.h"
 
+#include <future>
+
 #include "engine/render/GLView.h"
 #include "engine/render/TextureCache.h"
 
@@ -26,6 +28,7 @@ Texture::~Texture() {
 void Texture::setImage(Image image) {
     deleteName();
     _image = std::move(image);
+    _encoded.reset();
     _fileBacked = false;
     _path = _image.getFilePath();
     _width = _image.getWidth();
@@ -39,6 +42,7 @@ void Texture::setImage(Image image) {
 void Texture::setFile(const std::string& path, const Image::Shape& shape) {
     deleteName();
     _image = Image();
+    _encoded.reset();
     _fileBacked = true;
     _path = path;
     _width = shape.width;
@@ -49,11 +53,54 @@ void Texture::setFile(const std::string& path, const Image::Shape& shape) {
     _opacityUnknown = !_opaque;
 }
 
-void Texture::readFile() {
-    _image = Image::load(_path).value_or(Image(_width, _height, _format));
+void Texture::setCheckedFile(std::string fullPath, std::string bytes, const Image::Shape& shape, bool opaque) {
+    setFile(fullPath, shape);
+    _encoded = std::move(bytes);
+    _opaque = opaque;
+    _opacityUnknown = false;
+}
+
+std::optional<Image> Texture::decodeFile() const {
+    if (!_encoded) return Image::load(_path);
+    return Image::decode({reinterpret_cast<const uint8_t*>(_encoded->data()), _encoded->size()});
+}
+
+void Texture::takeFile(std::optional<Image> image) {
+    _encoded.reset();  // Once decoded, the picture comes from its file when it is needed again.
+    _image = std::move(image).value_or(Image(_width, _height, _format));
     _image.setFilePath(_path);
     if (_opacityUnknown) _opaque = _image.isOpaque();
     _opacityUnknown = false;
+}
+
+void Texture::readFile() {
+    takeFile(decodeFile());
+}
+
+bool Texture::waitsForFile() const {
+    return _fileBacked && _image.getData().empty() && !isUploaded();
+}
+
+size_t Texture::pixelBytes() const {
+    return static_cast<size_t>(_width) * _height * static_cast<int>(_format);
+}
+
+void Texture::uploadFiles(std::span<Texture* const> textures) {
+    while (!textures.empty()) {
+        size_t count = 1;
+        for (size_t bytes = textures[0]->pixelBytes();
+             count < textures.size() && bytes + textures[count]->pixelBytes() <= kSideBySideBytes; ++count) {
+            bytes += textures[count]->pixelBytes();
+        }
+        std::vector<std::future<std::optional<Image>>> others;
+        for (Texture* texture : textures.subspan(1, count - 1)) {
+            others.push_back(std::async(std::launch::async, [texture] { return texture->decodeFile(); }));
+        }
+        textures[0]->takeFile(textures[0]->decodeFile());
+        for (size_t i = 1; i < count; ++i) textures[i]->takeFile(others[i - 1].get());
+        for (Texture* texture : textures.first(count)) texture->upload();  // Which gives its pixels back.
+        textures = textures.subspan(count);
+    }
 }
 
 bool Texture::isOpaque() {
@@ -130,7 +177,10 @@ void Texture::applyParameters() {
 void Texture::releaseCopies() {
     if (!_fileBacked) return;
     if (isUploaded() && _image.getData().empty()) deleteName();
-    if (!isUploaded()) _image = Image();
+    if (!isUploaded()) {
+        _image = Image();
+        _encoded.reset();
+    }
 }
 
 void Texture::deleteName() {

@@ -2,6 +2,8 @@
 
 #include <GLES2/gl2.h>
 
+#include <optional>
+#include <span>
 #include <string>
 
 #include "engine/core/Math.h"
@@ -47,21 +49,35 @@ public:
 
     /// Binds it to a texture unit, uploading what is outstanding. Needs a GL context.
     void bind(int unit = 0);
+    /// Whether its next upload decodes its file first.
+    bool waitsForFile() const;
+    /// Decodes the files of textures that wait for theirs, each listed once, side by side, and uploads them; so a frame
+    /// that first shows several pictures waits for the largest of them, not for their sum. Needs a GL context.
+    static void uploadFiles(std::span<Texture* const> textures);
     /// The GL name, or 0 when there is no context.
     GLuint getName();
 
 private:
     friend class TextureCache;
 
+    /// At most this many bytes of pixels are decoded side by side, as they are all held until they are uploaded.
+    static constexpr size_t kSideBySideBytes = 24 << 20;
+
     Texture() = default;
     /// Takes the picture in `path` without decoding it: that waits until it is drawn, so that what is never drawn
     /// holds no pixels.
     void setFile(const std::string& path, const Image::Shape& shape);
+    /// Takes a file that was checked ahead: its bytes wait to be decoded until it is drawn.
+    void setCheckedFile(std::string fullPath, std::string bytes, const Image::Shape& shape, bool opaque);
     /// Decodes the file now. A file that fails gives a transparent picture of the size that its header gave.
     void readFile();
+    /// The pixels of the file, or of the bytes read ahead. Touches nothing, so it may run on any thread.
+    std::optional<Image> decodeFile() const;
+    void takeFile(std::optional<Image> image);
+    size_t pixelBytes() const;
     bool isUploaded() const;
-    /// Gives back the copy that a file picture holds, on the GPU or, when it was read ahead and not drawn yet, its
-    /// decoded pixels; it is read from the file again when it is next bound. Other pictures keep theirs.
+    /// Gives back the copy that a file picture holds, on the GPU or, when it was not drawn yet, its pixels or the bytes
+    /// read ahead; it is read from the file again when it is next bound. Other pictures keep theirs.
     void releaseCopies();
     void upload();
     void applyParameters();
@@ -70,6 +86,8 @@ private:
     Image _image;
     /// The pixels can be read from `_path` again, so they are not kept once they are uploaded.
     bool _fileBacked = false;
+    /// The file's bytes, when it was read ahead and is not decoded yet. Optional, as emptying a string keeps its memory.
+    std::optional<std::string> _encoded;
     std::string _path;
     int _width = 0;
     int _height = 0;

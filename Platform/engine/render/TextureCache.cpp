@@ -70,7 +70,7 @@ Texture* TextureCache::addFileImage(std::optional<Image> image, const std::strin
     Texture* texture = addImage(std::move(*image), fullPath);
     if (isNew) {
         texture->_fileBacked = true;
-        texture->_drawnFrame = _frame;  // Pixels read ahead wait as long as a drawn picture does.
+        texture->_drawnFrame = _frame;  // Its pixels wait as long as a drawn picture's do.
     }
     return texture;
 }
@@ -85,8 +85,16 @@ void TextureCache::addImageAsync(const std::string& path, Callback callback) {
     if (fullPath.empty()) return callback(nullptr);
     if (const auto cached = _textures.find(fullPath); cached != _textures.end()) return callback(cached->second);
 
-    imageLoader().load(fullPath, [this, fullPath, callback = std::move(callback)](std::optional<Image> image) {
-        callback(addFileImage(std::move(image), fullPath));
+    imageLoader().load(fullPath, [this, fullPath, callback = std::move(callback)](auto checked) {
+        if (!checked) return callback(nullptr);
+        RefPtr<Texture>& texture = _textures[fullPath];
+        if (!texture) {
+            texture = RefPtr<Texture>::adopt(new Texture);
+            texture->setCheckedFile(std::move(checked->fullPath), std::move(checked->bytes), checked->shape,
+                                    checked->opaque);
+            texture->_drawnFrame = _frame;  // Pictures read ahead wait as long as a drawn picture does.
+        }
+        callback(texture);
     });
 }
 

@@ -21,10 +21,10 @@ public:
     Texture* addImage(const std::string& path);
     /// The texture kept under `key`, made from `image` when there is none yet.
     Texture* addImage(Image image, const std::string& key);
-    /// Decodes on a loader thread and calls back on the main thread, with null on failure. A cached or missing picture
-    /// is answered at once.
+    /// Checks the file on a loader thread and calls back on the main thread, with null on failure. A cached or missing
+    /// picture is answered at once. The texture keeps the file's bytes, and decodes them when it is first drawn.
     void addImageAsync(const std::string& path, Callback callback);
-    /// Blocks until those are decoded. Their callbacks still need a scheduler step.
+    /// Blocks until those are checked. Their callbacks still need a scheduler step.
     void waitForPendingImages();
     /// Reads the file again into the texture that nodes already hold, or adds it.
     bool reloadTexture(const std::string& path);

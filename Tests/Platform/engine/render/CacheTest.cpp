@@ -339,6 +339,26 @@ TEST_F(FilePictures, OfTheScreenThatLeftAreGivenBackSoonAfterTheChange) {
     EXPECT_EQ(screen(1, 1), "w");
 }
 
+// A screen that comes shows several pictures for the first time in one frame, which decodes them side by side.
+TEST_F(FilePictures, ReadAheadAndFirstShownTogetherEachDrawWhatWasReadForIt) {
+    const char* rows[] = {"r", "gg/gg", "b", "yyy"};
+    std::vector<Texture*> pictures;
+    for (const char* picture : rows) {
+        const std::string name = std::string(picture) + ".png";
+        writeAsset(name, picture);
+        pictures.push_back(readAhead(name));
+        ASSERT_NE(pictures.back(), nullptr);
+        writeAsset(name, "w");
+    }
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        Sprite* shown = show(pictures[i]);
+        shown->setScale(kSize.width / 4 / pictures[i]->getPixelsWide(), kSize.height / pictures[i]->getPixelsHigh());
+        shown->setPositionX(kSize.width / 4 * i);
+    }
+    EXPECT_EQ(screen(4, 1), "rgby");
+    for (Texture* picture : pictures) EXPECT_FALSE(picture->waitsForFile());
+}
+
 TEST(SpriteFrameCache, ReadsASheetOnceAndReportsMisses) {
     const std::string sheet = writeSheet("one", {"a.png"});
     ASSERT_TRUE(frames().addSpriteFramesWithFile(sheet));
