@@ -220,7 +220,6 @@ public:
     void applyStashedVibrateStatus() { setVibrateEnable(_isOn(Slot::StashedVibration)); }
 
     const std::string& getErrorLog() const { return _errorLog.text(); }
-    const std::string& getTipLog() const { return _tipLog.text(); }
     const BankCache& getBankCache() const { return _bankCache; }
 
 private:

@@ -30,11 +30,11 @@ public:
     virtual void toBackground();
 
     const std::string& getMainDataKey() const { return mainKey; }
-    void setUseFile(bool value) { useFile = value; }
 
 protected:
     std::string _filePath() const;
 
+    /// A file instead of the settings store. Nothing sets it, so documents live in the settings store.
     bool useFile = false;
     std::string mainKey = "dat";
     engine::ListenerId backListener = 0;

@@ -110,8 +110,6 @@ public:
     void areaTextureSaved(const std::string& /*areaId*/, const std::set<std::string>& /*plistNames*/) override {}
     void areaDealTextureFinish(const std::string& /*areaId*/) override {}
 
-    bool isMerging() const { return merging; }
-
 private:
     TexBatchService();
 

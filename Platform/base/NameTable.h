@@ -47,17 +47,6 @@ public:
         _eraseAt(slot);
         return true;
     }
-    /// Erases every entry for which `condition(name, value)` holds.
-    template <typename Condition>
-    void eraseIf(Condition&& condition) {
-        for (size_t index = 0; index < _entries.size();) {
-            if (condition(_nameOf(index), std::as_const(_entries[index].value))) {
-                _eraseAt(_slotOf(index));  // The last entry moves here and is looked at next.
-            } else {
-                ++index;
-            }
-        }
-    }
     /// Empties the table, keeping its memory for what comes next.
     void clear() {
         std::fill(_slots.begin(), _slots.end(), 0);

@@ -217,12 +217,6 @@ TrackEntry* AnimationState::setEmptyAnimation(int track, float mix) {
     return entry;
 }
 
-TrackEntry* AnimationState::addEmptyAnimation(int track, float mix, float delay) {
-    TrackEntry* entry = addAnimation(track, &emptyAnimation(), false, delay <= 0 ? delay + mix : delay);
-    if (entry) entry->mixDuration = mix;
-    return entry;
-}
-
 void AnimationState::setEmptyAnimations(float mix) {
     for (int track = 0; track < trackCount(); ++track)
         if (_tracks[track]) setEmptyAnimation(track, mix);

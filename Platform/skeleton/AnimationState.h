@@ -95,7 +95,6 @@ public:
     TrackEntry* addAnimation(int track, const Animation* animation, bool loop, float delay);
     /// An animation of no keys: fading to it over `mix` returns the bones to what lies beneath.
     TrackEntry* setEmptyAnimation(int track, float mix);
-    TrackEntry* addEmptyAnimation(int track, float mix, float delay);
     void setEmptyAnimations(float mix);
 
     void clearTracks();

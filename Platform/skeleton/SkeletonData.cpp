@@ -26,8 +26,5 @@ const SkinData* SkeletonData::findSkin(const std::string& skin) const {
 int SkeletonData::findBone(const std::string& bone) const {
     return indexOf(bones, bone);
 }
-int SkeletonData::findSlot(const std::string& slot) const {
-    return indexOf(slots, slot);
-}
 
 }  // namespace skeleton

@@ -135,7 +135,6 @@ public:
     const Animation* findAnimation(const std::string& animation) const;
     const SkinData* findSkin(const std::string& skin) const;
     int findBone(const std::string& bone) const;
-    int findSlot(const std::string& slot) const;
     const std::vector<std::unique_ptr<Animation>>& getAnimations() const { return animations; }
 };
 

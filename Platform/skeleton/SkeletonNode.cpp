@@ -132,9 +132,6 @@ void SkeletonNode::setCompleteListener(EntryListener listener) {
 void SkeletonNode::setTrackCompleteListener(TrackEntry* entry, EntryListener listener) {
     if (entry) entry->setCompleteListener(std::move(listener));
 }
-void SkeletonNode::setTrackEndListener(TrackEntry* entry, EntryListener listener) {
-    if (entry) entry->setEndListener(std::move(listener));
-}
 
 void SkeletonNode::update(float seconds) {
     if (!_state) return;

@@ -68,7 +68,6 @@ public:
     void setEventListener(EventListener listener);
     void setCompleteListener(EntryListener listener);
     void setTrackCompleteListener(TrackEntry* entry, EntryListener listener);
-    void setTrackEndListener(TrackEntry* entry, EntryListener listener);
 
     /// Advances the tracks by `seconds` (0 poses without moving on) and poses the skeleton.
     void update(float seconds) override;

@@ -23,9 +23,8 @@ using SkeletonFrame = skeleton::SkeletonFrame;
 class SkeletonBinary {
 public:
     explicit SkeletonBinary(const Atlas* atlas, float scale = 1) : _atlas(atlas), _scale(scale) {}
-    /// Owned by the caller; null on failure, with `getError` saying why.
+    /// Owned by the caller; null on failure, after which `succeeded` is false.
     SkeletonData* readSkeletonDataFile(const std::string& file);
-    const std::string& getError() const { return _error; }
     bool succeeded() const { return _error.empty(); }
 
 private:

@@ -34,7 +34,6 @@ public:
     bool isUnlocked() const { return _unlocked; }
     QCoreLayer* getScene() const { return _scene; }
     QCoreLayer* getTip() const { return _tip; }
-    void setGuide(SkillsCommon_Guide* guide) { _guide = guide; }
 
     void _onClick(engine::Ref*, engine::Control::EventType);
     void _onClickLockedBtn(engine::Ref*, engine::Control::EventType);
@@ -53,5 +52,6 @@ private:
     bool _unlocked = false;
     bool _active = true;
     QCoreLayer* _tip = nullptr;
+    /// Nothing attaches a guide at present; a click would step an attached one on.
     SkillsCommon_Guide* _guide = nullptr;
 };

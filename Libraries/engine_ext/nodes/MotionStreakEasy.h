@@ -28,8 +28,6 @@ public:
     /// Also recolours what has been laid.
     void tintWithColor(const engine::Color3B& color);
     void reset() { resize(0); }
-    /// Off, every bend is smoothed again in each frame.
-    void setFastMode(bool fast) { _fastMode = fast; }
     /// Two for each point, oldest first, in world space.
     std::span<const engine::Vertex> getVertices() const { return _vertices; }
 
@@ -52,6 +50,7 @@ private:
 
     engine::RefPtr<engine::Texture> _texture;
     engine::BlendFunc _blendFunc = engine::BlendFunc::kAlphaNonPremultiplied;
+    /// The strip grows point by point; off, every bend would be smoothed again in each frame. Nothing turns it off.
     bool _fastMode = true;
     float _stroke = 0;
     float _fadeDelta = 0;

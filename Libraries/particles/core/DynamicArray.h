@@ -50,11 +50,6 @@ public:
         reserve(n);
         size_ = n;
     }
-    void resize_initialized(size_t n, const T& value = T()) {
-        const size_t old = size_;
-        resize_uninitialized(n);
-        std::fill(data_ + std::min(old, n), data_ + n, value);
-    }
     void reserve(size_t n) {
         if (n <= capacity_) return;
         T* grown = allocate(n);

@@ -57,8 +57,6 @@ public:
     void enterMember(const char* name);
     void leave();
 
-    const std::string& currentKey() const { return currentKey_; }
-
 private:
     bool readBool(const char* name);
     double readNumber() const;

@@ -15,8 +15,6 @@ public:
 
     float& Get(int row, int column) { return m_Data[row + 3 * column]; }
     float Get(int row, int column) const { return m_Data[row + 3 * column]; }
-    float* GetPtr() { return m_Data; }
-    const float* GetPtr() const { return m_Data; }
 
     Matrix3x3f& SetIdentity();
     Matrix3x3f& SetZero();

@@ -9,9 +9,6 @@ public:
     explicit ParticleSystemModule(bool on = false) : enabled(on) {}
     virtual ~ParticleSystemModule() = default;
 
-    bool GetEnabled() const { return enabled; }
-    void SetEnabled(bool on) { enabled = on; }
-
     bool enabled = false;
 };
 

@@ -77,7 +77,6 @@ public:
     void AddToManager();
     void RemoveFromManager();
     int32_t GetManagerIndex() const { return managerIndex; }
-    void SetManagerIndex(int32_t index) { managerIndex = index; }
 
     // Playback.
     void Play(bool unused = false);
@@ -329,7 +328,6 @@ public:
     void setUseMaterialFile(bool use) { useMaterialFile = use; }
     /// Loads the material. When it loads and the material is already in use, the quads take the whole texture.
     void setMaterialFile(const std::string& name);
-    const std::string& getMaterialFile() const { return materialFile; }
     engine::Material* getMaterial() const { return material.get(); }
     /// The custom command's body: draws the particles with the material's first pass.
     void onDraw();
@@ -396,7 +394,6 @@ public:
     ShapeModule& GetShapeModule() { return shape; }
     RotationModule& GetRotationModule() { return *rotationModule; }
     CollisionModule& GetCollisionModule() { return *collisionModule; }
-    SubModule& GetSubModule() { return *subModule; }
     SubEmitterModule& GetSubEmitterModule() { return *subEmitterModule; }
     const SubEmitterModule& GetSubEmitterModule() const { return *subEmitterModule; }
     ExternalForcesModule& GetExternalForcesModule() { return *externalForcesModule; }

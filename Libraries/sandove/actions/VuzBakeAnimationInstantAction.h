@@ -18,7 +18,6 @@ public:
     bool init(const bake::VuzBakeNodeFrame& frame);
     void update(float t) override;
 
-    const std::string& getAnimationName() const { return _animationName; }
     bool isLoop() const { return _loop; }
 
 private:

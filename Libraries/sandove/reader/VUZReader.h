@@ -116,8 +116,6 @@ public:
     /// The merged copy of a bitmap font when the load's merge area has one; else the font itself.
     std::string getMergedFont(const std::string& fontFile) const;
 
-    /// What a script would bind on the owner. Scenes are never script-controlled here, so only callers fill it.
-    ScriptBindings& getOwnerBindings() { return _ownerBindings; }
     bool isJSControlled() const { return false; }
 
     /// Points per stored point.
@@ -198,7 +196,6 @@ private:
     std::string _subScenePath;
     /// Views of the file's strings.
     std::set<std::string_view> _animatedNames;
-    ScriptBindings _ownerBindings;
 
     std::string _rootPath;
     std::set<std::string> _loadedSheets;

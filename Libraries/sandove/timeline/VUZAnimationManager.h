@@ -170,7 +170,6 @@ public:
         engine::RefPtr<engine::Ref> completedTarget;
         std::function<void()> completedCallback;
     };
-    Document& getDocument() { return _document; }
 
 protected:
     // What the player of another file format changes.

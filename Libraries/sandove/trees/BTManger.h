@@ -31,8 +31,6 @@ public:
     /// Empty, with code 2, for an unknown name.
     std::string getGlobalDataVar(const std::string& name, sandove::TesmorErrorInfo& error) const;
 
-    uint32_t getFrameCount() const { return _frameCount; }
-
 private:
     BTManger();
     ~BTManger() override;

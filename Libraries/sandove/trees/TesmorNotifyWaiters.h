@@ -21,8 +21,6 @@ public:
     void notifyDevelopmentEnd() { onSuccessEnd(); }
 
     const std::string& getName() const { return _name; }
-    const std::string& getParam() const { return _param; }
-    bool getWait() const { return _wait; }
 
 private:
     std::string _name;

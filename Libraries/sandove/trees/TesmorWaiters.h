@@ -26,7 +26,6 @@ public:
     static constexpr int32_t kRunning = 3;
 
     void setFatherTree(vuz::VuzTesmorTree* tree) { _fatherTree = tree; }
-    vuz::VuzTesmorTree* getFatherTree() const { return _fatherTree; }
     void setTesmorVuzManager(TesmorVuzManager* manager) { _manager = manager; }
     TesmorVuzManager* getTesmorVuzManager() const { return _manager; }
 
@@ -63,7 +62,6 @@ class AsyncWaiter : public engine::Ref {
 public:
     void setUp(vuz::VuzTesmorTree* fatherTree, TesmorVuzManager* manager, std::string callbackTreeName);
     TesmorVuzManager* getTesmorVuzManager() const { return _manager; }
-    const std::string& getCallbackTreeName() const { return _callbackTreeName; }
 
     virtual void run() {}
     virtual void run(TesmorErrorInfo& /*error*/) {}

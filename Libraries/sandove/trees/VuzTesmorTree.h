@@ -74,7 +74,6 @@ public:
     void removeAllVuzTesmorTreeDelegate() { _treeDelegates.clear(); }
     /// Releases the current waitable step and retains the new one.
     void setWaitableStateBase(sandove::WaitableStateBase* waiter);
-    sandove::WaitableStateBase* getWaitableStateBase() const { return _waitableStateBase; }
     /// Makes the waiter the current step and clears `waitingForStep`, as every step that creates its waiter does.
     void beginWaitableStep(sandove::WaitableStateBase* waiter);
     Status getWaitableState();

@@ -34,9 +34,6 @@ public:
     Rect score_rect(int w, int h, int method, int& score1, int& score2) const;
     void place_rect(const Rect& rect);
 
-    const std::vector<Rect>& usedRects() const { return used_rects; }
-    const std::vector<Rect>& freeRects() const { return free_rects; }
-
 private:
     bool split_free_node(const Rect& free, const Rect& used);
     void prune_free_list();

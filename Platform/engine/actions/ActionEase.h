@@ -16,8 +16,6 @@ public:
     void stop() override;
     void update(float t) override { _inner->update(t); }
 
-    ActionInterval* getInnerAction() const { return _inner.get(); }
-
 protected:
     RefPtr<ActionInterval> _inner;
 };

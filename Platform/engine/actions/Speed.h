@@ -15,7 +15,6 @@ public:
 
     float getSpeed() const { return _speed; }
     void setSpeed(float speed) { _speed = speed; }
-    ActionInterval* getInnerAction() const { return _inner.get(); }
 
     Speed* clone() const override { return create(_inner->clone(), _speed); }
     Speed* reverse() const override { return create(_inner->reverse(), _speed); }

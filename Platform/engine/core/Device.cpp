@@ -22,7 +22,6 @@ constexpr std::pair<std::string_view, std::string_view> kLocaleAliases[] = {
 struct State {
     Device::DeviceHooks hooks;
     std::string language = "en";
-    PlatformCode platform = PlatformCode::Linux;
 };
 
 State& device() {
@@ -70,11 +69,7 @@ LanguageType Device::getCurrentLanguage() {
 }
 
 PlatformCode Device::getTargetPlatform() {
-    return device().platform;
-}
-
-void Device::setTargetPlatform(PlatformCode platform) {
-    device().platform = platform;
+    return PlatformCode::Linux;
 }
 
 bool Device::openURL(const std::string& url) {

@@ -58,8 +58,8 @@ public:
     /// English for a code that is not known.
     static LanguageType getCurrentLanguage();
 
+    /// Always Linux here.
     static PlatformCode getTargetPlatform();
-    static void setTargetPlatform(PlatformCode platform);
     /// False when nothing opened it.
     static bool openURL(const std::string& url);
 };

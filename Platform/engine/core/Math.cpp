@@ -28,14 +28,6 @@ bool Rect::contains(Vec2 point) const {
     return point.x >= minX() && point.x <= maxX() && point.y >= minY() && point.y <= maxY();
 }
 
-bool Rect::intersects(const Rect& other) const {
-    return minX() <= other.maxX() && other.minX() <= maxX() && minY() <= other.maxY() && other.minY() <= maxY();
-}
-
-Rect Rect::united(const Rect& other) const {
-    return between(glm::min(origin, other.origin), glm::max(farCorner(*this), farCorner(other)));
-}
-
 Rect Rect::intersected(const Rect& other) const {
     return between(glm::max(origin, other.origin), glm::min(farCorner(*this), farCorner(other)));
 }
@@ -101,13 +93,6 @@ TransformParts decompose(const Mat4& transform) {
     }
     parts.rotation = glm::quat_cast(axes);
     return parts;
-}
-
-void orthonormalize(Vec3& u, Vec3& v, Vec3& w) {
-    u = unitOr(u, Vec3(1, 0, 0), kTiny);
-    const Vec3 anyPerpendicular = glm::normalize(glm::cross(std::abs(u.z) < 0.7f ? Vec3(0, 0, 1) : Vec3(1, 0, 0), u));
-    v = unitOr(v - u * glm::dot(u, v), anyPerpendicular, kTiny);
-    w = unitOr(w - u * glm::dot(u, w) - v * glm::dot(v, w), glm::cross(u, v), kTiny);
 }
 
 }  // namespace engine

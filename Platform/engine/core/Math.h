@@ -48,8 +48,6 @@ struct Rect {
     Vec2 center() const { return {midX(), midY()}; }
 
     bool contains(Vec2 point) const;
-    bool intersects(const Rect& other) const;
-    Rect united(const Rect& other) const;
     /// The common part; it has no area when there is none.
     Rect intersected(const Rect& other) const;
     /// The smallest rectangle around the transformed corners, ignoring z.
@@ -116,9 +114,5 @@ struct TransformParts {
 
 /// Splits an affine transform without shear. When a scale is zero, the rotation is the identity.
 TransformParts decompose(const Mat4& transform);
-
-/// Makes three vectors unit length and perpendicular, keeping the direction of the first and the plane of the first
-/// two. A degenerate vector is replaced by one that fits.
-void orthonormalize(Vec3& u, Vec3& v, Vec3& w);
 
 }  // namespace engine

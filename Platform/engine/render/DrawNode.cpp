@@ -34,10 +34,6 @@ void DrawNode::drawSolidPoly(std::span<const Vec2> points, const Color4F& color)
     }
 }
 
-void DrawNode::drawSolidRect(const Vec2& corner, const Vec2& opposite, const Color4F& color) {
-    addQuad(corner, {opposite.x, corner.y}, opposite, {corner.x, opposite.y}, color);
-}
-
 void DrawNode::drawSolidCircle(const Vec2& center, float radius, int segments, const Color4F& color) {
     std::vector<Vec2> points;
     for (int i = 0; i < segments; ++i) points.push_back(center + rotated({radius, 0}, 2 * kPi * i / segments));

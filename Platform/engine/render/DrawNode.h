@@ -21,7 +21,6 @@ public:
     void drawPoly(std::span<const Vec2> points, bool closed, const Color4F& color);
     /// The polygon must be convex.
     void drawSolidPoly(std::span<const Vec2> points, const Color4F& color);
-    void drawSolidRect(const Vec2& corner, const Vec2& opposite, const Color4F& color);
     void drawSolidCircle(const Vec2& center, float radius, int segments, const Color4F& color);
     void clear();
 

@@ -120,10 +120,6 @@ Renderer::Group& Renderer::openChildGroup(float globalZ) {
     return group;
 }
 
-void Renderer::pushGroup(float globalZ) {
-    openChildGroup(globalZ);
-}
-
 void Renderer::pushScissorGroup(float globalZ, const Rect& rect, const Mat4& transform) {
     openChildGroup(globalZ).scissor = screenBox(_target.viewProjection * transform, rect, _target.viewport);
 }

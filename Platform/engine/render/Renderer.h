@@ -38,8 +38,6 @@ public:
     /// Draws what is queued. Inside a group it does nothing, since a group is drawn whole.
     void render();
 
-    /// Until popGroup, commands are sorted among themselves and drawn together at `globalZ`.
-    void pushGroup(float globalZ);
     /// A group that is cut to the screen box around `rect`, which lies in the space of `transform`.
     void pushScissorGroup(float globalZ, const Rect& rect, const Mat4& transform);
     /// A group that is cut to a shape: queue the shape, call endStencilShape, queue the content, call popGroup. With an

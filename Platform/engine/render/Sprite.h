@@ -65,8 +65,6 @@ public:
     void setMaterialEnable(bool enable) { _materialEnabled = enable; }
     bool getMaterialEnable() const { return _materialEnabled; }
 
-    /// Gives all vertices a value for the attribute "a_extra<slot>", slot 0 to 2.
-    void setExpandVec(size_t slot, const Vec4& value);
     /// Gives the vertices "a_extra0" = (x, y, depth, 0), from `lower` at the bottom left to `upper` at the top right.
     void updateExpandVecWithRect(const Vec2& lower, const Vec2& upper, bool flipX, bool flipY, float depth);
 

@@ -151,14 +151,6 @@ void SpriteFrameCache::removeSpriteFrames() {
     _sheetNames.clear();
 }
 
-void SpriteFrameCache::removeUnusedSpriteFrames() {
-    _frames.eraseIf([&](std::string_view, const Entry& entry) {
-        if (entry.frame->getReferenceCount() != 1) return false;
-        forgetSheetOf(entry);
-        return true;
-    });
-}
-
 void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
     if (_frames.contains(name)) return erase(name);
     if (const auto alias = _aliases.extract(name)) erase(alias.mapped());

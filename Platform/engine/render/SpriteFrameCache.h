@@ -38,7 +38,6 @@ public:
     SpriteFrame* getOrLoadSpriteFrame(const std::string& name);
 
     void removeSpriteFrames();
-    void removeUnusedSpriteFrames();
     void removeSpriteFrameByName(const std::string& name);
     /// These drop the second frames kept under `tag`, then the listed frames that carry `tag` (all, if it is empty).
     void removeSpriteFramesFromDictionary(const ValueMap& dictionary, const std::string& tag = {});

@@ -97,11 +97,6 @@ Sprite::Extras& Sprite::editExtras() {
     return *_extras;
 }
 
-void Sprite::setExpandVec(size_t slot, const Vec4& value) {
-    Extras& extras = editExtras();
-    extras.lower.at(slot) = extras.upper.at(slot) = value;
-}
-
 void Sprite::updateExpandVecWithRect(const Vec2& lower, const Vec2& upper, bool flipX, bool flipY, float depth) {
     Extras& extras = editExtras();
     extras.lower[0] = {flipX ? upper.x : lower.x, flipY ? upper.y : lower.y, depth, 0};

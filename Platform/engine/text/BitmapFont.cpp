@@ -71,10 +71,6 @@ std::shared_ptr<BitmapFont> BitmapFont::get(const std::string& fontFile, Vec2 im
     return cache()[key] = font;
 }
 
-void BitmapFont::removeUnused() {
-    std::erase_if(cache(), [](const auto& entry) { return entry.second.use_count() <= 1; });
-}
-
 Texture* BitmapFont::getTexture(int page) const {
     return page >= 0 && page < std::ssize(_pages) ? _pages[page]->getTexture() : nullptr;
 }

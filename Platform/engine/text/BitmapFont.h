@@ -22,8 +22,6 @@ public:
     /// A character that the font lacks takes no room, and is reported once among the missing assets.
     static std::shared_ptr<BitmapFont> get(const std::string& fontFile, Vec2 imageOffset = {},
                                            const std::string& mergeId = "");
-    /// Forgets the fonts that nothing uses, which lets go of their textures.
-    static void removeUnused();
 
     /// It never changes, so other threads may read it while the font is held.
     const BitmapFontDescription& getDescription() const { return _description; }

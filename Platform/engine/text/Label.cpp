@@ -182,12 +182,4 @@ void Label::setLineSpacing(float spacing) {
     if (change(_lineSpacing, spacing)) resetBMFontDefaultSize();
 }
 
-void Label::setLetterSpacing(float spacing) {
-    change(_letterSpacing, spacing);
-}
-
-int Label::getStringNumLines() const {
-    return _layout->lineCount;
-}
-
 }  // namespace engine

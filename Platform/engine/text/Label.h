@@ -66,7 +66,6 @@ public:
     const TTFConfig& getTTFConfig() const { return _ttfConfig; }
     /// A name that is not installed gives the default font.
     void setSystemFontName(const std::string& name);
-    const std::string& getSystemFontName() const { return _systemFontName; }
     void setSystemFontSize(float size);
     float getSystemFontSize() const { return _systemFontSize; }
 
@@ -93,8 +92,6 @@ public:
     void setOverflow(Overflow overflow);
     void setLineSpacing(float spacing);
     float getLineSpacing() const { return _lineSpacing; }
-    void setLetterSpacing(float spacing);
-    int getStringNumLines() const;
 
     /// A child sprite that draws the character at `index` from now on, so that it can be moved or tinted by itself.
     /// It follows later changes of the text. Null for a character with no picture.
@@ -175,7 +172,6 @@ private:
     Overflow _overflow = Overflow::None;
     bool _wrap = true;
     float _lineSpacing = 0;
-    float _letterSpacing = 0;
 
     LocalizationModel _localizationModel;
     LocalizationModelV2 _localizationModelV2;

@@ -59,7 +59,6 @@ void Label::updateLayout() {
     TextStyle style{.width = _dimensions.width,
                     .height = _dimensions.height,
                     .lineSpacing = _lineSpacing,
-                    .letterSpacing = _letterSpacing,
                     .horizontal = _horizontalAlignment,
                     .vertical = _verticalAlignment,
                     .wrap = _wrap,

@@ -46,12 +46,6 @@ void Control::sendActionsForControlEvents(EventType events) {
     }
 }
 
-bool Control::hasTargetFor(EventType events) const {
-    return std::ranges::any_of(_bindings, [events](const Binding& binding) {
-        return binding.target && (binding.events & static_cast<int>(events));
-    });
-}
-
 void Control::setEnabled(bool enabled) {
     _enabled = enabled;
     needsLayout();

@@ -33,8 +33,6 @@ public:
     /// A null target or action stands for any.
     void removeTargetWithActionForControlEvents(Ref* target, Handler action, EventType events);
     void sendActionsForControlEvents(EventType events);
-    /// Whether any target listens for one of the events.
-    bool hasTargetFor(EventType events) const;
 
     virtual void setEnabled(bool enabled);
     bool isEnabled() const { return _enabled; }

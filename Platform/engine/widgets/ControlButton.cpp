@@ -124,10 +124,6 @@ void ControlButton::setLabelAnchorPoint(const Vec2& anchor) {
     _label->setAnchorPoint(anchor);
 }
 
-const Vec2& ControlButton::getLabelAnchorPoint() const {
-    return _label->getAnchorPoint();
-}
-
 void ControlButton::setBackgroundSpriteForState(Node* background, State state) {
     Look& look = _looks[slotOf(state)];
     const RefPtr<Node> earlier = std::exchange(look.background, background);
@@ -141,10 +137,6 @@ void ControlButton::setBackgroundSpriteForState(Node* background, State state) {
         addProtectedChild(background, kBackgroundZ);
     }
     needsLayout();
-}
-
-Node* ControlButton::getBackgroundSpriteForState(State state) const {
-    return lookWithBackground(state).background;
 }
 
 void ControlButton::setBackgroundSpriteFrameForState(SpriteFrame* frame, State state) {

@@ -36,11 +36,9 @@ public:
     Color3B getTitleColorForState(State state) const;
     Label* getTitleLabel() const;
     void setLabelAnchorPoint(const Vec2& anchor);
-    const Vec2& getLabelAnchorPoint() const;
 
     /// Any node that fills its content size, such as a nine-slice sprite or a colour layer.
     void setBackgroundSpriteForState(Node* background, State state);
-    Node* getBackgroundSpriteForState(State state) const;
     void setBackgroundSpriteFrameForState(SpriteFrame* frame, State state);
 
     /// These only store the request; the scene reader sets the title from it.

@@ -72,10 +72,6 @@ void EditBox::setFontName(const std::string& name) {
     showText();
 }
 
-const std::string& EditBox::getFontName() const {
-    return _label->getSystemFontName();
-}
-
 void EditBox::setFontSize(int size) {
     _label->setSystemFontSize(static_cast<float>(size));
     showText();

@@ -45,7 +45,6 @@ public:
     void setPlaceHolder(const std::string& text);
     /// A TrueType file or the name of a system font.
     void setFontName(const std::string& name);
-    const std::string& getFontName() const;
     void setFontSize(int size);
     int getFontSize() const;
     void setFontColor(const Color4B& color);

@@ -55,30 +55,11 @@ TEST(NameTable, AgreesWithAPlainMapThroughManyChanges) {
     }
     ASSERT_NO_FATAL_FAILURE(expectSame(table, model));
 
-    const auto odd = [](std::string_view, const std::string& value) { return value.back() % 2 == 1; };
-    table.eraseIf(odd);
-    std::erase_if(model, [&](const auto& entry) { return odd(entry.first, entry.second); });
-    ASSERT_NO_FATAL_FAILURE(expectSame(table, model));
-
     table.clear();
     EXPECT_TRUE(table.empty());
     EXPECT_EQ(table.find("frame_1.png"), nullptr);
     table.assign("frame_1.png", "again");
     ASSERT_NO_FATAL_FAILURE(expectSame(table, {{"frame_1.png", "again"}}));
-}
-
-TEST(NameTable, ErasingEverythingByConditionVisitsTheEntriesMovedIntoPlace) {
-    base::NameTable<int> table;
-    for (int i = 0; i < 1000; ++i) table.assign(std::to_string(i), i);
-    int visits = 0;
-    table.eraseIf([&](std::string_view name, int value) {
-        ++visits;
-        EXPECT_EQ(name, std::to_string(value));
-        return true;
-    });
-    EXPECT_EQ(visits, 1000);
-    EXPECT_TRUE(table.empty());
-    for (int i = 0; i < 1000; ++i) EXPECT_FALSE(table.contains(std::to_string(i)));
 }
 
 }  // namespace

@@ -10,14 +10,11 @@ public:
     static QCoreBtn* Layer(const std::string& fileName);
 
     void setClickCallBack(ClickCallback callback) { _clickCallback = std::move(callback); }
-    /// Seconds between a click and its callback.
-    void setClickDelay(float delay) { _clickDelay = delay; }
     virtual void resetButton() { _clickable = true; }
     /// Restarts the particle system that is this outlet.
     virtual void resetParticle(const std::string& name);
     /// For subclasses that sound when clicked.
     virtual void ingroPlayEffect() { _playEffect = false; }
-    bool isPlayEffect() const { return _playEffect; }
 
     virtual void onClickSceneButton(engine::Ref* sender, engine::Control::EventType event);
     /// Reports the last click after a delay.
@@ -32,6 +29,7 @@ private:
     void _reportClick() const;
 
     ClickCallback _clickCallback;
+    /// Seconds from a click to its callback. Nothing sets it, so clicks answer at once.
     float _clickDelay = 0;
     bool _clickable = false;
     bool _playEffect = true;

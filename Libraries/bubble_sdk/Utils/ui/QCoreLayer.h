@@ -54,7 +54,6 @@ public:
     engine::Node* findOutlet(std::string_view name) const;
     /// Empty for a node that is no outlet.
     std::string getOutletNameByNode(const engine::Node* node) const;
-    const std::map<std::string, engine::WeakRef<engine::Node>, std::less<>>& getOutlets() const { return _outlets; }
 
     /// Makes a tap on the control of that name call the target, which is not retained.
     void bindControlSelector(engine::Ref* target, std::string_view name, sandove::ControlSelector selector) const;

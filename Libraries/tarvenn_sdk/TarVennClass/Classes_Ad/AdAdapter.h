@@ -115,7 +115,6 @@ public:
     void registOnAdClosed(const Callback& callback) { onAdClosedCallback = callback; }
 
     AdShowType getShowType() const { return getAdShowTypeByAdType(adType); }
-    AdAdapterOnAdShowEvent* getShowEvent() const { return showEvent; }
 
     /// The ad unit id: the factory's key, and the id the bridge knows the unit by.
     std::string adId;

@@ -27,9 +27,7 @@ public:
     void onAdShowDelayRecordTimer(float);
 
     bool isRecorded() const { return _recorded; }
-    const std::string& getAdKey() const { return _adKey; }
     const std::string& getAdId() const { return _adId; }
-    AdType getAdType() const { return _adType; }
 
 protected:
     /// Books one show; a price above 0 is the network's revenue, any other books at the eCPM.

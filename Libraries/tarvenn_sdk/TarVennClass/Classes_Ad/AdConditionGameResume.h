@@ -14,7 +14,6 @@ public:
     bool getOnPauseState() const { return _onPause; }
     void pauseBySDK() { _pausedBySdk = true; }
     void setCoveredByAd(bool covered) { _coveredByAd = covered; }
-    bool isCoveredByAd() const { return _coveredByAd; }
     /// Clears the SDK's mark, once the return has consulted it.
     void onResume() { _pausedBySdk = false; }
     bool isResumeCanShow() const { return !_pausedBySdk && !_coveredByAd; }

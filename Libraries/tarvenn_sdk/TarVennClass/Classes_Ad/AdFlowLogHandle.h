@@ -53,8 +53,6 @@ public:
     static AdFlowLogHandle* share(int showType);
     static void setFlowLogMode(bool on) { _isLog = on; }
     static void setAdRequestLogMode(bool on) { _isRequest = on; }
-    static bool isFlowLogMode() { return _isLog; }
-    static bool isAdRequestLogMode() { return _isRequest; }
 
     void addAdStateInfo(const std::string& adKey, AdType adType, int flowState);
     void addAuctionResult(const std::vector<AdBiddable>& biddables);

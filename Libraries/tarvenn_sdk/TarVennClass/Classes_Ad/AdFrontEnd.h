@@ -61,7 +61,6 @@ public:
     /// Nothing before the ad system has started.
     void onPause() const { _ads.onPause(); }
     void onResume() {}
-    int getLowestPageLevel() const { return _ads.lowestPageLevel; }
     AdPreloader* getPreloader() const { return _ads.preloader.get(); }
 
 protected:

@@ -36,7 +36,6 @@ public:
 
     const std::string& getName() const { return _name; }
     const Pools& getPools() const { return _pools; }
-    const Bidders& getBidders() const { return _bidders; }
 
 private:
     AdPage() = default;

@@ -42,10 +42,8 @@ public:
     bool isRunning() const { return _running; }
     int getTimingKind() const { return _timingKind; }
     PreloadStrategy* getStrategy() const { return _strategy; }
-    const std::string& getPoolName() const { return _poolName; }
     const std::string& getCurrentAdKey() const { return _currentAdKey; }
     const std::string& getPreloadResults() const { return _preloadResults; }
-    const Loaded& getLoadedAdapters() const { return _loaded; }
 
 private:
     AdPoolPreloader() = default;
@@ -83,7 +81,6 @@ public:
     void addTask(const std::function<void()>& task);
     void processTask(float dt);
     bool isScheduled() const { return _scheduled; }
-    size_t getTaskCount() const { return _tasks.size(); }
 
 private:
     std::deque<std::function<void()>> _tasks;

@@ -47,9 +47,7 @@ public:
     void sendOnPauseEvent() const;
 
     AdShowType getShowType() const { return _showType; }
-    int getPreloadIdx() const { return _preloadIdx; }
     int getRequestCount() const { return _requestCount; }
-    AdAuction* getAuction() const { return _auction; }
     const Pools& getPools() const { return _pools; }
 
 protected:

@@ -84,7 +84,6 @@ protected:
     static bool _hasNumber(const base::Json::Object& entry, const char* key);
     /// What a loss notice gives for its reason.
     static constexpr const char* kLossReason = "102";
-    bool _isBannerBidder() const { return getAdShowType() == BANNER; }
     /// Whether no bid request was built since the last show of this show type.
     bool _isFirstSendAfterShow() const;
 

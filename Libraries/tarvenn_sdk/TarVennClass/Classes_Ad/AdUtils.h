@@ -86,7 +86,6 @@ public:
     void setAdShowingVideo(bool showing) { _videoShowing = showing; }
     bool getAdShowingVideo() const { return _videoShowing; }
     void setOnResumePage(const std::string& page) { _onResumePage = page; }
-    const std::string& getOnResumePage() const { return _onResumePage; }
     /// Replaces the interstitial of the return to the foreground.
     void setCustomOnResume(const ResumeHandler& handler) { _customOnResume = handler; }
     void setTarvennAdActivate(bool active) { _tarvennAdActive = active; }

@@ -21,7 +21,6 @@ public:
     const std::vector<int>& accessedLayers() const { return _accessedLayers; }
     /// 1 where that request loaded, 0 otherwise.
     const std::vector<int>& accessStatuses() const { return _accessStatuses; }
-    int currentIndex() const { return _currentIdx; }
 
 protected:
     void _initKeys(AdShowType type, const std::string& pool, const std::vector<std::string>& adKeys);

@@ -92,12 +92,8 @@ public:
     int getIntervalLoginDayForDay(int day) const { return day - _clientLoginDay; }
     void setLastLoginDay(int day);
     static int _f2i_1000(float value);
-    int getReportRetryCount() const { return _reportRetryCount; }
     int getLastLoginDay() const { return _lastLoginDay; }
-    int64_t getEnterGameTime() const { return _enterGameTime; }
-    int64_t getExitGameTime() const { return _exitGameTime; }
     int getTotalMemory() const { return _totalMemory; }
-    bool isSavingTimeForServer() const { return _isSavingTimeForServer; }
 
     // The platform store, key by key.
     static int getIntForKey(const std::string& key, int defaultValue);

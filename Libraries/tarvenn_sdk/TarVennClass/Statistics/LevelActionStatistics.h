@@ -39,9 +39,6 @@ public:
     /// Drops the table and makes it again, empty.
     void testRecreateTable();
 
-    /// The attempt now running, or the last one ended.
-    const LevelAction& getRunningAction() const { return _running; }
-
     /// Appends a row's columns, in table order, to `into`.
     static void queryFunction(std::span<const char* const> columns, std::vector<LevelAction>& into);
     static void queryFunctionOld(std::span<const char* const> columns, std::vector<LevelActionOld>& into);

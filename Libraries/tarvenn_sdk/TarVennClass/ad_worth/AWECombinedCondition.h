@@ -20,9 +20,6 @@ public:
     /// An empty all-of group holds; an empty any-of group does not.
     bool getResult(const AdWorthEvent* event) override;
 
-    bool isAllOf() const { return _logic == kAllOf; }
-    size_t childCount() const { return _children.size(); }
-
 private:
     static constexpr int kAnyOf = 0;
     static constexpr int kAllOf = 1;

@@ -132,7 +132,6 @@ public:
     /// 0 before the first should-show.
     float getUserNetworkingRate() const;
     int getInterShouldShowCount() const { return _interShouldShowCount; }
-    int getInterShowCount() const { return _interShowCount; }
     /// After every shown ad: the worth flags are decided once, at exactly 19 interstitials.
     void countAdshowNumForEvent();
     /// 0 to 3.

@@ -21,8 +21,6 @@ public:
 
     /// The delegate is borrowed. Without one, only the ads are muted and unmuted.
     void setDelegate(VuzMusicDelegate* delegate) { _delegate = delegate; }
-    /// Whether the game's music goes on while another app plays.
-    void setPlaysOverOtherApps(bool on) { _playsOverOtherApps = on; }
     /// While off, the four hooks below do nothing. On from the start.
     void setEnabled(bool on) { _enabled = on; }
     bool isEnabled() const { return _enabled; }
@@ -47,6 +45,7 @@ private:
     void _check3rdAppMusicStatus();
 
     VuzMusicDelegate* _delegate = nullptr;
+    /// Whether the game's music would go on while another app plays. Nothing sets it.
     bool _playsOverOtherApps = false;
     /// As last observed.
     bool _isOtherAppPlaying;

@@ -22,11 +22,6 @@ TEST(Math, CopesWithDegenerateInput) {
     EXPECT_EQ((Ray{{1, 0, 10}, {1, 0, -2}}.intersect(table)), Vec3(5, 0, 2));
     EXPECT_FALSE((Ray{{}, {1, 0, 0}}.intersect(table)));
     EXPECT_EQ(Rect(0, 0, 2, 2).intersected({5, 1, 2, 2}).size, Size(0, 1));
-
-    Vec3 u(0, 0, 3), v(0, 0, 1), w;
-    orthonormalize(u, v, w);
-    EXPECT_EQ(u, Vec3(0, 0, 1));
-    EXPECT_NEAR(glm::determinant(glm::mat3(u, v, w)), 1, 1e-5);
 }
 
 TEST(Random, DrawsArePinnedToTheSeedAndIncludeBothEnds) {

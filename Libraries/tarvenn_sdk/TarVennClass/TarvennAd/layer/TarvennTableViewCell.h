@@ -22,7 +22,6 @@ public:
 
     /// Puts the icon scene of that path into the holder.
     void setContent(const std::string& iconScenePath);
-    engine::Node* getIconHolder() const { return _nodeIconAd; }
 
     void onEnter() override;
     void onExit() override;
