@@ -5,7 +5,6 @@
 
 #include "bubble/app/BsGameMgr.h"
 #include "bubble/board/BsBoard.h"
-#include "bubble/board/BsBoardLayout.h"
 #include "bubble/board/BsUtils.h"
 #include "bubble/board/view/BsBoardLayer.h"
 #include "bubble/level/BsGameLayer.h"

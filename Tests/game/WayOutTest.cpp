@@ -38,7 +38,6 @@
 #include "bubble/HomeUI/video/MTipsUI.h"
 #include "bubble/app/BsGameScene.h"
 #include "bubble/app/debug/DebugNode.h"
-#include "bubble/data/ItemProp.h"
 #include "bubble/data/MPlayerData.h"
 #include "bubble/level/BsGameLayer.h"
 #include "bubble/shooter/MShooterUI.h"

@@ -12,7 +12,6 @@
 #include "bubble_sdk/Utils/ui/QCoreLayer.h"
 #include "engine/core/UserDefault.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/Scene.h"
 #include "engine/text/Label.h"
 
 using namespace engine;

@@ -5,7 +5,6 @@
 
 #include <fmt/format.h>
 
-#include "engine/core/FileUtils.h"
 
 #define STB_IMAGE_RESIZE_IMPLEMENTATION
 #define STB_IMAGE_RESIZE_STATIC

@@ -1,5 +1,4 @@
 #include "SceneTest.h"
-#include "engine/render/Sprite.h"
 #include "sandove/loaders/NodeLoaderLibrary.h"
 
 namespace sandove {

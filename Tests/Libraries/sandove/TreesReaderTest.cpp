@@ -1,5 +1,4 @@
 #include "SceneTest.h"
-#include "engine/widgets/ControlButton.h"
 #include "sandove/trees/BTManger.h"
 #include "sandove/trees/TesmorVuzManager.h"
 #include "sandove/trees/VuzBehaviorLoader.h"

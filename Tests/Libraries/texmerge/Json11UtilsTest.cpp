@@ -3,7 +3,6 @@
 #include <limits>
 
 #include "engine/core/UserDefault.h"
-#include "support/Sandbox.h"
 #include "texmerge/DataDefault.h"
 
 namespace {

@@ -1,6 +1,5 @@
 #include "bubble/elements/bombs/BsElm10015.h"
 
-#include "bubble/board/BsElementMetaMgr.h"
 #include "bubble/board/BsKind.h"
 #include "bubble/board/BsUtils.h"
 

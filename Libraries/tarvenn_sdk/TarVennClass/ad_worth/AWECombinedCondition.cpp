@@ -1,7 +1,6 @@
 #include "tarvenn_sdk/TarVennClass/ad_worth/AWECombinedCondition.h"
 
 #include "tarvenn_sdk/TarVennClass/ad_worth/AWESingleCondition.h"
-#include "tarvenn_sdk/TarVennClass/core/TRAssert.h"
 
 namespace ad::event {
 

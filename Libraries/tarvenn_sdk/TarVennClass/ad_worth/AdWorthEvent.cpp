@@ -1,7 +1,6 @@
 #include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthEvent.h"
 
 #include "engine/core/UserDefault.h"
-#include "tarvenn_sdk/TarVennClass/core/TRAssert.h"
 #include "tarvenn_sdk/TarVennClass/platform/TarvennPlatform.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennTool.h"
 

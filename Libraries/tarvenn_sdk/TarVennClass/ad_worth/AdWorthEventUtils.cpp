@@ -9,7 +9,6 @@
 #include "tarvenn_sdk/TarVennClass/Statistics/GameTimeDataMonitor.h"
 #include "tarvenn_sdk/TarVennClass/ad_worth/AWEListUtils.h"
 #include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthEventDataUtils.h"
-#include "tarvenn_sdk/TarVennClass/core/TRAssert.h"
 #include "tarvenn_sdk/TarVennClass/core/TarvennAppConfig.h"
 #include "tarvenn_sdk/TarVennClass/hotupdate/HotUpdateController.h"
 #include "tarvenn_sdk/TarVennClass/platform/TarvennPlatform.h"

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "base/Clock.h"
-#include "engine/core/Scheduler.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Touch.h"
 #include "support/Time.h"

@@ -10,7 +10,6 @@
 #include <thread>
 #include <vector>
 
-#include "Libraries/tarvenn_sdk/SdkFixture.h"
 #include "engine/core/FileUtils.h"
 #include "support/LoopbackServer.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AsyncPost.h"
