@@ -28,6 +28,8 @@ public:
     /// Also recolours what has been laid.
     void tintWithColor(const engine::Color3B& color);
     void reset() { resize(0); }
+    /// Off, every bend is smoothed again in each frame.
+    void setFastMode(bool fast) { _fastMode = fast; }
     /// Two for each point, oldest first, in world space.
     std::span<const engine::Vertex> getVertices() const { return _vertices; }
 
@@ -50,7 +52,7 @@ private:
 
     engine::RefPtr<engine::Texture> _texture;
     engine::BlendFunc _blendFunc = engine::BlendFunc::kAlphaNonPremultiplied;
-    /// The strip grows point by point; off, every bend would be smoothed again in each frame. Nothing turns it off.
+    /// The strip grows point by point; off, the whole strip is laid again in each frame.
     bool _fastMode = true;
     float _stroke = 0;
     float _fadeDelta = 0;

@@ -22,6 +22,8 @@ public:
     bool initWithDictionary(const ValueMap& dictionary, const std::string& dirname = {});
     /// As it was given to initWithFile.
     const std::string& getPlistName() const { return _plistName; }
+    /// Whether a property list's source position places the node, as it does at first, or the source within it.
+    void setSourcePositionCompatible(bool compatible) { _sourcePositionCompatible = compatible; }
 
     /// May be changed at any time.
     ParticleParams& params() { return _params; }
@@ -129,7 +131,7 @@ private:
     bool _active = true;
     bool _emissionsPaused = false;
     bool _autoRemove = false;
-    /// The file's source position moves the node instead of the emitter origin. Nothing turns it off.
+    /// The file's source position moves the node instead of the emitter origin.
     bool _sourcePositionCompatible = true;
 
     RefPtr<Texture> _texture;

@@ -10,6 +10,8 @@ public:
     static QCoreBtn* Layer(const std::string& fileName);
 
     void setClickCallBack(ClickCallback callback) { _clickCallback = std::move(callback); }
+    /// Seconds between a click and its callback.
+    void setClickDelay(float delay) { _clickDelay = delay; }
     virtual void resetButton() { _clickable = true; }
     /// Restarts the particle system that is this outlet.
     virtual void resetParticle(const std::string& name);
@@ -29,7 +31,7 @@ private:
     void _reportClick() const;
 
     ClickCallback _clickCallback;
-    /// Seconds from a click to its callback. Nothing sets it, so clicks answer at once.
+    /// Seconds from a click to its callback; at 0 a click answers at once.
     float _clickDelay = 0;
     bool _clickable = false;
     bool _playEffect = true;

@@ -56,6 +56,27 @@ TEST(MotionStreakEasy, LaysAFadingRibbonThatStaysInTheWorld) {
     EXPECT_LE(streak->getVertices().size(), 2u);
 }
 
+TEST(MotionStreakEasy, OutOfFastModeLaysTheWholeStripAgainAtEveryPoint) {
+    support::Stage stage(support::Stage::kOffscreenGL, {200, 200});
+    Texture* white = Texture::create(Image(1, 1, PixelFormat::RGB888, {255, 255, 255}));
+    std::vector<std::vector<Vertex>> strips;
+    for (bool fast : {true, false}) {
+        auto* streak = stage.add(MotionStreakEasy::create(5, -1, 20, Color3B::kGreen, white));
+        streak->setFastMode(fast);
+        streak->started = true;
+        for (Vec2 head : {Vec2(20, 50), Vec2(80, 50), Vec2(80, 150)}) {
+            streak->setPosition(head);
+            stage.step();
+        }
+        strips.emplace_back(streak->getVertices().begin(), streak->getVertices().end());
+    }
+    ASSERT_EQ(strips[0].size(), 6u);
+    ASSERT_EQ(strips[1].size(), 6u);
+    // The bend's pair was laid square to the first stretch while it was the head; laid again, it takes the bend.
+    EXPECT_NE(strips[0][2].position, strips[1][2].position);
+    EXPECT_EQ(strips[0][0].position, strips[1][0].position);
+}
+
 TEST(MotionStreakEasy, HoldsAsManyPointsAsTheFadeLastsFramesAndKeepsTheirFadeWhenTinted) {
     support::Stage stage;
     Texture* white = Texture::create(Image(1, 1, PixelFormat::RGB888, {255, 255, 255}));

@@ -175,6 +175,11 @@ TEST(ParticleFile, GivesParametersAndAnEmbeddedPicture) {
     EXPECT_EQ(emitter->params().emissionRate, 5);
     EXPECT_EQ(emitter->getStartRadius(), 7);
     EXPECT_EQ(emitter->getPositionX(), 30);
+    auto* placed = ParticleSystemQuad::create();
+    placed->setSourcePositionCompatible(false);
+    ASSERT_TRUE(placed->initWithDictionary(file));
+    EXPECT_EQ(placed->getPositionX(), 0) << "the source moves within the node instead";
+    EXPECT_EQ(placed->params().sourcePosition.x, 30);
 
     for (ValueMap damaged : {ValueMap{{"emitterType", 2}}, {{"maxParticles", -1}}, {{"textureImageData", "AAAA"}}}) {
         damaged.insert(file.begin(), file.end());

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "bubble_sdk/Utils/ui/QCoreBtn.h"
 #include "bubble_sdk/Utils/ui/QCoreLayerCache.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/MissingAssets.h"
@@ -152,6 +153,29 @@ TEST_F(SceneLayer, ReplaysItsAutoplayTimelineOnEnteringOnlyWhenAsked) {
         stage.add(gem.get());
         EXPECT_EQ(gem->getOutletByName("shine")->getRotation(), reset ? 0 : 100);
     }
+}
+
+TEST(SceneButton, TakesOneClickUntilResetAndMayAnswerItLater) {
+    support::Stage stage;
+    auto* button = stage.add(new QCoreBtn);
+    button->autorelease();
+    int clicks = 0;
+    button->setClickCallBack([&](Ref* sender, Control::EventType) { clicks += sender == button; });
+
+    button->onClickSceneButton(button, Control::EventType::TouchUpInside);
+    EXPECT_EQ(clicks, 0) << "not clickable before its scene is loaded or it is reset";
+    button->resetButton();
+    button->onClickSceneButton(button, Control::EventType::TouchUpInside);
+    button->onClickSceneButton(button, Control::EventType::TouchUpInside);
+    EXPECT_EQ(clicks, 1);
+
+    button->setClickDelay(0.3f);
+    button->resetButton();
+    button->onClickSceneButton(button, Control::EventType::TouchUpInside);
+    stage.run(0.2);
+    EXPECT_EQ(clicks, 1);
+    stage.run(0.2);
+    EXPECT_EQ(clicks, 2);
 }
 
 }  // namespace
