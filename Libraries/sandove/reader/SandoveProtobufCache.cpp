@@ -28,6 +28,7 @@ const SandoveInfo::VuzFile* SandoveProtobufCache::addSandoveInfo(const std::stri
     if (path.empty()) {
         base::logWarning("There is no scene file '{}'", name);
     } else if (auto file = parseSceneFile(files->getStringFromFile(path), name)) {
+        _tracks[file.get()];
         return (_files[path] = std::move(file)).get();
     }
     engine::MissingAssets::report("scene", name);
@@ -40,7 +41,15 @@ const SandoveInfo::VuzFile* SandoveProtobufCache::getSandoveInfoForKey(const std
 }
 
 void SandoveProtobufCache::removeSandoveInfoForKey(const std::string& name) {
-    if (const auto found = find(name); found != _files.end()) _files.erase(found);
+    if (const auto found = find(name); found != _files.end()) {
+        _tracks.erase(found->second.get());
+        _files.erase(found);
+    }
+}
+
+SandoveProtobufCache::SharedTracks* SandoveProtobufCache::sharedTracksOf(const SandoveInfo::VuzFile* file) {
+    const auto found = _tracks.find(file);
+    return found == _tracks.end() ? nullptr : &found->second;
 }
 
 SandoveProtobufCache::Files::const_iterator SandoveProtobufCache::find(const std::string& name) const {

@@ -5,9 +5,12 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "sandove/timeline/VUZSequenceProperty.h"
+
 namespace SandoveInfo {
+class SequenceProperty;
 class VuzFile;
-}
+}  // namespace SandoveInfo
 
 namespace sandove {
 
@@ -24,7 +27,15 @@ public:
     /// `name` is a file name or a full path. Never reads.
     const SandoveInfo::VuzFile* getSandoveInfoForKey(const std::string& name) const;
     void removeSandoveInfoForKey(const std::string& name);
-    void removeAllSandoveInfo() { _files.clear(); }
+    void removeAllSandoveInfo() {
+        _files.clear();
+        _tracks.clear();
+    }
+
+    /// The tracks read once from a kept file's records, shared by every copy of its scene, which must not change them.
+    using SharedTracks = std::unordered_map<const SandoveInfo::SequenceProperty*, engine::RefPtr<VUZSequenceProperty>>;
+    /// Null for a file that it doesn't keep. Lives as long as the file.
+    SharedTracks* sharedTracksOf(const SandoveInfo::VuzFile* file);
 
 private:
     using Files = std::unordered_map<std::string, std::shared_ptr<const SandoveInfo::VuzFile>>;
@@ -32,6 +43,7 @@ private:
     Files::const_iterator find(const std::string& name) const;
 
     Files _files;
+    std::unordered_map<const SandoveInfo::VuzFile*, SharedTracks> _tracks;
 };
 
 }  // namespace sandove

@@ -18,6 +18,7 @@
 namespace SandoveInfo {
 class Keyframe;
 class Node;
+class SequenceProperty;
 class Sequences;
 class VuzFile;
 }  // namespace SandoveInfo
@@ -174,6 +175,7 @@ private:
     void readSequences();
     void readChannels(const SandoveInfo::Sequences& record, VUZSequence& sequence) const;
     void readAnimatedProperties(engine::Node* node, const SandoveInfo::Node& record);
+    engine::RefPtr<VUZSequenceProperty> readTrack(const SandoveInfo::SequenceProperty& record);
     engine::RefPtr<VUZKeyframe> readKeyframe(VUZNodeProperty::PropertyType type, const SandoveInfo::Keyframe& record);
 
     static inline float _resolutionScale = 1;

@@ -1,5 +1,6 @@
 #include "engine/render/SpriteFrame.h"
 #include "sandove/format/SandoveInfo.pb.h"
+#include "sandove/reader/SandoveProtobufCache.h"
 #include "sandove/reader/VUZReader.h"
 #include "sandove/timeline/VUZNodePropertyHelper.h"
 
@@ -79,17 +80,29 @@ void VUZReader::readAnimatedProperties(engine::Node* node, const SandoveInfo::No
         VUZAnimationManager::Tracks tracks;
         for (const SandoveInfo::SequenceProperty& trackRecord : timeline.properties()) {
             const std::string& name = readCachedString(trackRecord.name());
-            auto track = makeRef<VUZSequenceProperty>(name, static_cast<PropertyType>(trackRecord.type()));
-            track->getKeyframes().reserve(trackRecord.keyframes_size());
-            for (const SandoveInfo::Keyframe& key : trackRecord.keyframes()) {
-                track->getKeyframes().push_back(readKeyframe(track->getType(), key));
-            }
-            tracks[name] = std::move(track);
+            tracks[name] = readTrack(trackRecord);
             _animatedNames.insert(name);
         }
         timelines[timeline.sequenceid()] = std::move(tracks);
     }
     if (!timelines.empty()) _player->addNode(node, std::move(timelines));
+}
+
+RefPtr<VUZSequenceProperty> VUZReader::readTrack(const SandoveInfo::SequenceProperty& record) {
+    const auto type = static_cast<PropertyType>(record.type());
+    // The frames of a sprite-frame track are looked up, and may be swapped later, for each copy of the scene.
+    auto* shared =
+        type == PropertyType::SpriteFrame ? nullptr : SandoveProtobufCache::getInstance()->sharedTracksOf(_file);
+    if (shared) {
+        if (const auto found = shared->find(&record); found != shared->end()) return found->second;
+    }
+    auto track = makeRef<VUZSequenceProperty>(readCachedString(record.name()), type);
+    track->getKeyframes().reserve(record.keyframes_size());
+    for (const SandoveInfo::Keyframe& key : record.keyframes()) {
+        track->getKeyframes().push_back(readKeyframe(type, key));
+    }
+    if (shared) shared->emplace(&record, track);
+    return track;
 }
 
 RefPtr<VUZKeyframe> VUZReader::readKeyframe(PropertyType type, const SandoveInfo::Keyframe& record) {

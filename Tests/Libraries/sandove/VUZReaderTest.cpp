@@ -360,6 +360,52 @@ TEST_F(Reader, BatchScenesFetchTheirFramesAgainAfterAMerge) {
     }
 }
 
+// Copies of one kept file share its tracks, but each looks up, and after a merge in its area swaps, its own frames.
+TEST_F(Reader, CopiesOfASceneShareTheirTracksButNotTheirFrames) {
+    auto file = copyOf("motion");
+    support::writeAsset("shared.batchsandove", file.SerializeAsString());
+    const auto read = [&](const std::string& area) {
+        VUZReader reader(library);
+        reader.setBatchAreaId(area);
+        return stage.add(static_cast<Host*>(reader.readNodeGraphFromFile("shared.batchsandove")));
+    };
+    const auto keyframesOf = [](Host* scene, const std::string& outlet, const std::string& sequence) {
+        const auto& tracks = scene->player()->getTracks(scene->get(outlet));
+        const auto& track = tracks.at(scene->player()->getSequenceId(sequence)).begin()->second;
+        return std::pair{track.get(), track->getKeyframes().front().get()};
+    };
+    Host* map = read("map");
+    Host* shop = read("shop");
+
+    EXPECT_EQ(keyframesOf(map, "box", "jump"), keyframesOf(shop, "box", "jump"));
+    const auto [mapFrames, mapFirst] = keyframesOf(map, "picture", "flip");
+    const auto [shopFrames, shopFirst] = keyframesOf(shop, "picture", "flip");
+    EXPECT_NE(mapFrames, shopFrames);
+    EXPECT_NE(mapFirst, shopFirst);
+
+    auto* green = SpriteFrame::createWithTexture(map->get<Sprite>("picture")->getTexture());
+    SpriteFrameCache::getInstance()->addSpriteFrame(green, "green.png");
+    std::string area = "map";
+    EventDispatcher::getInstance()->dispatch(Node::kMergeFinishedEvent, &area);
+    EXPECT_EQ(mapFirst->getObject(), green);
+    EXPECT_NE(shopFirst->getObject(), green);
+
+    // A file read again after it was dropped gets tracks of its own.
+    const VUZKeyframe* before = keyframesOf(map, "box", "jump").second;
+    const float angle = before->getValue().asFloat();
+    SandoveProtobufCache::getInstance()->removeSandoveInfoForKey("shared.batchsandove");
+    for (auto& timeline : *file.mutable_root()->mutable_children(0)->mutable_animatedproperties()) {
+        for (auto& track : *timeline.mutable_properties()) {
+            if (track.type() != static_cast<int>(VUZNodeProperty::PropertyType::Degrees)) continue;
+            for (auto& key : *track.mutable_keyframes()) key.mutable_value()->set_floatvalue(angle + 7);
+        }
+    }
+    support::writeAsset("shared.batchsandove", file.SerializeAsString());
+    const VUZKeyframe* after = keyframesOf(read("map"), "box", "jump").second;
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after->getValue().asFloat(), angle + 7);
+}
+
 TEST(Placement, ConvertsUnitsThenMeasuresFromTheCorner) {
     const struct {
         Vec2 stored;
