@@ -7,18 +7,35 @@
 
 namespace {
 
-/// Takes another node off the stage when it leaves the stage itself.
+/// Takes another node off the stage when it leaves the stage itself, and goes once that node has left on its own, so
+/// that a popup opened many times in one level leaves nothing behind.
 class Tether : public engine::Node {
 public:
     explicit Tether(engine::Node* follower) : _follower(follower) {}
+
+    void onEnter() override {
+        Node::onEnter();
+        scheduleUpdate();
+    }
 
     void onExit() override {
         Node::onExit();
         if (const auto follower = _follower.lock()) follower->removeFromParent();
     }
 
+    void update(float) override {
+        const auto follower = _follower.lock();
+        // The follower may be shown a little after it was tied.
+        if (follower && follower->isRunning()) {
+            _followerShown = true;
+        } else if (!follower || _followerShown) {
+            removeFromParent();
+        }
+    }
+
 private:
     engine::WeakRef<engine::Node> _follower;
+    bool _followerShown = false;
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "bubble/HomeUI/gift/MLevelLayerVideo.h"
 #include "bubble/HomeUI/gold/GoldButton.h"
 #include "bubble/HomeUI/lives/UnlimitedLivesTips.h"
+#include "bubble/HomeUI/settings/MSettingView.h"
 #include "bubble/HomeUI/shortcuts/FreeGoldShortcut.h"
 #include "bubble/HomeUI/shortcuts/FreeGoldUI.h"
 #include "bubble/HomeUI/video/MAddStepVideo.h"
@@ -108,6 +109,20 @@ TEST_F(Offers, TheBallsPanelIsOneAtATimeAndLeavesWithItsLevel) {
     Game::scene().levelClose();
     game->finishLoading();
     EXPECT_FALSE(panel);
+}
+
+TEST_F(Offers, APauseOpenedAndClosedManyTimesLeavesNothingInItsLevel) {
+    launch(1);
+    game->openLevel(2);
+    game->wait(3);
+    const size_t children = Game::level()->getChildrenCount();
+    for (int round = 0; round < 3; ++round) {
+        press("btn_pause");
+        ASSERT_TRUE(find<MSettingView>());
+        press("btn_close", 1);
+        EXPECT_FALSE(find<MSettingView>());
+    }
+    EXPECT_EQ(Game::level()->getChildrenCount(), children);
 }
 
 struct FreeGold : HomeFixture {
