@@ -31,10 +31,11 @@ GamePowerController::GamePowerController(BsGameLayer* layer)
       _gameLayer(layer) {}
 
 void GamePowerController::savePowerData() {
+    // Each count is flushed as soon as it is set, so that an end halfway keeps those already written.
     for (int type = 1; type <= kPowerTypes; ++type) {
         UserDefault::getInstance()->setIntegerForKey(fmt::format("powerNum_{}", type), _powerNums[type]);
+        UserDefault::getInstance()->flush();
     }
-    UserDefault::getInstance()->flush();
 }
 
 float GamePowerController::getUnitPriceForType(int type) {

@@ -4,6 +4,8 @@
 #include "bubble/GameCounters/GTUserCustomIntDicMgr.h"
 #include "bubble/GameCounters/UserSkillLevelRating.h"
 #include "bubble/data/MPlayerData.h"
+#include "bubble/data/proto/ProtoCommon.pb.h"
+#include "bubble_sdk/Utils/CoreFunc_Save.h"
 #include "support/Sandbox.h"
 #include "tarvenn_sdk/TarVennClass/GTUser/GTUser.h"
 
@@ -84,6 +86,139 @@ TEST(Counters, MirrorOnlyWhatTheyAreMeantTo) {
         EXPECT_EQ(mirrored(key), value) << key;
     named().setUserHotLevelVersion(3);
     EXPECT_EQ(mirrored(100002), 3);
+}
+
+TEST(Counters, EachSumMirrorsItsOwnFieldUnderItsOwnKey) {
+    user().setup(44);
+    using Alter = void (*)(int);
+    // `zeroMirrors`: a 0 is added and mirrored like any other amount, rather than ignored.
+    const struct {
+        Alter alter;
+        int key;
+        bool zeroMirrors;
+    } sums[] = {
+        {[](int n) { named().alterPropBombPowerUseNum(n); }, 103001, true},
+        {[](int n) { named().alterPropBombPowerTotalNum(n); }, 103002, true},
+        {[](int n) { named().alterPropRockPowerUseNum(n); }, 103003, true},
+        {[](int n) { named().alterPropRockPowerTotalNum(n); }, 103004, true},
+        {[](int n) { named().alterAimlineB(n); }, 103006, true},
+        {[](int n) { named().alterGuideBounceA(n); }, 103008, true},
+        {[](int n) { named().alterGuideBounceB(n); }, 103009, true},
+        {[](int n) { named().alterGuideBounceC(n); }, 103010, true},
+        {[](int n) { named().alterGuideSwitchA(n); }, 103012, true},
+        {[](int n) { named().alterGuideSwitchB(n); }, 103013, true},
+        {[](int n) { named().alterAimlineD(n); }, 103016, true},
+        {[](int n) { named().alterMissBombTimes(n); }, 103017, true},
+        {[](int n) { named().alterCarelessIceBubbleTimes(n); }, 103018, true},
+        {[](int n) { named().alterMissWoodTimes(n); }, 103019, true},
+        {[](int n) { named().alterCarelessIronBubbleTimes(n); }, 103020, true},
+        {[](int n) { named().alterCarelessHangAttachTimes(n); }, 103021, true},
+        {[](int n) { named().alterCarelessBogTimes(n); }, 103022, true},
+        {[](int n) { named().alterFaildTimesWithoutPropBomb(n); }, 103023, false},
+        {[](int n) { named().alterFaildTimesWithoutPropRocket(n); }, 103024, false},
+        {[](int n) { named().alterComboBreakLevel11(n); }, 103025, false},
+        {[](int n) { named().alterComboBreakLevel20(n); }, 103026, false},
+        {[](int n) { named().alterCarelessAttachCaneTimes(n); }, 103029, true},
+        {[](int n) { named().alterCarelessBogSwitchTimes(n); }, 103030, true},
+        {[](int n) { named().alterCarelessAttachSwitchTimes(n); }, 103031, true},
+        {[](int n) { named().alterForceGuidePropsTimes(n); }, 103032, true},
+        {[](int n) { named().alterClickGameSettingTimes(n); }, 103041, false},
+    };
+    for (const auto& sum : sums) {
+        SCOPED_TRACE(sum.key);
+        sum.alter(0);
+        EXPECT_EQ(mirrored(sum.key), sum.zeroMirrors ? 0 : -1);
+    }
+    // Each sum starts from its own field: one that shared a field with an earlier row would show more.
+    for (const auto& sum : sums) {
+        sum.alter(2);
+        sum.alter(-5);
+        EXPECT_EQ(mirrored(sum.key), -3) << sum.key;
+    }
+    EXPECT_EQ(named().alterGuideSwitchB(4), 1);
+
+    named().alterAtistBubbleExplodeTimes();
+    named().setSystemFontScale(3);
+    named().setSumOfFirst5ecpmsForAdinter(17);
+    named().memorySize(1500);
+    for (const auto& [key, value] : {std::pair{103028, 1}, {103042, 3}, {103043, 17}, {103044, 3}})
+        EXPECT_EQ(mirrored(key), value) << key;
+}
+
+TEST(Counters, LeastStepsAndBombsKeepTheirOwnRules) {
+    user().setup(44);
+    named().initLevel02LoseSteps(30);
+    named().initLevel03LoseSteps(20);
+    named().initLevel04LoseSteps(10);
+    // A lose count only goes down from its start; a use count takes the first value it sees.
+    for (const int value : {15, 25, 8}) {
+        named().alterLevel02LoseSteps(value);
+        named().alterLevel03LoseSteps(value);
+        named().alterLevel04LoseSteps(value);
+        named().alterLevel02UseSteps(value);
+    }
+    named().alterLevel04UseBombs(0);
+    EXPECT_EQ(mirrored(103038), -1);
+    for (const int bombs : {3, 5, 2}) named().alterLevel04UseBombs(bombs);
+    for (const auto& [key, value] : {std::pair{103036, 8}, {103037, 8}, {103039, 8}, {103035, 8}, {103038, 2}})
+        EXPECT_EQ(mirrored(key), value) << key;
+
+    // A fresh lose count starts at 0, which nothing undercuts.
+    named().alterLevel01LoseSteps(-1);
+    EXPECT_EQ(mirrored(103034), -1);
+}
+
+TEST(Counters, SavedCountersReachTheFileAsTheyAreMeantTo) {
+    user().setup(44);
+    const auto stored = [] {
+        ProtoCommon::CusInDicForGTUserData data;
+        EXPECT_TRUE(CoreFunc::protobufLoad("file_for_cus_intdic_mgr.dat", &data));
+        return data;
+    };
+    // Below 1 a notification count is kept but not saved; a name that is not exactly one of them changes nothing.
+    named().alterNotificationClickNum("Notification_Life", -1);
+    named().alterNotificationClickNum("notification_life", 5);
+    ProtoCommon::CusInDicForGTUserData nothing;
+    EXPECT_FALSE(CoreFunc::protobufLoad("file_for_cus_intdic_mgr.dat", &nothing));
+    const struct {
+        const char* name;
+        int32_t (ProtoCommon::CusInDicForGTUserData::*field)() const;
+    } notifications[] = {
+        {"Notification_DailyReward", &ProtoCommon::CusInDicForGTUserData::notificationdailyrewardclicknum},
+        {"Notification_Leaderboard", &ProtoCommon::CusInDicForGTUserData::notificationleaderboardclicknum},
+        {"Notification_BestOffer", &ProtoCommon::CusInDicForGTUserData::notificationbestofferclicknum},
+        {"Notification_First", &ProtoCommon::CusInDicForGTUserData::notificationfirstclicknum},
+        {"Notification_FreeCoins", &ProtoCommon::CusInDicForGTUserData::notificationfreecoinsclicknum},
+    };
+    int clicks = 0;
+    for (const auto& n : notifications) named().alterNotificationClickNum(n.name, ++clicks);
+    auto data = stored();
+    EXPECT_EQ(data.notificationlifeclicknum(), -1);
+    clicks = 0;
+    for (const auto& n : notifications) EXPECT_EQ((data.*n.field)(), ++clicks) << n.name;
+
+    named().alterPaySucTimes(-2);
+    EXPECT_EQ(mirrored(100001), -2);
+    named().alterPurchaseStartOnShopTips(-1);
+    named().alterPurchaseStartOnShopTips(2);
+    named().setVipIsOpend(true);
+    named().setVipWeekTimes(1);
+    named().setVipMonthTimes(2);
+    named().setVipYearTimes(3);
+    named().alterNotificationTipsNum(4);
+    named().alterNotificationTipsBtnContinue(5);
+    named().alterChampionPlayEnterTimes(6);
+    named().alterRankListEnterTimes(7);
+    named().alterAskLiveTimes(8);
+    named().alterAskLiveHelpTimes(9);
+    data = stored();
+    EXPECT_EQ(data.paysuctimes(), 0);
+    EXPECT_EQ(data.purchasestartonshoptips(), 2);
+    EXPECT_TRUE(data.vipisopend());
+    EXPECT_EQ((std::vector{data.vipweektimes(), data.vipmonthtimes(), data.vipyeartimes(), data.notificationtipsnum(),
+                           data.notificationtipsbtncontinue(), data.championplayentertimes(), data.ranklistentertimes(),
+                           data.asklivetimes(), data.asklivehelptimes()}),
+              (std::vector{1, 2, 3, 4, 5, 6, 7, 8, 9}));
 }
 
 TEST(SkillRating, CountsShotsUpToEachFirstWinAndRatesAtTheThirtiethLevel) {

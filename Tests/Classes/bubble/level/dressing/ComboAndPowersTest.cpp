@@ -5,6 +5,7 @@
 #include "bubble/level/powers/AddBubbleFlight.h"
 #include "bubble/level/powers/GamePowerController.h"
 #include "bubble/level/powers/GamePowerLuckController.h"
+#include "engine/core/UserDefault.h"
 #include "engine/scene/Director.h"
 #include "support/Sandbox.h"
 
@@ -134,6 +135,26 @@ TEST_F(Powers, UnlocksOutliveTheLevelButUsesDoNot) {
     EXPECT_EQ(second.getPropID(), 4);
     EXPECT_FALSE(second.isUsePower(OutPowerID{6}));
     EXPECT_EQ(GamePowerController::getInPowerArray(), (engine::ValueVector{1, 3, 8, 14}));
+    EXPECT_EQ(GamePowerController::getOutPowerArray(), (engine::ValueVector{1, 2, 3}));
+}
+
+TEST(PowerTables, PricesCoinsAndSavedCounts) {
+    for (const auto& [index, coins] : {std::pair{0, 1000}, {1, 2500}, {10, 500}, {13, 1250}, {14, 1000}})
+        EXPECT_EQ(GamePowerController::getOutPowerCoin(index), coins) << index;
+    for (const auto& [type, price] : {std::pair{1, 14.0f}, {2, 0.0f}, {3, 11.0f}, {8, 6.0f}, {14, 97.0f}, {16, 0.0f}})
+        EXPECT_EQ(GamePowerController::getUnitPriceForType(type), price) << type;
+    EXPECT_TRUE(GamePowerController::isNoNumPower(9));
+    EXPECT_FALSE(GamePowerController::isNoNumPower(8));
+
+    GamePowerController powers(nullptr);
+    powers.setPowerNumForType(3, 5);
+    powers.addPowerNumForType(3, -2);
+    powers.savePowerData();
+    // Every type from 1 to 16 is written, those never counted as 0.
+    auto* settings = engine::UserDefault::getInstance();
+    for (const auto& [key, count] :
+         {std::pair{"powerNum_1", 0}, {"powerNum_3", 3}, {"powerNum_16", 0}, {"powerNum_17", -1}})
+        EXPECT_EQ(settings->getIntegerForKey(key, -1), count) << key;
 }
 
 TEST(LuckBox, KeepsItsNumbersInRange) {
@@ -154,6 +175,12 @@ TEST(LuckBox, KeepsItsNumbersInRange) {
     EXPECT_FALSE(luck->isCountdownFinished());
     base::WallClock::setSeconds(1010);
     EXPECT_TRUE(luck->isCountdownFinished());
+
+    // An award time of -1 stands for none, and reading it stores 0.
+    luck->setAwardTime(-1);
+    EXPECT_EQ(luck->getAwardTime(), 0);
+    base::WallClock::setSeconds(9);
+    EXPECT_FALSE(luck->isCountdownFinished());
 }
 
 }  // namespace
