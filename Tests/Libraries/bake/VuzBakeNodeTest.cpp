@@ -5,6 +5,7 @@
 #include "bake/CommandBuff.h"
 #include "bake/VuzAnimationBakeModel.h"
 #include "bake/VuzBakeNode.h"
+#include "bake/VuzMixAnimationBakeModel.h"
 #include "bake/VuzSpineBakeManage.h"
 #include "engine/core/Ref.h"
 
@@ -19,11 +20,12 @@ using bake::VuzSlotBakeModel;
 engine::Texture* const kFakeTexture = reinterpret_cast<engine::Texture*>(0x1000);
 
 // Registers under key "hero" an animation of `frames` frames with two slots: "body" (textured, colour (200, 100, 50),
-// moving one unit a frame) and "ghost" (no texture). Slots are freed with the manager.
-VuzAnimationBakeModel* registerHero(const std::string& name, int frames, float lastDrawOver = 1.f) {
+// moving one unit a frame) and `second` (no texture). Slots are freed with the manager.
+VuzAnimationBakeModel* registerHero(const std::string& name, int frames, float lastDrawOver = 1.f,
+                                    const char* second = "ghost") {
     auto* model = new VuzAnimationBakeModel("hero", name);
     auto* body = new VuzSlotBakeModel("body", 0);
-    auto* ghost = new VuzSlotBakeModel("ghost", 1);
+    auto* ghost = new VuzSlotBakeModel(second, 1);
     for (auto* slot : {body, ghost}) {
         for (int f = 0; f < frames; ++f) {
             slot->addPosArray({{std::int16_t(f), 0}, {std::int16_t(f + 10), 0}, {std::int16_t(f), 10}});
@@ -102,6 +104,56 @@ TEST_F(NodeFixture, ALoopRestartsAtFrameTwoSilently) {
     EXPECT_FLOAT_EQ(node->getRealCurrentBakeFrame(), 1.25f);
     EXPECT_EQ(node->getCurrentFrameNumber(), 2);
     EXPECT_TRUE(states.empty());
+}
+
+TEST_F(NodeFixture, APauseHoldsThePositionUntilResumedAndEndsWithThePlay) {
+    registerHero("walk", 10);
+    ASSERT_TRUE(node->playAnimation("walk", false, 1.0f));  // 15 frames a second from position 1
+    states.clear();
+    ASSERT_TRUE(node->pauseCurrentAnimation());
+    node->updateSelfFunc(0.2f, false);
+    EXPECT_FLOAT_EQ(node->getRealCurrentBakeFrame(), 1.f);
+    ASSERT_TRUE(node->resumeCurrentAnimation());
+    node->updateSelfFunc(0.2f, false);
+    EXPECT_FLOAT_EQ(node->getRealCurrentBakeFrame(), 4.f);
+    node->updateSelfFunc(1.f, false);  // past the end
+    EXPECT_FALSE(node->pauseCurrentAnimation());
+    EXPECT_FALSE(node->resumeCurrentAnimation());
+    EXPECT_EQ(states, (std::vector<std::pair<std::string, QBN_STATE>>{
+                          {"walk", QBN_STATE::Paused}, {"walk", QBN_STATE::Resumed}, {"walk", QBN_STATE::Ended}}));
+}
+
+TEST_F(NodeFixture, AttachNodesAreSteppedByTheirHostInsteadOfThemselves) {
+    registerHero("walk", 30);
+    engine::RefPtr<VuzBakeNode> first = VuzBakeNode::create("hero");
+    engine::RefPtr<VuzBakeNode> second = VuzBakeNode::create("hero");
+    for (VuzBakeNode* each : {node.get(), first.get(), second.get()})
+        ASSERT_TRUE(each->playAnimation("walk", true, 1.f));
+
+    node->addAttachNodeBeforeSlot("body", first.get());
+    node->addAttachNodeBeforeSlot("body", second.get());  // the slot keeps the node it has
+    EXPECT_FALSE(first->isSelfDraw());
+    EXPECT_FALSE(second->isSelfDraw());
+    node->updateSelfFunc(1.f / 15, false);
+    EXPECT_FLOAT_EQ(first->getRealCurrentBakeFrame(), 2.f);
+    EXPECT_FLOAT_EQ(second->getRealCurrentBakeFrame(), 1.f);
+
+    node->addAttachNodeBeforeSlot("ghost", second.get());
+    node->updateSelfFunc(1.f / 15, false);
+    EXPECT_FLOAT_EQ(first->getRealCurrentBakeFrame(), 3.f);
+    EXPECT_FLOAT_EQ(second->getRealCurrentBakeFrame(), 2.f);
+
+    node->removeAttachNode("body");
+    EXPECT_TRUE(first->isSelfDraw());
+    node->updateSelfFunc(1.f / 15, false);
+    EXPECT_FLOAT_EQ(first->getRealCurrentBakeFrame(), 3.f);
+    EXPECT_FLOAT_EQ(second->getRealCurrentBakeFrame(), 3.f);
+
+    node->removeAllAttachNode();
+    EXPECT_TRUE(second->isSelfDraw());
+    node->updateSelfFunc(1.f / 15, false);
+    EXPECT_FLOAT_EQ(second->getRealCurrentBakeFrame(), 3.f);
+    EXPECT_FLOAT_EQ(node->getRealCurrentBakeFrame(), 5.f);
 }
 
 TEST_F(NodeFixture, UnknownNamesAndMissingKeysPlayNothing) {
@@ -220,6 +272,33 @@ TEST_F(NodeFixture, ASwitchInTheFadeEndListenerStands) {
     });
     node->updateSelfFunc(1.f, false);
     EXPECT_EQ(node->getCurrentModel(), walk);
+}
+
+TEST_F(NodeFixture, OnlyAnimationsOfTheSameSlotsAndBonesFitForAFade) {
+    registerHero("walk", 10);
+    registerHero("run", 20);
+    registerHero("cape", 10, 1.f, "cape");
+    registerHero("wave", 10)->setBoneAttachs({{"hand", {{0, 0}}}});
+    // One slot fewer: the draw order still names both, the count does not.
+    auto* bare = registerHero("bare", 10);
+    delete bare->findSlotFromKey(1);
+    bare->setSlotArr({{0, bare->findSlotFromKey(0)}});
+    const struct {
+        const char *a, *b;
+        bool fit;
+    } cases[] = {
+        {"walk", "run", true},    // lengths may differ
+        {"walk", "fly", false},   // unknown
+        {"walk", "cape", false},  // a slot under another name
+        {"walk", "wave", false},  // another bone list
+        {"walk", "bare", false},  // another slot count
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " " + c.b);
+        EXPECT_EQ(bake::VuzMixAnimationBakeModel::animationCanbeMix(c.a, c.b, "hero"), c.fit);
+        EXPECT_EQ(bake::VuzMixAnimationBakeModel::animationCanbeMix(c.b, c.a, "hero"), c.fit);
+    }
+    EXPECT_FALSE(bake::VuzMixAnimationBakeModel::animationCanbeMix("walk", "run", "villain"));
 }
 
 TEST_F(NodeFixture, FadesThatCannotRunPlayTheTargetPlainly) {
