@@ -5,6 +5,7 @@
 #include "bubble_sdk/Utils/ui/BsBubConsole.h"
 #include "bubble_sdk/Utils/ui/BsResourcesLoader.h"
 #include "bubble_sdk/Utils/ui/BsRotateAroundAction.h"
+#include "bubble_sdk/Utils/ui/CoreFunc_Nodes.h"
 #include "bubble_sdk/Utils/ui/MoveAlongCircularArc.h"
 #include "bubble_sdk/Utils/ui/UIPopCommand.h"
 #include "engine/text/Label.h"
@@ -31,6 +32,57 @@ TEST(ArcActions, AQuarterTurnEndsAtTheSideFacingDown) {
         for (const Node* node : {flying, orbiting})
             EXPECT_LT(glm::distance(node->getPosition(), center + Vec2(50 * side, 0)), 0.01f);
         EXPECT_NEAR(std::abs(flying->getRotation()), 180, 0.1);
+    }
+}
+
+TEST(CoreFuncNodes, AnAnchorChangeLeavesTheNodeWhereItShows) {
+    support::Stage stage;
+    auto* node = stage.add(create<Node>());
+    node->setContentSize({100, 40});
+    node->setScaleX(2);
+    node->setScaleY(0.5f);
+    node->setPosition({300, 200});
+    const Vec2 corner = node->convertToWorldSpace({0, 0});
+    CoreFunc::setSafeAnchor(node, 0.5f, 1);
+    EXPECT_EQ(node->getAnchorPoint(), Vec2(0.5f, 1));
+    EXPECT_EQ(node->getPosition(), Vec2(300 + 0.5f * 100 * 2, 200 + 1 * 40 * 0.5f));
+    EXPECT_EQ(node->convertToWorldSpace({0, 0}), corner);
+}
+
+TEST(CoreFuncNodes, AMoveIsMoreThanFiftyPointsOnEitherAxis) {
+    const struct {
+        Vec2 from, to;
+        bool moved;
+    } cases[] = {
+        {{0, 0}, {50, 50}, false},
+        {{10, 10}, {-40, 60}, false},
+        {{0, 0}, {50.5f, 0}, true},
+        {{0, 0}, {0, -51}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.to.x << ", " << c.to.y);
+        EXPECT_EQ(CoreFunc::isMove(c.from, c.to), c.moved);
+    }
+}
+
+TEST(CoreFuncNodes, OnlyAScreenWiderThanTheDesignScalesTheHeight) {
+    const struct {
+        Size screen;
+        float scale, height;
+    } cases[] = {
+        {{640, 960}, 960.f / 1136, 1136},  // wider: the node spans the visible height at a smaller scale
+        {{640, 1136}, 1, 960},
+        {{640, 1400}, 1, 960},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.screen.height);
+        support::Stage stage(support::Stage::kNoGL, c.screen);
+        auto* node = stage.add(create<Node>());
+        node->setContentSize({640, 960});
+        CoreFunc::smartScaleHeight(node);
+        EXPECT_FLOAT_EQ(node->getScale(), c.scale);
+        EXPECT_FLOAT_EQ(node->getContentSize().height, c.height);
+        EXPECT_FLOAT_EQ(node->getContentSize().width, 640);
     }
 }
 
