@@ -68,6 +68,44 @@ TEST(Matrix3x3f, InversesAndRotations) {
     expectNear(fromTo.MultiplyVector3({1, 0, 0}), glm::normalize(engine::Vec3(1, 1, 0)));
 }
 
+TEST(Matrix3x3f, BasesAndTheirInverses) {
+    // A basis set by rows undoes the same basis set by columns.
+    const engine::Vec3 x = glm::normalize(engine::Vec3(1, 1, 0)), y = glm::normalize(engine::Vec3(-1, 1, 0)),
+                       z{0, 0, 1};
+    Matrix3x3f basis, inverse;
+    basis.SetOrthoNormalBasis(x, y, z);
+    inverse.SetOrthoNormalBasisInverse(x, y, z);
+    expectNear(basis.MultiplyVector3({1, 0, 0}), x);
+    expectNear(inverse.MultiplyVector3(x), {1, 0, 0});
+    expectNear(inverse.MultiplyVector3(basis.MultiplyVector3({2, 3, 4})), {2, 3, 4});
+
+    // The inverse transpose of a scale divides by it; a flat matrix still ends as zeros.
+    Matrix3x3f m;
+    m.SetScale({2, 4, 8});
+    m.Get(0, 1) = 1;
+    ASSERT_TRUE(m.InvertTranspose());
+    EXPECT_NEAR(m.Get(0, 0), 0.5f, 1e-6f);
+    EXPECT_NEAR(m.Get(1, 0), -0.125f, 1e-6f);  // the inverse's (0, 1), moved
+    EXPECT_EQ(m.Get(0, 1), 0);
+    Matrix3x3f flat;
+    flat.SetScale({1e-2f, 1e-2f, 1e-2f});
+    EXPECT_FALSE(flat.InvertTranspose());
+    EXPECT_EQ(flat.Get(1, 1), 0);
+
+    // Columns are straightened in order: the first keeps its direction, the second keeps its plane with it.
+    Matrix3x3f skewed;
+    skewed.SetOrthoNormalBasis({2, 0, 0}, {1, 3, 0}, {1, 1, 5});
+    OrthoNormalize(skewed);
+    expectNear(skewed.GetColumn(0), {1, 0, 0});
+    expectNear(skewed.GetColumn(1), {0, 1, 0});
+    expectNear(skewed.GetColumn(2), {0, 0, 1});
+    skewed.SetOrthoNormalBasis({0, 3, 0}, {0, 1, 1}, {1, 0, 0});
+    OrthoNormalize(skewed);
+    expectNear(skewed.GetColumn(0), {0, 1, 0});
+    expectNear(skewed.GetColumn(1), {0, 0, 1});
+    expectNear(skewed.GetColumn(2), {1, 0, 0});
+}
+
 TEST(Matrix3x3f, LookRotation) {
     Matrix3x3f m;
     m.SetScale({2, 2, 2});
