@@ -92,6 +92,88 @@ TEST(Json11Utils, StoredNumbersOfAnySizeReadAsInts) {
     EXPECT_EQ(map, (std::map<int, int>{{1, most}}));
 }
 
+TEST(Json11Utils, ListsMapsAndSetsReadOnlyTheirOwnShape) {
+    Json11Utils doc;
+    ASSERT_TRUE(doc.initWithString(R"({
+        "lists": [[1, 2.9], 7, ["x"]],
+        "strings": ["a", 3],
+        "intLists": {"1": [4], "-2": 5, " 3x": [6, "y"]},
+        "texts": {"k": "v", "n": 1},
+        "counts": {"k": "v", "n": -4.5},
+        "set": [3, "3", 1, 3],
+        "object": {"a": 1}
+    })"));
+    std::vector<std::vector<int>> lists{{0}};
+    doc.getMultIntArrayForKey("lists", lists);
+    EXPECT_EQ(lists, (std::vector<std::vector<int>>{{0}, {1, 2}, {}, {0}}));
+    EXPECT_EQ(doc.getStringArrayForKey("strings"), (std::vector<std::string>{"a", ""}));
+    std::map<int, std::vector<int>> intLists{{1, {9}}, {8, {8}}};
+    doc.getMap_IntArrForKey("intLists", intLists);
+    EXPECT_EQ(intLists, (std::map<int, std::vector<int>>{{1, {4}}, {3, {6, 0}}, {8, {8}}}));
+    std::map<std::string, std::string> texts;
+    doc.getMap_StrStrForKey("texts", texts);
+    EXPECT_EQ(texts, (std::map<std::string, std::string>{{"k", "v"}, {"n", ""}}));
+    std::map<std::string, int> counts;
+    doc.getMap_StrIntForKey("counts", counts);
+    EXPECT_EQ(counts, (std::map<std::string, int>{{"k", 0}, {"n", -4}}));
+    std::set<int> set{5};
+    doc.getIntSetForKey("set", set);
+    EXPECT_EQ(set, (std::set<int>{1, 3, 5}));
+
+    // Another shape leaves the output as it was.
+    doc.getMultIntArrayForKey("object", lists);
+    doc.getIntSetForKey("object", set);
+    base::Json::Array array{base::Json(1)};
+    doc.getArrayForKey("object", array);
+    base::Json::Object object{{"kept", base::Json(true)}};
+    doc.getMapForKey("lists", object);
+    EXPECT_EQ(lists.size(), 4u);
+    EXPECT_EQ(set.size(), 3u);
+    EXPECT_EQ(array.size(), 1u);
+    EXPECT_EQ(object.size(), 1u);
+    EXPECT_FALSE(doc.initWithJson(base::Json(array)));
+    EXPECT_TRUE(doc.getItems().contains("texts"));
+}
+
+TEST(Json11Utils, StoredShapesReadBack) {
+    Json11Utils doc;
+    doc.setMultIntArrayForKey("lists", {{1}, {}});
+    doc.setMap_IntStrForKey("names", {{-1, "m"}, {2, "t"}});
+    doc.setMap_IntIntForKey("ints", {{10, 1}, {-3, 4}});
+    doc.setIntSetForKey("set", {3, 1});
+    doc.setHeaderLengthUInt64ListForKey("header", {1, 64, 0});
+    const struct {
+        const char* key;
+        const char* json;
+    } stored[] = {
+        {"lists", "[[1],[]]"},
+        {"names", R"({"-1":"m","2":"t"})"},  // int keys as decimal text
+        {"ints", R"({"-3":4,"10":1})"},      // members in text order
+        {"set", "[1,3]"},                    // ascending
+        {"header", R"("011021000")"},        // each value after its length in two digits
+    };
+    for (const auto& s : stored) {
+        SCOPED_TRACE(s.key);
+        EXPECT_EQ(doc.getJsonForKey(s.key).dump(), s.json);
+    }
+    std::map<int, std::string> names;
+    doc.getMap_IntStrForKey("names", names);
+    EXPECT_EQ(names, (std::map<int, std::string>{{-1, "m"}, {2, "t"}}));
+    std::vector<uint64_t> header{7};
+    doc.getHeaderLengthUInt64ListForKey("header", header);
+    EXPECT_EQ(header, (std::vector<uint64_t>{7, 1, 64, 0}));
+
+    // The free helpers of stored documents read the same shapes.
+    const auto parse = [](const char* text) { return base::Json::parse(text); };
+    EXPECT_EQ(mtp::jsonToIntArray2(parse(R"([[1], 5, [2, "a"]])")), (std::vector<std::vector<int>>{{1}, {}, {2, 0}}));
+    EXPECT_TRUE(mtp::jsonToIntArray2(parse("{}")).empty());
+    EXPECT_EQ(mtp::jsonToStrArray2(parse(R"([["a"], "b", [1]])")),
+              (std::vector<std::vector<std::string>>{{"a"}, {""}}));
+    EXPECT_EQ(mtp::jsonToMapII(parse(R"({"-3": 4, "x": "y"})")), (std::map<int, int>{{-3, 4}, {0, 0}}));
+    EXPECT_TRUE(mtp::jsonToMapII(parse("[1]")).empty());
+    EXPECT_EQ(mtp::mapIIToJson({{10, 1}, {-3, 4}}).dump(), R"({"-3":4,"10":1})");
+}
+
 TEST(DataDefault, WritesOnlyWhatChanged) {
     auto* store = engine::UserDefault::getInstance();
     {
