@@ -8,6 +8,7 @@
 #include "audio/VuzWise.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Scheduler.h"
+#include "engine/scene/Node.h"
 #include "sound/Engine.h"
 #include "support/Sandbox.h"
 #include "support/Time.h"
@@ -84,6 +85,116 @@ TEST_F(Service, PausingEverythingHoldsEventsWithAVolumeOfTheirOwn) {
     service().resumeAllEvent(0);
     support::runFor(5);
     EXPECT_EQ(ends, 1);
+}
+
+TEST_F(Service, EachSettingIsStashedAndAppliedInItsOwnSlot) {
+    struct Settings {
+        bool music, effects, vibration;
+        bool operator==(const Settings&) const = default;
+    };
+    const auto now = [] {
+        return Settings{service().isBGMEnable(), service().isSFXEnable(), service().isVibrateEnable()};
+    };
+    // Nothing stashed yet reads as on.
+    service().setBGMEnable(false);
+    service().setSFXEnable(false);
+    service().setVibrateEnable(false);
+    service().applyStashedBGMStatus();
+    service().applyStashedSFXStatus();
+    service().applyStashedVibrateStatus();
+    EXPECT_EQ(now(), (Settings{true, true, true}));
+
+    // Two patterns that tell any two slots apart.
+    for (const Settings stashed : {Settings{false, true, true}, Settings{true, true, false}}) {
+        SCOPED_TRACE(testing::Message() << stashed.music << stashed.effects << stashed.vibration);
+        service().setBGMEnable(stashed.music);
+        service().setSFXEnable(stashed.effects);
+        service().setVibrateEnable(stashed.vibration);
+        service().stashBGMStatus();
+        service().stashSFXStatus();
+        service().stashVibrateStatus();
+        service().switchBGMStatus();
+        service().switchSFXStatus();
+        service().switchVibrateStatus();
+        EXPECT_EQ(now(), (Settings{!stashed.music, !stashed.effects, !stashed.vibration}));
+        service().applyStashedBGMStatus();
+        service().applyStashedSFXStatus();
+        service().applyStashedVibrateStatus();
+        EXPECT_EQ(now(), stashed);
+    }
+}
+
+TEST_F(Service, TheOutputVolumeIsAPercentWithNoUpperLimit) {
+    const struct {
+        int percent;
+        float gain;
+    } cases[] = {{-20, 0}, {100, 1}, {150, 1.5f}, {40, 0.4f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.percent);
+        service().setVolume(c.percent);
+        EXPECT_FLOAT_EQ(sound::Engine::getInstance()->findObject(VuzWise::kDefaultObject)->volume, c.gain);
+    }
+}
+
+TEST_F(Service, APositionedEventPlaysOncePerNodeAtATime) {
+    const engine::RefPtr<engine::Node> left = engine::Node::create(), right = engine::Node::create();
+    int leftEnds = 0, repeatEnds = 0, rightEnds = 0;
+    service().post3DEvent("Sound_UI_Button", left.get(), [&] { ++leftEnds; });
+    service().post3DEvent("Sound_UI_Button", left.get(), [&] { ++repeatEnds; });
+    service().post3DEvent("Sound_UI_Button", right.get(), [&] { ++rightEnds; });
+    support::runFor(5);
+    EXPECT_EQ(leftEnds, 1);
+    EXPECT_EQ(repeatEnds, 0) << "posted while the first still played";
+    EXPECT_EQ(rightEnds, 1);
+
+    // Once it has ended, the node may sound again; an event that no bank lists posts nothing and says nothing.
+    service().post3DEvent("Sound_UI_Button", left.get(), [&] { ++repeatEnds; });
+    const std::string errors = service().getErrorLog();
+    service().post3DEvent("No_Such_Event", left.get(), [&] { ++repeatEnds; });
+    support::runFor(5);
+    EXPECT_EQ(repeatEnds, 1);
+    EXPECT_EQ(service().getErrorLog(), errors);
+}
+
+TEST_F(Service, ABanksEventsAreListedWithTheirParametersWithoutKeepingTheBank) {
+    // Written after start-up, so that the service has not read it.
+    ASSERT_EQ(service().getAllBanks(), std::vector<std::string>{"Main"});
+    support::writeAsset("Fx.bnk", packed("Main.bnk"));
+    support::writeAsset("Fx.txt",
+                        "Event\tID\tName\n\t101\tJump\n\t102\tLand\n\n"
+                        "Game Parameter\tID\tName\tPath\tNotes\n\t201\tHeight\t/Height\tJump,Land\n"
+                        "\t202\tSpeed\t/Speed\tJump\n");
+    VWSandoveInfo info = service().getEventsByBnk("Fx.bnk");
+    EXPECT_EQ(info.result.errorText, "");
+    std::ranges::sort(info.eventList, {}, [](const auto& entry) { return entry.first; });
+    ASSERT_EQ(info.eventList.size(), 2u);
+    const auto names = [](const std::vector<VWSandoveParam>& params) {
+        std::vector<std::string> names;
+        for (const VWSandoveParam& param : params) {
+            names.push_back(param.name);
+            EXPECT_EQ(param.value, 0);
+            EXPECT_EQ(param.minValue, 0);
+            EXPECT_EQ(param.maxValue, 100);
+        }
+        return names;
+    };
+    EXPECT_EQ(info.eventList[0].first, "Jump");
+    EXPECT_EQ(names(info.eventList[0].second), (std::vector<std::string>{"Height", "Speed"}));
+    EXPECT_EQ(info.eventList[1].first, "Land");
+    EXPECT_EQ(names(info.eventList[1].second), (std::vector<std::string>{"Height"}));
+    EXPECT_EQ(service().getAllBanks(), std::vector<std::string>{"Main"});
+
+    const VWEventInfo* event = nullptr;
+    EXPECT_EQ(service().searchEventByID(101, event), VW_EventNotFound);
+    EXPECT_EQ(event, nullptr);
+    EXPECT_EQ(service().searchEventByID(sound::idOf("BGM_Bamboo"), event), VW_EventFound);
+    ASSERT_NE(event, nullptr);
+    EXPECT_EQ(event->name, "BGM_Bamboo");
+
+    info = service().getEventsByBnk("Nowhere.bnk");
+    EXPECT_TRUE(info.eventList.empty());
+    EXPECT_EQ(info.result.errorText, "Error : 找不到文件`Nowhere.bnk`!\n");
+    EXPECT_EQ(service().getErrorLog(), "") << "handed out and emptied";
 }
 
 TEST_F(Service, AFailedUnloadLeavesTheBankToBeRetainedAgain) {
