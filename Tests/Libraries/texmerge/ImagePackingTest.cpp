@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,21 @@ Reports packAndWait(const pkr::PackCfg& cfg) {
         return !reports->statuses.empty() && (reports->statuses.back() == 1 || reports->statuses.back() == 5);
     }));
     return *reports;
+}
+
+TEST(ImagePacking, TheImagesOfAFolderGoByTheirLastExtension) {
+    const std::filesystem::path folder = support::scratchFolder() / "pictures";
+    std::filesystem::create_directories(folder / "sub.png");
+    for (const char* name : {"a.png", "b.jpg", "c.webp", "webp", "d.PNG", "e.png.txt", "f.tar.png", "g.jpeg"})
+        std::ofstream(folder / name) << "x";
+    std::vector<std::string> images = pkr::getImagesFromDir(folder.string());
+    std::ranges::sort(images);
+    const std::string dir = folder.string() + "/";
+    EXPECT_EQ(images, (std::vector<std::string>{dir + "a.png", dir + "b.jpg", dir + "c.webp", dir + "f.tar.png",
+                                                dir + "webp"}));
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(pkr::getImagesFromDir((folder / "none").string()).empty());
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot open"), std::string::npos);
 }
 
 class ImagePackingFiles : public testing::Test {

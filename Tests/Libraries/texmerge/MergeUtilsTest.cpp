@@ -53,6 +53,9 @@ TEST(MergeUtils, NameMapsAndTheirJson) {
     mtp::NameMap a{{"p1", {"x"}}};
     mtp::merge2MapFromMap(a, {{"p1", {"y"}}, {"p2", {"z"}}});
     EXPECT_EQ(a, (mtp::NameMap{{"p1", {"x", "y"}}, {"p2", {"z"}}}));
+    mtp::NameMap2 byTexture{{"t1", {{"p1", {"x"}}}}};
+    mtp::merge2MapFromMap_2(byTexture, {{"t1", {{"p1", {"y"}}, {"p2", {"z"}}}}, {"t2", {{"p3", {"w"}}}}});
+    EXPECT_EQ(byTexture, (mtp::NameMap2{{"t1", {{"p1", {"x", "y"}}, {"p2", {"z"}}}}, {"t2", {{"p3", {"w"}}}}}));
     EXPECT_EQ(mtp::getPlistFrames({{"t1", {{"p1", {"x"}}}}, {"t2", {{"p1", {"w"}}}}}),
               (mtp::NameMap{{"p1", {"w", "x"}}}));
 

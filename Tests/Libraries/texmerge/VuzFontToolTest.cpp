@@ -42,6 +42,19 @@ TEST(VuzFontTool, LaysGlyphsOutInEvenRows) {
     EXPECT_EQ(four.width, 40);
     EXPECT_TRUE(VuzFontTool::generateCharacterMapMinimum(font, {}).rows.empty());
     EXPECT_EQ(VuzFontTool::getMinLineWidthIndex({3, 1, 1}), 1u);
+
+    // The plain grid fills rows of ceil(sqrt(n)) glyphs in code order.
+    font.spacingX = 2;
+    font.spacingY = 3;
+    const auto grid = VuzFontTool::generateCharacterMap(
+        font,
+        {{'a', glyph(10, 5)}, {'b', glyph(10, 5)}, {'c', glyph(10, 5)}, {'d', glyph(30, 5.5f)}, {'e', glyph(10, 5)}});
+    ASSERT_EQ(grid.rows.size(), 2u);
+    EXPECT_EQ(grid.rows[0], (std::vector<uint32_t>{'a', 'b', 'c'}));
+    EXPECT_EQ(grid.rows[1], (std::vector<uint32_t>{'d', 'e'}));
+    EXPECT_EQ(grid.width, 30 + 10 + 2 * 2);
+    EXPECT_EQ(grid.height, 3 * (2 + 1) + 6 * 2);
+    EXPECT_TRUE(VuzFontTool::generateCharacterMap(font, {}).rows.empty());
 }
 
 TEST(VuzFontTool, WritesTheSubsetFontText) {
