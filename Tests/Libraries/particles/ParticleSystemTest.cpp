@@ -136,6 +136,55 @@ TEST(ParticleSystem, TheCapDropsWhatHasNoRoom) {
     EXPECT_EQ(negative->GetParticleCount(), 0u);
 }
 
+TEST(ParticleSystem, NewParticlesGoBehindTheOldAsFarAsTheCapAllows) {
+    const struct {
+        size_t size, added;
+        int cap;
+        size_t grown, first;
+    } cases[] = {
+        {3, 4, 5, 5, 3},  // cut to the cap
+        {5, 2, 5, 5, 5},  // full: nothing new
+        {5, 1, 2, 2, 2},  // a cap lowered below the size cuts the old ones too
+        {0, 3, 9, 3, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.size << " + " << c.added << " under " << c.cap);
+        engine::RefPtr<RParticleSystem> node = quietSystem();
+        node->GetInitialModule().maxNumParticles = c.cap;
+        ParticleSystemParticles store;
+        store.array_resize(c.size);
+        EXPECT_EQ(node->AddNewParticles(store, c.added), c.first);
+        EXPECT_EQ(store.array_size(), c.grown);
+    }
+}
+
+TEST(ParticleSystem, KeptUpdatingItEmitsNoMoreAndCulledItEmptiesAndLeaves) {
+    engine::RefPtr<RParticleSystem> node = quietSystem();
+    node->GetEmissionModule().GetEmissionData().rate.scalar = 100;
+    node->GetInitialModule().startLifetime.scalar = 10;
+    node->GetReadOnlyState().playOnAwake = false;
+    node->AwakeFromLoad();
+    ASSERT_FALSE(node->IsPlaying());
+    addBurst(*node, 0, 4);
+    node->Play(false);
+    frames(5, 0.02f);
+    const size_t alive = node->GetParticleCount();
+    ASSERT_GT(alive, 4u);
+
+    node->KeepUpdating();
+    EXPECT_TRUE(node->IsPlaying());
+    const float before = node->GetState().time;
+    frames(5, 0.02f);
+    EXPECT_EQ(node->GetParticleCount(), alive);
+    EXPECT_GT(node->GetState().time, before);
+    EXPECT_NE(node->GetManagerIndex(), -1);
+
+    node->Cull();
+    EXPECT_TRUE(node->GetState().culled);
+    EXPECT_EQ(node->GetParticleCount(), 0u);
+    EXPECT_EQ(node->GetManagerIndex(), -1);
+}
+
 TEST(ParticleSystem, GravityAndMotionAreIntegrated) {
     engine::RefPtr<RParticleSystem> node = quietSystem();
     node->GetInitialModule().gravityModifier = 1;
