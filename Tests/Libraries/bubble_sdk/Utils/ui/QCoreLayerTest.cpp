@@ -110,6 +110,22 @@ TEST_F(SceneLayer, WaitsPlaysCountsDownCuesAndLeaves) {
     EXPECT_FALSE(weak);
 }
 
+TEST_F(SceneLayer, ATimelineAskedForWithANodeCallbackReplacesTheEarlierRequest) {
+    bool earlierEnded = false;
+    Node* heard = nullptr;
+    dialog->playAnim(
+        "open", [&] { earlierEnded = true; }, true);
+    dialog->playAnimN(
+        "close", [&](Node* node) { heard = node; }, 0.2f, true);
+    stage.run(0.1);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(heard, nullptr);
+    stage.run(0.5);
+    EXPECT_EQ(heard, dialog);
+    EXPECT_FALSE(earlierEnded);
+    EXPECT_NE(dialog->getParent(), nullptr) << "the earlier request's removal went with it";
+}
+
 TEST_F(SceneLayer, AnEndCallbackMayPlayAnotherTimeline) {
     std::string heard;
     dialog->playAnim("open", [&, word = std::string(40, 'a')] {
