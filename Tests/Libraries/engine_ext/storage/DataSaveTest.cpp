@@ -47,6 +47,39 @@ TEST_F(DataSaveTest, NamedSpacesAreListedOnceAndKeptApart) {
                 ElementsAre("kelpo_data_default", "a"));
 }
 
+TEST_F(DataSaveTest, OldValuesOfEveryKindGoWhereTheirKeySays) {
+    // Only "device" is named as staying on this device.
+    registry().convertKVBool("device", true);
+    EXPECT_TRUE(registry().InsyncSpace()->getBoolForKey("device"));
+    registry().convertKVDouble("device", 2.25);
+    EXPECT_EQ(registry().InsyncSpace()->getDoubleForKey("device"), 2.25);
+    registry().convertKVFloat("f", 1.5f);
+    registry().convertKVString("s", "x");
+    EXPECT_EQ(registry().SyncSpace()->getFloatForKey("f"), 1.5f);
+    EXPECT_EQ(registry().SyncSpace()->getStringForKey("s"), "x");
+    bool found = true;
+    registry().InsyncSpace()->getStringForKey("s", {}, &found);
+    EXPECT_FALSE(found);
+    registry().SyncSpace()->getDoubleForKey("device", 0, &found);
+    EXPECT_FALSE(found);
+}
+
+TEST_F(DataSaveTest, ASpaceKeepsWideNumbersAndRestoresItsBackup) {
+    DataSaveSpace& space = *registry().SyncSpace();
+    constexpr int64_t kWide = int64_t{1} << 40;
+    EXPECT_TRUE(space.setInt64ForKey("n", kWide));
+    bool found = false;
+    EXPECT_EQ(space.getInt64ForKey("n", 0, &found), kWide);
+    EXPECT_TRUE(found);
+
+    EXPECT_TRUE(space.backupMMKV());
+    space.removeKey("n");
+    EXPECT_EQ(space.getInt64ForKey("n", -1, &found), -1);
+    EXPECT_FALSE(found);
+    EXPECT_TRUE(space.restoreMMKV());
+    EXPECT_EQ(space.getInt64ForKey("n", -1), kWide);
+}
+
 TEST_F(DataSaveTest, AnExportCarriesTheFoldersOfTheDefaultSpaces) {
     registry().SyncSpace()->persistFile("save", "1");
     for (const char* kind : {"sync", "local"}) {
