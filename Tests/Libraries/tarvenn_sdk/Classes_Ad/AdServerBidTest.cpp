@@ -45,7 +45,7 @@ protected:
         table.define(kAdJava, "notifyAddRequestTiming",
                      [this](const std::string& id, int showType) { asked.emplace_back(id, showType); });
         support::writeAsset("sdk_event.json", R"({"activated": {"ANA_kGBidVuzServerRequest": true,
-            "ANA_kGBidVuzServerResponse": true, "ABBiddingSuccess": true}, "base_properties": ["idx"]})");
+            "ANA_kGBidVuzServerResponse": true, "ABBiddingSuccess": true, "ABBiddingFailure": true}, "base_properties": ["idx"]})");
         TarvennPlatform::setStringForKey("RandomUUID", "uuid-1");
         AdFlowLogHandle::setFlowLogMode(true);
         AdConfig::_facebookAppId = "meta-app";
@@ -244,6 +244,33 @@ TEST_F(ServerBidTest, AWinLoadsItsMarkupAndTheAuctionSendsTheWinAndLossNotices) 
     support::runFor(0.5);
     EXPECT_TRUE(server.requests("/g/loss").empty());
     EXPECT_TRUE(server.requests("/fb/win").empty());
+}
+
+/// Opens the loss report, which only the bidders themselves may send.
+struct LossReport : AdServerBidder {
+    using AdServerBidder::_sendTestFirebaseEventAuctionLost;
+};
+
+TEST_F(ServerBidTest, ALossReportNamesBothSidesAndGoogleBidTypesMapBackToShowTypes) {
+    auto* google = bidder(INTERSTITIAL, "admob", "g-int");
+    auto* amazon = bidder(INTERSTITIAL, "amazon", "amz-int");
+    ASSERT_TRUE(google && amazon);
+    google->statisticPrice = 2.5f;
+    amazon->statisticPrice = 0.75f;
+    (amazon->*&LossReport::_sendTestFirebaseEventAuctionLost)(AdBiddable(google));
+    // A custom event's own properties go out under the prefix of custom events.
+    const auto sent = events("ABBiddingFailure");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0]["vuzctm_ad_id"], "amz-int");
+    EXPECT_EQ(sent[0]["vuzctm_ad_type"], static_cast<int>(amazon->adapter->adType));
+    EXPECT_EQ(sent[0]["vuzctm_price"], 0.75);
+    EXPECT_EQ(sent[0]["vuzctm_winner_ad_id"], "g-int");
+    EXPECT_EQ(sent[0]["vuzctm_winner_ad_type"], static_cast<int>(google->adapter->adType));
+    EXPECT_EQ(sent[0]["vuzctm_winner_price"], 2.5);
+
+    for (const auto& [gbType, showType] :
+         {std::pair{1, INTERSTITIAL}, {2, Unknown}, {3, VIDEO}, {4, BANNER}, {0, Unknown}, {999, Unknown}})
+        EXPECT_EQ(AdServerBidPreloader::_getAdShowTypeFromGoogleBidType(gbType), showType) << gbType;
 }
 
 TEST_F(ServerBidTest, AnAnswerLeavesLoadingUnitsAloneAndRunsNoAuctionForAShowingInterstitial) {
