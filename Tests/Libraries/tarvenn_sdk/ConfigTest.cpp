@@ -38,6 +38,23 @@ TEST_F(Config, ReadsInEitherCaseAndFallsBackOnMalformedValues) {
     EXPECT_EQ(table.callsOf("showDialog").size(), 1u);
 }
 
+TEST_F(Config, EachPriceFloorAndSwitchHasItsOwnKey) {
+    configure(
+        "[min_price]\nbanner=1\ninterstitial=2\nvideo=3\nfacebook_interstitial=4\nuse_min_price_threshold=5\n"
+        "force_use_min_price=true\n[adidx8x16]\nadIDStr=ids\n[event_config]\non=true\n[is_test_open]\nname=text\n");
+    auto* config = TarvennAppConfig::getInstance();
+    EXPECT_EQ((std::vector{config->getBannerMinPrice(), config->getInterstitialMinPrice(), config->getVideoMinPrice(),
+                           config->getFacebookInterstitialMinPrice(), config->useMinPriceThreshold()}),
+              (std::vector{1.0f, 2.0f, 3.0f, 4.0f, 5.0f}));
+    EXPECT_TRUE(config->forceUseMinPrice());
+    EXPECT_EQ(config->getADIDx8x16(), "ids");
+    EXPECT_TRUE(config->isEventOpen("on", false));
+    EXPECT_TRUE(config->isEventOpen("absent", true));
+    EXPECT_FALSE(config->isEventOpen("absent", false));
+    EXPECT_EQ(config->getTestString("name"), "text");
+    EXPECT_EQ(config->getTestString("absent"), "");
+}
+
 TEST(AppConfig, KeepsTheFirstAttributionVersionOverAnUpdate) {
     for (const int version : {5, 6}) {
         support::runInChildProcess([version] {
@@ -188,7 +205,14 @@ TEST_F(Config, LoggersTakeTheirLevelAndFormatFromTheAsset) {
     TarvennSdk::getInstance()->setLogMode(false);
     logs->getLogger("plain")->warn("too low now");
     logs->getLogger("plain")->error("three");
-    EXPECT_THAT(log.lines(), testing::ElementsAre("plain: one", "fancy: <warning> two", "plain: three"));
+    logs->setLogPattern("fancy", "[%v]");
+    logs->setLogPattern("nobody", "%l");
+    logs->getLogger("fancy")->error("four");
+    logs->setAllLogPattern("%v!");
+    logs->getLogger("plain")->error("five");
+    logs->getLogger("fancy")->error("six");
+    EXPECT_THAT(log.lines(), testing::ElementsAre("plain: one", "fancy: <warning> two", "plain: three", "fancy: [four]",
+                                                  "plain: five!", "fancy: six!"));
 
     EXPECT_EQ(logs->getLogger("new")->level(), spdlog::level::debug);
     logs->setAllLogMode(tarvenn::LogManager::kOff);

@@ -266,6 +266,26 @@ TEST_F(UserStatistics, CustomValuesKeepToTheirPositions) {
         R"([2,0,9,"6:2|18:0|19:0|20:0|21:0|22:0|23:0|24:0|25:0|26:0|27:0|28:0|29:0|30:0|31:0|32:0|33:0|34:0|35:0|36:0|37:0|38:0|39:0|40:0|41:0","its"])");
 }
 
+TEST_F(UserStatistics, SpentGemsAndAddedCustomValuesBuildOnWhatIsThere) {
+    user.setup(44);
+    user.userGotGem(10);
+    user.userCostGem(3);
+    user.userCostGem(1);
+    engine::UserDefault& settings = *engine::UserDefault::getInstance();
+    EXPECT_EQ(settings.getIntegerForKey("gtu2128919_r_5"), 4);
+    EXPECT_EQ(settings.getIntegerForKey("gtu2128919_r_6"), 10) << "spending takes nothing from what was got";
+
+    user.setCustomInt(3, 5);
+    user.customInt3add(2);
+    user.customInt4add(3);
+    user.customInt5add(-1);
+    EXPECT_EQ((std::vector{user.getCustomInt(3), user.getCustomInt(4), user.getCustomInt(5)}), (std::vector{7, 3, -1}));
+    const std::string before = stored().dump();
+    user.setCustomIntAndNoAtOnceSendToServer(7, 4);
+    EXPECT_EQ(user.getCustomInt(7), 4);
+    EXPECT_EQ(stored().dump(), before) << "the value waits for the next save";
+}
+
 TEST_F(UserStatistics, APastDayTravelsUntilThreeLaterDaysHaveHadItAccepted) {
     sampleAndAnswer(R"({"status":1})");
     user.setup(44);
