@@ -103,6 +103,12 @@ TEST_F(Config, SamplesOncePerInstallAndKeepsParametersThatNothingReplaces) {
         table.defineConstant(kPlatform, "isNetworkAvailable", online);
         EXPECT_EQ(config->isGameUpdatePrompt(), online);
     }
+
+    // The store page is that of the package the parameters name, or else this one's.
+    config->gameUpdateToStore();
+    config->updateJsonParameters(R"({"parameters":"{\"GVPN\":\"other.app\"}"})");
+    config->gameUpdateToStore();
+    EXPECT_EQ(table.callsOf("showUpdateGameDialog"), (Calls{{"com.tarvenn.bubble", true}, {"other.app", true}}));
 }
 
 TEST_F(Config, RemoteCallbacksRunOncePerFetchAndMayStartTheNext) {

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "LevelFiles.h"
+#include "bubble/data/LevelBubWeightModule.h"
 #include "bubble/data/ProtoLoad.h"
 #include "bubble/data/UnlimitedLevel.h"
 #include "engine/core/FileUtils.h"
@@ -63,6 +64,14 @@ TEST(MLevelData, AnswersFromTheBriefTheBoardAndTheWeights) {
     EXPECT_FALSE(levels->isPropertyExist(0, 0, "充能颜色"));
     EXPECT_THAT(levels->getBubbleList(0, 0),
                 ElementsAre(FieldsAre(0, 0, ElementsAre(1)), FieldsAre(65536, 30, ElementsAre(2, 3))));
+    // The later line of a level replaces the earlier one; a field without its "-" is cell 0 with weight 0.
+    const LevelBubWeightModule& weights = *LevelBubWeightModule::getInstance();
+    for (const auto& [level, cell, weight] :
+         {std::tuple{"a1", 65536, 30}, {"a1", 0, 0}, {"a1", 1, 0}, {"zz", 65536, 0}})
+        EXPECT_EQ(weights.getWeightAdded(level, cell), weight) << level << " " << cell;
+    std::map<int, int> cells;
+    EXPECT_TRUE(weights.getLevelWights("b", cells));
+    EXPECT_EQ(cells, (std::map<int, int>{{0, 0}}));
 
     level_files::writeBoard("a1", {{1}});
     EXPECT_EQ(levels->getBubbleList(0, 0).size(), 2u);
