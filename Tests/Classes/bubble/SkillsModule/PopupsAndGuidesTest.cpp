@@ -124,6 +124,24 @@ TEST_F(Guides, TheCommonGuideLiftsTheButtonAndPutsItBack) {
     EXPECT_EQ(done, 1);
 }
 
+TEST_F(Guides, ClosingPutsTheButtonBackAndRemovesTheGuideOnceItHasFaded) {
+    openLevel(kUnlockedLevel);
+    SkillsBtnBomb* bomb = placeBar().getBombBtn();
+    engine::Node* home = bomb->getParent();
+    auto* guide = SkillsCommon_Guide::create(bomb, ItemProp_Bomb);
+    stage().addChild(guide);
+    guide->showTips(CoreFunc::getWorldPosition(bomb), {});
+    wait(1);
+    guide->closeAndRemove();
+    guide->closeAndRemove();
+    EXPECT_EQ(bomb->getParent(), home);
+    wait(0.25);
+    EXPECT_TRUE(find<SkillsCommon_Guide>()) << "still fading";
+    wait(0.1);
+    EXPECT_FALSE(find<SkillsCommon_Guide>());
+    EXPECT_EQ(bomb->getParent(), home);
+}
+
 TEST_F(Guides, TheFirstUseInTheUnlockLevelIsFreeAndTaught) {
     openLevel(kUnlockedLevel);
     SkillsBarUI& bar = placeBar();
