@@ -8,7 +8,10 @@
 #include "bubble_sdk/Utils/ui/CoreFunc_Nodes.h"
 #include "bubble_sdk/Utils/ui/MoveAlongCircularArc.h"
 #include "bubble_sdk/Utils/ui/UIPopCommand.h"
+#include "engine/render/Image.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/text/Label.h"
+#include "support/Sandbox.h"
 #include "support/stage/Stage.h"
 
 namespace {
@@ -84,6 +87,44 @@ TEST(CoreFuncNodes, OnlyAScreenWiderThanTheDesignScalesTheHeight) {
         EXPECT_FLOAT_EQ(node->getContentSize().height, c.height);
         EXPECT_FLOAT_EQ(node->getContentSize().width, 640);
     }
+}
+
+TEST(CoreFuncNodes, SheetsAreNamedWithOrWithoutTheirExtension) {
+    const std::filesystem::path assets = support::useEmptyAssets();
+    ASSERT_TRUE(Image(2, 2, PixelFormat::RGBA8888, std::vector<uint8_t>(16, 255)).saveToFile(assets / "sheet.png"));
+    support::writeAsset("sheet.plist", R"(<plist version="1.0"><dict><key>frames</key><dict>
+        <key>dot.png</key><dict><key>textureRect</key><string>{{0,0},{2,2}}</string>
+          <key>spriteOffset</key><string>{0,0}</string><key>spriteSourceSize</key><string>{2,2}</string>
+          <key>textureRotated</key><false/></dict>
+        </dict><key>metadata</key><dict><key>format</key><integer>3</integer>
+        <key>textureFileName</key><string>sheet.png</string></dict></dict></plist>)");
+    auto* frames = SpriteFrameCache::getInstance();
+    const struct { const char *cached, *uncached; } cases[] = {{"sheet", "sheet.plist"}, {"sheet.plist", "sheet"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cached);
+        CoreFunc::cachePlists({c.cached});
+        EXPECT_NE(frames->findSpriteFrame("dot.png"), nullptr);
+        CoreFunc::unCachePlist({c.uncached});
+        EXPECT_EQ(frames->findSpriteFrame("dot.png"), nullptr);
+    }
+}
+
+TEST(CoreFuncNodes, DelaysAndScreenLocksLastTheirTime) {
+    support::Stage stage;
+    Node* heard = nullptr;
+    auto* node = stage.add(create<Node>());
+    CoreFunc::delayFunctionN([&](Node* called) { heard = called; }, node, 0.5f);
+    const size_t before = stage.scene()->getChildrenCount();
+    CoreFunc::lockScreenForSec(1);
+    EXPECT_EQ(stage.scene()->getChildrenCount(), before + 1);
+    stage.run(0.4);
+    EXPECT_EQ(heard, nullptr);
+    stage.run(0.2);
+    EXPECT_EQ(heard, node);
+    stage.run(0.3);
+    EXPECT_EQ(stage.scene()->getChildrenCount(), before + 1);
+    stage.run(0.2);
+    EXPECT_EQ(stage.scene()->getChildrenCount(), before);
 }
 
 TEST(PopupChain, KeepsItselfAndItsTargetUntilTheLastStep) {
