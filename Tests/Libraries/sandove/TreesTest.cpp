@@ -488,6 +488,48 @@ TEST_F(TreesTest, AdStepsWaitForTheAdService) {
     vuzprotocol::VuzAd::getInstance()->setVuzAdImpl(std::make_shared<vuzprotocol::VuzAdImpl>());
 }
 
+TEST_F(TreesTest, StoppingEverythingForgetsRunningAndPendingTreesUnfinished) {
+    node("arm");
+    tree("turn", R"X(<sequence>
+        <action call="storageTemporaryVariables('time', 0.5)"/>
+        <action call="storageTemporaryVariables('angle', 90)"/>
+        <action call="playRotationAnimWait('b', 'arm', 'time', 'angle')"/>
+        <action call="getScaleAnimState('')"/>
+        <action call="setCoderDataVar('b', 'done', 'yes')"/>
+    </sequence>)X");
+    run("turn");
+    tick();
+    run("turn");
+    ASSERT_EQ(manager->getRunningTreeCount(), 1u);
+    ASSERT_EQ(manager->getPendingTreeCount(), 1u);
+    manager->stopAllTesmorTree();
+    EXPECT_EQ(manager->getRunningTreeCount(), 0u);
+    EXPECT_EQ(manager->getPendingTreeCount(), 0u);
+    stage.run(1);
+    tick();
+    TesmorErrorInfo error;
+    EXPECT_EQ(manager->getCoderString("done", error), "");
+}
+
+TEST_F(TreesTest, ASubScenesNodeIsPlacedInTheWorld) {
+    auto sub = engine::RefPtr<TesmorVuzManager>::adopt(new TesmorVuzManager);
+    engine::Node* subRoot = engine::Node::create();
+    engine::Node* badge = engine::Node::create();
+    root->addChild(subRoot);
+    subRoot->setPosition({100, 200});
+    subRoot->addChild(badge);
+    badge->setPosition({5, 7});
+    sub->setRootNode(subRoot);
+    sub->onAssignVUZTesmorVuzManagerTesmorName(sub.get(), "badge", "badge", badge);
+    manager->onAssignVUZTesmorVuzManagerTesmorPath(manager.get(), "panel", sub);
+    TesmorErrorInfo error;
+    EXPECT_FLOAT_EQ(manager->getSubvuzNodeGlobalPostionX("panel", "badge", error), 105);
+    EXPECT_FLOAT_EQ(manager->getSubvuzNodeGlobalPostionY("panel", "badge", error), 207);
+    EXPECT_EQ(error.code, 0);
+    EXPECT_EQ(manager->getSubvuzNodeGlobalPostionX("nowhere", "badge", error), 0);
+    EXPECT_THAT(error.text, HasSubstr("nowhere"));
+}
+
 TEST_F(TreesTest, SubScenesAreReachedByTheirPaths) {
     auto sub = engine::RefPtr<TesmorVuzManager>::adopt(new TesmorVuzManager);
     engine::RefPtr<engine::Node> subRoot = engine::Node::create();
