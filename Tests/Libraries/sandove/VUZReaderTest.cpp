@@ -283,6 +283,37 @@ TEST_F(Reader, BatchLoadsKeepTheFramesThatTheSceneUses) {
     EXPECT_EQ(root->getBatchNode(), nullptr);
 }
 
+TEST_F(Reader, TheFrameTableAndTimelinesAreReadWithoutTheNodes) {
+    auto file = copyOf("page");
+    (*file.mutable_batchvuz()->mutable_frames())["things.plist"].add_texturename("a.png");
+    support::writeAsset("framed.sandove", file.SerializeAsString());
+    VUZReader reader(library);
+    EXPECT_FALSE(reader.readFrameNamesFromFile("framed"));
+    EXPECT_TRUE(reader.readFrameNamesFromFile("framed.sandove"));
+    EXPECT_EQ(reader.getFrameTable(), (FrameTable{{"things.plist", {"a.png"}}}));
+    ASSERT_EQ(reader.getAnimationManager()->getSequences().size(), 1u);
+    EXPECT_EQ(reader.getAnimationManager()->getSequences()[0]->getName(), "show");
+    EXPECT_EQ(reader.getAnimationManager()->getRootNode(), nullptr);
+}
+
+TEST_F(Reader, ASceneHoldsTheRootOrNothing) {
+    const RefPtr<Scene> scene = VUZReader(library).createSceneWithNodeGraphFromFile("page");
+    ASSERT_EQ(scene->getChildrenCount(), 1u);
+    EXPECT_NE(dynamic_cast<Host*>(scene->getChildren().front().get()), nullptr);
+    const RefPtr<Scene> empty = VUZReader(library).createSceneWithNodeGraphFromFile("missing");
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->getChildrenCount(), 0u);
+
+    // Raw files are read once and kept until the cache is let go.
+    support::writeAsset("raw.bin", "first");
+    const auto bytes = VUZReader::getBytesFromVUZFileByName("raw.bin");
+    support::writeAsset("raw.bin", "second");
+    EXPECT_EQ(VUZReader::getBytesFromVUZFileByName("raw.bin"), bytes);
+    EXPECT_EQ(*bytes, "first");
+    VUZReader::releaseAllVUZFileCache();
+    EXPECT_EQ(*VUZReader::getBytesFromVUZFileByName("raw.bin"), "second");
+}
+
 // The languages of optimised fonts are those of the scene read last that names any, sub-scenes included.
 TEST_F(Reader, TheLastSceneThatNamesLanguagesChoosesTheOptimisedFonts) {
     auto* languages = LocalizationMgrV2::getInstance();
