@@ -62,6 +62,26 @@ TEST_F(Localization, ListsAnOrderedTable) {
     EXPECT_THAT(modules.getLocalizationKeys({true, "none.plist"}), ElementsAre());
 }
 
+TEST_F(Localization, ABitmapFontFollowsTheLanguageOnlyWhereTextsDo) {
+    const LocalizationFonts fonts{true, {{"en", "latin.fnt"}, {"pt-PT", "pt.fnt"}, {"zh-cn", "han.fnt"}}};
+    const LocalizationModel off{}, v1On{.enabled = true};
+    const LocalizationModelV2 noFile{true, "", "key"};
+    const struct {
+        const char* code;
+        const char* font;
+    } cases[] = {{"zh-cn", "han.fnt"}, {"pt-BR", "pt.fnt"}, {"zh", "han.fnt"}, {"fi", "latin.fnt"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        modules.setCurrentLanguageCode(c.code);
+        EXPECT_EQ(modules.getBMFontPath("given.fnt", fonts, model, off), c.font);
+        EXPECT_EQ(modules.getBMFontPath("given.fnt", fonts, noFile, v1On), c.font);
+        EXPECT_EQ(modules.getBMFontPath("given.fnt", fonts, noFile, off), "given.fnt");
+    }
+    // Neither the language nor English: the font given.
+    modules.setCurrentLanguageCode("de");
+    EXPECT_EQ(modules.getBMFontPath("given.fnt", {true, {{"fi", "fi.fnt"}}}, model, off), "given.fnt");
+}
+
 TEST_F(Localization, ALabelTakesTextAndFontTogether) {
     support::writeBlockFont("latin");
     support::writeBlockFont("arabic", U"\uFE91\uFE96");
