@@ -179,6 +179,19 @@ TEST(BakeSlot, TexturesFollowTheirEntry) {
     EXPECT_EQ(two.getTexture(6), nullptr);
 }
 
+TEST(BakeSlot, ATextureCoordinateChangeIsSeenOnTheFrameOfTheNewList) {
+    VuzSlotBakeModel slot = makeSlot({0, 0, bake::kChangeUv, 0});
+    slot.addUvArray({{1, 1}, {0, 1}, {1, 0}});
+    slot.initBakeFrameInfos();
+    for (const auto& [frame, changed] :
+         std::vector<std::pair<int, bool>>{{0, false}, {1, false}, {2, false}, {3, true}, {4, false}, {5, false}}) {
+        EXPECT_EQ(slot.isUVChange(frame), changed) << frame;
+    }
+    // With one list there is nothing to change to, whatever the change bytes say.
+    VuzSlotBakeModel single = makeSlot({0, bake::kChangeUv});
+    EXPECT_FALSE(single.isUVChange(2));
+}
+
 TEST(BakeAnimation, DrawOrderAppliesFromTheFrameAfterItsOwn) {
     VuzSlotBakeModel s0("a", 0), s1("b", 1);
     bake::VuzAnimationBakeModel model("hero", "run");
