@@ -8,6 +8,8 @@
 #include "bake/VuzMixAnimationBakeModel.h"
 #include "bake/VuzSpineBakeManage.h"
 #include "engine/core/Ref.h"
+#include "engine/render/Image.h"
+#include "engine/render/TextureCache.h"
 
 namespace {
 
@@ -207,6 +209,23 @@ TEST_F(NodeFixture, BakeDataFilePathsGiveKeyAndDirectory) {
         EXPECT_EQ(node->getBakeFileKey(), c.key);
     }
     EXPECT_FALSE(node->isSelfDraw());
+}
+
+TEST_F(NodeFixture, BigTexturesLeaveTheTextureCacheWithTheirName) {
+    auto* cache = engine::TextureCache::getInstance();
+    const auto cached = [cache](const char* key) {
+        return cache->addImage(engine::Image(2, 2, engine::PixelFormat::RGBA8888), key);
+    };
+    engine::Texture* first = cached("first");
+    engine::Texture* second = cached("second");
+    node->addBigTexMap("sky", first);
+    node->removeBigTexMap("sea");  // not there: nothing changes
+    EXPECT_EQ(cache->getTextureForKey("first"), first);
+    node->addBigTexMap("sky", second);  // the texture it replaces leaves the cache
+    EXPECT_EQ(cache->getTextureForKey("first"), nullptr);
+    EXPECT_EQ(cache->getTextureForKey("second"), second);
+    node->removeBigTexMap("sky");
+    EXPECT_EQ(cache->getTextureForKey("second"), nullptr);
 }
 
 TEST_F(NodeFixture, AFatherBonePointMovesTheChild) {
