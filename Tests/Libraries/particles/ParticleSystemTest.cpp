@@ -412,6 +412,33 @@ protected:
     std::vector<engine::Quad> quads;
 };
 
+TEST_F(RendererTest, AMergeAppendsTheParticlesInWorldSpaceBehindTheOffset) {
+    ParticleSystemParticles& own = node->GetParticles();
+    own.velocity[1] = {1, 0, 0};
+    node->setPosition({100, 50});
+    node->setScale(2);
+    std::vector<uint32_t> colors(5);
+    std::vector<float> sizes(5);
+    ParticleSystemParticlesTempData temp;
+    temp.colors = colors.data();
+    temp.sizes = sizes.data();
+    temp.capacity = 5;
+    for (const bool moves : {true, false}) {
+        SCOPED_TRACE(moves);
+        node->GetReadOnlyState().moveWithTransform = moves;
+        ParticleSystemParticles combined;
+        combined.array_resize(5);
+        int32_t offset = 1;
+        ParticleSystemRenderer::CombineParticleBuffersRec(offset, combined, temp, *node, false, false);
+        EXPECT_EQ(offset, 1) << "asked not to merge";
+        ParticleSystemRenderer::CombineParticleBuffersRec(offset, combined, temp, *node, true, false);
+        EXPECT_EQ(offset, 4);
+        EXPECT_EQ(combined.position[2], moves ? engine::Vec3(120, 90, 0) : engine::Vec3(10, 20, 0));
+        EXPECT_EQ(combined.velocity[2], moves ? engine::Vec3(2, 0, 0) : engine::Vec3(1, 0, 0));
+        EXPECT_EQ(sizes[2], 2);
+    }
+}
+
 TEST_F(RendererTest, ABillboardIsASquareAroundTheParticle) {
     ASSERT_EQ(render(), 3u);
     const engine::Quad& q = quads[1];
