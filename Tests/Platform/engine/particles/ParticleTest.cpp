@@ -121,6 +121,27 @@ TEST_F(Emitter, ObeysTheSwitches) {
     EXPECT_EQ(emitter->params().colors.start, Vec4(0.4f, 0.4f, 0.4f, 1));
 }
 
+TEST_F(Emitter, AnAdditiveBlendGoesBackToTheOneItsPictureNeeds) {
+    const RefPtr<Texture> straight = Texture::create(Image(2, 2, PixelFormat::RGBA8888, {}, false));
+    const struct {
+        Texture* picture;
+        BlendFunc usual;
+    } cases[] = {{nullptr, BlendFunc::kAlphaPremultiplied},
+                 {Texture::create(Image(2, 2, PixelFormat::RGBA8888)), BlendFunc::kAlphaPremultiplied},
+                 {straight.get(), BlendFunc::kAlphaNonPremultiplied}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.picture ? c.picture->hasPremultipliedAlpha() : -1);
+        RefPtr<ParticleSystemQuad> node = ParticleSystemQuad::createWithTotalParticles(5);
+        if (c.picture) node->setTexture(c.picture);
+        node->setBlendAdditive(true);
+        EXPECT_EQ(node->getBlendFunc(), BlendFunc::kAdditive);
+        EXPECT_TRUE(node->isBlendAdditive());
+        node->setBlendAdditive(false);
+        EXPECT_EQ(node->getBlendFunc(), c.usual);
+        EXPECT_FALSE(node->isBlendAdditive());
+    }
+}
+
 TEST_F(Emitter, FindsItsPictureAgainInAMergedAtlasOrAmongItsOwn) {
     // Each sheet has a texture of its own. The shop's sheet came after the merged one, so it has an index of its own.
     const auto addSheet = [](const std::string& tag, std::vector<std::string> names) {
