@@ -92,6 +92,34 @@ TEST(AdAdapter, APreloadTimesOutAfter45SecondsAndStillTakesALateLoad) {
     EXPECT_EQ(adapter->state, kAdapterLoadFailed);
 }
 
+TEST(AdAdapter, TheDelayCheckSpeaksOnceAfterTenSecondsUnlessAnAnswerCameFirst) {
+    auto adapter = makeAdapter(AdType_Interstitial_Admob);
+    ScriptedListener listener;
+    Events calls;
+    adapter->preload(&listener);
+    adapter->registOnRequestDelayed("a", [&] { calls.emplace_back("a"); });
+    adapter->registOnRequestDelayed("a", [&] { calls.emplace_back("second a"); });  // the first one stays
+    adapter->registOnRequestDelayed("b", [&] { calls.emplace_back("b"); });
+    adapter->unregistOnRequestDelayed("b");
+    adapter->registOnRequestTimeout("t", [&] { calls.emplace_back("t"); });
+    adapter->unregistOnRequestTimeout("t");
+    adapter->scheduleRequestDelayChecker();
+    support::runFor(9.9);
+    EXPECT_TRUE(listener.events.empty());
+    support::runFor(0.2);
+    EXPECT_EQ(adapter->state, kAdapterLoadingDelayed);
+    EXPECT_EQ(listener.events, Events{"delay"});
+    support::runFor(40);
+    EXPECT_EQ(listener.events, (Events{"delay", "timeout"}));
+    EXPECT_EQ(calls, Events{"a"});
+
+    adapter->preload();
+    adapter->scheduleRequestDelayChecker();
+    adapter->sdkCallbackOnAdLoaded();
+    support::runFor(11);
+    EXPECT_EQ(listener.events, (Events{"delay", "timeout", "success"}));
+}
+
 TEST(AdAdapter, AListenerThatPreloadsAgainAtOnceKeepsItsTimeout) {
     for (bool loaded : {true, false}) {
         SCOPED_TRACE(loaded);
