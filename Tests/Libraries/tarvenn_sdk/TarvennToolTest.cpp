@@ -51,6 +51,17 @@ TEST_F(Tool, DrawsStayInRangeAndStickWhileOnOffer) {
     const int first = TarvennTool::getABTestRandomInt("key", 1, 100000);
     EXPECT_EQ(TarvennTool::getABTestRandomInt("key", 1, 200000), first);
     EXPECT_EQ(TarvennTool::getABTestRandomInt("key", -2, -2), -2);
+
+    // During the first run every call draws anew from the values given.
+    const int values[] = {7, 9};
+    std::set<int> drawn;
+    for (int i = 0; i < 40; ++i) drawn.insert(TarvennTool::getABCTestForFirstLaunchRandom("abc", values, 2));
+    EXPECT_THAT(drawn, ElementsAre(7, 9));
+    EXPECT_EQ(TarvennTool::getABCTestForFirstLaunchRandom("none", values, 0), 0);
+    for (int i = 0; i < 40; ++i) {
+        const float value = TarvennTool::randomFloat(2, 3);
+        EXPECT_TRUE(value >= 2 && value <= 3) << value;
+    }
 }
 
 TEST_F(Tool, CountsDaysThreeWaysAcrossTheChangeToSummerTime) {
