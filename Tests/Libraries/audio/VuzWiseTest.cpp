@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
 
 #include "audio/LibCsv.h"
 #include "audio/VuzWise.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Scheduler.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "sound/Engine.h"
 #include "support/Sandbox.h"
@@ -154,6 +156,30 @@ TEST_F(Service, APositionedEventPlaysOncePerNodeAtATime) {
     support::runFor(5);
     EXPECT_EQ(repeatEnds, 1);
     EXPECT_EQ(service().getErrorLog(), errors);
+}
+
+TEST_F(Service, APositionedEventFollowsItsNodeFromTheMiddleOfTheWindow) {
+    const engine::RefPtr<engine::Node> node = engine::Node::create();
+    const engine::Vec2 middle = engine::Director::getInstance()->getWinSize().toVec2() / 2.0f;
+    node->setPosition(middle);
+    service().post3DEvent("BGM_Bamboo", node.get());  // it loops, so it plays on
+    // The emitter's game object combines the event's name and the node, as the service names it.
+    constexpr uint64_t kGoldenRatio = 0x9E3779B9;
+    const uint64_t seed = std::hash<std::string>{}("BGM_Bamboo") + kGoldenRatio;
+    const sound::ObjectId emitter =
+        seed ^ (std::hash<const engine::Node*>{}(node.get()) + kGoldenRatio + (seed << 6) + (seed >> 2));
+    const auto xyz = [](const sound::Vector& v) { return std::array{v.x, v.y, v.z}; };
+    support::step();
+    auto object = sound::Engine::getInstance()->findObject(emitter);
+    ASSERT_TRUE(object);
+    EXPECT_EQ(object->listeners, std::set<sound::ObjectId>{VuzWise::kDefaultObject});
+    EXPECT_EQ(xyz(object->transform.position), (std::array{0.f, 0.f, 0.f}));
+    EXPECT_EQ(xyz(object->transform.front), (std::array{0.f, 1.f, 0.f}));
+    EXPECT_EQ(xyz(object->transform.top), (std::array{0.f, 0.f, 1.f}));
+    node->setPosition(middle + engine::Vec2(100, -20));
+    support::step();
+    EXPECT_EQ(xyz(sound::Engine::getInstance()->findObject(emitter)->transform.position),
+              (std::array{100.f, -20.f, 0.f}));
 }
 
 TEST_F(Service, ABanksEventsAreListedWithTheirParametersWithoutKeepingTheBank) {
