@@ -99,6 +99,21 @@ TEST(QCoreSpine, ADelayedAnimationRemovesItsNodeWhenDone) {
     EXPECT_EQ(held->getParent(), nullptr);
 }
 
+TEST(QCoreSpine, CrossFadesSetTheMixOfTheEntryTheyStartOrQueue) {
+    support::Stage stage;
+    writeArm();
+    auto* node = stage.add(QCoreSpine::createSpine("arm", 1));
+    node->crossFade("swing", false, 0.3f, 1);
+    node->crossFadeQueued("lift", true, 0.2f, 1);
+    ASSERT_STREQ(node->getRunningAnimName(1), "swing");
+    EXPECT_FLOAT_EQ(node->getCurrent(1)->getMixDuration(), 0.3f);
+    EXPECT_EQ(node->getCurrent(0), nullptr);
+    stage.run(2.5);  // the swing lasts two seconds
+    ASSERT_STREQ(node->getRunningAnimName(1), "lift");
+    EXPECT_FLOAT_EQ(node->getCurrent(1)->getMixDuration(), 0.2f);
+    EXPECT_TRUE(node->getCurrent(1)->getLoop());
+}
+
 TEST(QCoreSpine, RandomAndUnknownNames) {
     support::Stage stage;
     writeArm();
