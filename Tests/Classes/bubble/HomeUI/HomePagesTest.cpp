@@ -64,6 +64,21 @@ TEST_F(HomePagesTest, PagesSeeOnlyVerticalDrags) {
     EXPECT_EQ(pages->getTargetPageIndex(), 2);
 }
 
+TEST_F(HomePagesTest, AShortPageIsLaidOutAtTheFitSizeAndAnEmptiedPageStays) {
+    // 1136 less both margins leaves 744, shorter than 930 for 640.
+    EXPECT_EQ(pages->getPageSizeForFit(2), engine::Size(640, 930));
+    pages->setContentSize({640, 1400});
+    EXPECT_EQ(pages->getPageSizeForFit(2), engine::Size(640, 1008));
+    EXPECT_EQ(pages->getPageSize(2), engine::Size(640, 1008));
+
+    const engine::RefPtr<Page> kept(page);
+    engine::Node* holder = page->getParent();
+    pages->removePage(2);
+    EXPECT_EQ(page->getParent(), nullptr);
+    EXPECT_EQ(holder->getChildrenCount(), 0u);
+    EXPECT_NE(holder->getParent(), nullptr);
+}
+
 TEST_F(HomePagesTest, ALongFrameDoesNotOvershoot) {
     pages->turn2page(3, false);
     pages->update(0.5f);
