@@ -7,7 +7,10 @@
 #include "bubble_sdk/Utils/ui/BsRotateAroundAction.h"
 #include "bubble_sdk/Utils/ui/CoreFunc_Nodes.h"
 #include "bubble_sdk/Utils/ui/MoveAlongCircularArc.h"
+#include "bubble_sdk/Utils/ui/QCoreLayer.h"
+#include "bubble_sdk/Utils/ui/ToastUI.h"
 #include "bubble_sdk/Utils/ui/UIPopCommand.h"
+#include "engine/core/FileUtils.h"
 #include "engine/render/Image.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/text/Label.h"
@@ -123,6 +126,30 @@ TEST(CoreFuncNodes, DelaysAndScreenLocksLastTheirTime) {
     EXPECT_EQ(heard, node);
     stage.run(0.3);
     EXPECT_EQ(stage.scene()->getChildrenCount(), before + 1);
+    stage.run(0.2);
+    EXPECT_EQ(stage.scene()->getChildrenCount(), before);
+}
+
+TEST(Toasts, EachMutableToastIsALayerOfItsOwnUntilItsTimelineEnds) {
+    support::Stage stage;
+    FileUtils::getInstance()->addSearchPath("bin", true);
+    const size_t before = stage.scene()->getChildrenCount();
+    ToastUI::showMutable("one");
+    ToastUI::showMutable("two");
+    const auto& children = stage.scene()->getChildren();
+    ASSERT_EQ(children.size(), before + 2);
+    const char* texts[] = {"one", "two"};
+    for (size_t i = 0; i < 2; ++i) {
+        auto* layer = dynamic_cast<QCoreLayer*>(children[before + i].get());
+        ASSERT_NE(layer, nullptr);
+        EXPECT_EQ(layer->getOutletByName<Label>("lbl")->getString(), texts[i]);
+        EXPECT_EQ(layer->getPosition(), Vec2(640 * 0.5f, 1136 * 0.4f));
+    }
+    // Each leaves once its entry timeline has played.
+    const float shown = dynamic_cast<QCoreLayer*>(children[before].get())->getAnimTime("进入");
+    ASSERT_GT(shown, 0.2f);
+    stage.run(shown - 0.1f);
+    EXPECT_EQ(stage.scene()->getChildrenCount(), before + 2);
     stage.run(0.2);
     EXPECT_EQ(stage.scene()->getChildrenCount(), before);
 }
