@@ -9,6 +9,7 @@
 #include "bake/VuzSpineBakeManage.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Image.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 
 namespace {
@@ -191,6 +192,30 @@ TEST_F(NodeFixture, DrawsTexturedSlotsWithOpacityThatDoesNotAccumulate) {
         EXPECT_EQ(commands[0]->vertices[0].color, engine::Color4B(100, 50, 25, 128));
         node->updateSelfFunc(1.f / 15, false);
     }
+}
+
+TEST_F(NodeFixture, ASlotSwapDrawsItsFramesTextureWhileTheCacheHasTheFrame) {
+    registerHero("walk", 10);
+    ASSERT_TRUE(node->playAnimation("walk", true, 1.f));
+    engine::Texture* cape = engine::Texture::create(engine::Image(2, 2, engine::PixelFormat::RGBA8888));
+    engine::SpriteFrameCache::getInstance()->addSpriteFrame(engine::SpriteFrame::createWithTexture(cape), "cape.png");
+    bake::VuzSkinInfo swap;
+    swap.spriteFrameName = "cape.png";
+    node->changeSlotTex("ghost", swap);  // a slot without a texture of its own is drawn once swapped
+    auto commands = drawOnce();
+    ASSERT_EQ(commands.size(), 2u);
+    EXPECT_EQ(commands[0]->paint.texture, kFakeTexture);
+    EXPECT_EQ(commands[1]->paint.texture, cape);
+    // Three vertices are no four-cornered region: the slot keeps its own texture coordinates.
+    EXPECT_EQ(commands[1]->vertices[1].texCoord, engine::Vec2(1, 0));
+
+    node->changeSlotTex("body", swap);
+    swap.spriteFrameName = "gone.png";
+    node->changeSlotTex("ghost", swap);  // replaced, and its frame is not in the cache
+    commands = drawOnce();
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0]->paint.texture, cape);
+    engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
 }
 
 TEST_F(NodeFixture, BakeDataFilePathsGiveKeyAndDirectory) {
