@@ -60,6 +60,33 @@ TEST(TexBatchService, MergesAnAreaAndKeepsItAcrossARestart) {
     ASSERT_TRUE(support::waitUntil([&] { return !mtp::MergeCenter::getInstance()->isBusy(); }));
 }
 
+TEST(TexBatchService, AFrameOfASourceAtlasGetsItsAreasResult) {
+    auto* service = mtp::TexBatchService::getInstance();
+    mtp::ModAreaDat& dat = service->getArea("shop")->dat;
+    dat.rawPlistInfo = {{"shop.plist", {"coin.png"}}, {"", {"lone.png"}}};
+    dat.status = mtp::kAreaMerged;
+    dat.version = 3;
+    dat.plist = {"mergetexture_shop.plist"};
+    const struct {
+        const char* name;
+        int state;
+    } cases[] = {{"coin.png", mtp::kAreaMerged}, {"lone.png", mtp::kAreaMerged}, {"shop.plist", mtp::kAreaMerging}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto result = service->getMergeResultOfPlist("shop", c.name);
+        EXPECT_EQ(result.state, c.state);
+        EXPECT_EQ(result.version, c.state == mtp::kAreaMerged ? 3 : 0);
+        EXPECT_EQ(result.mergedPlists.size(), c.state == mtp::kAreaMerged ? 1u : 0u);
+    }
+
+    std::vector<std::string> heard;
+    engine::ScopedListener listener(engine::VuzBatchProtocol::kMergeFinishedEvent, [&](engine::CustomEvent& e) {
+        heard.push_back(*static_cast<std::string*>(e.userData));
+    });
+    service->notifyMergeFinish("shop");
+    EXPECT_EQ(heard, std::vector<std::string>{"shop"});
+}
+
 TEST(TexBatchService, FontAnswers) {
     support::useEmptyAssets();
     auto* service = mtp::TexBatchService::getInstance();
