@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "engine/core/Prefetch.h"
 #include "engine/core/Scheduler.h"
 #include "engine/scene/Node.h"
 
@@ -12,17 +13,6 @@ namespace engine {
 namespace {
 
 constexpr float kOneFrame = 1.0f / 60;
-
-constexpr ptrdiff_t kCacheLine = 64;
-
-/// Asks for the cache lines from `first` to `last`, counted from the one of `object` (below it when negative).
-/// Addresses are worked out as numbers, since those lines may lie outside the object; a prefetch never faults.
-void prefetchLines(const void* object, ptrdiff_t first = 0, ptrdiff_t last = 0) {
-    if (!object) return;
-    const auto address = reinterpret_cast<intptr_t>(object);
-    for (ptrdiff_t line = first; line <= last; ++line)
-        __builtin_prefetch(reinterpret_cast<const void*>(address + line * kCacheLine));
-}
 
 }  // namespace
 
@@ -138,8 +128,7 @@ void ActionManager::resumeTarget(Node* target) {
 
 void ActionManager::update(float dt) {
     ++_updates;
-    // Stepping is a chase of pointers through memory that the tracks were made in order. Fetching a few tracks ahead,
-    // each stage from what the stage before brought in, keeps the walk linear once the actions outgrow the caches.
+    // Fetching a few tracks ahead, each stage from what the stage before brought in.
     constexpr size_t kTrackAhead = 8;
     constexpr size_t kSlotsAhead = 4;
     constexpr size_t kActionAhead = 2;
@@ -149,9 +138,9 @@ void ActionManager::update(float dt) {
         if (i + kSlotsAhead < count) {
             const Track& ahead = *_tracks[i + kSlotsAhead];
             if (const Node* node = ahead.target.get()) {
-                // Its head and what actions write, which lies together after the position.
+                // Its head and what actions write, which lies together from the position on.
                 prefetchLines(node);
-                prefetchLines(&node->getPosition(), 0, 1);
+                prefetchLines(&node->getPosition());
             }
             prefetchLines(ahead.slots.data());
         }

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <new>
 #include <utility>
 
+#include "engine/core/Prefetch.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -11,6 +14,35 @@ namespace {
 
 /// Frame times are floats; without some slack, thirty frames of 1/60 s could fall just short of half a second.
 constexpr double kSlack = 1e-5;
+
+/// Hands out room for entries from blocks of its own, so that entries made one after another lie one after another,
+/// as the lists walk them, and the walk reads memory in order. Freed room is handed out again first. Main thread only,
+/// like the scheduler.
+template <size_t Size, size_t Alignment>
+class EntryPool {
+public:
+    void* allocate() {
+        if (_free) return std::exchange(_free, _free->next);
+        if (_usedInLast == kPerBlock) {
+            _blocks.push_back(std::make_unique<Room[]>(kPerBlock));
+            _usedInLast = 0;
+        }
+        return &_blocks.back()[_usedInLast++];
+    }
+
+    void release(void* room) { _free = ::new (room) Room{.next = _free}; }
+
+private:
+    static constexpr size_t kPerBlock = 256;
+    union alignas(Alignment) Room {
+        Room* next;
+        std::byte bytes[Size];
+    };
+
+    std::vector<std::unique_ptr<Room[]>> _blocks;
+    size_t _usedInLast = kPerBlock;
+    Room* _free = nullptr;
+};
 
 }  // namespace
 
@@ -34,11 +66,32 @@ struct alignas(64) Scheduler::Entry {
 
     bool isActive() const { return !cancelled && !paused; }
 
+#ifndef __SANITIZE_ADDRESS__  // the address sanitizer sees misuse of memory only as the system allocator hands it out
+    static void* operator new(size_t size);
+    static void operator delete(void* room);
+    static auto& pool();
+#endif
+
     void call(float dt) {
         const RefPtr<const Ref> alive(holder);
         callback(dt);
     }
 };
+
+#ifndef __SANITIZE_ADDRESS__
+auto& Scheduler::Entry::pool() {
+    static auto* pool = new EntryPool<sizeof(Entry), alignof(Entry)>;
+    return *pool;
+}
+
+void* Scheduler::Entry::operator new(size_t) {
+    return pool().allocate();
+}
+
+void Scheduler::Entry::operator delete(void* room) {
+    pool().release(room);
+}
+#endif
 
 Scheduler::Scheduler() = default;
 Scheduler::~Scheduler() = default;
@@ -158,9 +211,11 @@ void Scheduler::update(float dt) {
     // Callbacks append to both lists, so these go by index, up to the present ends.
     const size_t updateCount = _updates.size(), timerCount = _timers.size();
     for (size_t i = 0; i < updateCount; ++i) {
+        _prefetchAhead(_updates, i, updateCount);
         if (_updates[i]->isActive()) _updates[i]->call(dt);
     }
     for (size_t i = 0; i < timerCount; ++i) {
+        _prefetchAhead(_timers, i, timerCount);
         if (_timers[i]->isActive()) _advance(*_timers[i], dt);
     }
     for (auto& function : posted) std::exchange(function, nullptr)();
@@ -180,6 +235,15 @@ void Scheduler::_forgetIfIdle(Target target) {
 
 void Scheduler::_cancel(Entry* entry) {
     if (entry) entry->cancelled = _hasCancelled = true;
+}
+
+void Scheduler::_prefetchAhead(const Entries& entries, size_t index, size_t count) {
+    // Entries some steps ahead, then the targets of those nearer, which the entries name: a callback most often works
+    // on its target, and an object keeps its count and what changes every frame at its head.
+    constexpr size_t kEntryAhead = 16;
+    constexpr size_t kTargetAhead = 8;
+    if (index + kEntryAhead < count) prefetchLines(entries[index + kEntryAhead].get(), 0, 1);
+    if (index + kTargetAhead < count) prefetchLines(entries[index + kTargetAhead]->target, 0, 1);
 }
 
 void Scheduler::_advance(Entry& timer, float dt) {

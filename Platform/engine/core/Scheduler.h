@@ -130,6 +130,7 @@ private:
     TargetState& _stateOf(Target target, bool paused);
     void _forgetIfIdle(Target target);
     void _cancel(Entry* entry);
+    static void _prefetchAhead(const Entries& entries, size_t index, size_t count);
     void _advance(Entry& timer, float dt);
     void _tidy();
     void _setPaused(Target target, bool paused);

@@ -6,12 +6,16 @@
 
 #include "base/Log.h"
 #include "engine/actions/ActionManager.h"
+#include "engine/core/Prefetch.h"
 #include "engine/render/ProgramState.h"
 #include "engine/scene/InputListener.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
 namespace {
+
+/// How many siblings ahead a visit asks for the next nodes.
+constexpr size_t kVisitAhead = 2;
 
 uint64_t nextArrival() {
     static uint64_t last = 0;
@@ -104,6 +108,7 @@ void Node::_adopt(Node* child, int localZOrder, Children& list) {
     const RefPtr<Node> alive(child);
     list.push_back(alive);
     child->_parent = this;
+    child->_parentStampSeen = kNotSeen;
     child->_localZOrder = localZOrder;
     child->_arrival = nextArrival();
     child->_isProtected = &list == &_protectedChildren;
@@ -242,19 +247,48 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t paren
 uint32_t Node::processParentFlags(const Mat4& parentTransform, uint32_t parentFlags) {
     uint32_t flags = parentFlags | std::exchange(_pendingFlags, 0);
     // The parent's flags do not tell of moves made while this node was hidden or culled.
-    if ((flags & kFlagsDirtyMask) || std::memcmp(&parentTransform, &_visitedParentTransform, sizeof(Mat4)) != 0) {
+    if ((flags & kFlagsDirtyMask) || !_sameParentTransform(parentTransform)) {
         flags |= kFlagTransformDirty;
-        _visitedParentTransform = parentTransform;
+        _rememberParentTransform(parentTransform);
         _modelViewTransform = parentTransform * getNodeToParentTransform();
+        if (++_modelViewStamp == 0) {
+            // Once in four billion: the count starts again, and no child may take a new stamp for one it saw long ago.
+            _modelViewStamp = kFirstStamp;
+            _forEachChild([](Node* child) { child->_parentStampSeen = kNotSeen; });
+        }
     }
     return flags;
 }
 
+bool Node::_sameParentTransform(const Mat4& parentTransform) const {
+    if (_parent && &parentTransform == &_parent->_modelViewTransform) {
+        return _parentStampSeen >= kFirstStamp && _parentStampSeen == _parent->_modelViewStamp;
+    }
+    return _parentStampSeen == kSawOtherTransform &&
+           std::memcmp(&parentTransform, &_visitedParentTransform, sizeof(Mat4)) == 0;
+}
+
+void Node::_rememberParentTransform(const Mat4& parentTransform) {
+    if (_parent && &parentTransform == &_parent->_modelViewTransform) {
+        _parentStampSeen = _parent->_modelViewStamp;
+    } else {
+        _parentStampSeen = kSawOtherTransform;
+        _visitedParentTransform = parentTransform;
+    }
+}
+
+void Node::_prefetchForVisit() const {
+    const auto* head = reinterpret_cast<const char*>(this);
+    prefetchLines(this, 0, (reinterpret_cast<const char*>(&_parentStampSeen) - head) / kCacheLine);
+}
+
 void Node::visitContent(Renderer* renderer, uint32_t flags) {
+    for (size_t i = 0; i < kVisitAhead && i < _children.size(); ++i) _children[i]->_prefetchForVisit();
     if (_childrenUnsorted) sortAllChildren();
     // By index, because a node may add children while it is visited.
     const auto visitRun = [&](const Children& list, size_t index, bool negativeOnly) {
         for (; index < list.size() && (!negativeOnly || list[index]->_localZOrder < 0); ++index) {
+            if (index + kVisitAhead < list.size()) list[index + kVisitAhead]->_prefetchForVisit();
             list[index]->visit(renderer, _modelViewTransform, flags);
         }
         return index;

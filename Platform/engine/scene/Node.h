@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -274,21 +273,6 @@ protected:
     /// Visits the children, and draws the node itself in its place among them.
     void visitContent(Renderer* renderer, uint32_t flags);
 
-    // For reading; the setters keep what depends on them in step.
-    Mat4 _modelViewTransform{1};
-    Node* _parent = nullptr;
-    Children _children;
-    Vec2 _anchorPoint{0};
-    Size _contentSize;
-    float _globalZOrder = 0;
-    Color3B _realColor = Color3B::kWhite;
-    Color3B _displayedColor = Color3B::kWhite;
-    uint8_t _realOpacity = 255;
-    uint8_t _displayedOpacity = 255;
-    bool _visible = true;
-    bool _running = false;
-    Vec2 _position{0};
-
 private:
     struct Listeners;
 
@@ -309,33 +293,88 @@ private:
     void _inheritColor();
     Listeners& _ownListeners();
 
-    // What animations write every frame lies together, next to the position.
-    float _positionZ = 0;
-    std::optional<Vec2> _normalizedPosition;
-    Vec3 _scale{1};
+    bool _sameParentTransform(const Mat4& parentTransform) const;
+    /// Asks for what a visit of this node reads.
+    void _prefetchForVisit() const;
+    void _rememberParentTransform(const Mat4& parentTransform);
+
+    // The fields go in the order in which frames read them. Past the bases, whose first cache line a visit reads for
+    // the vtable, come four lines that a visit reads whole (from `_position` to `_parentStampSeen`), then the one that
+    // working out `_transform` reads. What actions and timers write every frame is in the first of these. The
+    // protected ones are for reading; the setters keep what depends on them in step.
+protected:
+    Vec2 _position{0};
+
+private:
     Vec2 _rotationSkew{0};
     /// What has changed since the last visit.
     uint32_t _pendingFlags = kFlagsDirtyMask;
-    mutable bool _transformStale = false;
-
-    bool _childrenUnsorted = false;
-    bool _isProtected = false;
-    bool _paused = false;
-    /// While the parent calls `onExit` in order to remove the node.
-    bool _leaving = false;
-    bool _ignoreAnchorPointForPosition = false;
-    bool _cascadeOpacityEnabled = false;
-    bool _cascadeColorEnabled = false;
-    uint16_t _cameraMask = kDefaultCameraFlag;
     int _localZOrder = 0;
-    Children _protectedChildren;
-    Mat4 _visitedParentTransform{1};
+    uint16_t _cameraMask = kDefaultCameraFlag;
+    mutable bool _transformStale = false;
+    bool _childrenUnsorted = false;
 
+protected:
+    bool _visible = true;
+    bool _running = false;
+
+private:
+    bool _ignoreAnchorPointForPosition = false;
+    /// Whether `_normalizedPosition` holds the position, as a fraction of the parent's size.
+    bool _positionIsNormalized = false;
+
+protected:
+    Mat4 _modelViewTransform{1};
+
+private:
     mutable Mat4 _transform{1};
-    std::unique_ptr<Mat4> _additionalTransform;
+
+protected:
+    Node* _parent = nullptr;
+    Children _children;
+
+private:
+    Children _protectedChildren;
+    /// Changes whenever `_modelViewTransform` is worked out, so that a child can tell whether it moved without
+    /// comparing matrices.
+    uint32_t _modelViewStamp = kFirstStamp;
+    /// The parent's stamp at this node's last visit, or one of the two values below.
+    uint32_t _parentStampSeen = kNotSeen;
+    static constexpr uint32_t kNotSeen = 0;
+    /// Last visited with a transform that was not the parent's: that one is kept in `_visitedParentTransform`.
+    static constexpr uint32_t kSawOtherTransform = 1;
+    static constexpr uint32_t kFirstStamp = 2;
+
+    Vec3 _scale{1};
+
+protected:
+    Vec2 _anchorPoint{0};
+    Size _contentSize;
+
+private:
+    float _positionZ = 0;
+    Vec2 _skew{0};
     /// The rotation about x and y.
     Vec2 _tilt{0};
-    Vec2 _skew{0};
+    std::unique_ptr<Mat4> _additionalTransform;
+    Vec2 _normalizedPosition{0};
+
+    // What a frame seldom reads.
+protected:
+    float _globalZOrder = 0;
+    Color3B _realColor = Color3B::kWhite;
+    Color3B _displayedColor = Color3B::kWhite;
+    uint8_t _realOpacity = 255;
+    uint8_t _displayedOpacity = 255;
+
+private:
+    bool _paused = false;
+    bool _isProtected = false;
+    /// While the parent calls `onExit` in order to remove the node.
+    bool _leaving = false;
+    bool _cascadeOpacityEnabled = false;
+    bool _cascadeColorEnabled = false;
+    Mat4 _visitedParentTransform{1};
 
     /// Rises with every node made or added, and breaks ties of z.
     uint64_t _arrival;

@@ -17,7 +17,7 @@ void Node::_invalidateTransform() {
 }
 
 void Node::setPosition(float x, float y) {
-    _normalizedPosition.reset();
+    _positionIsNormalized = false;
     _setGeometry(_position, Vec2(x, y));
 }
 
@@ -32,14 +32,14 @@ void Node::setPosition3D(const Vec3& position) {
 
 void Node::setNormalizedPosition(const Vec2& fraction) {
     _normalizedPosition = fraction;
+    _positionIsNormalized = true;
     _applyNormalizedPosition();
 }
 
 void Node::_applyNormalizedPosition() {
-    if (!_normalizedPosition || !_parent) return;
-    const Vec2 fraction = *_normalizedPosition;
-    setPosition(fraction * _parent->_contentSize.toVec2());
-    _normalizedPosition = fraction;
+    if (!_positionIsNormalized || !_parent) return;
+    setPosition(_normalizedPosition * _parent->_contentSize.toVec2());
+    _positionIsNormalized = true;
 }
 
 void Node::setScale(float scale) {

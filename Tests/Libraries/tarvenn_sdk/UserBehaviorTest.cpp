@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "SdkFixture.h"
+#include "base/Clock.h"
 #include "support/LoopbackServer.h"
 #include "tarvenn_sdk/TarVennClass/Statistics/TarvennLevelStatistics.h"
 #include "tarvenn_sdk/TarVennClass/UserBehavior/UserBehaviorData.h"
@@ -25,8 +26,11 @@ protected:
         configure("[services]\nstatistics=" + server.url() + "\n");
         server.reply("*", {.body = "{}"});
         TarvennSdk::getInstance()->setIsUserBehaviorData(true);
-        // From here the clocks move only with the steps, so shots last exactly what the test lets pass.
-        support::step(0);
+        // From here the clocks move only with the steps, so shots last exactly what the test lets pass. They stop at
+        // a whole millisecond, since a step of 1/60 s moves them by a little more than it and shots count whole ones.
+        base::WallClock::advance(0);
+        base::MonotonicClock::advance(0);
+        base::MonotonicClock::advance(static_cast<double>(1000 - base::MonotonicClock::nowUs() % 1000) / 1e6);
     }
 
     /// The reports that reached the gateway since the last call, as act and decoded JSON text.

@@ -148,6 +148,51 @@ TEST(Node, AHiddenNodeCatchesUpWithItsParent) {
     child->setVisible(true);
     stage.step();
     EXPECT_THAT(child->drawnAt, IsNear(Vec2(30, 40)));
+
+    // Likewise when what moved was further up, and the parent was visited meanwhile.
+    Node* grandparent = stage.add(Node::create());
+    const RefPtr<Node> alive(parent);
+    parent->removeFromParent();
+    grandparent->addChild(parent);
+    stage.step();
+    child->setVisible(false);
+    grandparent->setPosition(5, 5);
+    stage.step();
+    child->setVisible(true);
+    stage.step();
+    EXPECT_THAT(child->drawnAt, IsNear(Vec2(35, 45)));
+}
+
+TEST(Node, ANodeTakesTheTransformOfWhateverItIsVisitedIn) {
+    std::string trace;
+    Stage stage;
+    Node* moved = stage.add(Node::create());
+    moved->setPosition(30, 40);
+    Node* still = stage.add(Node::create());
+    Probe* child = Probe::make(trace, "c");
+    moved->addChild(child);
+    stage.step();
+    EXPECT_THAT(child->drawnAt, IsNear(Vec2(30, 40)));
+
+    // Into a parent that has not moved since the child last saw its own.
+    const RefPtr<Probe> alive(child);
+    child->removeFromParent();
+    still->addChild(child);
+    stage.step();
+    EXPECT_THAT(child->drawnAt, IsNear(Vec2(0, 0)));
+
+    // Visited by hand, as clipping and render targets do, with transforms of their own and then the parent's again.
+    const Mat4 shifted = glm::translate(Mat4(1), Vec3(7, 8, 0));
+    for (const auto& [transform, expected] :
+         {std::pair{shifted, Vec2(7, 8)}, {Mat4(1), Vec2(0)}, {shifted, Vec2(7, 8)}}) {
+        child->visit(nullptr, transform, 0);
+        EXPECT_THAT(child->drawnAt, IsNear(expected));
+    }
+    still->setPosition(1, 2);
+    stage.step();
+    EXPECT_THAT(child->drawnAt, IsNear(Vec2(1, 2)));
+    child->visit(nullptr, shifted, 0);
+    EXPECT_THAT(child->drawnAt, IsNear(Vec2(7, 8)));
 }
 
 TEST(Node, OpacityAndColourCascadeSeparately) {
