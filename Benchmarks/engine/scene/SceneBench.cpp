@@ -27,8 +27,8 @@ Scene* showScene(int count, const std::function<Node*()>& make) {
 }
 
 /// How much longer `work` takes in a scene of 10,000 nodes than in one of 1,000, a busy level. Both outgrow a core's
-/// own cache and sit in the shared one: a smaller scene fits the nearest cache, and the ratio then measures the
-/// distance between the caches more than the work.
+/// first-level cache; a smaller scene fits it, and the ratio then measures the distance between the caches more than
+/// the work. Where a core has a second-level cache of 2 MB, the 1,000 fit that one and the 10,000 do not.
 double growth(const std::function<Node*()>& make, const std::function<void(Scene*)>& work) {
     const auto seconds = [&](int count) {
         Scene* scene = showScene(count, make);
