@@ -58,6 +58,8 @@ struct alignas(64) Scheduler::Entry {
     bool cancelled = false;
     /// A copy of the target's flag, kept here so that a step reads only the entry.
     bool paused = false;
+    /// Timers and updates lie in blocks of their own, so that each list walks its own in order.
+    bool isTimer = false;
 
     unsigned repeat = kRepeatForever;
     int priority = 0;
@@ -66,11 +68,11 @@ struct alignas(64) Scheduler::Entry {
 
     bool isActive() const { return !cancelled && !paused; }
 
-#ifndef __SANITIZE_ADDRESS__  // the address sanitizer sees misuse of memory only as the system allocator hands it out
-    static void* operator new(size_t size);
-    static void operator delete(void* room);
-    static auto& pool();
-#endif
+    static void* operator new(size_t size, bool isTimer);
+    /// Only if a constructor throws.
+    static void operator delete(void* room, bool isTimer);
+    static void operator delete(Entry* entry, std::destroying_delete_t);
+    static auto& pool(bool isTimer);
 
     void call(float dt) {
         const RefPtr<const Ref> alive(holder);
@@ -78,20 +80,37 @@ struct alignas(64) Scheduler::Entry {
     }
 };
 
-#ifndef __SANITIZE_ADDRESS__
-auto& Scheduler::Entry::pool() {
-    static auto* pool = new EntryPool<sizeof(Entry), alignof(Entry)>;
-    return *pool;
+auto& Scheduler::Entry::pool(bool isTimer) {
+    static auto* timers = new EntryPool<sizeof(Entry), alignof(Entry)>;
+    static auto* updates = new EntryPool<sizeof(Entry), alignof(Entry)>;
+    return *(isTimer ? timers : updates);
 }
 
-void* Scheduler::Entry::operator new(size_t) {
-    return pool().allocate();
-}
-
-void Scheduler::Entry::operator delete(void* room) {
-    pool().release(room);
-}
+// The address sanitizer sees misuse of memory only as the system allocator hands it out.
+void* Scheduler::Entry::operator new(size_t size, bool isTimer) {
+#ifdef __SANITIZE_ADDRESS__
+    (void)isTimer;
+    return ::operator new(size, std::align_val_t(alignof(Entry)));
+#else
+    (void)size;
+    return pool(isTimer).allocate();
 #endif
+}
+
+void Scheduler::Entry::operator delete(void* room, bool isTimer) {
+#ifdef __SANITIZE_ADDRESS__
+    (void)isTimer;
+    ::operator delete(room, std::align_val_t(alignof(Entry)));
+#else
+    pool(isTimer).release(room);
+#endif
+}
+
+void Scheduler::Entry::operator delete(Entry* entry, std::destroying_delete_t) {
+    const bool isTimer = entry->isTimer;
+    entry->~Entry();
+    operator delete(static_cast<void*>(entry), isTimer);
+}
 
 Scheduler::Scheduler() = default;
 Scheduler::~Scheduler() = default;
@@ -104,14 +123,16 @@ Scheduler* Scheduler::getInstance() {
 void Scheduler::schedule(Target target, std::string_view key, Callback callback, Timing timing) {
     if (!callback) return;
     TargetState& state = _stateOf(target, timing.paused);
-    _timers.push_back(std::make_unique<Entry>(Entry{.callback = std::move(callback),
-                                                    .holder = timing.holder,
-                                                    .untilDue = timing.delay > 0 ? timing.delay : timing.interval,
-                                                    .interval = timing.interval,
-                                                    .paused = state.paused,
-                                                    .repeat = timing.repeat,
-                                                    .target = target,
-                                                    .key = std::string(key)}));
+    _timers.push_back(
+        std::unique_ptr<Entry>(new (true) Entry{.callback = std::move(callback),
+                                                .holder = timing.holder,
+                                                .untilDue = timing.delay > 0 ? timing.delay : timing.interval,
+                                                .interval = timing.interval,
+                                                .paused = state.paused,
+                                                .isTimer = true,
+                                                .repeat = timing.repeat,
+                                                .target = target,
+                                                .key = std::string(key)}));
     _cancel(std::exchange(state.timers[_timers.back()->key], _timers.back().get()));
 }
 
@@ -143,11 +164,11 @@ void Scheduler::scheduleUpdate(Target target, Callback callback, int priority, b
     if (!callback) return;
     TargetState& state = _stateOf(target, paused);
     _updatesUnsorted |= !_updates.empty() && priority < _updates.back()->priority;
-    _updates.push_back(std::make_unique<Entry>(Entry{.callback = std::move(callback),
-                                                     .holder = holder,
-                                                     .paused = state.paused,
-                                                     .priority = priority,
-                                                     .target = target}));
+    _updates.push_back(std::unique_ptr<Entry>(new (false) Entry{.callback = std::move(callback),
+                                                                .holder = holder,
+                                                                .paused = state.paused,
+                                                                .priority = priority,
+                                                                .target = target}));
     _cancel(std::exchange(state.update, _updates.back().get()));
 }
 
