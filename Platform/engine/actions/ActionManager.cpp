@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Prefetch.h"
 #include "engine/core/Scheduler.h"
 #include "engine/scene/Node.h"
@@ -23,7 +24,35 @@ struct ActionManager::Track {
     std::vector<Slot> slots;
     size_t running = 0;
     bool paused = false;
+
+    // Tracks lie in blocks of their own, so that the walk of a frame reads them in order.
+    static void* operator new(size_t size);
+    static void operator delete(void* room);
+    static auto& pool();
 };
+
+auto& ActionManager::Track::pool() {
+    static auto* pool = new BlockPool<sizeof(Track), alignof(Track)>;
+    return *pool;
+}
+
+// The address sanitizer sees misuse of memory only as the system allocator hands it out.
+void* ActionManager::Track::operator new(size_t size) {
+#ifdef __SANITIZE_ADDRESS__
+    return ::operator new(size);
+#else
+    (void)size;
+    return pool().allocate();
+#endif
+}
+
+void ActionManager::Track::operator delete(void* room) {
+#ifdef __SANITIZE_ADDRESS__
+    ::operator delete(room);
+#else
+    pool().release(room);
+#endif
+}
 
 ActionManager* ActionManager::getInstance() {
     static auto* instance = new ActionManager;

@@ -6,6 +6,7 @@
 #include <new>
 #include <utility>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Prefetch.h"
 #include "engine/core/Ref.h"
 
@@ -14,35 +15,6 @@ namespace {
 
 /// Frame times are floats; without some slack, thirty frames of 1/60 s could fall just short of half a second.
 constexpr double kSlack = 1e-5;
-
-/// Hands out room for entries from blocks of its own, so that entries made one after another lie one after another,
-/// as the lists walk them, and the walk reads memory in order. Freed room is handed out again first. Main thread only,
-/// like the scheduler.
-template <size_t Size, size_t Alignment>
-class EntryPool {
-public:
-    void* allocate() {
-        if (_free) return std::exchange(_free, _free->next);
-        if (_usedInLast == kPerBlock) {
-            _blocks.push_back(std::make_unique<Room[]>(kPerBlock));
-            _usedInLast = 0;
-        }
-        return &_blocks.back()[_usedInLast++];
-    }
-
-    void release(void* room) { _free = ::new (room) Room{.next = _free}; }
-
-private:
-    static constexpr size_t kPerBlock = 256;
-    union alignas(Alignment) Room {
-        Room* next;
-        std::byte bytes[Size];
-    };
-
-    std::vector<std::unique_ptr<Room[]>> _blocks;
-    size_t _usedInLast = kPerBlock;
-    Room* _free = nullptr;
-};
 
 }  // namespace
 
@@ -81,8 +53,8 @@ struct alignas(64) Scheduler::Entry {
 };
 
 auto& Scheduler::Entry::pool(bool isTimer) {
-    static auto* timers = new EntryPool<sizeof(Entry), alignof(Entry)>;
-    static auto* updates = new EntryPool<sizeof(Entry), alignof(Entry)>;
+    static auto* timers = new BlockPool<sizeof(Entry), alignof(Entry)>;
+    static auto* updates = new BlockPool<sizeof(Entry), alignof(Entry)>;
     return *(isTimer ? timers : updates);
 }
 
