@@ -32,7 +32,7 @@ struct ActionManager::Track {
 };
 
 auto& ActionManager::Track::pool() {
-    static auto* pool = new BlockPool<sizeof(Track), alignof(Track)>;
+    static auto* pool = new BlockPool(sizeof(Track), alignof(Track));
     return *pool;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <new>
@@ -10,30 +11,43 @@ namespace engine {
 
 /// Hands out room for objects of one size from blocks of its own, so that objects made one after another lie one after
 /// another, as a frame's walks visit them, and the walk reads memory in order. Freed room is handed out again first.
-/// Blocks are never given back. Main thread only, like the walks that use it.
-template <size_t Size, size_t Alignment>
+/// Blocks are never given back. Not locked: the walks that use one run on the main thread.
 class BlockPool {
 public:
+    /// Room of at least `size` bytes, each starting at a multiple of `alignment`, a power of two.
+    BlockPool(size_t size, size_t alignment)
+        : _alignment(std::max(alignment, alignof(Room))),
+          _size((std::max(size, sizeof(Room)) + _alignment - 1) / _alignment * _alignment),
+          _perBlock(std::max<size_t>(1, kBlockBytes / _size)),
+          _usedInLast(_perBlock) {}
+
     void* allocate() {
         if (_free) return std::exchange(_free, _free->next);
-        if (_usedInLast == kPerBlock) {
-            _blocks.push_back(std::make_unique<Room[]>(kPerBlock));
+        if (_usedInLast == _perBlock) {
+            _blocks.emplace_back(static_cast<std::byte*>(::operator new(_perBlock * _size, std::align_val_t(_alignment))),
+                                 Unaligned{_alignment});
             _usedInLast = 0;
         }
-        return &_blocks.back()[_usedInLast++];
+        return _blocks.back().get() + _size * _usedInLast++;
     }
 
     void release(void* room) { _free = ::new (room) Room{.next = _free}; }
 
 private:
-    static constexpr size_t kPerBlock = 256;
-    union alignas(Alignment) Room {
+    static constexpr size_t kBlockBytes = 64 * 1024;
+    struct Room {
         Room* next;
-        std::byte bytes[Size];
+    };
+    struct Unaligned {
+        size_t alignment;
+        void operator()(std::byte* block) const { ::operator delete(block, std::align_val_t(alignment)); }
     };
 
-    std::vector<std::unique_ptr<Room[]>> _blocks;
-    size_t _usedInLast = kPerBlock;
+    size_t _alignment;
+    size_t _size;
+    size_t _perBlock;
+    std::vector<std::unique_ptr<std::byte, Unaligned>> _blocks;
+    size_t _usedInLast;
     Room* _free = nullptr;
 };
 

@@ -19,7 +19,8 @@ constexpr double kSlack = 1e-5;
 }  // namespace
 
 /// A timer or a per-frame update. Cancelling only marks it: it is deleted between steps, when it cannot be running.
-/// What a step reads comes first and fills one cache line: a frame walks thousands of these.
+/// What a step reads comes first and fills one cache line: a frame walks thousands of these. The rest is read only by
+/// the calls of a timer that counts them, and by its last.
 struct alignas(64) Scheduler::Entry {
     Callback callback;
     /// Retained around each call, so that a callback may release what owns it.
@@ -32,6 +33,8 @@ struct alignas(64) Scheduler::Entry {
     bool paused = false;
     /// Timers and updates lie in blocks of their own, so that each list walks its own in order.
     bool isTimer = false;
+    /// Whether `repeat` is kRepeatForever, so that a step need not read it.
+    bool forever = true;
 
     unsigned repeat = kRepeatForever;
     int priority = 0;
@@ -53,8 +56,8 @@ struct alignas(64) Scheduler::Entry {
 };
 
 auto& Scheduler::Entry::pool(bool isTimer) {
-    static auto* timers = new BlockPool<sizeof(Entry), alignof(Entry)>;
-    static auto* updates = new BlockPool<sizeof(Entry), alignof(Entry)>;
+    static auto* timers = new BlockPool(sizeof(Entry), alignof(Entry));
+    static auto* updates = new BlockPool(sizeof(Entry), alignof(Entry));
     return *(isTimer ? timers : updates);
 }
 
@@ -102,6 +105,7 @@ void Scheduler::schedule(Target target, std::string_view key, Callback callback,
                                                 .interval = timing.interval,
                                                 .paused = state.paused,
                                                 .isTimer = true,
+                                                .forever = timing.repeat == kRepeatForever,
                                                 .repeat = timing.repeat,
                                                 .target = target,
                                                 .key = std::string(key)}));
@@ -231,12 +235,12 @@ void Scheduler::_cancel(Entry* entry) {
 }
 
 void Scheduler::_prefetchAhead(const Entries& entries, size_t index, size_t count) {
-    // Entries some steps ahead, then the targets of those nearer, which the entries name: a callback most often works
-    // on its target, and an object keeps its count and what changes every frame at its head.
+    // Entries some steps ahead, then what those nearer hold: a call retains it, a callback most often works on it, and
+    // an object keeps its count and what changes every frame at its head.
     constexpr size_t kEntryAhead = 16;
-    constexpr size_t kTargetAhead = 8;
-    if (index + kEntryAhead < count) prefetchLines(entries[index + kEntryAhead].get(), 0, 1);
-    if (index + kTargetAhead < count) prefetchLines(entries[index + kTargetAhead]->target, 0, 1);
+    constexpr size_t kHolderAhead = 8;
+    if (index + kEntryAhead < count) prefetchLines(entries[index + kEntryAhead].get());
+    if (index + kHolderAhead < count) prefetchLines(entries[index + kHolderAhead]->holder, 0, 1);
 }
 
 void Scheduler::_advance(Entry& timer, float dt) {
@@ -246,10 +250,12 @@ void Scheduler::_advance(Entry& timer, float dt) {
 
     // Keep the beat, but skip the beats that a long frame has swallowed.
     timer.untilDue = timer.interval > 0 ? timer.interval + std::fmod(timer.untilDue, timer.interval) : 0;
-    if (timer.repeat == 0) {
-        unschedule(timer.target, timer.key);
-    } else if (timer.repeat != kRepeatForever) {
-        --timer.repeat;
+    if (!timer.forever) {
+        if (timer.repeat == 0) {
+            unschedule(timer.target, timer.key);
+        } else {
+            --timer.repeat;
+        }
     }
     timer.call(static_cast<float>(std::exchange(timer.sinceLastCall, 0)));
 }

@@ -1,11 +1,15 @@
 #include "engine/scene/Node.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <mutex>
+#include <new>
 #include <tuple>
 
 #include "base/Log.h"
 #include "engine/actions/ActionManager.h"
+#include "engine/core/BlockPool.h"
 #include "engine/core/Prefetch.h"
 #include "engine/render/ProgramState.h"
 #include "engine/scene/InputListener.h"
@@ -18,8 +22,8 @@ namespace {
 constexpr size_t kVisitAhead = 2;
 
 uint64_t nextArrival() {
-    static uint64_t last = 0;
-    return ++last;
+    static std::atomic<uint64_t> last = 0;
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 uint8_t multiplied(uint8_t a, uint8_t b) {
@@ -41,14 +45,56 @@ auto retaining(Node* node, Callback callback) {
     };
 }
 
+static_assert(sizeof(Ref) + sizeof(NodeHead) <= kCacheLine, "a node's head shares the first line with the count");
+
+/// The pools that nodes come from, by their size in cache lines.
+struct NodePools {
+    std::mutex mutex;
+    std::vector<std::unique_ptr<BlockPool>> byLines;
+
+    static NodePools& get() {
+        static auto* pools = new NodePools;
+        return *pools;
+    }
+
+    BlockPool& of(size_t size) {
+        const size_t lines = (size + kCacheLine - 1) / kCacheLine;
+        if (byLines.size() <= lines) byLines.resize(lines + 1);
+        if (!byLines[lines]) byLines[lines] = std::make_unique<BlockPool>(lines * kCacheLine, kCacheLine);
+        return *byLines[lines];
+    }
+};
+
 }  // namespace
+
+// The address sanitizer sees misuse of memory only as the system allocator hands it out.
+void* Node::operator new(size_t size) {
+#ifdef __SANITIZE_ADDRESS__
+    return ::operator new(size, std::align_val_t(kCacheLine));
+#else
+    NodePools& pools = NodePools::get();
+    const std::lock_guard lock(pools.mutex);
+    return pools.of(size).allocate();
+#endif
+}
+
+void Node::operator delete(void* room, size_t size) {
+#ifdef __SANITIZE_ADDRESS__
+    (void)size;
+    ::operator delete(room, std::align_val_t(kCacheLine));
+#else
+    NodePools& pools = NodePools::get();
+    const std::lock_guard lock(pools.mutex);
+    pools.of(size).release(room);
+#endif
+}
 
 struct Node::Listeners {
     std::vector<RefPtr<InputListener>> input;
     std::vector<ListenerId> custom;
 };
 
-Node::Node() : _arrival(nextArrival()) {}
+Node::Node() : NodeHead(kFlagsDirtyMask, kDefaultCameraFlag), _arrival(nextArrival()) {}
 
 Node::~Node() {
     _running = false;
@@ -278,6 +324,7 @@ void Node::_rememberParentTransform(const Mat4& parentTransform) {
 }
 
 void Node::_prefetchForVisit() const {
+    // The second line is the bases' and is not read, but asking for all in one run brings them in sooner.
     const auto* head = reinterpret_cast<const char*>(this);
     prefetchLines(this, 0, (reinterpret_cast<const char*>(&_parentStampSeen) - head) / kCacheLine);
 }

@@ -22,12 +22,42 @@ class ProgramState;
 class Renderer;
 class Scene;
 
+/// The fields of a node that the walks of every frame read and write, in the node's first cache line beside its
+/// vtable pointer and count: a timer, an update or an action that moves a node then touches one line of it. The
+/// line is the first one only for nodes made with `new`, which begin one.
+class NodeHead {
+protected:
+    NodeHead(uint32_t pendingFlags, uint16_t cameraMask) : _pendingFlags(pendingFlags), _cameraMask(cameraMask) {}
+
+    Vec2 _position{0};
+
+private:
+    friend class Node;
+
+    Vec2 _rotationSkew{0};
+    /// What has changed since the last visit.
+    uint32_t _pendingFlags;
+    int _localZOrder = 0;
+    uint16_t _cameraMask;
+    mutable bool _transformStale = false;
+    bool _childrenUnsorted = false;
+
+protected:
+    bool _visible = true;
+    bool _running = false;
+
+private:
+    bool _ignoreAnchorPointForPosition = false;
+    /// Whether `_normalizedPosition` holds the position, as a fraction of the parent's size.
+    bool _positionIsNormalized = false;
+};
+
 /// An element of the scene graph: a transform in 3D, children in drawing order, and the actions, timers and listeners
 /// that run while it is on stage. Angles are in degrees; rotation in the plane is clockwise.
 ///
 /// Where a setter has several forms, all lead to the last one declared here, so a subclass need only override that
 /// (and add `using Node::setPosition;` to keep the others in sight).
-class Node : public Ref, public VuzBatchProtocol, public ListenerOwner {
+class Node : public Ref, protected NodeHead, public VuzBatchProtocol, public ListenerOwner {
 public:
     using Children = std::vector<RefPtr<Node>>;
 
@@ -41,6 +71,10 @@ public:
     static constexpr uint16_t kDefaultCameraFlag = 1;
 
     static Node* create() { return engine::create<Node>(); }
+    /// Nodes come from blocks of their own, one pool for each size in cache lines, so that the nodes of a scene lie
+    /// together and each begins a cache line (see NodeHead). Any thread may make one.
+    static void* operator new(size_t size);
+    static void operator delete(void* room, size_t size);
     Node();
     Node(const Node&) = delete;
     ~Node() override;
@@ -298,31 +332,11 @@ private:
     void _prefetchForVisit() const;
     void _rememberParentTransform(const Mat4& parentTransform);
 
-    // The fields go in the order in which frames read them. Past the bases, whose first cache line a visit reads for
-    // the vtable, come four lines that a visit reads whole (from `_position` to `_parentStampSeen`), then the one that
-    // working out `_transform` reads. What actions and timers write every frame is in the first of these. The
-    // protected ones are for reading; the setters keep what depends on them in step.
-protected:
-    Vec2 _position{0};
-
-private:
-    Vec2 _rotationSkew{0};
-    /// What has changed since the last visit.
-    uint32_t _pendingFlags = kFlagsDirtyMask;
-    int _localZOrder = 0;
-    uint16_t _cameraMask = kDefaultCameraFlag;
-    mutable bool _transformStale = false;
-    bool _childrenUnsorted = false;
-
-protected:
-    bool _visible = true;
-    bool _running = false;
-
-private:
-    bool _ignoreAnchorPointForPosition = false;
-    /// Whether `_normalizedPosition` holds the position, as a fraction of the parent's size.
-    bool _positionIsNormalized = false;
-
+    // The fields go in the order in which frames read them. The first cache line holds the vtable pointer, the count
+    // and what every frame writes (the head). The bases' other fields fill the second, which frames do not read. Then
+    // come three lines that a visit reads whole (from `_modelViewTransform` to `_parentStampSeen`), and the one that
+    // working out `_transform` reads. The protected ones are for reading; the setters keep what depends on them in
+    // step.
 protected:
     Mat4 _modelViewTransform{1};
 

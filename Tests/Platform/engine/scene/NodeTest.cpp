@@ -1,9 +1,11 @@
 #include "engine/scene/Node.h"
 
 #include <climits>
+#include <future>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/actions/Actions.h"
+#include "engine/core/Prefetch.h"
 #include "engine/render/ProgressTimer.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "support/LogCapture.h"
@@ -352,3 +354,27 @@ TEST(MergeId, ASpriteMovesToTheMergedAtlasAndKeepsItsBlending) {
 }
 
 }  // namespace
+
+TEST(Node, NodesOfEverySizeBeginACacheLineWhicheverThreadMakesThem) {
+    // What every frame reads and writes lies in a node's first cache line.
+    struct Big : Node {
+        char payload[3000] = {};
+    };
+    constexpr int kEach = 300;
+    const auto makeAndFree = [] {
+        std::vector<Node*> nodes;
+        for (int i = 0; i < kEach; ++i) nodes.push_back(i % 2 ? new Big : new Node);
+        int misplaced = 0;
+        for (Node* node : nodes) {
+            const auto head = reinterpret_cast<uintptr_t>(node);
+            const auto position = reinterpret_cast<uintptr_t>(&node->getPosition());
+            misplaced += head % kCacheLine != 0 || position - head >= static_cast<uintptr_t>(kCacheLine);
+        }
+        for (Node* node : nodes) node->release();
+        return misplaced;
+    };
+    std::vector<std::future<int>> workers;
+    for (int i = 0; i < 4; ++i) workers.push_back(std::async(std::launch::async, makeAndFree));
+    EXPECT_EQ(makeAndFree(), 0);
+    for (auto& worker : workers) EXPECT_EQ(worker.get(), 0);
+}
