@@ -8,8 +8,8 @@ namespace {
 
 constexpr int kErrorLevel = 2;
 
-template <class T>
-T* findOwned(const std::unordered_map<int, std::unique_ptr<T>>& objects, int id) {
+template <class T, class Delete>
+T* findOwned(const std::unordered_map<int, std::unique_ptr<T, Delete>>& objects, int id) {
     const auto entry = objects.find(id);
     return entry == objects.end() ? nullptr : entry->second.get();
 }
@@ -19,14 +19,15 @@ T* findOwned(const std::unordered_map<int, std::unique_ptr<T>>& objects, int id)
 BsBoard::BsBoard(const InitParams& params)
     : _params(params),
       _slot([this](const std::set<int>& grids, int bubbleId) { _onGridOccChanged(grids, bubbleId); }),
-      _dropHandler(this, &_slot, params.topRowAnchors) {}
+      _dropHandler(this, &_slot, params.topRowAnchors),
+      _bubbleRoom(sizeof(BsBubbleObj), alignof(BsBubbleObj)) {}
 
 BsBubbleObj* BsBoard::createBubble(int bubbleId, const std::vector<BsElementCreateParams>& elements) {
     if (getBubble(bubbleId)) {
         _logError(fmt::format("bubble id {} is in use", bubbleId));
         return nullptr;
     }
-    auto created = std::make_unique<BsBubbleObj>(bubbleId, this, &_slot);
+    auto created = engine::makeInPool<BsBubbleObj>(_bubbleRoom, bubbleId, this, &_slot);
     BsBubbleObj* bubble = _bubbles.emplace(bubbleId, std::move(created)).first->second.get();
     _bubblesInOrder.emplace_hint(_bubblesInOrder.end(), bubbleId, bubble);
     _packBubble(bubbleId, bubble);

@@ -20,6 +20,7 @@
 #include "bubble/board/BsMsgQueue.h"
 #include "bubble/board/BsRecords.h"
 #include "bubble/board/BsSkillsObj.h"
+#include "engine/core/BlockPool.h"
 
 /// The rule engine of one level. It owns the bubbles and their elements, delivers events to them in time order and
 /// applies their answers. Docs/board.md tells how it works.
@@ -123,7 +124,9 @@ private:
     BsBubDropHandler _dropHandler;
     BsGridShop _gridShop;
     BsMsgQueue _messages;
-    std::unordered_map<int, std::unique_ptr<BsBubbleObj>> _bubbles;
+    /// Bubbles lie together, apart from their elements, since the drop pass walks them all.
+    engine::BlockPool _bubbleRoom;
+    std::unordered_map<int, engine::PoolPtr<BsBubbleObj>> _bubbles;
     std::map<int, BsBubbleObj*> _bubblesInOrder;
     /// By ascending id, with a null where a bubble has ended; packed again once half of it is such gaps.
     std::vector<std::pair<int, BsBubbleObj*>> _bubblesPacked;

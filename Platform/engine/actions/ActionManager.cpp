@@ -36,22 +36,12 @@ auto& ActionManager::Track::pool() {
     return *pool;
 }
 
-// The address sanitizer sees misuse of memory only as the system allocator hands it out.
-void* ActionManager::Track::operator new(size_t size) {
-#ifdef __SANITIZE_ADDRESS__
-    return ::operator new(size);
-#else
-    (void)size;
+void* ActionManager::Track::operator new(size_t /*size*/) {
     return pool().allocate();
-#endif
 }
 
 void ActionManager::Track::operator delete(void* room) {
-#ifdef __SANITIZE_ADDRESS__
-    ::operator delete(room);
-#else
     pool().release(room);
-#endif
 }
 
 ActionManager* ActionManager::getInstance() {

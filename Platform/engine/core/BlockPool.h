@@ -10,8 +10,10 @@
 namespace engine {
 
 /// Hands out room for objects of one size from blocks of its own, so that objects made one after another lie one after
-/// another, as a frame's walks visit them, and the walk reads memory in order. Freed room is handed out again first.
-/// Blocks are never given back. Not locked: the walks that use one run on the main thread.
+/// another, as the walks that visit them all go, and such a walk reads memory in order. Freed room is handed out again
+/// first. Blocks are never given back. Not locked: the walks that use one run on one thread.
+///
+/// Under the address sanitizer each room comes from the system allocator, which is the only one whose misuse it sees.
 class BlockPool {
 public:
     /// Room of at least `size` bytes, each starting at a multiple of `alignment`, a power of two.
@@ -22,6 +24,9 @@ public:
           _usedInLast(_perBlock) {}
 
     void* allocate() {
+#ifdef __SANITIZE_ADDRESS__
+        return ::operator new(_size, std::align_val_t(_alignment));
+#else
         if (_free) return std::exchange(_free, _free->next);
         if (_usedInLast == _perBlock) {
             _blocks.emplace_back(static_cast<std::byte*>(::operator new(_perBlock * _size, std::align_val_t(_alignment))),
@@ -29,9 +34,16 @@ public:
             _usedInLast = 0;
         }
         return _blocks.back().get() + _size * _usedInLast++;
+#endif
     }
 
-    void release(void* room) { _free = ::new (room) Room{.next = _free}; }
+    void release(void* room) {
+#ifdef __SANITIZE_ADDRESS__
+        ::operator delete(room, std::align_val_t(_alignment));
+#else
+        _free = ::new (room) Room{.next = _free};
+#endif
+    }
 
 private:
     static constexpr size_t kBlockBytes = 64 * 1024;
@@ -50,5 +62,30 @@ private:
     size_t _usedInLast;
     Room* _free = nullptr;
 };
+
+/// Ends an object made in a pool's room, and gives the room back.
+template <typename T>
+struct PoolDelete {
+    BlockPool* pool;
+    void operator()(T* object) const {
+        object->~T();
+        pool->release(object);
+    }
+};
+
+template <typename T>
+using PoolPtr = std::unique_ptr<T, PoolDelete<T>>;
+
+/// Makes a T in room from `pool`, which must outlive it.
+template <typename T, typename... Args>
+PoolPtr<T> makeInPool(BlockPool& pool, Args&&... args) {
+    void* room = pool.allocate();
+    try {
+        return PoolPtr<T>(::new (room) T(std::forward<Args>(args)...), PoolDelete<T>{&pool});
+    } catch (...) {
+        pool.release(room);
+        throw;
+    }
+}
 
 }  // namespace engine

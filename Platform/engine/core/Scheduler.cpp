@@ -61,24 +61,12 @@ auto& Scheduler::Entry::pool(bool isTimer) {
     return *(isTimer ? timers : updates);
 }
 
-// The address sanitizer sees misuse of memory only as the system allocator hands it out.
-void* Scheduler::Entry::operator new(size_t size, bool isTimer) {
-#ifdef __SANITIZE_ADDRESS__
-    (void)isTimer;
-    return ::operator new(size, std::align_val_t(alignof(Entry)));
-#else
-    (void)size;
+void* Scheduler::Entry::operator new(size_t /*size*/, bool isTimer) {
     return pool(isTimer).allocate();
-#endif
 }
 
 void Scheduler::Entry::operator delete(void* room, bool isTimer) {
-#ifdef __SANITIZE_ADDRESS__
-    (void)isTimer;
-    ::operator delete(room, std::align_val_t(alignof(Entry)));
-#else
     pool(isTimer).release(room);
-#endif
 }
 
 void Scheduler::Entry::operator delete(Entry* entry, std::destroying_delete_t) {

@@ -67,26 +67,16 @@ struct NodePools {
 
 }  // namespace
 
-// The address sanitizer sees misuse of memory only as the system allocator hands it out.
 void* Node::operator new(size_t size) {
-#ifdef __SANITIZE_ADDRESS__
-    return ::operator new(size, std::align_val_t(kCacheLine));
-#else
     NodePools& pools = NodePools::get();
     const std::lock_guard lock(pools.mutex);
     return pools.of(size).allocate();
-#endif
 }
 
 void Node::operator delete(void* room, size_t size) {
-#ifdef __SANITIZE_ADDRESS__
-    (void)size;
-    ::operator delete(room, std::align_val_t(kCacheLine));
-#else
     NodePools& pools = NodePools::get();
     const std::lock_guard lock(pools.mutex);
     pools.of(size).release(room);
-#endif
 }
 
 struct Node::Listeners {
