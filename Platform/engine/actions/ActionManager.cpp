@@ -156,11 +156,8 @@ void ActionManager::update(float dt) {
         if (i + kTrackAhead < count) prefetchLines(_tracks[i + kTrackAhead].get());
         if (i + kSlotsAhead < count) {
             const Track& ahead = *_tracks[i + kSlotsAhead];
-            if (const Node* node = ahead.target.get()) {
-                // Its head and what actions write, which lies together from the position on.
-                prefetchLines(node);
-                prefetchLines(&node->getPosition());
-            }
+            // Its first line holds what actions write.
+            prefetchLines(ahead.target.get());
             prefetchLines(ahead.slots.data());
         }
         if (i + kActionAhead < count) {
