@@ -19,7 +19,7 @@ namespace engine {
 namespace {
 
 /// How many siblings ahead a visit asks for the next nodes.
-constexpr size_t kVisitAhead = 2;
+constexpr size_t kVisitAhead = 4;
 
 uint64_t nextArrival() {
     static std::atomic<uint64_t> last = 0;
