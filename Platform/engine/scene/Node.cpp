@@ -19,7 +19,7 @@ namespace engine {
 namespace {
 
 /// How many siblings ahead a visit asks for the next nodes.
-constexpr size_t kVisitAhead = 4;
+constexpr size_t kVisitAhead = 2;
 
 uint64_t nextArrival() {
     static std::atomic<uint64_t> last = 0;
@@ -314,7 +314,8 @@ void Node::_rememberParentTransform(const Mat4& parentTransform) {
 }
 
 void Node::_prefetchForVisit() const {
-    // The second line is the bases' and is not read, but asking for all in one run brings them in sooner.
+    // The second line is the bases' and is not read, but skipping it is slower: nodes made one after another lie one
+    // after another, and the lines of a run read as one stream.
     const auto* head = reinterpret_cast<const char*>(this);
     prefetchLines(this, 0, (reinterpret_cast<const char*>(&_parentStampSeen) - head) / kCacheLine);
 }
