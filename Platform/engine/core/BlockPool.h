@@ -22,6 +22,9 @@ public:
           _size((std::max(size, sizeof(Room)) + _alignment - 1) / _alignment * _alignment),
           _perBlock(std::max<size_t>(1, kBlockBytes / _size)),
           _usedInLast(_perBlock) {}
+    /// Its room is handed out by address, so a pool stays where it is.
+    BlockPool(const BlockPool&) = delete;
+    BlockPool& operator=(const BlockPool&) = delete;
 
     void* allocate() {
 #ifdef __SANITIZE_ADDRESS__

@@ -13,7 +13,8 @@ class QCoreLayer;
 
 /// The base of every element's view. It plays the animations that the element's answers ask for, wobbles when knocked,
 /// is not drawn while off screen, and removes itself once its element's last animation has played.
-class BsElmAnimNode : public BsElementAnimationInterface, public engine::Node {
+/// Node comes first, so that its head shares the object's first cache line with the count.
+class BsElmAnimNode : public engine::Node, public BsElementAnimationInterface {
 public:
     ~BsElmAnimNode() override;
 

@@ -10,7 +10,8 @@
 
 /// The base of the element views that stand on the tilted table: they throw a shadow on it, wobble when a shot passes,
 /// and may leave the board as a body of the physics world.
-class BsElmPhysic_Anim_Base : public BsElementAnimationInterface, public engine::Node {
+/// Node comes first, so that its head shares the object's first cache line with the count.
+class BsElmPhysic_Anim_Base : public engine::Node, public BsElementAnimationInterface {
 public:
     /// `floorZ` is the height of the table in the space of the view's parent.
     static BsElmPhysic_Anim_Base* create(BsBoard* board, BsBoardLayerInterface* boardLayer, float floorZ) {
