@@ -1,15 +1,20 @@
 #!/usr/bin/python3
-"""Plays campaign levels with the game's bot and prints how each one goes, so that move counts can be retuned.
+"""Plays campaign levels with the game's bot, and with a player who does not aim, and prints how each one goes, so
+that levels and move counts can be retuned.
 
     Tools/campaign.py                      every level, 10 seeds, with build/bin/bubble-drive and build/content
     Tools/campaign.py 6-20 31 --seeds 20   some levels, more seeds
+    Tools/campaign.py --players bot        the bot's table only
     Tools/campaign.py --build build-dev    another build folder
     Tools/campaign.py --sheet boards.png   the opening boards side by side, instead of playing
 
-Each play is a process of its own on an empty data folder: open the level, let the bot play until it is won or out of
-moves, and read the state. No extra moves are bought. A play that ends the driver with an error, or takes longer than
---timeout seconds, is a hang. --seeds-file writes the first winning seed of each level, for the test that plays every
-level once.
+Each play is a process of its own on an empty data folder: open the level, play until it is won or out of moves, and
+read the state. No extra moves are bought. The bot aims as well as the game lets it. The random player taps uniformly
+random points of the board area, one every 2.5 seconds of game time, from a generator seeded with the play's seed, and
+goes through tutorials as the bot does: it shows how much a level asks of the aim. Each player has a table, with the
+share of plays won in each stretch of the campaign under it. A play that ends the driver with an error, or takes longer
+than --timeout seconds, is a hang. --seeds-file writes the bot's first winning seed of each level, for the test that
+plays every level once.
 
 --counts adds the move count that the campaign's rule (Docs/levels.md) gives each level from these plays. It means
 something only when every play is won, so set the levels' moves to plenty (say 60) and rebuild the content first.
@@ -21,14 +26,26 @@ import json
 import math
 import os
 import pathlib
+import random
 import re
 import statistics
 import subprocess
 import sys
 import tempfile
+import threading
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 LEVEL_FILE = re.compile(r"^(\d+)_.*\.level$")
+# The board area of the driver's 640 x 1136 screen, in screenshot pixels: below the top bar and the wide touch area of its
+# pause button, above the launcher and the swap area.
+BOARD_AREA = (0, 130, 640, 840)
+TAP_INTERVAL = 2.5
+TUTORIAL_BUTTON = "action_btn"
+# Seconds to let the last shot land and the board settle, and taps before a play counts as stuck.
+SETTLE_SECONDS = 8
+MAX_TAPS = 600
+# The stretches of the campaign whose shares of won plays the tables end with.
+STRETCHES = ((1, 5), (6, 10), (11, 100), (51, 75), (1, 100))
 HEADER_KEY = re.compile(r"^(\w+):\s*(.*)$")
 
 
@@ -61,14 +78,17 @@ def parse_selection(words, known):
     return sorted(set(chosen))
 
 
+def drive_command(build, seed, data, draw=False):
+    command = [str(build / "bin/bubble-drive"), "--seed", str(seed), "--data", data, "--content", str(build / "content")]
+    if not draw:
+        command.append("--no-draw")
+    return command, dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
+
+
 def drive(build, script, seed, timeout, draw=False):
     """The states that the script printed, or None when the driver failed or ran out of time."""
     with tempfile.TemporaryDirectory(prefix="bubble-campaign-") as data:
-        command = [str(build / "bin/bubble-drive"), "--seed", str(seed), "--data", data,
-                   "--content", str(build / "content")]
-        if not draw:
-            command.append("--no-draw")
-        environment = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
+        command, environment = drive_command(build, seed, data, draw)
         try:
             done = subprocess.run(command, input=script, capture_output=True, text=True, timeout=timeout,
                                   env=environment)
@@ -87,6 +107,77 @@ def play(build, level, seed, timeout):
     won = end["status"] == "won"
     return {"level": level, "seed": seed, "outcome": "won" if won else "lost", "moves": start["moves"],
             "spare": end["moves"] if won else None, "left": end["bubbles"], "missing": end["missing"]}
+
+
+class Session:
+    """A driver that is given one command at a time, so that what comes next can depend on the state."""
+
+    def __init__(self, build, seed, data, timeout):
+        command, environment = drive_command(build, seed, data)
+        self._process = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                         stderr=subprocess.PIPE, text=True, env=environment)
+        self._timer = threading.Timer(timeout, self._process.kill)
+        self._timer.start()
+
+    def send(self, line):
+        self._process.stdin.write(line + "\n")
+        self._process.stdin.flush()
+
+    def state(self):
+        self.send("state")
+        while line := self._process.stdout.readline():
+            if line.startswith("{"):
+                return json.loads(line)
+        raise RuntimeError(self._failure())
+
+    def _failure(self):
+        self._process.wait()
+        if not self._timer.is_alive():
+            return "timed out"
+        return (self._process.stderr.read().strip().splitlines() or ["status %d" % self._process.returncode])[-1]
+
+    def close(self):
+        try:
+            self._process.stdin.close()
+        except BrokenPipeError:
+            pass
+        self._process.wait()
+        self._timer.cancel()
+
+
+def play_random(build, level, seed, timeout):
+    """Taps random points of the board area at a person's pace until the level is won or its moves are spent."""
+    chooser = random.Random(seed)
+    left, top, right, bottom = BOARD_AREA
+    with tempfile.TemporaryDirectory(prefix="bubble-campaign-") as data:
+        session = Session(build, seed, data, timeout)
+        try:
+            session.send(f"level {level}")
+            start = state = session.state()
+            taps = 0
+            while state["status"] == "playing" and state["moves"] > 0:
+                if TUTORIAL_BUTTON in state["buttons"]:
+                    session.send(f"press {TUTORIAL_BUTTON}")
+                else:
+                    taps += 1
+                    if taps > MAX_TAPS:
+                        raise RuntimeError(f"no end after {MAX_TAPS} taps")
+                    session.send(f"tap {chooser.uniform(left, right):.0f} {chooser.uniform(top, bottom):.0f}")
+                session.send(f"wait {TAP_INTERVAL}")
+                state = session.state()
+            if state["status"] == "playing":
+                session.send(f"wait {SETTLE_SECONDS}")
+                state = session.state()
+        except (RuntimeError, BrokenPipeError, OSError) as error:
+            session.close()
+            return {"level": level, "seed": seed, "outcome": "hang", "error": str(error)}
+        session.close()
+    won = state["status"] == "won"
+    return {"level": level, "seed": seed, "outcome": "won" if won else "lost", "moves": start["moves"],
+            "spare": state["moves"] if won else None, "left": state["bubbles"], "missing": state["missing"]}
+
+
+PLAYERS = {"bot": play, "random": play_random}
 
 
 # For each difficulty: which play sets the count (the share of plays that needed no more shots), the margin for
@@ -127,6 +218,17 @@ def report(level, path, plays, counts=False):
             f"{len(wins):>3}/{len(plays):<3} {spare_text}  {' '.join(marks)}")
 
 
+def shares(results):
+    """A line for each stretch of the campaign that was played: the share of its plays that were won."""
+    lines = []
+    for first, last in STRETCHES:
+        plays = [p for level, plays in results.items() if first <= level <= last for p in plays]
+        if plays:
+            wins = sum(p["outcome"] == "won" for p in plays)
+            lines.append(f"     levels {first}-{last}: {wins}/{len(plays)} won, {100 * wins / len(plays):.0f}%")
+    return lines
+
+
 def contact_sheet(build, levels, output, timeout, columns):
     from PIL import Image, ImageDraw
 
@@ -158,6 +260,8 @@ def main():
     parser.add_argument("levels", nargs="*", help="level numbers or ranges such as 6-20; all by default")
     parser.add_argument("--seeds", type=int, default=10, help="plays of each level, on seeds 1 to N")
     parser.add_argument("--build", type=pathlib.Path, default=ROOT / "build", help="the build folder")
+    parser.add_argument("--players", default="bot,random",
+                        help="whose tables to print, of " + ", ".join(PLAYERS) + ", separated by commas")
     parser.add_argument("--jobs", type=int, default=3, help="plays at once")
     parser.add_argument("--timeout", type=float, default=300, help="seconds before a play counts as a hang")
     parser.add_argument("--seeds-file", type=pathlib.Path, help="write each level's first winning seed here")
@@ -176,18 +280,28 @@ def main():
         contact_sheet(build, levels, options.sheet, options.timeout, options.columns)
         return
 
-    print(f"{'lvl':>4} {'name':<22} {'mode':<6} {'difficulty':<10} {'moves':>5} {'won':>7} "
-          f"{'spare moves: min median max'}")
-    results = {level: [] for level in levels}
+    players = options.players.split(",")
+    if unknown := [player for player in players if player not in PLAYERS]:
+        sys.exit(f"unknown player {unknown[0]}: choose from {', '.join(PLAYERS)}")
     failed = False
     with concurrent.futures.ThreadPoolExecutor(options.jobs) as pool:
-        futures = {level: [pool.submit(play, build, level, seed, options.timeout)
-                           for seed in range(1, options.seeds + 1)] for level in levels}
-        for level in levels:
-            results[level] = [future.result() for future in futures[level]]
-            print(report(level, known[level], results[level], options.counts), flush=True)
-            failed |= any(p["outcome"] == "hang" for p in results[level])
+        futures = {player: {level: [pool.submit(PLAYERS[player], build, level, seed, options.timeout)
+                                    for seed in range(1, options.seeds + 1)] for level in levels}
+                   for player in players}
+        results = {}
+        for index, player in enumerate(players):
+            print(("\n" if index else "") + f"{player}:")
+            print(f"{'lvl':>4} {'name':<22} {'mode':<6} {'difficulty':<10} {'moves':>5} {'won':>7} "
+                  f"{'spare moves: min median max'}")
+            results[player] = {}
+            for level in levels:
+                plays = results[player][level] = [future.result() for future in futures[player][level]]
+                print(report(level, known[level], plays, options.counts and player == "bot"), flush=True)
+                failed |= any(p["outcome"] == "hang" for p in plays)
+            for line in shares(results[player]):
+                print(line)
 
+    results = results.get("bot", {})
     if options.seeds_file:
         lines = []
         if options.seeds_file.exists():
