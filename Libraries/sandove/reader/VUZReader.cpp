@@ -45,8 +45,8 @@ VUZReader::VUZReader(const VUZReader* parent, VUZAnimationManager* player)
     : VUZReader(parent->_library, parent->_assigner, parent->_resolver, parent->_listener) {
     _parent = parent;
     _player = player;
-    _players = parent->_players;
-    _tesmorManagers = parent->_tesmorManagers;
+    setAnimationManagers(parent->_players);
+    setTesmorVuzManagerMapPtr(parent->_tesmorManagers);
     _loadedSheets = parent->_loadedSheets;
     setVUZRootPath(parent->_rootPath);
     setOwner(parent->_owner);
@@ -73,12 +73,17 @@ Node* VUZReader::readNodeGraphFromData(const SandoveInfo::VuzFile* file, Ref* ow
     _file = file;
     setOwner(owner);
     _player->setRootContainerSize(parentSize);
-    _players->clear();
-    _tesmorManagers->clear();
+    setAnimationManagers(nullptr);
+    setTesmorVuzManagerMapPtr(nullptr);
 
     Node* root = readFileWithCleanUp(true);
     if (!root) return nullptr;
-    for (const auto& [sceneRoot, player] : *_players) sceneRoot->setUserObject(player);
+    for (const auto& [sceneRoot, player] : *_players) {
+        sceneRoot->setUserObject(player);
+        if (!isJSControlled()) continue;
+        _scriptRoots.emplace_back(sceneRoot);
+        _scriptPlayers.push_back(player);
+    }
     startAutoPlay();
     return root;
 }
@@ -222,6 +227,14 @@ const std::string& VUZReader::readCachedString(int index) const {
     return _file->stringcache(index);
 }
 
+void VUZReader::setAnimationManagers(std::shared_ptr<AnimationManagerMap> players) {
+    _players = players ? std::move(players) : std::make_shared<AnimationManagerMap>();
+}
+
+void VUZReader::setTesmorVuzManagerMapPtr(std::shared_ptr<TesmorManagerMap> managers) {
+    _tesmorManagers = managers ? std::move(managers) : std::make_shared<TesmorManagerMap>();
+}
+
 void VUZReader::setVUZRootPath(const std::string& path) {
     _rootPath = path;
     _player->setVUZRootPath(path);
@@ -230,6 +243,14 @@ void VUZReader::setVUZRootPath(const std::string& path) {
 std::string VUZReader::lastPathComponent(std::string_view path) {
     const size_t slash = path.rfind('/');
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+std::string VUZReader::toLowerCase(std::string_view text) {
+    std::string lowered(text);
+    for (char& c : lowered) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return lowered;
 }
 
 std::string VUZReader::deletePathExtension(std::string_view path) {

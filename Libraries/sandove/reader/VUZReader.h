@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "engine/core/Value.h"
+#include "engine/widgets/Control.h"
 #include "sandove/loaders/NodeLoaderLibrary.h"
 #include "sandove/reader/SceneError.h"
 #include "sandove/reader/VUZBatchNode.h"
+#include "sandove/timeline/ScriptBindings.h"
 #include "sandove/timeline/VUZAnimationManager.h"
 #include "sandove/trees/TesmorVuzManager.h"
 
@@ -67,6 +69,8 @@ public:
                                                     std::optional<engine::Size> parentSize = {});
     /// Reads only the timelines and the frame table. False for a name without an extension, and for a bad file.
     bool readFrameNamesFromFile(const std::string& name);
+    /// The file's leading number is not looked at: every file is accepted.
+    bool readHeader() const { return true; }
 
     /// Put in front of the names of sub-scenes, sheets and pictures.
     const std::string& getVUZRootPath() const { return _rootPath; }
@@ -84,12 +88,17 @@ public:
     void setAnimationManager(VUZAnimationManager* player) { _player = player; }
     /// The players of the scene and of all its sub-scenes.
     const AnimationManagerMap& getAnimationManagers() const { return *_players; }
+    /// The map that the players of this reader's scenes go into, until a top-level load starts a new one. Null gives an
+    /// empty map.
+    void setAnimationManagers(std::shared_ptr<AnimationManagerMap> players);
     /// Whether the file runs behaviour trees.
     bool isTesmorNode() const;
     /// The tree manager of the scene read last; none when it has no trees.
     TesmorVuzManager* getTesmorVuzManager() const { return _tesmorManager.get(); }
     /// The managers of the scene and of its sub-scenes that run trees, by their root nodes.
     const TesmorManagerMap& getTesmorVuzManagerMapPtr() const { return *_tesmorManagers; }
+    /// As setAnimationManagers, for the tree managers.
+    void setTesmorVuzManagerMapPtr(std::shared_ptr<TesmorManagerMap> managers);
 
     // For the loaders, while a node is being read.
 
@@ -119,11 +128,46 @@ public:
 
     bool isJSControlled() const { return false; }
 
+    // What a script that controls the scene would bind on its owner. Scenes here never are, so the loaders leave these
+    // lists empty.
+
+    void addOwnerCallbackName(const std::string& name) { _ownerBindings.callbackNames.emplace_back(name); }
+    void addOwnerCallbackNode(engine::Node* node) { _ownerBindings.callbackNodes.emplace_back(node); }
+    /// Kept as the event's number.
+    void addOwnerCallbackControlEvents(engine::Control::EventType events) {
+        _ownerBindings.callbackControlEvents.emplace_back(static_cast<int>(events));
+    }
+    const engine::ValueVector& getOwnerCallbackNames() const { return _ownerBindings.callbackNames; }
+    const std::vector<engine::RefPtr<engine::Node>>& getOwnerCallbackNodes() const {
+        return _ownerBindings.callbackNodes;
+    }
+    const engine::ValueVector& getOwnerCallbackControlEvents() const { return _ownerBindings.callbackControlEvents; }
+    void addOwnerOutletName(const std::string& name) { _ownerBindings.outletNames.emplace_back(name); }
+    /// Null is left out.
+    void addOwnerOutletNode(engine::Node* node) {
+        if (node) _ownerBindings.outletNodes.emplace_back(node);
+    }
+    const engine::ValueVector& getOwnerOutletNames() const { return _ownerBindings.outletNames; }
+    const std::vector<engine::RefPtr<engine::Node>>& getOwnerOutletNodes() const { return _ownerBindings.outletNodes; }
+    /// The scene roots of a script-controlled load and their players, side by side.
+    const std::vector<engine::RefPtr<engine::Node>>& getNodesWithAnimationManagers() const { return _scriptRoots; }
+    const std::vector<engine::RefPtr<VUZAnimationManager>>& getAnimationManagersForNodes() const {
+        return _scriptPlayers;
+    }
+    // For the scene's own document, which its player keeps.
+    void addDocumentCallbackName(const std::string& name) { _player->addDocumentCallbackName(name); }
+    void addDocumentCallbackNode(engine::Node* node) { _player->addDocumentCallbackNode(node); }
+    void addDocumentCallbackControlEvents(engine::Control::EventType events) {
+        _player->addDocumentCallbackControlEvents(events);
+    }
+
     /// Points per stored point.
     static float getResolutionScale() { return _resolutionScale; }
     static void setResolutionScale(float scale) { _resolutionScale = scale; }
 
     static std::string lastPathComponent(std::string_view path);
+    /// Lowers A to Z only; other bytes, those of UTF-8 included, stay as they are.
+    static std::string toLowerCase(std::string_view text);
     /// All before the last ".", even when that lies in a folder's name.
     static std::string deletePathExtension(std::string_view path);
 
@@ -198,6 +242,9 @@ private:
     std::string _subScenePath;
     /// Views of the file's strings.
     std::set<std::string_view> _animatedNames;
+    ScriptBindings _ownerBindings;
+    std::vector<engine::RefPtr<engine::Node>> _scriptRoots;
+    std::vector<engine::RefPtr<VUZAnimationManager>> _scriptPlayers;
 
     std::string _rootPath;
     std::set<std::string> _loadedSheets;

@@ -1,5 +1,6 @@
 #include "sandove/timeline/VUZAnimationManager.h"
 
+#include "engine/actions/InstantActions.h"
 #include "engine/core/MissingAssets.h"
 
 namespace sandove {
@@ -20,6 +21,15 @@ VUZAnimationManager* VUZAnimationManager::fromNode(const Node* node) {
 void VUZAnimationManager::setDelegate(VUZAnimationManagerDelegate* delegate) {
     _delegate = delegate;
     _retainedDelegate = dynamic_cast<engine::Ref*>(delegate);
+}
+
+void VUZAnimationManager::setCallFunc(engine::CallFunc* action, const std::string& name) {
+    _document.callFuncs[name] = action;
+}
+
+void VUZAnimationManager::setAnimationCompletedCallback(engine::Ref* target, CompletedSelector selector) {
+    _document.completedTarget = target;
+    _document.completedSelector = selector;
 }
 
 VUZSequence* VUZAnimationManager::getSequence(int id) const {

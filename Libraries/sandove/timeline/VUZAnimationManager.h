@@ -10,6 +10,7 @@
 
 #include "engine/core/EventDispatcher.h"
 #include "engine/scene/Node.h"
+#include "engine/widgets/Control.h"
 #include "sandove/reader/FrameLookup.h"
 #include "sandove/reader/Placement.h"
 #include "sandove/timeline/ScriptBindings.h"
@@ -18,6 +19,7 @@
 
 namespace engine {
 class ActionInterval;
+class CallFunc;
 class FiniteTimeAction;
 }  // namespace engine
 
@@ -161,15 +163,38 @@ public:
     /// Looks up every remembered frame again. Nodes show them from their next keyframe on.
     void resetSpriteFrameOfAllChildrenAnimtion();
 
-    /// What is kept for a script that controls the scene. The player does not act on it.
-    struct Document {
-        std::string controllerName;
-        ScriptBindings bindings;
-        engine::ValueVector keyframeCallbacks;
-        std::map<std::string, engine::RefPtr<engine::Ref>> callFuncs;
-        engine::RefPtr<engine::Ref> completedTarget;
-        std::function<void()> completedCallback;
-    };
+    // What is kept for a script that controls the scene. Scenes here never are, so nothing fills these lists, and the
+    // player does not act on them.
+
+    /// A member function that a script calls on its target when a run ends.
+    using CompletedSelector = void (engine::Ref::*)();
+
+    void addDocumentOutletName(const std::string& name) { _document.bindings.outletNames.emplace_back(name); }
+    void addDocumentOutletNode(engine::Node* node) { _document.bindings.outletNodes.emplace_back(node); }
+    void addDocumentCallbackName(const std::string& name) { _document.bindings.callbackNames.emplace_back(name); }
+    void addDocumentCallbackNode(engine::Node* node) { _document.bindings.callbackNodes.emplace_back(node); }
+    /// Kept as the event's number.
+    void addDocumentCallbackControlEvents(engine::Control::EventType events) {
+        _document.bindings.callbackControlEvents.emplace_back(static_cast<int>(events));
+    }
+    const engine::ValueVector& getDocumentOutletNames() const { return _document.bindings.outletNames; }
+    const std::vector<engine::RefPtr<engine::Node>>& getDocumentOutletNodes() const {
+        return _document.bindings.outletNodes;
+    }
+    const engine::ValueVector& getDocumentCallbackNames() const { return _document.bindings.callbackNames; }
+    const std::vector<engine::RefPtr<engine::Node>>& getDocumentCallbackNodes() const {
+        return _document.bindings.callbackNodes;
+    }
+    const engine::ValueVector& getDocumentCallbackControlEvents() const {
+        return _document.bindings.callbackControlEvents;
+    }
+    const engine::ValueVector& getKeyframeCallbacks() const { return _document.keyframeCallbacks; }
+    const std::string& getDocumentControllerName() const { return _document.controllerName; }
+    void setDocumentControllerName(std::string name) { _document.controllerName = std::move(name); }
+    /// Kept under that name, in the place of the action that had it.
+    void setCallFunc(engine::CallFunc* action, const std::string& name);
+    /// The target is retained until the next call.
+    void setAnimationCompletedCallback(engine::Ref* target, CompletedSelector selector);
 
 protected:
     // What the player of another file format changes.
@@ -219,6 +244,15 @@ private:
     int _autoPlayId = 0;
     std::deque<AnimatedNode> _nodes;
     std::unordered_map<const engine::Node*, AnimatedNode*> _entries;
+
+    struct Document {
+        std::string controllerName;
+        ScriptBindings bindings;
+        engine::ValueVector keyframeCallbacks;
+        std::map<std::string, engine::RefPtr<engine::CallFunc>, std::less<>> callFuncs;
+        engine::RefPtr<engine::Ref> completedTarget;
+        CompletedSelector completedSelector = nullptr;
+    };
     Document _document;
 
     engine::RefPtr<VUZSequence> _running;

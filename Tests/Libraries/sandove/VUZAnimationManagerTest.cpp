@@ -327,6 +327,57 @@ TEST_F(Timeline, LetsGoOfScenesThatAreNeverShownOrLeaveAsTheyChain) {
     EXPECT_THAT(notes, ElementsAre("end"));
 }
 
+// What a script that controls the scene would bind: the player keeps it, holds what it is given, and acts on none of
+// it.
+TEST_F(Timeline, KeepsAScriptsDocumentWithoutActingOnIt) {
+    struct Target : Ref {
+        void onCompleted() { ++calls; }
+        int calls = 0;
+    };
+    int funcCalls = 0;
+    const RefPtr<CallFunc> first = CallFunc::create([&] { ++funcCalls; }), second = CallFunc::create([] {});
+    const auto target = makeRef<Target>(), other = makeRef<Target>();
+    // Each is held here, and the actions also by the autorelease pool.
+    const unsigned boxReferences = box->getReferenceCount(), actionReferences = first->getReferenceCount();
+
+    player->addDocumentOutletName("box");
+    player->addDocumentOutletNode(box);
+    player->addDocumentCallbackName("onCue");
+    player->addDocumentCallbackNode(box);
+    player->addDocumentCallbackControlEvents(Control::EventType::TouchDown);
+    player->setDocumentControllerName("MotionController");
+    player->setCallFunc(first, "cue");
+    player->setCallFunc(second, "other");
+    EXPECT_EQ(first->getReferenceCount(), actionReferences + 1);
+    player->setCallFunc(second, "cue");
+    EXPECT_EQ(first->getReferenceCount(), actionReferences);
+    EXPECT_EQ(second->getReferenceCount(), actionReferences + 2);
+    const auto completed = static_cast<VUZAnimationManager::CompletedSelector>(&Target::onCompleted);
+    player->setAnimationCompletedCallback(target, completed);
+    player->setAnimationCompletedCallback(other, completed);
+    EXPECT_EQ(target->getReferenceCount(), 1u);
+    EXPECT_EQ(other->getReferenceCount(), 2u);
+
+    EXPECT_EQ(player->getDocumentOutletNames(), (ValueVector{Value("box")}));
+    EXPECT_THAT(player->getDocumentOutletNodes(), ElementsAre(box));
+    EXPECT_EQ(player->getDocumentCallbackNames(), (ValueVector{Value("onCue")}));
+    EXPECT_THAT(player->getDocumentCallbackNodes(), ElementsAre(box));
+    EXPECT_EQ(player->getDocumentCallbackControlEvents(),
+              (ValueVector{Value(static_cast<int>(Control::EventType::TouchDown))}));
+    EXPECT_EQ(player->getDocumentControllerName(), "MotionController");
+    EXPECT_EQ(box->getReferenceCount(), boxReferences + 2);
+
+    // Runs that end, and callback keyframes, call none of it and add no keyframe callback.
+    play("intro");
+    stage.run(1.1);
+    play("noisy");
+    stage.run(1);
+    EXPECT_THAT(notes, Contains("complete"));
+    EXPECT_EQ(funcCalls, 0);
+    EXPECT_EQ(other->calls, 0);
+    EXPECT_THAT(player->getKeyframeCallbacks(), IsEmpty());
+}
+
 TEST_F(Timeline, PlacesANodeWithoutAStoredPositionInPlainPoints) {
     auto file = copyOf("motion");
     file.mutable_root()->mutable_children(1)->clear_properties();

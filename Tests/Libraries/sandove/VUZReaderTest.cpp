@@ -437,6 +437,102 @@ TEST_F(Reader, CopiesOfASceneShareTheirTracksButNotTheirFrames) {
     EXPECT_EQ(after->getValue().asFloat(), angle + 7);
 }
 
+// A script that controls a scene would fill these; the reader keeps them and never does so itself.
+TEST_F(Reader, KeepsWhatAScriptWouldBindOnTheOwnerAndTheDocument) {
+    VUZReader reader(library);
+    Host* page = static_cast<Host*>(reader.readNodeGraphFromFile("page"));
+    ASSERT_NE(page, nullptr);
+    EXPECT_THAT(reader.getOwnerOutletNames(), IsEmpty());
+    EXPECT_THAT(reader.getOwnerCallbackNames(), IsEmpty());
+    EXPECT_THAT(reader.getNodesWithAnimationManagers(), IsEmpty());
+    EXPECT_THAT(reader.getAnimationManagersForNodes(), IsEmpty());
+    EXPECT_THAT(page->player()->getDocumentCallbackNames(), IsEmpty());
+
+    Node* corner = page->get("corner");
+    const unsigned references = corner->getReferenceCount();
+    reader.addOwnerOutletName("corner");
+    reader.addOwnerOutletNode(corner);
+    reader.addOwnerOutletNode(nullptr);
+    reader.addOwnerCallbackName("onShare");
+    reader.addOwnerCallbackNode(corner);
+    reader.addOwnerCallbackControlEvents(Control::EventType::TouchUpInside);
+    EXPECT_EQ(reader.getOwnerOutletNames(), (ValueVector{Value("corner")}));
+    EXPECT_THAT(reader.getOwnerOutletNodes(), ElementsAre(corner));
+    EXPECT_EQ(reader.getOwnerCallbackNames(), (ValueVector{Value("onShare")}));
+    EXPECT_THAT(reader.getOwnerCallbackNodes(), ElementsAre(corner));
+    EXPECT_EQ(reader.getOwnerCallbackControlEvents(),
+              (ValueVector{Value(static_cast<int>(Control::EventType::TouchUpInside))}));
+    EXPECT_EQ(corner->getReferenceCount(), references + 2);
+
+    // The document's callbacks go to the scene's player.
+    reader.addDocumentCallbackName("onCue");
+    reader.addDocumentCallbackNode(corner);
+    reader.addDocumentCallbackControlEvents(Control::EventType::DragInside);
+    const VUZAnimationManager* player = reader.getAnimationManager();
+    EXPECT_EQ(player, page->player());
+    EXPECT_EQ(player->getDocumentCallbackNames(), (ValueVector{Value("onCue")}));
+    EXPECT_THAT(player->getDocumentCallbackNodes(), ElementsAre(corner));
+    EXPECT_EQ(player->getDocumentCallbackControlEvents(),
+              (ValueVector{Value(static_cast<int>(Control::EventType::DragInside))}));
+    EXPECT_EQ(corner->getReferenceCount(), references + 3);
+}
+
+TEST_F(Reader, EachLoadStartsMapsOfItsOwnAndLeavesTheGivenOnesAlone) {
+    VUZReader reader(library);
+    const auto players = std::make_shared<AnimationManagerMap>();
+    const auto stranger = makeRef<Node>();
+    (*players)[stranger.get()] = makeRef<VUZAnimationManager>();
+    reader.setAnimationManagers(players);
+    EXPECT_EQ(&reader.getAnimationManagers(), players.get());
+    const auto managers = std::make_shared<TesmorManagerMap>();
+    reader.setTesmorVuzManagerMapPtr(managers);
+    EXPECT_EQ(&reader.getTesmorVuzManagerMapPtr(), managers.get());
+
+    Host* page = static_cast<Host*>(reader.readNodeGraphFromFile("page"));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(players->size(), 1u);
+    EXPECT_TRUE(players->contains(stranger.get()));
+    EXPECT_FALSE(reader.getAnimationManagers().contains(stranger.get()));
+    EXPECT_EQ(reader.getAnimationManagers().at(page), page->player());
+    EXPECT_EQ(reader.getAnimationManagers().at(page->get("badge")), page->get<Host>("badge")->player());
+    EXPECT_NE(&reader.getTesmorVuzManagerMapPtr(), managers.get());
+
+    reader.setAnimationManagers(nullptr);
+    reader.setTesmorVuzManagerMapPtr(nullptr);
+    EXPECT_THAT(reader.getAnimationManagers(), IsEmpty());
+    EXPECT_THAT(reader.getTesmorVuzManagerMapPtr(), IsEmpty());
+}
+
+TEST_F(Reader, AcceptsAFileWhateverItsLeadingNumber) {
+    auto file = copyOf("page");
+    for (const int header : {0, 7, -1}) {
+        file.set_header(header);
+        EXPECT_TRUE(VUZReader(library).readHeader());
+        EXPECT_NE(load(file), nullptr) << header;
+    }
+}
+
+TEST(Names, CutPathsAndLowerLetters) {
+    const struct {
+        const char* text;
+        const char* last;
+        const char* stem;
+        const char* lowered;
+    } cases[] = {
+        {"a/b/c", "c", "a/b/c", "a/b/c"},
+        {"a/b.c/d", "d", "a/b", "a/b.c/d"},
+        {"UI/Home.Sandove", "Home.Sandove", "UI/Home", "ui/home.sandove"},
+        {"", "", "", ""},
+        {"\xC3\x84Z@[`{", "\xC3\x84Z@[`{", "\xC3\x84Z@[`{", "\xC3\x84z@[`{"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(VUZReader::lastPathComponent(c.text), c.last);
+        EXPECT_EQ(VUZReader::deletePathExtension(c.text), c.stem);
+        EXPECT_EQ(VUZReader::toLowerCase(c.text), c.lowered);
+    }
+}
+
 TEST(Placement, ConvertsUnitsThenMeasuresFromTheCorner) {
     const struct {
         Vec2 stored;
