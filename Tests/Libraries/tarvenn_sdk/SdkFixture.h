@@ -8,7 +8,8 @@
 #include "support/Sandbox.h"
 #include "support/Time.h"
 
-/// The desktop's Java part, recording, on a clock that stands at noon (UTC) of some day.
+/// The desktop's Java part, recording, on a clock that stands at noon (UTC) of some day, and on a device with memory to
+/// spare: the machine's own figure would refuse shows and preloads whenever it runs short.
 class SdkFixture : public testing::Test {
 protected:
     using Arguments = host::JavaTable::Arguments;
@@ -16,10 +17,12 @@ protected:
 
     static constexpr long kDay = 86400;
     static constexpr long kNoon = 20000 * kDay + kDay / 2;
+    static constexpr int kFreeMemoryMegabytes = 4096;
 
     SdkFixture() {
         base::WallClock::setSeconds(kNoon);
         base::MonotonicClock::advance(0);
+        table.defineConstant(java::kPlatform, "getAvailableMemory", kFreeMemoryMegabytes);
         table.startRecording();
     }
 

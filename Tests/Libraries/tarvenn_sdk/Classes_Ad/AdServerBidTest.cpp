@@ -3,6 +3,7 @@
 #include "Libraries/tarvenn_sdk/SdkFixture.h"
 #include "base/Files.h"
 #include "base/Md5.h"
+#include "engine/core/Scheduler.h"
 #include "support/LoopbackServer.h"
 #include "support/Sandbox.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdAdapter.h"
@@ -79,6 +80,17 @@ protected:
         EXPECT_TRUE(support::waitUntil([&] { return server.requests(kBidPath).size() >= count; }));
         const auto requests = server.requests(kBidPath);
         return requests.size() >= count ? Json::parse(requests[count - 1].body) : Json();
+    }
+
+    /// Steps until the pending retry has been sent, for at most that much game time. False if it was not.
+    static bool stepUntilRetried(double seconds) {
+        auto* scheduler = engine::Scheduler::getInstance();
+        for (double passed = 0; scheduler->isScheduled(preloader(), AdServerBidPreloader::kRetryKey);
+             passed += support::kFrame) {
+            if (passed >= seconds) return false;
+            support::step();
+        }
+        return true;
     }
 
     static bool waitForAnswer() {
@@ -360,10 +372,14 @@ TEST_F(ServerBidTest, AFailingServerIsTriedSixTimesWithTheSameBodyThenTheCycleRe
     token("g-int", "sig");
     bidRequest(1);
     for (int retry = 1, delay = 2; retry <= 5; ++retry, delay *= 2) {
+        // The failure has been taken in, with no game time passing since the retry was sent: the next wait counts
+        // from here.
         ASSERT_TRUE(support::waitUntil([&] { return preloader()->retryDelay == delay * 2; })) << retry;
         support::runFor(delay - 0.1);
         EXPECT_EQ(server.requests(kBidPath).size(), static_cast<size_t>(retry)) << "not before " << delay << " s";
-        support::runFor(0.2);
+        // Frame by frame up to the retry and no further, or an answer that came in during the frames after it would
+        // have armed the next wait early, and the windows would drift apart over the retries.
+        ASSERT_TRUE(stepUntilRetried(0.2)) << "by " << delay + 0.1 << " s";
         bidRequest(retry + 1);
     }
     ASSERT_TRUE(waitForAnswer());
