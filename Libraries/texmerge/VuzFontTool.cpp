@@ -84,8 +84,12 @@ bool VuzFontTool::createUserLetterWithNewAtlasName(const std::string& fntFile, c
         return false;
     };
     std::shared_ptr<engine::BitmapFont> font = engine::BitmapFont::get(fntFile);
-    engine::Texture* page = font ? font->getTexture(0) : nullptr;
-    if (!page) return fail();
+    if (!font) return fail();
+    FontPages pages;
+    for (int page = 0; page < std::ssize(font->getDescription().pages); ++page) {
+        pages.emplace_back(font->getTexture(page));
+    }
+    if (pages.empty() || std::ranges::find(pages, nullptr) != pages.end()) return fail();
     const auto wanted = base::utf8::toUtf32(text);
     if (!wanted) return fail();
     const std::set<uint32_t> codes(wanted->begin(), wanted->end());
@@ -93,21 +97,17 @@ bool VuzFontTool::createUserLetterWithNewAtlasName(const std::string& fntFile, c
     for (const uint32_t code : codes) {
         const engine::LetterDefinition* letter = font->getDescription().findLetter(char32_t(code));
         if (!letter) continue;
-        // Only the first page is cut from: a glyph of another page would come out as whatever lies there on it.
-        if (letter->page != 0) return fail();
         definitions.emplace(code, *letter);
     }
     if (definitions.empty()) return fail();
-    engine::RefPtr<engine::Texture> texture(page);
     runAsyncWithCallback<CharMapResult>(
         [header = headerOf(font->getDescription()), definitions] {
             return generateCharacterMapMinimum(header, definitions);
         },
-        [this, font, texture, definitions, codes, newAtlasName, done](CharMapResult layout) {
+        [this, font, pages, definitions, codes, newAtlasName, done](CharMapResult layout) {
             if (layout.width < 1 || layout.height <= 0) return done(false);
             LetterDefinitions placed;
-            engine::RefPtr<engine::Node> node(
-                renderNode(layout, font->getDescription(), definitions, texture.get(), placed));
+            engine::RefPtr<engine::Node> node(renderNode(layout, font->getDescription(), definitions, pages, placed));
             saveNode(node.get(), newAtlasName, font->getDescription(), codes, placed, layout.width, layout.height,
                      done);
         });
@@ -115,13 +115,12 @@ bool VuzFontTool::createUserLetterWithNewAtlasName(const std::string& fntFile, c
 }
 
 engine::Node* VuzFontTool::renderNode(const CharMapResult& result, const engine::BitmapFontDescription& font,
-                                      const LetterDefinitions& definitions, engine::Texture* texture,
+                                      const LetterDefinitions& definitions, const FontPages& pages,
                                       LetterDefinitions& newDefinitions) {
     float rowHeight = 0;
     for (const auto& [code, letter] : definitions) rowHeight = std::max(rowHeight, letter.height);
     engine::Node* node = engine::Node::create();
     node->setContentSize({float(result.width), float(result.height)});
-    const float textureWidth = float(texture->getPixelsWide()), textureHeight = float(texture->getPixelsHigh());
     float y = float(font.spacingY);
     for (const auto& row : result.rows) {
         float x = float(font.spacingX);
@@ -129,7 +128,13 @@ engine::Node* VuzFontTool::renderNode(const CharMapResult& result, const engine:
             const auto found = definitions.find(code);
             if (found == definitions.end()) continue;
             const engine::LetterDefinition& letter = found->second;
-            if (letter.left + letter.width > textureWidth || letter.top + letter.height > textureHeight) continue;
+            engine::Texture* texture =
+                letter.page >= 0 && letter.page < std::ssize(pages) ? pages[letter.page].get() : nullptr;
+            if (!texture) continue;
+            if (letter.left + letter.width > float(texture->getPixelsWide()) ||
+                letter.top + letter.height > float(texture->getPixelsHigh())) {
+                continue;
+            }
             engine::Sprite* glyph =
                 engine::Sprite::createWithTexture(texture, {letter.left, letter.top, letter.width, letter.height});
             if (!glyph) continue;

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/Ref.h"
 #include "engine/core/Scheduler.h"
 #include "engine/render/Image.h"
 #include "engine/text/BitmapFontDescription.h"
@@ -28,6 +29,8 @@ struct CharMapResult {
 };
 
 using LetterDefinitions = std::map<uint32_t, engine::LetterDefinition>;
+/// A font's page textures, by page number.
+using FontPages = std::vector<engine::RefPtr<engine::Texture>>;
 
 /// Runs `work` on a thread of its own and then `completion` with its result on the main thread. The thread is not
 /// waited for at exit.
@@ -51,15 +54,16 @@ public:
 
     /// Builds the font `newAtlasName` holding the characters of `text` (UTF-8) from the font `fntFile`. True when the
     /// build has started: `done` then runs later, on the main thread, with whether both files were written. False
-    /// when it fails at once, after `done(false)`: the font, its page or every wanted glyph is missing, the text is
-    /// no UTF-8, or a wanted glyph lies on a page other than the first.
+    /// when it fails at once, after `done(false)`: the font, its pages or every wanted glyph is missing, or the text
+    /// is no UTF-8. The glyphs may come from any of the font's pages; the subset has one.
     bool createUserLetterWithNewAtlasName(const std::string& fntFile, const std::string& newAtlasName,
                                           const std::string& text, Done done);
 
-    /// The page as a node of sprites cut from `texture`, sized as the layout says; `newDefinitions` get the glyphs'
-    /// places on it. Glyphs whose rectangle leaves the texture are left out.
+    /// The page as a node of sprites, each cut from the page that its glyph names, sized as the layout says;
+    /// `newDefinitions` get the glyphs' places on it. Glyphs whose rectangle leaves their page, or whose page is not
+    /// among `pages`, are left out.
     engine::Node* renderNode(const CharMapResult& result, const engine::BitmapFontDescription& font,
-                             const LetterDefinitions& definitions, engine::Texture* texture,
+                             const LetterDefinitions& definitions, const FontPages& pages,
                              LetterDefinitions& newDefinitions);
     /// The node's content drawn off screen, top row first, scaled when `scale` is not 1; none without GL.
     std::optional<engine::Image> captureNode(engine::Node* node, float scale);

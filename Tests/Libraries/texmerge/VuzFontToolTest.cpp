@@ -6,6 +6,7 @@
 #include "engine/core/TaskPool.h"
 #include "engine/render/Image.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "engine/render/Texture.h"
 #include "engine/text/BitmapFont.h"
 #include "support/Sandbox.h"
 #include "support/Time.h"
@@ -89,25 +90,28 @@ TEST(VuzFontTool, WritesTheSubsetFontText) {
     EXPECT_TRUE(std::equal(std::begin(pixels), std::end(pixels), std::begin(expected)));
 }
 
-// A font of three glyphs on one page, each a block of its own colour: 'a' red 8 x 8, 'b' green 8 x 8, 'c' blue
-// 8 x 16; 'z' lies on a second page.
-void writeBlockFont() {
-    engine::Image page(32, 16, engine::PixelFormat::RGBA8888, {}, false);
-    const auto fill = [&](int left, int width, int height, engine::Color4B colour) {
-        for (int y = 0; y < height; ++y)
-            for (int x = left; x < left + width; ++x) {
-                auto* p = page.getData().data() + (y * 32 + x) * 4;
+/// Writes a page of blocks, each {left, width, height, colour}, all at the top.
+void writePage(const std::string& name, int width, int height,
+               std::initializer_list<std::tuple<int, int, int, engine::Color4B>> blocks) {
+    engine::Image page(width, height, engine::PixelFormat::RGBA8888, {}, false);
+    for (const auto& [left, blockWidth, blockHeight, colour] : blocks) {
+        for (int y = 0; y < blockHeight; ++y)
+            for (int x = left; x < left + blockWidth; ++x) {
+                auto* p = page.getData().data() + (y * width + x) * 4;
                 p[0] = colour.r, p[1] = colour.g, p[2] = colour.b, p[3] = colour.a;
             }
-    };
-    fill(0, 8, 8, {255, 0, 0, 255});
-    fill(8, 8, 8, {0, 255, 0, 255});
-    fill(16, 8, 16, {0, 0, 255, 255});
-    const std::string picture = support::scratchFolder() / "blocks.png";
+    }
+    const std::string picture = support::scratchFolder() / name;
     ASSERT_TRUE(page.saveToFile(picture));
-    const std::string bytes = engine::FileUtils::getInstance()->getStringFromFile(picture);
-    support::writeAsset("blocks.png", bytes);
-    support::writeAsset("blocks2.png", bytes);
+    support::writeAsset(name, engine::FileUtils::getInstance()->getStringFromFile(picture));
+}
+
+// A font of three glyphs on one page, each a block of its own colour: 'a' red 8 x 8, 'b' green 8 x 8, 'c' blue
+// 8 x 16; 'z' lies on a second, smaller page, a yellow 8 x 8 at the same place as 'a'.
+void writeBlockFont() {
+    writePage("blocks.png", 32, 16,
+              {{0, 8, 8, {255, 0, 0, 255}}, {8, 8, 8, {0, 255, 0, 255}}, {16, 8, 16, {0, 0, 255, 255}}});
+    writePage("blocks2.png", 16, 8, {{0, 8, 8, {255, 255, 0, 255}}});
     support::writeAsset(
         "blocks.fnt",
         "info face=\"Blocks\" size=16 bold=0 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 "
@@ -157,11 +161,7 @@ TEST(VuzFontTool, BuildsASubsetFontWithItsOwnPage) {
     const struct {
         const char* font;
         const char* text;
-    } failures[] = {{"blocks.fnt", ""},
-                    {"blocks.fnt", "xy"},
-                    {"blocks.fnt", "\xff"},
-                    {"none.fnt", "a"},
-                    {"blocks.fnt", "az"}};  // 'z' lies on the second page
+    } failures[] = {{"blocks.fnt", ""}, {"blocks.fnt", "xy"}, {"blocks.fnt", "\xff"}, {"none.fnt", "a"}};
     for (const auto& f : failures) {
         SCOPED_TRACE(f.text);
         std::optional<bool> answer;
@@ -170,6 +170,34 @@ TEST(VuzFontTool, BuildsASubsetFontWithItsOwnPage) {
         EXPECT_EQ(answer, false);
     }
     EXPECT_FALSE(engine::FileUtils::getInstance()->isFileExist(folder + "failed.fnt"));
+}
+
+// The fonts of the game keep each script on a page of its own, and a subset of a text mixes them.
+TEST(VuzFontTool, CutsEachGlyphFromItsOwnPage) {
+    support::Stage stage(support::Stage::kOffscreenGL, {64, 64});
+    writeBlockFont();
+    std::optional<bool> written;
+    ASSERT_TRUE(VuzFontTool::getInstance()->createUserLetterWithNewAtlasName("blocks.fnt", "blocks_pages.fnt", "za",
+                                                                             [&](bool ok) { written = ok; }));
+    ASSERT_TRUE(support::waitUntil([&] { return written.has_value(); }));
+    ASSERT_TRUE(*written);
+
+    const std::string folder = VuzFontTool::mergeFolder();
+    const std::string text = engine::FileUtils::getInstance()->getStringFromFile(folder + "blocks_pages.fnt");
+    const auto font = engine::BitmapFontDescription::parse(text);
+    ASSERT_TRUE(font);
+    EXPECT_EQ(font->pages, std::vector<std::string>{"blocks_pages.png"});
+    EXPECT_EQ(text.find("page=1"), std::string::npos);
+    const auto page = engine::Image::load(folder + "blocks_pages.png");
+    ASSERT_TRUE(page);
+    for (const auto& [code, colour] : {std::pair{U'a', engine::Color3B{255, 0, 0}}, {U'z', {255, 255, 0}}}) {
+        const auto* letter = font->findLetter(code);
+        ASSERT_TRUE(letter);
+        EXPECT_EQ(letter->page, 0);
+        const auto pixel = page->getPixel(int(letter->left) + 4, int(letter->top) + 4);
+        EXPECT_EQ(engine::Color3B(pixel[0], pixel[1], pixel[2]), colour) << char(code);
+        EXPECT_EQ(pixel[3], 255);
+    }
 }
 
 TEST(VuzFontTool, GlyphsLeavingTheSourcePageAreLeftOffButCounted) {
@@ -183,10 +211,16 @@ TEST(VuzFontTool, GlyphsLeavingTheSourcePageAreLeftOffButCounted) {
     engine::LetterDefinition past = definitions['a'];
     past.left = 28;  // 28 + 8 is past the page's 32 pixels
     definitions['q'] = past;
-    const mtp::CharMapResult layout{{{'a', 'q'}, {'c'}}, 30, 40};
+    past.left = 12;  // within the first page, but past the second one's 16 pixels
+    past.page = 1;
+    definitions['r'] = past;
+    past.page = 2;  // no such page
+    past.left = 0;
+    definitions['s'] = past;
+    const mtp::CharMapResult layout{{{'a', 'q'}, {'c', 'r', 's'}}, 30, 40};
     mtp::LetterDefinitions placed;
-    engine::RefPtr<engine::Node> node(
-        VuzFontTool::getInstance()->renderNode(layout, description, definitions, font->getTexture(0), placed));
+    engine::RefPtr<engine::Node> node(VuzFontTool::getInstance()->renderNode(
+        layout, description, definitions, {font->getTexture(0), font->getTexture(1)}, placed));
     // Spacing (2, 1): rows start 1 down and 2 across, the second row one glyph height (16) and a spacing below.
     ASSERT_EQ(node->getChildrenCount(), 2u);
     EXPECT_EQ(node->getChildren()[0]->getPosition(), engine::Vec2(2 + 4, 40 - 1));
@@ -194,8 +228,9 @@ TEST(VuzFontTool, GlyphsLeavingTheSourcePageAreLeftOffButCounted) {
     EXPECT_EQ(engine::Vec2(placed['a'].left, placed['a'].top), engine::Vec2(2, 1));
     EXPECT_EQ(engine::Vec2(placed['c'].left, placed['c'].top), engine::Vec2(2, 18));
     EXPECT_EQ(placed['c'].advance, definitions['c'].advance);
-    const std::string text = VuzFontTool::generateFNTContent("p.png", description, {'a', 'c', 'q'}, placed, 30, 40);
-    EXPECT_NE(text.find("chars count=3\n"), std::string::npos);
+    const std::string text =
+        VuzFontTool::generateFNTContent("p.png", description, {'a', 'c', 'q', 'r', 's'}, placed, 30, 40);
+    EXPECT_NE(text.find("chars count=5\n"), std::string::npos);
     EXPECT_EQ(text.find("char id=113 "), std::string::npos);
 }
 
