@@ -1,8 +1,14 @@
 #include "host/Desktop.h"
 
 #include <SDL.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <thread>
 
 #include "base/Log.h"
 
@@ -12,6 +18,24 @@ namespace {
 bool hasScreen() {
     const char* driver = SDL_GetCurrentVideoDriver();
     return driver && std::string_view(driver) != "offscreen" && std::string_view(driver) != "dummy";
+}
+
+/// Starts the program with one argument, never through a shell, and reaps it when it ends without waiting for it: a
+/// browser may stay in the foreground for as long as it is open.
+bool runApart(const std::string& program, const std::string& argument) {
+    std::string name = program;
+    std::string value = argument;
+    char* const arguments[] = {name.data(), value.data(), nullptr};
+    pid_t child = 0;
+    if (const int error = posix_spawnp(&child, program.c_str(), nullptr, nullptr, arguments, environ); error != 0) {
+        base::logWarning("Cannot start {}: {}", program, std::strerror(error));
+        return false;
+    }
+    std::thread([child] {
+        while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    return true;
 }
 
 }  // namespace
@@ -38,10 +62,12 @@ std::optional<int> showMessage(const std::string& title, const std::string& mess
     return std::nullopt;
 }
 
-bool openUrl(const std::string& url) {
+bool openUrl(const std::string& url, const std::string& opener) {
     constexpr std::string_view kSchemes[] = {"https://", "http://", "mailto:"};
+    constexpr const char* kDesktopOpener = "xdg-open";
     if (std::ranges::none_of(kSchemes, [&](std::string_view scheme) { return url.starts_with(scheme); })) return false;
-    return hasScreen() && SDL_OpenURL(url.c_str()) == 0;
+    if (!opener.empty()) return runApart(opener, url);
+    return hasScreen() && runApart(kDesktopOpener, url);
 }
 
 void quit() {

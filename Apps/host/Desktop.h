@@ -16,9 +16,11 @@ std::string resolution();
 std::optional<int> showMessage(const std::string& title, const std::string& message,
                                const std::vector<std::string>& buttons);
 
-/// Hands a web or mail address to the user's browser or mail program. Other schemes are refused, since servers name
-/// some of these addresses.
-bool openUrl(const std::string& url);
+/// Hands a web or mail address to the user's browser or mail program, through `opener`: a program that takes the
+/// address as its one argument and runs apart from the game. The desktop's own opener stands in for an empty one, and
+/// only when there is a screen. Other schemes are refused, since servers name some of these addresses. True when the
+/// opener was started.
+bool openUrl(const std::string& url, const std::string& opener = "");
 
 /// Ends the game as closing its window does.
 void quit();

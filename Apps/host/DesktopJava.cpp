@@ -35,7 +35,7 @@ JavaTable& installDesktopJava(const DesktopOptions& options) {
     defineStoreMethods(*table);
     defineDeviceMethods(*table, options);
     defineAnalyticsMethods(*table, options);
-    definePageMethods(*table);
+    definePageMethods(*table, options);
     defineServiceMethods(*table);
     defineFileMethods(*table);
     defineAttributionMethods(*table, options);

@@ -16,6 +16,9 @@ struct DesktopOptions {
     /// What the attribution class stores as the advertising id. A desktop has none, and attribution asks its gateway
     /// nothing without one.
     std::string advertisingId;
+    /// The program that opens web and mail addresses, given each as its one argument. $BUBBLE_OPENER when empty; with
+    /// neither, the desktop's own, and only on a real screen.
+    std::string opener;
 };
 
 /// Installs the desktop's Java part, which answers as a phone would, and connects the engine to it. Call it on the main

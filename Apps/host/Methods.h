@@ -8,7 +8,7 @@ namespace host {
 void defineStoreMethods(JavaTable& table);
 void defineDeviceMethods(JavaTable& table, const DesktopOptions& options);
 void defineAnalyticsMethods(JavaTable& table, const DesktopOptions& options);
-void definePageMethods(JavaTable& table);
+void definePageMethods(JavaTable& table, const DesktopOptions& options);
 void defineServiceMethods(JavaTable& table);
 void defineFileMethods(JavaTable& table);
 void defineAttributionMethods(JavaTable& table, const DesktopOptions& options);

@@ -1,3 +1,5 @@
+#include <cstdlib>
+
 #include "base/Strings.h"
 #include "engine_ext/util/UrlEncodeHelper.h"
 #include "host/Desktop.h"
@@ -13,6 +15,7 @@ using java::kPlatform;
 using Text = const std::string&;
 
 constexpr const char* kTitle = "Bubble";
+constexpr const char* kFeedbackSubject = "Bubble feedback";
 
 /// Through the table, so that tests see what would be opened.
 bool open(Text url) {
@@ -22,6 +25,11 @@ bool open(Text url) {
 /// A desktop has no app store, so the maker's web site stands in for its pages.
 void openWebSite() {
     open(TarvennAppConfig::getInstance()->getWebSite());
+}
+
+/// The game's page for ratings, or the web site when the pack names none.
+void openRatingPage() {
+    if (!open(TarvennAppConfig::getInstance()->getServiceAddress("rating_page"))) openWebSite();
 }
 
 void openStorePage(Text target) {
@@ -70,20 +78,31 @@ void defineSystemPages(JavaTable& table) {
     table.defineConstant(kPlatform, "getAutoStartGuideText", std::optional<std::string>());
 }
 
+/// The program named for opening addresses, if any.
+std::string openerOf(const DesktopOptions& options) {
+    if (!options.opener.empty()) return options.opener;
+    const char* fromEnvironment = std::getenv("BUBBLE_OPENER");
+    return fromEnvironment ? fromEnvironment : "";
+}
+
 }  // namespace
 
-void definePageMethods(JavaTable& table) {
+void definePageMethods(JavaTable& table, const DesktopOptions& options) {
     defineDialogs(table);
     defineSystemPages(table);
 
-    table.define(java::kEngineHelper, "openURL", desktop::openUrl);
+    table.define(java::kEngineHelper, "openURL",
+                 [opener = openerOf(options)](Text url) { return desktop::openUrl(url, opener); });
     for (const char* method : {"showMarket", "showMarketForTarvenn"}) table.define(kPlatform, method, openStorePage);
-    for (const char* method : {"showSelfMarket", "showEvaluate"}) table.define(kPlatform, method, openWebSite);
+    table.define(kPlatform, "showSelfMarket", openWebSite);
+    table.define(kPlatform, "showEvaluate", openRatingPage);
     for (const char* method : {"ShowMoreApp", "ShowAdDeclare", "ShowOtherShare"})
         table.define(kNativeUtils, method, openWebSite);
     table.define(kPlatform, "sendMail", composeMail);
+    // With no address there is nobody to write to, so no composer opens.
     table.define(kNativeUtils, "SendEmail", [] {
-        composeMail(TarvennAppConfig::getInstance()->getServiceAddress("feedback_mail"), "Bubble feedback", "");
+        const std::string address = TarvennAppConfig::getInstance()->getServiceAddress("feedback_mail");
+        if (!address.empty()) composeMail(address, kFeedbackSubject, "");
     });
 }
 

@@ -5,6 +5,7 @@
 
 #include "base/Clock.h"
 #include "base/Files.h"
+#include "base/Strings.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Vibrator.h"
@@ -128,6 +129,35 @@ TEST(DesktopJava, OpensTheWebSiteForStorePagesAndEscapesMail) {
     TarvennPlatform::sendMail("a@example.org", "1+1 &cc=x", "");
     EXPECT_EQ(table.callsOf("openURL"),
               (Calls{{"https://example.org"}, {"mailto:a@example.org?subject=1%2B1%20%26cc%3Dx&body="}}));
+}
+
+TEST(DesktopJava, HandsFeedbackMailAndTheRatingPageToTheOpenerAsOneArgument) {
+    support::writeAsset("app.txt",
+                        "version=3\n[services]\nweb_site=https://example.org\nfeedback_mail=help+bubble@example.org\n"
+                        "rating_page=https://example.org/rate?a=1&b='$(touch x)'; echo");
+    const std::filesystem::path opener = support::scratchFolder() / "opener";
+    ASSERT_TRUE(
+        base::saveFile(opener, "#!/bin/sh\nprintf '%s ' \"$#\" \"$@\" >> \"$0.heard\"\necho >> \"$0.heard\"\n"));
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    host::installDesktopJava({.opener = opener});
+
+    const auto lines = [&] { return base::split(base::readFile(opener.string() + ".heard").value_or(""), "\n"); };
+    NativeUtils::sendEmail();
+    ASSERT_TRUE(support::waitUntil([&] { return lines().size() > 1; }));
+    TarvennPlatform::showEvaluate();
+    ASSERT_TRUE(support::waitUntil([&] { return lines().size() > 2; }));
+    EXPECT_THAT(lines(), ElementsAre("1 mailto:help%2Bbubble@example.org?subject=Bubble%20feedback&body= ",
+                                     "1 https://example.org/rate?a=1&b='$(touch x)'; echo ", ""));
+    EXPECT_FALSE(std::filesystem::exists("x"));
+}
+
+TEST(DesktopJava, OpensNothingForMailOrRatingsWhenThePackNamesNoAddress) {
+    support::writeAsset("app.txt", "version=3\n[services]\nweb_site=\nfeedback_mail=\n");
+    host::JavaTable& table = host::installDesktopJava({.opener = "/bin/false"});
+    table.startRecording();
+    NativeUtils::sendEmail();
+    TarvennPlatform::showEvaluate();
+    EXPECT_THAT(table.callsOf("openURL"), testing::IsEmpty());
 }
 
 TEST(DesktopJava, LogsAnalyticsWhereItIsTold) {
