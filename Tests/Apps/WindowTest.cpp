@@ -8,7 +8,10 @@
 #include "SampleGame.h"
 #include "base/Files.h"
 #include "base/Strings.h"
+#include "bubble/HomeUI/map/MapLayer.h"
 #include "desktop/FramePacer.h"
+#include "engine/core/Scheduler.h"
+#include "shell/Game.h"
 #include "support/Time.h"
 
 namespace {
@@ -72,6 +75,69 @@ protected:
         });
     }
 
+    /// The real game, on the map of a player who has passed 19 levels. It notes where the map is scrolled to.
+    void startGameOnTheMap() {
+        const std::string data = support::scratchFolder() / "data";
+        const std::string drive = fmt::format("{} --data '{}' --content '{}' --size 320x568 --no-draw",
+                                              BUBBLE_DRIVE_PROGRAM, data, support::contentFolder().string());
+        FILE* script = popen(drive.c_str(), "w");
+        ASSERT_TRUE(script);
+        std::fputs("wait 6\nconsole ul 20\nwait 1\n", script);
+        ASSERT_EQ(pclose(script), 0);
+
+        game.emplace([data] {
+            const shell::Options options{
+                .dataFolder = data, .contentFolder = support::contentFolder(), .width = 320, .height = 568};
+            desktop::runInWindow(options, [](const shell::Options& given) {
+                static const int probe = 0;
+                engine::Scheduler::getInstance()->schedule(&probe, "map", [](float) { noteMapOffset(); });
+                return shell::makeGame(given);
+            });
+        });
+    }
+
+    /// The map's offset in design units, once it has one.
+    static std::optional<float> mapOffset() {
+        const std::string text = base::readFile(mapOffsetPath()).value_or("");
+        if (!text.ends_with('\n')) return std::nullopt;
+        return std::stof(text);
+    }
+
+    /// Waits until the map has come to rest, and gives where.
+    static std::optional<float> restingMapOffset() {
+        std::optional<float> last;
+        int still = 0;
+        constexpr int kStillReadings = 10;
+        if (!support::waitUntil([&] {
+                const auto now = mapOffset();
+                still = now && now == last ? still + 1 : 0;
+                last = now;
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                return still >= kStillReadings;
+            })) {
+            return std::nullopt;
+        }
+        return last;
+    }
+
+    /// The size of the game's window, as "WIDTHxHEIGHT".
+    static std::string windowSize() {
+        FILE* out = popen("xdotool search --name '^Bubble$' getwindowgeometry --shell %1", "r");
+        if (!out) return "";
+        std::map<std::string, std::string> values;
+        char line[128];
+        while (std::fgets(line, sizeof line, out)) {
+            const auto parts = base::split(base::trim(line), "=");
+            if (parts.size() == 2) values[parts[0]] = parts[1];
+        }
+        pclose(out);
+        return values["WIDTH"] + "x" + values["HEIGHT"];
+    }
+
+    static bool windowBecomes(const std::string& size) {
+        return support::waitUntil([&] { return windowSize() == size; }, 10);
+    }
+
     /// Runs xdotool commands on the game's window, which they call %1.
     static void xdotool(const std::string& commands) {
         ASSERT_EQ(std::system(("xdotool search --name '^Bubble$' " + commands).c_str()), 0) << commands;
@@ -86,6 +152,25 @@ protected:
 
     std::optional<Child> server, game;
     std::string diary;
+
+private:
+    static std::filesystem::path mapOffsetPath() { return support::scratchFolder() / "map offset"; }
+
+    static void noteMapOffset() {
+        std::function<const MapLayer*(const engine::Node&)> find = [&](const engine::Node& node) -> const MapLayer* {
+            if (const auto* map = dynamic_cast<const MapLayer*>(&node)) return map;
+            for (const engine::Node* child : node.getChildren()) {
+                if (const MapLayer* map = find(*child)) return map;
+            }
+            return nullptr;
+        };
+        const engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+        const MapLayer* map = scene ? find(*scene) : nullptr;
+        if (!map) return;
+        const std::string temporary = mapOffsetPath().string() + ".new";
+        std::ofstream(temporary) << map->getTableView()->getContentOffset().y << '\n';
+        std::filesystem::rename(temporary, mapOffsetPath());
+    }
 };
 
 TEST_F(Window, IsPlayedWithMouseAndKeyboardAndSavesWhenClosed) {
@@ -134,6 +219,33 @@ TEST_F(Window, FillsTheScreenWhenAskedAndKeepsThePictureInShape) {
     // and 200 below the top, in design units. Beside it, on a bar, nothing is hit.
     xdotool("windowfocus --sync %1 mousemove --window %1 200 135 click 1 mousemove --window %1 620 135 click 1");
     expectNoted("press;");
+
+    // Leaving full screen, it takes nine tenths of the screen's height in the design's shape: 568 * 1.352 * 0.9.
+    xdotool("key F11");
+    EXPECT_TRUE(windowBecomes("389x691")) << windowSize();
+}
+
+TEST_F(Window, TheWheelScrollsTheMapAndF11OrAltEnterSwitchFullScreen) {
+    startGameOnTheMap();
+    ASSERT_FALSE(HasFailure());
+    const std::optional<float> start = restingMapOffset();
+    ASSERT_TRUE(start) << "the map never came to rest";
+
+    // Three notches towards oneself drag the map up by three times 96 design units, and three away bring it back. The
+    // window is half the design size.
+    xdotool("windowmove --sync %1 0 0 windowfocus --sync %1 mousemove --window %1 160 300 click --repeat 3 5");
+    EXPECT_TRUE(support::waitUntil([&] { return mapOffset() == *start + 3 * 96; }, 10)) << *mapOffset();
+    xdotool("click --repeat 3 4");
+    EXPECT_TRUE(support::waitUntil([&] { return mapOffset() == *start; }, 10)) << *mapOffset();
+
+    EXPECT_EQ(windowSize(), "320x568");
+    for (const char* key : {"F11", "alt+Return"}) {
+        SCOPED_TRACE(key);
+        xdotool(fmt::format("windowfocus --sync %1 key {}", key));
+        EXPECT_TRUE(windowBecomes("1024x768")) << windowSize();
+        xdotool(fmt::format("key {}", key));
+        EXPECT_TRUE(windowBecomes("320x568")) << windowSize();
+    }
 }
 
 TEST(FramePacer, MakesSixtyFramesASecondOnAnyDisplay) {

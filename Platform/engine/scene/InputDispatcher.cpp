@@ -86,6 +86,34 @@ void InputDispatcher::cancelAllTouches() {
     while (!_touches.empty()) cancelTouch(_touches.begin()->first);
 }
 
+namespace {
+
+/// Whether a swallowing listener of this node would keep a finger at that world point from the nodes below.
+bool blocksTouchesAt(const Node& node, const Vec2& point) {
+    if (!node.isVisible() || !node.hasVisibleParents()) return false;
+    const Size& size = node.getContentSize();
+    return size.width <= 0 || size.height <= 0 || Rect({}, size).contains(node.convertToNodeSpace(point));
+}
+
+}  // namespace
+
+void InputDispatcher::wheelTurned(const Vec2& point, const Vec2& distance) {
+    constexpr int kWheelTouch = -1;
+    Touch touch;
+    touch.setTouchInfo(kWheelTouch, point.x, point.y);
+    touch.setTouchInfo(kWheelTouch, point.x + distance.x, point.y + distance.y);
+
+    Event event;
+    for (const auto& listener : _audience<TouchListener>()) {
+        if (listener->onWheel) {
+            if (_call(*listener, listener->onWheel, &touch, event) || event.isStopped()) return;
+        } else if (listener->isSwallowTouches() && listener->onTouchBegan &&
+                   blocksTouchesAt(*listener->getNode(), touch.getStartLocation())) {
+            return;
+        }
+    }
+}
+
 void InputDispatcher::_dispatchKey(KeyCode key, KeyboardListener::Handler KeyboardListener::*handler) {
     Event event;
     for (const auto& listener : _audience<KeyboardListener>()) {

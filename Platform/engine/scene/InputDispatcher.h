@@ -35,6 +35,9 @@ public:
     void cancelTouch(int id);
     void cancelAllTouches();
     bool isTouchDown(int id) const { return _touches.contains(id); }
+    /// The mouse wheel turned with the pointer at `point`, as a finger dragged by `distance` from there would be. Both
+    /// in design units from the top left.
+    void wheelTurned(const Vec2& point, const Vec2& distance);
 
     void keyPressed(KeyCode key) { _dispatchKey(key, &KeyboardListener::onKeyPressed); }
     void keyReleased(KeyCode key) { _dispatchKey(key, &KeyboardListener::onKeyReleased); }

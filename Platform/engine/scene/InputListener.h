@@ -45,7 +45,9 @@ private:
 };
 
 /// Hears touches one by one. Returning true from `onTouchBegan` claims the touch: only then do the other handlers hear
-/// of it, and if the listener swallows, nodes below do not.
+/// of it, and if the listener swallows, nodes below do not. The mouse wheel goes down the same listeners to the first
+/// that takes it, and stops at a swallowing one without `onWheel` whose visible node lies under the pointer, or has no
+/// size and so may claim touches anywhere, as it would stop a finger.
 class TouchListener final : public InputListener {
 public:
     using Handler = std::function<void(Touch*, Event*)>;
@@ -59,6 +61,9 @@ public:
     Handler onTouchMoved;
     Handler onTouchEnded;
     Handler onTouchCancelled;
+    /// Hears the mouse wheel as a drag that has gone from the touch's start, where the pointer is, to where it is now.
+    /// True takes the wheel from the listeners below.
+    std::function<bool(Touch*, Event*)> onWheel;
 
 private:
     bool _swallow = false;

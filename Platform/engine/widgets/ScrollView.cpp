@@ -41,6 +41,10 @@ bool ScrollView::initWithViewSize(const Size& viewSize, Node* container) {
     if (!Layer::init()) return false;
     setContainer(container ? container : Layer::create());
     ScrollView::setViewSize(viewSize);
+    // Before the touch listener, which would otherwise keep the wheel from its own view.
+    auto* wheel = TouchListener::create();
+    wheel->onWheel = [this](Touch* touch, Event*) { return onWheel(touch); };
+    addInputListener(wheel);
     setTouchEnabled(true);
     return true;
 }
@@ -165,6 +169,25 @@ void ScrollView::onTouchMoved(Touch* touch, Event*) {
     if (_bounceable && checkIsCanMove(offset + travel)) return;
     _drag->travel += travel;
     moveTo(offset + travel);
+}
+
+bool ScrollView::onWheel(Touch* touch) {
+    if (_drag || !isTouchEnabled() || !isVisible() || !hasVisibleParents()) return false;
+    const Vec2 from = convertToNodeSpace(touch->getStartLocation());
+    Vec2 travel = alongDirection(convertToNodeSpace(touch->getLocation()) - from);
+    if (!Rect({}, _viewSize).contains(from) || travel == Vec2(0)) return false;
+
+    // As a finger would move it, though at once: a wheel's steps are already apart.
+    stopMoving();
+    const Vec2 offset = getContentOffset();
+    const Vec2 within = clampOffset(offset);
+    for (const int axis : {0, 1}) {
+        if (offset[axis] != within[axis]) travel[axis] *= kOverscrollFollow;
+    }
+    if (!_bounceable || !checkIsCanMove(offset + travel)) moveTo(offset + travel);
+    // Springs back from beyond an end, with no fling.
+    startMoving();
+    return true;
 }
 
 void ScrollView::onTouchEnded(Touch*, Event*) {

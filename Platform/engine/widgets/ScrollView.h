@@ -69,6 +69,9 @@ public:
     /// Whether the finger that is down has travelled far enough to scroll.
     bool isTouchMoved() const { return _drag && _drag->moved; }
 
+    /// Moves the content as a drag from the touch's start to where it is now would, when that start lies in the view;
+    /// false when the view does not take it. It does not fling.
+    bool onWheel(Touch* touch);
     bool onTouchBegan(Touch* touch, Event* event) override;
     void onTouchMoved(Touch* touch, Event* event) override;
     void onTouchEnded(Touch* touch, Event* event) override;

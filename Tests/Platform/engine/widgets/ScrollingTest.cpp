@@ -1,5 +1,7 @@
 #include "engine/core/EngineConfig.h"
 #include "engine/render/LayerColor.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/InputDispatcher.h"
 #include "engine/widgets/ControlButton.h"
 #include "engine/widgets/TableView.h"
 #include "support/stage/Stage.h"
@@ -35,7 +37,64 @@ struct Rows : TableViewDataSource, TableViewDelegate {
     void tableCellTouched(TableView*, TableViewCell* cell) override { touched = cell->getIdx(); }
 };
 
+/// Turns the mouse wheel with the pointer at a world point, as a finger dragged from there by `by` would be.
+void turnWheel(Vec2 at, Vec2 by) {
+    const Director& director = *Director::getInstance();
+    const Vec2 from = director.convertToUI(at);
+    InputDispatcher::getInstance()->wheelTurned(from, director.convertToUI(at + by) - from);
+}
+
 }  // namespace
+
+TEST(ScrollView, TheWheelMovesItAsADragOfTheSameLengthWithoutAFling) {
+    Stage stage;
+    ScrollView* view = addView(stage, ScrollView::Direction::Vertical);
+    const struct {
+        Vec2 at, by;
+        float start, reached;
+    } cases[] = {
+        {{50, 50}, {0, -30}, -200, -230},
+        {{50, 50}, {40, 30}, -200, -170},    // Only the part along the view's direction counts.
+        {{150, 50}, {0, -30}, -200, -200},   // Beside the view.
+        {{50, 50}, {0, -30}, -390, -420},    // Onto the end...
+        {{50, 50}, {0, -30}, -420, -430.5},  // ...and past it, at the share that a finger gets there.
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.start);
+        view->setContentOffset({0, c.start});
+        turnWheel(c.at, c.by);
+        EXPECT_FLOAT_EQ(view->getContentOffset().y, c.reached);
+        EXPECT_EQ(view->getContentOffset().x, 0);
+        stage.run(1);
+        EXPECT_FLOAT_EQ(view->getContentOffset().y, std::max(c.reached, -400.0f)) << "it rests or springs back";
+    }
+
+    view->setTouchEnabled(false);
+    turnWheel({50, 50}, {0, -30});
+    EXPECT_EQ(view->getContentOffset().y, -400) << "a view that no finger moves";
+}
+
+TEST(ScrollView, TheWheelGoesToTheTopmostViewUnlessSomethingAboveWouldTakeAFinger) {
+    Stage stage;
+    ScrollView* below = addView(stage, ScrollView::Direction::Vertical);
+    ControlButton* button = stage.add(ControlButton::create());
+    button->setPreferredSize({20, 20});
+    button->setPosition(80, 80);
+    ScrollView* above = stage.add(ScrollView::create({40, 40}, LayerColor::create(Color4B(Color3B::kRed), 40, 400)));
+
+    turnWheel({20, 20}, {0, -30});
+    EXPECT_EQ(above->getContentOffset().y, -30);
+    EXPECT_EQ(below->getContentOffset().y, 0);
+    turnWheel({80, 80}, {0, -30});
+    EXPECT_EQ(below->getContentOffset().y, 0) << "over the button";
+    turnWheel({60, 20}, {0, -30});
+    EXPECT_EQ(below->getContentOffset().y, -30);
+
+    button->setVisible(false);
+    stage.run(1);
+    turnWheel({80, 80}, {0, -30});
+    EXPECT_EQ(below->getContentOffset().y, -60) << "a hidden button takes no finger";
+}
 
 TEST(ScrollView, CoastsAfterAFlingAndSpringsBackFromItsEnds) {
     Stage stage;
