@@ -107,7 +107,7 @@ protected:
     static std::optional<float> restingMapOffset() {
         std::optional<float> last;
         int still = 0;
-        constexpr int kStillReadings = 10;
+        constexpr int kStillReadings = 40;
         if (!support::waitUntil([&] {
                 const auto now = mapOffset();
                 still = now && now == last ? still + 1 : 0;
@@ -234,7 +234,8 @@ TEST_F(Window, TheWheelScrollsTheMapAndF11OrAltEnterSwitchFullScreen) {
     // Three notches towards oneself drag the map up by three times 96 design units, and three away bring it back. The
     // window is half the design size.
     xdotool("windowmove --sync %1 0 0 windowfocus --sync %1 mousemove --window %1 160 300 click --repeat 3 5");
-    EXPECT_TRUE(support::waitUntil([&] { return mapOffset() == *start + 3 * 96; }, 10)) << *mapOffset();
+    EXPECT_TRUE(support::waitUntil([&] { return mapOffset() == *start + 3 * 96; }, 10))
+        << *start << " " << *mapOffset();
     xdotool("click --repeat 3 4");
     EXPECT_TRUE(support::waitUntil([&] { return mapOffset() == *start; }, 10)) << *mapOffset();
 
