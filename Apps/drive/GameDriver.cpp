@@ -73,7 +73,7 @@ GameDriver::GameDriver(const shell::Options& options, std::ostream& output)
     setBeforeStep(awaitLoads);
     setButtonFinder([] { return findSceneButtons(&scene()); });
     addStateFields(addGameState);
-    addCommand("level N", "opens level N, counted from 1, and waits until the player can act",
+    addCommand("level N", "opens level N, counted from 1, and waits until its opening has played",
                [this](Arguments& arguments) {
                    const int number = arguments.count();
                    arguments.expectEnd();
@@ -105,7 +105,8 @@ void GameDriver::openLevel(int number) {
 
 bool GameDriver::_isSettled() const {
     const BsGameLayer* level = scene().getGameLayer();
-    return !scene().isLoading() && !scene().isInTransition() && (!level || level->isWaitingForShot());
+    // A level is ready once its opening has played, so that what is drawn then is what a player sees.
+    return !scene().isLoading() && !scene().isInTransition() && (!level || level->hasOpeningPlayed());
 }
 
 }  // namespace drive

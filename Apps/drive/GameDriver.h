@@ -12,7 +12,7 @@ public:
 
     /// Lets the loading screen finish, and whatever it leads to open.
     void finishLoading();
-    /// Opens a level, counted from 1, and waits until the player can act.
+    /// Opens a level, counted from 1, and waits until the player can act and its opening has played.
     void openLevel(int number);
 
 private:

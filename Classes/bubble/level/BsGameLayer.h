@@ -74,6 +74,9 @@ public:
     int getSumOfTarget() const;
     /// The queue is filled and no shot or round is under way.
     bool isWaitingForShot() const { return _queueFilled && _inputOpen; }
+    /// The player can act and the opening has played: the start sequence is over or waits for a tutorial to be
+    /// closed, and the top bar and the launcher have come to rest.
+    bool hasOpeningPlayed() const;
 
     BsBoard* getBoard() const { return _board.get(); }
     BsBoardLayer* getBoardLayer() const { return _boardLayer; }
@@ -258,6 +261,8 @@ private:
     int _startStep = kIdle;
     bool _queueFilled = false;
     bool _startFinished = false;
+    /// The step last begun waits for the player to close a tutorial.
+    bool _startWaitsForPlayer = false;
     Status _status = kPlaying;
     int _afterRoundStep = kIdle;
     float _pendingScrollDuration = 0;

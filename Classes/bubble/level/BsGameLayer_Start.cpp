@@ -98,6 +98,7 @@ void BsGameLayer::_processNext() {
         &BsGameLayer::_introduceElement,    &BsGameLayer::_beginPlay,
     };
     CoreFunc::bubLog(fmt::format("process next:{}", ++_startStep));
+    _startWaitsForPlayer = false;
     if (_startStep < std::ssize(kSteps)) {
         const auto step = kSteps[_startStep];
         (this->*step)([self = WeakRef(this)] {
@@ -107,6 +108,11 @@ void BsGameLayer::_processNext() {
     }
     if (_skillsBar) _skillsBar->setAllowUseSkills(true);
     _startFinished = true;
+}
+
+bool BsGameLayer::hasOpeningPlayed() const {
+    if (!isWaitingForShot() || (!_startFinished && !_startWaitsForPlayer)) return false;
+    return !_topBar->isSliding() && !_shooterUI->isQueueMoving();
 }
 
 void BsGameLayer::_startProcess0(const Next& next) {
@@ -339,6 +345,7 @@ void BsGameLayer::_endTestOrTeachSwap(const Next& next) {
     } else if (getLevel() == kSwapGuideLevel && !isPlayRecord()) {
         auto* guide = MGuideSwitchOpt::create(this);
         addToRunningScene(guide);
+        _startWaitsForPlayer = true;
         guide->setCallbackOnGuideFinished(next);
     } else {
         next();
@@ -353,6 +360,7 @@ void BsGameLayer::_introduceElement(const Next& next) {
     }
     auto* guide = GuideBubbleNew::create();
     addToRunningScene(guide);
+    _startWaitsForPlayer = true;
     guide->show(GuideBubbleNew::Ambrel, row, [next, guide] {
         next();
         guide->removeFromParent();

@@ -273,6 +273,11 @@ float MShooterUI::_scaleOf(int slot) const {
     return slot == 0 ? _uiScale : kWaitingScale * _uiScale;
 }
 
+bool MShooterUI::isQueueMoving() const {
+    return std::ranges::any_of(
+        _slots, [](const ShootBubble* bubble) { return bubble && bubble->getNumberOfRunningActions() > 0; });
+}
+
 void MShooterUI::_popIn(int slot, int slotsInUse, float delay) {
     ShootBubble* bubble = _slots[slot];
     bubble->setPosition(_anchor(slot, slotsInUse));

@@ -67,6 +67,8 @@ public:
     void commonBubblePop();
     /// Refills the queue after a shot.
     void pushBubble(const std::function<void()>& done);
+    /// Some queued projectile still pops in, moves or swaps places.
+    bool isQueueMoving() const;
 
     // The booster slot. It stays armed, also once its projectile is removed, until it is closed.
     bool isPropActive() const { return _propActive; }

@@ -86,6 +86,10 @@ void MGameTopBar::gameStart() {
     _barLayer->runAction(EaseOut::create(MoveBy::create(kSlideSeconds, Vec2(0, -kSlideDistance)), 2));
 }
 
+bool MGameTopBar::isSliding() const {
+    return _barLayer->getNumberOfRunningActions() > 0;
+}
+
 Vec2 MGameTopBar::getTargetWorldPos() const {
     return CoreFunc::getWorldPosition(_targetAnchor);
 }

@@ -22,6 +22,8 @@ public:
     void fadeOut();
     /// Slides the bar in.
     void gameStart();
+    /// The bar is on its way in.
+    bool isSliding() const;
     engine::Vec2 getTargetWorldPos() const;
     void onPauseClicked(engine::Ref* sender, engine::Control::EventType event);
 

@@ -4,6 +4,9 @@
 #include "bubble/HomeUI/results/LevelFailedUI.h"
 #include "bubble/HomeUI/results/MoreStepUI.h"
 #include "bubble/level/BsGameLayer.h"
+#include "bubble/shooter/MShooterUI.h"
+#include "bubble/shooter/ShootBubble.h"
+#include "bubble_sdk/Utils/ui/CoreFunc_Nodes.h"
 #include "engine/core/UserDefault.h"
 
 namespace {
@@ -111,6 +114,34 @@ TEST_F(InLevel, LeavingThroughThePausePanelLosesTheStreakOnlyAfterAShot) {
         game->finishLoading();
         EXPECT_EQ(game->state()["screen"].asString(), c.screen);
         EXPECT_EQ(player->getWinComboCount(), c.streakAfter);
+    }
+}
+
+/// Where the top bar and the launcher's projectiles are drawn, and how large.
+std::vector<float> openingLook() {
+    std::vector<float> look;
+    const auto add = [&](const engine::Node* node) {
+        const engine::Vec2 at = CoreFunc::getWorldPosition(node);
+        look.insert(look.end(), {at.x, at.y, node->getScale()});
+    };
+    add(outlet("btn_pause"));
+    const MShooterUI* queue = Game::level()->getShooterUI();
+    for (int slot = 0; slot < MShooterUI::commonBubbleSlotCount(); ++slot) {
+        if (const ShootBubble* bubble = queue->commonBubbleGet(slot)) add(bubble);
+    }
+    return look;
+}
+
+TEST_F(InLevel, ALevelIsOpenOnceItsOpeningHasPlayed) {
+    launch(5);
+    for (const int number : {2, 5}) {
+        SCOPED_TRACE(number);
+        game->openLevel(number);
+        EXPECT_TRUE(Game::level()->isWaitingForShot());
+        const std::vector<float> opened = openingLook();
+        EXPECT_EQ(opened.size(), 9u) << "the pause button and two projectiles";
+        game->wait(2);
+        EXPECT_EQ(openingLook(), opened);
     }
 }
 
