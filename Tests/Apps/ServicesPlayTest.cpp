@@ -73,12 +73,34 @@ constexpr auto kNetworkPatience = std::chrono::seconds(20 * kSlowdown);
 
 /// The components in the order that the SDK starts them, as its debug log names them.
 const std::vector<std::string> kStartOrder = {
-    "AdGroupManager", "HotUpdateController", "TarvennTime", "VuzGoogleRemoteConfig", "AdConfig",
-    "AdTimeCountUtils", "TarvennAppConfig", "TarvennServerConfig", "TarvennPlatform", "TarvennLanguage",
-    "TarvennFile", "TarvennUserData", "GameTimeDataMonitor", "AdWorthUtils", "AdWorthDataUtils",
-    "AdWorthEventDataUtils", "AdWorthEventUtils", "CountryUtils", "TarvennRetained", "GTUser",
-    "AdSourceUtils", "AdUtils", "UserBehaviorData", "VuzGoogleAnalytics", "vuzlog",
-    "UnityEventManager", "GDPR", "VuzMusic",
+    "AdGroupManager",
+    "HotUpdateController",
+    "TarvennTime",
+    "VuzGoogleRemoteConfig",
+    "AdConfig",
+    "AdTimeCountUtils",
+    "TarvennAppConfig",
+    "TarvennServerConfig",
+    "TarvennPlatform",
+    "TarvennLanguage",
+    "TarvennFile",
+    "TarvennUserData",
+    "GameTimeDataMonitor",
+    "AdWorthUtils",
+    "AdWorthDataUtils",
+    "AdWorthEventDataUtils",
+    "AdWorthEventUtils",
+    "CountryUtils",
+    "TarvennRetained",
+    "GTUser",
+    "AdSourceUtils",
+    "AdUtils",
+    "UserBehaviorData",
+    "VuzGoogleAnalytics",
+    "vuzlog",
+    "UnityEventManager",
+    "GDPR",
+    "VuzMusic",
 };
 
 /// The play, in steps; between steps the network has its time.
@@ -177,14 +199,28 @@ private:
 /// One launch of the driver, under strace, fed its commands one step at a time.
 class Launch {
 public:
-    explicit Launch(const fs::path& pack) : _trace(support::scratchFolder() / "trace"), _log(support::scratchFolder() / "log") {
+    explicit Launch(const fs::path& pack)
+        : _trace(support::scratchFolder() / "trace"), _log(support::scratchFolder() / "log") {
         std::signal(SIGPIPE, SIG_IGN);
         int input[2];
         if (pipe2(input, O_CLOEXEC) != 0) throw std::runtime_error("no pipe");
         const std::string data = support::scratchFolder() / "data";
-        const std::vector<std::string> words = {
-            "strace", "-f", "-qq", "-e", "trace=execve,socket,connect", "-o", _trace, "--", BUBBLE_DRIVE_PROGRAM,
-            "--data", data, "--content", pack, "--no-draw", "--seed", "1"};
+        const std::vector<std::string> words = {"strace",
+                                                "-f",
+                                                "-qq",
+                                                "-e",
+                                                "trace=execve,socket,connect",
+                                                "-o",
+                                                _trace,
+                                                "--",
+                                                BUBBLE_DRIVE_PROGRAM,
+                                                "--data",
+                                                data,
+                                                "--content",
+                                                pack,
+                                                "--no-draw",
+                                                "--seed",
+                                                "1"};
         std::vector<char*> argv;
         for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
         argv.push_back(nullptr);
@@ -321,20 +357,20 @@ protected:
     ServicesPlay() {
         server.reply("*", {.body = R"({"status":1})"});
         server.on(kRetentionPath, [](const LoopbackServer::Request& request) {
-            return LoopbackServer::Reply{
-                .body = isAct(request, "303") ? fmt::format(R"({{"data":{}}})", kServerTime) : R"({"status":1})"};
+            return LoopbackServer::Reply{.body = isAct(request, "303") ? fmt::format(R"({{"data":{}}})", kServerTime)
+                                                                       : R"({"status":1})"};
         });
         server.reply(kCountryPath, {.body = kCountry});
         server.reply(kHotUpdatePath, {.body = "{}"});
         // The user statistics' answers come compressed.
         server.reply(kUserStatisticsPath, {.body = tarvenn::payload::gzip(R"({"status":1})")});
-        const long issued = std::chrono::duration_cast<std::chrono::seconds>(
-                                std::chrono::system_clock::now().time_since_epoch())
-                                .count();
+        const long issued =
+            std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+                .count();
         server.reply(kTokenPath, {.body = keys.encrypt(Json(Json::Object{{"access_token", kToken},
-                                                                          {"timestamp_expire", issued + kDay},
-                                                                          {"timestamp_get", issued},
-                                                                          {"expires_in", kDay}})
+                                                                         {"timestamp_expire", issued + kDay},
+                                                                         {"timestamp_get", issued},
+                                                                         {"expires_in", kDay}})
                                                            .dump())});
         server.reply(kCloudLogPath, {.body = "{}"});
     }
@@ -358,9 +394,9 @@ protected:
             {"token_digest_separator", kDigestSeparator},
             {"token_digest_suffix", kDigestSuffix},
         };
-        for (const char* service : {"house_ads", "tracking", "statistics", "account", "house_promotion", "retention",
-                                    "analysis", "web_site", "cloud_logging", "time_ip", "google_ads_conversion",
-                                    "unity_ads", "host", "vuz_server_host"}) {
+        for (const char* service :
+             {"house_ads", "tracking", "statistics", "account", "house_promotion", "retention", "analysis", "web_site",
+              "cloud_logging", "time_ip", "google_ads_conversion", "unity_ads", "host", "vuz_server_host"}) {
             values[service] = address;
         }
         return packWith({{"app.txt", appConfigWith(values)},
@@ -377,8 +413,8 @@ protected:
     /// that the end of the play leads to.
     Launch::Ending playAwaitingReports(Launch& game) {
         EXPECT_TRUE(game.pumpUntil([&] {
-            return seen(kAccountPath, "105") && seen(kEcpmPath) && seen(kHotUpdatePath) && seen(kRetentionPath, "304") &&
-                   !timeServer.datagrams().empty();
+            return seen(kAccountPath, "105") && seen(kEcpmPath) && seen(kHotUpdatePath) &&
+                   seen(kRetentionPath, "304") && !timeServer.datagrams().empty();
         })) << "the start was not reported";
         for (const std::string& step : kPlay) {
             const size_t before = server.requests().size();
@@ -453,16 +489,16 @@ protected:
         ASSERT_FALSE(tokenRequests.empty());
         const Json proof = Json::parse(tokenRequests[0].body);
         EXPECT_EQ(proof["user_id"].asString(), uid);
-        EXPECT_EQ(proof["validation"].asString(), base::md5Hex(kDigestPrefix + uid + kDigestSeparator +
-                                                               proof["timestamp"].asString() + kDigestSuffix));
+        EXPECT_EQ(proof["validation"].asString(),
+                  base::md5Hex(kDigestPrefix + uid + kDigestSeparator + proof["timestamp"].asString() + kDigestSuffix));
         for (const auto& upload : server.requests(kCloudLogPath)) {
             EXPECT_EQ(upload.headers.at("authorization"), std::string("Bearer ") + kToken);
             EXPECT_EQ(Json::parse(upload.body)["resource"]["labels"]["project_id"].asString(), kCloudLogProject);
         }
 
         const auto events = loggedEvents(server);
-        for (const char* name : {"ANA_kRegistUser", "ANA_kAppStart", "ANA_kLevelStart", "ANA_kAppOnPause",
-                                 "ANA_kAppOnResume"}) {
+        for (const char* name :
+             {"ANA_kRegistUser", "ANA_kAppStart", "ANA_kLevelStart", "ANA_kAppOnPause", "ANA_kAppOnResume"}) {
             EXPECT_TRUE(events.contains(name)) << name;
         }
         for (const auto& [name, payload] : events) EXPECT_EQ(payload["user_id"].asString(), uid) << name;
@@ -474,7 +510,8 @@ protected:
         ASSERT_NE(shown, events.end());
         EXPECT_EQ(shown->second["ad_platform"].asString(), "AdType_Video_Admob");
         // The value events go out through the analytics as well.
-        EXPECT_TRUE(std::ranges::any_of(events, [](const auto& event) { return event.first.starts_with("ANA_AdWorth"); }));
+        EXPECT_TRUE(
+            std::ranges::any_of(events, [](const auto& event) { return event.first.starts_with("ANA_AdWorth"); }));
     }
 
     /// The value tracking asks for prices in the country that the account service named.

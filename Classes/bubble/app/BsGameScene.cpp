@@ -2,11 +2,13 @@
 
 #include <limits>
 
+#include "bubble/GameCounters/UserSkillLevelRating.h"
 #include "bubble/HomeUI/home/MHomeLayer.h"
 #include "bubble/HomeUI/loading/BsSceneTransitionEffect.h"
 #include "bubble/HomeUI/loading/LoadingLayer.h"
 #include "bubble/HomeUI/rating/EvaluateModule.h"
 #include "bubble/HomeUI/shop/ShopModule.h"
+#include "bubble/app/config/CoreFunc_User.h"
 #include "bubble/app/config/TimeModule.h"
 #include "bubble/app/debug/DebugNode.h"
 #include "bubble/data/MPlayerData.h"
@@ -16,8 +18,6 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "tarvenn_sdk/TarVennClass/Statistics/TarvennLevelStatistics.h"
-#include "bubble/GameCounters/UserSkillLevelRating.h"
-#include "bubble/app/config/CoreFunc_User.h"
 
 using namespace engine;
 
@@ -90,8 +90,8 @@ void BsGameScene::_processNext() {
 
 void BsGameScene::_startUp() {
     if (CoreFunc::isFirstLaunchGame()) {
-        TarvennLevelStatistics::getInstance()->levelStart_statistics(UserSkillLevelRating::getInstance()->getLevelType(),
-                                                                     -1);
+        TarvennLevelStatistics::getInstance()->levelStart_statistics(
+            UserSkillLevelRating::getInstance()->getLevelType(), -1);
     }
     EvaluateModule::getInstance();
     gameTickPerSecond(0);

@@ -5,7 +5,6 @@
 
 #include <fmt/format.h>
 
-
 #define STB_IMAGE_RESIZE_IMPLEMENTATION
 #define STB_IMAGE_RESIZE_STATIC
 #include <stb/stb_image_resize.h>

@@ -32,8 +32,9 @@ public:
 #else
         if (_free) return std::exchange(_free, _free->next);
         if (_usedInLast == _perBlock) {
-            _blocks.emplace_back(static_cast<std::byte*>(::operator new(_perBlock * _size, std::align_val_t(_alignment))),
-                                 Unaligned{_alignment});
+            _blocks.emplace_back(
+                static_cast<std::byte*>(::operator new(_perBlock* _size, std::align_val_t(_alignment))),
+                Unaligned{_alignment});
             _usedInLast = 0;
         }
         return _blocks.back().get() + _size * _usedInLast++;

@@ -251,8 +251,8 @@ std::optional<Image::Shape> Image::decodeShape(Bytes bytes) {
 bool Image::saveToFile(const std::string& path, std::optional<float> webpQuality) const {
     if (_pixels.empty()) return false;
     std::vector<uint8_t> rgba = toStraightRgba(*this);
-    const std::string bytes = path.ends_with(".webp") ? encodeWebp(rgba, _width, _height, webpQuality)
-                                                      : encodePng(rgba, _width, _height);
+    const std::string bytes =
+        path.ends_with(".webp") ? encodeWebp(rgba, _width, _height, webpQuality) : encodePng(rgba, _width, _height);
     return !bytes.empty() && base::saveFile(path, bytes);
 }
 

@@ -86,7 +86,8 @@ private:
     Image _image;
     /// The pixels can be read from `_path` again, so they are not kept once they are uploaded.
     bool _fileBacked = false;
-    /// The file's bytes, when it was read ahead and is not decoded yet. Optional, as emptying a string keeps its memory.
+    /// The file's bytes, when it was read ahead and is not decoded yet. Optional, as emptying a string keeps its
+    /// memory.
     std::optional<std::string> _encoded;
     std::string _path;
     int _width = 0;

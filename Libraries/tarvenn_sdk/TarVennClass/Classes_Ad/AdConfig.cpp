@@ -56,14 +56,16 @@ constexpr std::array<std::string_view, 28> kConsentRegion = {
 
 /// Install channels by their platform number, as the configuration's "file_path_" keys name them.
 constexpr std::array<std::string_view, 14> kChannelNames = {
-    "facebook", "google", "push",     "unity",        "ironsource", "chartboost", "vungle",
+    "facebook", "google",   "push",      "unity",        "ironsource", "chartboost", "vungle",
     "tapjoy",   "applovin", "mintegral", "apple_search", "tiktok",     "other",      "unknown",
 };
 
 /// The consent timers belong to the class, which has no instance to own them.
 const int kTimerOwner = 0;
 
-engine::UserDefault& settings() { return *engine::UserDefault::getInstance(); }
+engine::UserDefault& settings() {
+    return *engine::UserDefault::getInstance();
+}
 
 void sendUpdated(base::Json::Object parameters) {
     if (parameters.empty()) return;
@@ -76,7 +78,9 @@ bool autoShowATT() {
 }
 
 /// Whether every file of the release-candidate model is present.
-bool isAlgoRCAvailable() { return StrategyConfigUtils::getInstance()->isAlgoRCAvailable(); }
+bool isAlgoRCAvailable() {
+    return StrategyConfigUtils::getInstance()->isAlgoRCAvailable();
+}
 
 }  // namespace
 
@@ -183,8 +187,8 @@ void AdConfig::_setAlgrithmString() {
         _nowAdStrategyStr = "static";
         return;
     }
-    _nowAdStrategyStr = std::string("dynamic_") + (_dyPricingAlgorithm == 2 ? "rc_" : "dc_") +
-                        std::to_string(_dyPricingAlgoRunType);
+    _nowAdStrategyStr =
+        std::string("dynamic_") + (_dyPricingAlgorithm == 2 ? "rc_" : "dc_") + std::to_string(_dyPricingAlgoRunType);
 }
 
 void AdConfig::_checkIsStaticForever() {
@@ -267,8 +271,8 @@ int AdConfig::_prepareDownload(const base::Json& config, int algorithm) {
     auto* strategy = StrategyConfigUtils::getInstance();
     if (version > strategy->getModelCurVersion() && !strategy->isDownLoadConfigExisting(md5)) {
         _isDownloading = true;
-        strategy->startDownloadRCConfigFile(
-            url, md5, [version](bool ok) { configDownloadCompletedCallback(version, ok); });
+        strategy->startDownloadRCConfigFile(url, md5,
+                                            [version](bool ok) { configDownloadCompletedCallback(version, ok); });
         // A download that ended inside the call has stored its own outcome.
         if (!_isDownloading) return settings().getIntegerForKey(kAlgoTypeKey, 1);
     }
@@ -319,7 +323,9 @@ bool AdConfig::isEUCountry(const std::string& country) {
     return false;
 }
 
-std::string AdConfig::_userCountry() { return AdWorthUtils::getInstance()->getCountry(); }
+std::string AdConfig::_userCountry() {
+    return AdWorthUtils::getInstance()->getCountry();
+}
 
 bool AdConfig::shouldShowGDPR() {
     const std::string country = _userCountry();
@@ -335,7 +341,9 @@ void AdConfig::initGDPR() {
     AdPlatformUtils::initGDPRCMP(_rulesetID);
 }
 
-void AdConfig::_settleWithoutForm() { AdPlatformUtils::autoShowPrivacyBanner(false, autoShowATT()); }
+void AdConfig::_settleWithoutForm() {
+    AdPlatformUtils::autoShowPrivacyBanner(false, autoShowATT());
+}
 
 void AdConfig::autoCheckPrivacyBanner(int level) {
     if (_countryAnswered || _privacyBannerChecked) return;
@@ -383,9 +391,13 @@ void AdConfig::updateGDPRConsentCallBack() {
     adsource::AdSourceUtils::getInstance()->callGoogleS2SAPI();
 }
 
-void AdConfig::manualShowGDPRBanner() { AdPlatformUtils::manualShowGDPRBanner(); }
+void AdConfig::manualShowGDPRBanner() {
+    AdPlatformUtils::manualShowGDPRBanner();
+}
 
-void AdConfig::setDebugMode(bool on) { AdPlatformUtils::setDebugMode(on); }
+void AdConfig::setDebugMode(bool on) {
+    AdPlatformUtils::setDebugMode(on);
+}
 
 void AdConfig::canShowATT(const std::function<void(bool)>&) {
     TRASSERT(false, "canShowATT should only be called on iOS platform");

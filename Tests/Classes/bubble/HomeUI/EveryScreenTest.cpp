@@ -182,8 +182,7 @@ TEST_P(EveryScreen, OutsideALevel) {
         {"book", [](Game&) { prompt(BubbleBookUI::create()); }},
         {"book_demo",
          [](Game&) {
-             prompt(BubbleGamePlay::create())
-                 ->play("book_demo_3", GetText::shared()->getStrByID(kBombDemoText), {});
+             prompt(BubbleGamePlay::create())->play("book_demo_3", GetText::shared()->getStrByID(kBombDemoText), {});
          },
          0.8},
         {"new_element",

@@ -24,8 +24,8 @@ TEST(BlockPool, HandsOutAlignedRoomInOrderAndFreedRoomFirst) {
         size_t size, alignment, stride;
     };
     // Room grows to the alignment, and to hold a pointer while it is free.
-    for (const Case& c : {Case{1, 1, sizeof(void*)}, Case{40, 8, 40}, Case{100, 64, 128}, Case{576, 64, 576},
-                          Case{20000, 64, 20032}}) {
+    for (const Case& c :
+         {Case{1, 1, sizeof(void*)}, Case{40, 8, 40}, Case{100, 64, 128}, Case{576, 64, 576}, Case{20000, 64, 20032}}) {
         SCOPED_TRACE(c.size);
         BlockPool pool(c.size, c.alignment);
         auto* first = static_cast<char*>(pool.allocate());
