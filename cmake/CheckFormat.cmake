@@ -1,0 +1,52 @@
+# Fails when a C++ source that git tracks differs from what .clang-format makes of it, and names each such file. Only
+# clang-format 14 counts: other versions lay out some constructs differently. Run with:
+#   cmake -DROOT=<project root> [-DCLANG_FORMAT=<program>] -P CheckFormat.cmake
+# To mend a file: clang-format-14 -i FILE
+if(NOT CLANG_FORMAT)
+    find_program(CLANG_FORMAT NAMES clang-format-14)
+endif()
+if(NOT CLANG_FORMAT)
+    message(FATAL_ERROR "clang-format-14 is not installed: it comes with the package clang-format (packages.txt)")
+endif()
+execute_process(COMMAND "${CLANG_FORMAT}" --version OUTPUT_VARIABLE version OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(NOT version MATCHES "version 14\\.")
+    message(FATAL_ERROR "${CLANG_FORMAT} is not clang-format 14: ${version}")
+endif()
+
+find_program(GIT NAMES git)
+if(GIT AND EXISTS "${ROOT}/.git")
+    execute_process(COMMAND "${GIT}" -C "${ROOT}" -c core.quotePath=off ls-files -- "*.cpp" "*.h" OUTPUT_VARIABLE sources
+        RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "git could not list the sources of ${ROOT}")
+    endif()
+    string(REGEX REPLACE "\n$" "" sources "${sources}")
+    string(REPLACE "\n" ";" sources "${sources}")
+else()
+    # A copy of the tree without its history: every source below the top folders.
+    file(GLOB_RECURSE sources RELATIVE "${ROOT}" "${ROOT}/*.cpp" "${ROOT}/*.h")
+    list(FILTER sources EXCLUDE REGEX "^build")
+endif()
+list(LENGTH sources count)
+if(count EQUAL 0)
+    message(FATAL_ERROR "found no C++ sources under ${ROOT}")
+endif()
+
+execute_process(COMMAND "${CLANG_FORMAT}" --dry-run --Werror --style=file ${sources} WORKING_DIRECTORY "${ROOT}"
+    ERROR_VARIABLE report RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+    string(REGEX MATCHALL "[^\n]+:[0-9]+:[0-9]+: error: code should be clang-formatted" lines "${report}")
+    set(files "")
+    foreach(line IN LISTS lines)
+        string(REGEX REPLACE ":[0-9]+:[0-9]+: error: .*$" "" file "${line}")
+        list(APPEND files "${file}")
+    endforeach()
+    list(REMOVE_DUPLICATES files)
+    list(LENGTH files drifting)
+    if(drifting EQUAL 0)
+        message(FATAL_ERROR "${CLANG_FORMAT} failed:\n${report}")
+    endif()
+    list(JOIN files "\n  " named)
+    message(FATAL_ERROR "${drifting} of ${count} sources differ from .clang-format (clang-format-14 -i FILE):\n  ${named}")
+endif()
+message(STATUS "${count} sources match .clang-format")
