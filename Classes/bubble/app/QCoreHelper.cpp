@@ -16,7 +16,8 @@ using sandove::LoaderOf;
 sandove::NodeLoaderLibrary* QCoreHelper::getNodeLoaderLibrary() {
     sandove::NodeLoaderLibrary* library = QCoreLayer::getQCoreLayerLibrary();
     // In the order of the widget table; scenes may name the shop cells and three shortcuts, but the game gives
-    // them no behaviour of their own.
+    // them no behaviour of their own. The content compiler keeps the same names (LAYERS in Tools/pack), and stops
+    // at a scene that names any other.
     const auto plain = [library](const char* name) { library->registerNodeLoader(name, QCoreLayerLoader::loader()); };
     library->registerNodeLoader("QCoreBtnScale", LoaderOf<QCoreBtnScale>::loader());
     library->registerNodeLoader("QCoreBtn", QCoreBtnLoader::loader());

@@ -100,7 +100,8 @@ class OldScenes : public SceneTest {
 protected:
     OldScenes() {
         library = oldscene::SceneReader::newDefaultNodeLoaderLibrary();
-        for (const char* name : {"Advert", "QCoreLayer"}) library->registerNodeLoader(name, LoaderOf<Host>::loader());
+        for (const char* name : {"VuzInterstitialAd", "QCoreLayer"})
+            library->registerNodeLoader(name, LoaderOf<Host>::loader());
     }
     Host* read(const std::string& name) {
         return static_cast<Host*>(oldscene::SceneReader(library).readNodeGraphFromFile(name));

@@ -42,7 +42,7 @@ class Scenes(Workbench):
 
     def test_shorthands(self):
         scene = self.compile("""root:
-  layer: Shop
+  layer: ShopItems
   size: full
   children:
     - {size: [100%-8, 30], image: frame, at: [50%, 100%-6], outlet: back}
@@ -51,7 +51,7 @@ class Scenes(Workbench):
 timelines: {first: {}, a: {autoplay: true, calls: {1: onCallFunc}, events: {0.5: boom}}}""")
         nine, button, inner = scene.root.children
         names = [self.strings[i] for i in (scene.root.className, scene.root.fallbackClassName, nine.className)]
-        self.assertEqual(names, ["Shop", "QCoreLayer", "Scale9Sprite"])
+        self.assertEqual(names, ["ShopItems", "QCoreLayer", "Scale9Sprite"])
         self.assertEqual((nine.memberVariableTarget, self.strings[nine.memberVariableName]), (1, "back"))
 
         values = self.properties(nine)
@@ -124,6 +124,7 @@ trees: {open: {func: show, bools: [fast]}}""", "s.batchsandove")
         start = "{% for i in range(5) %}\n{% endfor %}\nroot:\n  children:\n    - {id: a}\n"
         for rest, message in [
             ("    - {class: Sprit}", "unknown class 'Sprit'; expected Sprite"),
+            ("    - {layer: GoldCoinBarUi}", "unknown layer class 'GoldCoinBarUi'; expected GoldCoinBarUI"),
             ("    - {image: star, opacty: 1}", "unknown Sprite property 'opacty'; expected opacity"),
             ("    - {image: moon}", "unknown image 'moon'"),
             ("    - {font: bold}", "unknown font 'bold'"),

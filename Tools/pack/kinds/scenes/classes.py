@@ -228,3 +228,12 @@ CLASSES = {
 }
 
 SHORT_CLASS_NAMES = {"Label": "LabelBMFont", "Button": "VUZNodeButton"}
+
+# The names that the game and its SDK register a layer's loader under, which a node's `layer` may give (QCoreHelper,
+# the shop, and the house ads). A scene may also give its own name: whoever opens a scene registers it under that.
+LAYERS = frozenset("""
+    QCoreLayer QCoreBtn QCoreBtnScale LifeValueNode GoldCoinBarUI SkillLevelBtn MLevelLayerVideo UnlimitedLivesTips
+    NavgationBar MTipsUI FreeGoldShortcut LevelBoxShortcut WeekendBoxShortcut FirstChargeShortcotUI
+    ShopItemUI_A ShopItemUI_C ShopItemUI_D ShopItemUI_F ShopBuyDisplay ShopItems ShopBuyItemUI
+    VuzInterstitialAd TarvennTableViewLayer TarvennTableViewCell
+""".split())

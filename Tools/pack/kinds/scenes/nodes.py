@@ -4,7 +4,7 @@ from ... import literals
 from ...errors import ContentError, look_up, unknown
 from . import timelines
 from . import values as v
-from .classes import ANIMATED, CLASSES, SHORT_CLASS_NAMES
+from .classes import ANIMATED, CLASSES, LAYERS, SHORT_CLASS_NAMES
 
 _STRUCTURE = ("class", "layer", "id", "outlet", "key", "custom", "animate", "children")
 _IMPLIED_CLASSES = {"scene": "VUZFile", "frames": "QWFrameActionSprite", "font": "LabelBMFont", "image": "Sprite"}
@@ -19,6 +19,7 @@ class Node:
         self.source, self.scene, self.parent = source, scene, parent
         self.class_name = self._class_name()
         self.node_class = look_up(CLASSES, self.class_name, source.at("class"), "class")
+        self._check_layer()
         self.values = {name: (value, source.where) for name, value in self.node_class.defaults.items()}
         self.tracks = {}  # Timeline id to property name to track.
         self._read_values()
@@ -46,6 +47,15 @@ class Node:
         if "image" in source and "size" in source:
             return "Scale9Sprite"
         return next((name for key, name in _IMPLIED_CLASSES.items() if key in source), "Node")
+
+    def _check_layer(self):
+        """A layer class that no loader has would load as a plain layer, and show its mistake only in play."""
+        if "layer" not in self.source:
+            return
+        where = self.source.at("layer")
+        layer = literals.text(self.source["layer"], where)
+        if layer != self.scene.key and layer not in LAYERS:
+            raise unknown(where, "layer class", layer, LAYERS)
 
     def _read_values(self):
         given = {key: value for key, value in self.source.items() if key not in _STRUCTURE}

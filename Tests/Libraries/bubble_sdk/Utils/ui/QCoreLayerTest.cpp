@@ -74,7 +74,8 @@ TEST_F(SceneLayer, PrefersPreloadedFiles) {
 }
 
 TEST_F(SceneLayer, AnswersButtonsAndTouches) {
-    const QCoreLayer::Loaders loaders{{"Special", sandove::LoaderOf<Special>::loader()}};
+    // The scene gives its layer a name of the game's, which the content compiler knows.
+    const QCoreLayer::Loaders loaders{{"MTipsUI", sandove::LoaderOf<Special>::loader()}};
     dialog = stage.add(QCoreLayer::Layer("dialog", loaders));
     auto& special = dynamic_cast<Special&>(*dialog->getOutletByName("special"));
     std::string heard;
