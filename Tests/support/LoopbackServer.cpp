@@ -36,18 +36,6 @@ std::unique_ptr<httplib::Server> makeSelfSignedServer(std::string& pem) {
     return std::make_unique<httplib::SSLServer>(certificate.get(), key.get());
 }
 
-void send(const LoopbackServer::Reply& reply, httplib::Response& response) {
-    response.status = reply.status;
-    for (const auto& [name, value] : reply.headers) response.set_header(name.c_str(), value);
-    if (reply.cutAfter < 0) return response.set_content(reply.body, "application/octet-stream");
-    response.set_content_provider(
-        reply.body.size(), "application/octet-stream",
-        [sent = reply.body.substr(0, reply.cutAfter)](size_t, size_t, httplib::DataSink& sink) {
-            sink.write(sent.data(), sent.size());
-            return false;
-        });
-}
-
 }  // namespace
 
 struct LoopbackServer::State {
@@ -63,6 +51,21 @@ struct LoopbackServer::State {
     std::map<std::string, Handler> handlers;
     std::map<std::string, std::deque<Reply>> onceReplies;
     std::vector<Request> requests;
+    bool released = false;
+
+    void send(const Reply& reply, httplib::Response& response) {
+        response.status = reply.status;
+        for (const auto& [name, value] : reply.headers) response.set_header(name.c_str(), value);
+        if (reply.cutAfter < 0) return response.set_content(reply.body, "application/octet-stream");
+        response.set_content_provider(reply.body.size(), "application/octet-stream",
+                                      [this, hold = reply.holdAfterCut, sent = reply.body.substr(0, reply.cutAfter)](
+                                          size_t, size_t, httplib::DataSink& sink) {
+                                          sink.write(sent.data(), sent.size());
+                                          std::unique_lock lock(mutex);
+                                          if (hold) stopped.wait(lock, [&] { return stopping || released; });
+                                          return false;
+                                      });
+    }
 
     Reply answer(const Request& request) {
         std::unique_lock lock(mutex);
@@ -124,6 +127,14 @@ LoopbackServer::~LoopbackServer() {
     _state->stopped.notify_all();
     _state->server->stop();
     _state->thread.join();
+}
+
+void LoopbackServer::releaseHeld() {
+    {
+        const std::lock_guard lock(_state->mutex);
+        _state->released = true;
+    }
+    _state->stopped.notify_all();
 }
 
 void LoopbackServer::on(const std::string& path, Handler handler) {

@@ -29,6 +29,8 @@ public:
         std::map<std::string, std::string> headers;
         /// When not negative, the connection breaks after this many bytes of the body.
         long cutAfter = -1;
+        /// With cutAfter: those bytes go out at once, and the break waits for releaseHeld() or the server's end.
+        bool holdAfterCut = false;
         /// Says nothing until the server is destroyed.
         bool stall = false;
     };
@@ -47,6 +49,9 @@ public:
     void reply(const std::string& path, Reply reply);
     /// An answer for one request, ahead of the standing one. Several are used in order.
     void replyOnce(const std::string& path, Reply reply);
+
+    /// Lets every reply held after its cut, and every later one, break its connection.
+    void releaseHeld();
 
     /// The PEM text of what an Https server presents, for a client that is to trust it; empty for Http.
     std::string certificate() const;

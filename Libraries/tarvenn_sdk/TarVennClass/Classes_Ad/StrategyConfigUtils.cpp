@@ -257,8 +257,16 @@ void StrategyConfigUtils::_downloadFiles(const std::string& url, const std::stri
     _downloader->onProgress = [](const engine::DownloadTask&, int64_t, int64_t) {};
     _downloader->onSuccess = [this](const engine::DownloadTask& task) { _downloadSucceed(task); };
     _downloader->onError = [this](const engine::DownloadTask& task, int, const std::string&) { _downloadFailed(task); };
-    const std::string path = writableFolder() + "rc_config_" + std::to_string(base::WallClock::nowSeconds()) + ".zip";
-    _downloader->download(engine::DownloadTask{url, path, md5});
+    _downloader->download(engine::DownloadTask{url, _nextDownloadPath(), md5});
+}
+
+std::string StrategyConfigUtils::_nextDownloadPath() {
+    // A download that a newer one replaced goes on writing its file until its transfer notices, so two downloads
+    // begun within one second must not share the name: a later one of that second adds its count.
+    const int64_t seconds = base::WallClock::nowSeconds();
+    const unsigned earlier = _downloadsBySecond[seconds]++;
+    return writableFolder() + "rc_config_" + std::to_string(seconds) + (earlier ? "_" + std::to_string(earlier) : "") +
+           ".zip";
 }
 
 void StrategyConfigUtils::_downloadSucceed(const engine::DownloadTask& task) {

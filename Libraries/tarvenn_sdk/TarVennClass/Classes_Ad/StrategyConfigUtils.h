@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -99,6 +100,7 @@ private:
     void _initDCParaConfig();
     void _initRCParaConfig();
     void _downloadFiles(const std::string& url, const std::string& md5);
+    std::string _nextDownloadPath();
     void _downloadSucceed(const engine::DownloadTask& task);
     void _downloadFailed(const engine::DownloadTask& task);
     void _finishDownload(bool success);
@@ -108,6 +110,8 @@ private:
     base::Json::Object _rcParas;
     std::unique_ptr<engine::Downloader> _downloader;
     std::function<void(bool)> _downloadCallback;
+    /// How many downloads began in each second, so that no two write one file.
+    std::map<int64_t, unsigned> _downloadsBySecond;
     /// A resume starts a session only after a pause.
     bool _pausedSinceResume = false;
 };

@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "Libraries/tarvenn_sdk/SdkFixture.h"
@@ -175,6 +176,42 @@ TEST_F(StrategyConfigTest, UnverifiedOrFailedDownloadsLeaveNothing) {
     std::optional<bool> empty;
     config()->startDownloadRCConfigFile("", "x", [&](bool ok) { empty = ok; });
     EXPECT_EQ(empty, false);  // before returning
+}
+
+TEST_F(StrategyConfigTest, TwoDownloadsBegunInOneSecondWriteFilesOfTheirOwn) {
+    const auto partFiles = [] {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder())) names.insert(entry.path().filename().string());
+        return names;
+    };
+    const std::string package = support::zipOf({{"config_dc.json", "{}"}});
+    const std::string md5 = base::md5Hex(package);
+    // Both answers stop half way, so that each download is still writing when the test looks.
+    server.reply("/first.zip", {.body = package, .cutAfter = 16, .holdAfterCut = true});
+    server.reply("/second.zip", {.body = package, .cutAfter = 16, .holdAfterCut = true});
+    bool firstAnswered = false;
+    config()->startDownloadRCConfigFile(server.url("/first.zip"), md5, [&](bool) { firstAnswered = true; });
+    ASSERT_TRUE(support::waitUntil([&] { return partFiles().size() == 1; }, 5));
+    const std::string first = *partFiles().begin();
+
+    // The clock stands still: the second download begins in the same second and replaces the first.
+    std::optional<bool> second;
+    config()->startDownloadRCConfigFile(server.url("/second.zip"), md5, [&](bool ok) { second = ok; });
+    const auto secondFile = [&] {
+        auto names = partFiles();
+        names.erase(first);
+        return names;
+    };
+    ASSERT_TRUE(support::waitUntil([&] { return !secondFile().empty(); }, 5)) << "one file for both";
+    // The replaced one gives up on its own, and takes its file with it but not the other's.
+    ASSERT_TRUE(support::waitUntil([&] { return !partFiles().contains(first); }, 5));
+    EXPECT_EQ(secondFile().size(), 1u);
+
+    server.releaseHeld();
+    ASSERT_TRUE(support::waitUntil([&] { return second.has_value(); }));
+    EXPECT_FALSE(*second) << "the answer broke off";
+    EXPECT_FALSE(firstAnswered) << "a replaced download is never answered";
+    EXPECT_TRUE(fs::is_empty(folder()));
 }
 
 TEST_F(StrategyConfigTest, HostilePackagesAreRefusedBeforeAnythingIsWritten) {
