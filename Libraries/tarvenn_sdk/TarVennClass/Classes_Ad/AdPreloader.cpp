@@ -58,7 +58,8 @@ AdPreloader* AdPreloader::create(AdShowType showType) {
     AdPreloader** slot = _slotOf(showType);
     if (!slot) return nullptr;
     AdPreloader* preloader = nullptr;
-    switch (AdUtils::shared()->getAdPreloaderType()) {
+    // The facade's own configuration, also for a delayed start that runs while the ad system is switched off.
+    switch (AdUtils::realFacade()->getAdPreloaderType()) {
         case AdUtils::kPreloadSerial: preloader = new (std::nothrow) AdPreloaderTemp(); break;
         case AdUtils::kPreloadParallelAndAuctionByAdmob: preloader = new (std::nothrow) AdPreloaderAdmob(); break;
         default: preloader = new (std::nothrow) AdPreloader(); break;

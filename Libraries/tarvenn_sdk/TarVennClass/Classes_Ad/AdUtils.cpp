@@ -89,7 +89,7 @@ AdUtilsDisabledProxy::~AdUtilsDisabledProxy() {
     releaseOf(_disabledBanner);
 }
 
-AdUtils* AdUtils::shared() {
+AdUtils* AdUtils::realFacade() {
     static engine::RefPtr<AdUtils> facade = [] {
         auto created = engine::RefPtr<AdUtils>::adopt(new AdUtils());
         created->_video = retained(AdUtilsVideo::create());
@@ -97,9 +97,14 @@ AdUtils* AdUtils::shared() {
         created->_banner = retained(AdUtilsBanner::create());
         return created;
     }();
-    if (facade->_enabled) return facade.get();
+    return facade.get();
+}
+
+AdUtils* AdUtils::shared() {
+    AdUtils* facade = realFacade();
+    if (facade->_enabled) return facade;
     static engine::RefPtr<AdUtilsDisabledProxy> disabled =
-        engine::RefPtr<AdUtilsDisabledProxy>::adopt(new AdUtilsDisabledProxy(facade.get()));
+        engine::RefPtr<AdUtilsDisabledProxy>::adopt(new AdUtilsDisabledProxy(facade));
     return disabled.get();
 }
 

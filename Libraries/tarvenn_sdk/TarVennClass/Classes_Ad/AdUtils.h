@@ -35,6 +35,8 @@ public:
     using ResumeHandler = std::function<void(std::string&)>;
 
     static AdUtils* shared();
+    /// The facade itself, switched off or not: what a start reads, since a delayed start may run while it is off.
+    static AdUtils* realFacade();
     /// Whether the dotted version is not lower than the minimum; a part the minimum lacks counts as 0.
     static bool compareWithMinVersion(std::string version, std::string minimum);
 

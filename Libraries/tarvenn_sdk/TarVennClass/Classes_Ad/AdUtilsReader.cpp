@@ -136,7 +136,8 @@ void AdUtilsReader::_addAdUnitsToPool(AdPool* pool, const base::Json::Array& uni
 void AdUtilsReader::readBiddersInfo(Bidders& bidders) {
     const auto found = _section.find("bidders");
     if (found == _section.end()) return;
-    const AdUtilsBanner* banner = AdUtils::shared()->getBannerAdUtils();
+    // The real banner front end: the disabled one keeps no switches, and a delayed start may run while it stands in.
+    const AdUtilsBanner* banner = AdUtils::realFacade()->getBannerAdUtils();
     const bool refreshFacebook = banner && banner->isRefreshFacebook();
     for (const auto& [platform, units] : found->second.asObject()) {
         if (!_isPlatformActive(platform)) continue;

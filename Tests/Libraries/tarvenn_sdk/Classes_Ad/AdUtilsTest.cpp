@@ -2,10 +2,14 @@
 #include "Libraries/tarvenn_sdk/SdkFixture.h"
 #include "base/Files.h"
 #include "engine/core/UserDefault.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdBidder.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdBidderFactory.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdConditionGameResume.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdConfig.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdGlobalData.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdPreloader.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtils.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtilsBanner.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtilsReader.h"
 #include "tarvenn_sdk/TarVennClass/platform/TarvennPlatform.h"
 
@@ -215,6 +219,20 @@ TEST_F(AdFacade, TheReturnToTheForegroundShowsTheResumePageOnceAndOnlyInTime) {
     ads->onResume();
     support::runFor(0.5);
     EXPECT_EQ(shown.size(), 2u);
+}
+
+TEST_F(AdFacade, ADelayedStartWhileSwitchedOffSetsUpTheFacadeByItsOwnConfiguration) {
+    ads->getBannerAdUtils()->setRefreshFacebook(true);
+    ads->setStartDelay(true, 30);
+    ads->passGDPRCheck();
+    ads->disableAdSystem(false);
+    support::runFor(30.1);
+    ASSERT_TRUE(ads->isInitialised()) << "the delayed start runs all the same";
+    ASSERT_NE(AdUtils::shared(), ads);
+    // Both are fixed for the process: they must not come from the disabled facade that stands in meanwhile.
+    EXPECT_NE(dynamic_cast<AdPreloaderTemp*>(AdPreloader::shared(INTERSTITIAL)), nullptr) << "\"serial\"";
+    EXPECT_FALSE(AdBidderFactory::getInstance()->getOrCreateAdapter(BANNER, "facebook", "ban-fb")->onlyWithinLevel)
+        << "the Meta banner refreshes";
 }
 
 TEST_F(AdFacade, TheStoredSwitchHandsOutTheDisabledFacade) {
