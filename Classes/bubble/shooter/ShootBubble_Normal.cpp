@@ -13,6 +13,7 @@
 #include "bubble/board/BsKind.h"
 #include "bubble/board/view/BsBoardLayer.h"
 #include "bubble/board/view/BsElmAnimNode.h"
+#include "bubble/data/MPlayerData.h"
 #include "bubble/level/physics/BsElmPhysic_Anim_Base.h"
 #include "bubble/shooter/BsShooterCalculator.h"
 #include "engine/actions/Actions.h"
@@ -41,7 +42,15 @@ ShootBubble_Normal* ShootBubble_Normal::create(int color, BsBoardLayer* boardLay
 ShootBubble_Normal::ShootBubble_Normal(int color, BsBoardLayer* boardLayer, BsShooterCalculator* calculator)
     : ShootBubble(boardLayer, calculator), _color(color) {
     setCascadeOpacityEnabled(true);
-    addChild(Sprite::createWithSpriteFrameName(_board->getGameDelegate()->getNormalBubSpriteName(color)));
+    auto* sprite = Sprite::createWithSpriteFrameName(_spriteName());
+    addChild(sprite);
+    // In the queue and in flight alike, the skin follows the colour-blind mode as soon as it changes.
+    addCustomListener(MPlayerData::kColorBlindnessChangedEvent,
+                      [this, sprite](CustomEvent&) { sprite->setSpriteFrame(_spriteName()); });
+}
+
+std::string ShootBubble_Normal::_spriteName() const {
+    return _board->getGameDelegate()->getNormalBubSpriteName(_color);
 }
 
 int ShootBubble_Normal::getAimLineStyle() const {

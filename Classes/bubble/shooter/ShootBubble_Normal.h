@@ -21,6 +21,7 @@ public:
 private:
     ShootBubble_Normal(int color, BsBoardLayer* boardLayer, BsShooterCalculator* calculator);
 
+    std::string _spriteName() const;
     void _makeShootEvent(int gridIndex, int color, const engine::Vec2& direction);
     void _sendCollisions(BsBubbleObj* landed);
     static int _getCollisionPriority(const BsBubbleObj* bubble);

@@ -4,8 +4,10 @@
 #include "bubble/HomeUI/video/MLevelVideoModule.h"
 #include "bubble/app/BsGameMgr.h"
 #include "bubble/app/config/CoreFunc_User.h"
+#include "bubble/data/MPlayerData.h"
 #include "bubble/data/UnlimitedLevel.h"
 #include "bubble_sdk/Utils/ui/UIPopCommand.h"
+#include "engine/render/Sprite.h"
 
 namespace {
 
@@ -15,12 +17,22 @@ constexpr struct {
     const char* icon;
 } kTargets[] = {{1, "lbl_collect_panda", "tar_icon_panda"}, {3, "lbl_clear_bubble", "tar_icon_bubble"}};
 
+/// The goal's bubbles wear the marks of colour-blind mode, as the board's do.
+void paintGoalBubbles(QCoreLayer& scene) {
+    if (auto* icon = scene.getOutletByName<engine::Sprite>("tar_icon_bubble")) {
+        icon->setSpriteFrame(MPlayerData::getInstance()->isColorBlindnessMode() ? "target_bubbles_marked.png"
+                                                                                : "target_bubbles.png");
+    }
+}
+
 }  // namespace
 
 bool MLevelUI::init(int level) {
     if (!initWithLevel(level, "关卡外_开始界面_普通")) return false;
     _scene->bindControlSelector(this, "btnClose", &MLevelUI::onCloseClick);
     _scene->bindControlSelector(this, "btnPlay", &MLevelUI::onClickPlay);
+    addCustomListener(MPlayerData::kColorBlindnessChangedEvent,
+                      [this](engine::CustomEvent&) { paintGoalBubbles(*_scene); });
     return true;
 }
 
@@ -31,6 +43,7 @@ void MLevelUI::show(const Action& closeAction) {
 
 void MLevelUI::refreshUI() {
     showLevelNumber();
+    paintGoalBubbles(*_scene);
     const int mode = UnlimitedLevel::getInstance()->getLevelMode(CoreFunc::getUserGroup(), _level);
     for (const auto& target : kTargets) {
         for (const char* outlet : {target.label, target.icon}) {
