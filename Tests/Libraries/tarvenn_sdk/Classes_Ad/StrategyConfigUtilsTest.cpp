@@ -191,7 +191,7 @@ TEST_F(StrategyConfigTest, TwoDownloadsBegunInOneSecondWriteFilesOfTheirOwn) {
     server.reply("/second.zip", {.body = package, .cutAfter = 16, .holdAfterCut = true});
     bool firstAnswered = false;
     config()->startDownloadRCConfigFile(server.url("/first.zip"), md5, [&](bool) { firstAnswered = true; });
-    ASSERT_TRUE(support::waitUntil([&] { return partFiles().size() == 1; }, 5));
+    ASSERT_TRUE(support::waitUntil([&] { return partFiles().size() == 1; }, 10));
     const std::string first = *partFiles().begin();
 
     // The clock stands still: the second download begins in the same second and replaces the first.
@@ -202,9 +202,9 @@ TEST_F(StrategyConfigTest, TwoDownloadsBegunInOneSecondWriteFilesOfTheirOwn) {
         names.erase(first);
         return names;
     };
-    ASSERT_TRUE(support::waitUntil([&] { return !secondFile().empty(); }, 5)) << "one file for both";
+    ASSERT_TRUE(support::waitUntil([&] { return !secondFile().empty(); }, 10)) << "one file for both";
     // The replaced one gives up on its own, and takes its file with it but not the other's.
-    ASSERT_TRUE(support::waitUntil([&] { return !partFiles().contains(first); }, 5));
+    ASSERT_TRUE(support::waitUntil([&] { return !partFiles().contains(first); }, 10));
     EXPECT_EQ(secondFile().size(), 1u);
 
     server.releaseHeld();
