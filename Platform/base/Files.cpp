@@ -1,16 +1,49 @@
 #include "base/Files.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <fstream>
 
 #include "base/Log.h"
+#include "base/Md5.h"
 #include "base/Strings.h"
 
 namespace base {
+namespace {
+
+constexpr std::string_view kTemporaryPrefix = ".saving-";
+constexpr std::string_view kKeptSuffix = ".kept";
+/// A kept copy starts with the hex digest of the record and a line break.
+constexpr size_t kDigestLength = 32;
+
+/// The process that a temporary file's name ".saving-PID-N" names, or 0 for a name of another form.
+pid_t writerOf(std::string_view name) {
+    if (!name.starts_with(kTemporaryPrefix)) return 0;
+    name.remove_prefix(kTemporaryPrefix.size());
+    pid_t pid = 0;
+    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), pid);
+    return error == std::errc() && end != name.data() && *end == '-' ? pid : 0;
+}
+
+bool isRunning(pid_t pid) {
+    return pid == getpid() || kill(pid, 0) == 0 || errno != ESRCH;
+}
+
+/// The record that a kept copy holds, when its digest vouches for it.
+std::optional<std::string> soundCopy(const std::optional<std::string>& copy) {
+    if (!copy || copy->size() <= kDigestLength || (*copy)[kDigestLength] != '\n') return std::nullopt;
+    std::string bytes = copy->substr(kDigestLength + 1);
+    if (md5Hex(bytes) != std::string_view(*copy).substr(0, kDigestLength)) return std::nullopt;
+    return bytes;
+}
+
+}  // namespace
 
 std::optional<std::string> readFile(const std::filesystem::path& path) {
     std::error_code error;
@@ -30,7 +63,7 @@ std::optional<std::string> readFile(const std::filesystem::path& path) {
 
 bool saveFile(const std::filesystem::path& path, std::string_view bytes, Survive survive) {
     static std::atomic<unsigned> serial = 0;
-    const auto temporary = path.parent_path() / fmt::format(".saving-{}-{}", getpid(), serial++);
+    const auto temporary = path.parent_path() / fmt::format("{}{}-{}", kTemporaryPrefix, getpid(), serial++);
 
     if (FILE* file = std::fopen(temporary.c_str(), "wbe")) {
         const bool written = (bytes.empty() || std::fwrite(bytes.data(), bytes.size(), 1, file) == 1) &&
@@ -42,6 +75,47 @@ bool saveFile(const std::filesystem::path& path, std::string_view bytes, Survive
     logError("cannot save {}: {}", path.string(), error.message());
     std::remove(temporary.c_str());
     return false;
+}
+
+bool saveRecord(const std::filesystem::path& path, std::string_view bytes, Survive survive) {
+    if (!saveFile(path, bytes, survive)) return false;
+    const auto copy = keptCopyOf(path);
+    if (!saveFile(copy, fmt::format("{}\n{}", md5Hex(bytes), bytes), survive)) {
+        // An older copy would win over the file that was just saved.
+        std::error_code ignored;
+        std::filesystem::remove(copy, ignored);
+    }
+    return true;
+}
+
+std::optional<std::string> readRecord(const std::filesystem::path& path) {
+    auto bytes = readFile(path);
+    const auto copyPath = keptCopyOf(path);
+    const auto copy = readFile(copyPath);
+    auto kept = soundCopy(copy);
+    if (!kept) {
+        if (copy) logError("the kept copy {} is damaged; {} is read as it is", copyPath.string(), path.string());
+        return bytes;
+    }
+    if (bytes == kept) return bytes;
+    logError("{} {}; its kept copy is read", path.string(), bytes ? "does not match its kept copy" : "is missing");
+    return kept;
+}
+
+std::filesystem::path keptCopyOf(const std::filesystem::path& path) {
+    return path.string() + std::string(kKeptSuffix);
+}
+
+void removeStraySaves(const std::filesystem::path& folder) {
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        const pid_t writer = writerOf(entry->path().filename().native());
+        if (writer <= 0 || isRunning(writer)) continue;
+        std::error_code ignored;
+        if (std::filesystem::remove(entry->path(), ignored))
+            logInfo("removed {}, left by a save that was cut short", entry->path().string());
+    }
 }
 
 bool isContainedPath(std::string_view name) {

@@ -18,6 +18,24 @@ enum class Survive { Crash, PowerCut };
 /// old file. Safe on any thread.
 bool saveFile(const std::filesystem::path& path, std::string_view bytes, Survive survive = Survive::Crash);
 
+/// A record that the player must not lose is saved as saveFile does, and then once more into a copy beside it whose
+/// first line is the digest of its bytes, so that the copy can vouch for itself. A failure to write the copy removes
+/// it.
+bool saveRecord(const std::filesystem::path& path, std::string_view bytes, Survive survive = Survive::Crash);
+
+/// The bytes of a record saved by saveRecord, or nothing when neither the file nor its copy is there. A file that the
+/// sound copy does not match, because it was damaged after it was written or because a kill came between the two
+/// writes, gives way to the copy, which is logged; the player then loses at most the last change. A file without a
+/// sound copy (written before copies were kept, or whose copy is damaged) is read as it is.
+std::optional<std::string> readRecord(const std::filesystem::path& path);
+
+/// Where saveRecord keeps the copy of a record.
+std::filesystem::path keptCopyOf(const std::filesystem::path& path);
+
+/// Removes from a folder the temporary files of saves that a kill cut short in processes that have ended. Those of
+/// running processes, this one among them, are left alone, as they may be being written.
+void removeStraySaves(const std::filesystem::path& folder);
+
 /// Whether a name from outside (an archive, a server) stays inside the folder that it is joined to: it is not empty,
 /// not absolute, and has no ".." component.
 bool isContainedPath(std::string_view name);

@@ -2,11 +2,38 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <csignal>
+#include <thread>
 
+#include <fmt/format.h>
+
+#include "base/Md5.h"
 #include "support/LogCapture.h"
 #include "support/Sandbox.h"
+#include "support/SaveDamage.h"
+
+namespace fs = std::filesystem;
+using support::Damage;
+
+namespace {
+
+int filesIn(const fs::path& folder) {
+    return static_cast<int>(std::distance(fs::directory_iterator(folder), {}));
+}
+
+/// A process number that nothing runs under now.
+pid_t endedProcess() {
+    const pid_t child = fork();
+    if (child == 0) std::_Exit(0);
+    waitpid(child, nullptr, 0);
+    return child;
+}
+
+}  // namespace
 
 TEST(SaveFile, AFailedSaveLeavesTheOldFileAndNoLitter) {
     const auto file = support::scratchFolder() / "save";
@@ -20,6 +47,112 @@ TEST(SaveFile, AFailedSaveLeavesTheOldFileAndNoLitter) {
     EXPECT_EQ(base::readFile(file), "old");
     EXPECT_EQ(log.count(file.string()), 1);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(file.parent_path()), {}), 1);
+}
+
+TEST(SaveRecord, ADamagedFileOrCopyGivesWayToTheOther) {
+    const auto file = support::scratchFolder() / "record";
+    const auto copy = base::keptCopyOf(file);
+    for (const Damage damage : {Damage::Garble, Damage::Halve}) {
+        for (const fs::path& damaged : {file, copy}) {
+            SCOPED_TRACE(fmt::format("{} {}", support::nameOf(damage), damaged.filename().string()));
+            ASSERT_TRUE(base::saveRecord(file, "first save"));
+            ASSERT_TRUE(base::saveRecord(file, "second save"));
+            support::damageFile(damaged, damage);
+
+            const support::LogCapture log;
+            EXPECT_EQ(base::readRecord(file), "second save");
+            EXPECT_EQ(log.count(damaged.string()), 1);
+        }
+    }
+    ASSERT_TRUE(base::saveRecord(file, "second save"));
+    fs::remove(file);
+    EXPECT_EQ(base::readRecord(file), "second save");
+    fs::remove(copy);
+    EXPECT_EQ(base::readRecord(file), std::nullopt);
+}
+
+TEST(SaveRecord, AKillBetweenTheTwoWritesLosesOnlyTheLastChange) {
+    const auto file = support::scratchFolder() / "record";
+    ASSERT_TRUE(base::saveRecord(file, "first save"));
+    ASSERT_TRUE(base::saveFile(file, "second save"));
+    const support::LogCapture log;
+    EXPECT_EQ(base::readRecord(file), "first save");
+    EXPECT_EQ(log.count(file.string()), 1);
+}
+
+TEST(SaveRecord, AFileWithoutASoundCopyIsReadAsItIs) {
+    const auto file = support::scratchFolder() / "record";
+    ASSERT_TRUE(base::saveFile(file, "saved before copies were kept"));
+    EXPECT_EQ(base::readRecord(file), "saved before copies were kept");
+
+    // Copies that do not vouch for themselves: a digest of other bytes, no line break, nothing.
+    const std::string record = "the record";
+    for (const std::string& copy :
+         {base::md5Hex("other") + "\n" + record, base::md5Hex(record) + record, std::string()}) {
+        ASSERT_TRUE(base::saveFile(file, record));
+        ASSERT_TRUE(base::saveFile(base::keptCopyOf(file), copy));
+        EXPECT_EQ(base::readRecord(file), record);
+    }
+    EXPECT_EQ(base::keptCopyOf(fs::path("a/b.dat")), fs::path("a/b.dat.kept"));
+}
+
+TEST(SaveRecord, ACopyThatCannotBeWrittenIsRemovedAndTheFileStands) {
+    const auto file = support::scratchFolder() / "record";
+    ASSERT_TRUE(base::saveRecord(file, "first save"));
+    std::signal(SIGXFSZ, SIG_IGN);
+    // Room for the record but not for its copy, which is the digest's line longer.
+    const rlimit smallDisk{4096, RLIM_INFINITY};
+    setrlimit(RLIMIT_FSIZE, &smallDisk);
+
+    const support::LogCapture log;
+    EXPECT_TRUE(base::saveRecord(file, std::string(4090, 'x')));
+    EXPECT_FALSE(fs::exists(base::keptCopyOf(file)));
+    EXPECT_EQ(base::readRecord(file), std::string(4090, 'x'));
+}
+
+TEST(StraySaves, OnlyThoseOfEndedProcessesAreRemoved) {
+    const fs::path folder = support::scratchFolder();
+    const std::string ended = fmt::format(".saving-{}-3", endedProcess());
+    const std::string kept[] = {fmt::format(".saving-{}-0", getpid()),
+                                fmt::format(".saving-{}-1", getppid()),
+                                ".saving-x-1",
+                                ".saving--1",
+                                "record",
+                                ".saving-"};
+    for (const std::string& name : kept) support::writeFile(folder / name, "");
+    support::writeFile(folder / ended, "");
+
+    base::removeStraySaves(folder);
+    EXPECT_FALSE(fs::exists(folder / ended));
+    EXPECT_EQ(filesIn(folder), static_cast<int>(std::size(kept)));
+    base::removeStraySaves(folder / "missing");
+}
+
+TEST(StraySaves, KillsInMidSaveLeaveAReadableRecordAndNoStrayOnceReopened) {
+    const fs::path folder = support::scratchFolder();
+    const auto file = folder / "record";
+    constexpr int kKills = 40;
+    long last = -1;
+    for (int kill = 0; kill < kKills; ++kill) {
+        SCOPED_TRACE(kill);
+        const pid_t child = fork();
+        if (child == 0) {
+            for (long serial = last + 1;; ++serial)
+                base::saveRecord(file, fmt::format("{:0>{}}", serial, serial % 500));
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(500 + 97 * kill));
+        ::kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+
+        base::removeStraySaves(folder);
+        EXPECT_LE(filesIn(folder), 2);
+        const auto bytes = base::readRecord(file);
+        if (!bytes) continue;  // killed before its first save
+        const long serial = std::stol(*bytes);
+        EXPECT_GE(serial, last);
+        last = serial;
+    }
+    EXPECT_GT(last, 0);
 }
 
 TEST(ContainedPath, RefusesWhatLeavesItsFolder) {
