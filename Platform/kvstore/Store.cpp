@@ -86,6 +86,7 @@ void setAside(const fs::path& file) {
 std::unique_ptr<Database> openChecked(const fs::path& file) {
     std::error_code error;
     fs::create_directories(file.parent_path(), error);
+    base::removeStraySaves(file.parent_path());
     // A file that we may not open is not thereby damaged.
     if (access(file.c_str(), R_OK | W_OK) == 0 && Database::copyVerified(file, file) == Database::Copy::Damaged) {
         setAside(file);

@@ -2,6 +2,7 @@
 
 #include <google/protobuf/message_lite.h>
 
+#include "base/Files.h"
 #include "base/Log.h"
 #include "engine/core/FileUtils.h"
 
@@ -15,12 +16,13 @@ std::string getWritablePath() {
 
 void protobufSave(const std::string& fileName, const google::protobuf::MessageLite* message) {
     // The folder is gone after deleteAllProtobufData.
-    FileUtils::getInstance()->createDirectory(getWritablePath());
-    FileUtils::getInstance()->writeStringToFile(message->SerializeAsString(), getWritablePath() + fileName);
+    if (!FileUtils::getInstance()->createDirectory(getWritablePath())) return;
+    base::saveRecord(getWritablePath() + fileName, message->SerializeAsString());
 }
 
 bool protobufLoad(const std::string& fileName, google::protobuf::MessageLite* message) {
-    const std::optional<std::string> bytes = FileUtils::getInstance()->getContents(getWritablePath() + fileName);
+    const std::filesystem::path path = getWritablePath() + fileName;
+    const std::optional<std::string> bytes = path.is_absolute() ? base::readRecord(path) : std::nullopt;
     if (!bytes) return false;
     if (message->ParseFromString(*bytes)) return true;
     base::logError("The save file {} is damaged; keeping what could be read", fileName);

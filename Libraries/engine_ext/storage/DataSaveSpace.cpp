@@ -54,6 +54,7 @@ void DataSaveSpace::reopen() {
 
 void DataSaveSpace::_initFileFolder() {
     FileUtils::getInstance()->createDirectory(_documentFolder);
+    base::removeStraySaves(_documentFolder);
     const auto names = FileUtils::getInstance()->listFiles(_documentFolder);
     _documentNames.insert(names.begin(), names.end());
 }

@@ -1,5 +1,6 @@
 #include <map>
 
+#include "base/Files.h"
 #include "base/Strings.h"
 #include "bubble/GameCounters/UserSkillLevelRating.h"
 #include "bubble/HomeUI/home/MHomeLayer.h"
@@ -268,9 +269,7 @@ Commands levelCommands() {
     return {
         {"lp",
          {1,
-          [](auto& call) {
-              ScreenRecordImpl::parseData(FileUtils::getInstance()->getStringFromFile(recordPath(call.number())));
-          }}},
+          [](auto& call) { ScreenRecordImpl::parseData(base::readRecord(recordPath(call.number())).value_or("")); }}},
         {"lps", {0, saveRecord}},
         {"lvt",
          {0,

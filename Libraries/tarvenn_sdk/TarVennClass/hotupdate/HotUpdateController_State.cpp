@@ -19,12 +19,12 @@ constexpr const char* kLocalStateFile = "/tr_hot_update_local_state.bin";
 using Paths = google::protobuf::RepeatedPtrField<std::string>;
 
 void load(google::protobuf::MessageLite& state, const std::string& file) {
-    const auto bytes = base::readFile(file);
+    const auto bytes = base::readRecord(file);
     if (bytes && !state.ParseFromString(*bytes)) base::logError("Failed to parse hot update state. ({})", file);
 }
 
 void save(const google::protobuf::MessageLite& state, const std::string& file) {
-    if (!base::saveFile(file, state.SerializeAsString())) base::logError("Failed to write hot update state.");
+    if (!base::saveRecord(file, state.SerializeAsString())) base::logError("Failed to write hot update state.");
 }
 
 /// Records hold absolute paths, which later runs delete. The data may have been moved, or imported from another device,
@@ -53,6 +53,7 @@ Json toJson(const Paths& paths) {
 }  // namespace
 
 void HotUpdateController::_restoreState() {
+    base::removeStraySaves(_dir);
     load(_downloadState, _dir + kDownloadStateFile);
     load(_localState, _dir + kLocalStateFile);
     moveRecordsInto(_dir, _localState);

@@ -75,9 +75,10 @@ TEST(SaveFiles, DamagedOnesAreNamedAndPlayGoesOnFromWhatWasLeft) {
     });
     const std::string files[] = {"archived_for_userdata.dat", "ffulinfo.dat", "file_for_item_module.dat",
                                  "file_inlimitedLevel.dat", "data_file_super_props.dat"};
-    // A further record that breaks off after its first byte.
+    // A further record that breaks off after its first byte, with no kept copy to stand in.
     for (const std::string& file : files) {
         support::writeFile(CoreFunc::getWritablePath() + file, savedBytes(file) + "\x0A\x7F\x08");
+        std::filesystem::remove(base::keptCopyOf(CoreFunc::getWritablePath() + file));
     }
 
     const support::LogCapture log;

@@ -15,6 +15,7 @@
 #include "engine/core/UserDefault.h"
 #include "support/LogCapture.h"
 #include "support/Sandbox.h"
+#include "support/SaveDamage.h"
 #include "support/Time.h"
 
 using engine::Vec2;
@@ -125,6 +126,8 @@ TEST(CoreFuncSave, KeepsUnknownFieldsAndWhatPrecedesDamage) {
     EXPECT_EQ(base::readFile(path), "\x80\x01\x01\x48\x07");
 
     const support::LogCapture log;
+    // Damage that no kept copy can stand in for.
+    std::filesystem::remove(base::keptCopyOf(path));
     support::writeFile(path, "\x20\x05\x28");
     EXPECT_FALSE(protobufLoad("save.dat", &record));
     EXPECT_EQ(record.notificationlifeclicknum(), 5);
@@ -134,6 +137,22 @@ TEST(CoreFuncSave, KeepsUnknownFieldsAndWhatPrecedesDamage) {
     EXPECT_FALSE(std::filesystem::exists(path));
     protobufSave("save.dat", &record);
     EXPECT_TRUE(protobufLoad("save.dat", &record));
+}
+
+TEST(CoreFuncSave, ADamagedFileReadsAsItsLastSave) {
+    for (const support::Damage damage : {support::Damage::Garble, support::Damage::Halve}) {
+        SCOPED_TRACE(support::nameOf(damage));
+        ProtoCommon::TimeModuleData record;
+        record.set_maxservertime(1'700'000'000);
+        protobufSave("save.dat", &record);
+        record.set_debugmode(true);
+        protobufSave("save.dat", &record);
+        support::damageFile(getWritablePath() + "save.dat", damage);
+
+        ProtoCommon::TimeModuleData read;
+        EXPECT_TRUE(protobufLoad("save.dat", &read));
+        EXPECT_EQ(read.SerializeAsString(), record.SerializeAsString());
+    }
 }
 
 TEST(CoreFuncSave, NeverWritesIntoTheEarlierFile) {

@@ -16,6 +16,7 @@
 #include "support/LogCapture.h"
 #include "support/LoopbackServer.h"
 #include "support/Sandbox.h"
+#include "support/SaveDamage.h"
 #include "support/Time.h"
 #include "support/Zip.h"
 #include "tarvenn_sdk/TarVennClass/hotupdate/ClientInfo.h"
@@ -170,6 +171,26 @@ TEST_F(HotUpdate, APatchItsSecondVersionNothingNewAndItsWithdrawal) {
     ASSERT_TRUE(rig.run());
     EXPECT_FALSE(fs::exists(dir() + "/ui"));
     EXPECT_EQ(rig.controller->getCurrentHotUpdatePatchInfo(), "ui:0");
+}
+
+TEST_F(HotUpdate, ADamagedStateFileLosesNoAppliedPatch) {
+    for (const char* file : {"/tr_hot_update_data.bin", "/tr_hot_update_local_state.bin"}) {
+        for (const support::Damage damage : {support::Damage::Garble, support::Damage::Halve}) {
+            SCOPED_TRACE(fmt::format("{} {}", support::nameOf(damage), file));
+            files().setDataFolder(support::scratchFolder() / fmt::format("{}{}", file + 1, support::nameOf(damage)));
+            Rig rig;
+            rig.answerPatch(rig.patch(1, {{"/sub/a", "one"}}));
+            ASSERT_TRUE(rig.run());
+            const std::string saved = rig.controller->getCurrentLocalState().SerializeAsString();
+            rig.controller.reset();
+
+            support::damageFile(dir() + file, damage);
+            rig.launch();
+            EXPECT_EQ(rig.controller->getCurrentLocalState().SerializeAsString(), saved);
+            EXPECT_EQ(asset("sub/a"), "one");
+            EXPECT_EQ(rig.log.count(dir() + file), 1);
+        }
+    }
 }
 
 TEST_F(HotUpdate, KeyValuesAreWrittenOnceByType) {
@@ -368,6 +389,8 @@ TEST_F(HotUpdate, NoNameFromOutsideReachesBeyondItsFolder) {
     LocalState state = rig.controller->getCurrentLocalState();
     rig.controller.reset();
     state.mutable_patches(0)->add_needdeletetemppaths(victim);
+    // With no copy of this device's own, which would stand in for it.
+    fs::remove(base::keptCopyOf(dir() + "/tr_hot_update_local_state.bin"));
     support::writeFile(dir() + "/tr_hot_update_local_state.bin", state.SerializeAsString());
     EXPECT_TRUE(rig.run());
     EXPECT_EQ(asset(victim) + asset(neighbour) + asset("sub/a"), "safesafeone");
