@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <limits>
+#include <utility>
 
 #include "engine/core/Scheduler.h"
 #include "engine/render/LayerColor.h"
@@ -65,7 +66,7 @@ private:
         engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
         if (scene) _build(*scene);
         engine::Scheduler::getInstance()->scheduleOnce(
-            this, kTimer, [this](float) { _end(true); }, kPlaceholderSeconds);
+            this, kTimer, [this](float) { _onWatched(); }, kPlaceholderSeconds);
     }
 
     void _build(engine::Scene& scene) {
@@ -86,16 +87,40 @@ private:
 
         auto* listener = engine::TouchListener::create();
         listener->setSwallowTouches(true);
-        listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
-        listener->onTouchEnded = [this](engine::Touch* touch, engine::Event*) {
-            engine::Node* button = _cancel.get();
-            if (!button || !button->getParent()) return;
-            const engine::Vec2 point = button->getParent()->convertToNodeSpace(touch->getLocation());
-            if (button->getBoundingBox().contains(point)) _end(false);
+        listener->onTouchBegan = [this](engine::Touch* touch, engine::Event*) {
+            _cancelPressed = _isOnCancel(*touch);
+            return true;
         };
+        listener->onTouchEnded = [this](engine::Touch* touch, engine::Event*) { _onRelease(_isOnCancel(*touch)); };
+        listener->onTouchCancelled = [this](engine::Touch*, engine::Event*) { _onRelease(false); };
         layer->addInputListener(listener);
         scene.addChild(layer, std::numeric_limits<int>::max());
         _layer = layer;
+    }
+
+    bool _isOnCancel(const engine::Touch& touch) const {
+        engine::Node* button = _cancel.get();
+        if (!button || !button->getParent()) return false;
+        return button->getBoundingBox().contains(button->getParent()->convertToNodeSpace(touch.getLocation()));
+    }
+
+    /// A finger that came down on Cancel holds the reward back: the player meant to cancel, and a lift that comes
+    /// after the end of the video must not find it paid.
+    void _onWatched() {
+        if (_cancelPressed) {
+            _watched = true;
+        } else {
+            _end(true);
+        }
+    }
+
+    void _onRelease(bool onCancel) {
+        const bool pressed = std::exchange(_cancelPressed, false);
+        if (pressed && onCancel) {
+            _end(false);
+        } else if (_watched) {
+            _end(true);
+        }
     }
 
     /// Rewarded, or cancelled; then closed, once.
@@ -113,6 +138,8 @@ private:
     }
 
     std::string _id;
+    bool _cancelPressed = false;
+    bool _watched = false;
     engine::WeakRef<engine::Node> _layer;
     engine::WeakRef<engine::Node> _cancel;
 };

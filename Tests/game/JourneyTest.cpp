@@ -187,7 +187,22 @@ TEST(Journey, AVideoRewardsOnlyWhenWatched) {
     EXPECT_EQ(player.state()["gold"].asInt(), gold);
     EXPECT_EQ(textOf("btn_label_retains"), "5");
 
-    // Taps on a video button are a minute apart at least.
+    // Taps on a video button are a minute apart at least. A finger that goes down on Cancel before the video ends
+    // and lifts after it still cancels.
+    player.wait(FreeGoldUI::kTapInterval);
+    player.press("btn_purchase");
+    ASSERT_TRUE(player.waitUntil(isVideoPlaying, 5));
+    const engine::Vec2 cancel = CoreFunc::getWorldPosition(videoLine("[ Cancel: no reward ]"));
+    player.wait(2);
+    player.touchDown(cancel);
+    player.wait(2);
+    EXPECT_TRUE(isVideoPlaying());
+    player.touchUp(cancel);
+    ASSERT_TRUE(player.waitUntil([] { return !isVideoPlaying(); }, 1));
+    player.wait(3);
+    EXPECT_EQ(player.state()["gold"].asInt(), gold);
+    EXPECT_EQ(textOf("btn_label_retains"), "5");
+
     player.wait(FreeGoldUI::kTapInterval);
     player.press("btn_purchase");
     watchVideo(player);
