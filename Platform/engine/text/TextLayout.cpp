@@ -19,11 +19,33 @@ bool isInvisible(char32_t code) {
     return (code < U' ' && code != U'\t') || code == 0xFEFF || (code >= 0x200B && code <= 0x200F);
 }
 
+/// Closing brackets and quotes, punctuation that ends a clause, marks that lean on what comes before (small kana,
+/// iteration and prolonged-sound marks, hyphens and units): none of them may begin a line.
+constexpr std::u32string_view kNeverFirst =
+    U"）〕］｝〉》」』】〙〗〟’”｠»"
+    U"，。、．・：；！？‼⁇⁈⁉…‥"
+    U"ぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶ"
+    U"ㇰㇱㇲㇳㇴㇵㇶㇷㇸㇹㇺㇻㇼㇽㇾㇿ"
+    U"ーヽヾゝゞ々〻゛゜‐゠〜～"
+    U"%‰°′″℃"
+    U",.!?:;)]}";
+/// Opening brackets and quotes, and signs that lead a number: none of them may end a line.
+constexpr std::u32string_view kNeverLast =
+    U"（〔［｛〈《「『【〘〖〝‘“｟«"
+    U"$£¥€＄￥"
+    U"([{";
+/// Chinese writes its dash as two of these, which stay together.
+constexpr char32_t kDashHalf = U'—';
+/// Where a clause of Chinese or Japanese ends, and a line does best to end too.
+constexpr std::u32string_view kClauseEnds = U"，。、；：！？";
+
+bool isAmong(std::u32string_view set, char32_t code) {
+    return set.find(code) != set.npos;
+}
+
 bool canBreakBetween(char32_t left, char32_t right) {
-    constexpr std::u32string_view kNeverFirst = U"，。、！？：；）》」』】”’…,.!?:;)%";
-    constexpr std::u32string_view kNeverLast = U"（《「『【“‘(";
-    if (isSpace(right) || kNeverFirst.find(right) != kNeverFirst.npos) return false;
-    if (kNeverLast.find(left) != kNeverLast.npos) return false;
+    if (isSpace(right) || isAmong(kNeverFirst, right) || isAmong(kNeverLast, left)) return false;
+    if (left == kDashHalf && right == kDashHalf) return false;
     const bool afterHyphen = left == U'-' && (right < U'0' || right > U'9');
     return isSpace(left) || afterHyphen || isCJKUnicode(left) || isCJKUnicode(right);
 }
@@ -100,26 +122,51 @@ private:
         return _lines.empty() ? 0 : static_cast<float>(_lines.size()) * linePitch() - _lineSpacing + 2 * _style.margin;
     }
 
-    /// How many of the letters go on one line. Spaces may hang over its end.
-    size_t countFitting(std::span<const size_t> letters) {
-        if (!_style.wrap || _style.width <= 0) return letters.size();
+    /// What of the letters goes on one line: as many as fit (spaces may hang over its end), and fewer, up to the end
+    /// of a clause, when one ends in the line's second half.
+    struct Fit {
+        size_t count;
+        size_t clause = 0;  ///< 0 when no clause ends there.
+        bool brokeWord = false;
+    };
+
+    Fit fitting(std::span<const size_t> letters) const {
+        if (!_style.wrap || _style.width <= 0) return {letters.size()};
         const float room = _style.width - 2 * _style.margin + kTolerance;
         size_t lastBreak = 0;
+        size_t clause = 0;
         float x = 0;
         for (size_t i = 0; i < letters.size(); ++i) {
             const char32_t code = _codes[letters[i]];
-            if (i > 0 && canBreakBetween(_codes[letters[i - 1]], code)) lastBreak = i;
+            if (i > 0 && canBreakBetween(_codes[letters[i - 1]], code)) {
+                lastBreak = i;
+                if (isAmong(kClauseEnds, _codes[letters[i - 1]]) && x >= room / 2) clause = i;
+            }
             x += gapBefore(letters, i) + advance(letters[i]);
             if (i == 0 || x <= room || isSpace(code)) continue;
-            _brokeWord = _brokeWord || lastBreak == 0;
-            return lastBreak > 0 ? lastBreak : i;
+            return lastBreak > 0 ? Fit{lastBreak, clause} : Fit{i, 0, true};
         }
-        return letters.size();
+        return {letters.size()};
+    }
+
+    size_t lineCount(std::span<const size_t> letters) const {
+        size_t count = 0;
+        for (; !letters.empty(); ++count) letters = letters.subspan(fitting(letters).count);
+        return count;
+    }
+
+    /// A line ends with a clause where that takes no more lines in all.
+    size_t countForLine(std::span<const size_t> rest) {
+        const Fit fit = fitting(rest);
+        _brokeWord = _brokeWord || fit.brokeWord;
+        const bool endsClause = fit.clause > 0 && fit.clause < fit.count &&
+                                lineCount(rest.subspan(fit.clause)) <= lineCount(rest.subspan(fit.count));
+        return endsClause ? fit.clause : fit.count;
     }
 
     void breakParagraph(std::span<const size_t> rest) {
         do {
-            const size_t count = countFitting(rest);
+            const size_t count = countForLine(rest);
             Line line{{rest.begin(), rest.begin() + count}, 0};
             rest = rest.subspan(count);
             while (!rest.empty() && !line.indices.empty() && isSpace(_codes[line.indices.back()])) {

@@ -23,7 +23,9 @@ struct TextStyle {
 };
 
 /// A text broken into lines and placed in a box. Lines break at line feeds, after spaces and hyphens and between
-/// CJK characters, and inside a word only when it is wider than the box. Characters that the font lacks take no room.
+/// CJK characters, and inside a word only when it is wider than the box. No line begins with closing punctuation or a
+/// small kana, nor ends with opening punctuation; a line of Chinese or Japanese ends with a clause where one ends in
+/// its second half, unless that takes more lines in all. Characters that the font lacks take no room.
 struct TextLayout {
     struct Letter {
         char32_t code;

@@ -55,6 +55,31 @@ TEST(TextLayout, BreaksLinesWhereAReaderWould) {
     EXPECT_EQ(linesOf(arrange(U"abc def", {.width = 50, .wrap = false})), "abc def");
 }
 
+TEST(TextLayout, BreaksChineseAndJapaneseByTheirRules) {
+    const struct {
+        const char32_t* text;
+        float width;
+        const char* lines;
+    } cases[] = {
+        {U"一二三四「五六", 50, "一二三四|「五六"},  // An opening bracket goes with what it opens.
+        {U"一二三四——五", 50, "一二三四|——五"},      // The dash stays whole.
+        {U"ちょっと待ってください", 50, "ちょっと|待ってくだ|さい"},
+        {U"一二，三四五六", 50, "一二，|三四五六"},              // The line ends with the clause...
+        {U"一，二三四五六", 50, "一，二三四|五六"},              // ...unless the clause is short,
+        {U"一二三，四五六七八九", 50, "一二三，四|五六七八九"},  // or the text would take one line more.
+        {U"拖动瞄准，松手发射。三个同色即可消除！", 130, "拖动瞄准，松手发射。|三个同色即可消除！"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(linesOf(arrange(c.text, {.width = c.width})), c.lines);
+
+    // None of these begins a line; the character before it comes along.
+    for (const char32_t mark : std::u32string_view(U"，。、！？：；）」』】》〉…ーっャ々%)")) {
+        const std::u32string text = U"一二三四五" + std::u32string(1, mark);
+        std::string expected = "一二三四|五";
+        base::utf8::append(expected, mark);
+        EXPECT_EQ(linesOf(arrange(text, {.width = 50})), expected);
+    }
+}
+
 TEST(TextLayout, KeepsDigitsAndLatinInReadingOrderInsideRightToLeftLines) {
     using Direction = BidiText::Direction;
     const struct {
