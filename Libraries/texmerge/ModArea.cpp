@@ -1,5 +1,6 @@
 #include "texmerge/ModArea.h"
 
+#include "base/Files.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Scheduler.h"
@@ -74,6 +75,7 @@ ModArea::ModArea(const std::string& id, ModAreaDelegate* owner) : areaId(id), de
     // The merged files are written there.
     auto* files = engine::FileUtils::getInstance();
     files->createDirectory(files->getInsyncPath() + "mergeTexture/");
+    base::removeStraySaves(files->getInsyncPath() + "mergeTexture/");
     setMainDataKey(kKeyPrefix + areaId, false);
     setBackEvent("appEnterBackground");
     readData();

@@ -2,6 +2,9 @@
 
 #include <google/protobuf/message_lite.h>
 
+#include <mutex>
+#include <set>
+
 #include "base/Files.h"
 #include "base/Log.h"
 #include "engine/core/FileUtils.h"
@@ -9,6 +12,17 @@
 using engine::FileUtils;
 
 namespace CoreFunc {
+namespace {
+
+/// The first read from a folder clears it of what saves cut short by a kill left there.
+void removeStraySavesOnce(const std::filesystem::path& folder) {
+    static std::mutex mutex;
+    static std::set<std::filesystem::path> cleared;
+    const std::lock_guard lock(mutex);
+    if (cleared.insert(folder).second) base::removeStraySaves(folder);
+}
+
+}  // namespace
 
 std::string getWritablePath() {
     return FileUtils::getInstance()->getWritablePath();
@@ -22,7 +36,9 @@ void protobufSave(const std::string& fileName, const google::protobuf::MessageLi
 
 bool protobufLoad(const std::string& fileName, google::protobuf::MessageLite* message) {
     const std::filesystem::path path = getWritablePath() + fileName;
-    const std::optional<std::string> bytes = path.is_absolute() ? base::readRecord(path) : std::nullopt;
+    if (!path.is_absolute()) return false;
+    removeStraySavesOnce(path.parent_path());
+    const std::optional<std::string> bytes = base::readRecord(path);
     if (!bytes) return false;
     if (message->ParseFromString(*bytes)) return true;
     base::logError("The save file {} is damaged; keeping what could be read", fileName);

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <functional>
+#include <thread>
 
 #include "base/Files.h"
 #include "bubble/GameCounters/GTCustomIntMgr.h"
@@ -13,6 +18,7 @@
 #include "bubble/data/MPlayerData.h"
 #include "bubble/data/SuperPropsStatistics.h"
 #include "bubble/data/UnlimitedLevel.h"
+#include "bubble/data/proto/ProtoCommon.pb.h"
 #include "bubble_sdk/Utils/CoreFunc_Save.h"
 #include "support/LogCapture.h"
 #include "support/Sandbox.h"
@@ -124,4 +130,48 @@ TEST(SaveRecords, OneGarbledOrHalvedFileLosesNoChange) {
             EXPECT_NE(fieldsAfterDamage(record, damage, false), whole);
         }
     }
+}
+
+namespace {
+
+int straySavesIn(const std::filesystem::path& folder) {
+    int strays = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        strays += entry.path().filename().string().starts_with(".saving-");
+    return strays;
+}
+
+/// The last unlocked level that the results record holds, read as the game reads it.
+int lastLevelSaved() {
+    ProtoCommon::UserLevelInfo results;
+    results.ParseFromString(base::readRecord(CoreFunc::getWritablePath() + "ffulinfo.dat").value_or(""));
+    int last = 0;
+    for (const auto& [level, result] : results.levelsinfo()) last = std::max(last, level + 1);
+    return last;
+}
+
+}  // namespace
+
+TEST(SaveRecords, AKillInMidSaveLosesAtMostThatSaveAndItsStrayGoesAtTheNextLaunch) {
+    constexpr int kKills = 20;
+    // Reads that fall between a save's two writes take the copy, and say so.
+    const support::LogCapture quiet;
+    int last = 0, straysLeft = 0;
+    for (int kill = 0; kill < kKills; ++kill) {
+        SCOPED_TRACE(kill);
+        const pid_t child = fork();
+        if (child == 0) {
+            for (int level = last;; ++level) MPlayerData::saveProgress(level, 100, 1);
+        }
+        while (lastLevelSaved() <= last) std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::microseconds(300 * kill));
+        ::kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        straysLeft += straySavesIn(CoreFunc::getWritablePath());
+
+        runInChildProcess([&] { EXPECT_GT(MPlayerData::getInstance()->getLastLevel(), last); });
+        EXPECT_EQ(straySavesIn(CoreFunc::getWritablePath()), 0);
+        last = lastLevelSaved();
+    }
+    RecordProperty("straysLeftByKills", straysLeft);
 }
