@@ -239,6 +239,9 @@ TEST_F(Window, TheWheelScrollsTheMapAndF11OrAltEnterSwitchFullScreen) {
     xdotool("click --repeat 3 4");
     EXPECT_TRUE(support::waitUntil([&] { return mapOffset() == *start; }, 10)) << *mapOffset();
 
+    // Over the settings panel, which keeps a finger from the map, the wheel leaves the map alone too.
+    xdotool("mousemove --window %1 286 30 click 1 sleep 2 mousemove --window %1 160 300 click --repeat 3 5 sleep 1");
+    EXPECT_EQ(mapOffset(), start);
     EXPECT_EQ(windowSize(), "320x568");
     for (const char* key : {"F11", "alt+Return"}) {
         SCOPED_TRACE(key);
