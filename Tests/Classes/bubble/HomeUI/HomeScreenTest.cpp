@@ -6,6 +6,7 @@
 #include "bubble/HomeUI/map/MapLayerCell.h"
 #include "bubble/HomeUI/popups/MLevelUI.h"
 #include "bubble/HomeUI/settings/MSettingViewUI.h"
+#include "engine/render/Sprite.h"
 
 namespace {
 
@@ -106,6 +107,44 @@ TEST_F(HomeScreen, RoutesRepeatAfterTheFirst) {
     }
     EXPECT_EQ(map().getTableView()->getContentOffset().y, 0);
     EXPECT_THROW(map().moveToLevel(-1, false), std::out_of_range);
+}
+
+/// Where the avatar's pictures are drawn, on the screen.
+engine::Rect avatarArea() {
+    engine::Rect area;
+    for (QCoreLayer* scene : findAll<QCoreLayer>()) {
+        if (scene->getLayerName() != "地图_当前进度头像框") continue;
+        for (const engine::Sprite* sprite : findAll<engine::Sprite>(scene)) {
+            const engine::Rect drawn =
+                engine::Rect({0, 0}, sprite->getContentSize()).transformed(sprite->getNodeToWorldTransform());
+            if (area.size.width == 0) area = drawn;
+            const float left = std::min(area.minX(), drawn.minX()), bottom = std::min(area.minY(), drawn.minY());
+            area = {left, bottom, std::max(area.maxX(), drawn.maxX()) - left,
+                    std::max(area.maxY(), drawn.maxY()) - bottom};
+        }
+    }
+    return area;
+}
+
+TEST_F(HomeScreen, TheAvatarCoversNoLevelNumber) {
+    usePlainGroup();
+    launch(1);
+    // About the size of a number of two digits.
+    constexpr float kNumberHalfSize = 22;
+    for (int level = 1; level < 60; ++level) {
+        SCOPED_TRACE(level);
+        map().unlockToLevel(level, true);
+        game->wait(0.1);
+        ASSERT_NEAR(avatarDistanceTo(level), 0, 0.1);
+        const engine::Rect avatar = avatarArea();
+        ASSERT_GT(avatar.size.width, 0);
+        for (const int neighbour : {level - 1, level + 1}) {
+            const Vec2 number = placeOf(neighbour);
+            const engine::Rect numberArea(number - kNumberHalfSize, {2 * kNumberHalfSize, 2 * kNumberHalfSize});
+            const engine::Rect common = avatar.intersected(numberArea);
+            EXPECT_TRUE(common.size.width <= 0 || common.size.height <= 0) << neighbour;
+        }
+    }
 }
 
 TEST_F(HomeScreen, TheClassicUnlockTakesLongerWhenTheAvatarMoves) {
