@@ -1,3 +1,7 @@
+#include <time.h>
+
+#include <algorithm>
+#include <limits>
 #include <stdexcept>
 #include <vector>
 
@@ -21,6 +25,11 @@ constexpr float kFrameTime = 1.0f / 60;
 constexpr int kSlots = 40;
 constexpr int kFrames = 30;
 constexpr int kNodes = 100;
+/// Rounds of the growth figure, each of which times both sizes.
+constexpr int kRounds = 5;
+/// Batches of frames that time one size in a round, and the processor seconds that each takes at least.
+constexpr int kBatches = 7;
+constexpr double kBatchSeconds = 0.03;
 constexpr const char* kKey = "bench";
 constexpr const char* kAnimation = "flap";
 
@@ -112,25 +121,54 @@ void expectDrawn(int count) {
         throw std::runtime_error("the bake nodes drew only " + std::to_string(vertices) + " vertices");
 }
 
+double threadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
 /// What the nodes themselves do in a frame: step, and write their slots' triangles into pooled commands. The
 /// renderer's sorting and GL's drawing of those commands are the engine's, measured by its own figures.
-double nodeSeconds(int count) {
-    const auto nodes = makeNodes(count);
-    auto* pool = bake::CommandBuff::getInstance();
-    const auto frame = [&] {
-        for (const auto& node : nodes) {
+class NodeFrames {
+public:
+    explicit NodeFrames(int count) : _nodes(makeNodes(count)) {
+        for (int i = 0; i < 2 * kFrames; ++i) frame();
+        for (const auto& node : _nodes) node->drawSelfFunc(nullptr, Mat4(1), 0);
+        auto* pool = bake::CommandBuff::getInstance();
+        if (pool->nextFree() < std::uint32_t(count) * kSlots * 8 / 10)
+            throw std::runtime_error("the bake nodes queued only " + std::to_string(pool->nextFree()) + " commands");
+        pool->reset();
+    }
+
+    /// The thread's processor time for one frame: the least of several batches, so that a batch that shared the
+    /// caches with another program's burst of work does not count.
+    double seconds() const {
+        double best = std::numeric_limits<double>::infinity();
+        for (int batch = 0; batch < kBatches; ++batch) {
+            int frames = 0;
+            const double start = threadSeconds();
+            double elapsed = 0;
+            do {
+                frame();
+                ++frames;
+                elapsed = threadSeconds() - start;
+            } while (elapsed < kBatchSeconds);
+            best = std::min(best, elapsed / frames);
+        }
+        return best;
+    }
+
+private:
+    void frame() const {
+        for (const auto& node : _nodes) {
             node->updateSelfFunc(kFrameTime, false);
             node->drawSelfFunc(nullptr, Mat4(1), 0);
         }
-        pool->reset();
-    };
-    for (int i = 0; i < 2 * kFrames; ++i) frame();
-    for (const auto& node : nodes) node->drawSelfFunc(nullptr, Mat4(1), 0);
-    if (pool->nextFree() < std::uint32_t(count) * kSlots * 8 / 10)
-        throw std::runtime_error("the bake nodes queued only " + std::to_string(pool->nextFree()) + " commands");
-    pool->reset();
-    return bench::secondsPerCall(frame);
-}
+        bake::CommandBuff::getInstance()->reset();
+    }
+
+    std::vector<RefPtr<bake::VuzBakeNode>> _nodes;
+};
 
 const bench::Figure allocations("allocations of a frame of 100 baked nodes of 40 slots", bench::atMost(0), [] {
     showNodes(kNodes);
@@ -143,8 +181,15 @@ const bench::Figure allocations("allocations of a frame of 100 baked nodes of 40
 });
 
 // From 1,000 nodes to 10,000, as both outgrow a core's own cache: from 100, whose slots fit it, the ratio measures the
-// distance between the caches more than the work (12 to 20 on a busy machine).
-const bench::Figure growth("drawing baked nodes of 40 slots, 10 times the nodes (1,000 to 10,000)", bench::kLinear,
-                           [] { return nodeSeconds(100 * kNodes) / nodeSeconds(10 * kNodes); });
+// distance between the caches more than the work. Timed by the wall clock, one size after the other, three runs in a
+// row read 10.6, 12.1 and 18.7. So each size is timed by its thread's processor time, which leaves out the waits for a
+// core, the two sizes alternate, and the median of the rounds counts.
+const bench::Figure growth("drawing baked nodes of 40 slots, 10 times the nodes (1,000 to 10,000)", bench::kLinear, [] {
+    const NodeFrames few(10 * kNodes), many(100 * kNodes);
+    std::vector<double> ratios;
+    for (int round = 0; round < kRounds; ++round) ratios.push_back(many.seconds() / few.seconds());
+    std::nth_element(ratios.begin(), ratios.begin() + kRounds / 2, ratios.end());
+    return ratios[kRounds / 2];
+});
 
 }  // namespace
