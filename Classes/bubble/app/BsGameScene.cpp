@@ -15,6 +15,7 @@
 #include "bubble/level/BsGameLayer.h"
 #include "bubble/level/physics/GlobalObjectPool.h"
 #include "bubble_sdk/Utils/ui/CoreFunc_Nodes.h"
+#include "bubble_sdk/Utils/ui/QCoreLayer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "tarvenn_sdk/TarVennClass/Statistics/TarvennLevelStatistics.h"
@@ -175,7 +176,7 @@ void BsGameScene::_removeLevel() {
 
 void BsGameScene::_showHome() {
     if (!_homeLayer) {
-        _homeLayer = MHomeLayer::create(this);
+        _homeLayer = QCoreLayer::requireBuilt(MHomeLayer::create(this), MHomeLayer::kSceneName);
         const Size window = Director::getInstance()->getWinSize();
         _homeLayer->setPosition(window.width / 2, window.height);
     }

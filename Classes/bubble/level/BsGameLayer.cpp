@@ -1,5 +1,7 @@
 #include "bubble/level/BsGameLayer.h"
 
+#include <stdexcept>
+
 #include "audio/Sound.h"
 #include "bubble/HomeUI/results/GameWinUI.h"
 #include "bubble/app/config/AbTestMgr.h"
@@ -50,7 +52,11 @@ constexpr float kSmallTableScale = 0.85f;
 Vec3 vectorConstant(int id) {
     std::vector<float> numbers;
     BsStrUtils::parseTo(GameConfig::getInstance()->getStr(id), numbers, ',');
-    return {numbers.at(0), numbers.at(1), numbers.at(2)};
+    if (numbers.size() < 3) {
+        throw std::out_of_range(
+            fmt::format("The constant {} of {} is no vector of three numbers", id, GameConfig::kFileName));
+    }
+    return {numbers[0], numbers[1], numbers[2]};
 }
 
 /// One picture for each level of the cycle.

@@ -6,6 +6,7 @@
 #include "bubble/HomeUI/results/LevelFailedUI.h"
 #include "bubble/HomeUI/video/MLevelVideoModule.h"
 #include "bubble/SkillsModule/SkillsModule.h"
+#include "bubble/app/BsGameMgr.h"
 #include "bubble/app/ads/AdsModule.h"
 #include "bubble/app/config/AbTestMgr.h"
 #include "bubble/board/BsBoard.h"
@@ -97,7 +98,10 @@ void BsGameLayer::_processGameSuccess() {
         SuperPropsStatistics::getInstance()->onGameSuccess(getLevel(), _shooterLayer->getUseStepCount());
     }
     const auto showPopup = [this, opened] {
-        GameWinUI::getInstance()->show(getLevel(), _playData->getScore(), _playData->getStarCount(), opened, 0);
+        // Without its scene there is no popup, and the level closes as its button would close it.
+        GameWinUI* popup = GameWinUI::getInstance();
+        if (!popup) return BsGameMgr::getInstance()->getGameScene()->levelClose();
+        popup->show(getLevel(), _playData->getScore(), _playData->getStarCount(), opened, 0);
     };
     CoreFunc::delayNodeFunction(showPopup, this, kWinPopupDelay);
 }
@@ -125,7 +129,12 @@ void BsGameLayer::_levelScucessDataSave() {
 
 void BsGameLayer::_processGameFailed() {
     _levelFailedDataSave();
-    LevelFailedUI::create(getLevel())->show({});
+    // Without its scene there is no popup, and the level closes as its button would close it.
+    if (LevelFailedUI* popup = LevelFailedUI::create(getLevel())) {
+        popup->show({});
+    } else {
+        BsGameMgr::getInstance()->getGameScene()->levelClose();
+    }
 }
 
 void BsGameLayer::_levelFailedDataSave() {

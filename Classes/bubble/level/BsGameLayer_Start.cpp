@@ -267,12 +267,15 @@ void BsGameLayer::_startProcess3(const Next& next) {
     if (_showBucket) _buildBucket();
     AbTestMgr::getInstance()->isValidDropFruits() ? _buildFruits() : _buildGoldRows();
 
-    _bottomBar = QCoreLayer::Layer("关卡内_底部栏");
+    _bottomBar = QCoreLayer::requireLayer("关卡内_底部栏");
     addChild(_bottomBar);
     if (_showPanda) {
+        // Without its scene the mascot is left out.
         _rolePanda = RolePanda::create();
-        _bottomBar->getOutletByName("panda")->addChild(_rolePanda);
-        _rolePanda->wishIdle();
+        if (_rolePanda) {
+            _bottomBar->getOutletByName("panda")->addChild(_rolePanda);
+            _rolePanda->wishIdle();
+        }
     }
     CoreFunc::delayNodeFunction(next, this, kFramePause);
 }
@@ -344,6 +347,7 @@ void BsGameLayer::_endTestOrTeachSwap(const Next& next) {
         CoreFunc::delayNodeFunction(report, this, kLevelTestSeconds);
     } else if (getLevel() == kSwapGuideLevel && !isPlayRecord()) {
         auto* guide = MGuideSwitchOpt::create(this);
+        if (!guide) return next();
         addToRunningScene(guide);
         _startWaitsForPlayer = true;
         guide->setCallbackOnGuideFinished(next);
@@ -359,6 +363,7 @@ void BsGameLayer::_introduceElement(const Next& next) {
         return next();
     }
     auto* guide = GuideBubbleNew::create();
+    if (!guide) return next();
     addToRunningScene(guide);
     _startWaitsForPlayer = true;
     guide->show(GuideBubbleNew::Ambrel, row, [next, guide] {
@@ -369,9 +374,11 @@ void BsGameLayer::_introduceElement(const Next& next) {
 
 void BsGameLayer::_beginPlay(const Next& next) {
     if (getLevel() == kAimGuideLevel && !isPlayRecord()) {
-        auto* guide = GuideAimlineOpt::create(this);
-        addToRunningScene(guide);
-        guide->show({});
+        // A guide whose scenes are damaged is left out; the level plays without it.
+        if (auto* guide = GuideAimlineOpt::create(this)) {
+            addToRunningScene(guide);
+            guide->show({});
+        }
     }
     _topBar->gameStart();
     if (!isPlayRecord()) {

@@ -113,7 +113,7 @@ void BsGameLayer::_buildTable() {
     _floorBodyId = _physicsWorld->rigidBoxCreate({_boardWidth / 2, kTableMiddle, _tableZ},
                                                  {_boardWidth, kTableLength, 1}, slab(kFloorGroup, true));
 
-    auto* table = QCoreLayer::Layer(GameConfig::getInstance()->getStr(GameConstant::kTableScene));
+    auto* table = QCoreLayer::requireLayer(GameConfig::getInstance()->getStr(GameConstant::kTableScene));
     _physicsNode->addChild(table);
     table->setScale(_tableScale());
     table->setPosition3D({_boardWidth / 2, 0, _tableZ});
@@ -141,7 +141,7 @@ void BsGameLayer::_buildRocks(QCoreLayer& table) {
 }
 
 QCoreLayer* BsGameLayer::_addBucketHalf(const char* hiddenOutlet, int zOrder) {
-    auto* bucket = QCoreLayer::Layer("关卡内_收集筒");
+    auto* bucket = QCoreLayer::requireLayer("关卡内_收集筒");
     bucket->getOutletByName(hiddenOutlet)->setVisible(false);
     _physicsNode->addChild(bucket, zOrder);
     bucket->setScale(_tableScale());
@@ -164,6 +164,8 @@ void BsGameLayer::_buildBucket() {
 void BsGameLayer::_buildFruits() {
     Node* bubbles = _boardLayer->getBubbleLayer();
     _dropFruits = DropFruitsEffect::create(GameConfig::getInstance()->getStr(GameConstant::kFruitLayout), bubbles);
+    // Without its scenes there are no fruits, and a win drops gold bubbles instead.
+    if (!_dropFruits) return;
     bubbles->addChild(_dropFruits, -kAboveBoardZOrder);
     _dropFruits->setScale(_tableScale());
     _dropFruits->setPosition(0, 60);

@@ -1,6 +1,7 @@
 #include "bubble/shooter/AimLine.h"
 
 #include <cmath>
+#include <stdexcept>
 
 #include "base/Strings.h"
 #include "bubble_sdk/Utils/ui/QCoreLayer.h"
@@ -50,8 +51,8 @@ bool AimLine::init() {
                                               "precision highp float;\n precision highp int;\n");
         if (_program) programs->addProgram(_program, kProgramKey);
     }
-    _aimEffect = QCoreLayer::Layer("关卡内_发射线_瞄准粒子");
-    if (!_program || !_aimEffect) return false;
+    if (!_program) throw std::runtime_error("The aim line cannot be drawn: aim_line.vert or aim_line.frag is damaged.");
+    _aimEffect = QCoreLayer::requireLayer("关卡内_发射线_瞄准粒子");
     addChild(_aimEffect, kAimEffectZ);
     _aimEffect->setVisible(false);
     return true;

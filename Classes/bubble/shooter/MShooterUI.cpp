@@ -56,8 +56,7 @@ MShooterUI::MShooterUI(const CreatParams& params)
     : _params(params), _uiScale(AbTestMgr::getInstance()->getShooerUIScale()), _stepCount(params.stepNum) {}
 
 bool MShooterUI::init() {
-    QCoreLayer* launcher = QCoreLayer::Layer("关卡内_发射器");
-    if (!launcher) return false;
+    QCoreLayer* launcher = QCoreLayer::requireLayer("关卡内_发射器");
     addChild(launcher);
     launcher->setScale(_uiScale);
     launcher->getOutletByName("qc_lbl_anchor")->setVisible(_stepCount < kUncountedSteps);

@@ -43,6 +43,8 @@ ShootBubble_Normal::ShootBubble_Normal(int color, BsBoardLayer* boardLayer, BsSh
     : ShootBubble(boardLayer, calculator), _color(color) {
     setCascadeOpacityEnabled(true);
     auto* sprite = Sprite::createWithSpriteFrameName(_spriteName());
+    // A damaged sheet lacks the frame; the shot still flies, unseen.
+    if (!sprite) sprite = Sprite::create();
     addChild(sprite);
     // In the queue and in flight alike, the skin follows the colour-blind mode as soon as it changes.
     addCustomListener(MPlayerData::kColorBlindnessChangedEvent,

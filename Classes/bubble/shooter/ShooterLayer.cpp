@@ -46,7 +46,7 @@ ShooterLayer::ShooterLayer(const CreateParams& params)
 
 bool ShooterLayer::init() {
     _aimLine = AimLine::create();
-    _hint = QCoreLayer::Layer("关卡内_瞄准提示_禁止");
+    _hint = QCoreLayer::requireLayer("关卡内_瞄准提示_禁止");
     if (!Layer::init() || !_aimLine || !_hint) return false;
     setContentSize(Director::getInstance()->getWinSize() * 2);
     addChild(_aimLine);

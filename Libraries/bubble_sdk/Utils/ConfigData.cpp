@@ -2,10 +2,14 @@
 
 #include "base/Log.h"
 #include "base/Strings.h"
+#include "base/Utf8.h"
 #include "bubble_sdk/Utils/BsStrUtils.h"
 #include "engine/core/FileUtils.h"
 
 namespace {
+
+/// The words after the hyphen of a header cell.
+const std::set<std::string, std::less<>> kFieldTypeWords{"int32", "string", "float"};
 
 ConfigFieldType fieldTypeOf(std::string_view word) {
     if (word == "string") return ConfigFieldType::String;
@@ -83,6 +87,8 @@ void ConfigData::splitLine(const std::string& line, std::vector<std::string>& ce
 
 void ConfigData::_load() {
     const std::string text = engine::FileUtils::getInstance()->getStringFromFile(_fileName);
+    // The content compiler ends every line, the last too, and writes UTF-8.
+    if (!text.empty() && (!text.ends_with('\n') || !base::utf8::toUtf32(text))) _damaged = true;
 
     Positions positions;
     std::vector<std::string> cells;
@@ -97,6 +103,8 @@ void ConfigData::_load() {
             _readRow(cells, positions);
         }
     });
+    // What could be read is kept; a reader of a missing cell names the file as well.
+    if (_damaged) base::logError("The table {} is damaged", _fileName);
 }
 
 ConfigData::Positions ConfigData::_readHeader(const std::vector<std::string>& cells) {
@@ -109,7 +117,8 @@ ConfigData::Positions ConfigData::_readHeader(const std::vector<std::string>& ce
             continue;
         }
         const std::string typeWord = hyphen == std::string::npos ? cell : cell.substr(hyphen + 1);
-        _columns[name] = std::make_unique<ConfigColoumn>(name, fieldTypeOf(typeWord));
+        if (hyphen != std::string::npos && !kFieldTypeWords.contains(typeWord)) _damaged = true;
+        _columns[name] = std::make_unique<ConfigColoumn>(name, fieldTypeOf(typeWord), _fileName);
         positions.push_back(getColoumn(name));
     }
     return positions;
@@ -118,6 +127,7 @@ ConfigData::Positions ConfigData::_readHeader(const std::vector<std::string>& ce
 void ConfigData::_readRow(const std::vector<std::string>& cells, const Positions& positions) {
     const int id = base::toInt(cells.front());
     _ids.insert(_ids.end(), id);
+    if (cells.size() < positions.size()) _damaged = true;
     if (cells.size() > positions.size()) {
         base::logWarning("{}: row {} has {} cells but the header has {}; the rest are dropped", _fileName, id,
                          cells.size(), positions.size());

@@ -11,7 +11,7 @@
 
 /// A csv table of the assets. Line 1 is the header, with cells such as `id-int32`, `name-string` and `rate-float`;
 /// the first cell of every other line is its row id. Lines and columns that begin with `#rem` are comments.
-/// A missing file gives an empty table.
+/// A missing file gives an empty table. A damaged one is logged, and keeps what could be read.
 class ConfigData {
 public:
     explicit ConfigData(const std::string& fileName);
@@ -49,6 +49,8 @@ private:
     void _readRow(const std::vector<std::string>& cells, const Positions& positions);
 
     std::string _fileName;
+    /// Set while loading, by a sign that the file was cut or overwritten.
+    bool _damaged = false;
     std::map<std::string, std::unique_ptr<ConfigColoumn>> _columns;
     std::set<int> _ids;
 };

@@ -5,14 +5,13 @@
 
 bool MGuideSwitchOpt::init(BsGameLayer* layer) {
     constexpr int kTipText = 131;
-    if (!initWithTip(layer, "关卡内_操作教学_交换球", kTipText)) return false;
-    addMask();
-    return true;
+    return initWithTip(layer, "关卡内_操作教学_交换球", kTipText) && addMask();
 }
 
-void MGuideSwitchOpt::addMask() {
+bool MGuideSwitchOpt::addMask() {
     constexpr float kHighlightScale = 1.3f;
     auto* highlight = QCoreLayer::Layer("通用_新手提示_高亮");
+    if (!highlight) return false;
     _tip->getOutletByName("anchor_mask")->addChild(highlight);
     highlight->setScale(kHighlightScale);
     highlight->bindControlSelector(this, "action_btn", &MGuideSwitchOpt::onClickMaskBtn);
@@ -21,6 +20,7 @@ void MGuideSwitchOpt::addMask() {
     for (engine::Node* node : {static_cast<engine::Node*>(highlight), _tip->getOutletByName("shou")}) {
         node->setPosition(node->getParent()->convertToNodeSpace(launcher));
     }
+    return true;
 }
 
 void MGuideSwitchOpt::finish() {

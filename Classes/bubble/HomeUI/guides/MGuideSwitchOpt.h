@@ -9,7 +9,7 @@ public:
     bool init(BsGameLayer* layer);
 
     void setCallbackOnGuideFinished(const Action& onFinished) { _onEnd = onFinished; }
-    void addMask();
+    bool addMask();
     void finish();
     void onClickMaskBtn(engine::Ref*, engine::Control::EventType) { finish(); }
 

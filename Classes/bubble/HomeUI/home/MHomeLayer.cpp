@@ -74,15 +74,18 @@ void layOutColumn(const engine::Node& column, float side) {
 }  // namespace
 
 bool MHomeLayer::init() {
-    _scene = QCoreLayer::Layer("关卡外_主界面", QCoreHelper::getNodeLoaderLibrary());
+    _scene = QCoreLayer::Layer(kSceneName, QCoreHelper::getNodeLoaderLibrary());
     if (!_scene || !Layer::init()) return false;
     addChild(_scene);
     _lastSeenLevel = lastLevel();
 
     if (AbTestMgr::getInstance()->isValidIAP()) {
+        // Without its scene the gold bar is left out, and a reward is granted at once.
         _goldButton = GoldButton::create(true);
-        _scene->getOutletByName("btn_gold")->addChild(_goldButton);
-        _goldButton->setNormalizedPosition({0.5f, 0.5f});
+        if (_goldButton) {
+            _scene->getOutletByName("btn_gold")->addChild(_goldButton);
+            _goldButton->setNormalizedPosition({0.5f, 0.5f});
+        }
     }
     _levelButton = _scene->getOutletByName<QCoreLayer>("champion_btn");
     _levelButton->playAnim("常态");
@@ -99,9 +102,12 @@ bool MHomeLayer::init() {
         }
     } else {
         Node* frame = _scene->getOutletByName("mapLayer");
+        // Without its scenes the map is left out; the play button still leads on.
         _map = MapLayer::create(frame->getContentSize(), lastLevel() + kLevelsAhead);
-        _map->unlockToLevel(lastLevel(), true);
-        frame->addChild(_map);
+        if (_map) {
+            _map->unlockToLevel(lastLevel(), true);
+            frame->addChild(_map);
+        }
     }
     CoreFunc::smartScaleHeightNoContentSize(_scene->getOutletByName("bottom"));
     return true;

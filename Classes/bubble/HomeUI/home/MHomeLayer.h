@@ -15,6 +15,10 @@ class QCoreLayer;
 /// screen.
 class MHomeLayer : public HomePageItemUI {
 public:
+    /// The scene that the screen is built from.
+    static constexpr const char* kSceneName = "关卡外_主界面";
+
+    /// Null when its scene cannot be built.
     static MHomeLayer* create(BsGameScene*) { return engine::create<MHomeLayer>(); }
     bool init() override;
 
@@ -36,9 +40,9 @@ public:
     void outCommandPush(const std::string& name);
     void outCommandDel(const std::string& name);
 
-    /// Null for a group that has no gold.
+    /// Null for a group that has no gold, or when the gold bar's scene is damaged.
     GoldButton* getGoldButton() const { return _goldButton; }
-    /// Null in the jigsaw variant.
+    /// Null in the jigsaw variant, or when a scene of the map is damaged.
     MapLayer* getMapItemLayer() const { return _map; }
     bool isEnterHomeLayer() const { return true; }
 

@@ -25,9 +25,12 @@ bool MapLayerCell::init(const std::string& sceneName) {
     std::ranges::reverse(_positions);
     for (const engine::Vec2& position : _positions) {
         auto* node = QCoreLayer::Layer("地图_关卡点");
+        if (!node) return false;
         _levelNode->addChild(node);
         node->setPosition(position);
         auto* label = engine::Label::createWithBMFont("字体_文本_白色.fnt", "1");
+        // Without its font the number is left blank.
+        if (!label) label = engine::Label::create();
         labelNode->addChild(label);
         label->setScale(0.5f);
         label->setPosition(labelNode->convertToNodeSpace(getWorldPosition(node->getOutletByName("lbl_anchor"))));

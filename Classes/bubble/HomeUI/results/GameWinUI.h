@@ -5,6 +5,7 @@
 /// The popup over a won level. There is one, which every win shows again.
 class GameWinUI : public engine::Node {
 public:
+    /// Null when its scene cannot be built.
     static GameWinUI* getInstance();
     bool init() override;
 

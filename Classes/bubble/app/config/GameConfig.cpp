@@ -1,7 +1,19 @@
 #include "bubble/app/config/GameConfig.h"
 
+#include <fmt/format.h>
+
+#include <stdexcept>
+
+#include "base/Log.h"
 #include "base/Strings.h"
 #include "bubble/app/config/AbTestMgr.h"
+
+const GameConfig::Constant& GameConfig::_constant(int id) const {
+    const auto found = _constants.find(id);
+    if (found == _constants.end())
+        throw std::out_of_range(fmt::format("The table {} has no constant {}", kFileName, id));
+    return found->second;
+}
 
 GameConfig* GameConfig::getInstance() {
     static auto* instance = new GameConfig;
@@ -9,8 +21,13 @@ GameConfig* GameConfig::getInstance() {
 }
 
 GameConfig::GameConfig() {
-    const ConfigData table("game_config.csv");
-    const std::string variant = AbTestMgr::getInstance()->getGameConfig();
+    const ConfigData table(kFileName);
+    std::string variant = AbTestMgr::getInstance()->getGameConfig();
+    if (!table.existField(variant)) {
+        // A damaged group table names no column, or one that this file lacks.
+        base::logError("{} has no variant '{}'; the default applies", kFileName, variant);
+        variant = kDefaultVariant;
+    }
     table.foreachRows([&](int id) {
         const std::string cell = table.getStr(id, variant);
         _constants[id] = {cell, base::toInt(cell), base::toFloat(cell)};

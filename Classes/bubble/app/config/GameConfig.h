@@ -4,14 +4,18 @@
 #include <string>
 
 /// The numbered constants of "game_config.csv", in the variant that the player's group had at first use.
-/// An unknown id throws std::out_of_range.
+/// An unknown id throws std::out_of_range, with a message that names the file.
 class GameConfig {
 public:
+    static constexpr const char* kFileName = "game_config.csv";
+    /// The column of a group whose own is missing.
+    static constexpr const char* kDefaultVariant = "default";
+
     static GameConfig* getInstance();
 
-    std::string getStr(int id) const { return _constants.at(id).text; }
-    int getInt(int id) const { return _constants.at(id).whole; }
-    float getFloat(int id) const { return _constants.at(id).real; }
+    std::string getStr(int id) const { return _constant(id).text; }
+    int getInt(int id) const { return _constant(id).whole; }
+    float getFloat(int id) const { return _constant(id).real; }
 
 private:
     struct Constant {
@@ -21,6 +25,7 @@ private:
     };
 
     GameConfig();
+    const Constant& _constant(int id) const;
 
     std::map<int, Constant> _constants;
 };

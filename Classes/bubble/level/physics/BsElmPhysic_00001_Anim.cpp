@@ -34,6 +34,8 @@ BsElmPhysic_00001_Anim::BsElmPhysic_00001_Anim() {
 
 void BsElmPhysic_00001_Anim::onElementBinded(BsElementObj* element) {
     _sprite = Sprite::createWithSpriteFrameName("物理_00001_0+0.png");
+    // A damaged sheet lacks the frame; the bubble still plays, unseen, and takes a skin's frame if it finds one.
+    if (!_sprite) _sprite = Sprite::create();
     addChild(_sprite);
     faceCamera(_sprite);
 

@@ -32,7 +32,7 @@ MGameTopBar* MGameTopBar::create(BsGameLayer* layer, int level) {
 
 MGameTopBar::MGameTopBar(BsGameLayer* layer, int level)
     : _gameLayer(layer),
-      _barScene(QCoreLayer::Layer("关卡内_顶部栏合集")),
+      _barScene(QCoreLayer::requireLayer("关卡内_顶部栏合集")),
       _barLayer(_barScene->getOutletByName("m_pLyTopBar")),
       _fadeNode(_barScene->getOutletByName("fade")),
       _targetAnchor(_barScene->getOutletByName("anchor_tar_center")),

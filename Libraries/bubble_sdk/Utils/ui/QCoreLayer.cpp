@@ -1,5 +1,7 @@
 #include "bubble_sdk/Utils/ui/QCoreLayer.h"
 
+#include <stdexcept>
+
 #include "base/Log.h"
 #include "bubble_sdk/Utils/CoreFunc_Random.h"
 #include "bubble_sdk/Utils/ui/QCoreLayerCache.h"
@@ -73,6 +75,16 @@ QCoreLayer* QCoreLayer::Layer(const std::string& name, NodeLoaderLibrary* librar
     layer->_layerName = name;
     layer->setAnimManager(reader.getAnimationManagers());
     return layer;
+}
+
+QCoreLayer* QCoreLayer::requireLayer(const std::string& name) {
+    return requireBuilt(Layer(name), name);
+}
+
+void QCoreLayer::throwUnbuilt(std::string_view name) {
+    // The log has named the damaged file already when it is another scene that this one holds.
+    throw std::runtime_error(fmt::format(
+        "The game cannot go on without the scene {}.sandove: it, or a scene that it holds, is damaged.", name));
 }
 
 NodeLoaderLibrary* QCoreLayer::getQCoreLayerLibrary() {

@@ -37,6 +37,16 @@ public:
     static QCoreLayer* Layer(const std::string& name, sandove::NodeLoaderLibrary* library, engine::Size size);
     /// With further loaders.
     static QCoreLayer* Layer(const std::string& name, const Loaders& loaders);
+    /// For a scene that the game cannot go on without: as `Layer`, but when the scene cannot be built it throws
+    /// std::runtime_error with a message that names the file, which ends the game at its top level.
+    static QCoreLayer* requireLayer(const std::string& name);
+    /// The same for a piece that is built from the scene `name`, when it is null.
+    template <typename T>
+    static T* requireBuilt(T* piece, std::string_view name) {
+        if (!piece) throwUnbuilt(name);
+        return piece;
+    }
+    [[noreturn]] static void throwUnbuilt(std::string_view name);
     /// A new library of the default loaders and the one for this class.
     static sandove::NodeLoaderLibrary* getQCoreLayerLibrary();
 
