@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <limits>
 
+#include "base/Utf8.h"
+
 namespace base {
 namespace {
 
@@ -115,6 +117,10 @@ std::string toHex(std::string_view bytes) {
     std::string text;
     for (const unsigned char byte : bytes) text += {kDigits[byte >> 4], kDigits[byte & 15]};
     return text;
+}
+
+bool isWholeText(std::string_view text) {
+    return text.empty() || (text.ends_with('\n') && utf8::toUtf32(text).has_value());
 }
 
 }  // namespace base

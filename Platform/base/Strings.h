@@ -34,4 +34,8 @@ inline float toFloat(std::string_view text) {
 /// Two lower-case digits a byte.
 std::string toHex(std::string_view bytes);
 
+/// Whether a text is UTF-8 and ends each of its lines, the last too, with a line break: the form of the text files of
+/// the content pack, which a cut or an overwrite breaks. An empty text is whole.
+bool isWholeText(std::string_view text);
+
 }  // namespace base

@@ -1,5 +1,7 @@
 #include "bubble/data/MLevelData.h"
 
+#include "base/Log.h"
+
 #include "bubble/data/LevelBubWeightModule.h"
 #include "bubble/data/ProtoLoad.h"
 #include "bubble/data/proto/ProtoLevels.pb.h"
@@ -171,7 +173,14 @@ const ProtoLevels::Level* MLevelData::_getLevel(int index) {
     const auto [cached, isNew] = _levels.try_emplace(index);
     if (isNew) {
         auto level = std::make_unique<ProtoLevels::Level>();
-        if (protoLoad(getLevelName(index) + ".lvdat2", level.get())) cached->second = std::move(level);
+        const std::string file = getLevelName(index) + ".lvdat2";
+        // The size is written last: a level cut short has none, though what comes before it reads.
+        const bool read = protoLoad(file, level.get());
+        if (read && (level->width() <= 0 || level->height() <= 0)) {
+            base::logError("{} is damaged: it has no size", file);
+        } else if (read) {
+            cached->second = std::move(level);
+        }
     }
     return cached->second.get();
 }

@@ -7,10 +7,12 @@
 
 namespace {
 
+constexpr const char* kKeyFile = "level_key.txt";
+
 /// The first line of the key file.
 const std::string& scramblingKey() {
     static const std::string key = [] {
-        const std::string text = engine::FileUtils::getInstance()->getStringFromFile("level_key.txt");
+        const std::string text = engine::FileUtils::getInstance()->getStringFromFile(kKeyFile);
         return text.substr(0, text.find('\n'));
     }();
     return key;
@@ -29,6 +31,6 @@ bool protoLoad(const std::string& fileName, google::protobuf::MessageLite* messa
     if (message->ParseFromString(bytes)) return true;
 
     message->Clear();
-    base::logError("{} is damaged, or was scrambled with another key", fileName);
+    base::logError("{} is damaged, or was scrambled with another key than that of {}", fileName, kKeyFile);
     return false;
 }

@@ -46,9 +46,12 @@ bool AimLine::init() {
     _program = programs->getProgram(kProgramKey);
     if (!_program) {
         const auto* files = FileUtils::getInstance();
-        _program = Program::createWithSources(files->getStringFromFile("aim_line.vert"),
-                                              files->getStringFromFile("aim_line.frag"),
-                                              "precision highp float;\n precision highp int;\n");
+        const std::string vertex = files->getStringFromFile("aim_line.vert");
+        const std::string fragment = files->getStringFromFile("aim_line.frag");
+        // Off screen nothing compiles them, and a damaged source would pass unseen.
+        if (base::isWholeText(vertex) && base::isWholeText(fragment)) {
+            _program = Program::createWithSources(vertex, fragment, "precision highp float;\n precision highp int;\n");
+        }
         if (_program) programs->addProgram(_program, kProgramKey);
     }
     if (!_program) throw std::runtime_error("The aim line cannot be drawn: aim_line.vert or aim_line.frag is damaged.");

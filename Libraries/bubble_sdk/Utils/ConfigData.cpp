@@ -2,7 +2,6 @@
 
 #include "base/Log.h"
 #include "base/Strings.h"
-#include "base/Utf8.h"
 #include "bubble_sdk/Utils/BsStrUtils.h"
 #include "engine/core/FileUtils.h"
 
@@ -87,8 +86,7 @@ void ConfigData::splitLine(const std::string& line, std::vector<std::string>& ce
 
 void ConfigData::_load() {
     const std::string text = engine::FileUtils::getInstance()->getStringFromFile(_fileName);
-    // The content compiler ends every line, the last too, and writes UTF-8.
-    if (!text.empty() && (!text.ends_with('\n') || !base::utf8::toUtf32(text))) _damaged = true;
+    if (!base::isWholeText(text)) _damaged = true;
 
     Positions positions;
     std::vector<std::string> cells;

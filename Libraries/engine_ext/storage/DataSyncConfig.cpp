@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/Json.h"
+#include "base/Log.h"
 #include "engine/core/FileUtils.h"
 
 namespace {
@@ -17,7 +18,11 @@ Container strings(const base::Json& array) {
 }  // namespace
 
 DataSyncConfig DataSyncConfig::load() {
-    const auto json = base::Json::parse(engine::FileUtils::getInstance()->getStringFromFile("data_sync_config.json"));
+    constexpr const char* kFileName = "data_sync_config.json";
+    std::string error;
+    const auto json = base::Json::parse(engine::FileUtils::getInstance()->getStringFromFile(kFileName), &error);
+    // Nothing is kept in sync then, as with no file.
+    if (!error.empty()) base::logError("The settings file {} is damaged: {}", kFileName, error);
     return {json["enableOldDataConvert"].asBool(), strings<std::unordered_set<std::string>>(json["insyncExactFiles"]),
             strings<std::vector<std::string>>(json["insyncContainsFiles"]),
             strings<std::vector<std::string>>(json["insyncKVList"])};

@@ -131,7 +131,18 @@ void premultiply(std::span<uint8_t> rgba) {
     }
 }
 
+/// The header of the container counts the bytes that follow its first eight; a file cut short has fewer. Only the
+/// header is read for the shape, so a cut would otherwise show only once the picture is drawn.
+bool isWholeRiff(Bytes bytes) {
+    constexpr size_t kCountAt = 4, kCountedFrom = 8;
+    if (!hasAt(bytes, 0, "RIFF") || bytes.size() < kCountedFrom) return false;
+    uint32_t counted = 0;
+    for (size_t i = kCountedFrom; i-- > kCountAt;) counted = counted << 8 | bytes[i];
+    return bytes.size() - kCountedFrom >= counted;
+}
+
 std::optional<Image::Shape> webpShape(Bytes bytes) {
+    if (!isWholeRiff(bytes)) return std::nullopt;
     WebPBitstreamFeatures features;
     if (WebPGetFeatures(bytes.data(), bytes.size(), &features) != VP8_STATUS_OK) return std::nullopt;
     if (!isAcceptedSize(features.width, features.height)) return std::nullopt;

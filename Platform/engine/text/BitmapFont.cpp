@@ -56,13 +56,16 @@ std::shared_ptr<BitmapFont> BitmapFont::get(const std::string& fontFile, Vec2 im
 
     auto description = BitmapFontDescription::parse(FileUtils::getInstance()->getStringFromFile(fullPath));
     if (!description) {
-        base::logWarning("The bitmap font {} is damaged", fontFile);
+        base::logError("The bitmap font {} is damaged", fontFile);
         return cache()[key] = nullptr;
     }
+    // What was read still draws; the letters after the cut are missing.
+    if (description->cut) base::logError("The bitmap font {} was cut short", fontFile);
     std::shared_ptr<BitmapFont> font(new BitmapFont(fontFile, std::move(*description), imageOffset));
     for (const std::string& name : font->_description.pages) {
         SpriteFrame* page = findPage(name, fontFile, mergeId);
         if (!page) {
+            base::logError("The bitmap font {} has no page {}", fontFile, name);
             MissingAssets::report("font", name);
             return nullptr;
         }

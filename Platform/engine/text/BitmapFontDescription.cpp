@@ -77,6 +77,9 @@ std::optional<BitmapFontDescription> BitmapFontDescription::parse(std::string_vi
     if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
 
     BitmapFontDescription font;
+    // As counted by the file, where it counts them, and as found.
+    std::optional<int> declaredLetters, declaredKernings;
+    int letterLines = 0, kerningLines = 0;
     while (!text.empty()) {
         const Line line(Line::take(text, "\r\n"));
         if (line.tag() == "info") {
@@ -89,11 +92,17 @@ std::optional<BitmapFontDescription> BitmapFontDescription::parse(std::string_vi
             if (id < 0 || id >= kMaxPages) return std::nullopt;
             font.pages.resize(std::max<size_t>(font.pages.size(), id + 1));
             font.pages[id] = line.text("file");
+        } else if (line.tag() == "chars") {
+            declaredLetters = line.number("count");
+        } else if (line.tag() == "kernings") {
+            declaredKernings = line.number("count");
         } else if (line.tag() == "char") {
+            ++letterLines;
             font.letters[line.number("id")] = {line.length("x"),        line.length("y"),       line.length("width"),
                                                line.length("height"),   line.length("xoffset"), line.length("yoffset"),
                                                line.length("xadvance"), line.number("page")};
         } else if (line.tag() == "kerning") {
+            ++kerningLines;
             font.kernings[pairKey(line.number("first"), line.number("second"))] = line.length("amount");
         }
     }
@@ -104,6 +113,7 @@ std::optional<BitmapFontDescription> BitmapFontDescription::parse(std::string_vi
     });
     if (font.lineHeight <= 0 || !pagesNamed || !lettersOnPages) return std::nullopt;
     if (font.size == 0) font.size = font.lineHeight;
+    font.cut = letterLines < declaredLetters.value_or(0) || kerningLines < declaredKernings.value_or(0);
     return font;
 }
 

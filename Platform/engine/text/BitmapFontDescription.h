@@ -37,6 +37,8 @@ struct BitmapFontDescription {
     std::vector<std::string> pages;  ///< Picture names as written in the file, by page number.
     std::unordered_map<char32_t, LetterDefinition> letters;
     std::unordered_map<uint64_t, float> kernings;
+    /// The file has fewer "char" or "kerning" lines than its "chars" and "kernings" lines count: it was cut short.
+    bool cut = false;
 
     /// None when the text has no line height or no page, or a glyph lies on a page that it does not name.
     static std::optional<BitmapFontDescription> parse(std::string_view text);

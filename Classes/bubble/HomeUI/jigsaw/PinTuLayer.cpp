@@ -1,5 +1,7 @@
 #include "bubble/HomeUI/jigsaw/PinTuLayer.h"
 
+#include "base/Log.h"
+#include "base/Strings.h"
 #include "bubble_sdk/Utils/ui/QCoreLayer.h"
 #include "engine/core/FileUtils.h"
 #include "engine/render/Program.h"
@@ -100,10 +102,18 @@ engine::Program* PinTuLayer::_getShaderClipProgram() {
     auto* programs = engine::ProgramCache::getInstance();
     if (engine::Program* cached = programs->getProgram(kProgramKey)) return cached;
     const auto* files = engine::FileUtils::getInstance();
-    engine::Program* program = engine::Program::createWithSources(files->getStringFromFile("splitShader.vert"),
-                                                                  files->getStringFromFile("splitShader.frag"),
-                                                                  "precision highp float;\n precision highp int;\n");
-    if (program) programs->addProgram(program, kProgramKey);
+    const std::string vertex = files->getStringFromFile("splitShader.vert");
+    const std::string fragment = files->getStringFromFile("splitShader.frag");
+    // Off screen nothing compiles them, and a damaged source would pass unseen.
+    engine::Program* program =
+        base::isWholeText(vertex) && base::isWholeText(fragment)
+            ? engine::Program::createWithSources(vertex, fragment, "precision highp float;\n precision highp int;\n")
+            : nullptr;
+    if (program) {
+        programs->addProgram(program, kProgramKey);
+    } else {
+        base::logError("The jigsaw's pieces are drawn plain: splitShader.vert or splitShader.frag is damaged");
+    }
     return program;
 }
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "base/Json.h"
+#include "base/Log.h"
 #include "base/Strings.h"
 #include "bubble_sdk/Utils/ui/CoreFunc_Nodes.h"
 #include "engine/actions/Actions.h"
@@ -25,7 +26,11 @@ constexpr const char* kDotKey = "UserData_MainLayer_Dot";
 constexpr float kFadeSeconds = 0.3f;
 
 std::vector<std::string> readResourceList() {
-    const auto json = base::Json::parse(FileUtils::getInstance()->getStringFromFile("res.json"));
+    constexpr const char* kFileName = "res.json";
+    std::string error;
+    const auto json = base::Json::parse(FileUtils::getInstance()->getStringFromFile(kFileName), &error);
+    // Nothing is loaded ahead then; each sheet loads when it is first asked for.
+    if (!error.empty()) base::logError("The list of sheets to load, {}, is damaged: {}", kFileName, error);
     std::vector<std::string> paths;
     for (const char* group : {"image", "plist", "others"}) {
         for (const base::Json& path : json[group].asArray()) paths.push_back(path.asString());

@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "base/Clock.h"
+#include "base/Log.h"
 #include "engine/core/FileUtils.h"
 #include "tarvenn_sdk/TarVennClass/Analytics/vuzlog/VuzLog.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdConfig.h"
@@ -37,6 +38,7 @@ void VuzSdkEventConfig::_checkInitState() {
 
     std::string error;
     const base::Json file = base::Json::parse(exists ? files->getStringFromFile(kFileName) : std::string(), &error);
+    if (exists && !error.empty()) base::logError("The event settings file {} is damaged: {}", kFileName, error);
     if (error.empty()) {
         _baseProperties = namesOf(file["base_properties"]);
         for (const auto& [name, value] : file["activated"].asObject()) {

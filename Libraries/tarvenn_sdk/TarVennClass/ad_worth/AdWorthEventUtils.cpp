@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/Log.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/UserDefault.h"
@@ -79,6 +80,7 @@ void AdWorthEventUtils::_read() {
     std::string error;
     const auto document = base::Json::parse(engine::FileUtils::getInstance()->getStringFromFile(kConfigFile), &error);
     if (!error.empty() && document.isNull()) {
+        base::logError("The ad worth event file {} is damaged: {}", kConfigFile, error);
         _report(false, kBrokenFile);
         return;
     }

@@ -2,6 +2,8 @@
 
 #include <SimpleIni.h>
 
+#include "base/Log.h"
+#include "base/Strings.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/UserDefault.h"
 #include "tarvenn_sdk/TarVennClass/core/TRAssert.h"
@@ -10,6 +12,7 @@
 
 namespace {
 
+constexpr const char* kFileName = "app.txt";
 constexpr long kFileVersion = 3;
 constexpr const char* kAdSourceVersionKey = "TarvennAppConfig_adSourceFirstSaveVersion_no1";
 
@@ -29,11 +32,16 @@ TarvennAppConfig::TarvennAppConfig() : _document(std::make_unique<Document>()) {
 TarvennAppConfig::~TarvennAppConfig() = default;
 
 void TarvennAppConfig::init() {
-    const std::string text = engine::FileUtils::getInstance()->getStringFromFile("app.txt");
+    const std::string text = engine::FileUtils::getInstance()->getStringFromFile(kFileName);
     TRASSERT(!text.empty(), "未能读取app.txt配置文件", AssertLevel::Blocking);
-    TRASSERT(_document->LoadData(text) >= SI_OK, "解析app.txt有误", AssertLevel::Blocking);
-    TRASSERT(getConfigLongValue("", "version", 0) == kFileVersion, "当前SDK需要版本号为3的配置文件，请查看文档",
-             AssertLevel::Blocking);
+    const bool loaded = _document->LoadData(text) >= SI_OK;
+    TRASSERT(loaded, "解析app.txt有误", AssertLevel::Blocking);
+    const bool known = getConfigLongValue("", "version", 0) == kFileVersion;
+    TRASSERT(known, "当前SDK需要版本号为3的配置文件，请查看文档", AssertLevel::Blocking);
+    // Settings after a cut read as empty.
+    if (text.empty() || !loaded || !known || !base::isWholeText(text)) {
+        base::logError("The settings file {} is missing or damaged; unread settings are empty", kFileName);
+    }
 }
 
 std::string TarvennAppConfig::getConfigStringValue(const std::string& section, const std::string& key,
