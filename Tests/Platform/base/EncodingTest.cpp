@@ -67,3 +67,10 @@ TEST(Strings, FormatsSplitsAndParses) {
     EXPECT_EQ(toDouble("2.5e1}"), 25);
     EXPECT_EQ(toDouble("x"), 0);
 }
+
+TEST(Strings, AWholeTextIsUtf8WithItsLastLineEnded) {
+    const std::pair<std::string_view, bool> cases[] = {
+        {"", true}, {"a\n", true}, {"开始\nb\n", true}, {"a\nb", false}, {"a\xE6\n", false}, {"\xFF\xFE\n", false},
+    };
+    for (const auto& [text, whole] : cases) EXPECT_EQ(isWholeText(text), whole) << text;
+}

@@ -73,6 +73,23 @@ TEST(ConfigData, DropsAndReportsCellsThatHaveNoColumn) {
     EXPECT_EQ(log.count("table.csv"), 3);
 }
 
+TEST(ConfigData, ReportsADamagedFileAndKeepsWhatItRead) {
+    const std::pair<std::string_view, bool> cases[] = {
+        {"id-int32,a-int32\n1,5\n2,6\n", false},
+        {"id-int32,a-int32\n1,5\n2,", true},          // cut short
+        {"id-int32,a-int32\n1,5\n\xFF\xFE\n", true},  // overwritten
+        {"id-int32,a-i\x7Ft32\n1,5\n", true},         // a type that no column has
+    };
+    for (const auto& [text, damaged] : cases) {
+        const support::LogCapture log;
+        EXPECT_EQ(tableOf(text).getInt(1, "a"), 5) << text;
+        EXPECT_EQ(log.count("The table table.csv is damaged"), damaged ? 1 : 0) << text;
+    }
+    // A reader of a cell that the damage took away learns which file it is.
+    EXPECT_THAT([] { tableOf("id-int32,a-int32\n1,5\n").getInt(2, "a"); },
+                testing::ThrowsMessage<std::out_of_range>(testing::HasSubstr("table.csv")));
+}
+
 TEST(BsConfigCache, ReadsEachFileOnce) {
     EXPECT_EQ(BsConfigCache::getInstance()->getConfig("late.csv")->getRowCount(), 0);
     support::writeAsset("late.csv", "id\n1\n");

@@ -148,9 +148,14 @@ TEST(Image, TheHeaderTellsTheShapeThatDecodingGives) {
     EXPECT_EQ(Image::loadShape("missing.png"), std::nullopt);
 
     support::writeAsset("cut.png", base::readFile(folder / "orange.png").value().substr(0, 60));
+    // The header of a WebP picture comes whole, with its size, before the cut.
+    const std::string webp = base::readFile(support::scratchFolder() / "lossless.webp").value();
+    support::writeAsset("cut.webp", webp.substr(0, webp.size() - 1));
     const support::LogCapture log;
     EXPECT_EQ(Image::loadShape("cut.png"), std::nullopt);
+    EXPECT_EQ(Image::loadShape("cut.webp"), std::nullopt);
     EXPECT_EQ(log.count("cut.png"), 1);
+    EXPECT_EQ(log.count("cut.webp"), 1);
 }
 
 TEST(TextureCache, SubstitutesWebpThenThePlaceholder) {

@@ -52,6 +52,18 @@ TEST(BitmapFontDescription, ReadsQuotedValuesAndRefusesWhatCannotBeDrawn) {
     }
 }
 
+TEST(BitmapFontDescription, ACutFileHasFewerLettersOrKerningsThanItCounts) {
+    const std::string head = "common lineHeight=40\npage id=0 file=\"a.png\"\n";
+    const std::string letters = "chars count=2\nchar id=65\nchar id=66\n";
+    const std::pair<std::string, bool> cases[] = {
+        {head + letters, false},
+        {head + "char id=65\n", false},  // counted nowhere
+        {head + "chars count=2\nchar id=65\n", true},
+        {head + letters + "kernings count=2\nkerning first=65 second=66 amount=-1\n", true},
+    };
+    for (const auto& [text, cut] : cases) EXPECT_EQ(BitmapFontDescription::parse(text).value().cut, cut) << text;
+}
+
 TEST(Label, DrawsABitmapFontAtItsDesignSizeAndClampsIt) {
     support::writeBlockFont("blocks");
     Stage stage(Stage::kOffscreenGL, {100, 100});

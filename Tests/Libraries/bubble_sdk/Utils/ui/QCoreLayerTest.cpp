@@ -63,6 +63,16 @@ TEST_F(SceneLayer, GivesNothingForASceneThatIsNoLayer) {
     }
 }
 
+TEST_F(SceneLayer, ASceneThatTheGameCannotDoWithoutStopsItWithTheFilesName) {
+    std::string cut = bytesOf("dialog");
+    support::writeAsset("cut.sandove", cut.substr(0, cut.size() / 2));
+    EXPECT_NE(QCoreLayer::requireLayer("dialog"), nullptr);
+    for (const std::string name : {"absent", "cut"}) {
+        EXPECT_THAT([&] { QCoreLayer::requireLayer(name); },
+                    testing::ThrowsMessage<std::runtime_error>(testing::HasSubstr(name + ".sandove")));
+    }
+}
+
 TEST_F(SceneLayer, PrefersPreloadedFiles) {
     auto* cache = QCoreLayerCache::getInstance();
     cache->cache("dialog.sandove", bytesOf("gem"));
