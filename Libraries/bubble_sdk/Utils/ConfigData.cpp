@@ -125,7 +125,6 @@ ConfigData::Positions ConfigData::_readHeader(const std::vector<std::string>& ce
 void ConfigData::_readRow(const std::vector<std::string>& cells, const Positions& positions) {
     const int id = base::toInt(cells.front());
     _ids.insert(_ids.end(), id);
-    if (cells.size() < positions.size()) _damaged = true;
     if (cells.size() > positions.size()) {
         base::logWarning("{}: row {} has {} cells but the header has {}; the rest are dropped", _fileName, id,
                          cells.size(), positions.size());
