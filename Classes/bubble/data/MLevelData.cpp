@@ -174,11 +174,10 @@ const ProtoLevels::Level* MLevelData::_getLevel(int index) {
     if (isNew) {
         auto level = std::make_unique<ProtoLevels::Level>();
         const std::string file = getLevelName(index) + ".lvdat2";
-        // The size is written last: a level cut short has none, though what comes before it reads.
-        const bool read = protoLoad(file, level.get());
-        if (read && (level->width() <= 0 || level->height() <= 0)) {
-            base::logError("{} is damaged: it has no size", file);
-        } else if (read) {
+        if (protoLoad(file, level.get())) {
+            // The content compiler writes the size last: a level cut short has none, though what comes before reads.
+            if (level->width() <= 0 || level->height() <= 0)
+                base::logError("{} has no size: it may be cut short", file);
             cached->second = std::move(level);
         }
     }

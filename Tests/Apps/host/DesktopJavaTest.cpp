@@ -21,7 +21,7 @@ using Calls = std::vector<host::JavaTable::Arguments>;
 using testing::ElementsAre;
 
 TEST(DesktopJava, HasEveryMethodThatNativeCodeCallsUnderTheSameSignature) {
-    support::writeAsset("app.txt", "version=3");
+    support::writeAsset("app.txt", "version=3\n");
     host::JavaTable& table = host::installDesktopJava();
     table.startRecording();
     const support::LogCapture log;

@@ -38,9 +38,9 @@ void TarvennAppConfig::init() {
     TRASSERT(loaded, "解析app.txt有误", AssertLevel::Blocking);
     const bool known = getConfigLongValue("", "version", 0) == kFileVersion;
     TRASSERT(known, "当前SDK需要版本号为3的配置文件，请查看文档", AssertLevel::Blocking);
-    // Settings after a cut read as empty.
-    if (text.empty() || !loaded || !known || !base::isWholeText(text)) {
-        base::logError("The settings file {} is missing or damaged; unread settings are empty", kFileName);
+    // Settings after a cut read as empty. A missing file has had its dialog.
+    if (!text.empty() && (!loaded || !known || !base::isWholeText(text))) {
+        base::logError("The settings file {} is damaged; unread settings are empty", kFileName);
     }
 }
 
