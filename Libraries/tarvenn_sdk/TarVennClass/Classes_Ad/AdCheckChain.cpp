@@ -69,7 +69,8 @@ AdCheckChain* AdCheckChain::initForVideoPage(const base::Json& block) {
 AdCheckChain* AdCheckChain::initForIntersitialPage(const base::Json& block) {
     _initLevelChecker(block);
     _initDayChecker(block);
-    const AdUtils* facade = AdUtils::shared();
+    // The facade's own gaps: the front ends build their pages at the start, which may run while it is switched off.
+    const AdUtils* facade = AdUtils::realFacade();
     _checkers.push_back(
         made<AdInterstitialShowGapChecker>(block.has("msg") ? intOf(block["msg"]) : facade->getShowGap()));
     _checkers.push_back(made<AdAnyAdShowGapChecker>(block.has("msg_adAnyBlockGap") ? intOf(block["msg_adAnyBlockGap"])

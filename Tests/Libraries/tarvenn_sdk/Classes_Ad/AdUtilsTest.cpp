@@ -4,6 +4,7 @@
 #include "engine/core/UserDefault.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdBidder.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdBidderFactory.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdCheckChain.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdConditionGameResume.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdConfig.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdGlobalData.h"
@@ -233,6 +234,30 @@ TEST_F(AdFacade, ADelayedStartWhileSwitchedOffSetsUpTheFacadeByItsOwnConfigurati
     EXPECT_NE(dynamic_cast<AdPreloaderTemp*>(AdPreloader::shared(INTERSTITIAL)), nullptr) << "\"serial\"";
     EXPECT_FALSE(AdBidderFactory::getInstance()->getOrCreateAdapter(BANNER, "facebook", "ban-fb")->onlyWithinLevel)
         << "the Meta banner refreshes";
+}
+
+TEST_F(AdFacade, InterstitialPagesBuiltWhileSwitchedOffTakeTheGapsOfTheConfiguration) {
+    ads->setStartDelay(true, 30);
+    ads->passGDPRCheck();
+    ads->disableAdSystem(false);
+    support::runFor(30.1);
+    ASSERT_TRUE(ads->isInitialised());
+    ASSERT_NE(AdUtils::shared(), ads);
+    // As the start builds a page's chain; "global" asks for 20 s after an interstitial and 7 s after any ad.
+    const auto chain = engine::RefPtr<AdCheckChain>(AdCheckChain::create());
+    chain->initForIntersitialPage(base::Json::parse("{}"));
+    AdGlobalData& shows = *AdGlobalData::getInstance();
+    const int64_t now = base::WallClock::nowMs();
+    const struct {
+        int64_t sinceInterstitial, sinceAny;
+        bool passes;
+    } cases[] = {{10'000, 10'000, false}, {21'000, 5'000, false}, {21'000, 8'000, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sinceInterstitial);
+        shows.lastInterstitialShowMs = now - c.sinceInterstitial;
+        shows.lastAnyShowMs = now - c.sinceAny;
+        EXPECT_EQ(chain->check(), c.passes);
+    }
 }
 
 TEST_F(AdFacade, TheStoredSwitchHandsOutTheDisabledFacade) {
