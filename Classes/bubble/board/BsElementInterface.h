@@ -46,4 +46,7 @@ public:
     /// The answer's results have been applied; an element that it destroys still exists.
     virtual void onEventResponsed(BsElementObj* /*element*/, BsEventType /*type*/, float /*time*/,
                                   const BsValue& /*data*/, const BsEventReturn& /*answer*/) {}
+    /// The game names other pictures for the colours now, as it does in colour-blind mode: a view that shows
+    /// coloured bubbles paints them again.
+    virtual void onSkinsChanged() {}
 };

@@ -141,6 +141,7 @@ bool BsGameLayer::init() {
 
     // Built now, so that the win does not stutter.
     GameWinUI::getInstance();
+    addCustomListener(MPlayerData::kColorBlindnessChangedEvent, [this](CustomEvent&) { _repaintElements(); });
     return true;
 }
 
@@ -224,4 +225,13 @@ void BsGameLayer::setQuickPlay(bool on) {
 
 void BsGameLayer::test(float tilt) {
     _tableNode->setRotation3D({tilt, 0, 0});
+}
+
+void BsGameLayer::_repaintElements() {
+    if (!_board) return;
+    for (const BsBubbleObj* bubble : _board->getBubbles()) {
+        for (const BsElementObj* element : bubble->getElements()) {
+            if (BsElementAnimationInterface* view = element->getAnimation()) view->onSkinsChanged();
+        }
+    }
 }

@@ -159,6 +159,8 @@ private:
     /// Runs the actions in turn on a throw-away child.
     void _runSequence(std::vector<engine::FiniteTimeAction*> actions);
     void _refreshMirror(int color);
+    /// Tells every element view that the pictures of the colours changed.
+    void _repaintElements();
 
     // BsGameLayer_Start.cpp
     void _processNext();

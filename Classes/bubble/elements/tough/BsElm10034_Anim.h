@@ -10,6 +10,7 @@ public:
     void onElementBinded(BsElementObj* element) override;
     void onEventResponsed(BsElementObj* element, BsEventType type, float time, const BsValue& data,
                           const BsEventReturn& answer) override;
+    void onSkinsChanged() override { _paint("to", _shownColor); }
 
 private:
     /// Gives every sprite under that outlet the bubble picture of a colour.

@@ -4,6 +4,7 @@
 #include "bubble/shooter/MShooterUI.h"
 #include "bubble/shooter/ShootBubble.h"
 #include "engine/render/Sprite.h"
+#include "support/levels/FixtureLevel.h"
 
 namespace {
 
@@ -49,6 +50,37 @@ TEST_F(ColourBlind, TheLauncherFollowsTheSwitchOfThePausePanelAtOnce) {
         EXPECT_EQ(frames.size(), 2u);
         EXPECT_TRUE(on ? allMarked(frames) : noneMarked(frames)) << frames.front();
         press("btn_close", 1);
+    }
+}
+
+/// What the shown sprites of the element views on the board show.
+std::vector<std::string> boardFrames(const char* sceneName) {
+    std::vector<std::string> frames;
+    for (const QCoreLayer* scene : findAll<QCoreLayer>(Game::level())) {
+        if (scene->getLayerName() != sceneName) continue;
+        for (const engine::Sprite* sprite : findAll<engine::Sprite>(const_cast<QCoreLayer*>(scene))) {
+            const std::string frame = frameOf(sprite);
+            const bool shown = sprite->isVisible() && sprite->hasVisibleParents() && sprite->getDisplayedOpacity() > 0;
+            if (shown && frame.starts_with("bubble_")) frames.push_back(frame);
+        }
+    }
+    return frames;
+}
+
+TEST_F(ColourBlind, ElementsThatShowAColourFollowTheSwitchAtOnce) {
+    launch(0);
+    const struct {
+        const char* fixture;
+        const char* scene;
+    } cases[] = {{"kind_00031_mirror", "elm_31"}, {"kind_10034_giant", "elm_10034-3"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        game->openLevel(useFixtureLevel(c.fixture) + 1);
+        ASSERT_TRUE(noneMarked(boardFrames(c.scene)));
+        MPlayerData::getInstance()->setColorBlindnessMode(true);
+        EXPECT_TRUE(allMarked(boardFrames(c.scene))) << boardFrames(c.scene).front();
+        MPlayerData::getInstance()->setColorBlindnessMode(false);
+        EXPECT_TRUE(noneMarked(boardFrames(c.scene)));
     }
 }
 
