@@ -59,25 +59,30 @@ const Record kRecords[] = {
 constexpr int kSteps = 3;
 
 /// The fields of a record's top level, each with its tag, in sorted order: maps come out in the order of a hash table,
-/// which differs between launches. Every record holds only varints and length-delimited fields.
+/// which differs between launches. A record read short may carry on what came after the damage as unknown fields of any
+/// wire type, which are written back; bytes that do not form a field end the list with one entry of the rest.
 std::vector<std::string> fieldsOf(std::string_view bytes) {
     const auto varint = [&bytes] {
         uint64_t value = 0;
         for (int shift = 0; !bytes.empty(); shift += 7) {
             const auto byte = static_cast<uint8_t>(bytes.front());
             bytes.remove_prefix(1);
-            value |= uint64_t{byte & 0x7Fu} << shift;
+            if (shift < 64) value |= uint64_t{byte & 0x7Fu} << shift;
             if (byte < 0x80) break;
         }
         return value;
     };
+    const auto skip = [&bytes](uint64_t count) { bytes.remove_prefix(std::min<uint64_t>(count, bytes.size())); };
     std::vector<std::string> fields;
     while (!bytes.empty()) {
         const std::string_view start = bytes;
-        if ((varint() & 7) == 2)
-            bytes.remove_prefix(std::min<uint64_t>(varint(), bytes.size()));
-        else
-            varint();
+        switch (varint() & 7) {
+            case 0: varint(); break;
+            case 1: skip(8); break;
+            case 2: skip(varint()); break;
+            case 5: skip(4); break;
+            default: bytes = {};
+        }
         fields.emplace_back(start.substr(0, start.size() - bytes.size()));
     }
     std::ranges::sort(fields);
