@@ -9,6 +9,8 @@
 #include <charconv>
 #include <cstdio>
 #include <fstream>
+#include <mutex>
+#include <set>
 
 #include "base/Log.h"
 #include "base/Md5.h"
@@ -27,13 +29,48 @@ pid_t writerOf(std::string_view name) {
     if (!name.starts_with(kTemporaryPrefix)) return 0;
     name.remove_prefix(kTemporaryPrefix.size());
     pid_t pid = 0;
-    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), pid);
-    return error == std::errc() && end != name.data() && *end == '-' ? pid : 0;
+    const char* const last = name.data() + name.size();
+    const auto [end, error] = std::from_chars(name.data(), last, pid);
+    return error == std::errc() && end != name.data() && end != last && *end == '-' ? pid : 0;
 }
 
 bool isRunning(pid_t pid) {
-    return pid == getpid() || kill(pid, 0) == 0 || errno != ESRCH;
+    return kill(pid, 0) == 0 || errno != ESRCH;
 }
+
+/// The names of the temporary files that saves of this process are writing now. A name of this process that is not
+/// among them was left by an earlier process that ran under the same number, as happens when a container starts the
+/// game afresh.
+class SavesInFlight {
+public:
+    explicit SavesInFlight(std::string name) : _name(std::move(name)) {
+        const std::lock_guard lock(mutex());
+        names().insert(_name);
+    }
+    ~SavesInFlight() {
+        const std::lock_guard lock(mutex());
+        names().erase(_name);
+    }
+    SavesInFlight(const SavesInFlight&) = delete;
+    SavesInFlight& operator=(const SavesInFlight&) = delete;
+
+    static bool contains(const std::string& name) {
+        const std::lock_guard lock(mutex());
+        return names().contains(name);
+    }
+
+private:
+    static std::mutex& mutex() {
+        static auto* instance = new std::mutex;
+        return *instance;
+    }
+    static std::set<std::string>& names() {
+        static auto* instance = new std::set<std::string>;
+        return *instance;
+    }
+
+    const std::string _name;
+};
 
 /// The record that a kept copy holds, when its digest vouches for it.
 std::optional<std::string> soundCopy(const std::optional<std::string>& copy) {
@@ -63,7 +100,10 @@ std::optional<std::string> readFile(const std::filesystem::path& path) {
 
 bool saveFile(const std::filesystem::path& path, std::string_view bytes, Survive survive) {
     static std::atomic<unsigned> serial = 0;
-    const auto temporary = path.parent_path() / fmt::format("{}{}-{}", kTemporaryPrefix, getpid(), serial++);
+    const std::string name = fmt::format("{}{}-{}", kTemporaryPrefix, getpid(), serial++);
+    const auto temporary = path.parent_path() / name;
+    // Until the temporary file is renamed or removed.
+    const SavesInFlight inFlight(name);
 
     if (FILE* file = std::fopen(temporary.c_str(), "wbe")) {
         const bool written = (bytes.empty() || std::fwrite(bytes.data(), bytes.size(), 1, file) == 1) &&
@@ -110,8 +150,9 @@ void removeStraySaves(const std::filesystem::path& folder) {
     std::error_code error;
     for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
          entry.increment(error)) {
-        const pid_t writer = writerOf(entry->path().filename().native());
-        if (writer <= 0 || isRunning(writer)) continue;
+        const std::string name = entry->path().filename();
+        const pid_t writer = writerOf(name);
+        if (writer <= 0 || (writer == getpid() ? SavesInFlight::contains(name) : isRunning(writer))) continue;
         std::error_code ignored;
         if (std::filesystem::remove(entry->path(), ignored))
             logInfo("removed {}, left by a save that was cut short", entry->path().string());

@@ -33,7 +33,8 @@ std::optional<std::string> readRecord(const std::filesystem::path& path);
 std::filesystem::path keptCopyOf(const std::filesystem::path& path);
 
 /// Removes from a folder the temporary files of saves that a kill cut short in processes that have ended. Those of
-/// running processes, this one among them, are left alone, as they may be being written.
+/// other running processes are left alone, as they may be being written, and so are those that saves of this process
+/// are writing now; others under this process's number were left by an earlier process that had the same number.
 void removeStraySaves(const std::filesystem::path& folder);
 
 /// Whether a name from outside (an archive, a server) stays inside the folder that it is joined to: it is not empty,

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <thread>
@@ -112,20 +113,35 @@ TEST(SaveRecord, ACopyThatCannotBeWrittenIsRemovedAndTheFileStands) {
 
 TEST(StraySaves, OnlyThoseOfEndedProcessesAreRemoved) {
     const fs::path folder = support::scratchFolder();
-    const std::string ended = fmt::format(".saving-{}-3", endedProcess());
-    const std::string kept[] = {fmt::format(".saving-{}-0", getpid()),
-                                fmt::format(".saving-{}-1", getppid()),
-                                ".saving-x-1",
-                                ".saving--1",
-                                "record",
-                                ".saving-"};
+    // This process's own number, with a serial that none of its saves has reached, stands for an earlier process that
+    // ran under the same number.
+    const std::string ended[] = {fmt::format(".saving-{}-3", endedProcess()),
+                                 fmt::format(".saving-{}-4000000000", getpid())};
+    const std::string kept[] = {fmt::format(".saving-{}-1", getppid()),    ".saving-x-1", ".saving--1",
+                                fmt::format(".saving-{}", endedProcess()), "record",      ".saving-"};
     for (const std::string& name : kept) support::writeFile(folder / name, "");
-    support::writeFile(folder / ended, "");
+    for (const std::string& name : ended) support::writeFile(folder / name, "");
 
     base::removeStraySaves(folder);
-    EXPECT_FALSE(fs::exists(folder / ended));
+    for (const std::string& name : ended) EXPECT_FALSE(fs::exists(folder / name)) << name;
     EXPECT_EQ(filesIn(folder), static_cast<int>(std::size(kept)));
     base::removeStraySaves(folder / "missing");
+}
+
+TEST(StraySaves, ThoseThatThisProcessIsWritingAreLeftAlone) {
+    const fs::path folder = support::scratchFolder();
+    const std::string bytes(128 * 1024, 'x');
+    std::atomic<bool> done = false;
+    std::atomic<int> failed = 0;
+    std::thread saver([&] {
+        for (int save = 0; save < 100; ++save) failed += !base::saveRecord(folder / "record", bytes);
+        done = true;
+    });
+    int sweeps = 0;
+    for (; !done; ++sweeps) base::removeStraySaves(folder);
+    saver.join();
+    EXPECT_EQ(failed, 0) << "over " << sweeps << " sweeps";
+    EXPECT_EQ(base::readRecord(folder / "record"), bytes);
 }
 
 TEST(StraySaves, KillsInMidSaveLeaveAReadableRecordAndNoStrayOnceReopened) {
