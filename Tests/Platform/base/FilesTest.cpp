@@ -128,6 +128,20 @@ TEST(StraySaves, OnlyThoseOfEndedProcessesAreRemoved) {
     base::removeStraySaves(folder / "missing");
 }
 
+TEST(StraySaves, ANameOfTheirFormReachesNothingElse) {
+    const fs::path root = support::scratchFolder();
+    const fs::path folder = root / "saves";
+    fs::create_directories(folder / fmt::format(".saving-{}-1", endedProcess()) / "inside");
+    support::writeFile(root / "elsewhere", "kept");
+    const fs::path link = folder / fmt::format(".saving-{}-2", endedProcess());
+    fs::create_symlink(root / "elsewhere", link);
+
+    base::removeStraySaves(folder);
+    EXPECT_FALSE(fs::is_symlink(link));
+    EXPECT_EQ(base::readFile(root / "elsewhere"), "kept");
+    EXPECT_EQ(filesIn(folder), 1) << "a folder of that name, with what it holds";
+}
+
 TEST(StraySaves, ThoseThatThisProcessIsWritingAreLeftAlone) {
     const fs::path folder = support::scratchFolder();
     const std::string bytes(128 * 1024, 'x');
