@@ -7,9 +7,10 @@ signal or with a sanitizer's report. If it stops, or the script cannot go on bec
 non-zero with a line that names the file; if it goes on, and the undamaged game reads the file during the same script,
 a log line names the file.
 
-Usage: damaged_content_test.py DRIVE CONTENT [--all] [--jobs N] [--only NAME...]
+Usage: damaged_content_test.py DRIVE CONTENT [--all] [--missing] [--jobs N] [--only NAME...]
 
-By default a fixed sample of files runs, one or more of each kind of reader; --all damages every file of the pack.
+By default a fixed sample of files runs, one or more of each kind of reader; --all damages every file of the pack, and
+--missing removes each file as a third damage.
 """
 
 import argparse
@@ -68,9 +69,12 @@ TIMEOUT_SECONDS = 120
 SANITIZER_REPORTS = ["ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:"]
 
 
-def damages(data, rng):
+def damages(data, rng, missing):
+    """Each kind of damage with the bytes that it leaves, None for no file."""
     yield "random", bytes(rng.getrandbits(8) for _ in range(len(data)))
     yield "half", data[:len(data) // 2]
+    if missing:
+        yield "missing", None
 
 
 def run(drive, content, data):
@@ -117,7 +121,7 @@ def verdict(name, result, read):
     return None
 
 
-def check(drive, name, read, workers):
+def check(drive, name, read, missing, workers):
     """Both damages of one file, in a copy of the pack that this worker owns."""
     content = workers.get()
     try:
@@ -126,9 +130,12 @@ def check(drive, name, read, workers):
             original = file.read()
         rng = random.Random(f"{SEED} {name}")
         outcomes = []
-        for kind, damaged in damages(original, rng):
-            with open(source, "wb") as file:
-                file.write(damaged)
+        for kind, damaged in damages(original, rng, missing):
+            if damaged is None:
+                os.remove(source)
+            else:
+                with open(source, "wb") as file:
+                    file.write(damaged)
             with tempfile.TemporaryDirectory() as data:
                 try:
                     result = run(drive, content, data)
@@ -152,6 +159,7 @@ def main():
     parser.add_argument("--all", action="store_true", help="damage every file of the pack, not only the sample")
     parser.add_argument("--jobs", type=int, default=2)
     parser.add_argument("--only", nargs="*", help="damage only these files, named as in the pack")
+    parser.add_argument("--missing", action="store_true", help="also remove each file")
     options = parser.parse_args()
 
     every = sorted(os.path.relpath(os.path.join(folder, file), options.content)
@@ -176,7 +184,7 @@ def main():
         faults = 0
         counts = {}
         with concurrent.futures.ThreadPoolExecutor(options.jobs) as pool:
-            jobs = [pool.submit(check, options.drive, name, name in read, workers) for name in names]
+            jobs = [pool.submit(check, options.drive, name, name in read, options.missing, workers) for name in names]
             for job in concurrent.futures.as_completed(jobs):
                 name, outcomes = job.result()
                 for kind, how, fault in outcomes:
@@ -184,7 +192,8 @@ def main():
                     if fault:
                         faults += 1
                         print(f"{name} ({kind}): {fault}", flush=True)
-    print(f"{len(names)} files, {len(read & set(names))} of them read by the script, two damages each:")
+    print(f"{len(names)} files, {len(read & set(names))} of them read by the script, "
+          f"{3 if options.missing else 2} damages each:")
     for (kind, how, sound), count in sorted(counts.items()):
         print(f"  {kind}: {how}, {'sound' if sound else 'FAULT'}: {count}")
     return 1 if faults else 0
