@@ -22,7 +22,10 @@ const std::string& scramblingKey() {
 
 bool protoLoad(const std::string& fileName, google::protobuf::MessageLite* message) {
     auto* files = engine::FileUtils::getInstance();
-    if (!files->isFileExist(fileName)) return false;
+    if (!files->isFileExist(fileName)) {
+        base::logError("There is no level file {}", fileName);
+        return false;
+    }
 
     std::string bytes = files->getStringFromFile(fileName);
     if (const std::string& key = scramblingKey(); !key.empty()) {

@@ -1,5 +1,7 @@
 #include "sandove/reader/VUZReader.h"
 
+#include <utility>
+
 #include "base/Log.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/MissingAssets.h"
@@ -109,7 +111,9 @@ Node* VUZReader::readSubScene(const std::string& name, Node* parent, const std::
     const std::string stem = deletePathExtension(_rootPath + name);
     std::string fileName = stem + std::string(getExtension());
     if (engine::FileUtils::getInstance()->fullPathForFilename(fileName).empty()) {
-        fileName = stem + std::string(kBatchExtension);
+        const std::string plain = std::exchange(fileName, stem + std::string(kBatchExtension));
+        if (engine::FileUtils::getInstance()->fullPathForFilename(fileName).empty())
+            base::logError("The scene '{}' holds '{}', which is missing", _player->getVUZFileName(), plain);
     }
 
     const std::unique_ptr<VUZReader> subReader = makeSubSceneReader();
