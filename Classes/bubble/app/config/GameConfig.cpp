@@ -22,12 +22,10 @@ GameConfig* GameConfig::getInstance() {
 
 GameConfig::GameConfig() {
     const ConfigData table(kFileName);
-    std::string variant = AbTestMgr::getInstance()->getGameConfig();
-    if (!table.existField(variant)) {
-        // A damaged group table names no column, or one that this file lacks.
-        base::logError("{} has no variant '{}'; the default applies", kFileName, variant);
-        variant = kDefaultVariant;
-    }
+    const std::string variant = AbTestMgr::getInstance()->getGameConfig();
+    // Every constant then reads empty, and 0. A damaged group table names no column, or one that this file lacks.
+    if (!table.existField(variant))
+        base::logError("{} has no variant '{}'; its constants read empty", kFileName, variant);
     table.foreachRows([&](int id) {
         const std::string cell = table.getStr(id, variant);
         _constants[id] = {cell, base::toInt(cell), base::toFloat(cell)};

@@ -8,8 +8,6 @@
 class GameConfig {
 public:
     static constexpr const char* kFileName = "game_config.csv";
-    /// The column of a group whose own is missing.
-    static constexpr const char* kDefaultVariant = "default";
 
     static GameConfig* getInstance();
 

@@ -51,6 +51,19 @@ TEST_F(Tables, SwitchesFollowTheGroupButConstantsStay) {
     EXPECT_THROW(GameConfig::getInstance()->getInt(12), std::out_of_range);
 }
 
+TEST_F(Tables, AVariantThatTheConstantsLackReadsEveryConstantAsEmpty) {
+    // No other column stands in for the group's, not even the one named "default".
+    support::writeAsset("game_config.csv", "id,default-string,slow-string\n11,7,900\n");
+    CoreFunc::setUserGroup(51);  // it names no column
+    const support::LogCapture log;
+    const GameConfig* constants = GameConfig::getInstance();
+    EXPECT_EQ(constants->getStr(11), "");
+    EXPECT_EQ(constants->getInt(11), 0);
+    EXPECT_EQ(constants->getFloat(11), 0.0f);
+    EXPECT_THROW(constants->getInt(12), std::out_of_range);
+    EXPECT_EQ(log.count("game_config.csv has no variant"), 1);
+}
+
 TEST_F(Tables, ColorPairsAreOrdered) {
     support::writeAsset("colors.csv", "id,skin_key\n7,1\n102,2\n120,3\n");
     support::writeAsset("元素皮肤配置.csv", "id,sprite-string,shadow-string\n0,zero,\n1,cyan,\n2,blue_yellow,soft\n");
