@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/Log.h"
+
 #include "engine/core/FileUtils.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/UserDefault.h"
@@ -70,6 +72,8 @@ void AdRule::init() {
     _reset();
     std::string error;
     const base::Json root = base::Json::parse(engine::FileUtils::getInstance()->getStringFromFile(kConfigFile), &error);
+    // The check below speaks of the file in general; this names it, as one that a hot update brought may be cut.
+    if (!error.empty()) base::logError("The ad rule file {} is damaged: {}", kConfigFile, error);
     if (!ruleCheck(error.empty() || !root.isNull(), "【ADRule】配置文件解析出错，请检查配置文件")) return;
 
     ruleCheck(root["version"].isString(), "【ADRule】配置文件缺少version字段");

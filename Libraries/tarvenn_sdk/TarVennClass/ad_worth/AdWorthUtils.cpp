@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "base/Log.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/UserDefault.h"
 #include "engine/net/HttpClient.h"
@@ -188,7 +189,11 @@ base::Json::Object AdWorthUtils::_readWholeConfigFromApp() const {
     }
     std::string error;
     const auto document = base::Json::parse(files->getStringFromFile(path), &error);
-    if (!error.empty()) return {};
+    if (!error.empty()) {
+        // The ad values then come from the server's table alone.
+        base::logError("The ad value file {} is damaged: {}", path, error);
+        return {};
+    }
     AdConfig::checkAdConfigPackageName(document["package"].asString(), path);
     return objectOf(document);
 }

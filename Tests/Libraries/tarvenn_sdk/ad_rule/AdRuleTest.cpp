@@ -99,6 +99,11 @@ TEST_F(AdRules, MalformedFilesAreReportedAndAnswerSafely) {
     const support::LogCapture log;
     load("{ not json");
     EXPECT_EQ(log.count("【ADRule】配置文件解析出错，请检查配置文件"), 1);
+    EXPECT_EQ(log.count("ad_rule.json"), 1);
+    // A file cut short is named as well; what its first half held is not kept.
+    const std::string whole = R"({"version": "1", "global_config": {}, "groups": [{"name": "g", "ruleSets": []}]})";
+    EXPECT_EQ(load(whole.substr(0, whole.size() / 2))->getVersion(), "");
+    EXPECT_EQ(log.count("ad_rule.json"), 2);
 }
 
 TEST_F(AdRules, EachNamespaceTakesItsFirstHoldingGroupByPriority) {

@@ -1,4 +1,5 @@
 #include "AdWorthFixture.h"
+#include "support/LogCapture.h"
 #include "support/Time.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdBidder.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdBidderFactory.h"
@@ -112,6 +113,16 @@ TEST_F(EcpmTables, AFileOfAnotherPackageStopsTheAppButIsStillUsed) {
     EXPECT_EQ(dialogs(),
               (Calls{{"Assertion failed!", "包名不匹配(ad_worth.json) 期待：com.tarvenn.bubble 得到：com.other",
                       java::Strings{"退出"}}}));
+}
+
+TEST_F(EcpmTables, AFileCutShortIsNamedAndGivesNoValues) {
+    const std::string whole = sample("ad_worth.json");
+    support::writeAsset(AdWorthUtils::kConfigFile, whole.substr(0, whole.size() / 2));
+    const support::LogCapture log;
+    auto& utils = startIn("US");
+    EXPECT_FLOAT_EQ(utils.getEcpmForAdKey("inter-admob-1"), 0);
+    EXPECT_GE(log.count("The ad value file ad_worth.json is damaged"), 1);
+    EXPECT_EQ(dialogs(), Calls{});
 }
 
 TEST_F(NoEcpmFile, AMissingFileStopsTheAppOnceACountryIsKnown) {
