@@ -44,7 +44,7 @@ bot 2
 state
 """
 
-# One or more of each kind of reader the pack feeds; each was seen to fail before its reader was mended.
+# One or more of each kind of reader that the pack feeds.
 SAMPLE = [
     "app.txt",                          # settings
     "data_sync_config.json",            # the SDK's JSON
@@ -57,7 +57,11 @@ SAMPLE = [
     "bin/game_config.csv",              # the constants, which the game cannot do without
     "bin/level1.lvdat2",                # a level
     "bin/level_key.txt",                # the key that every level is read with
-    "bin/res_sound/Main.txt",           # the sound bank's table
+    "bin/level.lvbi2",                  # the index of the levels
+    "bin/rt_element_1.json",            # an element kind
+    "bin/pop_bubble_anim_1.vuzanim",    # a baked animation
+    "bin/res_sound/Main.bnk",           # a sound bank ...
+    "bin/res_sound/Main.txt",           # ... and its table
     "bin/aim_line.vert",                # a shader, never compiled off screen
     "bin/关卡外_主界面.sandove",         # the home screen, which the game cannot do without
     "bin/关卡内_结算界面_胜利.sandove",  # the win popup, which the game can do without
