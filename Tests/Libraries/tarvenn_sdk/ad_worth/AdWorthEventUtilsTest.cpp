@@ -66,6 +66,19 @@ TEST_F(ValueEvents, GroupsHoldByTheirLogicAndTheirChildren) {
     }
 }
 
+TEST_F(ValueEvents, AFileThatAHotUpdateBringsCutShortIsNamedAndTheNextWholeOneLoads) {
+    const std::string whole = oneEvent("");
+    auto& events = load(whole);
+    ASSERT_EQ(events.getEventCount(), 1u);
+    const support::LogCapture log;
+    hotUpdate(whole.substr(0, whole.size() / 2));
+    EXPECT_EQ(events.getEventCount(), 0u);
+    EXPECT_EQ(events.getEvent(7), nullptr);
+    EXPECT_EQ(log.count("The ad worth event file ad_worth_event.json is damaged"), 1);
+    hotUpdate(whole);
+    EXPECT_EQ(events.getEventCount(), 1u);
+}
+
 TEST_F(ValueEvents, AnEventKeepsItsNameCountIntervalAndSendPoints) {
     settings().setIntegerForKey("counted", 4);
     TarvennPlatform::setIntForKey("tr_awe_lastsendtime_7", static_cast<int>(kNoon) - 100);
