@@ -228,6 +228,7 @@ void BsGameLayer::test(float tilt) {
 }
 
 void BsGameLayer::_repaintElements() {
+    if (_boardLayer) _boardLayer->repaintThrownBubbles();
     if (!_board) return;
     for (const BsBubbleObj* bubble : _board->getBubbles()) {
         for (const BsElementObj* element : bubble->getElements()) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "bubble/HomeUI/guides/LevelGuide.h"
+#include "bubble/HomeUI/popups/PopupBalls.h"
 #include "bubble/HomeUI/rating/EvaluateModule.h"
 #include "bubble/HomeUI/video/MLevelVideo.h"
 #include "bubble/HomeUI/video/MLevelVideoModule.h"
@@ -27,6 +28,7 @@ bool GameWinUI::init() {
     CoreFunc::smartScaleHeightNoContentSize(_scene->getOutletByName("controlNode"));
     _scene->bindControlSelector(this, "btnPlay", &GameWinUI::onNextClick);
     _scene->getOutletByName("anchor_firststrike")->setVisible(false);
+    PopupBalls::follow(*this, *_scene);
     return true;
 }
 
@@ -38,6 +40,8 @@ void GameWinUI::show(int level, int, int stars, int firstPass, int gold) {
     _scene->getOutletByName("nd_gold")->setVisible(gold > 0);
     _scene->getOutletByName<engine::Label>("lbl_gold_reward")->setString(std::to_string(gold));
     _scene->getOutletByName<QCoreLayer>("qc_star")->playAnim(std::to_string(std::clamp(stars, 0, 3)) + "星_进入");
+    // Built long before it shows: the mode may have changed since.
+    PopupBalls::paint(*_scene);
     _scene->playAnim("进入");
     BsGameScene* scene = BsGameMgr::getInstance()->getGameScene();
     scene->addUI2PromptLayer(this);

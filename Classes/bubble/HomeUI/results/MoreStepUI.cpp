@@ -3,6 +3,7 @@
 #include "bubble/HomeUI/gold/GoldButton.h"
 #include "bubble/HomeUI/popups/LevelLook.h"
 #include "bubble/HomeUI/popups/NoNetworkUI.h"
+#include "bubble/HomeUI/popups/PopupBalls.h"
 #include "bubble/app/BsGameMgr.h"
 #include "bubble/app/ads/AdsModule.h"
 #include "bubble/app/config/AbTestMgr.h"
@@ -44,6 +45,7 @@ bool MoreStepUI::init(BsGameLayer* layer) {
     _options->bindControlSelector(this, "btn_ads", &MoreStepUI::_clickForWatchVideo);
     _options->bindControlSelector(this, "btn_gold", &MoreStepUI::_clickForGold);
     _scene->bindControlSelector(this, "btnClose", &MoreStepUI::_onCloseClick);
+    PopupBalls::follow(*this, *_scene);
     return true;
 }
 
@@ -64,6 +66,7 @@ void MoreStepUI::show(const std::function<void(bool)>& result) {
 
     const int difficulty = LevelLook::difficultyOf(level);
     for (int i = 0; i < std::ssize(kBadges); ++i) _scene->getOutletByName(kBadges[i])->setVisible(i == difficulty);
+    PopupBalls::paint(*_scene);
     _scene->playAnim("提示_进入");
 }
 

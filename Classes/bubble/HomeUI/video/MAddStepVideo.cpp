@@ -1,5 +1,6 @@
 #include "bubble/HomeUI/video/MAddStepVideo.h"
 
+#include "bubble/HomeUI/popups/PopupBalls.h"
 #include "bubble/HomeUI/video/MTipsUI.h"
 #include "bubble/app/ads/AdsModule.h"
 #include "bubble/data/CoreFunc_Progress.h"
@@ -59,6 +60,7 @@ void MAddStepVideo::onAddClick(engine::Node*) {
     if (_panel) return;
     _panel = MTipsUI::popUp(kPanelScene);
     if (!_panel) return;
+    PopupBalls::follow(*_panel, *_panel);
     _panel->addTouchListener();
     const engine::WeakRef self(this);
     _panel->setOption1CallBack([self](auto* sender, auto event) {

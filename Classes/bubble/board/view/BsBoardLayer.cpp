@@ -2,6 +2,7 @@
 
 #include "bubble/board/BsBoard.h"
 #include "bubble/board/view/BsElmAnimNode.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/Camera.h"
 
 using engine::Node;
@@ -80,4 +81,16 @@ engine::Vec2 BsBoardLayer::gridToScreen(const engine::Vec2& grid) const {
     const engine::Vec3 cell(getLayout()->gridToBoard(grid), 0);
     return engine::Camera::getDefaultCamera()->projectGL(
         engine::transformPoint(_transformLayer->getNodeToWorldTransform(), cell));
+}
+
+void BsBoardLayer::paintThrownBubble(engine::Sprite* sprite, int color) {
+    std::erase_if(_thrownBubbles, [](const auto& thrown) { return !thrown.first; });
+    sprite->setSpriteFrame(_board->getGameDelegate()->getNormalBubSpriteName(color));
+    _thrownBubbles.emplace_back(sprite, color);
+}
+
+void BsBoardLayer::repaintThrownBubbles() {
+    std::erase_if(_thrownBubbles, [](const auto& thrown) { return !thrown.first; });
+    for (const auto& [sprite, color] : _thrownBubbles)
+        sprite->setSpriteFrame(_board->getGameDelegate()->getNormalBubSpriteName(color));
 }

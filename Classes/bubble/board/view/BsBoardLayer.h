@@ -1,6 +1,10 @@
 #pragma once
 
+#include <utility>
+#include <vector>
 #include "bubble/board/view/BsBoardLayerInterface.h"
+
+#include "engine/core/Ref.h"
 #include "engine/scene/Node.h"
 
 class BsBoard;
@@ -47,6 +51,11 @@ public:
     void makeShake(const engine::Vec2& centerGrid, int rings, float radius, float strength,
                    void (*push)(BsElementAnimationInterface* view, const engine::Vec2& speed));
 
+    void paintThrownBubble(engine::Sprite* sprite, int color) override;
+    /// The game names other pictures for the colours now, as it does in colour-blind mode: the thrown bubbles still in
+    /// flight paint theirs again.
+    void repaintThrownBubbles();
+
 protected:
     BsBoardLayer(BsBoard* board, const InitParams& params);
 
@@ -59,4 +68,5 @@ private:
     Node* _bubbleLayer;
     Node* _bubbleForegroundLayer;
     Node* _fixedForegroundLayer;
+    std::vector<std::pair<engine::WeakRef<engine::Sprite>, int>> _thrownBubbles;
 };

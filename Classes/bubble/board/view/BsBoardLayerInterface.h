@@ -5,7 +5,8 @@
 class BsBoardLayout;
 namespace engine {
 class Node;
-}
+class Sprite;
+}  // namespace engine
 
 /// The board's picture as element views see it: the layers to draw in, and where cells are.
 class BsBoardLayerInterface {
@@ -26,4 +27,8 @@ public:
     /// These two stay put when the board scrolls.
     virtual engine::Node* getFixedBackgroundLayer() const = 0;
     virtual engine::Node* getFixedForegroundLayer() const = 0;
+
+    /// Gives a bubble that a view throws the picture of its colour, and paints it again whenever the colours' pictures
+    /// change while it lives: such a bubble may outlive the view that threw it.
+    virtual void paintThrownBubble(engine::Sprite* sprite, int color) = 0;
 };

@@ -108,8 +108,8 @@ Node* BsElmAnimNode::addThrownBubble(int color) const {
     Node* carrier = Node::create();
     _boardLayer->getFixedForegroundLayer()->addChild(carrier);
     Sprite* bubble = Sprite::create();
-    bubble->setSpriteFrame(game()->getNormalBubSpriteName(color));
     carrier->addChild(bubble);
+    _boardLayer->paintThrownBubble(bubble, color);
     return carrier;
 }
 

@@ -45,12 +45,12 @@ void BsElm00058_Anim::_act(const std::string& function) const {
 }
 
 void BsElm00058_Anim::_throwBubble(int cell, int color, float duration) const {
-    const auto fill = [frame = game()->getNormalBubSpriteName(color)](Node* thrown) {
+    const auto fill = [boardLayer = boardLayer(), color](Node* thrown) {
         if (QCoreLayer* core = QCoreLayer::Layer("elm_8")) thrown->addChild(core);
         QCoreLayer* skin = QCoreLayer::Layer("ef_elm_58_1");
         if (!skin) return;
         thrown->addChild(skin);
-        if (auto* sprite = skin->getOutletByName<Sprite>("sp")) sprite->setSpriteFrame(frame);
+        if (auto* sprite = skin->getOutletByName<Sprite>("sp")) boardLayer->paintThrownBubble(sprite, color);
     };
     Node* thrown = Node::create();
     thrown->setPosition(getPosition());

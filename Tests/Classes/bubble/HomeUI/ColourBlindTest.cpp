@@ -1,5 +1,10 @@
+#include <functional>
+
 #include "HomeFixture.h"
 #include "bubble/HomeUI/popups/MLevelUI.h"
+#include "bubble/HomeUI/results/GameWinUI.h"
+#include "bubble/HomeUI/results/MoreStepUI.h"
+#include "bubble/board/view/BsBoardLayer.h"
 #include "bubble/level/BsGameLayer.h"
 #include "bubble/shooter/MShooterUI.h"
 #include "bubble/shooter/ShootBubble.h"
@@ -96,6 +101,63 @@ TEST_F(ColourBlind, TheGoalOfTheStartPopupWearsTheMarks) {
 
     MLevelUI::create(3)->show({});
     EXPECT_EQ(frameOf(outlet("tar_icon_bubble")), "target_bubbles_marked.png");
+}
+
+/// What the sprites under a node show, of the coloured ones whose picture starts so.
+std::vector<std::string> framesUnder(engine::Node* root, std::string_view prefix) {
+    std::vector<std::string> frames;
+    for (const engine::Sprite* sprite : findAll<engine::Sprite>(root)) {
+        const std::string frame = frameOf(sprite);
+        const bool colourless = frame.starts_with("popup_ball_stone") || frame.starts_with("popup_ball_bomb");
+        if (frame.starts_with(prefix) && !colourless) frames.push_back(frame);
+    }
+    return frames;
+}
+
+/// Shoots, and answers the layer of the bubbles that the fountains throw once one is in flight.
+engine::Node* throwBubbles(Game& game) {
+    engine::Node* layer = Game::level()->getBoardLayer()->getFixedForegroundLayer();
+    game.tap({320, 700});
+    return game.waitUntil([layer] { return !framesUnder(layer, "bubble_").empty(); }, 5) ? layer : nullptr;
+}
+
+TEST_F(ColourBlind, PopupBallsAndThrownBubblesFollowTheSwitchAtOnce) {
+    launch(0);
+    game->openLevel(useFixtureLevel("kind_10036_fountain") + 1);
+    const struct {
+        const char* view;
+        const char* prefix;
+        std::size_t count;
+        std::function<engine::Node*()> open;
+    } cases[] = {
+        {"bubbles thrown by an element", "bubble_", 1, [this] { return throwBubbles(*game); }},
+        {"balls of the out-of-moves offer", "popup_ball_", 5,
+         [] {
+             auto* offer = MoreStepUI::create(Game::level());
+             Game::level()->addChild(offer, 10000);
+             offer->show([offer](bool) { offer->close(); });
+             return offer;
+         }},
+        // Built with the level, before the mode was switched on.
+        {"confetti of the win popup", "popup_ball_", 22,
+         [] {
+             GameWinUI::getInstance()->show(0, 0, 3, 1, 0);
+             return GameWinUI::getInstance();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.view);
+        MPlayerData::getInstance()->setColorBlindnessMode(true);
+        engine::Node* view = c.open();
+        ASSERT_TRUE(view);
+        EXPECT_GE(framesUnder(view, c.prefix).size(), c.count);
+        EXPECT_TRUE(allMarked(framesUnder(view, c.prefix))) << framesUnder(view, c.prefix).front();
+        MPlayerData::getInstance()->setColorBlindnessMode(false);
+        EXPECT_TRUE(noneMarked(framesUnder(view, c.prefix)));
+        MPlayerData::getInstance()->setColorBlindnessMode(true);
+        EXPECT_TRUE(allMarked(framesUnder(view, c.prefix)));
+        MPlayerData::getInstance()->setColorBlindnessMode(false);
+    }
 }
 
 }  // namespace
