@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include "base/Json.h"
 #include "support/Sandbox.h"
@@ -105,7 +106,8 @@ TEST(PinnedPlay, TheBotLeavesThePinnedBoards) {
     }
     for (auto& line : play(data, levels, names)) played.push_back(std::move(line));
 
-    if (std::getenv(kRewrite)) {
+    // Only "1" rewrites, so that a stray empty or "0" setting cannot turn the check into a skip.
+    if (const char* rewrite = std::getenv(kRewrite); rewrite && std::string_view(rewrite) == "1") {
         std::ofstream file(support::sourceFolder() / kPinFile);
         file << kHead;
         for (const auto& line : played) file << line << '\n';
