@@ -92,11 +92,13 @@ bool VuzFontTool::createUserLetterWithNewAtlasName(const std::string& fntFile, c
     if (pages.empty() || std::ranges::find(pages, nullptr) != pages.end()) return fail();
     const auto wanted = base::utf8::toUtf32(text);
     if (!wanted) return fail();
-    const std::set<uint32_t> codes(wanted->begin(), wanted->end());
+    // Characters that the font lacks are left out here, so that they are neither drawn nor counted.
+    std::set<uint32_t> codes;
     LetterDefinitions definitions;
-    for (const uint32_t code : codes) {
+    for (const uint32_t code : std::set<uint32_t>(wanted->begin(), wanted->end())) {
         const engine::LetterDefinition* letter = font->getDescription().findLetter(char32_t(code));
         if (!letter) continue;
+        codes.insert(code);
         definitions.emplace(code, *letter);
     }
     if (definitions.empty()) return fail();
@@ -274,18 +276,24 @@ std::string VuzFontTool::generateFNTContent(const std::string& pageFile, const e
     if (font.scaleRatio != 1) text += fmt::format(" scaleRatio={}", font.scaleRatio);
     text += fmt::format("\ncommon lineHeight={} base={} scaleW={} scaleH={} pages=1 packed=0\n", font.lineHeight,
                         font.base, scaleW, scaleH);
-    text += fmt::format("page id=0 file=\"{}\"\nchars count={}\n", pageFile, codes.size());
+    // The count is of the lines written: a code without a place on the page (one that left its source page) gets
+    // none, and a count above the lines would have the engine read the font as cut short.
+    std::string letters;
+    int count = 0;
     for (uint32_t code : codes) {
         auto it = definitions.find(code);
         if (it == definitions.end()) continue;
         const auto& d = it->second;
         std::string letter;
         base::utf8::append(letter, static_cast<char32_t>(code));
-        text += fmt::format(
+        letters += fmt::format(
             "char id={} x={} y={} width={} height={} xoffset={} yoffset={} xadvance={} page=0 chnl=0 letter=\"{}\"\n",
             code, whole(d.left), whole(d.top), whole(d.width), whole(d.height), whole(d.offsetX), whole(d.offsetY),
             whole(d.advance), letter);
+        ++count;
     }
+    text += fmt::format("page id=0 file=\"{}\"\nchars count={}\n", pageFile, count);
+    text += letters;
     text += "kernings count=0\n";
     return text;
 }
