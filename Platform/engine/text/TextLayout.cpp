@@ -20,19 +20,23 @@ bool isInvisible(char32_t code) {
 }
 
 /// Closing brackets and quotes, punctuation that ends a clause, marks that lean on what comes before (small kana,
-/// iteration and prolonged-sound marks, hyphens and units): none of them may begin a line.
+/// iteration and prolonged-sound marks, hyphens and units): none of them may begin a line. Japanese has them in
+/// half width too.
 constexpr std::u32string_view kNeverFirst =
-    U"）〕］｝〉》」』】〙〗〟’”｠»"
-    U"，。、．・：；！？‼⁇⁈⁉…‥"
+    U"）〕］｝〉》」』】〙〗〟’”｠»｣"
+    U"，。、．・：；！？‼⁇⁈⁉…‥｡､･"
     U"ぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶ"
     U"ㇰㇱㇲㇳㇴㇵㇶㇷㇸㇹㇺㇻㇼㇽㇾㇿ"
-    U"ーヽヾゝゞ々〻゛゜‐゠〜～"
-    U"%‰°′″℃"
+    U"ｧｨｩｪｫｬｭｮｯ"
+    U"\U0001B132\U0001B150\U0001B151\U0001B152\U0001B155\U0001B164\U0001B165\U0001B166\U0001B167"
+    U"ーヽヾゝゞ々〻゛゜‐゠〜～ｰﾞﾟ"
+    U"%‰°′″℃％"
     U",.!?:;)]}";
-/// Opening brackets and quotes, and signs that lead a number: none of them may end a line.
+/// Opening brackets and quotes, and signs that lead a number: none of them may end a line, nor end one with only
+/// spaces after them.
 constexpr std::u32string_view kNeverLast =
-    U"（〔［｛〈《「『【〘〖〝‘“｟«"
-    U"$£¥€＄￥"
+    U"（〔［｛〈《「『【〘〖〝‘“｟«｢"
+    U"$£¥€＄￥￡"
     U"([{";
 /// Chinese writes its dash as two of these, which stay together.
 constexpr char32_t kDashHalf = U'—';
@@ -43,8 +47,9 @@ bool isAmong(std::u32string_view set, char32_t code) {
     return set.find(code) != set.npos;
 }
 
-bool canBreakBetween(char32_t left, char32_t right) {
-    if (isSpace(right) || isAmong(kNeverFirst, right) || isAmong(kNeverLast, left)) return false;
+/// `lastInk` is the last letter before the break that is not a space: `left` itself, or what the spaces follow.
+bool canBreakBetween(char32_t lastInk, char32_t left, char32_t right) {
+    if (isSpace(right) || isAmong(kNeverFirst, right) || isAmong(kNeverLast, lastInk)) return false;
     if (left == kDashHalf && right == kDashHalf) return false;
     const bool afterHyphen = left == U'-' && (right < U'0' || right > U'9');
     return isSpace(left) || afterHyphen || isCJKUnicode(left) || isCJKUnicode(right);
@@ -136,12 +141,14 @@ private:
         size_t lastBreak = 0;
         size_t clause = 0;
         float x = 0;
+        char32_t lastInk = 0;
         for (size_t i = 0; i < letters.size(); ++i) {
             const char32_t code = _codes[letters[i]];
-            if (i > 0 && canBreakBetween(_codes[letters[i - 1]], code)) {
+            if (i > 0 && canBreakBetween(lastInk, _codes[letters[i - 1]], code)) {
                 lastBreak = i;
                 if (isAmong(kClauseEnds, _codes[letters[i - 1]]) && x >= room / 2) clause = i;
             }
+            if (!isSpace(code)) lastInk = code;
             x += gapBefore(letters, i) + advance(letters[i]);
             if (i == 0 || x <= room || isSpace(code)) continue;
             return lastBreak > 0 ? Fit{lastBreak, clause} : Fit{i, 0, true};

@@ -72,12 +72,24 @@ TEST(TextLayout, BreaksChineseAndJapaneseByTheirRules) {
     for (const auto& c : cases) EXPECT_EQ(linesOf(arrange(c.text, {.width = c.width})), c.lines);
 
     // None of these begins a line; the character before it comes along.
-    for (const char32_t mark : std::u32string_view(U"，。、！？：；）」』】》〉…ーっャ々%)")) {
+    for (const char32_t mark : std::u32string_view(U"，。、！？：；）」』】》〉…ーっャ々%)ｧｯｰﾞﾟ｡､･｣％\U0001B167")) {
         const std::u32string text = U"一二三四五" + std::u32string(1, mark);
         std::string expected = "一二三四|五";
         base::utf8::append(expected, mark);
         EXPECT_EQ(linesOf(arrange(text, {.width = 50})), expected);
     }
+    // None of these ends a line, also with spaces after it; it goes along with what follows.
+    for (const std::u32string_view after : {U"", U" ", U"\u3000 "}) {
+        for (const char32_t mark : std::u32string_view(U"「（《“(｢$￡")) {
+            const std::u32string text = U"一二三四" + std::u32string(1, mark) + std::u32string(after) + U"五六";
+            std::string expected = "一二三四|";
+            base::utf8::append(expected, mark);
+            for (const char32_t space : after) base::utf8::append(expected, space);
+            expected += "五六";
+            EXPECT_EQ(linesOf(arrange(text, {.width = 50})), expected) << int(mark) << " " << after.size();
+        }
+    }
+    EXPECT_EQ(linesOf(arrange(U"abc ( de", {.width = 50})), "abc|( de");
 }
 
 TEST(TextLayout, KeepsDigitsAndLatinInReadingOrderInsideRightToLeftLines) {
