@@ -276,24 +276,18 @@ std::string VuzFontTool::generateFNTContent(const std::string& pageFile, const e
     if (font.scaleRatio != 1) text += fmt::format(" scaleRatio={}", font.scaleRatio);
     text += fmt::format("\ncommon lineHeight={} base={} scaleW={} scaleH={} pages=1 packed=0\n", font.lineHeight,
                         font.base, scaleW, scaleH);
-    // The count is of the lines written: a code without a place on the page (one that left its source page) gets
-    // none, and a count above the lines would have the engine read the font as cut short.
-    std::string letters;
-    int count = 0;
+    text += fmt::format("page id=0 file=\"{}\"\nchars count={}\n", pageFile, codes.size());
     for (uint32_t code : codes) {
         auto it = definitions.find(code);
         if (it == definitions.end()) continue;
         const auto& d = it->second;
         std::string letter;
         base::utf8::append(letter, static_cast<char32_t>(code));
-        letters += fmt::format(
+        text += fmt::format(
             "char id={} x={} y={} width={} height={} xoffset={} yoffset={} xadvance={} page=0 chnl=0 letter=\"{}\"\n",
             code, whole(d.left), whole(d.top), whole(d.width), whole(d.height), whole(d.offsetX), whole(d.offsetY),
             whole(d.advance), letter);
-        ++count;
     }
-    text += fmt::format("page id=0 file=\"{}\"\nchars count={}\n", pageFile, count);
-    text += letters;
     text += "kernings count=0\n";
     return text;
 }

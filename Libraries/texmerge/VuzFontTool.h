@@ -90,8 +90,7 @@ public:
                                               const LetterDefinitions& definitions);
     /// The first smallest; 0 for none.
     static size_t getMinLineWidthIndex(const std::vector<float>& widths);
-    /// The BMFont text of the subset font; `definitions` hold the glyphs at their new places. Codes without one are
-    /// left out, and not counted.
+    /// The BMFont text of the subset font; `definitions` hold the glyphs at their new places.
     static std::string generateFNTContent(const std::string& pageFile, const engine::BitmapFontDescription& font,
                                           const std::set<uint32_t>& codes, const LetterDefinitions& definitions,
                                           int scaleW, int scaleH);
