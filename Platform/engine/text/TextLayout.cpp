@@ -32,12 +32,11 @@ constexpr std::u32string_view kNeverFirst =
     U"ーヽヾゝゞ々〻゛゜‐゠〜～ｰﾞﾟ"
     U"%‰°′″℃％"
     U",.!?:;)]}";
-/// Opening brackets and quotes, and signs that lead a number: none of them may end a line, nor end one with only
-/// spaces after them.
-constexpr std::u32string_view kNeverLast =
-    U"（〔［｛〈《「『【〘〖〝‘“｟«｢"
-    U"$£¥€＄￥￡"
-    U"([{";
+/// Opening brackets and quotes: none of them may end a line, nor end one with only spaces after them.
+constexpr std::u32string_view kOpening = U"（〔［｛〈《「『【〘〖〝‘“｟«｢([{";
+/// Signs that lead a number: none of them may end a line. A space after one is a place to break, as after a price
+/// that the sign follows ("50$ now").
+constexpr std::u32string_view kLeadsNumber = U"$£¥€＄￥￡";
 /// Chinese writes its dash as two of these, which stay together.
 constexpr char32_t kDashHalf = U'—';
 /// Where a clause of Chinese or Japanese ends, and a line does best to end too.
@@ -49,7 +48,9 @@ bool isAmong(std::u32string_view set, char32_t code) {
 
 /// `lastInk` is the last letter before the break that is not a space: `left` itself, or what the spaces follow.
 bool canBreakBetween(char32_t lastInk, char32_t left, char32_t right) {
-    if (isSpace(right) || isAmong(kNeverFirst, right) || isAmong(kNeverLast, lastInk)) return false;
+    if (isSpace(right) || isAmong(kNeverFirst, right) || isAmong(kOpening, lastInk) || isAmong(kLeadsNumber, left)) {
+        return false;
+    }
     if (left == kDashHalf && right == kDashHalf) return false;
     const bool afterHyphen = left == U'-' && (right < U'0' || right > U'9');
     return isSpace(left) || afterHyphen || isCJKUnicode(left) || isCJKUnicode(right);

@@ -78,9 +78,10 @@ TEST(TextLayout, BreaksChineseAndJapaneseByTheirRules) {
         base::utf8::append(expected, mark);
         EXPECT_EQ(linesOf(arrange(text, {.width = 50})), expected);
     }
-    // None of these ends a line, also with spaces after it; it goes along with what follows.
+    // None of these ends a line, an opening bracket or quote also with spaces after it; it goes along with what
+    // follows.
     for (const std::u32string_view after : {U"", U" ", U"\u3000 "}) {
-        for (const char32_t mark : std::u32string_view(U"「（《“(｢$￡")) {
+        for (const char32_t mark : std::u32string_view(after.empty() ? U"「（《“(｢$￡" : U"「（《“(｢")) {
             const std::u32string text = U"一二三四" + std::u32string(1, mark) + std::u32string(after) + U"五六";
             std::string expected = "一二三四|";
             base::utf8::append(expected, mark);
@@ -90,6 +91,9 @@ TEST(TextLayout, BreaksChineseAndJapaneseByTheirRules) {
         }
     }
     EXPECT_EQ(linesOf(arrange(U"abc ( de", {.width = 50})), "abc|( de");
+    // A sign that leads a number may also follow one, and a line may end with it then.
+    EXPECT_EQ(linesOf(arrange(U"Pay 50$ now", {.width = 50})), "Pay|50$|now");
+    EXPECT_EQ(linesOf(arrange(U"一二三四￥ 五六", {.width = 50})), "一二三四￥|五六");
 }
 
 TEST(TextLayout, KeepsDigitsAndLatinInReadingOrderInsideRightToLeftLines) {
