@@ -8,10 +8,12 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <array>
 #include <bit>
 #include <csignal>
 #include <cstring>
-#include <functional>
+#include <utility>
+#include <vector>
 
 #include "base/Files.h"
 #include "base/Log.h"
@@ -76,52 +78,174 @@ int openEnvironment(const std::filesystem::path& file, MDB_env*& environment, si
     return status;
 }
 
-/// Copies every record into a new database, checking each on the way. Its process ends right after, so it frees
-/// nothing.
-bool copyRecords(const std::filesystem::path& from, const std::filesystem::path& to, size_t room) noexcept {
-    MDB_env *source = nullptr, *target = nullptr;
-    MDB_txn *reader = nullptr, *writer = nullptr;
-    MDB_cursor* cursor = nullptr;
-    MDB_stat statistics;
-    if (openEnvironment(from, source, room, MDB_RDONLY) != 0 || openEnvironment(to, target, room) != 0 ||
-        mdb_env_stat(source, &statistics) != 0 || mdb_txn_begin(source, nullptr, MDB_RDONLY, &reader) != 0 ||
-        mdb_txn_begin(target, nullptr, 0, &writer) != 0 || mdb_cursor_open(reader, kRecords, &cursor) != 0) {
-        return false;
+enum class Walk { Forward, Backward };
+
+/// What a reader sends up its pipe: the number of records that the file counts, then a frame for each record that the
+/// walk reaches (the key's and the record's 32-bit sizes, then their bytes), then an empty key if it got to the end.
+using Size = uint32_t;
+
+bool sendAll(int out, const void* bytes, size_t size) noexcept {
+    for (auto* at = static_cast<const char*>(bytes); size > 0;) {
+        const ssize_t sent = TEMP_FAILURE_RETRY(write(out, at, size));
+        if (sent <= 0) return false;
+        at += sent;
+        size -= size_t(sent);
     }
-    MDB_val key, record;
-    size_t count = 0;
-    for (; mdb_cursor_get(cursor, &key, &record, MDB_NEXT) == 0; ++count) {
-        // Appending also refuses a key that comes twice or out of order.
-        if (!verified(toView(key), toView(record)) || mdb_put(writer, kRecords, &key, &record, MDB_APPEND) != 0)
-            return false;
-    }
-    return count == statistics.ms_entries && mdb_txn_commit(writer) == 0;
+    return true;
 }
 
-/// What `work` answers in a child process; false when it crashes or hangs, and nothing when no child can be had. The
-/// answer comes through shared memory, because the host may be reaping children itself.
-std::optional<bool> askChildProcess(const std::function<bool()>& work) {
-    void* shared = mmap(nullptr, 1, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-    if (shared == MAP_FAILED) return std::nullopt;
-    volatile bool& answer = *static_cast<bool*>(shared);
+/// Runs in the child, whose process ends right after, so it frees nothing.
+void sendRecords(const std::filesystem::path& file, size_t room, Walk walk, int out) noexcept {
+    MDB_env* source = nullptr;
+    MDB_txn* reader = nullptr;
+    MDB_cursor* cursor = nullptr;
+    MDB_stat statistics;
+    if (openEnvironment(file, source, room, MDB_RDONLY) != 0 || mdb_env_stat(source, &statistics) != 0 ||
+        mdb_txn_begin(source, nullptr, MDB_RDONLY, &reader) != 0 || mdb_cursor_open(reader, kRecords, &cursor) != 0) {
+        return;
+    }
+    const uint64_t entries = statistics.ms_entries;
+    if (!sendAll(out, &entries, sizeof entries)) return;
+    const bool forward = walk == Walk::Forward;
+    MDB_val key, record;
+    int status;
+    for (MDB_cursor_op step = forward ? MDB_FIRST : MDB_LAST; (status = mdb_cursor_get(cursor, &key, &record, step)) == 0;
+         step = forward ? MDB_NEXT : MDB_PREV) {
+        const Size sizes[] = {Size(key.mv_size), Size(record.mv_size)};
+        if (key.mv_size == 0 || sizes[0] != key.mv_size || sizes[1] != record.mv_size ||
+            !sendAll(out, sizes, sizeof sizes) || !sendAll(out, key.mv_data, key.mv_size) ||
+            !sendAll(out, record.mv_data, record.mv_size)) {
+            return;
+        }
+    }
+    const Size end[] = {0, 0};
+    if (status == MDB_NOTFOUND) sendAll(out, end, sizeof end);
+}
+
+/// Reads a pipe as far as a frame reaches.
+class Frames {
+public:
+    explicit Frames(int in) : _in(in) {}
+
+    template <typename T>
+    std::optional<T> take() {
+        T value;
+        if (!_take(&value, sizeof value)) return std::nullopt;
+        return value;
+    }
+
+    std::optional<std::string> takeBytes(size_t size) {
+        std::string bytes(size, '\0');
+        if (!_take(bytes.data(), size)) return std::nullopt;
+        return bytes;
+    }
+
+private:
+    bool _take(void* into, size_t size) {
+        for (auto* at = static_cast<char*>(into); size > 0;) {
+            const ssize_t got = TEMP_FAILURE_RETRY(read(_in, at, size));
+            if (got <= 0) return false;
+            at += got;
+            size -= size_t(got);
+        }
+        return true;
+    }
+
+    int _in;
+};
+
+/// The verified records that one walk reaches, in key order, stopping before `boundary` when there is one.
+struct WalkResult {
+    bool opened = false;
+    bool complete = false;
+    uint64_t entries = 0;
+    size_t reached = 0;
+    size_t failed = 0;
+    std::vector<std::pair<std::string, std::string>> records;
+};
+
+/// Reads what a child sends about one walk of the file. Nothing when no child can be had.
+std::optional<WalkResult> walkInChild(const std::filesystem::path& file, size_t size, Walk walk,
+                                      const std::string* boundary) {
+    int pipeEnds[2];
+    if (pipe2(pipeEnds, O_CLOEXEC) != 0) return std::nullopt;
     const pid_t child = fork();
     if (child == 0) {
         const rlimit noCoreDump{0, 0};
         setrlimit(RLIMIT_CORE, &noCoreDump);
-        for (const int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGABRT, SIGALRM}) std::signal(signal, SIG_DFL);
+        for (const int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGABRT, SIGALRM, SIGPIPE}) std::signal(signal, SIG_DFL);
         close(STDERR_FILENO);
+        close(pipeEnds[0]);
         alarm(kCheckTimeoutSeconds);
-        answer = work();
+        sendRecords(file, size, walk, pipeEnds[1]);
         // Not _exit: sanitizers and the host hang their own work on that.
         raise(SIGKILL);
     }
-    std::optional<bool> result;
-    if (child > 0) {
-        TEMP_FAILURE_RETRY(waitpid(child, nullptr, 0));
-        result = bool(answer);
+    close(pipeEnds[1]);
+    if (child < 0) {
+        close(pipeEnds[0]);
+        return std::nullopt;
     }
-    munmap(shared, 1);
+
+    WalkResult result;
+    Frames frames(pipeEnds[0]);
+    const auto entries = frames.take<uint64_t>();
+    result.opened = entries.has_value();
+    result.entries = entries.value_or(0);
+    while (result.opened) {
+        const auto sizes = frames.take<std::array<Size, 2>>();
+        if (!sizes) break;
+        const auto [keySize, recordSize] = *sizes;
+        if (keySize == 0) {
+            result.complete = true;
+            break;
+        }
+        // A size that the file cannot hold, or a key out of order, is a page read wrongly: the walk ends there.
+        if (keySize > size || recordSize > size) break;
+        auto key = frames.takeBytes(keySize);
+        auto record = key ? frames.takeBytes(recordSize) : std::nullopt;
+        if (!record) break;
+        ++result.reached;
+        if (!verified(*key, *record)) {
+            ++result.failed;
+            continue;
+        }
+        // Going back, the walk ends where the first one got to.
+        if (boundary && *key <= *boundary) break;
+        if (const auto& kept = result.records;
+            !kept.empty() && (walk == Walk::Forward ? *key <= kept.back().first : *key >= kept.back().first)) {
+            break;
+        }
+        result.records.emplace_back(std::move(*key), std::move(*record));
+    }
+    kill(child, SIGKILL);
+    close(pipeEnds[0]);
+    TEMP_FAILURE_RETRY(waitpid(child, nullptr, 0));
     return result;
+}
+
+/// A new file of the records, which are in key order, in memory so that a full disk cannot pass for damage.
+std::optional<std::string> build(const std::vector<std::pair<std::string, std::string>>& records) {
+    const int memory = memfd_create("store", MFD_CLOEXEC);
+    if (memory < 0) return std::nullopt;
+    const std::string scratch = "/proc/self/fd/" + std::to_string(memory);
+    size_t room = 0;
+    for (const auto& [key, record] : records) room += key.size() + record.size();
+    MDB_env* target = nullptr;
+    MDB_txn* writer = nullptr;
+    bool built = openEnvironment(scratch, target, room) == 0;
+    if (built) {
+        built = mdb_txn_begin(target, nullptr, 0, &writer) == 0;
+        for (auto record = records.begin(); built && record != records.end(); ++record) {
+            MDB_val key = toValue(record->first), data = toValue(record->second);
+            built = mdb_put(writer, kRecords, &key, &data, MDB_APPEND) == 0;
+        }
+        if (writer) built = built ? mdb_txn_commit(writer) == 0 : (mdb_txn_abort(writer), false);
+        mdb_env_close(target);
+    }
+    auto bytes = built ? base::readFile(scratch) : std::nullopt;
+    close(memory);
+    return bytes;
 }
 
 }  // namespace
@@ -135,21 +259,39 @@ std::unique_ptr<Database> Database::open(const std::filesystem::path& file) {
     return std::unique_ptr<Database>(new Database(environment));
 }
 
-Database::Copy Database::copyVerified(const std::filesystem::path& from, const std::filesystem::path& to) {
-    const size_t size = sizeOf(from);
-    if (size == 0) return Copy::Damaged;
-
-    // The copy is made in memory, so that a full disk cannot pass for damage.
-    const int memory = memfd_create("store", MFD_CLOEXEC);
-    const std::string scratch = "/proc/self/fd/" + std::to_string(memory);
-    std::optional<bool> sound;
-    if (access(scratch.c_str(), R_OK | W_OK) == 0)
-        sound = askChildProcess([&] { return copyRecords(from, scratch, size); });
-    const auto bytes = sound == true ? base::readFile(scratch) : std::nullopt;
-    close(memory);
-
-    if (sound == false) return Copy::Damaged;
-    return bytes && base::saveFile(to, *bytes, base::Survive::PowerCut) ? Copy::Done : Copy::Failed;
+Database::Salvage Database::salvage(const std::filesystem::path& file) {
+    using Outcome = Salvage::Outcome;
+    Salvage salvage;
+    const size_t size = sizeOf(file);
+    if (size == 0) {
+        salvage.outcome = Outcome::Unreadable;
+        return salvage;
+    }
+    auto forward = walkInChild(file, size, Walk::Forward, nullptr);
+    if (!forward) return salvage;
+    if (!forward->opened) {
+        salvage.outcome = Outcome::Unreadable;
+        return salvage;
+    }
+    auto& records = forward->records;
+    size_t failed = forward->failed;
+    bool whole = forward->complete && forward->reached == forward->entries;
+    if (!whole) {
+        // Whatever stopped or misled the first walk, the records behind it can still be reached from the other end.
+        const std::string* boundary = records.empty() ? nullptr : &records.back().first;
+        const auto backward = walkInChild(file, size, Walk::Backward, boundary);
+        if (!backward) return salvage;
+        failed += backward->failed;
+        records.insert(records.end(), std::make_move_iterator(backward->records.rbegin()),
+                       std::make_move_iterator(backward->records.rend()));
+    }
+    salvage.kept = records.size();
+    salvage.dropped = std::max<size_t>(forward->entries > salvage.kept ? forward->entries - salvage.kept : 0, failed);
+    auto bytes = build(records);
+    if (!bytes) return salvage;
+    salvage.bytes = std::move(*bytes);
+    salvage.outcome = whole && failed == 0 ? Outcome::Sound : Outcome::Partial;
+    return salvage;
 }
 
 Database::~Database() {

@@ -19,11 +19,26 @@ public:
     /// trusts what it maps.
     static std::unique_ptr<Database> open(const std::filesystem::path& file);
 
-    enum class Copy { Done, Damaged, Failed };
+    /// What could be read of a file. A garbled page makes LMDB crash or loop, so child processes do the reading: one
+    /// from the first record on and, when it does not get to the end, one from the last record back.
+    struct Salvage {
+        enum class Outcome {
+            Sound,
+            /// Some records did not verify or could not be reached; `bytes` holds the others.
+            Partial,
+            /// Nothing could be read, not even how many records there were.
+            Unreadable,
+            /// The check itself could not be made; the file may be sound.
+            Failed,
+        };
+        Outcome outcome = Outcome::Failed;
+        /// A newly built file of the verified records, when sound or partial.
+        std::string bytes;
+        size_t kept = 0;
+        size_t dropped = 0;
+    };
 
-    /// Writes the verified records of one file into a newly built one, which may replace it. A garbled page makes LMDB
-    /// crash or loop, so a child process does the reading. Unless it is done, `to` stays as it was.
-    static Copy copyVerified(const std::filesystem::path& from, const std::filesystem::path& to);
+    static Salvage salvage(const std::filesystem::path& file);
 
     Database(const Database&) = delete;
     ~Database();

@@ -74,23 +74,47 @@ fs::path fileOf(const std::string& id, const fs::path& folder) {
     return folder / (base::replaceAll(base::replaceAll(id, "%", "%25"), "/", "%2F") + ".kv");
 }
 
-void setAside(const fs::path& file) {
+/// Renames a damaged file out of the way, so that it can still be looked into. True when it is gone.
+bool setAside(const fs::path& file, fs::path& aside) {
     std::error_code error;
-    fs::path aside = file.string() + ".damaged";
+    aside = file.string() + ".damaged";
     for (int n = 2; fs::exists(aside, error); ++n) aside = fmt::format("{}.damaged{}", file.string(), n);
     fs::rename(file, aside, error);
-    base::logError("the store {} is damaged; it is kept as {} and starts empty", file.string(),
-                   aside.filename().string());
+    if (!error) return true;
+    base::logError("the store {} is damaged and cannot be set aside: {}", file.string(), error.message());
+    return false;
 }
 
+/// The file rebuilt from its verified records. A damaged one keeps every record that verifies and is set aside, with
+/// a log line that says how many records it lost.
 std::unique_ptr<Database> openChecked(const fs::path& file) {
+    using Outcome = Database::Salvage::Outcome;
     std::error_code error;
     fs::create_directories(file.parent_path(), error);
     base::removeStraySaves(file.parent_path());
     // A file that we may not open is not thereby damaged.
-    if (access(file.c_str(), R_OK | W_OK) == 0 && Database::copyVerified(file, file) == Database::Copy::Damaged) {
-        setAside(file);
-        if (fs::exists(file, error)) return nullptr;
+    if (access(file.c_str(), R_OK | W_OK) != 0) return Database::open(file);
+    const Database::Salvage salvage = Database::salvage(file);
+    fs::path aside;
+    switch (salvage.outcome) {
+        case Outcome::Sound:
+            base::saveFile(file, salvage.bytes, base::Survive::PowerCut);
+            break;
+        case Outcome::Partial:
+            if (!setAside(file, aside)) return nullptr;
+            base::logError("the store {} is damaged; it is kept as {}, and {} of its records could not be read and "
+                           "are dropped ({} are kept)",
+                           file.string(), aside.filename().string(), salvage.dropped, salvage.kept);
+            // Should this fail, the store starts empty, as the file is gone.
+            base::saveFile(file, salvage.bytes, base::Survive::PowerCut);
+            break;
+        case Outcome::Unreadable:
+            if (!setAside(file, aside)) return nullptr;
+            base::logError("the store {} is damaged; it is kept as {} and starts empty", file.string(),
+                           aside.filename().string());
+            break;
+        case Outcome::Failed:
+            break;
     }
     return Database::open(file);
 }
@@ -224,7 +248,13 @@ bool Store::backupTo(const fs::path& folder) const {
 bool Store::restoreFrom(const fs::path& folder) {
     const std::lock_guard lock(_mutex);
     const fs::path backup = fileOf(_id, folder), file = fileOf(_id, _folder);
-    if (!_database || Database::copyVerified(backup, file) != Database::Copy::Done) return false;
+    if (!_database) return false;
+    // A backup that lost records would lose the live ones that it replaces.
+    const Database::Salvage salvage = Database::salvage(backup);
+    if (salvage.outcome != Database::Salvage::Outcome::Sound ||
+        !base::saveFile(file, salvage.bytes, base::Survive::PowerCut)) {
+        return false;
+    }
     _database = Database::open(file);
     return _database != nullptr;
 }

@@ -24,8 +24,9 @@ public:
     static void initialize(const std::filesystem::path& root);
 
     /// The live store of this id, opened first if need be; never null. The folder is created, and holds all the store's
-    /// files. With a `cryptKey`, keys and values are encrypted. A damaged file is set aside and the store starts empty;
-    /// one that cannot be opened at all acts like a closed store.
+    /// files. With a `cryptKey`, keys and values are encrypted. A damaged file is set aside, and the store keeps every
+    /// record of it that verifies, or starts empty when none can be read; one that cannot be opened at all, or set
+    /// aside, acts like a closed store.
     static std::shared_ptr<Store> open(const std::string& id, const std::filesystem::path& folder = {},
                                        const std::string& cryptKey = {});
 

@@ -7,11 +7,13 @@
 
 #include <csignal>
 #include <random>
+#include <set>
 #include <thread>
 
 #include "base/Files.h"
 #include "support/LogCapture.h"
 #include "support/Sandbox.h"
+#include "support/StoreFile.h"
 
 using kvstore::Store;
 using support::scratchFolder;
@@ -76,6 +78,9 @@ TEST(Store, RestoresASoundBackupOnly) {
     EXPECT_EQ(store->getInt32("n"), 1);
 
     store->setInt32("n", 3);
+    // One record that does not verify, and the backup would lose it.
+    ASSERT_TRUE(support::damageRecord(backup / "s.kv", *support::recordsIn(backup / "s.kv").begin()));
+    EXPECT_FALSE(store->restoreFrom(backup));
     support::writeFile(backup / "s.kv", "junk");
     EXPECT_FALSE(store->restoreFrom(backup));
     EXPECT_FALSE(store->restoreFrom(backup / "nowhere"));
@@ -122,7 +127,7 @@ TEST(Store, ADamagedFileIsSetAsideAndNeverCrashesOrLies) {
     const std::string sound = *base::readFile(storeFile());
 
     std::mt19937 random(2);
-    int setAside = 0;
+    int setAside = 0, keptSome = 0;
     for (int round = 0; round < 200; ++round) {
         SCOPED_TRACE(round);
         std::string damaged = sound;
@@ -139,7 +144,21 @@ TEST(Store, ADamagedFileIsSetAsideAndNeverCrashesOrLies) {
         if (log.count("s.kv is damaged") == 1) {
             ++setAside;
             EXPECT_TRUE(base::readFile(aside) == damaged);
-            EXPECT_FALSE(store->contains("1"));
+            // What is kept is what was written, and the log counts what is not.
+            int kept = 0;
+            for (int n = 0; n < kKeys; ++n) {
+                const auto value = store->getString(std::to_string(n));
+                if (value) {
+                    ASSERT_EQ(*value, valueOf(n)) << n;
+                }
+                kept += value.has_value();
+            }
+            if (log.count("starts empty") == 0) {
+                EXPECT_EQ(log.count(fmt::format("({} are kept)", kept)), 1) << log.lines().back();
+                keptSome += kept > 0;
+            } else {
+                EXPECT_EQ(kept, 0);
+            }
         } else {
             // Damage to an unused page is none; damage to the newest root costs the last write.
             for (int n = 0; n < kKeys - 1; ++n) ASSERT_EQ(store->getString(std::to_string(n)), valueOf(n));
@@ -149,6 +168,50 @@ TEST(Store, ADamagedFileIsSetAsideAndNeverCrashesOrLies) {
         std::filesystem::remove(aside);
     }
     EXPECT_GT(setAside, 50);
+    EXPECT_GT(keptSome, 30);
+}
+
+// Each case damages one record's value, or the whole page that holds it, in a file that the store has just rebuilt.
+TEST(Store, ADamagedOneKeepsEveryRecordThatVerifies) {
+    for (const bool wholePage : {false, true}) {
+        for (const std::string cryptKey : {"", "0123456789abcdef"}) {
+            SCOPED_TRACE(fmt::format("{} {}", wholePage ? "page" : "record", cryptKey.empty() ? "plain" : "enciphered"));
+            for (int n = 0; n < 400; ++n) openStore(cryptKey)->setString(std::to_string(n), std::string(n % 90, 'v'));
+            openStore()->close();
+            openStore()->close();
+            const support::StoredRecords sound = support::recordsIn(storeFile());
+            ASSERT_EQ(sound.size(), 400u);
+            const auto& target = *std::next(sound.begin(), 200);
+            std::set<std::string> lost{target.first};
+            if (wholePage) {
+                lost = support::damagePageOf(storeFile(), target);
+                ASSERT_GT(lost.size(), 1u);
+                ASSERT_LT(lost.size(), 100u);
+            } else {
+                ASSERT_TRUE(support::damageRecord(storeFile(), target));
+            }
+            const auto damaged = base::readFile(storeFile());
+
+            const support::LogCapture log;
+            EXPECT_EQ(openStore(cryptKey)->getString("0"), "");
+            EXPECT_EQ(openStore(cryptKey)->getString("399"), std::string(399 % 90, 'v'));
+            openStore()->close();
+            EXPECT_EQ(log.count(fmt::format("s.kv is damaged; it is kept as s.kv.damaged, and {} of its records",
+                                            lost.size())),
+                      1)
+                << (log.lines().empty() ? "" : log.lines().back());
+            EXPECT_TRUE(base::readFile(scratchFolder() / "s.kv.damaged") == damaged);
+
+            support::StoredRecords expected = sound;
+            for (const std::string& key : lost) expected.erase(key);
+            EXPECT_TRUE(support::recordsIn(storeFile()) == expected);
+            // The rebuilt file is sound again.
+            const support::LogCapture again;
+            openStore()->close();
+            EXPECT_EQ(again.count("damaged"), 0);
+            std::filesystem::remove_all(scratchFolder());
+        }
+    }
 }
 
 TEST(Store, AFullDiskFailsTheWriteAndKeepsTheOldValue) {
