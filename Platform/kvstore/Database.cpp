@@ -109,8 +109,8 @@ void sendRecords(const std::filesystem::path& file, size_t room, Walk walk, int 
     const bool forward = walk == Walk::Forward;
     MDB_val key, record;
     int status;
-    for (MDB_cursor_op step = forward ? MDB_FIRST : MDB_LAST; (status = mdb_cursor_get(cursor, &key, &record, step)) == 0;
-         step = forward ? MDB_NEXT : MDB_PREV) {
+    for (MDB_cursor_op step = forward ? MDB_FIRST : MDB_LAST;
+         (status = mdb_cursor_get(cursor, &key, &record, step)) == 0; step = forward ? MDB_NEXT : MDB_PREV) {
         const Size sizes[] = {Size(key.mv_size), Size(record.mv_size)};
         if (key.mv_size == 0 || sizes[0] != key.mv_size || sizes[1] != record.mv_size ||
             !sendAll(out, sizes, sizeof sizes) || !sendAll(out, key.mv_data, key.mv_size) ||
@@ -224,28 +224,91 @@ std::optional<WalkResult> walkInChild(const std::filesystem::path& file, size_t 
     return result;
 }
 
-/// A new file of the records, which are in key order, in memory so that a full disk cannot pass for damage.
+/// A file that lives in memory only, so that a full disk cannot pass for damage.
+class MemoryFile {
+public:
+    MemoryFile() : _descriptor(memfd_create("store", MFD_CLOEXEC)) {}
+    MemoryFile(const MemoryFile&) = delete;
+    ~MemoryFile() {
+        if (_descriptor >= 0) close(_descriptor);
+    }
+
+    bool exists() const { return _descriptor >= 0; }
+    bool write(std::string_view bytes) const { return sendAll(_descriptor, bytes.data(), bytes.size()); }
+    std::string path() const { return "/proc/self/fd/" + std::to_string(_descriptor); }
+
+private:
+    int _descriptor;
+};
+
+/// A new file of the records, which are in key order. The last record is written once more in a second commit, so that
+/// both of LMDB's headers describe every record.
 std::optional<std::string> build(const std::vector<std::pair<std::string, std::string>>& records) {
-    const int memory = memfd_create("store", MFD_CLOEXEC);
-    if (memory < 0) return std::nullopt;
-    const std::string scratch = "/proc/self/fd/" + std::to_string(memory);
+    const MemoryFile scratch;
+    if (!scratch.exists()) return std::nullopt;
     size_t room = 0;
     for (const auto& [key, record] : records) room += key.size() + record.size();
     MDB_env* target = nullptr;
-    MDB_txn* writer = nullptr;
-    bool built = openEnvironment(scratch, target, room) == 0;
-    if (built) {
-        built = mdb_txn_begin(target, nullptr, 0, &writer) == 0;
-        for (auto record = records.begin(); built && record != records.end(); ++record) {
+    if (openEnvironment(scratch.path(), target, room) != 0) return std::nullopt;
+    // The second time, the record is removed first, so that the commit does write.
+    const auto commit = [&](auto begin, auto end, bool again) {
+        MDB_txn* writer = nullptr;
+        if (mdb_txn_begin(target, nullptr, 0, &writer) != 0) return false;
+        for (auto record = begin; record != end; ++record) {
             MDB_val key = toValue(record->first), data = toValue(record->second);
-            built = mdb_put(writer, kRecords, &key, &data, MDB_APPEND) == 0;
+            if ((again && mdb_del(writer, kRecords, &key, nullptr) != 0) ||
+                mdb_put(writer, kRecords, &key, &data, again ? 0 : MDB_APPEND) != 0) {
+                mdb_txn_abort(writer);
+                return false;
+            }
         }
-        if (writer) built = built ? mdb_txn_commit(writer) == 0 : (mdb_txn_abort(writer), false);
-        mdb_env_close(target);
+        return mdb_txn_commit(writer) == 0;
+    };
+    const bool built = commit(records.begin(), records.end(), false) &&
+                       (records.empty() || commit(records.end() - 1, records.end(), true));
+    mdb_env_close(target);
+    return built ? base::readFile(scratch.path()) : std::nullopt;
+}
+
+/// LMDB keeps its header twice, in the first two pages, and refuses a file when either is damaged. Each describes a
+/// whole tree, the newest or the one before, so a copy of the file whose damaged header is replaced by the other opens.
+std::unique_ptr<MemoryFile> withOtherHeader(const std::string& bytes, size_t damaged) {
+    const size_t pageSize = size_t(sysconf(_SC_PAGESIZE));
+    if (bytes.size() < 2 * pageSize) return nullptr;
+    std::string mended = bytes;
+    mended.replace(damaged * pageSize, pageSize, bytes, (1 - damaged) * pageSize, pageSize);
+    auto copy = std::make_unique<MemoryFile>();
+    return copy->exists() && copy->write(mended) ? std::move(copy) : nullptr;
+}
+
+/// What can be read of the tree that the newest sound header of a file describes.
+struct Tree {
+    bool opened = false;
+    bool whole = false;
+    uint64_t entries = 0;
+    size_t failed = 0;
+    std::vector<std::pair<std::string, std::string>> records;
+
+    /// Those that the header counts and that could not be read, or those that did not verify.
+    size_t dropped() const { return std::max<size_t>(entries > records.size() ? entries - records.size() : 0, failed); }
+};
+
+/// Nothing when no child can be had.
+std::optional<Tree> readTree(const std::filesystem::path& file, size_t size) {
+    auto forward = walkInChild(file, size, Walk::Forward, nullptr);
+    if (!forward) return std::nullopt;
+    Tree tree{forward->opened, forward->complete && forward->reached == forward->entries, forward->entries,
+              forward->failed, std::move(forward->records)};
+    if (tree.opened && !tree.whole) {
+        // Whatever stopped or misled the first walk, the records behind it can still be reached from the other end.
+        const std::string* boundary = tree.records.empty() ? nullptr : &tree.records.back().first;
+        auto backward = walkInChild(file, size, Walk::Backward, boundary);
+        if (!backward) return std::nullopt;
+        tree.failed += backward->failed;
+        tree.records.insert(tree.records.end(), std::make_move_iterator(backward->records.rbegin()),
+                            std::make_move_iterator(backward->records.rend()));
     }
-    auto bytes = built ? base::readFile(scratch) : std::nullopt;
-    close(memory);
-    return bytes;
+    return tree;
 }
 
 }  // namespace
@@ -267,30 +330,30 @@ Database::Salvage Database::salvage(const std::filesystem::path& file) {
         salvage.outcome = Outcome::Unreadable;
         return salvage;
     }
-    auto forward = walkInChild(file, size, Walk::Forward, nullptr);
-    if (!forward) return salvage;
-    if (!forward->opened) {
+    auto best = readTree(file, size);
+    if (!best) return salvage;
+    const bool sound = best->opened && best->whole && best->failed == 0;
+    if (!sound) {
+        // The tree of the other header may have got past the damage, or the damage may be in a header. The newest tree
+        // wins a tie, so that a record that its last write removed does not come back.
+        const auto bytes = base::readFile(file);
+        for (const size_t damaged : {1, 0}) {
+            const auto copy = bytes ? withOtherHeader(*bytes, damaged) : nullptr;
+            auto other = copy ? readTree(copy->path(), size) : std::nullopt;
+            if (other && other->opened && (!best->opened || other->dropped() < best->dropped()))
+                best = std::move(other);
+        }
+    }
+    if (!best->opened) {
         salvage.outcome = Outcome::Unreadable;
         return salvage;
     }
-    auto& records = forward->records;
-    size_t failed = forward->failed;
-    bool whole = forward->complete && forward->reached == forward->entries;
-    if (!whole) {
-        // Whatever stopped or misled the first walk, the records behind it can still be reached from the other end.
-        const std::string* boundary = records.empty() ? nullptr : &records.back().first;
-        const auto backward = walkInChild(file, size, Walk::Backward, boundary);
-        if (!backward) return salvage;
-        failed += backward->failed;
-        records.insert(records.end(), std::make_move_iterator(backward->records.rbegin()),
-                       std::make_move_iterator(backward->records.rend()));
-    }
-    salvage.kept = records.size();
-    salvage.dropped = std::max<size_t>(forward->entries > salvage.kept ? forward->entries - salvage.kept : 0, failed);
-    auto bytes = build(records);
+    salvage.kept = best->records.size();
+    salvage.dropped = best->dropped();
+    auto bytes = build(best->records);
     if (!bytes) return salvage;
     salvage.bytes = std::move(*bytes);
-    salvage.outcome = whole && failed == 0 ? Outcome::Sound : Outcome::Partial;
+    salvage.outcome = sound ? Outcome::Sound : Outcome::Partial;
     return salvage;
 }
 

@@ -20,11 +20,13 @@ public:
     static std::unique_ptr<Database> open(const std::filesystem::path& file);
 
     /// What could be read of a file. A garbled page makes LMDB crash or loop, so child processes do the reading: one
-    /// from the first record on and, when it does not get to the end, one from the last record back.
+    /// from the first record on and, when it does not get to the end, one from the last record back. A file found
+    /// damaged is read once more through each of its two headers, whose trees share most pages, and the reading that
+    /// keeps the most records wins. The file built has both headers describe all of its records.
     struct Salvage {
         enum class Outcome {
             Sound,
-            /// Some records did not verify or could not be reached; `bytes` holds the others.
+            /// The file is damaged: some records may not have verified or been reached; `bytes` holds the others.
             Partial,
             /// Nothing could be read, not even how many records there were.
             Unreadable,

@@ -97,14 +97,13 @@ std::unique_ptr<Database> openChecked(const fs::path& file) {
     const Database::Salvage salvage = Database::salvage(file);
     fs::path aside;
     switch (salvage.outcome) {
-        case Outcome::Sound:
-            base::saveFile(file, salvage.bytes, base::Survive::PowerCut);
-            break;
+        case Outcome::Sound: base::saveFile(file, salvage.bytes, base::Survive::PowerCut); break;
         case Outcome::Partial:
             if (!setAside(file, aside)) return nullptr;
-            base::logError("the store {} is damaged; it is kept as {}, and {} of its records could not be read and "
-                           "are dropped ({} are kept)",
-                           file.string(), aside.filename().string(), salvage.dropped, salvage.kept);
+            base::logError(
+                "the store {} is damaged; it is kept as {}, and {} of its records could not be read and "
+                "are dropped ({} are kept)",
+                file.string(), aside.filename().string(), salvage.dropped, salvage.kept);
             // Should this fail, the store starts empty, as the file is gone.
             base::saveFile(file, salvage.bytes, base::Survive::PowerCut);
             break;
@@ -113,8 +112,7 @@ std::unique_ptr<Database> openChecked(const fs::path& file) {
             base::logError("the store {} is damaged; it is kept as {} and starts empty", file.string(),
                            aside.filename().string());
             break;
-        case Outcome::Failed:
-            break;
+        case Outcome::Failed: break;
     }
     return Database::open(file);
 }

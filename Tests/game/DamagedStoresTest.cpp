@@ -53,9 +53,10 @@ TEST(DamagedStores, KeepEveryRecordThatVerifies) {
             const StoredRecords written = recordsIn(file);
             if (written.empty()) continue;
             if (wholePage) {
-                // More than a page, so that there is something to keep.
+                // More than a page, so that there is something to keep, and after the game's records, which then lie in
+                // pages that the file's two trees share.
                 const auto filler = kvstore::Store::open(idOf(file), folder);
-                for (int n = 0; n < 300; ++n) filler->setString(fmt::format("filler {:03}", n), std::string(40, 'f'));
+                for (int n = 0; n < 300; ++n) filler->setString(fmt::format("~filler {:03}", n), std::string(40, 'f'));
                 filler->close();
                 openAndClose(file);
             }

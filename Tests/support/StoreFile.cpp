@@ -5,6 +5,7 @@
 
 #include <random>
 #include <stdexcept>
+#include <vector>
 
 #include "base/Files.h"
 #include "support/Sandbox.h"
@@ -26,9 +27,53 @@ std::string bytesOf(const std::filesystem::path& file) {
     return std::move(*bytes);
 }
 
-/// Where the record's key and value lie side by side, as a leaf page holds them.
-size_t offsetOf(const std::string& bytes, const StoredRecords::value_type& record) {
-    return bytes.find(record.first + record.second);
+/// A record as a leaf page of the file holds it. Pages begin with their number (8 bytes), 2 spare bytes, their flags
+/// (2) and the two ends of their free space (2 + 2); the offsets of their records follow. A record begins with the low
+/// and high halves of its value's size (2 + 2), its flags (2) and its key's size (2); its key and value follow. A page
+/// may keep old bytes in its free space, and a page that no tree uses may still be in the file.
+struct Node {
+    size_t page;
+    size_t valueAt;
+    std::string key;
+};
+
+constexpr uint16_t kLeafPage = 0x02;
+constexpr size_t kPageHeaderSize = 16;
+constexpr size_t kNodeHeaderSize = 8;
+
+uint16_t wordAt(std::string_view bytes, size_t at) {
+    return at + 2 <= bytes.size() ? uint16_t(uint8_t(bytes[at]) | uint8_t(bytes[at + 1]) << 8) : 0;
+}
+
+std::vector<Node> nodesIn(const std::string& bytes) {
+    const size_t pageSize = size_t(sysconf(_SC_PAGESIZE));
+    std::vector<Node> nodes;
+    for (size_t page = 2; (page + 1) * pageSize <= bytes.size(); ++page) {
+        const std::string_view content = std::string_view(bytes).substr(page * pageSize, pageSize);
+        if (!(wordAt(content, 10) & kLeafPage)) continue;
+        for (size_t slot = kPageHeaderSize; slot < std::min<size_t>(wordAt(content, 12), pageSize); slot += 2) {
+            const size_t at = wordAt(content, slot), keySize = wordAt(content, at + 6);
+            if (at + kNodeHeaderSize + keySize > pageSize) break;
+            nodes.push_back({page, page * pageSize + at + kNodeHeaderSize + keySize,
+                             std::string(content.substr(at + kNodeHeaderSize, keySize))});
+        }
+    }
+    return nodes;
+}
+
+bool holds(const Node& node, const std::string& bytes, const StoredRecords::value_type& record) {
+    return node.key == record.first && bytes.compare(node.valueAt, record.second.size(), record.second) == 0;
+}
+
+/// The one place where the record lies whole in a leaf page.
+const Node* nodeOf(const std::vector<Node>& nodes, const std::string& bytes, const StoredRecords::value_type& record) {
+    const Node* found = nullptr;
+    for (const Node& node : nodes) {
+        if (!holds(node, bytes, record)) continue;
+        if (found) return nullptr;
+        found = &node;
+    }
+    return found;
 }
 
 }  // namespace
@@ -61,32 +106,46 @@ StoredRecords recordsIn(const std::filesystem::path& file) {
 
 bool damageRecord(const std::filesystem::path& file, const StoredRecords::value_type& record) {
     std::string bytes = bytesOf(file);
-    const size_t at = offsetOf(bytes, record);
-    if (at == std::string::npos || bytes.find(record.first + record.second, at + 1) != std::string::npos) return false;
-    bytes[at + record.first.size() + record.second.size() - 1] ^= 0x20;
+    bool damaged = false;
+    for (const Node& node : nodesIn(bytes)) {
+        if (record.second.empty() || !holds(node, bytes, record)) continue;
+        bytes[node.valueAt + record.second.size() - 1] ^= 0x20;
+        damaged = true;
+    }
     writeFile(file, bytes);
-    return true;
+    return damaged;
 }
 
 std::set<std::string> damagePageOf(const std::filesystem::path& file, const StoredRecords::value_type& record) {
     std::string bytes = bytesOf(file);
-    const size_t pageSize = size_t(sysconf(_SC_PAGESIZE));
-    const size_t at = offsetOf(bytes, record);
-    if (at == std::string::npos || at / pageSize != (at + record.first.size() + record.second.size()) / pageSize)
-        return {};
-    const size_t start = at / pageSize * pageSize;
-    const std::string_view page = std::string_view(bytes).substr(start, pageSize);
+    const auto nodes = nodesIn(bytes);
+    const Node* node = nodeOf(nodes, bytes, record);
+    if (!node) return {};
     std::set<std::string> onPage;
-    // A record too long for a page keeps only its key there.
-    for (const auto& stored : recordsIn(file)) {
-        const size_t whole = offsetOf(bytes, stored);
-        if (whole == std::string::npos ? page.find(stored.first) != page.npos : whole / pageSize == start / pageSize)
-            onPage.insert(stored.first);
+    for (const Node& other : nodes) {
+        if (other.page == node->page) onPage.insert(other.key);
     }
-    std::mt19937 random(static_cast<uint32_t>(start));
-    for (size_t n = start; n < start + page.size(); ++n) bytes[n] = static_cast<char>(random());
-    writeFile(file, bytes);
+    damagePage(file, node->page);
     return onPage;
+}
+
+void damagePage(const std::filesystem::path& file, size_t page) {
+    std::string bytes = bytesOf(file);
+    const size_t pageSize = size_t(sysconf(_SC_PAGESIZE));
+    std::mt19937 random(static_cast<uint32_t>(page));
+    for (size_t n = page * pageSize; n < std::min(bytes.size(), (page + 1) * pageSize); ++n)
+        bytes[n] = static_cast<char>(random());
+    writeFile(file, bytes);
+}
+
+std::vector<size_t> pagesWithoutRecords(const std::filesystem::path& file) {
+    const std::string bytes = bytesOf(file);
+    const size_t pageSize = size_t(sysconf(_SC_PAGESIZE));
+    std::vector<size_t> pages;
+    for (size_t page = 0; (page + 1) * pageSize <= bytes.size(); ++page) {
+        if (!(wordAt(std::string_view(bytes).substr(page * pageSize, pageSize), 10) & kLeafPage)) pages.push_back(page);
+    }
+    return pages;
 }
 
 }  // namespace support

@@ -175,7 +175,8 @@ TEST(Store, ADamagedFileIsSetAsideAndNeverCrashesOrLies) {
 TEST(Store, ADamagedOneKeepsEveryRecordThatVerifies) {
     for (const bool wholePage : {false, true}) {
         for (const std::string cryptKey : {"", "0123456789abcdef"}) {
-            SCOPED_TRACE(fmt::format("{} {}", wholePage ? "page" : "record", cryptKey.empty() ? "plain" : "enciphered"));
+            SCOPED_TRACE(
+                fmt::format("{} {}", wholePage ? "page" : "record", cryptKey.empty() ? "plain" : "enciphered"));
             for (int n = 0; n < 400; ++n) openStore(cryptKey)->setString(std::to_string(n), std::string(n % 90, 'v'));
             openStore()->close();
             openStore()->close();
@@ -211,6 +212,25 @@ TEST(Store, ADamagedOneKeepsEveryRecordThatVerifies) {
             EXPECT_EQ(again.count("damaged"), 0);
             std::filesystem::remove_all(scratchFolder());
         }
+    }
+}
+
+// The file keeps its header twice, and the two trees that they describe share the pages that hold the records.
+TEST(Store, ADamagedHeaderOrBranchLosesNoRecord) {
+    for (int n = 0; n < 400; ++n) openStore()->setString(std::to_string(n), std::string(n % 90, 'v'));
+    openStore()->close();
+    openStore()->close();
+    const std::string bytes = *base::readFile(storeFile());
+    const support::StoredRecords sound = support::recordsIn(storeFile());
+    const auto pages = support::pagesWithoutRecords(storeFile());
+    // Two headers, and at least the root of each tree.
+    ASSERT_GE(pages.size(), 4u);
+    for (const size_t page : pages) {
+        SCOPED_TRACE(page);
+        support::writeFile(storeFile(), bytes);
+        support::damagePage(storeFile(), page);
+        openStore()->close();
+        EXPECT_TRUE(support::recordsIn(storeFile()) == sound);
     }
 }
 
