@@ -133,12 +133,18 @@ std::optional<std::string> readRecord(const std::filesystem::path& path) {
     const auto copyPath = keptCopyOf(path);
     const auto copy = readFile(copyPath);
     auto kept = soundCopy(copy);
+    // What damage is found is mended at once, so that it is met once and not at every read until the next save.
     if (!kept) {
-        if (copy) logError("the kept copy {} is damaged; {} is read as it is", copyPath.string(), path.string());
+        if (copy) {
+            logError("the kept copy {} is damaged; {} is read as it is", copyPath.string(), path.string());
+            if (bytes) saveRecord(path, *bytes);
+        }
         return bytes;
     }
     if (bytes == kept) return bytes;
-    logError("{} {}; its kept copy is read", path.string(), bytes ? "does not match its kept copy" : "is missing");
+    logError("{} {}; its kept copy is read and written back", path.string(),
+             bytes ? "does not match its kept copy" : "is missing");
+    saveFile(path, *kept);
     return kept;
 }
 

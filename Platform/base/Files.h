@@ -25,8 +25,9 @@ bool saveRecord(const std::filesystem::path& path, std::string_view bytes, Survi
 
 /// The bytes of a record saved by saveRecord, or nothing when neither the file nor its copy is there. A file that the
 /// sound copy does not match, because it was damaged after it was written or because a kill came between the two
-/// writes, gives way to the copy, which is logged; the player then loses at most the last change. A file without a
-/// sound copy (written before copies were kept, or whose copy is damaged) is read as it is.
+/// writes, gives way to the copy, which is logged and written back over it; the player then loses at most the last
+/// change. A file without a sound copy (written before copies were kept, or whose copy is damaged) is read as it is,
+/// and a damaged copy is made anew from it.
 std::optional<std::string> readRecord(const std::filesystem::path& path);
 
 /// Where saveRecord keeps the copy of a record.

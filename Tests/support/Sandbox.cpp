@@ -79,8 +79,14 @@ void runInChildProcess(const std::function<void()>& body) {
     std::fflush(nullptr);
     const pid_t child = fork();
     if (child == 0) {
+        // Only its own failures: those that the test had before are reported already.
+        const testing::TestResult& result = *testing::UnitTest::GetInstance()->current_test_info()->result();
+        const int before = result.total_part_count();
         EXPECT_NO_THROW(body());
-        std::exit(testing::Test::HasFailure() ? 1 : 0);
+        bool failed = false;
+        for (int part = before; part < result.total_part_count(); ++part)
+            failed |= result.GetTestPartResult(part).failed();
+        std::exit(failed ? 1 : 0);
     }
     int status = -1;
     waitpid(child, &status, 0);

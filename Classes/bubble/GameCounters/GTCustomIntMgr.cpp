@@ -13,7 +13,7 @@ GTCustomIntMgr* GTCustomIntMgr::getInstance() {
 }
 
 GTCustomIntMgr::GTCustomIntMgr() : _data(std::make_unique<ProtoCommon::CustomData>()) {
-    if (!CoreFunc::protobufLoad(kFile, _data.get())) _data->Clear();
+    CoreFunc::protobufLoad(kFile, _data.get());
 }
 
 GTCustomIntMgr::~GTCustomIntMgr() = default;

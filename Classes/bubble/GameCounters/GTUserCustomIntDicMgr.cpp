@@ -35,7 +35,7 @@ GTUserCustomIntDicMgr* GTUserCustomIntDicMgr::getInstance() {
 }
 
 GTUserCustomIntDicMgr::GTUserCustomIntDicMgr() : _data(std::make_unique<Data>()) {
-    if (!CoreFunc::protobufLoad(kFile, _data.get())) _data->Clear();
+    CoreFunc::protobufLoad(kFile, _data.get());
 }
 
 GTUserCustomIntDicMgr::~GTUserCustomIntDicMgr() = default;

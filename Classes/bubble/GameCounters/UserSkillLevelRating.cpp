@@ -40,7 +40,7 @@ UserSkillLevelRating* UserSkillLevelRating::getInstance() {
 UserSkillLevelRating::UserSkillLevelRating()
     : _skillValue(engine::UserDefault::getInstance()->getIntegerForKey(kSkillValueKey)),
       _steps(std::make_unique<ProtoCommon::UserSkillLevel>()) {
-    if (!CoreFunc::protobufLoad(kFile, _steps.get())) _steps->Clear();
+    CoreFunc::protobufLoad(kFile, _steps.get());
 }
 
 UserSkillLevelRating::~UserSkillLevelRating() = default;

@@ -63,11 +63,17 @@ TEST(SaveRecord, ADamagedFileOrCopyGivesWayToTheOther) {
             const support::LogCapture log;
             EXPECT_EQ(base::readRecord(file), "second save");
             EXPECT_EQ(log.count(damaged.string()), 1);
+            // Mended by the first read.
+            EXPECT_EQ(base::readRecord(file), "second save");
+            EXPECT_EQ(log.lines().size(), 1);
+            EXPECT_EQ(base::readFile(file), "second save");
         }
     }
     ASSERT_TRUE(base::saveRecord(file, "second save"));
     fs::remove(file);
     EXPECT_EQ(base::readRecord(file), "second save");
+    EXPECT_EQ(base::readFile(file), "second save");
+    fs::remove(file);
     fs::remove(copy);
     EXPECT_EQ(base::readRecord(file), std::nullopt);
 }

@@ -1,6 +1,5 @@
 #include <map>
 
-#include "base/Files.h"
 #include "base/Strings.h"
 #include "bubble/GameCounters/UserSkillLevelRating.h"
 #include "bubble/HomeUI/home/MHomeLayer.h"
@@ -32,7 +31,6 @@
 #include "bubble_sdk/Utils/ui/QCoreLayer.h"
 #include "bubble_sdk/Utils/ui/ToastUI.h"
 #include "engine/core/Device.h"
-#include "engine/core/FileUtils.h"
 #include "engine/core/UserDefault.h"
 #include "engine/scene/Director.h"
 #include "engine_ext/localization/LocalizationMgr.h"
@@ -99,10 +97,6 @@ void logGroupDraws(const Call&) {
     for (const auto& [group, count] : counts)
         bubLog(format("分组:%d, 数量:%d, 比例:%.2f", group, count, double(count) / kDraws));
     bubLog(format("共生成分组%d次", kDraws));
-}
-
-std::string recordPath(int levelNumber) {
-    return FileUtils::getInstance()->getWritablePath() + ScreenRecord::fileName(levelNumber);
 }
 
 void saveRecord(const Call&) {
@@ -269,7 +263,7 @@ Commands levelCommands() {
     return {
         {"lp",
          {1,
-          [](auto& call) { ScreenRecordImpl::parseData(base::readRecord(recordPath(call.number())).value_or("")); }}},
+          [](auto& call) { ScreenRecordImpl::parseData(ScreenRecord::read(call.number())); }}},
         {"lps", {0, saveRecord}},
         {"lvt",
          {0,

@@ -8,6 +8,11 @@ std::string ScreenRecord::fileName(int levelNumber) {
     return fmt::format("ScreenRecord{}.dat", levelNumber);
 }
 
+std::string ScreenRecord::read(int levelNumber) {
+    ProtoRecord::RecordData record;
+    return CoreFunc::protobufLoad(fileName(levelNumber), &record) ? record.SerializeAsString() : std::string();
+}
+
 ScreenRecord::ScreenRecord(const BsBoard* board, bool noFile)
     : _record(std::make_unique<ProtoRecord::RecordData>()), _board(board), _noFile(noFile) {}
 

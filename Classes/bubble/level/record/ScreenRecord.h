@@ -32,6 +32,8 @@ public:
 
     /// The record of a level, in the writable folder.
     static std::string fileName(int levelNumber);
+    /// The bytes of that record when it reads whole, else empty. Damage is mended as for any save file.
+    static std::string read(int levelNumber);
 
     /// The board must outlive the recorder.
     ScreenRecord(const BsBoard* board, bool noFile);

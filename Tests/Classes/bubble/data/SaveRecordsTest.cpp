@@ -19,6 +19,9 @@
 #include "bubble/data/SuperPropsStatistics.h"
 #include "bubble/data/UnlimitedLevel.h"
 #include "bubble/data/proto/ProtoCommon.pb.h"
+#include "bubble/data/proto/ProtoRecord.pb.h"
+#include "bubble/data/proto/ProtoSuperProps.pb.h"
+#include "bubble/level/record/ScreenRecord.h"
 #include "bubble_sdk/Utils/CoreFunc_Save.h"
 #include "support/LogCapture.h"
 #include "support/Sandbox.h"
@@ -29,39 +32,67 @@ using support::runInChildProcess;
 
 namespace {
 
-/// A record and a change to it that its owner saves at once. Each change adds to what came before, so that a record
-/// read back short shows in the bytes of the next save.
+/// Whether the bytes decode whole as a message of that kind.
+template <class Message>
+bool decodes(const std::string& bytes) {
+    return Message().ParseFromString(bytes);
+}
+
+/// A record, a change to it that its owner saves at once, and what reads it at a launch. Each change adds to what came
+/// before, so that a record read back short shows in the bytes of the next save.
 struct Record {
     const char* file;
     std::function<void(int step)> change;
+    std::function<void()> open;
+    bool (*decodes)(const std::string& bytes);
 };
 
 const Record kRecords[] = {
-    {"ffulinfo.dat", [](int step) { MPlayerData::saveProgress(step, 100 * step, 2); }},
-    {"archived_for_userdata.dat", [](int step) { MPlayerData::getInstance()->setLevelFailedTimes(step, step); }},
-    {"file_for_item_module.dat", [](int step) { CoreFunc::getItem(ItemProp_Gold, 10 * step); }},
-    {"file_inlimitedLevel.dat", [](int step) { UnlimitedLevel::getInstance()->saveData(9000 + step, step); }},
-    {"data_file_super_props.dat", [](int) { SuperPropsStatistics::getInstance()->onUseReborn(1); }},
+    {"ffulinfo.dat", [](int step) { MPlayerData::saveProgress(step, 100 * step, 2); },
+     [] { MPlayerData::getInstance(); }, decodes<ProtoCommon::UserLevelInfo>},
+    {"archived_for_userdata.dat", [](int step) { MPlayerData::getInstance()->setLevelFailedTimes(step, step); },
+     [] { MPlayerData::getInstance(); }, decodes<ProtoCommon::UserData>},
+    {"file_for_item_module.dat", [](int step) { CoreFunc::getItem(ItemProp_Gold, 10 * step); },
+     [] { ItemModule::getInstance(); }, decodes<ProtoCommon::ItemModuleData>},
+    {"file_inlimitedLevel.dat", [](int step) { UnlimitedLevel::getInstance()->saveData(9000 + step, step); },
+     [] { UnlimitedLevel::getInstance(); }, decodes<ProtoCommon::UnlimitedLevelMsg>},
+    {"data_file_super_props.dat", [](int) { SuperPropsStatistics::getInstance()->onUseReborn(1); },
+     [] { SuperPropsStatistics::getInstance(); }, decodes<ProtoSuperProps::UserData>},
     {"file_for_user_skill_rating.dat",
-     [](int step) { UserSkillLevelRating::getInstance()->onLevelEnd(step, 3 * step, false); }},
-    {"file_gtcusinstoragemgr.dat", [](int step) { GTCustomIntMgr::getInstance()->alter(13, step, true); }},
+     [](int step) { UserSkillLevelRating::getInstance()->onLevelEnd(step, 3 * step, false); },
+     [] { UserSkillLevelRating::getInstance(); }, decodes<ProtoCommon::UserSkillLevel>},
+    {"file_gtcusinstoragemgr.dat", [](int step) { GTCustomIntMgr::getInstance()->alter(13, step, true); },
+     [] { GTCustomIntMgr::getInstance(); }, decodes<ProtoCommon::CustomData>},
     {"file_for_cus_intdic_mgr.dat",
-     [](int step) { GTUserCustomIntDicMgr::getInstance()->alterPropBombPowerUseNum(step); }},
+     [](int step) { GTUserCustomIntDicMgr::getInstance()->alterPropBombPowerUseNum(step); },
+     [] { GTUserCustomIntDicMgr::getInstance(); }, decodes<ProtoCommon::CusInDicForGTUserData>},
     {"file_for_timemodule.dat",
      [](int step) {
          if (step < 3)
              TimeModule::getInstance()->onServerTime(1'700'000'000 + step);
          else
              TimeModule::getInstance()->setDebugMode(true);
-     }},
+     },
+     [] { TimeModule::getInstance(); }, decodes<ProtoCommon::TimeModuleData>},
 };
+
+constexpr int kReplayedLevel = 7;
+
+/// A play record is written whole at each save, and only ever read back, to be replayed.
+const Record kReplay = {"ScreenRecord7.dat",
+                        [](int step) {
+                            ScreenRecord record(nullptr, false);
+                            record.recordPropNum(ItemProp_Gold, step);
+                            for (int number = 1; number <= step; ++number) record.recordRandom(number);
+                            record.save(kReplayedLevel);
+                        },
+                        [] { ScreenRecord::read(kReplayedLevel); }, decodes<ProtoRecord::RecordData>};
 
 constexpr int kSteps = 3;
 
-/// The fields of a record's top level, each with its tag, in sorted order: maps come out in the order of a hash table,
-/// which differs between launches. A record read short may carry on what came after the damage as unknown fields of any
-/// wire type, which are written back; bytes that do not form a field end the list with one entry of the rest.
-std::vector<std::string> fieldsOf(std::string_view bytes) {
+/// The fields of a record's top level, each with its tag, in the file's order. Bytes that do not form a field end the
+/// list with one entry of the rest.
+std::vector<std::string_view> fieldsInOrder(std::string_view bytes) {
     const auto varint = [&bytes] {
         uint64_t value = 0;
         for (int shift = 0; !bytes.empty(); shift += 7) {
@@ -73,7 +104,7 @@ std::vector<std::string> fieldsOf(std::string_view bytes) {
         return value;
     };
     const auto skip = [&bytes](uint64_t count) { bytes.remove_prefix(std::min<uint64_t>(count, bytes.size())); };
-    std::vector<std::string> fields;
+    std::vector<std::string_view> fields;
     while (!bytes.empty()) {
         const std::string_view start = bytes;
         switch (varint() & 7) {
@@ -83,8 +114,15 @@ std::vector<std::string> fieldsOf(std::string_view bytes) {
             case 5: skip(4); break;
             default: bytes = {};
         }
-        fields.emplace_back(start.substr(0, start.size() - bytes.size()));
+        fields.push_back(start.substr(0, start.size() - bytes.size()));
     }
+    return fields;
+}
+
+/// The same in sorted order: maps come out in the order of a hash table, which differs between launches.
+std::vector<std::string> fieldsOf(std::string_view bytes) {
+    const auto inOrder = fieldsInOrder(bytes);
+    std::vector<std::string> fields(inOrder.begin(), inOrder.end());
     std::ranges::sort(fields);
     return fields;
 }
@@ -133,6 +171,80 @@ TEST(SaveRecords, OneGarbledOrHalvedFileLosesNoChange) {
             EXPECT_EQ(fieldsAfterDamage(record, damage, true), whole);
             // Without its copy the record is read only as far as it reads, and the damage shows.
             EXPECT_NE(fieldsAfterDamage(record, damage, false), whole);
+        }
+    }
+}
+
+namespace {
+
+/// A field of a number that no record uses, whose value is cut off: the parser fails on it, past its tag.
+const std::string kUndecodableTail = "\xf8\x7f\xff\xff\xff\xff";
+
+enum class Fault { UndecodableTail, CutMidField };
+
+const char* nameOf(Fault fault) {
+    return fault == Fault::UndecodableTail ? "an undecodable tail" : "cut mid-field";
+}
+
+std::string contentOf(const Record& record) {
+    return base::readFile(path(record)).value_or("");
+}
+
+/// Saves all but the last change, puts the fault in the file, and takes its copy away when asked. Gives the fields that
+/// a read of it can keep: all that the copy holds, or else those before the fault.
+std::vector<std::string> damageRecord(const Record& record, Fault fault, bool withCopy) {
+    CoreFunc::deleteAllProtobufData();
+    launchAndChange(record, 1, kSteps - 1);
+    const std::string saved = contentOf(record);
+    if (saved.empty()) {
+        ADD_FAILURE() << "nothing was saved";
+        return {};
+    }
+    std::string bytes = saved + kUndecodableTail, beforeFault = saved;
+    if (fault == Fault::CutMidField) {
+        const std::string_view last = fieldsInOrder(saved).back();
+        const size_t start = last.data() - saved.data();
+        bytes = saved.substr(0, start + last.size() / 2);
+        beforeFault = saved.substr(0, start);
+    }
+    EXPECT_TRUE(base::saveFile(path(record), bytes));
+    if (!withCopy) std::filesystem::remove(base::keptCopyOf(path(record)));
+    return fieldsOf(withCopy ? saved : beforeFault);
+}
+
+}  // namespace
+
+TEST(SaveRecords, ARecordReadFromDamageIsMendedAtOnceAndKeepsEveryFieldBeforeTheFault) {
+    std::vector<const Record*> records{&kReplay};
+    for (const Record& record : kRecords) records.push_back(&record);
+    for (const Record* record : records) {
+        const auto whole = fieldsAfterAllChanges(*record);
+        for (const Fault fault : {Fault::UndecodableTail, Fault::CutMidField}) {
+            for (const bool withCopy : {true, false}) {
+                SCOPED_TRACE(fmt::format("{} {}, {}", record->file, nameOf(fault), withCopy ? "copy" : "no copy"));
+                const auto kept = damageRecord(*record, fault, withCopy);
+                runInChildProcess([&] {
+                    const support::LogCapture log;
+                    record->open();
+                });
+                // An owner may add to what it read, as the inventory does when it misses its import mark.
+                EXPECT_TRUE(record->decodes(contentOf(*record)));
+                EXPECT_TRUE(std::ranges::includes(fieldsOf(contentOf(*record)), kept));
+                runInChildProcess([&] {
+                    const support::LogCapture log;
+                    record->open();
+                    EXPECT_EQ(log.count(record->file), 0) << fmt::format("{}", fmt::join(log.lines(), "\n"));
+                });
+
+                // What was read stays with the owner for its next save. A play record is only ever read.
+                if (record == &kReplay || (fault == Fault::CutMidField && !withCopy)) continue;
+                damageRecord(*record, fault, withCopy);
+                runInChildProcess([&] {
+                    const support::LogCapture log;
+                    record->change(kSteps);
+                });
+                EXPECT_EQ(fieldsOf(contentOf(*record)), whole);
+            }
         }
     }
 }
