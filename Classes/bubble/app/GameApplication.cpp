@@ -13,6 +13,7 @@
 #include "bubble/app/ads/AdsModule.h"
 #include "bubble/app/config/AbTestMgr.h"
 #include "bubble/app/config/CoreFunc_User.h"
+#include "bubble/data/MLevelData.h"
 #include "bubble/data/MPlayerData.h"
 #include "bubble_sdk/Utils/CoreFunc_Log.h"
 #include "bubble_sdk/Utils/ui/CoreFunc_Nodes.h"
@@ -100,6 +101,7 @@ bool GameApplication::applicationDidFinishLaunching() {
 
     const int group = fixUserGroup();
     FileUtils::getInstance()->addSearchPath(HotAssetsModule::getInstance()->getHotAssetDir());
+    MLevelData::getInstance()->requireLevels();
     TarvennSdk::getInstance()->init(this, group, group);
     MPlayerData::getInstance()->init();
     AdsModule::getInstance()->init();

@@ -1,5 +1,8 @@
 #include "bubble/data/MLevelData.h"
 
+#include <algorithm>
+#include <stdexcept>
+
 #include "base/Log.h"
 
 #include "bubble/data/LevelBubWeightModule.h"
@@ -8,11 +11,15 @@
 #include "bubble_sdk/Utils/BsConfigCache.h"
 #include "bubble_sdk/Utils/BsStrUtils.h"
 #include "bubble_sdk/Utils/CoreFunc_Text.h"
+#include "engine/core/FileUtils.h"
 
 using engine::Value;
 using ProtoLevels::VariantFiled;
 
 namespace {
+
+constexpr const char* kCatalogueFile = "level.lvbi2";
+constexpr const char* kGroupsFile = "levels_group.csv";
 
 Value toValue(const VariantFiled& field) {
     switch (field.val_case()) {
@@ -71,11 +78,25 @@ void MLevelData::reloadData() {
     init();
 }
 
+void MLevelData::requireLevels() const {
+    const auto require = [](bool given, const char* file) {
+        if (given) return;
+        const bool missing = !engine::FileUtils::getInstance()->isFileExist(file);
+        throw std::runtime_error(
+            fmt::format("The game cannot go on without {}: it {}.", file, missing ? "is missing" : "gives no level"));
+    };
+    require(!_entries.empty(), kCatalogueFile);
+    const auto hasLevel = [](const auto& group) {
+        return std::ranges::any_of(group.second, [](int index) { return index != kNoLevel; });
+    };
+    require(std::ranges::any_of(_groups, hasLevel), kGroupsFile);
+}
+
 void MLevelData::_loadCatalogue() {
     _entries.clear();
     _indexByName.clear();
     ProtoLevels::LevelBriefInfo catalogue;
-    protoLoad("level.lvbi2", &catalogue);
+    protoLoad(kCatalogueFile, &catalogue);
     // The message's map has no fixed order, so indexes follow the sorted names.
     for (const auto& [name, info] : catalogue.leveldata()) _indexByName[name] = kNoLevel;
     for (auto& [name, index] : _indexByName) {
@@ -86,7 +107,7 @@ void MLevelData::_loadCatalogue() {
 
 void MLevelData::_loadGroups() {
     _groups.clear();
-    const ConfigData* table = BsConfigCache::getInstance()->getConfig("levels_group.csv");
+    const ConfigData* table = BsConfigCache::getInstance()->getConfig(kGroupsFile);
     table->foreachRows([&](int group) {
         std::vector<int> levels;
         _placeLevels(table->getStr(group, "base"), levels);

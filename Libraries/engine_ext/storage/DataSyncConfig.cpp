@@ -19,10 +19,15 @@ Container strings(const base::Json& array) {
 
 DataSyncConfig DataSyncConfig::load() {
     constexpr const char* kFileName = "data_sync_config.json";
+    const auto text = engine::FileUtils::getInstance()->getContents(kFileName);
     std::string error;
-    const auto json = base::Json::parse(engine::FileUtils::getInstance()->getStringFromFile(kFileName), &error);
-    // Nothing is kept in sync then, as with no file.
-    if (!error.empty()) base::logError("The settings file {} is damaged: {}", kFileName, error);
+    const auto json = base::Json::parse(text.value_or(""), &error);
+    // Nothing is kept in sync then.
+    if (!text) {
+        base::logError("The settings file {} is missing", kFileName);
+    } else if (!error.empty()) {
+        base::logError("The settings file {} is damaged: {}", kFileName, error);
+    }
     return {json["enableOldDataConvert"].asBool(), strings<std::unordered_set<std::string>>(json["insyncExactFiles"]),
             strings<std::vector<std::string>>(json["insyncContainsFiles"]),
             strings<std::vector<std::string>>(json["insyncKVList"])};

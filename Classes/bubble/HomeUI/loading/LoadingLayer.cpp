@@ -27,10 +27,15 @@ constexpr float kFadeSeconds = 0.3f;
 
 std::vector<std::string> readResourceList() {
     constexpr const char* kFileName = "res.json";
+    const auto text = FileUtils::getInstance()->getContents(kFileName);
     std::string error;
-    const auto json = base::Json::parse(FileUtils::getInstance()->getStringFromFile(kFileName), &error);
+    const auto json = base::Json::parse(text.value_or(""), &error);
     // Nothing is loaded ahead then; each sheet loads when it is first asked for.
-    if (!error.empty()) base::logError("The list of sheets to load, {}, is damaged: {}", kFileName, error);
+    if (!text) {
+        base::logError("The list of sheets to load, {}, is missing", kFileName);
+    } else if (!error.empty()) {
+        base::logError("The list of sheets to load, {}, is damaged: {}", kFileName, error);
+    }
     std::vector<std::string> paths;
     for (const char* group : {"image", "plist", "others"}) {
         for (const base::Json& path : json[group].asArray()) paths.push_back(path.asString());

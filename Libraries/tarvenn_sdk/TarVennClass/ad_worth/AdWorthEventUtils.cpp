@@ -77,10 +77,15 @@ void AdWorthEventUtils::_init() {
 }
 
 void AdWorthEventUtils::_read() {
+    const auto text = engine::FileUtils::getInstance()->getContents(kConfigFile);
     std::string error;
-    const auto document = base::Json::parse(engine::FileUtils::getInstance()->getStringFromFile(kConfigFile), &error);
-    if (!error.empty() && document.isNull()) {
-        base::logError("The ad worth event file {} is damaged: {}", kConfigFile, error);
+    const auto document = base::Json::parse(text.value_or(""), &error);
+    if (!text || (!error.empty() && document.isNull())) {
+        if (text) {
+            base::logError("The ad worth event file {} is damaged: {}", kConfigFile, error);
+        } else {
+            base::logError("The ad worth event file {} is missing", kConfigFile);
+        }
         _report(false, kBrokenFile);
         return;
     }
