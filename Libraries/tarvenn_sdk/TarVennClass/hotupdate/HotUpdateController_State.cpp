@@ -5,6 +5,7 @@
 #include "base/Files.h"
 #include "base/Log.h"
 #include "base/Strings.h"
+#include "base/WireFields.h"
 #include "tarvenn_sdk/TarVennClass/hotupdate/HotUpdateController.h"
 #include "tarvenn_sdk/TarVennClass/hotupdate/PatchFiles.h"
 
@@ -18,13 +19,17 @@ constexpr const char* kLocalStateFile = "/tr_hot_update_local_state.bin";
 
 using Paths = google::protobuf::RepeatedPtrField<std::string>;
 
-void load(google::protobuf::MessageLite& state, const std::string& file) {
-    const auto bytes = base::readRecord(file);
-    if (bytes && !state.ParseFromString(*bytes)) base::logError("Failed to parse hot update state. ({})", file);
-}
-
 void save(const google::protobuf::MessageLite& state, const std::string& file) {
     if (!base::saveRecord(file, state.SerializeAsString())) base::logError("Failed to write hot update state.");
+}
+
+void load(google::protobuf::MessageLite& state, const std::string& file) {
+    const auto bytes = base::readRecord(file);
+    if (!bytes || state.ParseFromString(*bytes)) return;
+    base::logError("Failed to parse hot update state. ({})", file);
+    // What came before the damage, saved at once, so that the damage is met once.
+    base::parseWholeFields(*bytes, state);
+    save(state, file);
 }
 
 /// Records hold absolute paths, which later runs delete. The data may have been moved, or imported from another device,

@@ -189,7 +189,33 @@ TEST_F(HotUpdate, ADamagedStateFileLosesNoAppliedPatch) {
             EXPECT_EQ(rig.controller->getCurrentLocalState().SerializeAsString(), saved);
             EXPECT_EQ(asset("sub/a"), "one");
             EXPECT_EQ(rig.log.count(dir() + file), 1);
+            // Mended by that launch.
+            rig.controller.reset();
+            rig.launch();
+            EXPECT_EQ(rig.log.count(dir() + file), 1);
         }
+    }
+}
+
+TEST_F(HotUpdate, AStateFileWithAnUndecodableTailAndNoCopyKeepsWhatCameBeforeAndIsMended) {
+    for (const char* file : {"/tr_hot_update_data.bin", "/tr_hot_update_local_state.bin"}) {
+        SCOPED_TRACE(file);
+        files().setDataFolder(support::scratchFolder() / (file + 1));
+        Rig rig;
+        rig.answerPatch(rig.patch(1, {{"/sub/a", "one"}}));
+        ASSERT_TRUE(rig.run());
+        const std::string saved = rig.controller->getCurrentLocalState().SerializeAsString();
+        rig.controller.reset();
+
+        fs::remove(base::keptCopyOf(dir() + file));
+        // A field whose value is cut off, past its tag.
+        support::writeFile(dir() + file, base::readFile(dir() + file).value_or("") + "\xf8\x7f\xff\xff\xff\xff");
+        rig.launch();
+        EXPECT_EQ(rig.controller->getCurrentLocalState().SerializeAsString(), saved);
+        EXPECT_EQ(rig.log.count(dir() + file), 1);
+        rig.controller.reset();
+        rig.launch();
+        EXPECT_EQ(rig.log.count(dir() + file), 1);
     }
 }
 
