@@ -43,6 +43,8 @@ MGameTopBar::MGameTopBar(BsGameLayer* layer, int level)
         _barScene->bindControlSelector(this, button, &MGameTopBar::onPauseClicked);
     }
     _barLayer->setPositionY(getContentSize().height);
+    // Its picture and its buttons reach below the bar's own height, so it waits hidden, not only above the edge.
+    _barLayer->setVisible(false);
     // A long word for "level" shrinks to the counter rather than run over its edge.
     auto* levelLabel = _barScene->getOutletByName<Label>("lb_level");
     levelLabel->setOverflow(Label::Overflow::Shrink);
@@ -83,6 +85,7 @@ void MGameTopBar::fadeOut() {
 }
 
 void MGameTopBar::gameStart() {
+    _barLayer->setVisible(true);
     _barLayer->runAction(EaseOut::create(MoveBy::create(kSlideSeconds, Vec2(0, -kSlideDistance)), 2));
 }
 

@@ -4,10 +4,14 @@
 #include "bubble/HomeUI/results/LevelFailedUI.h"
 #include "bubble/HomeUI/results/MoreStepUI.h"
 #include "bubble/level/BsGameLayer.h"
+#include "bubble/level/widgets/MGameTopBar.h"
 #include "bubble/shooter/MShooterUI.h"
 #include "bubble/shooter/ShootBubble.h"
 #include "bubble_sdk/Utils/ui/CoreFunc_Nodes.h"
 #include "engine/core/UserDefault.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Director.h"
+#include "engine/text/Label.h"
 
 namespace {
 
@@ -156,6 +160,42 @@ TEST_F(InLevel, TutorialsLeaveWithTheirLevel) {
     find<MGuideSwitchOpt>()->finish();
     game->openLevel(2);
     EXPECT_FALSE(find<MGuideSwitchOpt>());
+}
+
+/// The lowest point on screen of what the node draws.
+float screenBottom(const engine::Node& node) {
+    const engine::Size size = node.getContentSize();
+    const engine::Vec2 low = node.convertToWorldSpace({0, 0});
+    const engine::Vec2 high = node.convertToWorldSpace({size.width, size.height});
+    return std::min(low.y, high.y);
+}
+
+// Until play begins, the top bar waits above the screen, and nothing of it shows along the top edge.
+TEST_F(InLevel, TheTopBarIsWhollyOffScreenWhileTheSwapTipWaits) {
+    launch(2);
+    game->openLevel(3);
+    ASSERT_TRUE(find<MGuideSwitchOpt>());
+    const float top = engine::Director::getInstance()->getWinSize().height;
+    MGameTopBar* bar = Game::level()->getGameTopBar();
+    const auto drawn = [](const engine::Node& node) {
+        return node.isVisible() && node.hasVisibleParents() && node.getDisplayedOpacity() > 0 &&
+               node.getContentSize().height > 0;
+    };
+    for (const engine::Sprite* piece : findAll<engine::Sprite>(bar)) {
+        if (!drawn(*piece)) continue;
+        EXPECT_GE(screenBottom(*piece), top) << (piece->getSpriteFrame() ? piece->getSpriteFrame()->getName() : "");
+    }
+    for (const engine::Label* text : findAll<engine::Label>(bar)) {
+        if (!drawn(*text)) continue;
+        EXPECT_GE(screenBottom(*text), top) << text->getString();
+    }
+
+    find<MGuideSwitchOpt>()->finish();
+    game->wait(1);
+    for (const char* shown : {"lb_level", "lb_tar_count", "btn_pause"}) {
+        EXPECT_TRUE(isShown(shown)) << shown;
+        EXPECT_LT(screenBottom(*outlet(shown)), top) << shown;
+    }
 }
 
 }  // namespace
