@@ -6,6 +6,8 @@
 #include <limits>
 #include <utility>
 
+#include "bubble_sdk/Utils/CoreFunc_Text.h"
+#include "bubble_sdk/Utils/GetText.h"
 #include "engine/core/Scheduler.h"
 #include "engine/render/LayerColor.h"
 #include "engine/scene/Director.h"
@@ -24,6 +26,10 @@ namespace helper = ad::AdJniHelper;
 
 /// A video "plays" this long before it rewards and closes.
 constexpr float kPlaceholderSeconds = 3;
+/// The stand-in's texts in the string table, which speaks the player's language.
+constexpr int kTitleText = 916001;
+constexpr int kWaitText = 916002;  // "... after %d s"
+constexpr int kCancelText = 916003;
 
 bool isVideoType(int adType) {
     return adType >= 300 && adType < 400;
@@ -78,11 +84,17 @@ private:
             layer->addChild(label);
             return label;
         };
-        addLine("VIDEO AD PLACEHOLDER", 44, size.height * 0.62f);
-        addLine(fmt::format("Desktop stand-in: the reward comes after {:g} s", kPlaceholderSeconds), 24,
-                size.height * 0.55f);
+        // A pack whose table lacks the rows still gets a screen that can be cancelled.
+        const auto text = [](int id, const char* english) {
+            std::string found = GetText::shared()->getStrByID(id);
+            return found.empty() ? std::string(english) : found;
+        };
+        addLine(text(kTitleText, "VIDEO AD PLACEHOLDER"), 44, size.height * 0.62f);
+        addLine(CoreFunc::replaceCompress(text(kWaitText, "Desktop stand-in: the reward comes after %d s"), "%d",
+                                          fmt::format("{:g}", kPlaceholderSeconds)),
+                24, size.height * 0.55f);
         addLine(_id, 20, size.height * 0.50f);
-        engine::Label* cancel = addLine("[ Cancel: no reward ]", 36, size.height * 0.30f);
+        engine::Label* cancel = addLine(text(kCancelText, "[ Cancel: no reward ]"), 36, size.height * 0.30f);
         _cancel = cancel;
 
         auto* listener = engine::TouchListener::create();

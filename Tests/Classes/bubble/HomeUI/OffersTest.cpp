@@ -19,6 +19,7 @@
 #include "engine/render/ProgressTimer.h"
 #include "engine/render/Scale9Sprite.h"
 #include "engine/text/Label.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdPlatformUtils.h"
 
 namespace {
 
@@ -371,5 +372,37 @@ INSTANTIATE_TEST_SUITE_P(Phones, FreeGoldLine,
                          [](const auto& phone) {
                              return std::string(phone.param.language) + "_" + std::to_string(phone.param.height);
                          });
+
+// The desktop's stand-in for a rewarded video speaks the player's language, as every other screen does.
+TEST(VideoStandIn, SpeaksThePlayersLanguage) {
+    const struct {
+        const char* language;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"en", {"VIDEO AD PLACEHOLDER", "Desktop stand-in: the reward comes after 3 s", "[ Cancel: no reward ]"}},
+        {"zh", {"视频广告（模拟）", "桌面版模拟：3秒后发放奖励", "[ 取消：不发奖励 ]"}},
+        {"ar", {"إعلان فيديو (تجريبي)", "نسخة سطح المكتب: تصل المكافأة بعد 3 ث", "[ إلغاء: بلا مكافأة ]"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        runInChildProcess([&c] {
+            Game game(GameOptions{.language = c.language});
+            game.finishLoading();
+            ad::AdPlatformUtils::init("stand-in", "", 300);
+            ad::AdPlatformUtils::show("stand-in");
+            game.wait(0.2);
+            std::vector<std::string> shown;
+            for (engine::Label* label : findAll<engine::Label>()) {
+                if (label->hasVisibleParents()) shown.push_back(label->getString());
+            }
+            // Arabic is shaped on its way into a label: compare with the same text given to a label.
+            engine::Label* probe = engine::Label::createWithSystemFont("", "Arial", 20);
+            for (const std::string& line : c.lines) {
+                probe->setString(line);
+                EXPECT_NE(std::ranges::find(shown, probe->getString()), shown.end()) << line;
+            }
+        });
+    }
+}
 
 }  // namespace
