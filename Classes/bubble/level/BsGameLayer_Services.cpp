@@ -13,6 +13,7 @@
 #include "bubble/board/view/BsBoardLayer.h"
 #include "bubble/board/view/BsElmAnimFactory.h"
 #include "bubble/data/ItemModule.h"
+#include "bubble/data/MPlayerData.h"
 #include "bubble/data/SuperPropsModule.h"
 #include "bubble/level/BsGameLayer.h"
 #include "bubble/level/combo/RolePanda.h"
@@ -214,6 +215,14 @@ std::string BsGameLayer::getNormalBubbleSpriteName(int color) {
     const auto colors = BsColorUtils::getColors(color);
     if (colors.empty()) return {};
     return ColorBubbleConfig::getInstance()->getSpriteName(colors[0], colors[colors.size() > 1 ? 1 : 0]);
+}
+
+std::string BsGameLayer::getBubbleMarkSpriteName(int color) {
+    // By colour index, as the bubbles' sheet names them.
+    static constexpr const char* kMarks[] = {"blue", "red", "yellow", "green", "pink", "purple", "orange", "cyan"};
+    const int index = BsColorUtils::getColorIndex(color);
+    if (index < 0 || index >= std::ssize(kMarks) || !MPlayerData::getInstance()->isColorBlindnessMode()) return {};
+    return fmt::format("bubble_mark_{}.png", kMarks[index]);
 }
 
 void BsGameLayer::playEffect(const Vec2& boardPosition, const std::string& effect, const std::string& timeline) {

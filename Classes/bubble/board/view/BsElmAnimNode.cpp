@@ -90,6 +90,15 @@ void BsElmAnimNode::showNumber(std::string_view outlet, int number) const {
         label->setString(std::to_string(number));
 }
 
+void BsElmAnimNode::showCoveredMark(std::string_view outlet) const {
+    auto* mark = _scene ? _scene->getOutletByName<Sprite>(outlet) : nullptr;
+    if (!mark) return;
+    const BsBubbleObj* bubble = _element ? _board->getBubble(_element->getBubble()) : nullptr;
+    const std::string frame = bubble ? game()->getBubbleMarkSpriteName(bubble->getColor()) : std::string();
+    mark->setVisible(!frame.empty());
+    if (!frame.empty()) mark->setSpriteFrame(frame);
+}
+
 QCoreLayer* BsElmAnimNode::playLocalEffect(const std::string& name, const std::string& timeline, Node* layer) const {
     QCoreLayer* effect = QCoreLayer::Layer(name);
     if (!effect) return nullptr;

@@ -8,6 +8,7 @@ namespace {
 
 constexpr char kScene[] = "elm_20003";
 constexpr char kNumber[] = "lbl_num";
+constexpr char kMark[] = "mark";
 /// When the old number has shrunk away.
 constexpr float kNumberSwap = 8.0f / 30;
 
@@ -16,12 +17,14 @@ constexpr float kNumberSwap = 8.0f / 30;
 void BsElm20003_Anim::onElementBinded(BsElementObj* element) {
     BsElmAnimNode::onElementBinded(element);
     loadScene(kScene, "常态_静止");
+    showCoveredMark(kMark);
     showNumber(kNumber, element->getAttribute(BsAttr::kHitPoints).asInt());
 }
 
 void BsElm20003_Anim::onEventResponsed(BsElementObj* element, BsEventType type, float, const BsValue&,
                                        const BsEventReturn& answer) {
     playResultAnimation(answer);
+    showCoveredMark(kMark);
     const int left = element->getAttribute(BsAttr::kHitPoints).asInt();
     if (type == Explode || type == MatchColor) {
         playLocalEffect(kScene, "倒计时_死亡");
@@ -32,4 +35,8 @@ void BsElm20003_Anim::onEventResponsed(BsElementObj* element, BsEventType type, 
         playTimeline("倒计时_减1");
         BsUtils::delayNodeFunction([this, left] { showNumber(kNumber, left); }, this, kNumberSwap);
     }
+}
+
+void BsElm20003_Anim::onSkinsChanged() {
+    showCoveredMark(kMark);
 }

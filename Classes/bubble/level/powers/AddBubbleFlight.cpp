@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "bubble/HomeUI/popups/PopupBalls.h"
 #include "bubble/board/view/SceneEffect.h"
 #include "engine/actions/Actions.h"
 #include "engine/scene/Director.h"
@@ -51,6 +52,7 @@ void showBadge(int count, Node* stage, const Vec2& position) {
     playSceneOnce("道具_复活加球_蒙版", "进入", stage)->setScale(kMaskScale);
     QCoreLayer* badge = addScene("道具_复活加球", stage, position);
     badge->getOutletByName<Label>("lbNum")->setString(fmt::format("+{}", count));
+    PopupBalls::follow(*badge, *badge);
     badge->playAnim("进入", [badge] { badge->playAnim("退出", {}, true); });
 }
 

@@ -6,6 +6,7 @@
 #include "bubble/HomeUI/results/MoreStepUI.h"
 #include "bubble/board/view/BsBoardLayer.h"
 #include "bubble/level/BsGameLayer.h"
+#include "bubble/level/powers/AddBubbleFlight.h"
 #include "bubble/shooter/MShooterUI.h"
 #include "bubble/shooter/ShootBubble.h"
 #include "engine/render/Sprite.h"
@@ -30,6 +31,11 @@ std::vector<std::string> queueFrames() {
             frames.push_back(frameOf(bubble->getChildren()[0]));
     }
     return frames;
+}
+
+/// For a message: the first of them, if any.
+std::string firstOf(const std::vector<std::string>& frames) {
+    return frames.empty() ? "none" : frames.front();
 }
 
 bool allMarked(const std::vector<std::string>& frames) {
@@ -83,7 +89,7 @@ TEST_F(ColourBlind, ElementsThatShowAColourFollowTheSwitchAtOnce) {
         game->openLevel(useFixtureLevel(c.fixture) + 1);
         ASSERT_TRUE(noneMarked(boardFrames(c.scene)));
         MPlayerData::getInstance()->setColorBlindnessMode(true);
-        EXPECT_TRUE(allMarked(boardFrames(c.scene))) << boardFrames(c.scene).front();
+        EXPECT_TRUE(allMarked(boardFrames(c.scene))) << firstOf(boardFrames(c.scene));
         MPlayerData::getInstance()->setColorBlindnessMode(false);
         EXPECT_TRUE(noneMarked(boardFrames(c.scene)));
     }
@@ -138,6 +144,16 @@ TEST_F(ColourBlind, PopupBallsAndThrownBubblesFollowTheSwitchAtOnce) {
              offer->show([offer](bool) { offer->close(); });
              return offer;
          }},
+        // Switched while they fly.
+        {"badge of the extra balls", "popup_ball_", 3,
+         [this]() -> engine::Node* {
+             playAddBubbleFlight(3, {320, 100}, {});
+             game->wait(0.2);
+             for (QCoreLayer* scene : findAll<QCoreLayer>()) {
+                 if (scene->getLayerName() == "道具_复活加球") return scene;
+             }
+             return nullptr;
+         }},
         // Built with the level, before the mode was switched on.
         {"confetti of the win popup", "popup_ball_", 22,
          [] {
@@ -151,12 +167,38 @@ TEST_F(ColourBlind, PopupBallsAndThrownBubblesFollowTheSwitchAtOnce) {
         engine::Node* view = c.open();
         ASSERT_TRUE(view);
         EXPECT_GE(framesUnder(view, c.prefix).size(), c.count);
-        EXPECT_TRUE(allMarked(framesUnder(view, c.prefix))) << framesUnder(view, c.prefix).front();
+        EXPECT_TRUE(allMarked(framesUnder(view, c.prefix))) << firstOf(framesUnder(view, c.prefix));
         MPlayerData::getInstance()->setColorBlindnessMode(false);
         EXPECT_TRUE(noneMarked(framesUnder(view, c.prefix)));
         MPlayerData::getInstance()->setColorBlindnessMode(true);
         EXPECT_TRUE(allMarked(framesUnder(view, c.prefix)));
         MPlayerData::getInstance()->setColorBlindnessMode(false);
+    }
+}
+
+// The stopwatch's number and the toadstools lie over the middle of their bubble, where its mark is: they show the
+// mark again over themselves.
+TEST_F(ColourBlind, CoversThatHideTheMarkShowItOverThemselves) {
+    launch(0);
+    const struct {
+        const char* fixture;
+        const char* scene;
+    } cases[] = {{"kind_20003_timer", "elm_20003"}, {"kind_20006_splitter", "elm_20006"}};
+    // Each fixture covers a red, a blue and a green bubble.
+    const std::vector<std::string> marks = {"bubble_mark_blue.png", "bubble_mark_green.png", "bubble_mark_red.png"};
+    const auto shownMarks = [](const char* scene) {
+        std::vector<std::string> frames = boardFrames(scene);
+        std::ranges::sort(frames);
+        return frames;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        game->openLevel(useFixtureLevel(c.fixture) + 1);
+        EXPECT_EQ(shownMarks(c.scene), std::vector<std::string>());
+        MPlayerData::getInstance()->setColorBlindnessMode(true);
+        EXPECT_EQ(shownMarks(c.scene), marks);
+        MPlayerData::getInstance()->setColorBlindnessMode(false);
+        EXPECT_EQ(shownMarks(c.scene), std::vector<std::string>());
     }
 }
 
