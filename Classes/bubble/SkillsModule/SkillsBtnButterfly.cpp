@@ -15,6 +15,7 @@
 #include "bubble/board/BsObjectPool.h"
 #include "bubble/board/view/BsBoardLayer.h"
 #include "bubble/data/ItemModule.h"
+#include "bubble/data/MPlayerData.h"
 #include "bubble/data/SuperPropsModule.h"
 #include "bubble/level/BsGameLayer.h"
 #include "bubble/level/physics/GlobalObjectPool.h"
@@ -83,15 +84,20 @@ bool SkillsBtnButterfly::init(SkillsBarUI* bar) {
     }
     _scene->playAnim(_byMode("常态循环", "双倍循环"));
     auto* ball = _scene->getOutletByName<Sprite>("ball_bg");
-    if (ball && _board->getGameDelegate()) {
-        const std::string frameName = _board->getGameDelegate()->getNormalBubSpriteName(_luckyColour);
-        if (auto* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName)) ball->setSpriteFrame(frame);
-    }
+    _paintBall();
+    addCustomListener(MPlayerData::kColorBlindnessChangedEvent, [this](CustomEvent&) { _paintBall(); });
     const bool unlockLevel = level == SuperPropsModule::getInstance()->getButterflyUnlockLevel();
     if (Node* unlock = _scene->getOutletByName("ac_guide_unlock")) unlock->setVisible(unlockLevel);
     if (unlockLevel && ball) ball->setVisible(false);
     _scene->bindControlSelector(this, "btn", &SkillsBtnButterfly::_onClick);
     return true;
+}
+
+void SkillsBtnButterfly::_paintBall() {
+    auto* ball = _scene->getOutletByName<Sprite>("ball_bg");
+    if (!ball || !_board->getGameDelegate()) return;
+    const std::string frameName = _board->getGameDelegate()->getNormalBubSpriteName(_luckyColour);
+    if (auto* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName)) ball->setSpriteFrame(frame);
 }
 
 Node* SkillsBtnButterfly::getFlyTargetNode() const {

@@ -48,6 +48,8 @@ public:
 
 private:
     void _refreshProgress();
+    /// The ball of the lucky colour, in the skin of the colour-blind mode now.
+    void _paintBall();
     void _getBatchs(std::vector<int>& slots, std::vector<int>& batch);
     void _createButterfly(float delay, const std::function<void()>& done);
     void _createButterfly(const std::vector<int>& batch, float delay, const std::function<void()>& done);

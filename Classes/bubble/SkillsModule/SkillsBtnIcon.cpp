@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "bubble/data/ItemModule.h"
+#include "bubble/data/MPlayerData.h"
 #include "bubble/level/BsGameLayer.h"
 #include "bubble_sdk/Utils/ui/CoreFunc_Nodes.h"
 #include "bubble_sdk/Utils/ui/QCoreLayer.h"
@@ -32,6 +33,10 @@ bool SkillsBtnIcon::init(const std::string& sceneName, int difficulty) {
     if (!_iconLayer) return false;
     addChild(_iconLayer);
     _iconLayer->bindControlSelector(this, "btn_skills_use", &SkillsBtnIcon::_onUse);
+    // The colour tag wears the marks of colour-blind mode as the bubbles do, and follows a change at once.
+    addCustomListener(MPlayerData::kColorBlindnessChangedEvent, [this](CustomEvent&) {
+        if (_tagColour >= 1) setColorTag(_tagColour);
+    });
 
     _picture = _iconLayer->getOutletByName<QCoreLayer>("gamepower_icon");
     _count = _iconLayer->getOutletByName<Label>("lbl_coun");
@@ -151,6 +156,7 @@ void SkillsBtnIcon::setColorTagVisible(bool visible) {
 }
 
 void SkillsBtnIcon::setColorTag(int colour) {
+    _tagColour = colour;
     auto* bubble = _iconLayer->getOutletByName<Sprite>("sp_bubble");
     if (!bubble) return;
     if (colour < 1) {

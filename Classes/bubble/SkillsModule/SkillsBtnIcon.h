@@ -59,4 +59,5 @@ private:
     engine::ProgressTimer* _progress2 = nullptr;
     engine::Node* _anchorCenter = nullptr;
     int _item = 0;
+    int _tagColour = 0;
 };

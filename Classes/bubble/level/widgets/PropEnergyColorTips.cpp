@@ -1,5 +1,6 @@
 #include "bubble/level/widgets/PropEnergyColorTips.h"
 
+#include "bubble/data/MPlayerData.h"
 #include "bubble/level/BsGameLayer.h"
 #include "bubble_sdk/Utils/ui/BsBlockTouch.h"
 #include "bubble_sdk/Utils/ui/CoreFunc_Nodes.h"
@@ -43,8 +44,14 @@ PropEnergyColorTips::PropEnergyColorTips(const Size& size)
 
 void PropEnergyColorTips::show(int leftColor, int rightColor, const Vec2& leftTarget, const Vec2& rightTarget,
                                std::function<void()> done) {
-    _tipsScene->getOutletByName<Sprite>("sp_left")->setSpriteFrame(BsGameLayer::getNormalBubbleSpriteName(leftColor));
-    _tipsScene->getOutletByName<Sprite>("sp_right")->setSpriteFrame(BsGameLayer::getNormalBubbleSpriteName(rightColor));
+    // The balls leave the scene when they fly, and go when they land: they are held weakly.
+    const auto paint = [left = WeakRef(_tipsScene->getOutletByName<Sprite>("sp_left")), leftColor,
+                        right = WeakRef(_tipsScene->getOutletByName<Sprite>("sp_right")), rightColor] {
+        if (left) left->setSpriteFrame(BsGameLayer::getNormalBubbleSpriteName(leftColor));
+        if (right) right->setSpriteFrame(BsGameLayer::getNormalBubbleSpriteName(rightColor));
+    };
+    paint();
+    addCustomListener(MPlayerData::kColorBlindnessChangedEvent, [paint](CustomEvent&) { paint(); });
     const auto fly = [=, this] {
         _tipsScene->stopAllActions();
         throwBall(_tipsScene->getOutletByName("nd_left"), leftTarget);

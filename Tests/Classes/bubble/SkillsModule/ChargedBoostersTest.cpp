@@ -1,6 +1,7 @@
 #include <set>
 
 #include "BoosterFixture.h"
+#include "bubble/SkillsModule/SkillsBtnBomb.h"
 #include "bubble/SkillsModule/SkillsBtnButterfly.h"
 #include "bubble/SkillsModule/SkillsBtnRainbow.h"
 #include "bubble/SkillsModule/SkillsGenerator.h"
@@ -8,8 +9,13 @@
 #include "bubble/SkillsModule/SuperPropsGameStart.h"
 #include "bubble/board/BsBoard.h"
 #include "bubble/board/BsBubbleObj.h"
+#include "bubble/data/MPlayerData.h"
 #include "bubble/data/SuperPropsModule.h"
+#include "bubble/level/widgets/PropEnergyColorTips.h"
 #include "bubble/shooter/ShootBubble.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 
 namespace {
 
@@ -226,6 +232,51 @@ TEST_F(StartProps, TheStreakPromptConfirmsAtOnceAndLeavesOnTheNextFrame) {
     EXPECT_TRUE(find<SuperPropModeBreakUI>());
     wait(0.1);
     EXPECT_FALSE(find<SuperPropModeBreakUI>());
+}
+
+// The balls that tell a colour outside the board wear the marks of colour-blind mode, and follow its switch at once:
+// the butterfly's lucky colour, the colour tag of an energy booster, and the start's tip of the energy colours.
+TEST_F(ChargedBoosters, TheirColourBallsFollowTheColourBlindSwitchAtOnce) {
+    BsGameLayer& level = openLevel(12);
+    SuperPropsModule::getInstance()->setLuckyColor(2);
+    SkillsBarUI& bar = placeBar();
+    auto* butterfly = SkillsBtnButterfly::create(&bar);
+    level.addChild(butterfly);
+    bar.getBombBtn()->setColorTag(1);
+    auto* tips = PropEnergyColorTips::create(&level);
+    engine::Director::getInstance()->getRunningScene()->addChild(tips);
+    tips->show(4, 8, {100, 100}, {500, 100}, {});
+    wait(0.1);
+
+    const auto bubbles = [](engine::Node* root) {
+        std::vector<std::string> frames;
+        for (const engine::Sprite* sprite : findAll<engine::Sprite>(root)) {
+            const std::string frame = sprite->getSpriteFrame() ? sprite->getSpriteFrame()->getName() : "";
+            if (frame.starts_with("bubble_")) frames.push_back(frame);
+        }
+        std::ranges::sort(frames);
+        return frames;
+    };
+    const struct {
+        const char* view;
+        engine::Node* root;
+        std::vector<std::string> plain;
+    } cases[] = {
+        {"butterfly", butterfly, {"bubble_red.png"}},
+        {"colour tag", bar.getBombBtn(), {"bubble_blue.png"}},
+        {"energy colours", tips, {"bubble_green.png", "bubble_yellow.png"}},
+    };
+    for (const bool on : {true, false}) {
+        MPlayerData::getInstance()->setColorBlindnessMode(on);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.view);
+            std::vector<std::string> expected = c.plain;
+            if (on) {
+                for (std::string& frame : expected) frame.insert(frame.size() - 4, "_marked");
+            }
+            EXPECT_EQ(bubbles(c.root), expected) << on;
+        }
+    }
 }
 
 }  // namespace
