@@ -90,7 +90,7 @@ void BsElmAnimNode::showNumber(std::string_view outlet, int number) const {
         label->setString(std::to_string(number));
 }
 
-void BsElmAnimNode::showCoveredMark(std::string_view outlet) const {
+void BsElmAnimNode::showBubbleMark(std::string_view outlet) const {
     auto* mark = _scene ? _scene->getOutletByName<Sprite>(outlet) : nullptr;
     if (!mark) return;
     const BsBubbleObj* bubble = _element ? _board->getBubble(_element->getBubble()) : nullptr;

@@ -55,9 +55,10 @@ protected:
     void playRandomIdle(const std::string& prefix) const;
     /// Writes a number into one of its labels.
     void showNumber(std::string_view outlet, int number) const;
-    /// For a cover that hides its bubble's colour-blind mark: shows that mark in one of its sprites, over the cover,
-    /// and hides the sprite while the bubble wears none. Call it again when the bubble or the skins may have changed.
-    void showCoveredMark(std::string_view outlet) const;
+    /// For a picture that hides its bubble's colour-blind mark, or has none of its own: shows that mark in one of its
+    /// sprites, and hides the sprite while the bubble wears none. Call it again when the bubble or the skins may have
+    /// changed.
+    void showBubbleMark(std::string_view outlet) const;
     /// Plays a scene of its own where the view stands, and removes it when the timeline is over. It goes on the bubble
     /// foreground layer unless another is given, and may outlive the view.
     QCoreLayer* playLocalEffect(const std::string& name, const std::string& timeline, Node* layer = nullptr) const;

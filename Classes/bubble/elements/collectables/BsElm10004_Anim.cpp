@@ -10,6 +10,21 @@
 
 using namespace engine;
 
+namespace {
+
+constexpr char kMark[] = "mark";
+
+}  // namespace
+
+void BsElm10004_Anim::onElementBinded(BsElementObj* element) {
+    BsElmCollectable_Anim::onElementBinded(element);
+    showBubbleMark(kMark);
+}
+
+void BsElm10004_Anim::onSkinsChanged() {
+    showBubbleMark(kMark);
+}
+
 std::string BsElm10004_Anim::sceneName(BsElementObj* element) const {
     return fmt::format("elm_10004_{}", BsColorUtils::getColorIndex(element->getColor()));
 }

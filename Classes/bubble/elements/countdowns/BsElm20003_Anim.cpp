@@ -17,14 +17,14 @@ constexpr float kNumberSwap = 8.0f / 30;
 void BsElm20003_Anim::onElementBinded(BsElementObj* element) {
     BsElmAnimNode::onElementBinded(element);
     loadScene(kScene, "常态_静止");
-    showCoveredMark(kMark);
+    showBubbleMark(kMark);
     showNumber(kNumber, element->getAttribute(BsAttr::kHitPoints).asInt());
 }
 
 void BsElm20003_Anim::onEventResponsed(BsElementObj* element, BsEventType type, float, const BsValue&,
                                        const BsEventReturn& answer) {
     playResultAnimation(answer);
-    showCoveredMark(kMark);
+    showBubbleMark(kMark);
     const int left = element->getAttribute(BsAttr::kHitPoints).asInt();
     if (type == Explode || type == MatchColor) {
         playLocalEffect(kScene, "倒计时_死亡");
@@ -38,5 +38,5 @@ void BsElm20003_Anim::onEventResponsed(BsElementObj* element, BsEventType type, 
 }
 
 void BsElm20003_Anim::onSkinsChanged() {
-    showCoveredMark(kMark);
+    showBubbleMark(kMark);
 }

@@ -1,5 +1,9 @@
 #include "bubble/elements/launchers/BsElm10033_Anim.h"
 
+#include <fmt/format.h>
+
+#include "bubble/board/BsColorUtils.h"
+
 #include "bubble/elements/launchers/BsElm10033.h"
 #include "engine/actions/Actions.h"
 
@@ -10,12 +14,19 @@ namespace {
 
 /// How far below its cell a thrown bubble starts.
 constexpr float kBelow = 1000;
+constexpr char kMark[] = "mark";
 
 }  // namespace
 
 void BsElm10033_Anim::onElementBinded(BsElementObj* element) {
     BsElmAnimNode::onElementBinded(element);
-    loadScene("elm_10033", "常态");
+    // A scene for each of its colours.
+    loadScene(fmt::format("elm_10033_{}", BsColorUtils::getColorIndex(element->getColor())), "常态");
+    showBubbleMark(kMark);
+}
+
+void BsElm10033_Anim::onSkinsChanged() {
+    showBubbleMark(kMark);
 }
 
 void BsElm10033_Anim::onEventResponsed(BsElementObj*, BsEventType type, float time, const BsValue&,

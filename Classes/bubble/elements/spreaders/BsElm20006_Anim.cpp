@@ -12,7 +12,7 @@ void BsElm20006_Anim::onElementBinded(BsElementObj* element) {
     BsElmAnimNode::onElementBinded(element);
     const auto idle = [this] { playRandomIdle("常态_随机"); };
     loadScene("elm_20006");
-    showCoveredMark(kMark);
+    showBubbleMark(kMark);
     if (!element->getInitParams().initialParams.contains("anim")) return idle();
     playSound("sg_20006_appear");
     playTimeline("生成", idle);
@@ -21,10 +21,10 @@ void BsElm20006_Anim::onElementBinded(BsElementObj* element) {
 void BsElm20006_Anim::onEventResponsed(BsElementObj*, BsEventType type, float, const BsValue&,
                                        const BsEventReturn& answer) {
     playResultAnimation(answer);
-    showCoveredMark(kMark);
+    showBubbleMark(kMark);
     if (type == Explode || type == MatchColor) playLocalEffect("ef_elm_20006", "爆炸");
 }
 
 void BsElm20006_Anim::onSkinsChanged() {
-    showCoveredMark(kMark);
+    showBubbleMark(kMark);
 }

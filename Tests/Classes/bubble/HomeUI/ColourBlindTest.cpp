@@ -64,15 +64,15 @@ TEST_F(ColourBlind, TheLauncherFollowsTheSwitchOfThePausePanelAtOnce) {
     }
 }
 
-/// What the shown sprites of the element views on the board show.
-std::vector<std::string> boardFrames(const char* sceneName) {
+/// What the shown sprites of the element views on the board show, in the scenes whose names begin so.
+std::vector<std::string> boardFrames(const char* sceneName, std::string_view prefix = "bubble_") {
     std::vector<std::string> frames;
     for (const QCoreLayer* scene : findAll<QCoreLayer>(Game::level())) {
-        if (scene->getLayerName() != sceneName) continue;
+        if (!scene->getLayerName().starts_with(sceneName)) continue;
         for (const engine::Sprite* sprite : findAll<engine::Sprite>(const_cast<QCoreLayer*>(scene))) {
             const std::string frame = frameOf(sprite);
             const bool shown = sprite->isVisible() && sprite->hasVisibleParents() && sprite->getDisplayedOpacity() > 0;
-            if (shown && frame.starts_with("bubble_")) frames.push_back(frame);
+            if (shown && frame.starts_with(prefix)) frames.push_back(frame);
         }
     }
     return frames;
@@ -176,18 +176,23 @@ TEST_F(ColourBlind, PopupBallsAndThrownBubblesFollowTheSwitchAtOnce) {
     }
 }
 
-// The stopwatch's number and the toadstools lie over the middle of their bubble, where its mark is: they show the
-// mark again over themselves.
-TEST_F(ColourBlind, CoversThatHideTheMarkShowItOverThemselves) {
+// Where an element's picture hides its bubble's mark (the stopwatch's number, the toadstools) or has none of its own
+// (a fruit, a catapult), it shows the mark over itself.
+TEST_F(ColourBlind, ElementsThatHideOrLackTheMarkShowItOverThemselves) {
     launch(0);
     const struct {
         const char* fixture;
         const char* scene;
-    } cases[] = {{"kind_20003_timer", "elm_20003"}, {"kind_20006_splitter", "elm_20006"}};
-    // Each fixture covers a red, a blue and a green bubble.
-    const std::vector<std::string> marks = {"bubble_mark_blue.png", "bubble_mark_green.png", "bubble_mark_red.png"};
+        std::vector<std::string> marks;
+    } cases[] = {
+        {"kind_20003_timer", "elm_20003", {"bubble_mark_blue.png", "bubble_mark_green.png", "bubble_mark_red.png"}},
+        {"kind_20006_splitter", "elm_20006", {"bubble_mark_blue.png", "bubble_mark_green.png", "bubble_mark_red.png"}},
+        {"kind_10004_fruit", "elm_10004_", {"bubble_mark_blue.png", "bubble_mark_red.png", "bubble_mark_red.png"}},
+        {"kind_10033_catapult", "elm_10033",
+         {"bubble_mark_green.png", "bubble_mark_red.png", "bubble_mark_red.png"}},
+    };
     const auto shownMarks = [](const char* scene) {
-        std::vector<std::string> frames = boardFrames(scene);
+        std::vector<std::string> frames = boardFrames(scene, "bubble_mark_");
         std::ranges::sort(frames);
         return frames;
     };
@@ -196,10 +201,18 @@ TEST_F(ColourBlind, CoversThatHideTheMarkShowItOverThemselves) {
         game->openLevel(useFixtureLevel(c.fixture) + 1);
         EXPECT_EQ(shownMarks(c.scene), std::vector<std::string>());
         MPlayerData::getInstance()->setColorBlindnessMode(true);
-        EXPECT_EQ(shownMarks(c.scene), marks);
+        EXPECT_EQ(shownMarks(c.scene), c.marks);
         MPlayerData::getInstance()->setColorBlindnessMode(false);
         EXPECT_EQ(shownMarks(c.scene), std::vector<std::string>());
     }
+}
+
+TEST_F(ColourBlind, ACatapultWearsItsOwnColour) {
+    launch(0);
+    game->openLevel(useFixtureLevel("kind_10033_catapult") + 1);
+    std::vector<std::string> bodies = boardFrames("elm_10033", "catapult_");
+    std::ranges::sort(bodies);
+    EXPECT_EQ(bodies, (std::vector<std::string>{"catapult_green.png", "catapult_red.png", "catapult_red.png"}));
 }
 
 }  // namespace
