@@ -187,6 +187,17 @@ std::optional<WalkResult> walkInChild(const std::filesystem::path& file, size_t 
         return std::nullopt;
     }
 
+    // However the reading ends, a throw included, the child and the pipe end with it.
+    const struct Reaper {
+        pid_t child;
+        int in;
+        ~Reaper() {
+            kill(child, SIGKILL);
+            close(in);
+            TEMP_FAILURE_RETRY(waitpid(child, nullptr, 0));
+        }
+    } reaper{child, pipeEnds[0]};
+
     WalkResult result;
     Frames frames(pipeEnds[0]);
     const auto entries = frames.take<uint64_t>();
@@ -206,7 +217,8 @@ std::optional<WalkResult> walkInChild(const std::filesystem::path& file, size_t 
         auto record = key ? frames.takeBytes(recordSize) : std::nullopt;
         if (!record) break;
         ++result.reached;
-        if (!verified(*key, *record)) {
+        // The store writes no longer key, and a new file could not take one.
+        if (key->size() > Database::kMaxKeySize || !verified(*key, *record)) {
             ++result.failed;
             continue;
         }
@@ -218,9 +230,6 @@ std::optional<WalkResult> walkInChild(const std::filesystem::path& file, size_t 
         }
         result.records.emplace_back(std::move(*key), std::move(*record));
     }
-    kill(child, SIGKILL);
-    close(pipeEnds[0]);
-    TEMP_FAILURE_RETRY(waitpid(child, nullptr, 0));
     return result;
 }
 
@@ -351,7 +360,10 @@ Database::Salvage Database::salvage(const std::filesystem::path& file) {
     salvage.kept = best->records.size();
     salvage.dropped = best->dropped();
     auto bytes = build(best->records);
-    if (!bytes) return salvage;
+    if (!bytes) {
+        if (!sound) salvage.outcome = Outcome::Unbuilt;
+        return salvage;
+    }
     salvage.bytes = std::move(*bytes);
     salvage.outcome = sound ? Outcome::Sound : Outcome::Partial;
     return salvage;

@@ -30,6 +30,8 @@ public:
             Partial,
             /// Nothing could be read, not even how many records there were.
             Unreadable,
+            /// The file is damaged, and no new one could be built of what it holds: it must not be opened.
+            Unbuilt,
             /// The check itself could not be made; the file may be sound.
             Failed,
         };

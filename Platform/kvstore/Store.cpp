@@ -74,12 +74,18 @@ fs::path fileOf(const std::string& id, const fs::path& folder) {
     return folder / (base::replaceAll(base::replaceAll(id, "%", "%25"), "/", "%2F") + ".kv");
 }
 
-/// Renames a damaged file out of the way, so that it can still be looked into. True when it is gone.
-bool setAside(const fs::path& file, fs::path& aside) {
+/// Names a damaged file beside itself, so that it can still be looked into. One that is to be replaced is linked there
+/// (copied where the disk has no links) and stays in place until its replacement is renamed over it, so that a kill in
+/// between finds it still there. True when it is kept.
+bool setAside(const fs::path& file, fs::path& aside, bool replaced) {
     std::error_code error;
     aside = file.string() + ".damaged";
     for (int n = 2; fs::exists(aside, error); ++n) aside = fmt::format("{}.damaged{}", file.string(), n);
-    fs::rename(file, aside, error);
+    if (!replaced) {
+        fs::rename(file, aside, error);
+    } else if (fs::create_hard_link(file, aside, error); error) {
+        fs::copy_file(file, aside, error);
+    }
     if (!error) return true;
     base::logError("the store {} is damaged and cannot be set aside: {}", file.string(), error.message());
     return false;
@@ -99,19 +105,23 @@ std::unique_ptr<Database> openChecked(const fs::path& file) {
     switch (salvage.outcome) {
         case Outcome::Sound: base::saveFile(file, salvage.bytes, base::Survive::PowerCut); break;
         case Outcome::Partial:
-            if (!setAside(file, aside)) return nullptr;
+            if (!setAside(file, aside, true)) return nullptr;
             base::logError(
                 "the store {} is damaged; it is kept as {}, and {} of its records could not be read and "
                 "are dropped ({} are kept)",
                 file.string(), aside.filename().string(), salvage.dropped, salvage.kept);
-            // Should this fail, the store starts empty, as the file is gone.
-            base::saveFile(file, salvage.bytes, base::Survive::PowerCut);
+            // Should this fail, the store starts empty: the damaged file must not be mapped.
+            if (!base::saveFile(file, salvage.bytes, base::Survive::PowerCut) && !fs::remove(file, error))
+                return nullptr;
             break;
         case Outcome::Unreadable:
-            if (!setAside(file, aside)) return nullptr;
+            if (!setAside(file, aside, false)) return nullptr;
             base::logError("the store {} is damaged; it is kept as {} and starts empty", file.string(),
                            aside.filename().string());
             break;
+        case Outcome::Unbuilt:
+            base::logError("the store {} is damaged and cannot be rebuilt now; it is left as it is", file.string());
+            return nullptr;
         case Outcome::Failed: break;
     }
     return Database::open(file);
