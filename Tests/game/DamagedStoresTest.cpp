@@ -36,11 +36,8 @@ TEST(DamagedStores, KeepEveryRecordThatVerifies) {
     for (const auto& entry : fs::recursive_directory_iterator(engine::FileUtils::getInstance()->getDataFolder())) {
         if (entry.path().extension() == ".kv") stores.push_back(entry.path());
     }
+    // The stores that held records, and so were damaged.
     std::set<std::string> names;
-    for (const fs::path& store : stores) names.insert(idOf(store));
-    for (const char* name : {"_sync_kelpo_data_default", "_local_kelpo_data_default", "platform"})
-        EXPECT_TRUE(names.contains(name)) << name << " among " << fmt::format("{}", names);
-
     for (const fs::path& store : stores) {
         for (const bool wholePage : {false, true}) {
             SCOPED_TRACE(fmt::format("{}, {}", store.filename().string(), wholePage ? "a page" : "a record"));
@@ -52,6 +49,7 @@ TEST(DamagedStores, KeepEveryRecordThatVerifies) {
             openAndClose(file);
             const StoredRecords written = recordsIn(file);
             if (written.empty()) continue;
+            names.insert(idOf(file));
             if (wholePage) {
                 // More than a page, so that there is something to keep, and after the game's records, which then lie in
                 // pages that the file's two trees share.
@@ -82,6 +80,8 @@ TEST(DamagedStores, KeepEveryRecordThatVerifies) {
             EXPECT_TRUE(recordsIn(file) == expected) << "of " << sound.size() << ", " << lost.size() << " lost";
         }
     }
+    for (const char* name : {"_sync_kelpo_data_default", "_local_kelpo_data_default", "platform"})
+        EXPECT_TRUE(names.contains(name)) << name << " among " << fmt::format("{}", names);
 }
 
 }  // namespace
