@@ -5,9 +5,11 @@
 #include <sys/wait.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "support/Sandbox.h"
+#include "tarvenn_sdk/TarVennClass/hotupdate/HotUpdateState.pb.h"
 
 namespace fs = std::filesystem;
 using testing::HasSubstr;
@@ -48,9 +50,11 @@ std::string contentOf(const fs::path& path) {
     return text.str();
 }
 
-Launch launch(const fs::path& pack) {
+/// `prepare` is given the data folder, empty, before the launch.
+Launch launch(const fs::path& pack, const std::function<void(const fs::path&)>& prepare = {}) {
     const fs::path folder = support::scratchFolder();
     fs::remove_all(folder / "data");
+    if (prepare) prepare(folder / "data");
     const std::string command = fmt::format(
         "'{}' --no-draw --seed 1 --data '{}' --content '{}' < '{}' > '{}' 2> '{}'", BUBBLE_DRIVE,
         (folder / "data").string(), pack.string(), support::writeFile(folder / "script", "wait 2\nstate\n"),
@@ -71,6 +75,32 @@ TEST(MissingFiles, WithoutItsLevelsTheGameStopsAtLaunchNamingTheFile) {
         ASSERT_FALSE(run.errors.empty());
         EXPECT_THAT(run.errors.back(), HasSubstr(fs::path(file).filename().string() + ": it is missing"));
     }
+}
+
+// The levels are read at launch, but only once the hot update has put its patches in force: a catalogue that a patch
+// brings stands in for the one that the pack lacks.
+TEST(MissingFiles, ALevelCatalogueThatAHotUpdatePatchBringsIsRead) {
+    const fs::path pack = packWithout("bin/level.lvbi2");
+    fs::remove(pack / "app.txt");
+    // A server is named, so that the hot update runs; none answers there.
+    std::string settings = contentOf(support::contentFolder() / "app.txt");
+    const std::string_view noServer = "[hot_update]\nhost =";
+    settings.replace(settings.find(noServer), noServer.size(), "[hot_update]\nhost = http://127.0.0.1:9");
+    support::writeFile(pack / "app.txt", settings);
+    const Launch run = launch(pack, [](const fs::path& data) {
+        const fs::path updates = data / "files/tr_hot_update";
+        fs::create_directories(updates / "levels");
+        fs::copy_file(support::contentFolder() / "bin/level.lvbi2", updates / "levels/level.lvbi2");
+        TRHotUpdate::LocalState state;
+        TRHotUpdate::LocalPatchInfo& patch = *state.add_patches();
+        patch.set_version(1);
+        patch.set_patchname("levels");
+        patch.set_mainpath((updates / "levels").string());
+        support::writeFile(updates / "tr_hot_update_local_state.bin", state.SerializeAsString());
+    });
+    EXPECT_EQ(run.status, 0) << fmt::format("{}", fmt::join(run.errors, "\n"));
+    EXPECT_THAT(run.output, HasSubstr("\"status\":\"playing\""));
+    EXPECT_THAT(run.errors, Not(testing::Contains(HasSubstr("level.lvbi2"))));
 }
 
 TEST(MissingFiles, AFileThatTheGameCanDoWithoutIsNamedAsMissing) {

@@ -101,8 +101,9 @@ bool GameApplication::applicationDidFinishLaunching() {
 
     const int group = fixUserGroup();
     FileUtils::getInstance()->addSearchPath(HotAssetsModule::getInstance()->getHotAssetDir());
-    MLevelData::getInstance()->requireLevels();
     TarvennSdk::getInstance()->init(this, group, group);
+    // The levels are read once, after the hot update has put the folders of its patches in force.
+    MLevelData::getInstance()->requireLevels();
     MPlayerData::getInstance()->init();
     AdsModule::getInstance()->init();
     ad::AdUtils::shared()->setOnResumePage(AdsModule::getAdInterstitialName(AdInterstitial::OnResume));
