@@ -128,10 +128,12 @@ TEST(CoreFuncSave, KeepsUnknownFieldsAndWhatPrecedesDamage) {
     const support::LogCapture log;
     // Damage that no kept copy can stand in for.
     std::filesystem::remove(base::keptCopyOf(path));
-    support::writeFile(path, "\x20\x05\x28");
+    support::writeFile(path, "\x48\x07\x20\x05\x28");
     EXPECT_FALSE(protobufLoad("save.dat", &record));
     EXPECT_EQ(record.notificationlifeclicknum(), 5);
     EXPECT_EQ(log.count("save.dat"), 1);
+    // Written back at once, with the field that this version does not know, and without the field cut short.
+    EXPECT_EQ(base::readFile(path), "\x20\x05\x48\x07");
 
     deleteAllProtobufData();
     EXPECT_FALSE(std::filesystem::exists(path));
