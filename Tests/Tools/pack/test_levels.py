@@ -59,6 +59,16 @@ class Levels(Workbench):
         self.assertEqual(catalogue["level10"].CustomData["步数"].valInt, 10)
         self.assertIn("expected level 4 next", self.error({"levels/campaign/4_x.level": None}))
 
+    def test_two_fixtures_may_not_share_a_name(self):
+        # A test asks for a fixture by its name alone, and would get whichever comes first.
+        self.build({"levels/fixtures/test.level": HEADER + grid("b")})
+        error = self.error({"levels/fixtures/more/test.level": HEADER + grid("r")})
+        self.assertIn(
+            "levels/fixtures/test.level:1: error: fixture level 'test' is already defined at "
+            "levels/fixtures/more/test.level:1",
+            error,
+        )
+
     def test_mistakes_name_their_line(self):
         cases = [
             (HEADER + grid("r/.r"), 5, "nothing holds 'r' in cell 2"),

@@ -19,7 +19,7 @@ FIXTURE_GROUP = 99
 
 def build(pack):
     campaign = _in_campaign_order(pack.sources("levels/campaign", "*.level"))
-    fixtures = pack.sources("levels/fixtures", "*.level")
+    fixtures = _named_once(pack.sources("levels/fixtures", "*.level"))
     if not campaign and not fixtures:
         return
     tiles = pack.result("elements")
@@ -53,6 +53,14 @@ def _in_campaign_order(sources):
         if number != expected:
             raise ContentError(numbered[number].where, f"expected level {expected} next, not {number}")
     return [numbered[number] for number in sorted(numbered)]
+
+
+def _named_once(fixtures):
+    """A test asks for a fixture by its name alone, so two in different folders may not share one."""
+    owners = {}
+    for source in fixtures:
+        claim(owners, source.name.stem, source.where, "fixture level")
+    return fixtures
 
 
 def _read_key(pack):
