@@ -34,18 +34,46 @@ VWTitleType titleOf(const std::string& line) {
     return found == kTitles.end() ? VWTitleType::None : found->second;
 }
 
-std::map<VWTitleType, Lines> blocksOf(const std::string& text) {
-    std::map<VWTitleType, Lines> blocks;
+struct Blocks {
+    std::map<VWTitleType, Lines> lines;
+    /// The block of the file's last line, None when that line is no data line.
+    VWTitleType lastKind = VWTitleType::None;
+};
+
+Blocks blocksOf(const std::string& text) {
+    Blocks blocks;
     VWTitleType kind = VWTitleType::None;
     for (std::string& line : base::split(text, "\n")) {
         if (line.ends_with('\r')) line.pop_back();
+        blocks.lastKind = VWTitleType::None;
         if (line.empty() || kind == VWTitleType::None) {
             kind = titleOf(line);
         } else {
-            blocks[kind].push_back(std::move(line));
+            blocks.lines[kind].push_back(std::move(line));
+            blocks.lastKind = kind;
         }
     }
     return blocks;
+}
+
+/// Whether a data line holds the fields that its kind cannot do without: an id and a name, and a switch's or a
+/// state's group.
+bool hasItsFields(VWTitleType kind, std::string line) {
+    constexpr size_t kIdAndName = 2;
+    switch (kind) {
+        case VWTitleType::None: return true;
+        case VWTitleType::Event: return !wordsOf(line)[1].empty();
+        case VWTitleType::Switch:
+        case VWTitleType::State: return !wordsOf(line)[2].empty();
+        case VWTitleType::SwitchGroup:
+        case VWTitleType::StateGroup:
+        case VWTitleType::GameParameter: {
+            Lines fields;
+            vw::VWTools::splitString(line, '\t', fields);
+            return fields.size() >= kIdAndName;
+        }
+    }
+    return true;
 }
 
 /// Reads the line of a group or a parameter, and enters its name in the given set of each of its owner events.
@@ -82,11 +110,17 @@ constexpr GroupKind kGroupKinds[] = {
 
 }  // namespace
 
+bool VWBankInfo::isWhole(const std::string& text) {
+    if (!base::isWholeText(text)) return false;
+    const std::string_view last = base::unendedLine(text);
+    return last.empty() || hasItsFields(blocksOf(text).lastKind, std::string(last));
+}
+
 VWBankInfo VWBankInfo::parse(const std::string& bankName, const std::string& text, VWLog& errors, VWLog& tips) {
     VWBankInfo bank;
     bank.bankName = bankName;
     bank.bankFile = bankName + ".bnk";
-    auto blocks = blocksOf(text);
+    auto blocks = std::move(blocksOf(text).lines);
     for (const std::string& line : blocks[VWTitleType::Event]) {
         const auto [id, name, unused] = wordsOf(line);
         bank.eventInfos[name] = {{}, {}, {}, name, idOf(id), VWEventInfo::kFullVolume, bankName};

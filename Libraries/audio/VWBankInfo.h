@@ -47,6 +47,9 @@ struct VWBankInfo {
     template <typename T>
     using ByName = std::unordered_map<std::string, T>;
 
+    /// Whether a bank's text is not damaged: UTF-8, and with its id, name and group in a last line that no line
+    /// break ends. Lines end in LF or CR LF.
+    static bool isWhole(const std::string& text);
     /// Never fails. A group without members is noted in `errors`, a repeated switch or state in `tips`.
     static VWBankInfo parse(const std::string& bankName, const std::string& text, VWLog& errors, VWLog& tips);
 

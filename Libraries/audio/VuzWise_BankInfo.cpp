@@ -51,7 +51,7 @@ std::shared_ptr<VWBankInfo> VuzWise::readOneBank(const std::string& name) {
     const std::string file = name + ".txt";
     const std::string text = FileUtils::getInstance()->getStringFromFile(file);
     // What could be read is kept: the events after a cut are missing.
-    if (!base::isWholeText(text)) base::logError("The sound bank table {} is damaged", file);
+    if (!VWBankInfo::isWhole(text)) base::logError("The sound bank table {} is damaged", file);
     return std::make_shared<VWBankInfo>(VWBankInfo::parse(name, text, _errorLog, _tipLog));
 }
 

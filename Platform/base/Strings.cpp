@@ -120,7 +120,14 @@ std::string toHex(std::string_view bytes) {
 }
 
 bool isWholeText(std::string_view text) {
-    return text.empty() || (text.ends_with('\n') && utf8::toUtf32(text).has_value());
+    return utf8::toUtf32(text).has_value();
+}
+
+std::string_view unendedLine(std::string_view text) {
+    const size_t lineBreak = text.rfind('\n');
+    std::string_view line = lineBreak == std::string_view::npos ? text : text.substr(lineBreak + 1);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    return line;
 }
 
 }  // namespace base

@@ -34,8 +34,13 @@ inline float toFloat(std::string_view text) {
 /// Two lower-case digits a byte.
 std::string toHex(std::string_view bytes);
 
-/// Whether a text is UTF-8 and ends each of its lines, the last too, with a line break: the form of the text files of
-/// the content pack, which a cut or an overwrite breaks. An empty text is whole.
+/// Whether a text file can be whole: it is UTF-8, as an overwrite or a cut inside a character is not. Its lines end in
+/// LF or CR LF, the last perhaps in neither, so a cut between characters shows only in what the reader's own format
+/// makes of the last line (`unendedLine`). An empty text is whole.
 bool isWholeText(std::string_view text);
+
+/// The text after the last line break, without the CR of a CR LF cut before its LF: the line that a cut would leave.
+/// Empty when the text ends with a line break.
+std::string_view unendedLine(std::string_view text);
 
 }  // namespace base

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Damages one file of the compiled content pack at a time and plays a short script on it.
 
-Each file is damaged twice: overwritten with random bytes of the same length, and cut in half. On each a new player
+Each file is damaged twice: overwritten with random bytes of the same length, and cut in half, a text file inside a
+row (see `cut`). On each a new player
 plays the first level to its end, goes home, plays the second and starts the third. The game must never end by a
 signal or with a sanitizer's report. If it stops, or the script cannot go on because something is left out, it exits
 non-zero with a line that names the file; if it goes on, and the undamaged game reads the file during the same script,
@@ -73,10 +74,23 @@ TIMEOUT_SECONDS = 120
 SANITIZER_REPORTS = ["ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:"]
 
 
+def cut(data):
+    """The first half of a file. A text file is cut one byte into the first row past its middle that begins, after
+    blanks, with a letter or a digit: cut between whole lines, or inside a comment, a name or a value, it would be a
+    shorter file that is whole, which no reader can tell from one written so."""
+    half = len(data) // 2
+    try:
+        data.decode("utf-8")
+    except UnicodeDecodeError:
+        return data[:half]
+    row = re.compile(rb"\n[ \t]*[0-9A-Za-z]").search(data, max(half - 1, 0))
+    return data[:row.end()] if row else data[:half]
+
+
 def damages(data, rng, missing):
     """Each kind of damage with the bytes that it leaves, None for no file."""
     yield "random", bytes(rng.getrandbits(8) for _ in range(len(data)))
-    yield "half", data[:len(data) // 2]
+    yield "half", cut(data)
     if missing:
         yield "missing", None
 

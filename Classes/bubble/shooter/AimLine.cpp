@@ -49,7 +49,7 @@ bool AimLine::init() {
         const std::string vertex = files->getStringFromFile("aim_line.vert");
         const std::string fragment = files->getStringFromFile("aim_line.frag");
         // Off screen nothing compiles them, and a damaged source would pass unseen.
-        if (base::isWholeText(vertex) && base::isWholeText(fragment)) {
+        if (Program::isWholeSource(vertex) && Program::isWholeSource(fragment)) {
             _program = Program::createWithSources(vertex, fragment, "precision highp float;\n precision highp int;\n");
         }
         if (_program) programs->addProgram(_program, kProgramKey);

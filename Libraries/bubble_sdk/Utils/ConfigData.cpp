@@ -15,15 +15,36 @@ ConfigFieldType fieldTypeOf(std::string_view word) {
     return word == "float" ? ConfigFieldType::Float : ConfigFieldType::Int;
 }
 
-/// Reads the quoted cell whose opening quote is at `at`, and moves `at` to the start of the next cell.
-std::string readQuotedCell(const std::string& line, size_t& at) {
+/// Reads the quoted cell whose opening quote is at `at`, and moves `at` to the start of the next cell. `closed` is
+/// cleared when the line ends inside the quotes.
+std::string readQuotedCell(const std::string& line, size_t& at, bool& closed) {
     std::string cell;
     for (++at; at < line.size(); ++at) {
-        if (line[at] == '"' && line[++at] != '"') break;
+        if (line[at] == '"' && line[++at] != '"') {
+            ++at;
+            return cell;
+        }
         cell += line[at];
     }
+    closed = false;
     ++at;
     return cell;
+}
+
+/// The cells of a line, as `ConfigData::splitLine`; false when a quoted cell is still open at its end.
+bool splitCells(const std::string& line, std::vector<std::string>& cells) {
+    bool closed = true;
+    for (size_t at = 0; at < line.size();) {
+        if (line[at] == '"') {
+            cells.push_back(readQuotedCell(line, at, closed));
+        } else {
+            const size_t end = std::min(line.find(',', at), line.size());
+            cells.push_back(line.substr(at, end - at));
+            at = end + 1;
+        }
+    }
+    if (line.ends_with(',')) cells.emplace_back();
+    return closed;
 }
 
 void storeCell(ConfigColoumn& column, int id, const std::string& cell) {
@@ -72,34 +93,31 @@ void ConfigData::getColoumnNameList(std::vector<std::string>& names) const {
 }
 
 void ConfigData::splitLine(const std::string& line, std::vector<std::string>& cells) {
-    for (size_t at = 0; at < line.size();) {
-        if (line[at] == '"') {
-            cells.push_back(readQuotedCell(line, at));
-        } else {
-            const size_t end = std::min(line.find(',', at), line.size());
-            cells.push_back(line.substr(at, end - at));
-            at = end + 1;
-        }
-    }
-    if (line.ends_with(',')) cells.emplace_back();
+    splitCells(line, cells);
 }
 
 void ConfigData::_load() {
     const std::string text = engine::FileUtils::getInstance()->getStringFromFile(_fileName);
     if (!base::isWholeText(text)) _damaged = true;
+    // A last line without a line break is whole unless what it holds shows a cut.
+    const bool unended = !text.empty() && !text.ends_with('\n');
+    const size_t lastStart = text.rfind('\n') + 1;
 
     Positions positions;
     std::vector<std::string> cells;
     BsStrUtils::splitByChar(text, '\n', [&](int start, int length) {
-        const std::string line = text.substr(start, length);
+        std::string line = text.substr(start, length);
+        if (line.ends_with('\r')) line.pop_back();
         if (line.empty() || _isRem(line)) return;
         cells.clear();
-        splitLine(line, cells);
+        const bool closed = splitCells(line, cells);
         if (start == 0) {
             positions = _readHeader(cells);
         } else {
             _readRow(cells, positions);
         }
+        const bool cut = !closed || (start != 0 && cells.size() < positions.size());
+        if (cut && unended && static_cast<size_t>(start) == lastStart) _damaged = true;
     });
     // What could be read is kept; a reader of a missing cell names the file as well.
     if (_damaged) base::logError("The table {} is damaged", _fileName);

@@ -11,7 +11,9 @@
 
 /// A csv table of the assets. Line 1 is the header, with cells such as `id-int32`, `name-string` and `rate-float`;
 /// the first cell of every other line is its row id. Lines and columns that begin with `#rem` are comments.
-/// A missing file gives an empty table. A damaged one is logged, and keeps what could be read.
+/// Lines end in LF or CR LF, the last perhaps in neither. A missing file gives an empty table. A damaged one is logged,
+/// and keeps what could be read: text that is not UTF-8, an unknown type in the header, or a last line without a line
+/// break that a cut shows in, by a quoted cell still open or fewer cells than the header.
 class ConfigData {
 public:
     explicit ConfigData(const std::string& fileName);

@@ -1,5 +1,8 @@
 #include "engine/render/Program.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "base/Log.h"
 #include "base/Strings.h"
 #include "engine/core/FileUtils.h"
@@ -56,6 +59,10 @@ std::optional<std::string> link(GLuint program, const std::string& vertexSource,
     return linked ? std::nullopt : std::optional(infoLog(program, glGetProgramInfoLog));
 }
 
+bool isIdentifierByte(char byte) {
+    return std::isalnum(static_cast<unsigned char>(byte)) || byte == '_';
+}
+
 }  // namespace
 
 const char* const Program::kDefaultVertexShader = R"(
@@ -82,6 +89,29 @@ Program* Program::createWithFilenames(const std::string& vertexFile, const std::
     const FileUtils* files = FileUtils::getInstance();
     return create(vertexFile + " with " + fragmentFile, files->getStringFromFile(vertexFile),
                   files->getStringFromFile(fragmentFile), defineLines(defines));
+}
+
+bool Program::isWholeSource(std::string_view source) {
+    if (!base::isWholeText(source)) return false;
+    // A cut leaves a brace or a comment open, or, above the function, no main at all.
+    int depth = 0;
+    bool hasMain = false;
+    for (size_t at = 0; at < source.size(); ++at) {
+        const std::string_view rest = source.substr(at);
+        if (rest.starts_with("//")) {
+            at = std::min(source.find('\n', at), source.size());
+        } else if (rest.starts_with("/*")) {
+            at = source.find("*/", at + 2);
+            if (at == std::string_view::npos) return false;
+            ++at;
+        } else if (rest.starts_with("main") && (at == 0 || !isIdentifierByte(source[at - 1]))) {
+            hasMain = hasMain || base::trim(rest.substr(4)).starts_with('(');
+        } else if (source[at] == '{' || source[at] == '}') {
+            depth += source[at] == '{' ? 1 : -1;
+            if (depth < 0) return false;
+        }
+    }
+    return hasMain && depth == 0;
 }
 
 Program* Program::create(std::string label, const std::string& vertexSource, const std::string& fragmentSource,

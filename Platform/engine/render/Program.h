@@ -3,6 +3,7 @@
 #include <GLES2/gl2.h>
 
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "engine/core/Math.h"
@@ -33,6 +34,9 @@ public:
                                       const std::string& header = {}, const std::string& defines = {});
     static Program* createWithFilenames(const std::string& vertexFile, const std::string& fragmentFile,
                                         const std::string& defines = {});
+    /// Whether a shader's text is not damaged: UTF-8, with a `main` and its braces closed. Where nothing compiles
+    /// shaders this is all that tells a cut one.
+    static bool isWholeSource(std::string_view source);
     ~Program() override;
 
     /// Makes it current and sets the matrices. False when it cannot be used.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 
@@ -12,6 +13,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "sound/Engine.h"
+#include "support/LogCapture.h"
 #include "support/Sandbox.h"
 #include "support/Time.h"
 
@@ -221,6 +223,30 @@ TEST_F(Service, ABanksEventsAreListedWithTheirParametersWithoutKeepingTheBank) {
     EXPECT_TRUE(info.eventList.empty());
     EXPECT_EQ(info.result.errorText, "Error : 找不到文件`Nowhere.bnk`!\n");
     EXPECT_EQ(service().getErrorLog(), "") << "handed out and emptied";
+}
+
+TEST_F(Service, OnlyADamagedBankTableIsCalledDamaged) {
+    support::writeAsset("Fx.bnk", packed("Main.bnk"));
+    const std::string switches = "Switch\tID\tName\tGroup\n\t333\tGrass\tSurface\n";
+    const std::pair<std::string, bool> cases[] = {
+        {"Event\tID\tName\n\t101\tJump\n\t102\tLand\n", false},
+        {"Event\tID\tName\r\n\t101\tJump\r\n\t102\tLand\r\n", false},
+        {"Event\tID\tName\n\t101\tJump\n\t102\tLand", false},  // no break after the last line
+        {"Event\tID\tName\n\t101\tJump\n\t102\tLand\n\n" + switches, false},
+        {"Event\tID\tName\n\t101\tJump\n\t102\tLand\n\nGame Parameter\tID\tName\n\t201\tHeight", false},
+        {"Event\tID\tName\n\t101\tJump\n\t102\tLand\n\t10", true},  // cut inside a row
+        {"Event\tID\tName\n\t101\tJump\n\t102\tLand\n\n" + switches + "\t334\tGravel", true},
+        {"Event\tID\tName\n\t101\tJump\n\t102\tLand\n\nGame Parameter\tID\tName\n\t201\t", true},
+        {"Event\tID\tName\n\t101\tJump\n\t102\tLa\xE6", true},  // cut inside a character
+    };
+    for (const auto& [text, damaged] : cases) {
+        SCOPED_TRACE(testing::PrintToString(text));
+        support::writeAsset("Fx.txt", text);
+        const support::LogCapture log;
+        const VWSandoveInfo info = service().getEventsByBnk("Fx.bnk");
+        EXPECT_TRUE(std::ranges::any_of(info.eventList, [](const auto& entry) { return entry.first == "Jump"; }));
+        EXPECT_EQ(log.count("The sound bank table Fx.txt is damaged"), damaged ? 1 : 0);
+    }
 }
 
 TEST_F(Service, AFailedUnloadLeavesTheBankToBeRetainedAgain) {

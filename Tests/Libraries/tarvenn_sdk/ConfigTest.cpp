@@ -55,6 +55,29 @@ TEST_F(Config, EachPriceFloorAndSwitchHasItsOwnKey) {
     EXPECT_EQ(config->getTestString("absent"), "");
 }
 
+TEST(AppConfig, OnlyADamagedFileIsCalledDamaged) {
+    const std::pair<std::string, bool> cases[] = {
+        {"version=3\n[s]\nkey = value\n", false},
+        {"version=3\r\n[s]\r\nkey = value\r\n", false},
+        {"version=3\n[s]\nkey = value", false},  // no break after the last line
+        {"version=3\r\n[s]\r\nkey = value", false},
+        {"version=3\n[s]\nkey = value\n; the end", false},
+        {"version=3\n[s]\nkey = value\n[t]", false},
+        {"version=3\n[s]\nkey = value\nother_k", true},  // cut inside a row
+        {"version=3\n[s]\nkey = value\n[ot", true},
+        {"version=3\n[s]\nkey = value\nother = \xE6", true},  // cut inside a character
+    };
+    for (const auto& [text, damaged] : cases) {
+        SCOPED_TRACE(testing::PrintToString(text));
+        support::runInChildProcess([&] {
+            support::writeAsset("app.txt", text);
+            const support::LogCapture log;
+            EXPECT_EQ(TarvennAppConfig::getInstance()->getConfigStringValue("s", "key"), "value");
+            EXPECT_EQ(log.count("The settings file app.txt is damaged"), damaged ? 1 : 0);
+        });
+    }
+}
+
 TEST(AppConfig, KeepsTheFirstAttributionVersionOverAnUpdate) {
     for (const int version : {5, 6}) {
         support::runInChildProcess([version] {

@@ -68,9 +68,23 @@ TEST(Strings, FormatsSplitsAndParses) {
     EXPECT_EQ(toDouble("x"), 0);
 }
 
-TEST(Strings, AWholeTextIsUtf8WithItsLastLineEnded) {
-    const std::pair<std::string_view, bool> cases[] = {
-        {"", true}, {"a\n", true}, {"开始\nb\n", true}, {"a\nb", false}, {"a\xE6\n", false}, {"\xFF\xFE\n", false},
+TEST(Strings, AWholeTextIsUtf8AndACutLeavesItsLastLineUnended) {
+    const struct {
+        std::string_view text;
+        bool whole;
+        std::string_view unended;
+    } cases[] = {
+        {"", true, ""},
+        {"a\n", true, ""},
+        {"开始\r\nb\r\n", true, ""},
+        {"a\nb", true, "b"},
+        {"a\r\nb\r", true, "b"},  // cut between the CR and the LF
+        {"one line", true, "one line"},
+        {"a\n\xE6\xB3", false, "\xE6\xB3"},  // cut inside a character
+        {"\xFF\xFE\n", false, ""},
     };
-    for (const auto& [text, whole] : cases) EXPECT_EQ(isWholeText(text), whole) << text;
+    for (const auto& c : cases) {
+        EXPECT_EQ(isWholeText(c.text), c.whole) << c.text;
+        EXPECT_EQ(unendedLine(c.text), c.unended) << c.text;
+    }
 }

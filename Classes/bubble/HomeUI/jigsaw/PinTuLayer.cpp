@@ -1,7 +1,6 @@
 #include "bubble/HomeUI/jigsaw/PinTuLayer.h"
 
 #include "base/Log.h"
-#include "base/Strings.h"
 #include "bubble_sdk/Utils/ui/QCoreLayer.h"
 #include "engine/core/FileUtils.h"
 #include "engine/render/Program.h"
@@ -106,7 +105,7 @@ engine::Program* PinTuLayer::_getShaderClipProgram() {
     const std::string fragment = files->getStringFromFile("splitShader.frag");
     // Off screen nothing compiles them, and a damaged source would pass unseen.
     engine::Program* program =
-        base::isWholeText(vertex) && base::isWholeText(fragment)
+        engine::Program::isWholeSource(vertex) && engine::Program::isWholeSource(fragment)
             ? engine::Program::createWithSources(vertex, fragment, "precision highp float;\n precision highp int;\n")
             : nullptr;
     if (program) {

@@ -16,6 +16,15 @@ constexpr const char* kFileName = "app.txt";
 constexpr long kFileVersion = 3;
 constexpr const char* kAdSourceVersionKey = "TarvennAppConfig_adSourceFirstSaveVersion_no1";
 
+/// Whether a line is one of the file's forms whole: blank, a comment, a section, or a key with its value. Only a cut
+/// leaves a last line that is none of them.
+bool isSettingLine(std::string_view line) {
+    line = base::trim(line);
+    return line.empty() || line.starts_with(';') || line.starts_with('#') ||
+           (line.starts_with('[') && line.find(']') != std::string_view::npos) ||
+           line.find('=') != std::string_view::npos;
+}
+
 }  // namespace
 
 struct TarvennAppConfig::Document : CSimpleIniA {};
@@ -39,7 +48,8 @@ void TarvennAppConfig::init() {
     const bool known = getConfigLongValue("", "version", 0) == kFileVersion;
     TRASSERT(known, "当前SDK需要版本号为3的配置文件，请查看文档", AssertLevel::Blocking);
     // Settings after a cut read as empty. A missing file has had its dialog.
-    if (!text.empty() && (!loaded || !known || !base::isWholeText(text))) {
+    const bool whole = base::isWholeText(text) && isSettingLine(base::unendedLine(text));
+    if (!text.empty() && (!loaded || !known || !whole)) {
         base::logError("The settings file {} is damaged; unread settings are empty", kFileName);
     }
 }

@@ -73,17 +73,27 @@ TEST(ConfigData, DropsAndReportsCellsThatHaveNoColumn) {
     EXPECT_EQ(log.count("table.csv"), 3);
 }
 
-TEST(ConfigData, ReportsADamagedFileAndKeepsWhatItRead) {
+TEST(ConfigData, ReportsOnlyADamagedFileAndKeepsWhatItRead) {
     const std::pair<std::string_view, bool> cases[] = {
-        {"id-int32,a-int32\n1,5\n2,6\n", false},
-        {"id-int32,a-int32\n1,5\n2,", true},          // cut short
-        {"id-int32,a-int32\n1,5\n\xFF\xFE\n", true},  // overwritten
-        {"id-int32,a-i\x7Ft32\n1,5\n", true},         // a type that no column has
+        {"id-int32,a-int32,name-string\n1,5,x\n2,6,y\n", false},
+        {"id-int32,a-int32,name-string\r\n1,5,x\r\n2,6,y\r\n", false},
+        {"id-int32,a-int32,name-string\n1,5,x\n2,6,y", false},        // no break after the last line
+        {"id-int32,a-int32,name-string\r\n1,5,x\r\n2,6,y", false},    // nor after a CR LF table's
+        {"id-int32,a-int32,name-string\n1,5,x\n2,6,", false},         // an empty last cell
+        {"id-int32,a-int32,name-string\n1,5,x\n2\n3,6,y\n", false},   // a short row that is ended
+        {"id-int32,a-int32,name-string\n1,5,x\n2,6", true},           // cut inside a row
+        {"id-int32,a-int32,name-string\n1,5,x\n2,6,\"y, z", true},    // cut inside a quoted cell
+        {"id-int32,a-int32,name-string\n1,5,x\n2,6,\xE6\xB3", true},  // cut inside a character
+        {"id-int32,a-int32,name-string\n1,5,x\n\xFF\xFE\n", true},    // overwritten
+        {"id-int32,a-i\x7Ft32,name-string\n1,5,x\n", true},           // a type that no column has
     };
     for (const auto& [text, damaged] : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(text)));
         const support::LogCapture log;
-        EXPECT_EQ(tableOf(text).getInt(1, "a"), 5) << text;
-        EXPECT_EQ(log.count("The table table.csv is damaged"), damaged ? 1 : 0) << text;
+        const ConfigData table = tableOf(text);
+        EXPECT_EQ(table.getInt(1, "a"), 5);
+        EXPECT_EQ(table.getStr(1, "name"), "x");
+        EXPECT_EQ(log.count("The table table.csv is damaged"), damaged ? 1 : 0);
     }
     // A reader of a cell that the damage took away learns which file it is.
     EXPECT_THAT([] { tableOf("id-int32,a-int32\n1,5\n").getInt(2, "a"); },

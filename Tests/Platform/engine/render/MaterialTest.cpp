@@ -1,4 +1,6 @@
 #include "Pictures.h"
+#include "base/Strings.h"
+#include "engine/render/Program.h"
 #include "engine/render/Properties.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -139,6 +141,22 @@ TEST_F(Shaders, DamagedFilesGiveNoneAndOneLogLine) {
     EXPECT_EQ(Material::createWithFilename("bad.material"), nullptr);
     EXPECT_EQ(log.count("bad.material"), 1);
     EXPECT_TRUE(CustomMaterial::createWithFilename("bad.material")->getTechniques().empty());
+}
+
+TEST(Program, OnlyACutOrOverwrittenSourceIsCalledDamaged) {
+    constexpr std::string_view kWhole =
+        "uniform float u_main; /* { */\n// }\nvoid main () {\n    if (u_main > 0.0) { }\n}\n";
+    const std::pair<std::string, bool> cases[] = {
+        {std::string(kWhole), true},
+        {base::replaceAll(kWhole, "\n", "\r\n"), true},
+        {std::string(kWhole.substr(0, kWhole.size() - 1)), true},         // no break after the last line
+        {std::string(kWhole.substr(0, kWhole.find("if"))), false},        // cut inside main
+        {std::string(kWhole.substr(0, kWhole.find("void") + 9)), false},  // cut inside its head
+        {std::string(kWhole.substr(0, kWhole.find("// }"))), false},      // cut above main
+        {std::string(kWhole.substr(0, kWhole.find("*/"))), false},        // cut inside a comment
+        {std::string(kWhole) + "\xFF\n", false},
+    };
+    for (const auto& [source, whole] : cases) EXPECT_EQ(Program::isWholeSource(source), whole) << source;
 }
 
 TEST_F(Shaders, ExtraAttributesAndASecondTextureReachACustomProgram) {
