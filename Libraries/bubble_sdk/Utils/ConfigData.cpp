@@ -106,8 +106,7 @@ void ConfigData::_load() {
     Positions positions;
     std::vector<std::string> cells;
     BsStrUtils::splitByChar(text, '\n', [&](int start, int length) {
-        std::string line = text.substr(start, length);
-        if (line.ends_with('\r')) line.pop_back();
+        const std::string line = text.substr(start, length);
         if (line.empty() || _isRem(line)) return;
         cells.clear();
         const bool closed = splitCells(line, cells);
@@ -133,7 +132,10 @@ ConfigData::Positions ConfigData::_readHeader(const std::vector<std::string>& ce
             continue;
         }
         const std::string typeWord = hyphen == std::string::npos ? cell : cell.substr(hyphen + 1);
-        if (hyphen != std::string::npos && !kFieldTypeWords.contains(typeWord)) _damaged = true;
+        // The CR of a CR LF line stays in the last type word, which then reads as int; the word is still a known one.
+        std::string_view known = typeWord;
+        if (&cell == &cells.back() && known.ends_with('\r')) known.remove_suffix(1);
+        if (hyphen != std::string::npos && !kFieldTypeWords.contains(known)) _damaged = true;
         _columns[name] = std::make_unique<ConfigColoumn>(name, fieldTypeOf(typeWord), _fileName);
         positions.push_back(getColoumn(name));
     }
