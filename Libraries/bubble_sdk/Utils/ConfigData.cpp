@@ -1,5 +1,8 @@
 #include "bubble_sdk/Utils/ConfigData.h"
 
+#include <algorithm>
+#include <functional>
+
 #include "base/Log.h"
 #include "base/Strings.h"
 #include "bubble_sdk/Utils/BsStrUtils.h"
@@ -104,6 +107,8 @@ void ConfigData::_load() {
     const size_t lastStart = text.rfind('\n') + 1;
 
     Positions positions;
+    // The cells up to the last column that is read: a row short only of comment cells has lost nothing.
+    size_t readCells = 0;
     std::vector<std::string> cells;
     BsStrUtils::splitByChar(text, '\n', [&](int start, int length) {
         const std::string line = text.substr(start, length);
@@ -112,10 +117,12 @@ void ConfigData::_load() {
         const bool closed = splitCells(line, cells);
         if (start == 0) {
             positions = _readHeader(cells);
+            readCells = std::distance(std::ranges::find_if(positions.rbegin(), positions.rend(), std::identity()),
+                                      positions.rend());
         } else {
             _readRow(cells, positions);
         }
-        const bool cut = !closed || (start != 0 && cells.size() < positions.size());
+        const bool cut = !closed || (start != 0 && cells.size() < readCells);
         if (cut && unended && static_cast<size_t>(start) == lastStart) _damaged = true;
     });
     // What could be read is kept; a reader of a missing cell names the file as well.
