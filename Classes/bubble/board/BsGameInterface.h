@@ -18,9 +18,10 @@ public:
     virtual void playSoundEffect(const std::string& name) = 0;
     virtual void printLog(const std::string& text, const std::string& tag, int level) = 0;
     virtual std::string getNormalBubSpriteName(int color) = 0;
-    /// The mark alone that a bubble of one colour wears in colour-blind mode, for a cover that hides the bubble's own;
-    /// empty while the mode is off, and for no colour or two.
-    virtual std::string getBubbleMarkSpriteName(int color) = 0;
+    /// The marks alone that a bubble wears in colour-blind mode, for a cover that hides the bubble's own: one colour's
+    /// mark, or a two-coloured bubble's pair where that bubble wears them, the lower colour on the left unless
+    /// `swapped`. Empty while the mode is off, and for no colour or more than two.
+    virtual std::string getBubbleMarkSpriteName(int color, bool swapped) = 0;
     virtual void playEffect(const engine::Vec2& boardPosition, const std::string& effect,
                             const std::string& timeline) = 0;
 };

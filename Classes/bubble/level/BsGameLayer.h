@@ -139,7 +139,7 @@ public:
     void playSoundEffect(const std::string& name) override;
     void printLog(const std::string& text, const std::string& tag, int level) override;
     std::string getNormalBubSpriteName(int color) override { return getNormalBubbleSpriteName(color); }
-    std::string getBubbleMarkSpriteName(int color) override;
+    std::string getBubbleMarkSpriteName(int color, bool swapped) override;
     void playEffect(const engine::Vec2& boardPosition, const std::string& effect, const std::string& timeline) override;
 
     void onAfterStateChanged(const std::string& from, const std::string& to) override;

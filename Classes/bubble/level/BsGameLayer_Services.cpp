@@ -1,5 +1,8 @@
 // What the board and the element kinds ask of the level.
 
+#include <algorithm>
+#include <array>
+
 #include "audio/Sound.h"
 #include "bubble/SkillsModule/SkillsBarUI.h"
 #include "bubble/SkillsModule/SkillsBtnButterfly.h"
@@ -217,12 +220,17 @@ std::string BsGameLayer::getNormalBubbleSpriteName(int color) {
     return ColorBubbleConfig::getInstance()->getSpriteName(colors[0], colors[colors.size() > 1 ? 1 : 0]);
 }
 
-std::string BsGameLayer::getBubbleMarkSpriteName(int color) {
+std::string BsGameLayer::getBubbleMarkSpriteName(int color, bool swapped) {
     // By colour index, as the bubbles' sheet names them.
-    static constexpr const char* kMarks[] = {"blue", "red", "yellow", "green", "pink", "purple", "orange", "cyan"};
-    const int index = BsColorUtils::getColorIndex(color);
-    if (index < 0 || index >= std::ssize(kMarks) || !MPlayerData::getInstance()->isColorBlindnessMode()) return {};
-    return fmt::format("bubble_mark_{}.png", kMarks[index]);
+    static constexpr std::array<const char*, BsColorUtils::kColorCount> kMarks = {"blue",   "red",  "yellow",
+                                                                                  "green",  "pink", "purple",
+                                                                                  "orange", "cyan"};
+    std::vector<BsBubColor> colors = BsColorUtils::getColors(color & BsColorUtils::getInstance()->getValidColor());
+    if (colors.empty() || colors.size() > 2 || !MPlayerData::getInstance()->isColorBlindnessMode()) return {};
+    if (swapped) std::ranges::reverse(colors);
+    std::string name = "bubble_mark";
+    for (const BsBubColor each : colors) name.append("_").append(kMarks[BsColorUtils::getColorIndex(each)]);
+    return name + ".png";
 }
 
 void BsGameLayer::playEffect(const Vec2& boardPosition, const std::string& effect, const std::string& timeline) {

@@ -45,7 +45,7 @@ public:
     void playSoundEffect(const std::string& name) override { sounds.push_back(name); }
     void printLog(const std::string& text, const std::string&, int) override { logs.push_back(text); }
     std::string getNormalBubSpriteName(int color) override { return "bubble_" + std::to_string(color) + ".png"; }
-    std::string getBubbleMarkSpriteName(int) override { return {}; }
+    std::string getBubbleMarkSpriteName(int, bool) override { return {}; }
     void playEffect(const engine::Vec2& position, const std::string& name, const std::string& timeline) override {
         effects.push_back({position, name, timeline});
     }

@@ -1,6 +1,7 @@
 #include "bubble/HomeUI/book/BubbleBookUI.h"
 
 #include "bubble/HomeUI/book/BubbleGamePlay.h"
+#include "bubble/HomeUI/popups/PopupBalls.h"
 #include "bubble/app/BsGameMgr.h"
 #include "bubble/data/MPlayerData.h"
 #include "bubble_sdk/Utils/BsConfigCache.h"
@@ -68,6 +69,7 @@ bool BubbleBookUI::init() {
             ++index;
         });
     }
+    PopupBalls::follow(*this, *_container);
     const float height = kRowSize.height * rows;
     _scroll->setContentSize({viewSize.width, height});
     _scroll->setContentOffset({0, viewSize.height - height});

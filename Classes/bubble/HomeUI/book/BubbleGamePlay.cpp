@@ -1,5 +1,6 @@
 #include "bubble/HomeUI/book/BubbleGamePlay.h"
 
+#include "bubble/HomeUI/popups/PopupBalls.h"
 #include "bubble_sdk/Utils/ui/QCoreLayer.h"
 #include "engine/text/Label.h"
 
@@ -8,6 +9,7 @@ void BubbleGamePlay::play(const std::string& sceneName, const std::string& text,
     _scene = QCoreLayer::Layer(sceneName);
     if (!_scene) return;
     addChild(_scene);
+    PopupBalls::follow(*this, *_scene);
     _scene->playAnim("open");
     _scene->bindControlSelector(this, "btn_ok", &BubbleGamePlay::onBtnClick);
     if (auto* label = _scene->getOutletByName<engine::Label>("desc")) {

@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <utility>
 
+#include "bubble/board/BsColorUtils.h"
 #include "bubble/board/view/BsActionFactory.h"
 #include "bubble_sdk/Utils/ui/CoreFunc_Nodes.h"
 #include "bubble_sdk/Utils/ui/QCoreLayer.h"
@@ -15,6 +16,9 @@ using namespace engine;
 namespace {
 
 constexpr const char* kBumpKey = "_a_up";
+/// The sprites of a scene that show the colour-blind marks over the rest: one colour's, and a two-coloured pair's.
+constexpr std::string_view kMark = "mark";
+constexpr std::string_view kMarkPair = "mark_pair";
 /// About a bubble's radius, so that one half off screen is still drawn.
 constexpr float kCullMargin = 30;
 
@@ -90,13 +94,27 @@ void BsElmAnimNode::showNumber(std::string_view outlet, int number) const {
         label->setString(std::to_string(number));
 }
 
-void BsElmAnimNode::showBubbleMark(std::string_view outlet) const {
-    auto* mark = _scene ? _scene->getOutletByName<Sprite>(outlet) : nullptr;
-    if (!mark) return;
+void BsElmAnimNode::showColorMark(int color, bool swapped) const {
+    if (!_scene) return;
+    const std::string frame = game()->getBubbleMarkSpriteName(color, swapped);
+    const std::string_view shown = BsColorUtils::getColorCount(color) == 2 ? kMarkPair : kMark;
+    for (const std::string_view outlet : {kMark, kMarkPair}) {
+        auto* mark = static_cast<Sprite*>(_scene->findOutlet(outlet));
+        if (!mark) continue;
+        const bool show = outlet == shown && !frame.empty();
+        mark->setVisible(show);
+        if (show) mark->setSpriteFrame(frame);
+    }
+}
+
+void BsElmAnimNode::showBubbleMark() const {
     const BsBubbleObj* bubble = _element ? _board->getBubble(_element->getBubble()) : nullptr;
-    const std::string frame = bubble ? game()->getBubbleMarkSpriteName(bubble->getColor()) : std::string();
-    mark->setVisible(!frame.empty());
-    if (!frame.empty()) mark->setSpriteFrame(frame);
+    if (!bubble) return showColorMark(BsBubColor_None);
+    // A two-coloured bubble shows its halves either way round, as its loader told the element that draws it.
+    bool swapped = false;
+    for (const BsElementObj* each : bubble->getElements())
+        swapped = swapped || optionalValue(each->getInitParams().initialParams, "negative").asInt() > 0;
+    showColorMark(bubble->getColor(), swapped);
 }
 
 QCoreLayer* BsElmAnimNode::playLocalEffect(const std::string& name, const std::string& timeline, Node* layer) const {

@@ -55,10 +55,13 @@ protected:
     void playRandomIdle(const std::string& prefix) const;
     /// Writes a number into one of its labels.
     void showNumber(std::string_view outlet, int number) const;
-    /// For a picture that hides its bubble's colour-blind mark, or has none of its own: shows that mark in one of its
-    /// sprites, and hides the sprite while the bubble wears none. Call it again when the bubble or the skins may have
-    /// changed.
-    void showBubbleMark(std::string_view outlet) const;
+    /// For a picture that tells a colour, or hides its bubble's, and has no colour-blind mark of its own: shows the
+    /// mark of `color` over the rest, in its scene's sprite "mark" for one colour and "mark_pair" for two (the lower
+    /// on the left unless `swapped`), and hides them while the mode is off. Call it again when the colour or the
+    /// skins may have changed.
+    void showColorMark(int color, bool swapped = false) const;
+    /// The same for the colour of its bubble, either way round as the bubble shows it.
+    void showBubbleMark() const;
     /// Plays a scene of its own where the view stands, and removes it when the timeline is over. It goes on the bubble
     /// foreground layer unless another is given, and may outlive the view.
     QCoreLayer* playLocalEffect(const std::string& name, const std::string& timeline, Node* layer = nullptr) const;

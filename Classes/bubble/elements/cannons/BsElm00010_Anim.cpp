@@ -30,6 +30,9 @@ void BsElm00010_Anim::onElementBinded(BsElementObj* element) {
         layer->runTesmorWhitFunName("初始化", {}, {});
     }
     bindPointer(layer);
+    // The arrow's scene runs on trees, and turns: the mark has a scene of its own over it, and stays upright.
+    loadScene("elm_10_mark");
+    showColorMark(_color);
 }
 
 void BsElm00010_Anim::onEventResponsed(BsElementObj*, BsEventType type, float, const BsValue&,

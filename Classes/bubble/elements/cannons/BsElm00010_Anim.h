@@ -4,12 +4,13 @@
 
 class BsTesmorLayer;
 
-/// The dye arrow, in the colour that it spreads.
+/// The dye arrow, in the colour that it spreads, with the colour's mark in colour-blind mode.
 class BsElm00010_Anim : public BsElmAimed_Anim {
 public:
     void onElementBinded(BsElementObj* element) override;
     void onEventResponsed(BsElementObj* element, BsEventType type, float time, const BsValue& data,
                           const BsEventReturn& answer) override;
+    void onSkinsChanged() override { showColorMark(_color); }
 
 private:
     /// The scene's trees "瞄准" and "待机".

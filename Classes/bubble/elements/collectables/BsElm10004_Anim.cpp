@@ -10,19 +10,13 @@
 
 using namespace engine;
 
-namespace {
-
-constexpr char kMark[] = "mark";
-
-}  // namespace
-
 void BsElm10004_Anim::onElementBinded(BsElementObj* element) {
     BsElmCollectable_Anim::onElementBinded(element);
-    showBubbleMark(kMark);
+    showBubbleMark();
 }
 
 void BsElm10004_Anim::onSkinsChanged() {
-    showBubbleMark(kMark);
+    showBubbleMark();
 }
 
 std::string BsElm10004_Anim::sceneName(BsElementObj* element) const {

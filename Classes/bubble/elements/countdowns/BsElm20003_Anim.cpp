@@ -8,7 +8,6 @@ namespace {
 
 constexpr char kScene[] = "elm_20003";
 constexpr char kNumber[] = "lbl_num";
-constexpr char kMark[] = "mark";
 /// When the old number has shrunk away.
 constexpr float kNumberSwap = 8.0f / 30;
 
@@ -17,14 +16,14 @@ constexpr float kNumberSwap = 8.0f / 30;
 void BsElm20003_Anim::onElementBinded(BsElementObj* element) {
     BsElmAnimNode::onElementBinded(element);
     loadScene(kScene, "常态_静止");
-    showBubbleMark(kMark);
+    showBubbleMark();
     showNumber(kNumber, element->getAttribute(BsAttr::kHitPoints).asInt());
 }
 
 void BsElm20003_Anim::onEventResponsed(BsElementObj* element, BsEventType type, float, const BsValue&,
                                        const BsEventReturn& answer) {
     playResultAnimation(answer);
-    showBubbleMark(kMark);
+    showBubbleMark();
     const int left = element->getAttribute(BsAttr::kHitPoints).asInt();
     if (type == Explode || type == MatchColor) {
         playLocalEffect(kScene, "倒计时_死亡");
@@ -38,5 +37,5 @@ void BsElm20003_Anim::onEventResponsed(BsElementObj* element, BsEventType type, 
 }
 
 void BsElm20003_Anim::onSkinsChanged() {
-    showBubbleMark(kMark);
+    showBubbleMark();
 }

@@ -12,6 +12,7 @@ void BsElm00032_Anim::onElementBinded(BsElementObj* element) {
     _color = elements::dyes::colorOf(*element);
     const bool hasIdle = _color > 0 && _color <= BsBubColor_Green;
     loadScene("elm_32", hasIdle ? "常态循环_" + BsColorUtils::colorToName(_color) + "色" : "");
+    showColorMark(_color);
 }
 
 void BsElm00032_Anim::onEventResponsed(BsElementObj* element, BsEventType type, float, const BsValue&,

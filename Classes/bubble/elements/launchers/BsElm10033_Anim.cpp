@@ -14,7 +14,6 @@ namespace {
 
 /// How far below its cell a thrown bubble starts.
 constexpr float kBelow = 1000;
-constexpr char kMark[] = "mark";
 
 }  // namespace
 
@@ -22,11 +21,11 @@ void BsElm10033_Anim::onElementBinded(BsElementObj* element) {
     BsElmAnimNode::onElementBinded(element);
     // A scene for each of its colours.
     loadScene(fmt::format("elm_10033_{}", BsColorUtils::getColorIndex(element->getColor())), "常态");
-    showBubbleMark(kMark);
+    showBubbleMark();
 }
 
 void BsElm10033_Anim::onSkinsChanged() {
-    showBubbleMark(kMark);
+    showBubbleMark();
 }
 
 void BsElm10033_Anim::onEventResponsed(BsElementObj*, BsEventType type, float time, const BsValue&,

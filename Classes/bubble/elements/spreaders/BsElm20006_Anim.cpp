@@ -2,17 +2,11 @@
 
 using enum BsEventType;
 
-namespace {
-
-constexpr char kMark[] = "mark";
-
-}  // namespace
-
 void BsElm20006_Anim::onElementBinded(BsElementObj* element) {
     BsElmAnimNode::onElementBinded(element);
     const auto idle = [this] { playRandomIdle("常态_随机"); };
     loadScene("elm_20006");
-    showBubbleMark(kMark);
+    showBubbleMark();
     if (!element->getInitParams().initialParams.contains("anim")) return idle();
     playSound("sg_20006_appear");
     playTimeline("生成", idle);
@@ -21,10 +15,10 @@ void BsElm20006_Anim::onElementBinded(BsElementObj* element) {
 void BsElm20006_Anim::onEventResponsed(BsElementObj*, BsEventType type, float, const BsValue&,
                                        const BsEventReturn& answer) {
     playResultAnimation(answer);
-    showBubbleMark(kMark);
+    showBubbleMark();
     if (type == Explode || type == MatchColor) playLocalEffect("ef_elm_20006", "爆炸");
 }
 
 void BsElm20006_Anim::onSkinsChanged() {
-    showBubbleMark(kMark);
+    showBubbleMark();
 }

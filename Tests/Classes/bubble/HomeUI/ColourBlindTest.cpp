@@ -1,9 +1,15 @@
 #include <functional>
+#include <set>
 
 #include "HomeFixture.h"
+#include "bubble/HomeUI/book/BubbleBookUI.h"
+#include "bubble/HomeUI/book/BubbleGamePlay.h"
 #include "bubble/HomeUI/popups/MLevelUI.h"
 #include "bubble/HomeUI/results/GameWinUI.h"
 #include "bubble/HomeUI/results/MoreStepUI.h"
+#include "bubble/board/BsBoard.h"
+#include "bubble/board/BsColorUtils.h"
+#include "bubble/board/BsKind.h"
 #include "bubble/board/view/BsBoardLayer.h"
 #include "bubble/level/BsGameLayer.h"
 #include "bubble/level/powers/AddBubbleFlight.h"
@@ -154,6 +160,20 @@ TEST_F(ColourBlind, PopupBallsAndThrownBubblesFollowTheSwitchAtOnce) {
              }
              return nullptr;
          }},
+        // The bubble book, its list and a demonstration, with the board's own pictures.
+        {"bubble book", "bubble_", 1,
+         [] {
+             auto* book = BubbleBookUI::create();
+             Game::level()->addChild(book, 10000);
+             return book;
+         }},
+        {"demonstration of the bubble book", "bubble_", 6,
+         [] {
+             auto* demo = BubbleGamePlay::create();
+             Game::level()->addChild(demo, 10000);
+             demo->play("book_demo_1", "", {});
+             return demo;
+         }},
         // Built with the level, before the mode was switched on.
         {"confetti of the win popup", "popup_ball_", 22,
          [] {
@@ -176,8 +196,8 @@ TEST_F(ColourBlind, PopupBallsAndThrownBubblesFollowTheSwitchAtOnce) {
     }
 }
 
-// Where an element's picture hides its bubble's mark (the stopwatch's number, the toadstools) or has none of its own
-// (a fruit, a catapult), it shows the mark over itself.
+// Where an element's picture hides its bubble's mark (the stopwatch's number, the toadstools) or tells a colour with
+// none of its own (a fruit, a catapult, a dye bomb, a dye arrow), it shows the mark over itself.
 TEST_F(ColourBlind, ElementsThatHideOrLackTheMarkShowItOverThemselves) {
     launch(0);
     const struct {
@@ -190,6 +210,10 @@ TEST_F(ColourBlind, ElementsThatHideOrLackTheMarkShowItOverThemselves) {
         {"kind_10004_fruit", "elm_10004_", {"bubble_mark_blue.png", "bubble_mark_red.png", "bubble_mark_red.png"}},
         {"kind_10033_catapult", "elm_10033",
          {"bubble_mark_green.png", "bubble_mark_red.png", "bubble_mark_red.png"}},
+        // The colour that they spread.
+        {"kind_00032_dye_bomb", "elm_32", {"bubble_mark_blue.png", "bubble_mark_green.png", "bubble_mark_red.png"}},
+        {"kind_00010_dye_arrow", "elm_10_mark",
+         {"bubble_mark_blue.png", "bubble_mark_green.png", "bubble_mark_red.png"}},
     };
     const auto shownMarks = [](const char* scene) {
         std::vector<std::string> frames = boardFrames(scene, "bubble_mark_");
@@ -205,6 +229,53 @@ TEST_F(ColourBlind, ElementsThatHideOrLackTheMarkShowItOverThemselves) {
         MPlayerData::getInstance()->setColorBlindnessMode(false);
         EXPECT_EQ(shownMarks(c.scene), std::vector<std::string>());
     }
+}
+
+// Over a two-coloured bubble the stopwatch and the toadstools show both of its marks, each where the bubble's own
+// picture has it: the halves may lie either way round.
+TEST_F(ColourBlind, CoversOverTwoColouredBubblesShowBothMarksAsTheBubbleWearsThem) {
+    launch(0);
+    game->openLevel(useFixtureLevel("pair_covers") + 1);
+    const auto covers = [] {
+        // For each two-coloured bubble under a cover: the bubble's own picture, and the marks shown over the cover.
+        std::vector<std::pair<std::string, std::vector<std::string>>> found;
+        for (const BsBubbleObj* bubble : Game::level()->getBoard()->getBubbles()) {
+            if (BsColorUtils::getColorCount(bubble->getColor()) != 2 || bubble->getElements().size() < 2) continue;
+            auto& [skin, marks] = found.emplace_back();
+            for (const BsElementObj* element : bubble->getElements()) {
+                auto* view = dynamic_cast<engine::Node*>(element->getAnimation());
+                if (!view) continue;
+                for (const engine::Sprite* sprite : findAll<engine::Sprite>(view)) {
+                    const std::string frame = frameOf(sprite);
+                    const bool shown = sprite->isVisible() && sprite->hasVisibleParents();
+                    if (element->getTid() == BsKind::kNormal && frame.starts_with("bubble_")) skin = frame;
+                    if (element->getTid() != BsKind::kNormal && shown && frame.starts_with("bubble_mark"))
+                        marks.push_back(frame);
+                }
+            }
+        }
+        return found;
+    };
+    ASSERT_GE(covers().size(), 6u);
+    for (const auto& [skin, marks] : covers()) EXPECT_EQ(marks, std::vector<std::string>()) << skin;
+
+    MPlayerData::getInstance()->setColorBlindnessMode(true);
+    std::set<std::string> skins;
+    for (const auto& [skin, marks] : covers()) {
+        // "bubble_red_blue_marked.png" wears the marks of "bubble_mark_red_blue.png".
+        ASSERT_TRUE(skin.starts_with("bubble_") && skin.ends_with("_marked.png")) << skin;
+        const std::string colours = skin.substr(7, skin.size() - 7 - std::string_view("_marked.png").size());
+        EXPECT_EQ(marks, std::vector<std::string>{"bubble_mark_" + colours + ".png"}) << skin;
+        skins.insert(colours);
+    }
+    // Some lie the other way round, with the higher colour on the left.
+    const std::vector<std::string> order = {"blue", "red", "yellow", "green"};
+    EXPECT_TRUE(std::ranges::any_of(skins, [&](const std::string& colours) {
+        const size_t cut = colours.find('_');
+        return std::ranges::find(order, colours.substr(0, cut)) > std::ranges::find(order, colours.substr(cut + 1));
+    }));
+    MPlayerData::getInstance()->setColorBlindnessMode(false);
+    for (const auto& [skin, marks] : covers()) EXPECT_EQ(marks, std::vector<std::string>()) << skin;
 }
 
 TEST_F(ColourBlind, ACatapultWearsItsOwnColour) {
