@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "bubble_sdk/Utils/CoreFunc_Text.h"
-#include "bubble_sdk/Utils/GetText.h"
 #include "engine/core/Scheduler.h"
 #include "engine/render/LayerColor.h"
 #include "engine/scene/Director.h"
@@ -16,6 +15,7 @@
 #include "engine/scene/Touch.h"
 #include "engine/text/Label.h"
 #include "host/Methods.h"
+#include "host/PackText.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdPlatformUtils.h"
 
 namespace host {
@@ -84,17 +84,12 @@ private:
             layer->addChild(label);
             return label;
         };
-        // A pack whose table lacks the rows still gets a screen that can be cancelled.
-        const auto text = [](int id, const char* english) {
-            std::string found = GetText::shared()->getStrByID(id);
-            return found.empty() ? std::string(english) : found;
-        };
-        addLine(text(kTitleText, "VIDEO AD PLACEHOLDER"), 44, size.height * 0.62f);
-        addLine(CoreFunc::replaceCompress(text(kWaitText, "Desktop stand-in: the reward comes after %d s"), "%d",
+        addLine(packText(kTitleText, "VIDEO AD PLACEHOLDER"), 44, size.height * 0.62f);
+        addLine(CoreFunc::replaceCompress(packText(kWaitText, "Desktop stand-in: the reward comes after %d s"), "%d",
                                           fmt::format("{:g}", kPlaceholderSeconds)),
                 24, size.height * 0.55f);
         addLine(_id, 20, size.height * 0.50f);
-        engine::Label* cancel = addLine(text(kCancelText, "[ Cancel: no reward ]"), 36, size.height * 0.30f);
+        engine::Label* cancel = addLine(packText(kCancelText, "[ Cancel: no reward ]"), 36, size.height * 0.30f);
         _cancel = cancel;
 
         auto* listener = engine::TouchListener::create();

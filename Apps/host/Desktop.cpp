@@ -10,6 +10,8 @@
 #include <cstring>
 #include <thread>
 
+#include <fmt/ranges.h>
+
 #include "base/Log.h"
 
 namespace host::desktop {
@@ -58,7 +60,7 @@ std::optional<int> showMessage(const std::string& title, const std::string& mess
                                  .buttons = choices.data()};
     int pressed = -1;
     if (hasScreen() && SDL_ShowMessageBox(&box, &pressed) == 0) return pressed < 0 ? box.numbuttons - 1 : pressed;
-    base::logWarning("{}: {}", title, message);
+    base::logWarning("{}: {} [{}]", title, message, fmt::join(buttons, " | "));
     return std::nullopt;
 }
 

@@ -12,7 +12,7 @@ namespace host::desktop {
 std::string resolution();
 
 /// Shows a message box and waits for it. The index of the pressed button (the last one when the box is just closed), or
-/// nothing when nobody could see it and it went to the log.
+/// nothing when nobody could see it and it went to the log, buttons and all.
 std::optional<int> showMessage(const std::string& title, const std::string& message,
                                const std::vector<std::string>& buttons);
 

@@ -4,6 +4,7 @@
 #include "engine_ext/util/UrlEncodeHelper.h"
 #include "host/Desktop.h"
 #include "host/Methods.h"
+#include "host/PackText.h"
 #include "tarvenn_sdk/TarVennClass/core/TarvennAppConfig.h"
 #include "tarvenn_sdk/TarVennClass/platform/CallNative.h"
 
@@ -16,6 +17,13 @@ using Text = const std::string&;
 
 constexpr const char* kTitle = "Bubble";
 constexpr const char* kFeedbackSubject = "Bubble feedback";
+/// The dialogs' texts in the string table, which speaks the player's language.
+constexpr int kUpdateText = 916004;
+constexpr int kUpdateButton = 916005;
+constexpr int kLaterButton = 916006;
+constexpr int kQuitButton = 916007;
+constexpr int kRestartText = 916008;
+constexpr int kCloseButton = 916009;
 
 /// Through the table, so that tests see what would be opened.
 bool open(Text url) {
@@ -44,8 +52,10 @@ void composeMail(Text address, Text subject, Text body) {
 
 void offerUpdate(Text target, bool isForce) {
     answerLater([target, isForce] {
-        const auto pressed =
-            desktop::showMessage(kTitle, "A new version is available.", {"Update", isForce ? "Quit" : "Later"});
+        const auto pressed = desktop::showMessage(
+            kTitle, packText(kUpdateText, "A new version is available."),
+            {packText(kUpdateButton, "Update"),
+             isForce ? packText(kQuitButton, "Quit") : packText(kLaterButton, "Later")});
         if (pressed == 0) openStorePage(target);
         if (pressed && isForce) desktop::quit();
     });
@@ -62,7 +72,8 @@ void defineDialogs(JavaTable& table) {
     table.define(kPlatform, "forceUpdateGame", [](Text target) { offerUpdate(target, true); });
     table.define(kPlatform, "restartApplication", [](int) {
         answerLater([] {
-            desktop::showMessage(kTitle, "The game has to close. Please start it again.", {"Close"});
+            desktop::showMessage(kTitle, packText(kRestartText, "The game has to close. Please start it again."),
+                                 {packText(kCloseButton, "Close")});
             desktop::quit();
         });
     });

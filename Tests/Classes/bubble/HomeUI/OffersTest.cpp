@@ -19,7 +19,9 @@
 #include "engine/render/ProgressTimer.h"
 #include "engine/render/Scale9Sprite.h"
 #include "engine/text/Label.h"
+#include "support/LogCapture.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdPlatformUtils.h"
+#include "tarvenn_sdk/TarVennClass/platform/TarvennPlatform.h"
 
 namespace {
 
@@ -401,6 +403,36 @@ TEST(VideoStandIn, SpeaksThePlayersLanguage) {
                 probe->setString(line);
                 EXPECT_NE(std::ranges::find(shown, probe->getString()), shown.end()) << line;
             }
+        });
+    }
+}
+
+// So do the desktop's own dialogs: the offer of a new version, also the one that must be taken, and the notice before
+// the game closes to restart. With no screen to show them they go to the log, buttons and all.
+TEST(DesktopDialogs, SpeakThePlayersLanguage) {
+    const struct {
+        const char* language;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"en",
+         {"A new version is available. [Update | Later]", "A new version is available. [Update | Quit]",
+          "The game has to close. Please start it again. [Close]"}},
+        {"zh", {"有新版本可用。 [更新 | 以后再说]", "有新版本可用。 [更新 | 退出]", "游戏需要关闭，请重新启动。 [关闭]"}},
+        {"ar",
+         {"يتوفر إصدار جديد. [تحديث | لاحقًا]", "يتوفر إصدار جديد. [تحديث | خروج]",
+          "يجب إغلاق اللعبة. يُرجى تشغيلها من جديد. [إغلاق]"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        runInChildProcess([&c] {
+            Game game(GameOptions{.language = c.language});
+            game.finishLoading();
+            const LogCapture log;
+            TarvennPlatform::showUpdateGameDialog("store", false);
+            TarvennPlatform::forceUpdateGame("store");
+            TarvennPlatform::restartApplication(0);
+            game.wait(0.1);
+            for (const std::string& line : c.lines) EXPECT_EQ(log.count(line), 1) << line;
         });
     }
 }
