@@ -62,4 +62,40 @@ TEST(NameTable, AgreesWithAPlainMapThroughManyChanges) {
     ASSERT_NO_FATAL_FAILURE(expectSame(table, {{"frame_1.png", "again"}}));
 }
 
+// A short name is kept in its entry and a long one apart, at a length that depends on the size of the value; names of
+// every length around that edge, for a small value and a large one, through growth, erasure and re-entry.
+template <typename T>
+class NameTableOfEveryLength : public testing::Test {};
+using ValueTypes = testing::Types<uint32_t, std::string>;
+TYPED_TEST_SUITE(NameTableOfEveryLength, ValueTypes);
+
+TYPED_TEST(NameTableOfEveryLength, FindsEachNameAfterGrowingAndErasing) {
+    const auto valueOf = [](size_t length) {
+        if constexpr (std::is_same_v<TypeParam, std::string>)
+            return std::string(length, 'v');
+        else
+            return static_cast<TypeParam>(length);
+    };
+    const auto nameOf = [](size_t length) { return std::string(length, static_cast<char>('a' + length % 26)); };
+    base::NameTable<TypeParam> table;
+    for (size_t length = 0; length <= 48; ++length) table.assign(nameOf(length), valueOf(length));
+    for (size_t length = 0; length <= 48; length += 2) EXPECT_TRUE(table.erase(nameOf(length))) << length;
+    for (size_t length = 0; length <= 48; length += 4) table.assign(nameOf(length), valueOf(length));
+
+    std::map<std::string, TypeParam> seen;
+    table.forEach([&](std::string_view name, const TypeParam& value) { seen.emplace(name, value); });
+    EXPECT_EQ(seen.size(), table.size());
+    for (size_t length = 0; length <= 48; ++length) {
+        const bool kept = length % 2 == 1 || length % 4 == 0;
+        const TypeParam* found = table.find(nameOf(length));
+        ASSERT_EQ(found != nullptr, kept) << length;
+        if (kept) {
+            EXPECT_EQ(*found, valueOf(length)) << length;
+        }
+        EXPECT_EQ(seen.contains(nameOf(length)), kept) << length;
+        // A name that starts the same and goes on is another name.
+        EXPECT_EQ(table.find(nameOf(length) + "."), nullptr) << length;
+    }
+}
+
 }  // namespace
