@@ -171,9 +171,11 @@ private:
         }
         _slots[hole] = 0;
     }
-    /// Erased long names leave their bytes behind; once they are most of the buffer, the buffer is written anew.
+    /// Erased long names leave their bytes behind; once they are most of the buffer, the buffer is written anew. With
+    /// none left behind there is nothing to drop, though the buffer be empty: a table of short names only would
+    /// otherwise walk all its entries on every erasure.
     void _dropUnusedNames() {
-        if (_unusedNameBytes * 2 < _names.size()) return;
+        if (_unusedNameBytes == 0 || _unusedNameBytes * 2 < _names.size()) return;
         std::string names;
         names.reserve(_names.size() - _unusedNameBytes);
         for (Entry& entry : _entries) {

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <time.h>
+
 #include <map>
 #include <random>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -96,6 +100,28 @@ TYPED_TEST(NameTableOfEveryLength, FindsEachNameAfterGrowingAndErasing) {
         // A name that starts the same and goes on is another name.
         EXPECT_EQ(table.find(nameOf(length) + "."), nullptr) << length;
     }
+}
+
+double threadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Erasing a name costs about what entering it did, also in a table whose names are all short enough to be kept in their
+// entries, where there is no buffer of long names to tidy. The time is the thread's own, so a busy machine does not
+// count; walking every entry on each erasure makes it hundreds of times as much.
+TEST(NameTable, ErasingEveryShortNameCostsAboutWhatEnteringThemDid) {
+    std::vector<std::string> names;
+    for (int index = 0; index < 50'000; ++index) names.push_back("frame_" + std::to_string(index));
+    base::NameTable<uint32_t> table;
+    const double start = threadSeconds();
+    for (const std::string& name : names) table.assign(name, 1);
+    const double entered = threadSeconds();
+    for (const std::string& name : names) ASSERT_TRUE(table.erase(name));
+    const double erased = threadSeconds();
+    EXPECT_TRUE(table.empty());
+    EXPECT_LT(erased - entered, 10 * (entered - start)) << "entering took " << entered - start << " s";
 }
 
 }  // namespace
