@@ -127,17 +127,27 @@ private:
         _slots[slot] = _slotFor(hash, index);
     }
 
+    /// The name may be a part of one that the table holds, so it is read in full before the entries can move; and an
+    /// entry is only kept once its name is, so that a failed allocation leaves the table as it was.
     T& _add(std::string_view name, T value) {
         if ((_entries.size() + 1) * kLoadDenominator > _slots.size() * kLoadNumerator) _grow();
-        Entry& entry = _entries.emplace_back(std::move(value), static_cast<uint32_t>(name.size()));
+        const uint32_t hash = _hashOf(name);
+        Entry entry{std::move(value), static_cast<uint32_t>(name.size()), {}};
+        const size_t namesBefore = _names.size();
         if (_isInline(name.size())) {
             std::copy(name.begin(), name.end(), entry.name.bytes);
         } else {
-            entry.name.start = static_cast<uint32_t>(_names.size());
+            entry.name.start = static_cast<uint32_t>(namesBefore);
             _names += name;
         }
-        _place(_hashOf(name), _entries.size() - 1);
-        return entry.value;
+        try {
+            _entries.push_back(std::move(entry));
+        } catch (...) {
+            _names.resize(namesBefore);
+            throw;
+        }
+        _place(hash, _entries.size() - 1);
+        return _entries.back().value;
     }
     /// The slots keep too few hash bits to be moved to a larger table, so each entry is placed again from its name.
     void _grow() {

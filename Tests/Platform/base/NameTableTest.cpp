@@ -102,6 +102,28 @@ TYPED_TEST(NameTableOfEveryLength, FindsEachNameAfterGrowingAndErasing) {
     }
 }
 
+// Each new name is the start of the last one entered, passed as a view of the table's own bytes while its entries and
+// its buffer of long names grow; long names give way to short ones on the way down, and the entries move to larger
+// memory as the 33rd is entered from a short name's bytes.
+TEST(NameTable, EntersANameMadeOfTheBytesOfAStoredOne) {
+    const std::string first = "frames/bat/wing/left/tip_when_beating.png";
+    base::NameTable<int> table;
+    table.assign(first, 0);
+    for (int step = 1; step < static_cast<int>(first.size()); ++step) {
+        std::string_view stored;
+        table.forEach([&](std::string_view name, const int& value) {
+            if (value == step - 1) stored = name;
+        });
+        table.assign(stored.substr(0, stored.size() - 1), step);
+    }
+    ASSERT_EQ(table.size(), first.size());
+    for (int step = 0; step < static_cast<int>(first.size()); ++step) {
+        const int* found = table.find(std::string_view(first).substr(0, first.size() - step));
+        ASSERT_NE(found, nullptr) << step;
+        EXPECT_EQ(*found, step);
+    }
+}
+
 double threadSeconds() {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
