@@ -52,10 +52,10 @@ void composeMail(Text address, Text subject, Text body) {
 
 void offerUpdate(Text target, bool isForce) {
     answerLater([target, isForce] {
-        const auto pressed = desktop::showMessage(
-            kTitle, packText(kUpdateText, "A new version is available."),
-            {packText(kUpdateButton, "Update"),
-             isForce ? packText(kQuitButton, "Quit") : packText(kLaterButton, "Later")});
+        const auto pressed =
+            desktop::showMessage(kTitle, packText(kUpdateText, "A new version is available."),
+                                 {packText(kUpdateButton, "Update"),
+                                  isForce ? packText(kQuitButton, "Quit") : packText(kLaterButton, "Later")});
         if (pressed == 0) openStorePage(target);
         if (pressed && isForce) desktop::quit();
     });

@@ -55,10 +55,10 @@ Launch launch(const fs::path& pack, const std::function<void(const fs::path&)>& 
     const fs::path folder = support::scratchFolder();
     fs::remove_all(folder / "data");
     if (prepare) prepare(folder / "data");
-    const std::string command = fmt::format(
-        "'{}' --no-draw --seed 1 --data '{}' --content '{}' < '{}' > '{}' 2> '{}'", BUBBLE_DRIVE,
-        (folder / "data").string(), pack.string(), support::writeFile(folder / "script", "wait 2\nstate\n"),
-        (folder / "output").string(), (folder / "errors").string());
+    const std::string command =
+        fmt::format("'{}' --no-draw --seed 1 --data '{}' --content '{}' < '{}' > '{}' 2> '{}'", BUBBLE_DRIVE,
+                    (folder / "data").string(), pack.string(), support::writeFile(folder / "script", "wait 2\nstate\n"),
+                    (folder / "output").string(), (folder / "errors").string());
     const int status = std::system(command.c_str());
     Launch result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, contentOf(folder / "output"), {}};
     std::istringstream errors(contentOf(folder / "errors"));

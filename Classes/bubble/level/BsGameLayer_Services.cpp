@@ -222,9 +222,8 @@ std::string BsGameLayer::getNormalBubbleSpriteName(int color) {
 
 std::string BsGameLayer::getBubbleMarkSpriteName(int color, bool swapped) {
     // By colour index, as the bubbles' sheet names them.
-    static constexpr std::array<const char*, BsColorUtils::kColorCount> kMarks = {"blue",   "red",  "yellow",
-                                                                                  "green",  "pink", "purple",
-                                                                                  "orange", "cyan"};
+    static constexpr std::array<const char*, BsColorUtils::kColorCount> kMarks = {"blue", "red",    "yellow", "green",
+                                                                                  "pink", "purple", "orange", "cyan"};
     std::vector<BsBubColor> colors = BsColorUtils::getColors(color & BsColorUtils::getInstance()->getValidColor());
     if (colors.empty() || colors.size() > 2 || !MPlayerData::getInstance()->isColorBlindnessMode()) return {};
     if (swapped) std::ranges::reverse(colors);

@@ -234,7 +234,8 @@ TEST(Store, ADamagedHeaderOrBranchLosesNoRecord) {
     }
 }
 
-// The damaged file is set aside before its rebuilt one lands: a kill at any point of that leaves one of the two in place.
+// The damaged file is set aside before its rebuilt one lands: a kill at any point of that leaves one of the two in
+// place.
 TEST(Store, AKillWhileADamagedOneIsRebuiltLosesNoRecord) {
     for (int n = 0; n < 300; ++n) openStore()->setString(std::to_string(n), std::string(n % 90, 'v'));
     openStore()->close();

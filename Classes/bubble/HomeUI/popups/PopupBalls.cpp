@@ -22,8 +22,8 @@ struct Family {
 /// The offers' balls that stand for a colour; the stone and the bomb have no mark.
 constexpr std::array<std::string_view, 5> kPopupColours = {"blue", "red", "yellow", "green", "purple"};
 /// The board's bubbles, which the bubble book shows too.
-constexpr std::array<std::string_view, 8> kBubbleColours = {"blue",   "red",  "yellow", "green",
-                                                            "pink",   "purple", "orange", "cyan"};
+constexpr std::array<std::string_view, 8> kBubbleColours = {"blue", "red",    "yellow", "green",
+                                                            "pink", "purple", "orange", "cyan"};
 constexpr std::array<Family, 2> kFamilies = {{{"popup_ball_", kPopupColours}, {"bubble_", kBubbleColours}}};
 
 /// The picture of that ball for the mode, or empty for any other picture.

@@ -261,9 +261,7 @@ Commands screenCommands() {
 
 Commands levelCommands() {
     return {
-        {"lp",
-         {1,
-          [](auto& call) { ScreenRecordImpl::parseData(ScreenRecord::read(call.number())); }}},
+        {"lp", {1, [](auto& call) { ScreenRecordImpl::parseData(ScreenRecord::read(call.number())); }}},
         {"lps", {0, saveRecord}},
         {"lvt",
          {0,

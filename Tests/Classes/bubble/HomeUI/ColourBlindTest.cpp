@@ -208,11 +208,11 @@ TEST_F(ColourBlind, ElementsThatHideOrLackTheMarkShowItOverThemselves) {
         {"kind_20003_timer", "elm_20003", {"bubble_mark_blue.png", "bubble_mark_green.png", "bubble_mark_red.png"}},
         {"kind_20006_splitter", "elm_20006", {"bubble_mark_blue.png", "bubble_mark_green.png", "bubble_mark_red.png"}},
         {"kind_10004_fruit", "elm_10004_", {"bubble_mark_blue.png", "bubble_mark_red.png", "bubble_mark_red.png"}},
-        {"kind_10033_catapult", "elm_10033",
-         {"bubble_mark_green.png", "bubble_mark_red.png", "bubble_mark_red.png"}},
+        {"kind_10033_catapult", "elm_10033", {"bubble_mark_green.png", "bubble_mark_red.png", "bubble_mark_red.png"}},
         // The colour that they spread.
         {"kind_00032_dye_bomb", "elm_32", {"bubble_mark_blue.png", "bubble_mark_green.png", "bubble_mark_red.png"}},
-        {"kind_00010_dye_arrow", "elm_10_mark",
+        {"kind_00010_dye_arrow",
+         "elm_10_mark",
          {"bubble_mark_blue.png", "bubble_mark_green.png", "bubble_mark_red.png"}},
     };
     const auto shownMarks = [](const char* scene) {

@@ -78,12 +78,12 @@ TEST(ConfigData, ReportsOnlyADamagedFileAndKeepsWhatItRead) {
         {"id-int32,a-int32,name-string\n1,5,x\n2,6,y\n", false},
         // A CR before each LF stays in the last cell, so here the last column is one whose value reads through it.
         {"id-int32,name-string,a-int32\r\n1,x,5\r\n2,y,6\r\n", false},
-        {"id-int32,a-int32,name-string\n1,5,x\n2,6,y", false},        // no break after the last line
-        {"id-int32,name-string,a-int32\r\n1,x,5\r\n2,y,6", false},    // nor after a CR LF table's
-        {"id-int32,a-int32,name-string\n1,5,x\n2,6,", false},         // an empty last cell
-        {"id-int32,a-int32,name-string\n1,5,x\n2\n3,6,y\n", false},   // a short row that is ended
+        {"id-int32,a-int32,name-string\n1,5,x\n2,6,y", false},                // no break after the last line
+        {"id-int32,name-string,a-int32\r\n1,x,5\r\n2,y,6", false},            // nor after a CR LF table's
+        {"id-int32,a-int32,name-string\n1,5,x\n2,6,", false},                 // an empty last cell
+        {"id-int32,a-int32,name-string\n1,5,x\n2\n3,6,y\n", false},           // a short row that is ended
         {"id-int32,a-int32,name-string,#rem note\n1,5,x,one\n2,6,y", false},  // short only of its note
-        {"id-int32,a-int32,name-string\n1,5,x\n2,6", true},           // cut inside a row
+        {"id-int32,a-int32,name-string\n1,5,x\n2,6", true},                   // cut inside a row
         {"id-int32,a-int32,name-string,#rem note\n1,5,x,one\n2,6", true},
         {"id-int32,a-int32,name-string\n1,5,x\n2,6,\"y, z", true},    // cut inside a quoted cell
         {"id-int32,a-int32,name-string\n1,5,x\n2,6,\xE6\xB3", true},  // cut inside a character
