@@ -2,12 +2,12 @@
 
 #include <httplib.h>
 
-#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <mutex>
 
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/ThreadPool.h"
+#include "tarvenn_sdk/TarVennClass/net/HttpClients.h"
 
 namespace ad {
 
@@ -37,12 +37,14 @@ httplib::Result post(const std::string& host, const std::string& path, const std
     return client->Post(path, headers, body, "application/json");
 }
 
-// The HTTP library keeps function-local statics that the first post builds on a worker, after the pool itself was
-// built; at exit they would be destroyed before the pool waits for the posts still running, which then read freed
-// memory. So the wait moves in front of them, once they exist.
+// At exit the pool waits for the posts still running, before the HTTP library is torn down under them.
 void waitForPostsBeforeExit() {
     static std::once_flag registered;
-    std::call_once(registered, [] { std::atexit([] { TarvennSDK::ThreadPool::shared().shutDown(); }); });
+    std::call_once(registered, [] {
+        // Built first, so that it is torn down after the wait.
+        TarvennSDK::ThreadPool::shared();
+        TRUtils::stopBeforeHttpTeardown([] { TarvennSDK::ThreadPool::shared().shutDown(); });
+    });
 }
 
 }  // namespace
@@ -51,9 +53,10 @@ void asyncPost(const std::string& host, const std::string& path, const std::stri
                std::function<void(const httplib::Result&)> callback) {
     auto task = [host, path, body, callback = std::move(callback)] {
         const httplib::Result result = post(host, path, body);
-        waitForPostsBeforeExit();
+        if (result) TRUtils::httpAnswered();
         if (callback) callback(result);
     };
+    waitForPostsBeforeExit();
     // Nobody waits for the post.
     (void)TarvennSDK::ThreadPool::shared().submit(kPostPriority, std::move(task));
 }

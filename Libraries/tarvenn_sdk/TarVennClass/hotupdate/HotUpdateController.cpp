@@ -1,7 +1,5 @@
 #include "tarvenn_sdk/TarVennClass/hotupdate/HotUpdateController.h"
 
-#include <cstdlib>
-
 #include "base/Clock.h"
 #include "base/Log.h"
 #include "engine/core/FileUtils.h"
@@ -9,6 +7,7 @@
 #include "tarvenn_sdk/TarVennClass/Analytics/VuzGoogleAnalytics.h"
 #include "tarvenn_sdk/TarVennClass/core/TarvennAppConfig.h"
 #include "tarvenn_sdk/TarVennClass/hotupdate/ClientInfo.h"
+#include "tarvenn_sdk/TarVennClass/net/HttpClients.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennFile.h"
 
 using base::Json;
@@ -29,8 +28,8 @@ bool isTerminal(HotUpdateStage stage) {
 
 HotUpdateController* HotUpdateController::getInstance() {
     static auto* instance = [] {
+        TRUtils::stopBeforeHttpTeardown([] { getInstance()->_stopAtExit(); });
         auto* controller = new HotUpdateController({TarvennAppConfig::getInstance()->getHotUpdateHost()});
-        std::atexit([] { getInstance()->_stopAtExit(); });
         return controller;
     }();
     return instance;

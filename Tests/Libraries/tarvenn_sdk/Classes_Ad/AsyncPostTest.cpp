@@ -135,7 +135,10 @@ TEST(AsyncPost, DISABLED_EndsWhileAPostRuns) {
     const char* slow = std::getenv("BUBBLE_TEST_SLOW_URL");
     const char* marker = std::getenv("BUBBLE_TEST_MARKER");
     if (!quick || !slow || !marker) GTEST_SKIP() << "started only by APostRunningAtExitEndsBeforeTheProgramDoes";
-    const Posted first(quick);
+    // Without a quick address the slow post is the program's first.
+    if (*quick) {
+        const Posted first(quick);
+    }
     ad::asyncPost(slow, "/bid", "{}", [path = std::string(marker)](const httplib::Result& result) {
         std::FILE* file = std::fopen(path.c_str(), "w");
         if (!file) return;
@@ -158,15 +161,19 @@ TEST(AsyncPost, APostRunningAtExitEndsBeforeTheProgramDoes) {
     std::thread serving([&] { slow.listen_after_bind(); });
     const std::string marker = engine::FileUtils::getInstance()->getWritablePath() + "late_answer";
 
-    setenv("BUBBLE_TEST_QUICK_URL", quick.url().c_str(), 1);
     setenv("BUBBLE_TEST_SLOW_URL", ("http://127.0.0.1:" + std::to_string(port)).c_str(), 1);
     setenv("BUBBLE_TEST_MARKER", marker.c_str(), 1);
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    const int status = std::system(
-        (self + " --gtest_also_run_disabled_tests --gtest_filter=AsyncPost.DISABLED_EndsWhileAPostRuns >/dev/null")
-            .c_str());
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(engine::FileUtils::getInstance()->getStringFromFile(marker), R"({"late": true})");
+    for (const std::string& earlier : {quick.url(), std::string()}) {
+        SCOPED_TRACE(earlier.empty() ? "the slow post is the first" : "after a quick post");
+        std::filesystem::remove(marker);
+        setenv("BUBBLE_TEST_QUICK_URL", earlier.c_str(), 1);
+        const int status = std::system(
+            (self + " --gtest_also_run_disabled_tests --gtest_filter=AsyncPost.DISABLED_EndsWhileAPostRuns >/dev/null")
+                .c_str());
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(engine::FileUtils::getInstance()->getStringFromFile(marker), R"({"late": true})");
+    }
     slow.stop();
     serving.join();
 }

@@ -462,18 +462,34 @@ TEST_F(HotUpdate, AProcessKilledAtAnyStepStartsAgainAndFinishes) {
 }
 
 TEST_F(HotUpdate, ClosingTheGameDoesNotWaitForTheServer) {
-    const auto start = std::chrono::steady_clock::now();
-    support::runInChildProcess([] {
-        // Left running, so that the request is still stalled at exit.
-        static auto* server = new LoopbackServer;
-        server->reply("*", {.stall = true});
-        support::writeAsset("app.txt", "version=3\n[hot_update]\nhost=" + server->url());
-        host::installDesktopJava();
-        HotUpdateController* controller = HotUpdateController::getInstance();
-        EXPECT_TRUE(support::waitUntil([] { return !server->requests().empty(); }));
-        EXPECT_TRUE(controller->isBusy());
-        EXPECT_EQ(controller->getCurrentHotUpdatePatchInfo(), "");
-    });
-    EXPECT_LT(std::chrono::steady_clock::now() - start,
-              std::chrono::seconds(TRUtils::HttpRequestConfig("").timeout - 1));
+    // The check itself stalls, or it is answered and the file that the answer names stalls.
+    for (const bool answered : {false, true}) {
+        SCOPED_TRACE(answered ? "during a download" : "during the check");
+        const auto start = std::chrono::steady_clock::now();
+        support::runInChildProcess([answered] {
+            files().setDataFolder(support::scratchFolder() / (answered ? "download" : "check"));
+            // Left running, so that the request is still stalled at exit.
+            static auto* server = new LoopbackServer;
+            server->reply("/files/a", {.stall = true});
+            const Json::Object patch{{"patch_name", "ui"},
+                                     {"to_version", 1},
+                                     {"add", Json::Array{Json::Object{{"file_assetId", "a"}, {"config_path", "/a"}}}},
+                                     {"delete", Json::Array{}},
+                                     {"file_download_list", Json::Array{Json::Object{{"file_id", "a"},
+                                                                                     {"url", server->url("/files/a")},
+                                                                                     {"md5", base::md5Hex("a")}}}}};
+            server->reply(
+                "*", answered ? LoopbackServer::Reply{.body = Json(Json::Object{{"patch", Json::Array{patch}}}).dump()}
+                              : LoopbackServer::Reply{.stall = true});
+            support::writeAsset("app.txt", "version=3\n[hot_update]\nhost=" + server->url());
+            host::installDesktopJava();
+            HotUpdateController* controller = HotUpdateController::getInstance();
+            EXPECT_TRUE(support::waitUntil(
+                [answered] { return !server->requests(answered ? "/files/a" : std::string()).empty(); }));
+            EXPECT_TRUE(controller->isBusy());
+            EXPECT_EQ(controller->getCurrentHotUpdatePatchInfo(), "");
+        });
+        EXPECT_LT(std::chrono::steady_clock::now() - start,
+                  std::chrono::seconds(TRUtils::HttpRequestConfig("").timeout - 1));
+    }
 }
