@@ -46,11 +46,8 @@ extern "C" const char* __lsan_default_options() {
 #endif
 
 #ifdef BUBBLE_THREAD_SANITIZER
-// The tree-model library runs on OpenMP threads, whose own locking the thread sanitizer cannot see; what it reports
-// there lies wholly inside those two libraries. The loopback server's HTTP library is not instrumented either: the
-// sanitizer sees the string functions that it calls but not how its worker threads hand data to each other, and so
-// reports one worker's reads of what another built as races.
-extern "C" const char* __tsan_default_suppressions() {
-    return "race:libxgboost.so\nrace:libgomp.so\nmutex:libgomp.so\ncalled_from_lib:libcpp-httplib.so\n";
+// What is let pass, and why, is in the file that the build names here.
+extern "C" const char* __tsan_default_options() {
+    return "suppressions='" BUBBLE_THREAD_SUPPRESSIONS "'";
 }
 #endif
