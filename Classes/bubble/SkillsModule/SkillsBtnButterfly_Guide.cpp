@@ -33,9 +33,9 @@ void SkillsBtnButterfly_Guide::show(Vec2 arrowWorldPos, Vec2 tipsWorldPos, Actio
             if (onArrived) onArrived();
             _showBtn(arrowWorldPos, tipsWorldPos, onDone);
         };
-        if (!_bubble) return arrive();
-        const Vec2 target =
-            _bubble->getParent()->convertToNodeSpace(CoreFunc::getWorldPosition(_button->getFlyTargetNode()));
+        const Node* landing = _button->getFlyTargetNode();
+        if (!_bubble || !landing) return arrive();
+        const Vec2 target = _bubble->getParent()->convertToNodeSpace(CoreFunc::getWorldPosition(landing));
         const RefPtr path = sandove::SandoveAnim::createFromAnimFile("3连胜_蝴蝶充能道具_飞.anim");
         float duration = 0;
         if (path) {

@@ -102,6 +102,8 @@ void BsGameLayer::_awaitScroll(const Next& next) {
 void BsGameLayer::_offerMoreSteps(const Next& next) {
     if (_status != kLost) return next();
     auto* offer = MoreStepUI::create(this);
+    // Without its scene the offer is left out, and the level is lost.
+    if (!offer) return next();
     addToTop(offer);
     offer->show([this, offer, next](bool taken) {
         if (taken) _status = kPlaying;

@@ -173,7 +173,9 @@ void BsGameLayer::_flyCollectedTarget(float worldScale, int gridIndex, int effec
     constexpr float kSoundLag = 1.0f / 15;
     constexpr float kMascotLag = 0.5f;
 
+    // Only a picture: the target has been counted.
     Node* stage = _bottomBar->getOutletByName("collect_layer");
+    if (!stage) return;
     auto* holder = Node::create();
     stage->addChild(holder);
     holder->setPosition(gridToScreen(BsGrid::indexToGrid(gridIndex)));

@@ -271,9 +271,10 @@ void BsGameLayer::_startProcess3(const Next& next) {
     addChild(_bottomBar);
     if (_showPanda) {
         // Without its scene the mascot is left out.
-        _rolePanda = RolePanda::create();
+        Node* place = _bottomBar->getOutletByName("panda");
+        _rolePanda = place ? RolePanda::create() : nullptr;
         if (_rolePanda) {
-            _bottomBar->getOutletByName("panda")->addChild(_rolePanda);
+            place->addChild(_rolePanda);
             _rolePanda->wishIdle();
         }
     }

@@ -125,7 +125,8 @@ void BsGameLayer::_buildTable() {
 
 void BsGameLayer::_buildRocks(QCoreLayer& table) {
     const float radius = kRockRadius * _tableScale();
-    for (const auto& rock : table.getOutletByName("rocks")->getChildren()) {
+    // The rocks and the bucket's walls are bodies that falling bubbles meet, so that they decide play.
+    for (const auto& rock : table.requireOutlet("rocks")->getChildren()) {
         const size_t index = _rockScenes.size();
         const std::string outlet = fmt::format("rock_{}", index + 1);
         _rockScenes.push_back(dynamic_cast<QCoreLayer*>(table.findOutlet(outlet)));
@@ -142,7 +143,7 @@ void BsGameLayer::_buildRocks(QCoreLayer& table) {
 
 QCoreLayer* BsGameLayer::_addBucketHalf(const char* hiddenOutlet, int zOrder) {
     auto* bucket = QCoreLayer::requireLayer("关卡内_收集筒");
-    bucket->getOutletByName(hiddenOutlet)->setVisible(false);
+    bucket->setOutletVisible(hiddenOutlet, false);
     _physicsNode->addChild(bucket, zOrder);
     bucket->setScale(_tableScale());
     const Vec3 corner = convetWorldPosToPhysicsNode({0, 0});
@@ -152,7 +153,7 @@ QCoreLayer* BsGameLayer::_addBucketHalf(const char* hiddenOutlet, int zOrder) {
 
 void BsGameLayer::_buildBucket() {
     const float width = kBucketWallWidth * _tableScale();
-    for (const auto& wall : _addBucketHalf("back", 1)->getOutletByName("anchor_wall")->getChildren()) {
+    for (const auto& wall : _addBucketHalf("back", 1)->requireOutlet("anchor_wall")->getChildren()) {
         const Vec3 head = _toPhysicsSpace(*wall);
         _physicsWorld->rigidSphereCreate(head, width, bumper(10));
         _physicsWorld->rigidBoxCreate(head - Vec3(0, kBucketWallLength / 2, 0),

@@ -59,16 +59,18 @@ bool MShooterUI::init() {
     QCoreLayer* launcher = QCoreLayer::requireLayer("关卡内_发射器");
     addChild(launcher);
     launcher->setScale(_uiScale);
-    launcher->getOutletByName("qc_lbl_anchor")->setVisible(_stepCount < kUncountedSteps);
-    _center = launcher->getOutletByName("center");
+    launcher->setOutletVisible("qc_lbl_anchor", _stepCount < kUncountedSteps);
+    // Where the bubbles sit, and the count of the moves that are left.
+    _center = launcher->requireOutlet("center");
+    _countLayer = launcher->requireOutlet<QCoreLayer>("qc_lbl");
+    _countLabel = _countLayer->requireOutlet<Label>("lbStepSum");
     addFadingGroup(this)->addChild(QCoreLayer::Layer("关卡内_发射器_交换提示"));
 
-    _countLayer = launcher->getOutletByName<QCoreLayer>("qc_lbl");
     _countLayer->playAnim("球数_常态");
-    _countLabel = _countLayer->getOutletByName<Label>("lbStepSum");
-    auto* switchButton = launcher->getOutletByName<Control>("btn_switch");
-    switchButton->setVisible(false);
-    switchButton->setEnabled(false);
+    if (auto* switchButton = launcher->getOutletByName<Control>("btn_switch")) {
+        switchButton->setVisible(false);
+        switchButton->setEnabled(false);
+    }
 
     _commonNode = addFadingGroup(this);
     _propNode = addFadingGroup(this);

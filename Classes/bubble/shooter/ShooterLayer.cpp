@@ -213,8 +213,10 @@ void ShooterLayer::_showHint(AimHintState state, int style, bool found) {
     if (std::exchange(_hintState, state) != state && state != AimHintNone) _hint->playAnim(kHintTimelines[state]);
     _hint->setVisible(found && state != AimHintNone);
     if (std::exchange(_lastAimLineStyle, style) == style) return;
-    _hint->getOutletByName<Sprite>("sp_icon")->setSpriteFrame(
-        SpriteFrameCache::getInstance()->findSpriteFrame("通用_图标_瞄准" + std::to_string(style) + ".png"));
+    if (auto* icon = _hint->getOutletByName<Sprite>("sp_icon")) {
+        icon->setSpriteFrame(
+            SpriteFrameCache::getInstance()->findSpriteFrame("通用_图标_瞄准" + std::to_string(style) + ".png"));
+    }
 }
 
 void ShooterLayer::_undoSlip() {

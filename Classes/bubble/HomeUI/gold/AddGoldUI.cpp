@@ -61,7 +61,8 @@ void AddGoldUI::show(engine::Vec2 start, engine::Vec2 target, const Arrival& onA
 
 void AddGoldUI::_showTotal() const {
     auto* number = QCoreLayer::Layer("通用_金币数字_动画2");
-    number->getOutletByName<engine::Label>("lb")->setString("+" + std::to_string(_total));
+    if (!number) return;
+    number->setOutletText("lb", "+" + std::to_string(_total));
     number->setPosition(_start);
     BsGameMgr::getInstance()->getGameScene()->addUI2PromptLayer(number);
     number->playAnim("进入_1", nullptr, true);

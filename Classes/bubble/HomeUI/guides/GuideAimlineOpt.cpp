@@ -8,13 +8,14 @@ bool GuideAimlineOpt::init(BsGameLayer* layer) {
     constexpr int kTipText = 127;
     auto* demo = QCoreLayer::Layer("关卡内_操作教学_移动演示");
     if (!demo || !initWithTip(layer, "关卡内_操作教学_瞄准射击", kTipText)) return false;
+    // The hand is what aims in the demonstration.
+    _hand = demo->requireOutlet("touch_node");
     setTouchEnabled(true);
     _tip->playAnim("进入");
 
     CoreFunc::smartScaleHeightNoContentSize(demo);
     addChild(demo);
     demo->setPosition(convertToNodeSpace(layer->getShootWorldPosForUI()));
-    _hand = demo->getOutletByName("touch_node");
     return true;
 }
 

@@ -5,7 +5,10 @@
 /// The first level's tutorial: a hand drags the real aim line until the player touches the screen.
 class GuideAimlineOpt : public LevelGuide {
 public:
-    static GuideAimlineOpt* create(BsGameLayer* layer) { return engine::create<GuideAimlineOpt>(layer); }
+    /// Null, after a log line, when its scenes cannot be built or lack a node that it needs.
+    static GuideAimlineOpt* create(BsGameLayer* layer) {
+        return QCoreLayer::buildOrLeaveOut([=] { return engine::create<GuideAimlineOpt>(layer); });
+    }
     bool init(BsGameLayer* layer);
 
     void show(const Action& onEnd);

@@ -47,8 +47,10 @@ void GuideBubbleNew::show(LevelType type, int rowId, const std::function<void()>
     _scene->playAnim("进入");
     const ConfigData* table = BsConfigCache::getInstance()->getConfig(_getCfgName(type));
     const std::string name = GetText::shared()->getStrByID(table->getInt(rowId, "element_name"));
-    _scene->getOutletByName<engine::Label>("lbl_name")->setString(name);
-    _scene->getOutletByName<engine::Sprite>("sp_icon")->setSpriteFrame(table->getStr(rowId, "element_png"));
+    _scene->setOutletText("lbl_name", name);
+    if (auto* icon = _scene->getOutletByName<engine::Sprite>("sp_icon")) {
+        icon->setSpriteFrame(table->getStr(rowId, "element_png"));
+    }
 
     const auto finish = [this, onEnd] {
         _showing = false;

@@ -51,7 +51,7 @@ bool LevelGuide::initWithTip(BsGameLayer* layer, const std::string& sceneName, i
     leaveWithLevel(this, layer);
     addChild(_tip);
     CoreFunc::smartScaleHeightNoContentSize(_tip->getOutletByName("controlNode"));
-    _tip->getOutletByName<engine::Label>("lb1")->setString(GetText::shared()->getStrByID(textId));
+    _tip->setOutletText("lb1", GetText::shared()->getStrByID(textId));
     return true;
 }
 

@@ -10,15 +10,16 @@ bool MGuideSwitchOpt::init(BsGameLayer* layer) {
 
 bool MGuideSwitchOpt::addMask() {
     constexpr float kHighlightScale = 1.3f;
-    auto* highlight = QCoreLayer::Layer("通用_新手提示_高亮");
+    Node* place = _tip->getOutletByName("anchor_mask");
+    auto* highlight = place ? QCoreLayer::Layer("通用_新手提示_高亮") : nullptr;
     if (!highlight) return false;
-    _tip->getOutletByName("anchor_mask")->addChild(highlight);
+    place->addChild(highlight);
     highlight->setScale(kHighlightScale);
     highlight->bindControlSelector(this, "action_btn", &MGuideSwitchOpt::onClickMaskBtn);
 
     const engine::Vec2 launcher = _gameLayer->getShootWorldPosForUI();
     for (engine::Node* node : {static_cast<engine::Node*>(highlight), _tip->getOutletByName("shou")}) {
-        node->setPosition(node->getParent()->convertToNodeSpace(launcher));
+        if (node) node->setPosition(node->getParent()->convertToNodeSpace(launcher));
     }
     return true;
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "bubble/data/ItemProp.h"
+#include "bubble_sdk/Utils/ui/QCoreLayer.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Layer.h"
 #include "engine/widgets/Control.h"
@@ -17,8 +18,9 @@ class Props_Guide : public engine::Layer {
 public:
     using Action = std::function<void()>;
 
+    /// Null, after a log line, when its scenes cannot be built or lack a node that it needs.
     static Props_Guide* create(MHomeLayer* home, ItemProp item, int count, engine::Vec2 flyTarget) {
-        return engine::create<Props_Guide>(home, item, count, flyTarget);
+        return QCoreLayer::buildOrLeaveOut([=] { return engine::create<Props_Guide>(home, item, count, flyTarget); });
     }
     using Layer::init;
     bool init(MHomeLayer* home, ItemProp item, int count, engine::Vec2 flyTarget);

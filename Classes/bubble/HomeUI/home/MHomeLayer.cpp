@@ -79,29 +79,34 @@ bool MHomeLayer::init() {
     addChild(_scene);
     _lastSeenLevel = lastLevel();
 
+    // The level button and the play button under it are what the home screen is for.
+    _levelButton = _scene->requireOutlet<QCoreLayer>("champion_btn");
+    _scene->requireOutlet("btn_play");
     if (AbTestMgr::getInstance()->isValidIAP()) {
-        // Without its scene the gold bar is left out, and a reward is granted at once.
-        _goldButton = GoldButton::create(true);
+        // Without its scene or its place the gold bar is left out, and a reward is granted at once.
+        Node* place = _scene->getOutletByName("btn_gold");
+        _goldButton = place ? GoldButton::create(true) : nullptr;
         if (_goldButton) {
-            _scene->getOutletByName("btn_gold")->addChild(_goldButton);
+            place->addChild(_goldButton);
             _goldButton->setNormalizedPosition({0.5f, 0.5f});
         }
     }
-    _levelButton = _scene->getOutletByName<QCoreLayer>("champion_btn");
     _levelButton->playAnim("常态");
     _updateLevelBtnUI();
     _scene->bindControlSelector(this, "btn_play", &MHomeLayer::onPlayClick);
     _scene->bindControlSelector(this, "btn_setting", &MHomeLayer::onSettingClick);
     _scene->bindControlSelector(this, "btn_book", &MHomeLayer::onBookClick);
-    for (const char* outlet : {"btn_book", "anchor_yun"}) _scene->getOutletByName(outlet)->setVisible(false);
+    for (const char* outlet : {"btn_book", "anchor_yun"}) {
+        if (Node* node = _scene->getOutletByName(outlet)) node->setVisible(false);
+    }
 
     if (AbTestMgr::getInstance()->isHomeLayerPinTu()) {
-        if (PinTuLayer* jigsaw = PinTuLayer::create()) {
-            _scene->getOutletByName("pintu")->addChild(jigsaw);
+        Node* place = _scene->getOutletByName("pintu");
+        if (PinTuLayer* jigsaw = place ? PinTuLayer::create() : nullptr) {
+            place->addChild(jigsaw);
             jigsaw->showPieceTo((lastLevel() - 1) % PinTuLayer::kPieces);
         }
-    } else {
-        Node* frame = _scene->getOutletByName("mapLayer");
+    } else if (Node* frame = _scene->getOutletByName("mapLayer")) {
         // Without its scenes the map is left out; the play button still leads on.
         _map = MapLayer::create(frame->getContentSize(), lastLevel() + kLevelsAhead);
         if (_map) {
@@ -198,16 +203,19 @@ bool MHomeLayer::_collectGold() {
 }
 
 bool MHomeLayer::_offerNewLevel() {
-    if (_hasNewLevel()) _showStartPopup();
+    // Unasked for, the offer is only left out when its popup cannot be built.
+    MLevelUI* popup = _hasNewLevel() ? MLevelUI::create(lastLevel()) : nullptr;
+    if (popup) popup->show(nullptr);
     return false;
 }
 
 void MHomeLayer::_showStartPopup() const {
-    MLevelUI::create(lastLevel())->show(nullptr);
+    MLevelUI::popUp(lastLevel());
 }
 
 void MHomeLayer::onSettingClick(engine::Ref*, engine::Control::EventType) {
     auto* panel = MSettingViewUI::create();
+    if (!panel) return;
     BsGameMgr::getInstance()->getGameScene()->addUI2PromptLayer(panel);
     panel->open(nullptr);
 }
@@ -225,7 +233,9 @@ float MHomeLayer::unlockToLevel(int level) {
 }
 
 void MHomeLayer::_updateLevelBtnUI() {
-    _levelButton->getOutletByName<engine::Label>("lb_level")->setString(LevelLook::title(lastLevel()));
+    if (auto* label = _levelButton->getOutletByName<engine::Label>("lb_level")) {
+        label->setString(LevelLook::title(lastLevel()));
+    }
 }
 
 void MHomeLayer::playLevelBtnShake() {
@@ -233,8 +243,8 @@ void MHomeLayer::playLevelBtnShake() {
 }
 
 void MHomeLayer::relocateIcons() {
-    layOutColumn(*_scene->getOutletByName("left"), 1);
-    layOutColumn(*_scene->getOutletByName("right"), -1);
+    if (const Node* column = _scene->getOutletByName("left")) layOutColumn(*column, 1);
+    if (const Node* column = _scene->getOutletByName("right")) layOutColumn(*column, -1);
 }
 
 void MHomeLayer::setShown(bool shown) {

@@ -164,7 +164,7 @@ void MapLayer::_onTap(Vec2 point) {
     for (const MapLayerCell* cell : _shownCells()) {
         const int level = cell->checkClickLevelNode(point);
         if (level < 0) continue;
-        if (level <= MPlayerData::getInstance()->getLastLevel()) MLevelUI::create(level)->show(nullptr);
+        if (level <= MPlayerData::getInstance()->getLastLevel()) MLevelUI::popUp(level);
         return;
     }
 }

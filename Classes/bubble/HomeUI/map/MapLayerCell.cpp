@@ -20,6 +20,8 @@ bool MapLayerCell::init(const std::string& sceneName) {
     _levelNode = route->getOutletByName("levelNode");
     // The numbers have a parent of their own, so that they are all drawn in one batch.
     Node* labelNode = route->getOutletByName("labelNode");
+    // Without either the route has no levels to show, and the map is left out.
+    if (!_levelNode || !labelNode) return false;
 
     for (const auto& placeholder : _levelNode->getChildren()) _positions.push_back(placeholder->getPosition());
     std::ranges::reverse(_positions);
@@ -33,7 +35,8 @@ bool MapLayerCell::init(const std::string& sceneName) {
         if (!label) label = engine::Label::create();
         labelNode->addChild(label);
         label->setScale(0.5f);
-        label->setPosition(labelNode->convertToNodeSpace(getWorldPosition(node->getOutletByName("lbl_anchor"))));
+        const Node* anchor = node->getOutletByName("lbl_anchor");
+        label->setPosition(labelNode->convertToNodeSpace(getWorldPosition(anchor ? anchor : node)));
         _entries.push_back({node, node->getOutletByName<QCoreLayer>("star"), label});
     }
     return !_entries.empty();
@@ -62,28 +65,30 @@ void MapLayerCell::setStatus(int level, State state) {
 
     if (state == State::Passed || state == State::Current) {
         const int stars = std::clamp(MPlayerData::getInstance()->getUserLevel(level).stars, 0, 3);
-        entry.stars->playAnim(std::to_string(stars) + "星_常态");
-    } else {
+        if (entry.stars) entry.stars->playAnim(std::to_string(stars) + "星_常态");
+    } else if (entry.stars) {
         entry.stars->setVisible(false);
     }
 }
 
 void MapLayerCell::showStar(int level, int, int) {
-    _entry(level).stars->playAnim("3星_进入");
+    if (QCoreLayer* stars = _entry(level).stars) stars->playAnim("3星_进入");
 }
 
 void MapLayerCell::showLevelNode(int level) {
     const Entry& entry = _entry(level);
     entry.label->setString(std::to_string(level + 1));
-    auto* effect = QCoreLayer::Layer("地图_关卡点_出现");
-    addChild(effect);
-    effect->setPosition(convertToNodeSpace(getLevelNodeWorldPos(level)));
     const auto settle = [entry] {
         entry.label->setVisible(true);
         entry.label->setOpacity(0);
         entry.label->runAction(engine::FadeIn::create(0.2f));
         entry.node->playAnim("普通_未解锁");
     };
+    auto* effect = QCoreLayer::Layer("地图_关卡点_出现");
+    // Without its effect the level node settles at once.
+    if (!effect) return settle();
+    addChild(effect);
+    effect->setPosition(convertToNodeSpace(getLevelNodeWorldPos(level)));
     effect->playAnim("普通_出现", settle, true);
 }
 

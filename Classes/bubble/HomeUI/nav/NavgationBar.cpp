@@ -131,8 +131,9 @@ void NavgationBar::guideGuildShow(std::function<void()> callback) {
     BsGameMgr::getInstance()->getGameScene()->addUI2PromptLayer(_guide);
     _guide->addTouchListener();
     engine::Node* group = _bar->getOutletByName("gp_guild");
-    if (group) {
-        CoreFunc::toOtherLayer(group, _guide->getOutletByName("box"), 0);
+    // The group is lifted into the guide's box, and goes back when the guide closes.
+    if (engine::Node* box = group ? _guide->getOutletByName("box") : nullptr) {
+        CoreFunc::toOtherLayer(group, box, 0);
         if (engine::Node* hand = _guide->getOutletByName("shou"))
             CoreFunc::setWorldPosition(hand, CoreFunc::getWorldPosition(group));
     }
@@ -147,8 +148,9 @@ void NavgationBar::guideGuildClose() {
     guide->playAnim("退出");
     CoreFunc::delayNodeFunction(
         [this, guide = engine::RefPtr<QCoreLayer>(guide), callback] {
-            if (engine::Node* group = _bar->findOutlet("gp_guild")) {
-                CoreFunc::toOtherLayer(group, _bar->getOutletByName("controll_node"), 0);
+            engine::Node* group = _bar->findOutlet("gp_guild");
+            if (engine::Node* home = group ? _bar->getOutletByName("controll_node") : nullptr) {
+                CoreFunc::toOtherLayer(group, home, 0);
             }
             guide->removeFromParent();
             if (callback) callback();

@@ -22,6 +22,6 @@ void LevelPopup::dismiss() {
 
 void LevelPopup::showLevelNumber() {
     for (const char* label : {"lbLevel", "lbLevel1", "lbLevel2"}) {
-        _scene->getOutletByName<engine::Label>(label)->setString(LevelLook::title(_level));
+        _scene->setOutletText(label, LevelLook::title(_level));
     }
 }

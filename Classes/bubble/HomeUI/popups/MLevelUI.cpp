@@ -29,11 +29,17 @@ void paintGoalBubbles(QCoreLayer& scene) {
 
 bool MLevelUI::init(int level) {
     if (!initWithLevel(level, "关卡外_开始界面_普通")) return false;
+    _scene->requireOutlet("btnPlay");
     _scene->bindControlSelector(this, "btnClose", &MLevelUI::onCloseClick);
     _scene->bindControlSelector(this, "btnPlay", &MLevelUI::onClickPlay);
     addCustomListener(MPlayerData::kColorBlindnessChangedEvent,
                       [this](engine::CustomEvent&) { paintGoalBubbles(*_scene); });
     return true;
+}
+
+void MLevelUI::popUp(int level) {
+    if (MLevelUI* popup = create(level)) return popup->show(nullptr);
+    BsGameMgr::getInstance()->getGameScene()->levelNew(level, true);
 }
 
 void MLevelUI::show(const Action& closeAction) {
@@ -47,7 +53,7 @@ void MLevelUI::refreshUI() {
     const int mode = UnlimitedLevel::getInstance()->getLevelMode(CoreFunc::getUserGroup(), _level);
     for (const auto& target : kTargets) {
         for (const char* outlet : {target.label, target.icon}) {
-            _scene->getOutletByName(outlet)->setVisible(mode == target.mode);
+            _scene->setOutletVisible(outlet, mode == target.mode);
         }
     }
 }

@@ -5,8 +5,13 @@
 /// The popup before a level: its number, its kind of target, and the button that starts it.
 class MLevelUI : public LevelPopup {
 public:
-    static MLevelUI* create(int level) { return engine::create<MLevelUI>(level); }
+    /// Null, after a log line, when its scene cannot be built or lacks a node that it needs.
+    static MLevelUI* create(int level) {
+        return QCoreLayer::buildOrLeaveOut([=] { return engine::create<MLevelUI>(level); });
+    }
     bool init(int level);
+    /// Shows the popup of the level; without it, the level starts at once.
+    static void popUp(int level);
 
     /// The action runs once, when the popup closes by either button.
     void show(const Action& closeAction);

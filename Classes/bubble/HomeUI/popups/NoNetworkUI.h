@@ -5,7 +5,10 @@
 /// The notice that there is no network. Its creator adds it to the screen.
 class NoNetworkUI : public PopupLayer {
 public:
-    static NoNetworkUI* create() { return engine::create<NoNetworkUI>(); }
+    /// Null, after a log line, when its scene cannot be built or lacks a node that it needs.
+    static NoNetworkUI* create() {
+        return QCoreLayer::buildOrLeaveOut([] { return engine::create<NoNetworkUI>(); });
+    }
     bool init() override;
 
 private:

@@ -25,5 +25,7 @@ void EvaluateModule::setIsShow(bool answered) {
 }
 
 void EvaluateModule::showEvaluateTips(const std::function<void()>& closeAction) {
-    EvaluateUI::create()->show(closeAction);
+    // A prompt that cannot be built is left out, and what waits for it goes on.
+    if (EvaluateUI* prompt = EvaluateUI::create()) return prompt->show(closeAction);
+    if (closeAction) closeAction();
 }

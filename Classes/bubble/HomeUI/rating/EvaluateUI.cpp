@@ -11,6 +11,8 @@
 
 bool EvaluateUI::init() {
     if (!initWithScene("通用_评价界面_五星")) return false;
+    // The prompt's way out: the stars and the answers are for the players who want them.
+    _scene->requireOutlet("btnClose");
     _scene->bindControlSelector(this, "btnClose", &EvaluateUI::_onCloseClick);
     _scene->bindControlSelector(this, "btn_email", &EvaluateUI::_onClickEmail);
     _scene->bindControlSelector(this, "btn_rate", &EvaluateUI::_onClickRate);
@@ -41,9 +43,9 @@ void EvaluateUI::_onClickStar(engine::Ref* sender, EventType) {
 }
 
 void EvaluateUI::_refreshStart(int stars) {
-    for (int i = 0; i < kStars; ++i) _scene->getOutletByName(fmt::format("star_{}_on", i))->setVisible(i < stars);
-    _scene->getOutletByName("btn_email")->setVisible(stars > 0 && stars < kStars);
-    _scene->getOutletByName("btn_rate")->setVisible(stars == kStars);
+    for (int i = 0; i < kStars; ++i) _scene->setOutletVisible(fmt::format("star_{}_on", i), i < stars);
+    _scene->setOutletVisible("btn_email", stars > 0 && stars < kStars);
+    _scene->setOutletVisible("btn_rate", stars == kStars);
 }
 
 void EvaluateUI::_onClickEmail(engine::Ref*, EventType) {

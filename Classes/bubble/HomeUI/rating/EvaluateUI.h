@@ -7,7 +7,10 @@
 /// The rating prompt. Five stars lead to the platform's rating flow, and fewer to the feedback e-mail.
 class EvaluateUI : public PopupLayer {
 public:
-    static EvaluateUI* create() { return engine::create<EvaluateUI>(); }
+    /// Null, after a log line, when its scene cannot be built or lacks a node that it needs.
+    static EvaluateUI* create() {
+        return QCoreLayer::buildOrLeaveOut([] { return engine::create<EvaluateUI>(); });
+    }
     bool init() override;
 
     void show(const Action& closeAction);

@@ -16,18 +16,20 @@
 #include "engine/text/Label.h"
 
 GameWinUI* GameWinUI::getInstance() {
-    static auto* instance = new engine::RefPtr(engine::create<GameWinUI>());
+    static auto* instance = new engine::RefPtr(QCoreLayer::buildOrLeaveOut([] { return engine::create<GameWinUI>(); }));
     return *instance;
 }
 
 bool GameWinUI::init() {
     _scene = QCoreLayer::Layer("关卡内_结算界面_胜利");
     if (!_scene) return false;
+    // Without its button the popup could never be left.
+    _scene->requireOutlet("btnPlay");
     addChild(BsBlockTouch::create());
     addChild(_scene);
     CoreFunc::smartScaleHeightNoContentSize(_scene->getOutletByName("controlNode"));
     _scene->bindControlSelector(this, "btnPlay", &GameWinUI::onNextClick);
-    _scene->getOutletByName("anchor_firststrike")->setVisible(false);
+    _scene->setOutletVisible("anchor_firststrike", false);
     PopupBalls::follow(*this, *_scene);
     return true;
 }
@@ -36,10 +38,12 @@ void GameWinUI::show(int level, int, int stars, int firstPass, int gold) {
     _detach();
     _level = level;
     _firstPass = firstPass;
-    _scene->getOutletByName("nd_next")->setVisible(gold < 1);
-    _scene->getOutletByName("nd_gold")->setVisible(gold > 0);
-    _scene->getOutletByName<engine::Label>("lbl_gold_reward")->setString(std::to_string(gold));
-    _scene->getOutletByName<QCoreLayer>("qc_star")->playAnim(std::to_string(std::clamp(stars, 0, 3)) + "星_进入");
+    _scene->setOutletVisible("nd_next", gold < 1);
+    _scene->setOutletVisible("nd_gold", gold > 0);
+    _scene->setOutletText("lbl_gold_reward", std::to_string(gold));
+    if (auto* rating = _scene->getOutletByName<QCoreLayer>("qc_star")) {
+        rating->playAnim(std::to_string(std::clamp(stars, 0, 3)) + "星_进入");
+    }
     // Built long before it shows: the mode may have changed since.
     PopupBalls::paint(*_scene);
     _scene->playAnim("进入");

@@ -5,7 +5,10 @@
 /// The popup over a level that is lost for good: retry it, or leave.
 class LevelFailedUI : public LevelPopup {
 public:
-    static LevelFailedUI* create(int level) { return engine::create<LevelFailedUI>(level); }
+    /// Null, after a log line, when its scene cannot be built or lacks a node that it needs.
+    static LevelFailedUI* create(int level) {
+        return QCoreLayer::buildOrLeaveOut([=] { return engine::create<LevelFailedUI>(level); });
+    }
     bool init(int level);
 
     void show(const Action& closeAction);

@@ -38,9 +38,13 @@ bool MoreStepUI::init(BsGameLayer* layer) {
     if (!initWithScene("关卡内_复活界面", "m_pLyWrapper")) return false;
     _gameLayer = layer;
     _goldEnabled = AbTestMgr::getInstance()->isValidIAP();
-    if (_goldEnabled) _scene->getOutletByName("anchor_gold")->addChild(GoldButton::create(false));
+    // The offer's buttons and the way to turn it down.
+    _options = _scene->requireOutlet<QCoreLayer>("btn");
+    _scene->requireOutlet("btnClose");
+    if (engine::Node* place = _scene->getOutletByName("anchor_gold"); place && _goldEnabled) {
+        if (GoldButton* gold = GoldButton::create(false)) place->addChild(gold);
+    }
 
-    _options = _scene->getOutletByName<QCoreLayer>("btn");
     _options->bindControlSelector(this, "btn_free", &MoreStepUI::_clickForFree);
     _options->bindControlSelector(this, "btn_ads", &MoreStepUI::_clickForWatchVideo);
     _options->bindControlSelector(this, "btn_gold", &MoreStepUI::_clickForGold);
@@ -62,10 +66,10 @@ void MoreStepUI::show(const std::function<void(bool)>& result) {
     const int level = alwaysPaid ? 0 : _game()->getLevel();
     const bool free = !alwaysPaid && level <= kLastFreeLevel && play->getFailedTimes() == 1;
     _options->playAnim(free ? "免费" : _goldEnabled ? "奖励视频+金币" : "奖励视频");
-    _options->getOutletByName<engine::Label>("lbl_gold")->setString(std::to_string(kGoldPrice));
+    _options->setOutletText("lbl_gold", std::to_string(kGoldPrice));
 
     const int difficulty = LevelLook::difficultyOf(level);
-    for (int i = 0; i < std::ssize(kBadges); ++i) _scene->getOutletByName(kBadges[i])->setVisible(i == difficulty);
+    for (int i = 0; i < std::ssize(kBadges); ++i) _scene->setOutletVisible(kBadges[i], i == difficulty);
     PopupBalls::paint(*_scene);
     _scene->playAnim("提示_进入");
 }

@@ -10,7 +10,10 @@ public:
     static constexpr int kMoves = 5;
     static constexpr int kGoldPrice = 900;
 
-    static MoreStepUI* create(BsGameLayer* layer) { return engine::create<MoreStepUI>(layer); }
+    /// Null, after a log line, when its scene cannot be built or lacks a node that it needs.
+    static MoreStepUI* create(BsGameLayer* layer) {
+        return QCoreLayer::buildOrLeaveOut([=] { return engine::create<MoreStepUI>(layer); });
+    }
     bool init(BsGameLayer* layer);
 
     /// `result` hears, once, whether the moves were given.

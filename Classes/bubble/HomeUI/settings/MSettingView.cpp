@@ -26,7 +26,7 @@ bool MSettingView::init(BsGameLayer* layer) {
     _scene->bindControlSelector(this, "btn_retry", &MSettingView::onRetryClick);
     _scene->bindControlSelector(this, "btn_book", &MSettingView::onBookClick);
     _scene->bindControlSelector(this, "btn_color_bindness", &MSettingView::onColorBindnessSwitch);
-    _scene->getOutletByName("book")->setVisible(false);
+    _scene->setOutletVisible("book", false);
     return true;
 }
 
@@ -42,7 +42,7 @@ std::string MSettingView::_timeline(const std::string& suffix) const {
 
 void MSettingView::show(const Action& done) {
     for (const char* name : {"lbLevel", "lbLevel_1"}) {
-        if (auto* label = _scene->getOutletByName<engine::Label>(name)) label->setString(LevelLook::title(_level));
+        _scene->setOutletText(name, LevelLook::title(_level));
     }
     playOpenSound();
     _closeAction = done;
@@ -69,6 +69,8 @@ void MSettingView::onBookClick(engine::Ref*, EventType) {
 void MSettingView::_confirm(void (MSettingView::*step)()) {
     if (isLeaving() || !_game()) return;
     auto* prompt = SuperPropModeBreakUI::create(_game());
+    // Without the prompt, the choice stands as made.
+    if (!prompt) return (this->*step)();
     BsGameMgr::getInstance()->getGameScene()->addUI2PromptLayer(prompt);
     prompt->show({}, [view = engine::WeakRef(this), step] {
         if (view) (view.get()->*step)();

@@ -7,7 +7,10 @@ class BsGameLayer;
 /// The pause panel of a level. Its creator adds it to the screen.
 class MSettingView : public SettingsPanel {
 public:
-    static MSettingView* create(BsGameLayer* layer) { return engine::create<MSettingView>(layer); }
+    /// Null, after a log line, when its scene cannot be built or lacks a node that it needs.
+    static MSettingView* create(BsGameLayer* layer) {
+        return QCoreLayer::buildOrLeaveOut([=] { return engine::create<MSettingView>(layer); });
+    }
     bool init(BsGameLayer* layer);
 
     /// `done` runs when the panel has left.

@@ -13,7 +13,7 @@
 
 bool MSettingViewUI::init() {
     if (!initPanel("关卡外_设置界面", "btnClose")) return false;
-    _scene->getOutletByName("btn_privacy")->setVisible(TarvennSdk::getInstance()->isPrivacySettingsButtonEnabled());
+    _scene->setOutletVisible("btn_privacy", TarvennSdk::getInstance()->isPrivacySettingsButtonEnabled());
     _scene->bindControlSelector(this, "btn_rate", &MSettingViewUI::onEvaluateClick);
     _scene->bindControlSelector(this, "btn_contact", &MSettingViewUI::onEmailClick);
     _scene->bindControlSelector(this, "btn_privacy", &MSettingViewUI::onPrivacyClick);
@@ -23,7 +23,7 @@ bool MSettingViewUI::init() {
 
 void MSettingViewUI::refreshState() {
     SettingsPanel::refreshState();
-    _scene->getOutletByName("vibrate_mark")->setVisible(!SettingModule::getInstance()->getVibrateEnable());
+    _scene->setOutletVisible("vibrate_mark", !SettingModule::getInstance()->getVibrateEnable());
 }
 
 void MSettingViewUI::open(const Action& done) {
@@ -33,7 +33,7 @@ void MSettingViewUI::open(const Action& done) {
     _closeAction = done;
     _scene->playAnim("进入");
     const std::string id = TarvennFile::getInstance()->getRandomUUID();
-    _scene->getOutletByName<engine::Label>("lbl_device_id")->setString(id.substr(0, kShownIdLength) + "...");
+    _scene->setOutletText("lbl_device_id", id.substr(0, kShownIdLength) + "...");
 }
 
 void MSettingViewUI::close() {
@@ -43,7 +43,7 @@ void MSettingViewUI::close() {
 
 void MSettingViewUI::onEvaluateClick(engine::Ref*, EventType) {
     CoreFunc::playBtnEfx();
-    EvaluateUI::create()->show(nullptr);
+    if (EvaluateUI* prompt = EvaluateUI::create()) prompt->show(nullptr);
 }
 
 void MSettingViewUI::onEmailClick(engine::Ref*, EventType) {

@@ -8,7 +8,10 @@ public:
     /// The tap on the device id, counted over the whole run, that flips the log console's switch.
     static constexpr int kDebugUnlockTaps = 20;
 
-    static MSettingViewUI* create() { return engine::create<MSettingViewUI>(); }
+    /// Null, after a log line, when its scene cannot be built or lacks a node that it needs.
+    static MSettingViewUI* create() {
+        return QCoreLayer::buildOrLeaveOut([] { return engine::create<MSettingViewUI>(); });
+    }
     bool init() override;
 
     /// `done` runs when the panel starts to leave.

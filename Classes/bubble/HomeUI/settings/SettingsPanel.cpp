@@ -6,6 +6,7 @@
 
 bool SettingsPanel::initPanel(const std::string& sceneName, std::string_view closeButton) {
     if (!initWithScene(sceneName, "layerWrapper")) return false;
+    _scene->requireOutlet(closeButton);
     _scene->bindControlSelector(this, "btn_music", &SettingsPanel::onMusicSwitch);
     _scene->bindControlSelector(this, "btn_effect", &SettingsPanel::onEffectSwitch);
     _scene->bindControlSelector(this, closeButton, &SettingsPanel::onCloseClick);
@@ -15,9 +16,9 @@ bool SettingsPanel::initPanel(const std::string& sceneName, std::string_view clo
 
 void SettingsPanel::refreshState() {
     SettingModule* settings = SettingModule::getInstance();
-    _scene->getOutletByName("music_mark")->setVisible(!settings->getMusicEnable());
-    _scene->getOutletByName("effect_mark")->setVisible(!settings->getEffectEnable());
-    _scene->getOutletByName("color_mark")->setVisible(!MPlayerData::getInstance()->isColorBlindnessMode());
+    _scene->setOutletVisible("music_mark", !settings->getMusicEnable());
+    _scene->setOutletVisible("effect_mark", !settings->getEffectEnable());
+    _scene->setOutletVisible("color_mark", !MPlayerData::getInstance()->isColorBlindnessMode());
 }
 
 void SettingsPanel::onMusicSwitch(engine::Ref*, EventType) {

@@ -75,6 +75,9 @@ bool FreeGoldUI::init() {
     _main = QCoreLayer::Layer(kMainScene);
     _prompt = QCoreLayer::Layer(kPromptScene);
     if (!_main || !_prompt) return false;
+    // The ways out of the panel and of its prompt.
+    _main->requireOutlet("btn_close");
+    _prompt->requireOutlet("btn_close");
     addChild(_main);
     addChild(_prompt);
     _prompt->setVisible(false);
@@ -112,8 +115,8 @@ void FreeGoldUI::checkData() {
 
 void FreeGoldUI::refreshUI() {
     if (_progress) _progress->setPercentage(100.0f * _times / kVideosPerDay);
-    _main->getOutletByName<engine::Label>("btn_label_retains")->setString(std::to_string(kVideosPerDay - _times));
-    _main->getOutletByName<engine::Label>("progress_cur")->setString(std::to_string(_times));
+    _main->setOutletText("btn_label_retains", std::to_string(kVideosPerDay - _times));
+    _main->setOutletText("progress_cur", std::to_string(_times));
     _placeRetains();
 }
 

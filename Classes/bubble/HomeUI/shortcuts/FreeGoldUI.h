@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "bubble_sdk/Utils/ui/QCoreLayer.h"
 #include "engine/scene/Node.h"
 #include "engine/widgets/Control.h"
 
@@ -23,7 +24,10 @@ public:
     static constexpr char kTimesKey[] = "UserData_FreeGoldRewardTimes";
     static constexpr char kPurchasedEvent[] = "CustomEvent_ShopShowPurchasedGoldEnd";
 
-    static FreeGoldUI* create() { return engine::create<FreeGoldUI>(); }
+    /// Null, after a log line, when its scene cannot be built or lacks a node that it needs.
+    static FreeGoldUI* create() {
+        return QCoreLayer::buildOrLeaveOut([] { return engine::create<FreeGoldUI>(); });
+    }
     bool init() override;
 
     /// "year-month-day" of the local calendar, without padding.

@@ -107,7 +107,7 @@ MComboLayer::Result MComboLayer::comboLogic(int cleared, bool levelWon, const Ve
 
     _comboLevel = rankAmong(GameConstant::kComboThresholds, ++_comboCount);
     if (QCoreLayer* counter = _comboLevel >= 0 ? show(kCounterScene, awayFromEdges(position)) : nullptr) {
-        counter->getOutletByName<Label>("lbl")->setString(std::to_string(_comboCount));
+        counter->setOutletText("lbl", std::to_string(_comboCount));
     }
     if (_comboCount >= kLeastCountWithSound) {
         Sound::shared()->postEvent("Ball_Drop_Combo", false);

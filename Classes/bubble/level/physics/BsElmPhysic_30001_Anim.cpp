@@ -27,12 +27,15 @@ void BsElmPhysic_30001_Anim::onElementBinded(BsElementObj* element) {
     _effectIndex = ++boundCount % kCubKinds + 1;
 
     _scene = QCoreLayer::Layer(fmt::format("elm_30001_{}", _effectIndex));
+    // Without its scene the cub is left out; it falls all the same.
+    if (!_scene) return;
     addChild(_scene);
     const bool threeBlocks = area != BsElmPhysic_30001::kSevenCells;
     for (const auto& [outlet, shown] : {std::pair("area_3", threeBlocks), {"area_7", !threeBlocks}}) {
-        Node* picture = _scene->getOutletByName(outlet);
-        picture->setVisible(shown);
-        faceCamera(picture);
+        if (Node* picture = _scene->getOutletByName(outlet)) {
+            picture->setVisible(shown);
+            faceCamera(picture);
+        }
     }
     _playIdle();
     _idleTimer = secondsUntilFidget();

@@ -60,7 +60,7 @@ ActionInterval* splashPaint(Animation animation, RunData data) {
     const auto splash = [timeline, position = targetOf(animation), degrees = number(animation, "rotate"),
                          boardLayer = data.boardLayer] {
         if (auto* scene = playSceneOnce("ef_elm_32_1", timeline, boardLayer->getBubbleForegroundLayer(), position)) {
-            scene->getOutletByName("rotate")->setRotation(degrees);
+            if (Node* head = scene->getOutletByName("rotate")) head->setRotation(degrees);
         }
     };
     return Sequence::create(ActionList{CallFunc::create(splash)});

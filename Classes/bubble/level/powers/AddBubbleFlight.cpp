@@ -43,15 +43,17 @@ ActionInterval* flight(int ball, int count, const Vec2& from, const Vec2& to) {
 
 QCoreLayer* addScene(const std::string& name, Node* parent, const Vec2& position) {
     QCoreLayer* scene = QCoreLayer::Layer(name);
+    // A scene that cannot be built leaves an empty layer, which still times the flight.
+    if (!scene) scene = engine::create<QCoreLayer>();
     parent->addChild(scene);
     scene->setPosition(position);
     return scene;
 }
 
 void showBadge(int count, Node* stage, const Vec2& position) {
-    playSceneOnce("道具_复活加球_蒙版", "进入", stage)->setScale(kMaskScale);
+    if (QCoreLayer* mask = playSceneOnce("道具_复活加球_蒙版", "进入", stage)) mask->setScale(kMaskScale);
     QCoreLayer* badge = addScene("道具_复活加球", stage, position);
-    badge->getOutletByName<Label>("lbNum")->setString(fmt::format("+{}", count));
+    badge->setOutletText("lbNum", fmt::format("+{}", count));
     PopupBalls::follow(*badge, *badge);
     badge->playAnim("进入", [badge] { badge->playAnim("退出", {}, true); });
 }
@@ -59,8 +61,12 @@ void showBadge(int count, Node* stage, const Vec2& position) {
 void launchTrail(ActionInterval* path, Node* stage, const Vec2& from) {
     QCoreLayer* trail = addScene("道具_复活加球_光圈拖尾", stage, from);
     auto* sparkles = trail->getOutletByName<KPS::RParticleSystem>("par");
-    const auto play = [sparkles] { sparkles->Play(); };
-    const auto stop = [sparkles] { sparkles->Stop(); };
+    const auto play = [sparkles] {
+        if (sparkles) sparkles->Play();
+    };
+    const auto stop = [sparkles] {
+        if (sparkles) sparkles->Stop();
+    };
     trail->runAction(Sequence::create(Hide::create(), DelayTime::create(kTakeOffDelay), Show::create(),
                                       CallFunc::create(play), path, CallFunc::create(stop),
                                       DelayTime::create(kTrailLinger), RemoveSelf::create()));

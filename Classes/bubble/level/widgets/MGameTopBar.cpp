@@ -33,10 +33,11 @@ MGameTopBar* MGameTopBar::create(BsGameLayer* layer, int level) {
 MGameTopBar::MGameTopBar(BsGameLayer* layer, int level)
     : _gameLayer(layer),
       _barScene(QCoreLayer::requireLayer("关卡内_顶部栏合集")),
-      _barLayer(_barScene->getOutletByName("m_pLyTopBar")),
+      // The bar, and the target with its count, are what a level shows its player; the dimmer may be left out.
+      _barLayer(_barScene->requireOutlet("m_pLyTopBar")),
       _fadeNode(_barScene->getOutletByName("fade")),
-      _targetAnchor(_barScene->getOutletByName("anchor_tar_center")),
-      _targetCountLabel(_barScene->getOutletByName<Label>("lb_tar_count")) {
+      _targetAnchor(_barScene->requireOutlet("anchor_tar_center")),
+      _targetCountLabel(_barScene->requireOutlet<Label>("lb_tar_count")) {
     setContentSize(layer->getContentSize());
     addChild(_barScene);
     for (const char* button : {"btn_pause", "btn_pause2"}) {
@@ -46,9 +47,10 @@ MGameTopBar::MGameTopBar(BsGameLayer* layer, int level)
     // Its picture and its buttons reach below the bar's own height, so it waits hidden, not only above the edge.
     _barLayer->setVisible(false);
     // A long word for "level" shrinks to the counter rather than run over its edge.
-    auto* levelLabel = _barScene->getOutletByName<Label>("lb_level");
-    levelLabel->setOverflow(Label::Overflow::Shrink);
-    levelLabel->setString(LevelLook::title(level));
+    if (auto* levelLabel = _barScene->getOutletByName<Label>("lb_level")) {
+        levelLabel->setOverflow(Label::Overflow::Shrink);
+        levelLabel->setString(LevelLook::title(level));
+    }
 
     const bool story = layer->getLevelMode() == BsGameChecker::kStoryTargets;
     _targetAnchor->addChild(QCoreLayer::Layer(story ? "关卡内_任务目标_收集宝石" : "关卡内_任务目标_收集小球"));
@@ -67,6 +69,7 @@ void MGameTopBar::_showDifficulty(int difficulty) {
     Node* block = _barScene->getOutletByName(difficulty == LevelLook::kSuperHard ? "superhard_block"
                                              : difficulty == LevelLook::kHard    ? "hard_block"
                                                                                  : "easy_block");
+    if (!block) return;
     block->setVisible(true);
     block->setPositionY(top);
 }
@@ -76,12 +79,15 @@ void MGameTopBar::setSumOfTarget(int count) {
 }
 
 void MGameTopBar::fadeIn() {
+    if (!_fadeNode) return;
     _fadeNode->stopAllActions();
     _fadeNode->runAction(FadeIn::create(kFadeInSeconds));
 }
 
 void MGameTopBar::fadeOut() {
-    _fadeNode->runAction(Sequence::create(DelayTime::create(kDimDelay), FadeTo::create(kDimSeconds, kDimOpacity)));
+    if (_fadeNode) {
+        _fadeNode->runAction(Sequence::create(DelayTime::create(kDimDelay), FadeTo::create(kDimSeconds, kDimOpacity)));
+    }
 }
 
 void MGameTopBar::gameStart() {
@@ -99,6 +105,7 @@ Vec2 MGameTopBar::getTargetWorldPos() const {
 
 void MGameTopBar::onPauseClicked(Ref*, Control::EventType) {
     auto* panel = MSettingView::create(_gameLayer);
+    if (!panel) return;
     BsGameMgr::getInstance()->getGameScene()->addUI2PromptLayer(panel);
     panel->show({});
 }

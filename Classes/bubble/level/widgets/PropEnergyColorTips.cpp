@@ -38,6 +38,8 @@ PropEnergyColorTips* PropEnergyColorTips::create(BsGameLayer* layer) {
 
 PropEnergyColorTips::PropEnergyColorTips(const Size& size)
     : _tipsScene(QCoreLayer::Layer("关卡内_幸运颜色提示", size)) {
+    // Without its scene the tip is an empty layer, which ends at once and still charges the boosters.
+    if (!_tipsScene) _tipsScene = engine::create<QCoreLayer>();
     addChild(BsBlockTouch::create());
     addChild(_tipsScene);
 }
@@ -54,8 +56,9 @@ void PropEnergyColorTips::show(int leftColor, int rightColor, const Vec2& leftTa
     addCustomListener(MPlayerData::kColorBlindnessChangedEvent, [paint](CustomEvent&) { paint(); });
     const auto fly = [=, this] {
         _tipsScene->stopAllActions();
-        throwBall(_tipsScene->getOutletByName("nd_left"), leftTarget);
-        throwBall(_tipsScene->getOutletByName("nd_right"), rightTarget);
+        for (const auto& [outlet, target] : {std::pair("nd_left", leftTarget), {"nd_right", rightTarget}}) {
+            if (Node* ball = _tipsScene->getOutletByName(outlet)) throwBall(ball, target);
+        }
     };
     _tipsScene->playAnim("进入");
     runAction(Sequence::create(

@@ -9,6 +9,7 @@
 #include "engine/core/AudioPlayer.h"
 #include "engine/core/MissingAssets.h"
 #include "engine/scene/Director.h"
+#include "engine/text/Label.h"
 #include "sandove/reader/VUZReader.h"
 #include "sandove/timeline/KeyframeSteps.h"
 
@@ -132,13 +133,41 @@ Node* QCoreLayer::findOutlet(std::string_view name) const {
     return found == _outlets.end() ? nullptr : found->second.get();
 }
 
-Node* QCoreLayer::requireOutlet(std::string_view name) const {
+std::string QCoreLayer::sceneFileName() const {
+    if (_player) return _player->getVUZFileName();
+    return _layerName.empty() ? std::string() : _layerName + std::string(sandove::VUZReader::kExtension);
+}
+
+Node* QCoreLayer::lookUpOutlet(std::string_view name) const {
     Node* node = findOutlet(name);
     if (!node) {
-        base::logWarning("场景无这个变量{}", name);
-        engine::MissingAssets::report("outlet", fmt::format("{}/{}", _player ? _player->getVUZFileName() : "", name));
+        base::logWarning("场景无这个变量{} ({})", name, sceneFileName());
+        engine::MissingAssets::report("outlet", fmt::format("{}/{}", sceneFileName(), name));
     }
     return node;
+}
+
+QCoreLayer::MissingOutlet::MissingOutlet(std::string file, std::string node)
+    : std::runtime_error(
+          fmt::format("The game cannot go on without the node '{}' of the scene {}: the file is damaged.", node, file)),
+      file(std::move(file)),
+      node(std::move(node)) {}
+
+void QCoreLayer::throwMissingOutlet(std::string_view name) const {
+    engine::MissingAssets::report("outlet", fmt::format("{}/{}", sceneFileName(), name));
+    throw MissingOutlet(sceneFileName(), std::string(name));
+}
+
+void QCoreLayer::logLeftOut(const MissingOutlet& error) {
+    base::logError("The scene {} has no node '{}', without which what it shows is left out", error.file, error.node);
+}
+
+void QCoreLayer::setOutletVisible(std::string_view name, bool visible) const {
+    if (Node* node = lookUpOutlet(name)) node->setVisible(visible);
+}
+
+void QCoreLayer::setOutletText(std::string_view name, const std::string& text) const {
+    if (auto* label = getOutletByName<engine::Label>(name)) label->setString(text);
 }
 
 std::string QCoreLayer::getOutletNameByNode(const Node* node) const {
@@ -149,7 +178,7 @@ std::string QCoreLayer::getOutletNameByNode(const Node* node) const {
 }
 
 void QCoreLayer::bindControlSelector(Ref* target, std::string_view name, sandove::ControlSelector selector) const {
-    Node* node = requireOutlet(name);
+    Node* node = lookUpOutlet(name);
     if (auto* control = dynamic_cast<Control*>(node)) {
         control->addTargetWithActionForControlEvents(target, selector, Control::EventType::TouchUpInside);
     } else if (node) {

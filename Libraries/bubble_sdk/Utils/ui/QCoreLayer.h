@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +48,17 @@ public:
         return piece;
     }
     [[noreturn]] static void throwUnbuilt(std::string_view name);
+    /// For a piece that the game can go without: `build()`, or null after a log line when the piece lacks a node that
+    /// it asked for with `requireOutlet`.
+    template <typename Build>
+    static auto buildOrLeaveOut(Build build) -> decltype(build()) {
+        try {
+            return build();
+        } catch (const MissingOutlet& error) {
+            logLeftOut(error);
+            return nullptr;
+        }
+    }
     /// A new library of the default loaders and the one for this class.
     static sandove::NodeLoaderLibrary* getQCoreLayerLibrary();
 
@@ -55,13 +67,26 @@ public:
 
     // Outlets
 
-    /// The caller answers for the kind. A missing outlet is logged, and gives null.
+    /// For a piece that the layer can go without: the caller answers for the kind, and leaves the piece out when this
+    /// gives null, after a log line that names the file and the node.
     template <typename T = engine::Node>
     T* getOutletByName(std::string_view name) const {
-        return static_cast<T*>(requireOutlet(name));
+        return static_cast<T*>(lookUpOutlet(name));
+    }
+    /// For a node without which the layer cannot work: as `getOutletByName`, but when the scene lacks it, it throws
+    /// std::runtime_error with a message that names the file and the node. That ends the game at its top level, unless
+    /// the piece is built through `buildOrLeaveOut`.
+    template <typename T = engine::Node>
+    T* requireOutlet(std::string_view name) const {
+        if (engine::Node* node = findOutlet(name)) return static_cast<T*>(node);
+        throwMissingOutlet(name);
     }
     /// The same for a caller that expects misses.
     engine::Node* findOutlet(std::string_view name) const;
+    /// Shows or hides an outlet that the layer can go without.
+    void setOutletVisible(std::string_view name, bool visible) const;
+    /// Sets the text of a label outlet that the layer can go without.
+    void setOutletText(std::string_view name, const std::string& text) const;
     /// Empty for a node that is no outlet.
     std::string getOutletNameByNode(const engine::Node* node) const;
 
@@ -137,7 +162,17 @@ public:
     std::vector<std::string> randomAnimNames;
 
 private:
-    engine::Node* requireOutlet(std::string_view name) const;
+    /// What `requireOutlet` throws.
+    struct MissingOutlet : std::runtime_error {
+        MissingOutlet(std::string file, std::string node);
+        std::string file;
+        std::string node;
+    };
+    static void logLeftOut(const MissingOutlet& error);
+    [[noreturn]] void throwMissingOutlet(std::string_view name) const;
+    /// The file that the outlets come from, for messages.
+    std::string sceneFileName() const;
+    engine::Node* lookUpOutlet(std::string_view name) const;
     void passOnPlayers(const sandove::AnimationManagerMap& players) const;
     void preloadSounds() const;
     void startAnim(const std::string& name, float delay, bool visibleWhileWaiting);

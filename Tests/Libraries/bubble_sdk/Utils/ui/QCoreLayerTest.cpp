@@ -44,7 +44,7 @@ TEST_F(SceneLayer, FindsItsOwnOutletsAndReportsOthers) {
     EXPECT_NE(gem->getOutletByName("shine"), nullptr);
 
     EXPECT_EQ(dialog->getOutletByName("shine"), nullptr);
-    EXPECT_EQ(log.count("场景无这个变量shine"), 1);
+    EXPECT_EQ(log.count("场景无这个变量shine (dialog.sandove)"), 1);
     dialog->playAnim("wave");
     EXPECT_THAT(MissingAssets::list(), ElementsAre("outlet:dialog.sandove/shine", "timeline:dialog.sandove/wave"));
 
@@ -71,6 +71,33 @@ TEST_F(SceneLayer, ASceneThatTheGameCannotDoWithoutStopsItWithTheFilesName) {
         EXPECT_THAT([&] { QCoreLayer::requireLayer(name); },
                     testing::ThrowsMessage<std::runtime_error>(testing::HasSubstr(name + ".sandove")));
     }
+}
+
+TEST_F(SceneLayer, ANodeThatALayerNeedsStopsTheGameUnlessWhatItBelongsToCanBeLeftOut) {
+    EXPECT_EQ(dialog->requireOutlet<QCoreLayer>("gem"), dialog->findOutlet("gem"));
+    const auto needsShine = [&]() -> QCoreLayer* {
+        dialog->getOutletByName<QCoreLayer>("gem")->requireOutlet("shine");
+        return dialog->requireOutlet<QCoreLayer>("shine");
+    };
+    EXPECT_THAT(needsShine, testing::ThrowsMessage<std::runtime_error>(
+                                testing::AllOf(testing::HasSubstr("'shine'"), testing::HasSubstr("dialog.sandove"))));
+
+    EXPECT_EQ(QCoreLayer::buildOrLeaveOut(needsShine), nullptr);
+    EXPECT_EQ(log.count("dialog.sandove has no node 'shine'"), 1);
+    EXPECT_THAT(MissingAssets::list(), Contains("outlet:dialog.sandove/shine"));
+    // Only a missing node makes a piece that can be left out: any other fault still ends the game.
+    EXPECT_THROW(QCoreLayer::buildOrLeaveOut([]() -> QCoreLayer* { throw std::runtime_error("table"); }),
+                 std::runtime_error);
+}
+
+TEST_F(SceneLayer, LeavesOutTheTextAndTheLookOfANodeThatIsMissing) {
+    auto* gem = dialog->getOutletByName<QCoreLayer>("gem");
+    gem->setOutletVisible("shine", false);
+    EXPECT_FALSE(gem->getOutletByName("shine")->isVisible());
+    dialog->setOutletVisible("shine", false);
+    dialog->setOutletText("title", "Paused");
+    EXPECT_EQ(log.count("场景无这个变量shine (dialog.sandove)"), 1);
+    EXPECT_EQ(log.count("场景无这个变量title (dialog.sandove)"), 1);
 }
 
 TEST_F(SceneLayer, PrefersPreloadedFiles) {
