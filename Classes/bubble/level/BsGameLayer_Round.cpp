@@ -117,6 +117,8 @@ void BsGameLayer::_showAura() {
     if (!_superRainbowAura) {
         const bool full = SuperPropsModule::getInstance()->isFull();
         _superRainbowAura = QCoreLayer::Layer(full ? "道具_充能彩虹_氛围2" : "道具_充能彩虹_氛围1");
+        // Without its scene the aura is left out.
+        if (!_superRainbowAura) return;
         addToTop(_superRainbowAura);
     }
     _superRainbowAura->playAnim("进入");

@@ -85,6 +85,8 @@ void GoldCoinBarUI::addGoldAnim(int amount, Vec2 from) {
     if (!icon) return;
     Sound::shared()->playEffect("sg_a_14.mp3", 0);
     auto* coins = QCoreLayer::Layer("通用_金币收集_9");
+    // Only a picture: the gold is counted already.
+    if (!coins) return;
     BsGameMgr::getInstance()->getGameScene()->addUI2PromptLayer(coins);
     coins->setPosition(from);
     coins->callFuncCallback = [coins, shown = std::make_shared<size_t>()](Node*, int) {

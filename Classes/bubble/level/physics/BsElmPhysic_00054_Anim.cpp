@@ -6,7 +6,8 @@
 
 void BsElmPhysic_00054_Anim::onElementBinded(BsElementObj* element) {
     BsElmAnimNode::onElementBinded(element);
-    faceCamera(loadScene("elm_54"));
+    // Without its scene the obstacle is left out of the picture; it still holds its place on the table.
+    if (QCoreLayer* look = loadScene("elm_54")) faceCamera(look);
     playTimeline(BsElm00054_Anim::getIdleTimeline(*element));
 }
 
@@ -14,7 +15,7 @@ void BsElmPhysic_00054_Anim::onEventResponsed(BsElementObj*, BsEventType type, f
                                               const BsEventReturn& answer) {
     if (answer.destroy) {
         _playBreak();
-        scene()->setVisible(false);
+        if (scene()) scene()->setVisible(false);
     } else if (type == BsEventType::MatchColor || type == BsEventType::Explode) {
         _playBreak();
         if (const char* timeline = BsElm00054_Anim::getHitTimeline(answer)) playTimeline(timeline);

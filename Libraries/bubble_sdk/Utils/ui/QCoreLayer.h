@@ -18,7 +18,7 @@
 /// scene's outlets, answers its buttons and plays its timelines by name.
 ///
 ///     auto* popup = QCoreLayer::Layer("pause");
-///     popup->getOutletByName<engine::Label>("title")->setString("Paused");
+///     popup->setOutletText("title", "Paused");
 ///     popup->bindControlSelector(this, "close", &MyScreen::onClose);
 ///     popup->playAnim("进入");
 class QCoreLayer : public engine::Layer,
