@@ -8,14 +8,21 @@ signal or with a sanitizer's report. If it stops, or the script cannot go on bec
 non-zero with a line that names the file; if it goes on, and the undamaged game reads the file during the same script,
 a log line names the file.
 
-Usage: damaged_content_test.py DRIVE CONTENT [--all] [--missing] [--jobs N] [--only NAME...]
+A scene is also damaged in ways that still parse: each class name of its string table gets its first letter changed,
+so that the reader drops the nodes of that class, and, one at a time, each node with an outlet name is removed. A
+short script then opens what the scene belongs to: home, settings, the rating prompt, the free gold panel, a level's
+start, pause, win, out of moves and failure, the first levels, or, in the long form, the first level to hold it. The game must again end by no signal and no
+sanitizer's report, and a stop must name the file.
 
-By default a fixed sample of files runs, one or more of each kind of reader; --all damages every file of the pack, and
---missing removes each file as a third damage.
+Usage: damaged_content_test.py DRIVE CONTENT [--all] [--missing] [--scenes] [--jobs N] [--only NAME...]
+
+By default a fixed sample of files runs, one or more of each kind of reader, and a sample of scenes; --all damages every
+file of the pack, --missing removes each file as a third damage, and --scenes damages every scene in the ways that parse.
 """
 
 import argparse
 import concurrent.futures
+import functools
 import os
 import queue
 import random
@@ -25,6 +32,12 @@ import signal
 import subprocess
 import sys
 import tempfile
+from pathlib import Path
+from types import SimpleNamespace
+
+PROJECT = Path(__file__).resolve().parents[2]
+sys.path.insert(0, str(PROJECT))
+from Tools.pack import protos  # noqa: E402
 
 SEED = 28
 
@@ -68,6 +81,30 @@ SAMPLE = [
     "bin/关卡内_结算界面_胜利.sandove",  # the win popup, which the game can do without
 ]
 
+# A player who has won the first level, and so starts at home.
+PREPARE = "wait 4\nbot\nwait 6\npress btnPlay\nwait 6\n"
+
+# By what each opens, in the order in which a scene is given to the first that reads it. Each but the last starts
+# at home. A level runs out of moves when every shot goes to the left wall.
+OUT_OF_MOVES = "tap 20 336\nwait 2\n" * 26
+SCENE_SCRIPTS = {
+    "home": "wait 4\nstate\n",
+    "settings": "wait 4\npress btn_setting\nwait 2\nstate\npress btnClose\nwait 2\nstate\n",
+    "rating": "wait 4\npress btn_setting\nwait 2\npress btn_rate\nwait 2\nstate\npress btnClose\nwait 2\nstate\n",
+    "free gold": "wait 4\npress btn_free_gold\nwait 2\nstate\npress btn_close\nwait 2\nstate\n",
+    "start": "wait 4\npress btn_play\nwait 2\nstate\npress btnPlay\nwait 4\nbot 2\nstate\n",
+    "pause": "level 2\npress btn_pause\nwait 2\nstate\npress btn_close\nwait 2\nbot 2\nstate\n",
+    "win": "level 2\nbot\nwait 6\nstate\npress btnPlay\nwait 6\nstate\n",
+    "out of moves": f"level 2\n{OUT_OF_MOVES}state\npress btnClose\nwait 3\nstate\npress btnClose\nwait 4\nstate\n",
+    "first levels": SCRIPT,
+}
+FRESH = {"first levels"}
+
+# Scenes of the sample for the damage that parses: the home screen, the win popup, the launcher and the out-of-moves
+# offer, whose nodes the game needs some of and can go without others.
+SCENE_SAMPLE = ["bin/关卡外_主界面.sandove", "bin/关卡内_结算界面_胜利.sandove", "bin/关卡内_发射器.sandove",
+                "bin/关卡内_复活界面.sandove"]
+
 TIMEOUT_SECONDS = 120
 
 # What the address and undefined-behaviour sanitizers print, in a sanitized build.
@@ -95,19 +132,30 @@ def damages(data, rng, missing):
         yield "missing", None
 
 
-def run(drive, content, data):
-    return subprocess.run([drive, "--data", data, "--content", content, "--no-draw", "--seed", "1"], input=SCRIPT,
+def run(drive, content, data, script=SCRIPT):
+    return subprocess.run([drive, "--data", data, "--content", content, "--no-draw", "--seed", "1"], input=script,
                           capture_output=True, text=True, errors="replace", timeout=TIMEOUT_SECONDS)
 
 
-def files_read(drive, content):
-    """The files of the pack that the undamaged game opens during the script."""
+def player_data(start, folder):
+    """A data folder in `folder`: a copy of `start`, or a new player's when it is None."""
+    data = os.path.join(folder, "data")
+    if start:
+        shutil.copytree(start, data)
+    else:
+        os.mkdir(data)
+    return data
+
+
+def files_read(drive, content, script=SCRIPT, start=None):
+    """The files of the pack that the undamaged game opens during the script, for a player whose data is `start`."""
     # A sanitized game checks for leaks at exit by tracing its own threads, which strace already does.
     environment = dict(os.environ)
     environment["ASAN_OPTIONS"] = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "detect_leaks=0"]))
-    with tempfile.TemporaryDirectory() as data, tempfile.NamedTemporaryFile() as trace:
+    with tempfile.TemporaryDirectory() as folder, tempfile.NamedTemporaryFile() as trace:
+        data = player_data(start, folder)
         subprocess.run(["strace", "-f", "-qq", "-xx", "-s", "4096", "-e", "trace=openat", "-o", trace.name, "--",
-                        drive, "--data", data, "--content", content, "--no-draw", "--seed", "1"], input=SCRIPT,
+                        drive, "--data", data, "--content", content, "--no-draw", "--seed", "1"], input=script,
                        capture_output=True, text=True, timeout=TIMEOUT_SECONDS, check=True, env=environment)
         opened = set()
         prefix = os.path.realpath(content) + "/"
@@ -122,7 +170,7 @@ def files_read(drive, content):
 
 
 def verdict(name, result, read):
-    """What is wrong with one damaged run, or None."""
+    """What is wrong with one damaged run, or None. `read` asks for a line that names the file when the game went on."""
     if result.returncode < 0:
         return f"ended by {signal.Signals(-result.returncode).name}"
     for report in SANITIZER_REPORTS:
@@ -139,24 +187,25 @@ def verdict(name, result, read):
     return None
 
 
-def check(drive, name, read, missing, workers):
-    """Both damages of one file, in a copy of the pack that this worker owns."""
+def check(name, damages, play, workers):
+    """Each damage of one file, in a copy of the pack that this worker owns. `damages` gives, for the file's bytes,
+    each damage's name, the bytes that it leaves (None for no file), and whether a line must name the file when the
+    game goes on; `play` runs the game on a pack, with a scratch folder of its own."""
     content = workers.get()
     try:
         source = os.path.join(content, name)
         with open(source, "rb") as file:
             original = file.read()
-        rng = random.Random(f"{SEED} {name}")
         outcomes = []
-        for kind, damaged in damages(original, rng, missing):
+        for kind, damaged, read in damages(original):
             if damaged is None:
                 os.remove(source)
             else:
                 with open(source, "wb") as file:
                     file.write(damaged)
-            with tempfile.TemporaryDirectory() as data:
+            with tempfile.TemporaryDirectory() as folder:
                 try:
-                    result = run(drive, content, data)
+                    result = play(content, folder)
                     fault = verdict(name, result, read)
                     how = ("ended by a signal" if result.returncode < 0 else
                            "stopped" if result.returncode else "went on")
@@ -170,6 +219,152 @@ def check(drive, name, read, missing, workers):
         workers.put(content)
 
 
+def string_offsets(data):
+    """Where each entry of a scene's string table starts in its bytes, by index; None for an empty one."""
+    def varint(at):
+        value = shift = 0
+        while True:
+            byte = data[at]
+            value |= (byte & 0x7F) << shift
+            at += 1
+            shift += 7
+            if byte < 0x80:
+                return value, at
+
+    offsets, at = [], 0
+    while at < len(data):
+        key, at = varint(at)
+        kind = key & 7
+        if kind == 0:
+            _, at = varint(at)
+        elif kind == 1 or kind == 5:
+            at += 8 if kind == 1 else 4
+        else:
+            length, at = varint(at)
+            if key >> 3 == 2:
+                offsets.append(at if length else None)
+            at += length
+    return offsets
+
+
+def nodes(node, path=()):
+    """Each node of a tree below `node`, with the indices of children that lead to it."""
+    yield node, path
+    for index, child in enumerate(node.children):
+        yield from nodes(child, (*path, index))
+
+
+def scene_damages(data, schema):
+    """Each damage that still parses, as a name, the bytes that it leaves, and whether the log must name the file when
+    the game goes on. The reader names a scene whose class it lacks, unless the node has a second class to fall back
+    on; a removed node is only missed when the game asks for it."""
+    scene = schema.VuzFile.FromString(data)
+    strings = scene.stringCache
+    offsets = string_offsets(data)
+    for index in sorted({node.className for node, _ in nodes(scene.root)}):
+        if offsets[index] is None:
+            continue
+        damaged = bytearray(data)
+        letter = damaged[offsets[index]]
+        # A letter changes case; anything else becomes one that no class name starts with.
+        damaged[offsets[index]] = letter ^ 0x20 if chr(letter).isalpha() else ord("~")
+        rescued = any(node.fallbackClassName for node, _ in nodes(scene.root) if node.className == index)
+        yield f"class {strings[index]}", bytes(damaged), not rescued
+    for node, path in nodes(scene.root):
+        if not path or not strings[node.memberVariableName]:
+            continue
+        damaged = schema.VuzFile.FromString(data)
+        parent = damaged.root
+        for index in path[:-1]:
+            parent = parent.children[index]
+        del parent.children[path[-1]]
+        yield f"without {strings[node.memberVariableName]}", damaged.SerializeToString(deterministic=True), False
+
+
+def level_scripts(content):
+    """A script for each level of the pack after the first, which plays it to its end: the scenes of elements."""
+    levels = 0
+    while os.path.exists(os.path.join(content, f"bin/level{levels + 1}.lvdat2")):
+        levels += 1
+    return {f"level {number}": f"level {number}\nbot\nwait 4\nstate\n" for number in range(2, levels + 1)}
+
+
+def scene_owners(drive, content, names, start, scripts, jobs):
+    """The script that opens each of the scenes, by the first that reads it; scenes that none reads are left out."""
+    with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
+        reads = pool.map(lambda script: files_read(drive, content, scripts[script],
+                                                   None if script in FRESH else start), scripts)
+        owners = {}
+        for script, read in zip(scripts, reads):
+            for name in sorted(read & set(names)):
+                owners.setdefault(name, script)
+    return owners
+
+
+def content_copies(scratch, content, jobs):
+    """A copy of the pack for each worker, in a queue of those free."""
+    workers = queue.Queue()
+    for number in range(jobs):
+        copy = os.path.join(scratch, f"content{number}")
+        shutil.copytree(content, copy)
+        workers.put(copy)
+    return workers
+
+
+def tally(jobs, tasks, label):
+    """Runs the checks, each a function that gives a name and its outcomes, and prints a line for each fault. Gives
+    the number of faults and the count of outcomes by the damage's kind, how the game ended, and whether it was sound."""
+    faults = 0
+    counts = {}
+    with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
+        for job in concurrent.futures.as_completed([pool.submit(task) for task in tasks]):
+            name, outcomes = job.result()
+            for damage, how, fault in outcomes:
+                key = (damage.split()[0], how, fault is None)
+                counts[key] = counts.get(key, 0) + 1
+                if fault:
+                    faults += 1
+                    print(f"{name} ({label(name, damage)}): {fault}", flush=True)
+    return faults, counts
+
+
+def print_counts(counts):
+    for (kind, how, sound), count in sorted(counts.items()):
+        print(f"  {kind}: {how}, {'sound' if sound else 'FAULT'}: {count}")
+
+
+def check_scenes(drive, content, names, jobs, every_level=False):
+    """The damage that parses, over the scenes `names`: the number of faults, after a line for each. With
+    `every_level`, each level is also played for the scenes that only a level opens."""
+    schema = protos.load(SimpleNamespace(project_file=lambda path: PROJECT / path), "Libraries",
+                         "sandove/format/SandoveInfo.proto")
+    with tempfile.TemporaryDirectory() as scratch:
+        start = os.path.join(scratch, "start")
+        os.mkdir(start)
+        prepared = run(drive, content, start, PREPARE)
+        if prepared.returncode != 0:
+            print(f"the undamaged game could not win the first level: {prepared.stderr[-300:]!r}")
+            return 1
+        scripts = {**SCENE_SCRIPTS, **(level_scripts(content) if every_level else {})}
+        owners = scene_owners(drive, content, names, start, scripts, jobs)
+        unopened = [name for name in names if name not in owners]
+        if unopened and not every_level:
+            print(f"no script opens these scenes of the sample any more: {unopened}")
+            return 1
+        workers = content_copies(scratch, content, jobs)
+
+        def play(script):
+            return lambda pack, folder: run(drive, pack, player_data(None if script in FRESH else start, folder),
+                                            scripts[script])
+
+        tasks = [functools.partial(check, name, lambda data: scene_damages(data, schema), play(script), workers)
+                 for name, script in owners.items()]
+        faults, counts = tally(jobs, tasks, lambda name, damage: f"{damage}, {owners[name]}")
+    print(f"{len(names)} scenes, {len(owners)} of them opened by a script, {sum(counts.values())} damages that parse:")
+    print_counts(counts)
+    return faults
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("drive")
@@ -178,42 +373,42 @@ def main():
     parser.add_argument("--jobs", type=int, default=2)
     parser.add_argument("--only", nargs="*", help="damage only these files, named as in the pack")
     parser.add_argument("--missing", action="store_true", help="also remove each file")
+    parser.add_argument("--scenes", action="store_true", help="damage every scene in the ways that parse")
     options = parser.parse_args()
 
     every = sorted(os.path.relpath(os.path.join(folder, file), options.content)
                    for folder, _, files in os.walk(options.content) for file in files)
+    scenes = [name for name in options.only or every if name.endswith(".sandove")]
     names = options.only or (every if options.all else SAMPLE)
     unknown = [name for name in names if name not in every]
     if unknown:
         print(f"not in the pack: {unknown}")
         return 1
+    if options.scenes:
+        return 1 if check_scenes(options.drive, options.content, scenes, options.jobs, every_level=True) else 0
+
     read = files_read(options.drive, options.content)
     unread = [name for name in SAMPLE if name not in read]
     if not options.all and not options.only and unread:
         print(f"the script no longer reads these files of the sample: {unread}")
         return 1
-
-    workers = queue.Queue()
     with tempfile.TemporaryDirectory() as scratch:
-        for number in range(options.jobs):
-            copy = os.path.join(scratch, f"content{number}")
-            shutil.copytree(options.content, copy)
-            workers.put(copy)
-        faults = 0
-        counts = {}
-        with concurrent.futures.ThreadPoolExecutor(options.jobs) as pool:
-            jobs = [pool.submit(check, options.drive, name, name in read, options.missing, workers) for name in names]
-            for job in concurrent.futures.as_completed(jobs):
-                name, outcomes = job.result()
-                for kind, how, fault in outcomes:
-                    counts[(kind, how, fault is None)] = counts.get((kind, how, fault is None), 0) + 1
-                    if fault:
-                        faults += 1
-                        print(f"{name} ({kind}): {fault}", flush=True)
+        workers = content_copies(scratch, options.content, options.jobs)
+
+        def file_damages(name):
+            rng = random.Random(f"{SEED} {name}")
+            return lambda data: ((kind, damaged, name in read) for kind, damaged in damages(data, rng, options.missing))
+
+        def play(pack, folder):
+            return run(options.drive, pack, player_data(None, folder))
+
+        tasks = [functools.partial(check, name, file_damages(name), play, workers) for name in names]
+        faults, counts = tally(options.jobs, tasks, lambda name, kind: kind)
     print(f"{len(names)} files, {len(read & set(names))} of them read by the script, "
           f"{3 if options.missing else 2} damages each:")
-    for (kind, how, sound), count in sorted(counts.items()):
-        print(f"  {kind}: {how}, {'sound' if sound else 'FAULT'}: {count}")
+    print_counts(counts)
+    if not options.all and not options.only:
+        faults += check_scenes(options.drive, options.content, SCENE_SAMPLE, options.jobs)
     return 1 if faults else 0
 
 

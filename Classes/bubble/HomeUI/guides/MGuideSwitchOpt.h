@@ -5,7 +5,10 @@
 /// The third level's tutorial: it lights up the launcher and waits for the press that swaps the bubbles.
 class MGuideSwitchOpt : public LevelGuide {
 public:
-    static MGuideSwitchOpt* create(BsGameLayer* layer) { return engine::create<MGuideSwitchOpt>(layer); }
+    /// Null, after a log line, when its scenes cannot be built or lack a node that it needs.
+    static MGuideSwitchOpt* create(BsGameLayer* layer) {
+        return QCoreLayer::buildOrLeaveOut([=] { return engine::create<MGuideSwitchOpt>(layer); });
+    }
     bool init(BsGameLayer* layer);
 
     void setCallbackOnGuideFinished(const Action& onFinished) { _onEnd = onFinished; }
