@@ -5,7 +5,6 @@
 #include "audio/Sound.h"
 #include "bubble/HomeUI/lives/UnlimitedLivesTips.h"
 #include "bubble/HomeUI/popups/NoNetworkUI.h"
-#include "bubble/app/BsGameMgr.h"
 #include "bubble/data/ItemModule.h"
 #include "bubble/data/MPlayerData.h"
 #include "engine/actions/Actions.h"
@@ -167,7 +166,7 @@ void LifeValueNode::onLifeAddClick(engine::Ref*, engine::Control::EventType) {
     if (!player->isInfinitLifeExpired()) return UnlimitedLivesTips::getInstance()->show({});
     if (player->getLife() >= MPlayerData::getMaxLife()) return;
     if (ItemModule::getInstance()->getGoldCoins() <= 0 && !NativeUtils::IsNetwork()) {
-        BsGameMgr::getInstance()->getGameScene()->addUI2PromptLayer(NoNetworkUI::create());
+        NoNetworkUI::popUp();
     }
     if (_add) {
         _add->runAction(

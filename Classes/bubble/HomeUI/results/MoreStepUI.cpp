@@ -4,7 +4,6 @@
 #include "bubble/HomeUI/popups/LevelLook.h"
 #include "bubble/HomeUI/popups/NoNetworkUI.h"
 #include "bubble/HomeUI/popups/PopupBalls.h"
-#include "bubble/app/BsGameMgr.h"
 #include "bubble/app/ads/AdsModule.h"
 #include "bubble/app/config/AbTestMgr.h"
 #include "bubble/data/CoreFunc_Progress.h"
@@ -86,8 +85,7 @@ void MoreStepUI::_clickForFree(engine::Ref*, EventType) {
 void MoreStepUI::_clickForWatchVideo(engine::Ref* sender, EventType) {
     if (!_isOpen()) return;
     static_cast<engine::Control*>(sender)->setEnabled(false);
-    if (!NativeUtils::IsNetwork())
-        return BsGameMgr::getInstance()->getGameScene()->addUI2PromptLayer(NoNetworkUI::create());
+    if (!NativeUtils::IsNetwork()) return NoNetworkUI::popUp();
     AdsModule* ads = AdsModule::getInstance();
     if (!ads->hasVideo(AdVideo::LevelFailRevival)) return;
 

@@ -10,6 +10,8 @@
 #include "bubble/HomeUI/settings/MSettingViewUI.h"
 #include "bubble/data/MMapData.h"
 #include "bubble_sdk/Utils/CoreFunc_Log.h"
+#include "bubble_sdk/Utils/ui/QCoreLayerCache.h"
+#include "engine/core/FileUtils.h"
 #include "engine/core/UserDefault.h"
 
 namespace {
@@ -161,6 +163,31 @@ TEST_F(Popups, AnElementIsIntroducedFromItsFirstRowOnce) {
     EXPECT_EQ(textOf("lbl_name"), "Bomb");
     game->wait(3);
     EXPECT_EQ(calls, "a");
+}
+
+// A popup whose scene lacks its way out would block every touch for good: it is left out, as without its scene.
+TEST_F(Popups, APopupWithoutItsWayOutIsLeftOut) {
+    launch(1);
+    const struct {
+        const char* scene;
+        std::function<engine::Node*()> make;
+    } cases[] = {{"通用_提示_无网络", NoNetworkUI::create},
+                 {"通用_评价界面_五星", EvaluateUI::create},
+                 {"关卡内_失败界面", [] { return LevelFailedUI::create(0); }}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scene);
+        const std::string bytes =
+            engine::FileUtils::getInstance()->getStringFromFile(c.scene + std::string(".sandove"));
+        std::string damaged = bytes;
+        const size_t outlet = damaged.find("btnClose");
+        ASSERT_NE(outlet, std::string::npos);
+        damaged[outlet + 3] = 'X';
+        QCoreLayerCache::getInstance()->cache(c.scene, damaged);
+        EXPECT_EQ(c.make(), nullptr);
+        EXPECT_THAT(engine::MissingAssets::list(), testing::ElementsAre(fmt::format("outlet:{}/btnClose", c.scene)));
+        engine::MissingAssets::clear();
+        QCoreLayerCache::getInstance()->cache(c.scene, bytes);
+    }
 }
 
 }  // namespace
