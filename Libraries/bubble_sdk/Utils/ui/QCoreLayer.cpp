@@ -141,7 +141,9 @@ std::string QCoreLayer::sceneFileName() const {
 Node* QCoreLayer::lookUpOutlet(std::string_view name) const {
     Node* node = findOutlet(name);
     if (!node) {
-        base::logWarning("场景无这个变量{} ({})", name, sceneFileName());
+        // The first line is the toolkit's own; the second names the file, which it does not.
+        base::logWarning("场景无这个变量{}", name);
+        base::logWarning("The scene {} has no node {}", sceneFileName(), name);
         engine::MissingAssets::report("outlet", fmt::format("{}/{}", sceneFileName(), name));
     }
     return node;

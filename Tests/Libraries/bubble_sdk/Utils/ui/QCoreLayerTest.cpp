@@ -44,7 +44,8 @@ TEST_F(SceneLayer, FindsItsOwnOutletsAndReportsOthers) {
     EXPECT_NE(gem->getOutletByName("shine"), nullptr);
 
     EXPECT_EQ(dialog->getOutletByName("shine"), nullptr);
-    EXPECT_EQ(log.count("场景无这个变量shine (dialog.sandove)"), 1);
+    EXPECT_EQ(log.count("场景无这个变量shine"), 1);
+    EXPECT_EQ(log.count("The scene dialog.sandove has no node shine"), 1);
     dialog->playAnim("wave");
     EXPECT_THAT(MissingAssets::list(), ElementsAre("outlet:dialog.sandove/shine", "timeline:dialog.sandove/wave"));
 
@@ -96,8 +97,10 @@ TEST_F(SceneLayer, LeavesOutTheTextAndTheLookOfANodeThatIsMissing) {
     EXPECT_FALSE(gem->getOutletByName("shine")->isVisible());
     dialog->setOutletVisible("shine", false);
     dialog->setOutletText("title", "Paused");
-    EXPECT_EQ(log.count("场景无这个变量shine (dialog.sandove)"), 1);
-    EXPECT_EQ(log.count("场景无这个变量title (dialog.sandove)"), 1);
+    EXPECT_EQ(log.count("场景无这个变量shine"), 1);
+    EXPECT_EQ(log.count("The scene dialog.sandove has no node shine"), 1);
+    EXPECT_EQ(log.count("场景无这个变量title"), 1);
+    EXPECT_EQ(log.count("The scene dialog.sandove has no node title"), 1);
 }
 
 TEST_F(SceneLayer, PrefersPreloadedFiles) {
