@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 /// What the Java part needs of the user's desktop. With no window on a real screen, nothing here shows or opens
@@ -15,6 +16,11 @@ std::string resolution();
 /// nothing when nobody could see it and it went to the log, buttons and all.
 std::optional<int> showMessage(const std::string& title, const std::string& message,
                                const std::vector<std::string>& buttons);
+
+/// A text as the desktop's message box is handed it. The box draws each line's letters one after the other from the
+/// left, so here every line is shaped and put in visual order as the game's labels do it, and a letter that went into a
+/// ligature is left out.
+std::string inBoxOrder(std::string_view text);
 
 /// Hands a web or mail address to the user's browser or mail program, through `opener`: a program that takes the
 /// address as its one argument and runs apart from the game. The desktop's own opener stands in for an empty one, and
