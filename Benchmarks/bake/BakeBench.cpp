@@ -1,5 +1,3 @@
-#include <time.h>
-
 #include <algorithm>
 #include <limits>
 #include <stdexcept>
@@ -25,8 +23,6 @@ constexpr float kFrameTime = 1.0f / 60;
 constexpr int kSlots = 40;
 constexpr int kFrames = 30;
 constexpr int kNodes = 100;
-/// Rounds of the growth figure, each of which times both sizes.
-constexpr int kRounds = 5;
 /// Batches of frames that time one size in a round, and the processor seconds that each takes at least.
 constexpr int kBatches = 7;
 constexpr double kBatchSeconds = 0.03;
@@ -121,12 +117,6 @@ void expectDrawn(int count) {
         throw std::runtime_error("the bake nodes drew only " + std::to_string(vertices) + " vertices");
 }
 
-double threadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
-
 /// What the nodes themselves do in a frame: step, and write their slots' triangles into pooled commands. The
 /// renderer's sorting and GL's drawing of those commands are the engine's, measured by its own figures.
 class NodeFrames {
@@ -146,12 +136,12 @@ public:
         double best = std::numeric_limits<double>::infinity();
         for (int batch = 0; batch < kBatches; ++batch) {
             int frames = 0;
-            const double start = threadSeconds();
+            const double start = bench::threadSeconds();
             double elapsed = 0;
             do {
                 frame();
                 ++frames;
-                elapsed = threadSeconds() - start;
+                elapsed = bench::threadSeconds() - start;
             } while (elapsed < kBatchSeconds);
             best = std::min(best, elapsed / frames);
         }
@@ -186,10 +176,7 @@ const bench::Figure allocations("allocations of a frame of 100 baked nodes of 40
 // core, the two sizes alternate, and the median of the rounds counts.
 const bench::Figure growth("drawing baked nodes of 40 slots, 10 times the nodes (1,000 to 10,000)", bench::kLinear, [] {
     const NodeFrames few(10 * kNodes), many(100 * kNodes);
-    std::vector<double> ratios;
-    for (int round = 0; round < kRounds; ++round) ratios.push_back(many.seconds() / few.seconds());
-    std::nth_element(ratios.begin(), ratios.begin() + kRounds / 2, ratios.end());
-    return ratios[kRounds / 2];
+    return bench::ratioInTurns([&] { return many.seconds(); }, [&] { return few.seconds(); });
 });
 
 }  // namespace

@@ -21,39 +21,50 @@ std::string picture(int count, int redCount) {
 }
 
 /// The time of `work` on a fresh board.
-double timeOn(const std::string& picture, const std::function<void(TestBoard&)>& work) {
+double timeOn(const std::string& picture, const std::function<void(TestBoard&)>& work,
+              bench::Clock clock = bench::Clock::Wall) {
     std::optional<TestBoard> board;
     return bench::secondsPerCall(
         [&] { board.emplace(picture, support::Legend{}, support::TestBoardOptions{.trace = false}); },
-        [&] { work(*board); });
+        [&] { work(*board); }, clock);
 }
 
-double growth(double (*time)(int count)) {
-    return time(3000) / time(300);
+/// Timed by this thread's processor time, which leaves out the waits for a core, as the board runs on it alone.
+double growth(double (*time)(int count, bench::Clock clock)) {
+    return bench::ratioInTurns([time] { return time(3000, bench::Clock::Thread); },
+                               [time] { return time(300, bench::Clock::Thread); });
 }
 
 const bench::Figure fill("filling, 10 times the bubbles", bench::kLinear, [] {
-    return growth(
-        [](int count) { return timeOn("", [text = picture(count, count)](TestBoard& board) { board.fill(text); }); });
+    return growth([](int count, bench::Clock clock) {
+        return timeOn(
+            "", [text = picture(count, count)](TestBoard& board) { board.fill(text); }, clock);
+    });
 });
 
 // In one long update: frame by frame, a taller board would also have more frames, each with its drop pass.
 const bench::Figure burst("bursting one group, 10 times the bubbles", bench::kLinear, [] {
-    return growth([](int count) {
-        return timeOn(picture(count, count), [count](TestBoard& board) {
-            board.shoot({0, count / kRowLength}, 'r');
-            board->update(1000);
-        });
+    return growth([](int count, bench::Clock clock) {
+        return timeOn(
+            picture(count, count),
+            [count](TestBoard& board) {
+                board.shoot({0, count / kRowLength}, 'r');
+                board->update(1000);
+            },
+            clock);
     });
 });
 
 // Half of the board stays and half is told to fall. The update ends with the pass, before any fall is delivered.
 const bench::Figure drop("drop pass, 10 times the bubbles", bench::kLinear, [] {
-    return growth([](int count) {
-        return timeOn(picture(count / 2, 0) + "r/" + picture(count / 2, 0), [count](TestBoard& board) {
-            board.explode({0, count / 2 / kRowLength});
-            board->update(0);
-        });
+    return growth([](int count, bench::Clock clock) {
+        return timeOn(
+            picture(count / 2, 0) + "r/" + picture(count / 2, 0),
+            [count](TestBoard& board) {
+                board.explode({0, count / 2 / kRowLength});
+                board->update(0);
+            },
+            clock);
     });
 });
 

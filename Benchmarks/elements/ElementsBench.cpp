@@ -22,7 +22,8 @@ std::string picture(int count) {
 }
 
 /// The time of setting off the kind's bubble, on a board of `count` bubbles with as many events waiting in the
-/// queue. The update delivers the explosion, in which the kind picks its targets, and applies the answer.
+/// queue. The update delivers the explosion, in which the kind picks its targets, and applies the answer. It runs on
+/// this thread alone, so its processor time counts, which leaves out the waits for a core.
 double pickTime(const support::Stack& stack, int count) {
     std::optional<TestBoard> board;
     const std::string text = picture(count);
@@ -35,11 +36,12 @@ double pickTime(const support::Stack& stack, int count) {
         [&] {
             board->explode({(count - 1) % kRowLength, (count - 1) / kRowLength});
             (*board)->update(0);
-        });
+        },
+        bench::Clock::Thread);
 }
 
 double growth(const support::Stack& stack) {
-    return pickTime(stack, 3000) / pickTime(stack, 300);
+    return bench::ratioInTurns([&] { return pickTime(stack, 3000); }, [&] { return pickTime(stack, 300); });
 }
 
 const bench::Figure butterfly("butterfly's pick, 10 times the bubbles and queued events", bench::kLinear, [] {

@@ -51,15 +51,18 @@ void plainStep(ParticleSystemParticles& ps, float spin) {
     }
 }
 
+// The particles are stepped and written on this thread alone, so its processor time counts, which leaves out the
+// waits for a core.
 double simulationSeconds(size_t count) {
     engine::RefPtr<RParticleSystem> node = fallingSystem(count);
-    return bench::secondsPerCall([&] { simulate(*node); });
+    return bench::secondsPerCall([&] { simulate(*node); }, bench::Clock::Thread);
 }
 
 double quadSeconds(size_t count) {
     engine::RefPtr<RParticleSystem> node = fallingSystem(count);
     std::vector<engine::Quad> quads(count);
-    return bench::secondsPerCall([&] { node->GetRenderer().Render(*node, quads.data(), engine::Mat4(1)); });
+    return bench::secondsPerCall([&] { node->GetRenderer().Render(*node, quads.data(), engine::Mat4(1)); },
+                                 bench::Clock::Thread);
 }
 
 /// A hand-written loop that writes the same square quads from the same arrays.
@@ -80,22 +83,26 @@ void plainQuads(const ParticleSystemParticles& ps, std::vector<engine::Quad>& qu
 
 const bench::Figure simulation("simulating 50,000 with gravity and rotation, times a plain loop", bench::atMost(4), [] {
     engine::RefPtr<RParticleSystem> node = fallingSystem(kMany);
-    const double plain = bench::secondsPerCall([&] { plainStep(node->GetParticles(), 90); });
-    return simulationSeconds(kMany) / plain;
+    return bench::ratioInTurns(
+        [] { return simulationSeconds(kMany); },
+        [&] { return bench::secondsPerCall([&] { plainStep(node->GetParticles(), 90); }, bench::Clock::Thread); });
 });
 
-const bench::Figure simulationGrowth("simulating, 10 times the particles", bench::kLinear,
-                                     [] { return simulationSeconds(kMany) / simulationSeconds(kMany / 10); });
+const bench::Figure simulationGrowth("simulating, 10 times the particles", bench::kLinear, [] {
+    return bench::ratioInTurns([] { return simulationSeconds(kMany); }, [] { return simulationSeconds(kMany / 10); });
+});
 
 const bench::Figure quadsFigure("building 50,000 quads, times a plain loop", bench::atMost(4), [] {
     engine::RefPtr<RParticleSystem> node = fallingSystem(kMany);
     std::vector<engine::Quad> quads(kMany);
-    const double plain = bench::secondsPerCall([&] { plainQuads(node->GetParticles(), quads); });
-    return quadSeconds(kMany) / plain;
+    return bench::ratioInTurns(
+        [] { return quadSeconds(kMany); },
+        [&] { return bench::secondsPerCall([&] { plainQuads(node->GetParticles(), quads); }, bench::Clock::Thread); });
 });
 
-const bench::Figure quadsGrowth("building quads, 10 times the particles", bench::kLinear,
-                                [] { return quadSeconds(kMany) / quadSeconds(kMany / 10); });
+const bench::Figure quadsGrowth("building quads, 10 times the particles", bench::kLinear, [] {
+    return bench::ratioInTurns([] { return quadSeconds(kMany); }, [] { return quadSeconds(kMany / 10); });
+});
 
 // A looping system whose particles die as fast as new ones are born, stepped and drawn frame after frame.
 const bench::Figure steady("allocations of a steady system's frame", bench::atMost(0), [] {

@@ -34,11 +34,24 @@ struct Figure {
     Figure(std::string name, Bar bar, std::function<double()> measure);
 };
 
+/// What a call is timed by. `Thread` is this thread's processor time, which leaves out the waits for a core that
+/// other programs cause; it suits work that runs on the calling thread alone, and wrongly drops the rest.
+enum class Clock { Wall, Thread };
+
 /// The seconds that one call takes: the best of several timed batches, so that other load counts little.
-double secondsPerCall(const std::function<void()>& work);
+double secondsPerCall(const std::function<void()>& work, Clock clock = Clock::Wall);
 
 /// The same for work that uses up its input: `prepare` runs, untimed, before each call.
-double secondsPerCall(const std::function<void()>& prepare, const std::function<void()>& work);
+double secondsPerCall(const std::function<void()>& prepare, const std::function<void()>& work,
+                      Clock clock = Clock::Wall);
+
+/// The processor seconds that this thread has used.
+double threadSeconds();
+
+/// How many times as long as `small` `large` takes, each a function that sets up its case and times it. The two
+/// take turns over several rounds and the median round counts, so that a burst of other load, or a change in it
+/// between the two, decides one round at most.
+double ratioInTurns(const std::function<double()>& large, const std::function<double()>& small);
 
 /// How often `work` calls operator new on this thread.
 int64_t countAllocations(const std::function<void()>& work);

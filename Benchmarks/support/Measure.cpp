@@ -1,9 +1,12 @@
 #include <malloc.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <limits>
 #include <new>
+#include <vector>
 
 #include "support/Figure.h"
 
@@ -13,12 +16,16 @@ namespace {
 constexpr int kBatches = 7;
 constexpr double kBatchSeconds = 0.03;
 constexpr int kPreparedCalls = 15;
+/// Rounds of a ratio taken in turns; odd, so that one round is the median.
+constexpr int kRounds = 5;
 
 thread_local int64_t allocations = 0;
 
 /// Keeps the quickest batch and prints nothing.
 class BestRun : public benchmark::BenchmarkReporter {
 public:
+    explicit BestRun(Clock clock) : _clock(clock) {}
+
     double seconds = std::numeric_limits<double>::infinity();
 
     bool ReportContext(const Context&) override { return true; }
@@ -26,39 +33,59 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.run_type != Run::RT_Iteration) continue;
-            seconds = std::min(seconds, run.real_accumulated_time / static_cast<double>(run.iterations));
+            const double total = _clock == Clock::Wall ? run.real_accumulated_time : run.cpu_accumulated_time;
+            seconds = std::min(seconds, total / static_cast<double>(run.iterations));
         }
     }
+
+private:
+    Clock _clock;
 };
 
-double runRegistered() {
-    BestRun best;
+double now(Clock clock) {
+    if (clock == Clock::Thread) return threadSeconds();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+double secondsPerCall(const std::function<void()>& work, Clock clock) {
+    const auto batch = [&](benchmark::State& state) {
+        while (state.KeepRunning()) work();
+    };
+    auto* registered = benchmark::RegisterBenchmark("work", batch)->MinTime(kBatchSeconds)->Repetitions(kBatches);
+    if (clock == Clock::Wall) registered->UseRealTime();
+    BestRun best(clock);
     benchmark::RunSpecifiedBenchmarks(&best, "work");
     benchmark::ClearRegisteredBenchmarks();
     return best.seconds;
 }
 
-}  // namespace
-
-double secondsPerCall(const std::function<void()>& work) {
-    const auto batch = [&](benchmark::State& state) {
-        while (state.KeepRunning()) work();
-    };
-    benchmark::RegisterBenchmark("work", batch)->UseRealTime()->MinTime(kBatchSeconds)->Repetitions(kBatches);
-    return runRegistered();
+double secondsPerCall(const std::function<void()>& prepare, const std::function<void()>& work, Clock clock) {
+    double best = std::numeric_limits<double>::infinity();
+    for (int call = 0; call < kPreparedCalls; ++call) {
+        prepare();
+        const double start = now(clock);
+        work();
+        best = std::min(best, now(clock) - start);
+    }
+    return best;
 }
 
-double secondsPerCall(const std::function<void()>& prepare, const std::function<void()>& work) {
-    const auto batch = [&](benchmark::State& state) {
-        while (state.KeepRunning()) {
-            prepare();
-            const auto start = std::chrono::steady_clock::now();
-            work();
-            state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        }
-    };
-    benchmark::RegisterBenchmark("work", batch)->UseManualTime()->Iterations(1)->Repetitions(kPreparedCalls);
-    return runRegistered();
+double threadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+double ratioInTurns(const std::function<double()>& large, const std::function<double()>& small) {
+    std::vector<double> ratios;
+    for (int round = 0; round < kRounds; ++round) {
+        const double few = small();
+        ratios.push_back(large() / few);
+    }
+    std::nth_element(ratios.begin(), ratios.begin() + kRounds / 2, ratios.end());
+    return ratios[kRounds / 2];
 }
 
 int64_t countAllocations(const std::function<void()>& work) {

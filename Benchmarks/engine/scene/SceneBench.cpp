@@ -30,9 +30,12 @@ Scene* showScene(int count, const std::function<Node*()>& make) {
 /// first-level cache; a smaller scene fits it, and the ratio then measures the distance between the caches more than
 /// the work. Where a core has a second-level cache of 2 MB, the 1,000 fit that one and the 10,000 do not.
 double growth(const std::function<Node*()>& make, const std::function<void(Scene*)>& work) {
+    // The scene is stepped on this thread alone, so its processor time counts, which leaves out the waits for a core.
+    // The sizes do not take turns: a scene shown anew puts its nodes in the holes that the last one left, which made
+    // stepping 10,000 half as slow again by the third round.
     const auto seconds = [&](int count) {
         Scene* scene = showScene(count, make);
-        return bench::secondsPerCall([&] { work(scene); });
+        return bench::secondsPerCall([&] { work(scene); }, bench::Clock::Thread);
     };
     const double few = seconds(1000);
     return seconds(10000) / few;
