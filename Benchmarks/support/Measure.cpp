@@ -101,11 +101,16 @@ int64_t heapBytesInUse() {
 
 }  // namespace bench
 
-// The other forms of new and delete go through these.
+// The other forms of new and delete go through these. The sanitizers' runtime has a nothrow new of its own, which
+// the standard library's temporary buffers use and then hand to the delete below; so that one is replaced too.
+
+[[gnu::noinline]] void* operator new(size_t size, const std::nothrow_t&) noexcept {
+    ++bench::allocations;
+    return std::malloc(size ? size : 1);
+}
 
 [[gnu::noinline]] void* operator new(size_t size) {
-    ++bench::allocations;
-    if (void* memory = std::malloc(size ? size : 1)) return memory;
+    if (void* memory = operator new(size, std::nothrow)) return memory;
     throw std::bad_alloc();
 }
 
