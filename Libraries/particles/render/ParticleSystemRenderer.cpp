@@ -67,8 +67,9 @@ struct SheetPick {
 };
 
 // The particle's frame record, its texture coordinates and colour; what the shapes share.
-const KPS_PARTICLEQUAD_VERTEX_INFO& dressQuad(engine::Quad& q, const SheetPick& pick,
-                                              const ParticleSystemParticlesTempData& temp, size_t k) {
+[[gnu::always_inline]] inline const KPS_PARTICLEQUAD_VERTEX_INFO& dressQuad(engine::Quad& q, const SheetPick& pick,
+                                                                            const ParticleSystemParticlesTempData& temp,
+                                                                            size_t k) {
     const ParticleSystemGeomConstInputData& in = pick.in;
     const KPS_PARTICLEQUAD_VERTEX_INFO* r = in.quadVertexInfo;
     if (pick.byFrame) r = &(*in.frames)[sheetEntry(temp.sheetIndices[k], in.frames->size())];
