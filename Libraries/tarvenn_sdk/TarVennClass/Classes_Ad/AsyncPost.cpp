@@ -53,7 +53,6 @@ void asyncPost(const std::string& host, const std::string& path, const std::stri
                std::function<void(const httplib::Result&)> callback) {
     auto task = [host, path, body, callback = std::move(callback)] {
         const httplib::Result result = post(host, path, body);
-        if (result) TRUtils::httpAnswered();
         if (callback) callback(result);
     };
     waitForPostsBeforeExit();

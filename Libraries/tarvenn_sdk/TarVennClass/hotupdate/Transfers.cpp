@@ -8,7 +8,6 @@
 #include "base/Log.h"
 #include "base/Md5.h"
 #include "engine/core/FileUtils.h"
-#include "tarvenn_sdk/TarVennClass/net/HttpClients.h"
 
 using engine::FileUtils;
 
@@ -28,7 +27,6 @@ httplib::Result send(const std::string& server, Interrupter& interrupter,
         httplib::Client client(server);
         client.set_socket_options([&](socket_t socket) { interrupter.watch(socket); });
         if (client.is_valid()) result = request(client);
-        if (result) TRUtils::httpAnswered();
     } catch (const std::exception& failure) {
         // An unknown scheme, or a port that is no number.
         base::logError("HTTP error: {}", failure.what());

@@ -1,35 +1,57 @@
 #include "tarvenn_sdk/TarVennClass/net/HttpClients.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <mutex>
-#include <vector>
+#include <string_view>
 
 namespace TRUtils {
 namespace {
 
-std::mutex mutex;
-bool answered = false;
-/// Registered before any answer was read.
-std::vector<void (*)()> early;
+/// A client whose connection is one end of a socket pair, which it closes when done.
+class PairedClient : public httplib::ClientImpl {
+public:
+    explicit PairedClient(socket_t end) : ClientImpl("127.0.0.1"), _end(end) {}
+    ~PairedClient() override {
+        if (!_handed) close(_end);
+    }
+
+protected:
+    bool create_and_connect_socket(Socket& socket, httplib::Error& /*error*/) override {
+        socket.sock = _end;
+        _handed = true;
+        return true;
+    }
+
+private:
+    const socket_t _end;
+    bool _handed = false;
+};
+
+/// Goes through everything that builds the library's statics on a client's way: its constructor, and the reading of
+/// an answer, here one that waits in the other end of a socket pair before the request is written.
+void buildClientStatics() {
+    { const httplib::Client client("http://127.0.0.1"); }
+    int ends[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) return;
+    constexpr std::string_view answer = "HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+    PairedClient client(ends[0]);
+    if (send(ends[1], answer.data(), answer.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(answer.size())) {
+        client.set_read_timeout(1, 0);
+        (void)client.Get("/");
+    }
+    close(ends[1]);
+}
 
 }  // namespace
 
 void stopBeforeHttpTeardown(void (*stop)()) {
-    // A client's constructor reads its address with a pattern that the library compiles once.
-    { const httplib::Client client("http://127.0.0.1"); }
-    const std::lock_guard lock(mutex);
+    static std::once_flag built;
+    std::call_once(built, buildClientStatics);
     std::atexit(stop);
-    if (!answered) early.push_back(stop);
-}
-
-void httpAnswered() {
-    const std::lock_guard lock(mutex);
-    if (answered) return;
-    answered = true;
-    for (void (*stop)() : early) std::atexit(stop);
-    early.clear();
 }
 
 }  // namespace TRUtils

@@ -1,4 +1,8 @@
+#include <arpa/inet.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -7,7 +11,10 @@
 #include <filesystem>
 #include <future>
 #include <mutex>
+#include <string>
+#include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/core/FileUtils.h"
@@ -128,6 +135,43 @@ TEST(AsyncPost, AHostThatCannotBeUsedStillAnswersOnceWithAnError) {
 
 namespace {
 
+/// Answers each request with a status line alone and hangs up, so that the answer breaks off in its headers.
+class StatusLineOnly {
+public:
+    StatusLineOnly() {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        EXPECT_EQ(bind(_socket, reinterpret_cast<sockaddr*>(&address), size), 0);
+        EXPECT_EQ(listen(_socket, 8), 0);
+        getsockname(_socket, reinterpret_cast<sockaddr*>(&address), &size);
+        _port = ntohs(address.sin_port);
+        _serving = std::thread([this] {
+            // Ends when the destructor shuts the socket down.
+            for (int client; (client = accept4(_socket, nullptr, nullptr, SOCK_CLOEXEC)) >= 0; close(client)) {
+                char request[4096];
+                (void)recv(client, request, sizeof request, 0);
+                constexpr std::string_view line = "HTTP/1.1 200 OK\r\n";
+                (void)send(client, line.data(), line.size(), MSG_NOSIGNAL);
+            }
+        });
+    }
+    StatusLineOnly(const StatusLineOnly&) = delete;
+    ~StatusLineOnly() {
+        shutdown(_socket, SHUT_RDWR);
+        _serving.join();
+        close(_socket);
+    }
+
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(_port); }
+
+private:
+    const int _socket = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    int _port = 0;
+    std::thread _serving;
+};
+
 // The program that ends while a post runs: the test below starts this binary again for it, with the addresses in its
 // environment, since a forked child of a process whose server threads run may hang on a lock they held.
 TEST(AsyncPost, DISABLED_EndsWhileAPostRuns) {
@@ -161,11 +205,21 @@ TEST(AsyncPost, APostRunningAtExitEndsBeforeTheProgramDoes) {
     std::thread serving([&] { slow.listen_after_bind(); });
     const std::string marker = engine::FileUtils::getInstance()->getWritablePath() + "late_answer";
 
+    // Memory is scribbled over as it is freed, so that a pattern read after its teardown fails to match.
+    setenv("MALLOC_PERTURB_", "165", 1);
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    setenv("ASAN_OPTIONS",
+           (std::string(sanitizer ? sanitizer : "") + ":max_free_fill_size=65536:free_fill_byte=165").c_str(), 1);
     setenv("BUBBLE_TEST_SLOW_URL", ("http://127.0.0.1:" + std::to_string(port)).c_str(), 1);
     setenv("BUBBLE_TEST_MARKER", marker.c_str(), 1);
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    for (const std::string& earlier : {quick.url(), std::string()}) {
-        SCOPED_TRACE(earlier.empty() ? "the slow post is the first" : "after a quick post");
+    // The library builds what reads an answer's first line as it reads the first one, and keeps it whatever follows.
+    const StatusLineOnly broken;
+    const std::pair<std::string, const char*> earlierPosts[] = {{quick.url(), "after a quick post"},
+                                                                {broken.url(), "after a post broken in its headers"},
+                                                                {"", "the slow post is the first"}};
+    for (const auto& [earlier, trace] : earlierPosts) {
+        SCOPED_TRACE(trace);
         std::filesystem::remove(marker);
         setenv("BUBBLE_TEST_QUICK_URL", earlier.c_str(), 1);
         const int status = std::system(
