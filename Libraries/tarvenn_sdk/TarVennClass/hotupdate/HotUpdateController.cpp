@@ -27,9 +27,10 @@ bool isTerminal(HotUpdateStage stage) {
 }  // namespace
 
 HotUpdateController* HotUpdateController::getInstance() {
-    static auto* instance = [] {
-        TRUtils::stopBeforeHttpTeardown([] { getInstance()->_stopAtExit(); });
+    static HotUpdateController* const instance = [] {
         auto* controller = new HotUpdateController({TarvennAppConfig::getInstance()->getHotUpdateHost()});
+        // Only for one that was built; its first request waits for the main thread, so none is under way yet.
+        TRUtils::stopBeforeHttpTeardown([] { instance->_stopAtExit(); });
         return controller;
     }();
     return instance;

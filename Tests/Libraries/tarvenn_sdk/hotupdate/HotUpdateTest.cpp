@@ -1,10 +1,18 @@
 #include "tarvenn_sdk/TarVennClass/hotupdate/HotUpdateController.h"
 
 #include <gmock/gmock.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstddef>
 #include <filesystem>
+#include <system_error>
 
 #include "base/Clock.h"
 #include "base/Files.h"
@@ -460,6 +468,44 @@ TEST_F(HotUpdate, AProcessKilledAtAnyStepStartsAgainAndFinishes) {
     }
     EXPECT_GT(notices, 15);
 }
+
+#if defined(__x86_64__) || defined(__aarch64__)
+/// From now on no thread of this process can be started, as when the system's limit is reached. Child processes still
+/// can, which the sanitizers' checks at exit need.
+void refuseNewThreads() {
+#ifdef __x86_64__
+    constexpr uint32_t kArch = AUDIT_ARCH_X86_64;
+#else
+    constexpr uint32_t kArch = AUDIT_ARCH_AARCH64;
+#endif
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kArch, 0, 7),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        // The C library falls back on clone when clone3 is missing.
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_clone3, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOSYS),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_clone, 0, 3),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[0])),
+        BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, CLONE_THREAD, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EAGAIN),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    const sock_fprog program{.len = std::size(filter), .filter = filter};
+    ASSERT_EQ(prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0), 0);
+    ASSERT_EQ(prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program), 0);
+}
+
+// Its stop at exit is only for a controller that was built: before, a failed one was built again at exit.
+TEST_F(HotUpdate, AControllerThatCouldNotStartLeavesNothingToStopAtExit) {
+    support::runInChildProcess([] {
+        support::writeAsset("app.txt", "version=3\n[hot_update]\nhost=http://127.0.0.1:1");
+        host::installDesktopJava();
+        refuseNewThreads();
+        EXPECT_THROW(HotUpdateController::getInstance(), std::system_error);
+    });
+}
+#endif
 
 TEST_F(HotUpdate, ClosingTheGameDoesNotWaitForTheServer) {
     // The check itself stalls, or it is answered and the file that the answer names stalls.
