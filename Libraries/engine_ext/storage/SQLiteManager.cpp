@@ -9,6 +9,7 @@
 #include "base/Log.h"
 #include "base/Strings.h"
 #include "engine/core/FileUtils.h"
+#include "engine/core/TaskPool.h"
 
 namespace {
 
@@ -36,9 +37,14 @@ int stepToEnd(sqlite3_stmt* statement, const SQLiteManager::RowCallback& onRow) 
 }  // namespace
 
 SQLiteManager* SQLiteManager::getInstance() {
-    // Destroyed at exit, so that SQLite folds its journal into the database.
-    static SQLiteManager instance;
-    return &instance;
+    static SQLiteManager* const instance = [] {
+        // Destroyed at exit, so that SQLite folds its journal into the database, once the background tasks that may
+        // still ask it have ended.
+        static SQLiteManager manager;
+        engine::TaskPool::finishBeforeTeardown();
+        return &manager;
+    }();
+    return instance;
 }
 
 int SQLiteManager::initDefaultDB() {

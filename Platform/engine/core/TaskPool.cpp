@@ -55,9 +55,17 @@ private:
     bool _started = false;
 };
 
+namespace {
+
+void finishAtExit() {
+    TaskPool::getInstance()->finishPendingWork();
+}
+
+}  // namespace
+
 TaskPool::TaskPool() {
     for (auto& worker : _workers) worker = std::make_unique<Worker>();
-    std::atexit([] { getInstance()->finishPendingWork(); });
+    std::atexit(finishAtExit);
 }
 
 TaskPool::~TaskPool() = default;
@@ -73,6 +81,11 @@ void TaskPool::enqueue(Queue queue, std::function<void()> task, std::function<vo
 
 void TaskPool::waitUntilIdle(Queue queue) {
     _workers[static_cast<size_t>(queue)]->waitUntilIdle();
+}
+
+void TaskPool::finishBeforeTeardown() {
+    getInstance();
+    std::atexit(finishAtExit);
 }
 
 void TaskPool::finishPendingWork() {

@@ -21,6 +21,9 @@ public:
     void waitUntilIdle(Queue queue);
     /// The same for the queues that must not lose work at exit.
     void finishPendingWork();
+    /// Has exit finish those queues before the statics built so far are torn down: exit tears down each function-local
+    /// static ahead of every handler registered before it was built. A static that tasks use calls this once it is.
+    static void finishBeforeTeardown();
 
 private:
     class Worker;

@@ -138,8 +138,9 @@ float TarvennAdStatistics::_queryWorth(const std::string& sql, const SQLiteManag
         uint64_t stamp = 0;
         std::map<std::pair<std::string, SQLiteManager::Parameters>, float> byQuestion;
     };
-    static Answers answers;
-    static std::mutex answersMutex;  // a preload strategy may ask from its worker
+    // Never torn down: a preload strategy may ask from its worker, also while the program ends.
+    static auto& answers = *new Answers;
+    static std::mutex answersMutex;
     std::unique_lock lock(answersMutex);
     if (answers.stamp != db().getWriteStamp() || answers.byQuestion.size() >= kKeptAnswers) {
         answers.byQuestion.clear();

@@ -6,6 +6,7 @@
 
 #include "engine/core/FileUtils.h"
 #include "engine/core/Scheduler.h"
+#include "engine/core/TaskPool.h"
 #include "engine/core/UserDefault.h"
 #include "tarvenn_sdk/TarVennClass/Analytics/VuzGoogleAnalytics.h"
 #include "tarvenn_sdk/TarVennClass/ad_rule/RuleCheck.h"
@@ -25,8 +26,13 @@ bool anyOf(const Map& actions, Answer answer) {
 }  // namespace
 
 AdRule* AdRule::getInstance() {
-    static AdRule instance;
-    return &instance;
+    static AdRule* const instance = [] {
+        // Destroyed at exit, once the preload strategies, which ask it from the task pool's worker, have ended.
+        static AdRule rules;
+        engine::TaskPool::finishBeforeTeardown();
+        return &rules;
+    }();
+    return instance;
 }
 
 AdRule::AdRule() {

@@ -1,8 +1,16 @@
 #include "engine_ext/storage/SQLiteManager.h"
 
 #include <gmock/gmock.h>
+#include <malloc.h>
 
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "base/Files.h"
 #include "engine/core/FileUtils.h"
+#include "engine/core/TaskPool.h"
+#include "support/Sandbox.h"
 
 struct SQLiteManagerTest : testing::Test {
     SQLiteManager& db = *SQLiteManager::getInstance();
@@ -101,4 +109,23 @@ TEST_F(SQLiteManagerTest, AQuestionAskedAgainFromItsOwnRowsRunsApart) {
               0);
     EXPECT_EQ(outer, (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(inner, (std::vector<std::string>{"a", "b", "a", "b"}));
+}
+
+// Exit closes the database only after the background tasks, which may still ask it, have ended.
+TEST(SQLiteManagerAtExit, ATaskStillAskingAtExitIsAnswered) {
+    const std::string marker = support::scratchFolder() / "count";
+    support::runInChildProcess([marker] {
+        // Freed memory is scribbled over, so that a read of it shows.
+        mallopt(M_PERTURB, 0xa5);
+        // As in the game, the pool is there before the database.
+        engine::TaskPool::getInstance();
+        SQLiteManager& db = *SQLiteManager::getInstance();
+        ASSERT_EQ(db.createTable("CREATE TABLE t (name TEXT)", "t"), 0);
+        ASSERT_EQ(db.insertData("INSERT INTO t VALUES ('a')"), 0);
+        engine::TaskPool::getInstance()->enqueue(engine::TaskPool::Queue::Other, [marker, &db] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the program is ending by then
+            base::saveFile(marker, std::to_string(db.getDataCount("SELECT * FROM t")));
+        });
+    });
+    EXPECT_EQ(base::readFile(marker).value_or("<none>"), "1");
 }

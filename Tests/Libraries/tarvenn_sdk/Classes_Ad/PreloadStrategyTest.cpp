@@ -1,12 +1,19 @@
 #include <fmt/format.h>
+#include <malloc.h>
 
+#include <chrono>
+#include <filesystem>
 #include <limits>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "Libraries/tarvenn_sdk/SdkFixture.h"
+#include "base/Files.h"
 #include "base/Json.h"
+#include "engine/core/TaskPool.h"
 #include "engine/core/UserDefault.h"
+#include "engine_ext/storage/SQLiteManager.h"
 #include "support/Sandbox.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdAdapter.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdAdapterFactory.h"
@@ -16,6 +23,7 @@
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/PreloadStrategyCombination.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/PreloadStrategyGroupping.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/PreloadStrategyReduce.h"
+#include "tarvenn_sdk/TarVennClass/Statistics/TarvennAdStatistics.h"
 #include "tarvenn_sdk/TarVennClass/ad_rule/AdRule.h"
 #include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthUtils.h"
 
@@ -207,6 +215,42 @@ TEST_F(RuledStrategies, GroupingAsksTheRulesPositionsInTurn) {
     EXPECT_EQ(drive(*grouping, {}), Keys{});
     EXPECT_EQ(events("Ad_Request_Analytics_Grouping").size(), 3u);
     EXPECT_EQ(events("Ad_Request_Analytics_Grouping")[2].at("user_group"), "low");
+}
+
+// A strategy runs on a background queue, which exit finishes: one still running then finds what it reads whole, in
+// whichever order that was first read.
+TEST_F(RuledStrategies, OneStillRunningAtExitFindsTheRulesAndTheHistoryWhole) {
+    const std::string marker = support::scratchFolder() / "found";
+    for (const bool rulesFirst : {true, false}) {
+        SCOPED_TRACE(rulesFirst ? "the rules first" : "the history first");
+        std::filesystem::remove(marker);
+        support::runInChildProcess([&marker, rulesFirst] {
+            // Freed memory is scribbled over, so that a read of it shows.
+            mallopt(M_PERTURB, 0xa5);
+            // As in the game, the pool is there before what its tasks read.
+            engine::TaskPool::getInstance();
+            const auto readRules = [] {
+                rules(R"({"SetUserGroup": {"adShowType": ["VIDEO"],
+                          "groups": [{"ecpm": 0, "group": "low", "value": ["2"]}]}})");
+            };
+            if (rulesFirst) readRules();
+            TarvennAdStatistics& history = *TarvennAdStatistics::getInstance();
+            SQLiteManager::getInstance()->insertData(
+                "INSERT INTO ad_show (time_stamp, type, platform, worth, priority, bid) "
+                "VALUES (?, ?, 'admob', 2.5, 0, 0);",
+                {int64_t{kNoon}, int64_t{VIDEO}});
+            EXPECT_FLOAT_EQ(history.getMaxPriceOfAdShow(VIDEO, 1), 2.5f);
+            if (!rulesFirst) readRules();
+            engine::TaskPool::getInstance()->enqueue(engine::TaskPool::Queue::Other, [marker, &history] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the program is ending by then
+                AdRule::getInstance()->updateGroup();
+                const UserGroupConfig* group = AdRule::getInstance()->getUserGroupResult(VIDEO);
+                base::saveFile(
+                    marker, fmt::format("{} {}", group ? group->group : "none", history.getMaxPriceOfAdShow(VIDEO, 1)));
+            });
+        });
+        EXPECT_EQ(base::readFile(marker).value_or("<none>"), "low 2.5");
+    }
 }
 
 /// A combination over ten keys k0 ... k9 whose eCPMs are 1 ... 10.
