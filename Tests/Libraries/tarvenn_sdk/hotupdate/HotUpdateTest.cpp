@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstddef>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -496,8 +497,17 @@ void refuseNewThreads() {
     ASSERT_EQ(prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program), 0);
 }
 
+/// Why this process may not filter its system calls, as in a container that refuses it; empty when it may. Asked with
+/// no filter, which only a system that takes filters at all refuses as one it cannot read.
+std::string whyNoSyscallFilters() {
+    const bool refused = prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, nullptr) != 0 && errno != EFAULT;
+    return refused ? std::strerror(errno) : std::string();
+}
+
 // Its stop at exit is only for a controller that was built: before, a failed one was built again at exit.
 TEST_F(HotUpdate, AControllerThatCouldNotStartLeavesNothingToStopAtExit) {
+    if (const std::string why = whyNoSyscallFilters(); !why.empty())
+        GTEST_SKIP() << "threads cannot be refused here, since system call filters are refused: " << why;
     support::runInChildProcess([] {
         support::writeAsset("app.txt", "version=3\n[hot_update]\nhost=http://127.0.0.1:1");
         host::installDesktopJava();
