@@ -5,8 +5,9 @@
 namespace ad {
 
 AdGlobalData* AdGlobalData::getInstance() {
-    static engine::RefPtr<AdGlobalData> instance = engine::RefPtr<AdGlobalData>::adopt(new AdGlobalData());
-    return instance.get();
+    // Never torn down: the ad rules read it, also from a background task while the program ends.
+    static auto* instance = new AdGlobalData();
+    return instance;
 }
 
 void AdGlobalData::onGameLaunch() {

@@ -5,6 +5,7 @@
 
 #include "base/Json.h"
 #include "engine/core/Scheduler.h"
+#include "engine/core/TaskPool.h"
 #include "engine/core/UserDefault.h"
 #include "fmt/format.h"
 #include "tarvenn_sdk/TarVennClass/core/TRAssert.h"
@@ -91,10 +92,14 @@ int countLoginDays(const std::vector<int>& days, int today, int previous) {
 }  // namespace
 
 GameTimeDataMonitor* GameTimeDataMonitor::getInstance() {
-    // A static object, so that its destructor books the play time at exit. It is made after the settings store, and
-    // so goes before it.
-    static GameTimeDataMonitor instance;
-    return &instance;
+    static GameTimeDataMonitor* const instance = [] {
+        // A static object, so that its destructor books the play time at exit. It is made after the settings store,
+        // and so goes before it, and after the background tasks, which read it as they check the ad rules, have ended.
+        static GameTimeDataMonitor monitor;
+        engine::TaskPool::finishBeforeTeardown();
+        return &monitor;
+    }();
+    return instance;
 }
 
 GameTimeDataMonitor::GameTimeDataMonitor() {

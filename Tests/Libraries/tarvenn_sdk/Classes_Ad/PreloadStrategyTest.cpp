@@ -17,12 +17,14 @@
 #include "support/Sandbox.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdAdapter.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdAdapterFactory.h"
+#include "tarvenn_sdk/TarVennClass/Classes_Ad/AdGlobalData.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdPoolPreloader.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/CountryPriceUtils.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/PreloadStrategyBinary.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/PreloadStrategyCombination.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/PreloadStrategyGroupping.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/PreloadStrategyReduce.h"
+#include "tarvenn_sdk/TarVennClass/Statistics/GameTimeDataMonitor.h"
 #include "tarvenn_sdk/TarVennClass/Statistics/TarvennAdStatistics.h"
 #include "tarvenn_sdk/TarVennClass/ad_rule/AdRule.h"
 #include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthUtils.h"
@@ -251,6 +253,26 @@ TEST_F(RuledStrategies, OneStillRunningAtExitFindsTheRulesAndTheHistoryWhole) {
         });
         EXPECT_EQ(base::readFile(marker).value_or("<none>"), "low 2.5");
     }
+}
+
+// What the rules' conditions read, the play history and the times of the last ads shown, is whole as well.
+TEST_F(RuledStrategies, OneStillRunningAtExitFindsWhatTheConditionsReadWhole) {
+    const std::string marker = support::scratchFolder() / "found";
+    support::runInChildProcess([&marker] {
+        mallopt(M_PERTURB, 0xa5);
+        engine::TaskPool::getInstance();
+        GameTimeDataMonitor& played = *GameTimeDataMonitor::getInstance();
+        ad::AdGlobalData::getInstance()->lastVideoShowMs = 1234;
+        const std::string expected = fmt::format("{} 1234", played.getTotalSessionCount());
+        ASSERT_NE(played.getTotalSessionCount(), 0);
+        engine::TaskPool::getInstance()->enqueue(engine::TaskPool::Queue::Other, [marker, expected, &played] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the program is ending by then
+            const std::string found =
+                fmt::format("{} {}", played.getTotalSessionCount(), ad::AdGlobalData::getInstance()->lastVideoShowMs);
+            base::saveFile(marker, found == expected ? "whole" : found + " for " + expected);
+        });
+    });
+    EXPECT_EQ(base::readFile(marker).value_or("<none>"), "whole");
 }
 
 /// A combination over ten keys k0 ... k9 whose eCPMs are 1 ... 10.
