@@ -85,7 +85,11 @@ bool SkillsCommon_Guide::isBlocking() const {
 void SkillsCommon_Guide::showTips(Vec2 arrowWorldPos, Action onShown) {
     _makeBtnTop();
     _tips = QCoreLayer::Layer("道具_通用提示_点击使用");
-    if (!_tips) return;
+    // Without its tips the guide is shown at once: what waits for that goes on.
+    if (!_tips) {
+        if (onShown) onShown();
+        return;
+    }
     _tips->setCascadeOpacityEnabled(true);
     _root->addChild(_tips);
     _tips->setPosition({0, 0});

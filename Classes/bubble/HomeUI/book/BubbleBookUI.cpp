@@ -31,6 +31,8 @@ bool BubbleBookUI::init() {
     if (!Layer::init()) return false;
     _scene = QCoreLayer::Layer(kScene);
     if (!_scene) return false;
+    // Its only way out: the book holds every touch while it is open.
+    _scene->requireOutlet("btn");
     addChild(_scene);
     _scene->playAnim("进入");
     const GetText* texts = GetText::shared();

@@ -3,11 +3,10 @@
 #include <string>
 #include <unordered_map>
 
+#include "bubble_sdk/Utils/ui/QCoreLayer.h"
 #include "engine/scene/Layer.h"
 #include "engine/widgets/Control.h"
 #include "engine/widgets/ScrollView.h"
-
-class QCoreLayer;
 
 /// The bubble book: a list of the bubble kinds of "bubble_book.csv", each with its picture, name and description,
 /// locked until the player reaches its level. A row with a demonstration opens it from its how-to-play button.
@@ -16,7 +15,10 @@ public:
     static constexpr char kTable[] = "bubble_book.csv";
     static constexpr engine::Size kRowSize{504, 135};
 
-    static BubbleBookUI* create() { return engine::create<BubbleBookUI>(); }
+    /// Null, after a log line, when its scene cannot be built or lacks its close button.
+    static BubbleBookUI* create() {
+        return QCoreLayer::buildOrLeaveOut([] { return engine::create<BubbleBookUI>(); });
+    }
     bool init() override;
 
     /// One row of the list.

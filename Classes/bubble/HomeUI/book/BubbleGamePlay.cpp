@@ -6,8 +6,13 @@
 
 void BubbleGamePlay::play(const std::string& sceneName, const std::string& text, std::function<void()> onEnd) {
     _onEnd = std::move(onEnd);
-    _scene = QCoreLayer::Layer(sceneName);
-    if (!_scene) return;
+    // Its only way out is OK: without it the demonstration would hold every touch for good.
+    _scene = QCoreLayer::buildOrLeaveOut([&] {
+        QCoreLayer* scene = QCoreLayer::Layer(sceneName);
+        if (scene) scene->requireOutlet("btn_ok");
+        return scene;
+    });
+    if (!_scene) return _leaveOut();
     addChild(_scene);
     PopupBalls::follow(*this, *_scene);
     _scene->playAnim("open");
@@ -30,4 +35,10 @@ void BubbleGamePlay::onBtnClick(engine::Ref* sender, engine::Control::EventType)
         if (const auto onEnd = std::exchange(keep->_onEnd, nullptr)) onEnd();
         keep->removeFromParent();
     });
+}
+
+void BubbleGamePlay::_leaveOut() {
+    const engine::RefPtr keepAlive(this);
+    removeFromParent();
+    if (const auto onEnd = std::exchange(_onEnd, nullptr)) onEnd();
 }

@@ -185,12 +185,12 @@ bool MHomeLayer::_collectGold() {
     const int gold = MPlayerData::getInstance()->getGoldReward();
     if (gold < 1) return false;
     MPlayerData::getInstance()->setGoldReward(0);
-    if (!_goldButton) {
+    // Without the bar, or the coins that fly to it, the gold is given at once.
+    auto* coins = _goldButton ? AddGoldUI::create(gold) : nullptr;
+    if (!coins) {
         grant(ItemProp_Gold, gold);
         return false;
     }
-
-    auto* coins = AddGoldUI::create(gold);
     BsGameMgr::getInstance()->getGameScene()->addUI2PromptLayer(coins);
     const engine::Vec2 centre = engine::Director::getInstance()->getWinSize().toVec2() / 2.0f;
     coins->show(centre, _goldButton->getGoldIconWorldPos(), [this, gold](int amount, bool last) {

@@ -137,7 +137,7 @@ void LifeValueNode::updateTime() {
     wasInfiniteAtLastTick = !expired;
 
     if (!expired) {
-        UnlimitedLivesTips::getInstance()->timerTick();
+        if (UnlimitedLivesTips* tip = UnlimitedLivesTips::getInstance()) tip->timerTick();
         const int left = player->getInfinitLifeCD();
         _showCountdown(_hour3, left / 3600);
         _showCountdown(_minute3, left % 3600 / 60);
@@ -163,7 +163,7 @@ void LifeValueNode::updateTime() {
 void LifeValueNode::onLifeAddClick(engine::Ref*, engine::Control::EventType) {
     Sound::shared()->playEffect("sg_shop_1.mp3", 0);
     const MPlayerData* player = MPlayerData::getInstance();
-    if (!player->isInfinitLifeExpired()) return UnlimitedLivesTips::getInstance()->show({});
+    if (!player->isInfinitLifeExpired()) return UnlimitedLivesTips::popUp({});
     if (player->getLife() >= MPlayerData::getMaxLife()) return;
     if (ItemModule::getInstance()->getGoldCoins() <= 0 && !NativeUtils::IsNetwork()) {
         NoNetworkUI::popUp();

@@ -30,18 +30,26 @@ void show(engine::Label* label, int value) {
 }  // namespace
 
 UnlimitedLivesTips* UnlimitedLivesTips::getInstance() {
-    static UnlimitedLivesTips* const instance = [] {
-        auto* panel = dynamic_cast<UnlimitedLivesTips*>(QCoreLayer::Layer(kScene, QCoreHelper::getNodeLoaderLibrary()));
+    static UnlimitedLivesTips* const instance = QCoreLayer::buildOrLeaveOut([] {
+        QCoreLayer* root = QCoreLayer::Layer(kScene, QCoreHelper::getNodeLoaderLibrary());
+        auto* panel = dynamic_cast<UnlimitedLivesTips*>(root);
         if (!panel) {
-            base::logError("The root of the scene '{}' is no UnlimitedLivesTips", kScene);
-            panel = create();
+            if (root) base::logError("The root of the scene '{}' is no UnlimitedLivesTips", kScene);
+            return panel;
         }
+        // Its way out: the panel swallows every touch that begins on it.
+        panel->requireControl("onButtonClick");
         // It lives for the whole run, between its showings too.
         panel->retain();
         panel->setContent();
         return panel;
-    }();
+    });
     return instance;
+}
+
+void UnlimitedLivesTips::popUp(std::function<void()> onClose) {
+    if (UnlimitedLivesTips* panel = getInstance()) return panel->show(std::move(onClose));
+    if (onClose) onClose();
 }
 
 void UnlimitedLivesTips::setContent() {

@@ -14,7 +14,11 @@ public:
     static constexpr char kScene[] = "tips_unlimitedLives";
 
     static UnlimitedLivesTips* create() { return engine::create<UnlimitedLivesTips>(); }
+    /// Null, after a log line, when its scene cannot be built or has no control bound to "onButtonClick", its way out:
+    /// the panel is then left out for the whole run.
     static UnlimitedLivesTips* getInstance();
+    /// Shows the panel, or, when it is left out, runs `onClose` at once, so that what waits for it goes on.
+    static void popUp(std::function<void()> onClose);
 
     /// Puts the panel on the running scene. `onClose` runs once it has gone; it may be empty.
     void show(std::function<void()> onClose);

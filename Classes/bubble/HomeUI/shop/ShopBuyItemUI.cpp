@@ -38,8 +38,13 @@ ShopBuyItemUI* ShopBuyItemUI::getInstance() {
     static ShopBuyItemUI* const instance = [] {
         sandove::NodeLoaderLibrary* library = QCoreHelper::getNodeLoaderLibrary();
         library->registerNodeLoader("ShopBuyItemUI", ShopBuyItemUILoader::loader());
-        auto* popup = dynamic_cast<ShopBuyItemUI*>(QCoreLayer::Layer(kScene, library));
-        if (!popup) return static_cast<ShopBuyItemUI*>(nullptr);
+        auto* popup = QCoreLayer::buildOrLeaveOut([library] {
+            auto* built = dynamic_cast<ShopBuyItemUI*>(QCoreLayer::Layer(kScene, library));
+            // Its way out: the popup swallows every touch.
+            if (built) built->requireControl("onCloseClick");
+            return built;
+        });
+        if (!popup) return popup;
         popup->retain();  // kept for the rest of the run
         CoreFunc::smartScaleHeightNoContentSize(popup->getOutletByName("controlNode"));
         return popup;

@@ -14,6 +14,7 @@ class Label;
 /// takes no gold itself. One instance serves the whole run.
 class ShopBuyItemUI : public QCoreLayer {
 public:
+    /// Null, after a log line, when its scene cannot be built or has no control bound to "onCloseClick", its way out.
     static ShopBuyItemUI* getInstance();
     static ItemProp shopId2item(int shopId);
 

@@ -18,6 +18,8 @@ constexpr char kButtonScene[] = "关卡内_视频按钮_加球";
 constexpr char kPanelScene[] = "关卡内_视频面板_加球";
 constexpr char kButtonExit[] = "退出";
 constexpr char kPanelExit[] = "out";
+/// The option of the panel that turns the offer down.
+constexpr char kCloseOption[] = "option1Click";
 constexpr int kRewardType = 2;
 
 std::function<void()> ifAlive(MAddStepVideo* offer, void (MAddStepVideo::*step)()) {
@@ -58,7 +60,7 @@ void MAddStepVideo::logic(int movesLeft) {
 
 void MAddStepVideo::onAddClick(engine::Node*) {
     if (_panel) return;
-    _panel = MTipsUI::popUp(kPanelScene);
+    _panel = MTipsUI::popUp(kPanelScene, kCloseOption);
     if (!_panel) return;
     PopupBalls::follow(*_panel, *_panel);
     _panel->addTouchListener();

@@ -16,6 +16,8 @@ namespace {
 
 constexpr char kScene[] = "Video_prop";
 constexpr char kExitTimeline[] = "out";
+/// The option of the panel that turns the offer down.
+constexpr char kCloseOption[] = "option2Click";
 /// In the order of the draw.
 constexpr SkillType kBoosterKinds[] = {SkillType_Bomb, SkillType_Rocket, SkillType_Dye, SkillType_PlusThreeBalls};
 constexpr int kRewardType = 0;
@@ -32,7 +34,7 @@ std::function<void()> ifAlive(MLevelVideo* holder, void (MLevelVideo::*step)()) 
 MLevelVideo* MLevelVideo::popUp(int level, const Action& notRewarded, const Action& rewarded) {
     auto* holder = engine::create<MLevelVideo>();
     BsGameMgr::getInstance()->getGameScene()->addUI2PromptLayer(holder);
-    holder->_panel = MTipsUI::popUp(kScene);
+    holder->_panel = MTipsUI::popUp(kScene, kCloseOption);
     if (holder->_panel) {
         holder->_panel->addTouchListener();
         const engine::WeakRef self(holder);
@@ -50,6 +52,12 @@ MLevelVideo* MLevelVideo::popUp(int level, const Action& notRewarded, const Acti
     MLevelVideoModule* counters = MLevelVideoModule::getInstance();
     const int shows = counters->getShowTimes();
     counters->setShowTimes(shows > 1 ? shows - 1 : 0);
+    // An offer whose panel is left out ends as one turned down, so that a chain waiting for it goes on.
+    if (!holder->_panel) {
+        const engine::RefPtr keepAlive(holder);
+        holder->removeFromParent();
+        if (const Action action = std::exchange(holder->_notRewarded, nullptr)) action();
+    }
     return holder;
 }
 

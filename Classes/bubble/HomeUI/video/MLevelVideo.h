@@ -16,7 +16,7 @@ public:
     /// Seconds between the video's end, or a press that finds none, and the panel's exit.
     static constexpr float kCloseDelay = 1;
 
-    /// Opens the offer for the level index.
+    /// Opens the offer for the level index. When its panel cannot be built, the offer ends at once, unrewarded.
     static MLevelVideo* popUp(int level, const Action& notRewarded, const Action& rewarded);
 
     /// One press of either button counts.

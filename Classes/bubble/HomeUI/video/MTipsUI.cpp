@@ -4,13 +4,15 @@
 #include "bubble/app/BsGameMgr.h"
 #include "bubble/app/QCoreHelper.h"
 
-MTipsUI* MTipsUI::popUp(const std::string& sceneName) {
-    QCoreLayer* root = QCoreLayer::Layer(sceneName, QCoreHelper::getNodeLoaderLibrary());
-    auto* panel = dynamic_cast<MTipsUI*>(root);
-    if (!panel) {
-        if (root) base::logError("The root of the scene '{}' is no MTipsUI", sceneName);
-        return nullptr;
-    }
+MTipsUI* MTipsUI::popUp(const std::string& sceneName, std::string_view wayOut) {
+    auto* panel = QCoreLayer::buildOrLeaveOut([&] {
+        QCoreLayer* root = QCoreLayer::Layer(sceneName, QCoreHelper::getNodeLoaderLibrary());
+        auto* tips = dynamic_cast<MTipsUI*>(root);
+        if (!tips && root) base::logError("The root of the scene '{}' is no MTipsUI", sceneName);
+        if (tips) tips->requireControl(wayOut);
+        return tips;
+    });
+    if (!panel) return nullptr;
     BsGameMgr::getInstance()->getGameScene()->addUI2PromptLayer(panel);
     return panel;
 }

@@ -26,6 +26,18 @@ void callIfSet(Function function, Args... args) {
     if (function) function(args...);
 }
 
+/// The first control below the node that the scene reader bound to the selector, which it names after it. The scenes
+/// that the node holds bind their controls to selectors of their own, so they are passed over.
+Control* findBoundControl(const Node& parent, std::string_view selector) {
+    for (const auto& child : parent.getChildren()) {
+        if (child->isSceneRoot()) continue;
+        if (auto* control = dynamic_cast<Control*>(child.get()); control && control->getName() == selector)
+            return control;
+        if (Control* found = findBoundControl(*child, selector)) return found;
+    }
+    return nullptr;
+}
+
 Node* readScene(sandove::VUZReader& reader, const std::string& name, engine::Size size) {
     const auto* cache = QCoreLayerCache::getInstance();
     for (const std::string& key : {name, name + std::string(sandove::VUZReader::kExtension)}) {
@@ -133,6 +145,11 @@ Node* QCoreLayer::findOutlet(std::string_view name) const {
     return found == _outlets.end() ? nullptr : found->second.get();
 }
 
+Control* QCoreLayer::requireControl(std::string_view selector) const {
+    if (Control* control = findBoundControl(*this, selector)) return control;
+    throwMissingOutlet(selector, "control");
+}
+
 std::string QCoreLayer::sceneFileName() const {
     if (_player) return _player->getVUZFileName();
     return _layerName.empty() ? std::string() : _layerName + std::string(sandove::VUZReader::kExtension);
@@ -155,8 +172,8 @@ QCoreLayer::MissingOutlet::MissingOutlet(std::string file, std::string node)
       file(std::move(file)),
       node(std::move(node)) {}
 
-void QCoreLayer::throwMissingOutlet(std::string_view name) const {
-    engine::MissingAssets::report("outlet", fmt::format("{}/{}", sceneFileName(), name));
+void QCoreLayer::throwMissingOutlet(std::string_view name, std::string_view kind) const {
+    engine::MissingAssets::report(kind, fmt::format("{}/{}", sceneFileName(), name));
     throw MissingOutlet(sceneFileName(), std::string(name));
 }
 

@@ -81,6 +81,9 @@ public:
         if (engine::Node* node = findOutlet(name)) return static_cast<T*>(node);
         throwMissingOutlet(name);
     }
+    /// The same for a control that the scene binds to a selector of this layer, not to an outlet, such as the close
+    /// button of a panel: the first control of the scene bound to `selector`, or it throws as `requireOutlet` does.
+    engine::Control* requireControl(std::string_view selector) const;
     /// The same for a caller that expects misses.
     engine::Node* findOutlet(std::string_view name) const;
     /// Shows or hides an outlet that the layer can go without.
@@ -169,7 +172,7 @@ private:
         std::string node;
     };
     static void logLeftOut(const MissingOutlet& error);
-    [[noreturn]] void throwMissingOutlet(std::string_view name) const;
+    [[noreturn]] void throwMissingOutlet(std::string_view name, std::string_view kind = "outlet") const;
     /// The file that the outlets come from, for messages.
     std::string sceneFileName() const;
     engine::Node* lookUpOutlet(std::string_view name) const;

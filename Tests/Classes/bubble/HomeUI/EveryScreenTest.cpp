@@ -222,7 +222,7 @@ TEST_P(EveryScreen, InALevel) {
         {"extra_moves", [](Game&) { prompt(MoreStepUI::create(Game::level()))->show([](bool) {}); }},
         {"pause", [](Game&) { prompt(MSettingView::create(Game::level()))->show(nullptr); }},
         {"add_balls_button", [](Game&) { Game::level()->addChild(QCoreLayer::Layer("关卡内_视频按钮_加球"), 10000); }},
-        {"add_balls_panel", [](Game&) { MTipsUI::popUp("关卡内_视频面板_加球"); }},
+        {"add_balls_panel", [](Game&) { MTipsUI::popUp("关卡内_视频面板_加球", "option1Click"); }},
         {"gift_track",
          [](Game&) {
              auto* panel = QCoreLayer::Layer("关卡内_连续视频礼包", QCoreHelper::getNodeLoaderLibrary());

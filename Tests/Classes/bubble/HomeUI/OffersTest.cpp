@@ -242,8 +242,8 @@ TEST_F(NewPopups, NoTouchPassesThrough) {
             UnlimitedLivesTips::getInstance()->show({});
             return UnlimitedLivesTips::getInstance();
         },
-        [] { return MTipsUI::popUp("Video_prop"); },
-        [] { return MTipsUI::popUp("关卡内_视频面板_加球"); },
+        [] { return MTipsUI::popUp("Video_prop", "option2Click"); },
+        [] { return MTipsUI::popUp("关卡内_视频面板_加球", "option1Click"); },
         [] {
             auto* panel = dynamic_cast<MLevelLayerVideo*>(
                 QCoreLayer::Layer("关卡内_连续视频礼包", QCoreHelper::getNodeLoaderLibrary()));

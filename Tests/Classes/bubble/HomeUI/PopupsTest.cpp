@@ -1,5 +1,8 @@
 #include "HomeFixture.h"
+#include "bubble/HomeUI/book/BubbleBookUI.h"
+#include "bubble/HomeUI/book/BubbleGamePlay.h"
 #include "bubble/HomeUI/guides/GuideBubbleNew.h"
+#include "bubble/HomeUI/lives/UnlimitedLivesTips.h"
 #include "bubble/HomeUI/popups/LevelLook.h"
 #include "bubble/HomeUI/popups/MLevelUI.h"
 #include "bubble/HomeUI/popups/NoNetworkUI.h"
@@ -8,7 +11,12 @@
 #include "bubble/HomeUI/results/GameWinUI.h"
 #include "bubble/HomeUI/results/LevelFailedUI.h"
 #include "bubble/HomeUI/settings/MSettingViewUI.h"
+#include "bubble/HomeUI/shop/ShopBuyItemUI.h"
+#include "bubble/HomeUI/video/MAddStepVideo.h"
+#include "bubble/HomeUI/video/MLevelVideo.h"
+#include "bubble/HomeUI/video/MTipsUI.h"
 #include "bubble/data/MMapData.h"
+#include "bubble/level/BsGameLayer.h"
 #include "bubble_sdk/Utils/CoreFunc_Log.h"
 #include "bubble_sdk/Utils/ui/QCoreLayerCache.h"
 #include "engine/core/FileUtils.h"
@@ -165,28 +173,115 @@ TEST_F(Popups, AnElementIsIntroducedFromItsFirstRowOnce) {
     EXPECT_EQ(calls, "a");
 }
 
-// A popup whose scene lacks its way out would block every touch for good: it is left out, as without its scene.
+/// Stands in for a damaged scene until it goes: one entry of its string table, a class or an outlet name, gets another
+/// first letter. The reader then drops every node of that class, or finds no node of that name.
+class DamagedScene {
+public:
+    DamagedScene(std::string scene, const std::string& entry)
+        : _scene(std::move(scene)), _bytes(engine::FileUtils::getInstance()->getStringFromFile(_scene + ".sandove")) {
+        // An entry of the table is its field number and wire type, its length, and its bytes.
+        const std::string stored = std::string{'\x12', static_cast<char>(entry.size())} + entry;
+        std::string damaged = _bytes;
+        const size_t found = damaged.find(stored);
+        EXPECT_NE(found, std::string::npos) << entry;
+        if (found != std::string::npos) damaged[found + 2] = 'X';
+        QCoreLayerCache::getInstance()->cache(_scene, damaged);
+    }
+    ~DamagedScene() { QCoreLayerCache::getInstance()->cache(_scene, _bytes); }
+    DamagedScene(const DamagedScene&) = delete;
+    DamagedScene& operator=(const DamagedScene&) = delete;
+
+private:
+    std::string _scene;
+    std::string _bytes;
+};
+
+// A popup whose scene lacks its way out would block every touch for good: it is left out, as without its scene. The
+// way out goes with its node, or with the class of its button, whether it is bound by outlet or by selector.
 TEST_F(Popups, APopupWithoutItsWayOutIsLeftOut) {
+    launch(1);
+    game->openLevel(2);
+    const auto addBallsPanel = [] {
+        auto* offer = MAddStepVideo::create(Game::level());
+        Game::level()->addChild(offer);
+        offer->onAddClick(nullptr);
+        return offer->getPanel();
+    };
+    const auto book = [] {
+        auto* book = BubbleBookUI::create();
+        if (book) Game::scene().addUI2PromptLayer(book);
+        return book;
+    };
+    const auto demo = [] {
+        auto* demo = BubbleGamePlay::create();
+        Game::scene().addUI2PromptLayer(demo);
+        demo->play("book_demo_3", "", {});
+        return demo->getParent() ? demo : nullptr;
+    };
+    // The buttons of the panels bound by selector are all of one class.
+    constexpr char kButtons[] = "VUZNodeButton";
+    const struct {
+        const char* scene;
+        const char* damaged;
+        /// What is missing, by kind and name.
+        const char* kind;
+        const char* node;
+        std::function<engine::Node*()> make;
+    } cases[] = {
+        {"通用_提示_无网络", "btnClose", "outlet", "btnClose", NoNetworkUI::create},
+        {"通用_评价界面_五星", "btnClose", "outlet", "btnClose", EvaluateUI::create},
+        {"关卡内_失败界面", "btnClose", "outlet", "btnClose", [] { return LevelFailedUI::create(0); }},
+        {"关卡外_图鉴界面", "btn", "outlet", "btn", book},
+        {"book_demo_3", "btn_ok", "outlet", "btn_ok", demo},
+        {"Video_prop", kButtons, "control", "option2Click", [] { return MLevelVideo::popUp(0, {}, {})->getPanel(); }},
+        {"关卡内_视频面板_加球", kButtons, "control", "option1Click", addBallsPanel},
+        {"tips_unlimitedLives", kButtons, "control", "onButtonClick", UnlimitedLivesTips::getInstance},
+        {"道具_购买界面", kButtons, "control", "onCloseClick", ShopBuyItemUI::getInstance},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scene);
+        const size_t before = Game::scene().getChildrenCount();
+        {
+            const DamagedScene damaged(c.scene, c.damaged);
+            EXPECT_EQ(c.make(), nullptr);
+        }
+        game->wait(0.5);
+        EXPECT_EQ(Game::scene().getChildrenCount(), before) << "something of it stays on the screen";
+        EXPECT_THAT(engine::MissingAssets::list(), testing::Contains(fmt::format("{}:{}/{}", c.kind, c.scene, c.node)));
+        engine::MissingAssets::clear();
+    }
+}
+
+// What waits for a popup that is left out goes on at once: the chains of popups after a level, a tap on the lives.
+TEST_F(Popups, WhatWaitsForAPopupThatIsLeftOutGoesOn) {
     launch(1);
     const struct {
         const char* scene;
-        std::function<engine::Node*()> make;
-    } cases[] = {{"通用_提示_无网络", NoNetworkUI::create},
-                 {"通用_评价界面_五星", EvaluateUI::create},
-                 {"关卡内_失败界面", [] { return LevelFailedUI::create(0); }}};
+        /// The class of its root, which the damage takes from the reader: the scene cannot be built.
+        const char* root;
+        std::function<void(std::function<void()>)> open;
+    } cases[] = {
+        {"Video_prop", "MTipsUI", [](auto done) { MLevelVideo::popUp(0, done, [] { ADD_FAILURE() << "rewarded"; }); }},
+        {"tips_unlimitedLives", "UnlimitedLivesTips", [](auto done) { UnlimitedLivesTips::popUp(done); }},
+        {"book_demo_1", "QCoreLayer",
+         [](auto done) {
+             auto* demo = BubbleGamePlay::create();
+             Game::scene().addUI2PromptLayer(demo);
+             demo->play("book_demo_1", "", done);
+         }},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.scene);
-        const std::string bytes =
-            engine::FileUtils::getInstance()->getStringFromFile(c.scene + std::string(".sandove"));
-        std::string damaged = bytes;
-        const size_t outlet = damaged.find("btnClose");
-        ASSERT_NE(outlet, std::string::npos);
-        damaged[outlet + 3] = 'X';
-        QCoreLayerCache::getInstance()->cache(c.scene, damaged);
-        EXPECT_EQ(c.make(), nullptr);
-        EXPECT_THAT(engine::MissingAssets::list(), testing::ElementsAre(fmt::format("outlet:{}/btnClose", c.scene)));
+        const size_t before = Game::scene().getChildrenCount();
+        int calls = 0;
+        {
+            const DamagedScene damaged(c.scene, c.root);
+            c.open([&] { ++calls; });
+        }
+        EXPECT_EQ(calls, 1);
+        game->wait(0.5);
+        EXPECT_EQ(Game::scene().getChildrenCount(), before);
         engine::MissingAssets::clear();
-        QCoreLayerCache::getInstance()->cache(c.scene, bytes);
     }
 }
 
