@@ -4,9 +4,10 @@
 Each file is damaged twice: overwritten with random bytes of the same length, and cut in half, a text file inside a
 row (see `cut`). On each a new player
 plays the first level to its end, goes home, plays the second and starts the third. The game must never end by a
-signal or with a sanitizer's report. If it stops, or the script cannot go on because something is left out, it exits
-non-zero with a line that names the file; if it goes on, and the undamaged game reads the file during the same script,
-a log line names the file.
+signal or with a sanitizer's report. If it stops, it exits with status 1 and a line that names the file, as it does
+when the script cannot go on because something is left out; if it goes on, and the undamaged game reads
+the file during the same script, a log line names the file. Whether the script went on or could not, the game must
+then still answer a player's tap (see `PROBE`), which a panel without a way out would swallow.
 
 A scene is also damaged in ways that still parse: each class name of its string table gets its first letter changed,
 so that the reader drops the nodes of that class, and, one at a time, each node with an outlet name is removed. A
@@ -23,6 +24,7 @@ file of the pack, --missing removes each file as a third damage, and --scenes da
 import argparse
 import concurrent.futures
 import functools
+import json
 import os
 import queue
 import random
@@ -107,6 +109,16 @@ SCENE_SAMPLE = ["bin/关卡外_主界面.sandove", "bin/关卡内_结算界面_�
 
 TIMEOUT_SECONDS = 120
 
+# After each script the game must still answer a player: a tap at the top right corner, where home has its settings
+# button and a level its pause button, opens the panel, or logs what of it is left out. A panel that holds every touch
+# for good swallows the tap, and nothing changes.
+PROBE = "state\ntap 576 60\nwait 2\nstate\n"
+# The buttons that the tap is for: a screen can go without them, and then the probe tells nothing.
+PROBED_BUTTONS = {"btn_setting", "btn_pause", "btn_pause2"}
+# The names of buttons that leave a popup. While one shows, the player has a way on, and the tap may rightly fall on
+# the popup.
+WAYS_OUT = {"btn_back", "btnClose", "btn_close", "onCloseClick", "btn_ok", "btn", "onButtonClick", "btnPlay"}
+
 # What the address and undefined-behaviour sanitizers print, in a sanitized build.
 SANITIZER_REPORTS = ["ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:"]
 
@@ -132,9 +144,20 @@ def damages(data, rng, missing):
         yield "missing", None
 
 
-def run(drive, content, data, script=SCRIPT):
-    return subprocess.run([drive, "--data", data, "--content", content, "--no-draw", "--seed", "1"], input=script,
-                          capture_output=True, text=True, errors="replace", timeout=TIMEOUT_SECONDS)
+def run(drive, content, data, script=SCRIPT, probe=False, cut=None):
+    """Plays the script, or its lines before line `cut`, and then, with `probe`, the probe."""
+    lines = script.splitlines(keepends=True)
+    played = "".join(lines[:cut - 1] if cut else lines) + (PROBE if probe else "")
+    # One stream, so that the log lines fall between the states that they came between.
+    result = subprocess.run([drive, "--data", data, "--content", content, "--no-draw", "--seed", "1"], input=played,
+                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, errors="replace",
+                            timeout=TIMEOUT_SECONDS)
+    result.output = result.stdout.splitlines()
+    result.stdout = "".join(line + "\n" for line in result.output if line.startswith("{"))
+    result.stderr = "".join(line + "\n" for line in result.output if not line.startswith("{"))
+    result.played_lines = len(lines[:cut - 1] if cut else lines)
+    result.probed = probe
+    return result
 
 
 def player_data(start, folder):
@@ -169,8 +192,21 @@ def files_read(drive, content, script=SCRIPT, start=None):
         return opened
 
 
+def script_stop(result, basename):
+    """The line of the script at which the run stopped because the script could not go on, or None when the game
+    stopped itself, with a last line that names the file, or did not stop."""
+    if result.returncode != 1:
+        return None
+    last = (result.stderr.strip().splitlines() or [""])[-1]
+    if basename in last:
+        return None
+    at = re.match(r"line (\d+) \(", last)
+    return int(at.group(1)) if at else None
+
+
 def verdict(name, result, read):
-    """What is wrong with one damaged run, or None. `read` asks for a line that names the file when the game went on."""
+    """What is wrong with one damaged run, or None. `read` asks for a line that names the file when the game went on.
+    A run that went on, its script whole or cut where it could not go on, must have answered the probe."""
     if result.returncode < 0:
         return f"ended by {signal.Signals(-result.returncode).name}"
     for report in SANITIZER_REPORTS:
@@ -178,6 +214,16 @@ def verdict(name, result, read):
             return f"a sanitizer found a fault: {result.stderr[result.stderr.index(report):][:300]!r}"
     basename = os.path.basename(name)
     named = [line for line in result.stderr.splitlines() if basename in line]
+    if result.returncode not in (0, 1):
+        return f"ended with status {result.returncode}, where a stop gives 1: {result.stderr[-300:]!r}"
+    if result.probed and result.returncode == 0:
+        states = [index for index, line in enumerate(result.output) if line.startswith("{")]
+        before, after = (json.loads(result.output[index]) for index in states[-2:])
+        answered = states[-1] - states[-2] > 1 or (before["buttons"], before["missing"]) != (after["buttons"],
+                                                                                             after["missing"])
+        judged = PROBED_BUTTONS & set(before["buttons"]) and not WAYS_OUT & set(before["buttons"])
+        if after["screen"] not in ("home", "level") or (judged and not answered):
+            return f"the game no longer answers a tap after the script: {after}"
     if result.returncode != 0:
         if not named:
             return f"stopped with status {result.returncode} and no line names the file: {result.stderr[-300:]!r}"
@@ -209,6 +255,12 @@ def check(name, damages, play, workers):
                     fault = verdict(name, result, read)
                     how = ("ended by a signal" if result.returncode < 0 else
                            "stopped" if result.returncode else "went on")
+                    stop = script_stop(result, os.path.basename(name))
+                    if not fault and stop is not None and stop <= result.played_lines:
+                        # The script could not go on, as something is left out: from there the game must still
+                        # answer the probe.
+                        with tempfile.TemporaryDirectory() as again:
+                            fault = verdict(name, play(content, again, cut=stop), False)
                 except subprocess.TimeoutExpired:
                     fault, how = f"did not end within {TIMEOUT_SECONDS} s", "hung"
             outcomes.append((kind, how, fault))
@@ -354,8 +406,8 @@ def check_scenes(drive, content, names, jobs, every_level=False):
         workers = content_copies(scratch, content, jobs)
 
         def play(script):
-            return lambda pack, folder: run(drive, pack, player_data(None if script in FRESH else start, folder),
-                                            scripts[script])
+            return lambda pack, folder, cut=None: run(drive, pack, player_data(None if script in FRESH else start,
+                                                                               folder), scripts[script], True, cut)
 
         tasks = [functools.partial(check, name, lambda data: scene_damages(data, schema), play(script), workers)
                  for name, script in owners.items()]
@@ -399,8 +451,8 @@ def main():
             rng = random.Random(f"{SEED} {name}")
             return lambda data: ((kind, damaged, name in read) for kind, damaged in damages(data, rng, options.missing))
 
-        def play(pack, folder):
-            return run(options.drive, pack, player_data(None, folder))
+        def play(pack, folder, cut=None):
+            return run(options.drive, pack, player_data(None, folder), probe=True, cut=cut)
 
         tasks = [functools.partial(check, name, file_damages(name), play, workers) for name in names]
         faults, counts = tally(options.jobs, tasks, lambda name, kind: kind)
