@@ -186,7 +186,11 @@ def files_read(drive, content, script=SCRIPT, start=None):
             # With -xx every byte of a path is written as \xNN.
             found = re.search(r'openat\([^,]*, "((?:\\x[0-9a-f]{2})*)"', line)
             if found and "= -1" not in line:
-                path = os.path.realpath(bytes.fromhex(found.group(1).replace("\\x", "")).decode("utf-8", "replace"))
+                path = bytes.fromhex(found.group(1).replace("\\x", "")).decode("utf-8", "replace")
+                # A link under /proc names what a process held, and may be gone with it.
+                if path.startswith("/proc/"):
+                    continue
+                path = os.path.realpath(path)
                 if path.startswith(prefix):
                     opened.add(path[len(prefix):])
         return opened
