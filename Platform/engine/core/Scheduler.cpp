@@ -224,11 +224,12 @@ void Scheduler::_cancel(Entry* entry) {
 
 void Scheduler::_prefetchAhead(const Entries& entries, size_t index, size_t count) {
     // Entries some steps ahead, then what those nearer hold: a call retains it, a callback most often works on it, and
-    // an object keeps its count and what changes every frame at its head.
+    // an object keeps its count and what changes every frame at its head. Only that first line: a node's lies wholly
+    // in it, and asking for the next as well made each walk fetch half as much memory again as it reads.
     constexpr size_t kEntryAhead = 16;
     constexpr size_t kHolderAhead = 8;
     if (index + kEntryAhead < count) prefetchLines(entries[index + kEntryAhead].get());
-    if (index + kHolderAhead < count) prefetchLines(entries[index + kHolderAhead]->holder, 0, 1);
+    if (index + kHolderAhead < count) prefetchLines(entries[index + kHolderAhead]->holder);
 }
 
 void Scheduler::_advance(Entry& timer, float dt) {
