@@ -16,6 +16,7 @@ using namespace engine;
 namespace {
 
 constexpr const char* kBumpKey = "_a_up";
+constexpr const char* kMarkKey = "_a_mark";
 /// The sprites of a scene that show the colour-blind marks over the rest: one colour's, and a two-coloured pair's.
 constexpr std::string_view kMark = "mark";
 constexpr std::string_view kMarkPair = "mark_pair";
@@ -107,9 +108,16 @@ void BsElmAnimNode::showColorMark(int color, bool swapped) const {
     }
 }
 
-void BsElmAnimNode::showBubbleMark() const {
+void BsElmAnimNode::showBubbleMark() {
     const BsBubbleObj* bubble = _element ? _board->getBubble(_element->getBubble()) : nullptr;
-    if (!bubble) return showColorMark(BsBubColor_None);
+    if (!bubble) {
+        // A view is bound before its element joins the bubble, whose colour may come with a later element: look
+        // again once the bubble is whole, or a level opened with the mode on would show no marks on these elements.
+        if (_element)
+            scheduleOnce(
+                kMarkKey, [this](float) { showBubbleMark(); }, 0);
+        return showColorMark(BsBubColor_None);
+    }
     // A two-coloured bubble shows its halves either way round, as its loader told the element that draws it.
     bool swapped = false;
     for (const BsElementObj* each : bubble->getElements())

@@ -60,8 +60,9 @@ protected:
     /// on the left unless `swapped`), and hides them while the mode is off. Call it again when the colour or the
     /// skins may have changed.
     void showColorMark(int color, bool swapped = false) const;
-    /// The same for the colour of its bubble, either way round as the bubble shows it.
-    void showBubbleMark() const;
+    /// The same for the colour of its bubble, either way round as the bubble shows it; called before the element is
+    /// part of its bubble, it shows the mark a frame later.
+    void showBubbleMark();
     /// Plays a scene of its own where the view stands, and removes it when the timeline is over. It goes on the bubble
     /// foreground layer unless another is given, and may outlive the view.
     QCoreLayer* playLocalEffect(const std::string& name, const std::string& timeline, Node* layer = nullptr) const;

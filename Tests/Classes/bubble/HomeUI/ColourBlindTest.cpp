@@ -229,6 +229,14 @@ TEST_F(ColourBlind, ElementsThatHideOrLackTheMarkShowItOverThemselves) {
         MPlayerData::getInstance()->setColorBlindnessMode(false);
         EXPECT_EQ(shownMarks(c.scene), std::vector<std::string>());
     }
+    // A level opened with the mode on shows them from the start: the views are made before their bubbles are whole.
+    MPlayerData::getInstance()->setColorBlindnessMode(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("opened with the mode on, ") + c.fixture);
+        game->openLevel(useFixtureLevel(c.fixture) + 1);
+        EXPECT_EQ(shownMarks(c.scene), c.marks);
+    }
+    MPlayerData::getInstance()->setColorBlindnessMode(false);
 }
 
 // Over a two-coloured bubble the stopwatch and the toadstools show both of its marks, each where the bubble's own
