@@ -58,6 +58,8 @@ void UnlimitedLivesTips::setContent() {
         if (!label && !findOutlet(member)) reportBadLabel(member);
     }
     addTouchListener();
+    // A long translation of the title shrinks onto its ribbon rather than running over the ribbon's folds.
+    if (auto* title = getOutletByName<engine::Label>("lbl_title")) title->setOverflow(engine::Label::Overflow::Shrink);
     if (engine::Node* control = findOutlet("controlNode")) CoreFunc::smartScaleHeightNoContentSize(control);
 }
 

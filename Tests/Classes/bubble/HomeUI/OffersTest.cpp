@@ -367,6 +367,36 @@ TEST_P(FreeGoldLine, ThePromptTitleKeepsClearOfTheCloseButton) {
     EXPECT_GT(drawn, 0);
 }
 
+// The title of the infinite-lives tip keeps to its ribbon's raised band, clear of the folds at either end, as the
+// longer Arabic words would not.
+TEST_P(FreeGoldLine, TheInfiniteLivesTitleKeepsToItsRibbon) {
+    /// How far each fold of a ribbon reaches in from its end, less the outline that a letter's picture carries
+    /// beyond the text's box.
+    constexpr float kRibbonFold = 50 - 4;
+    const FreeGoldPhone phone = GetParam();
+    Game game(GameOptions{.height = phone.height, .language = phone.language});
+    game.finishLoading();
+    MPlayerData::getInstance()->setInfinitLifeCD(3725);
+    UnlimitedLivesTips* tip = UnlimitedLivesTips::getInstance();
+    tip->show({});
+    game.wait(1);
+
+    auto* title = tip->getOutletByName<engine::Label>("lbl_title");
+    ASSERT_TRUE(title);
+    const engine::Node& ribbon = *title->getParent();
+    const float reach = areaIn(*ribbon.getChildren().front(), ribbon).size.width / 2 - kRibbonFold;
+    int drawn = 0;
+    for (size_t i = 0; i < base::utf8::length(title->getString()); ++i) {
+        const engine::Sprite* letter = title->getLetter(static_cast<int>(i));
+        if (!letter) continue;
+        ++drawn;
+        const engine::Rect area = areaIn(*letter, ribbon);
+        EXPECT_LT(area.maxX(), reach) << "letter " << i;
+        EXPECT_GT(area.minX(), -reach) << "letter " << i;
+    }
+    EXPECT_GT(drawn, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Phones, FreeGoldLine,
                          testing::Values(FreeGoldPhone{"en", 1136, false}, FreeGoldPhone{"zh", 1136, false},
                                          FreeGoldPhone{"ar", 1136, true}, FreeGoldPhone{"ar", 960, true},
