@@ -113,7 +113,8 @@ void BsElmAnimNode::showBubbleMark() {
     if (!bubble) {
         // A view is bound before its element joins the bubble, whose colour may come with a later element: look
         // again once the bubble is whole, or a level opened with the mode on would show no marks on these elements.
-        if (_element)
+        // Once only, as an element that has left its bubble stays without one.
+        if (_element && !std::exchange(_markLookedAgain, true))
             scheduleOnce(
                 kMarkKey, [this](float) { showBubbleMark(); }, 0);
         return showColorMark(BsBubColor_None);

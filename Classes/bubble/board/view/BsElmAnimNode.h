@@ -89,6 +89,8 @@ private:
     BsElementObj* _element = nullptr;
     int _instanceId = 0;
     int _animLevel = 0;
+    /// The colour-blind mark has been looked for again once, after the element joined its bubble.
+    bool _markLookedAgain = false;
     engine::WeakRef<QCoreLayer> _scene;
     BsBumpSpring _bump;
     /// What changed above the view while it was not visited.

@@ -42,12 +42,18 @@ FiniteTimeAction* escapeFrom(const Vec2& start) {
 void BsElm00048_Anim::onElementBinded(BsElementObj* element) {
     BsElmAnimNode::onElementBinded(element);
     loadScene("elm_48");
+    showBubbleMark();
     playRandomIdle("常态_随机");
+}
+
+void BsElm00048_Anim::onSkinsChanged() {
+    showBubbleMark();
 }
 
 void BsElm00048_Anim::onEventResponsed(BsElementObj*, BsEventType, float, const BsValue&, const BsEventReturn& answer) {
     playResultAnimation(answer);
     if (answer.destroy) return _playDeadAnim();
+    showBubbleMark();
     for (const auto& [response, value] : answer.results) {
         if (response == BsResponseType::NewSkills) {
             playTimeline(kCarry);

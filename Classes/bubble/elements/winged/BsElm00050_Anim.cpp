@@ -18,6 +18,11 @@ constexpr float kTrailSeconds = 0.3f;
 void BsElm00050_Anim::onElementBinded(BsElementObj* element) {
     BsElmAnimNode::onElementBinded(element);
     loadScene("elm_50", std::rand() % 2 == 1 ? "常态_随机1" : "常态_随机2");
+    showBubbleMark();
+}
+
+void BsElm00050_Anim::onSkinsChanged() {
+    showBubbleMark();
 }
 
 void BsElm00050_Anim::onEventResponsed(BsElementObj*, BsEventType type, float, const BsValue&,
@@ -34,6 +39,7 @@ void BsElm00050_Anim::onEventResponsed(BsElementObj*, BsEventType type, float, c
         return;
     }
     playResultAnimation(answer);
+    showBubbleMark();
     using enum BsEventType;
     if (answer.destroy) {
         if (_flyer) _flyer->removeFromParent();
