@@ -384,10 +384,17 @@ TEST(WayOut, FromTheOfferOfMoreBalls) {
 }
 
 // Random touches and trips to the background, from a new player's first level on. Every so often the walker must
-// find its way home from wherever they led. BUBBLE_RANDOM_TOUCHES sets how many; the default is a short run.
+// find its way home from wherever they led. BUBBLE_RANDOM_TOUCHES sets how many; the default is a short run, and
+// shorter under the thread checker, where each frame is many times slower: the races that it looks for are in the
+// threads of the play, which a thousand touches and four walks home show as well as three thousand.
 TEST(WayOut, FromWhereverRandomTouchesLead) {
+#if defined(__SANITIZE_THREAD__)
+    constexpr long kDefaultTouches = 1000;
+#else
+    constexpr long kDefaultTouches = 3000;
+#endif
     const char* asked = std::getenv("BUBBLE_RANDOM_TOUCHES");
-    const long touches = asked ? std::atol(asked) : 3000;
+    const long touches = asked ? std::atol(asked) : kDefaultTouches;
     constexpr int kTouchesBetweenWalks = 250;
     std::mt19937 random(18);
     const auto chance = [&](double p) { return std::uniform_real_distribution<>(0, 1)(random) < p; };

@@ -15,10 +15,17 @@ short script then opens what the scene belongs to: home, settings, the rating pr
 start, pause, win, out of moves and failure, the first levels, or, in the long form, the first level to hold it. The game must again end by no signal and no
 sanitizer's report, and a stop must name the file.
 
-Usage: damaged_content_test.py DRIVE CONTENT [--all] [--missing] [--scenes] [--jobs N] [--only NAME...]
+Usage: damaged_content_test.py DRIVE CONTENT [--all] [--missing] [--scenes] [--light] [--jobs N] [--only NAME...]
 
 By default a fixed sample of files runs, one or more of each kind of reader, and a sample of scenes; --all damages every
 file of the pack, --missing removes each file as a third damage, and --scenes damages every scene in the ways that parse.
+
+--light, the thread checker's form, runs a few of the sample's files, those that a play hands to threads of its own
+(the settings that the SDK's workers read, the sheets and a picture that the loader decodes, the sound bank that
+loads in the background), and of the scenes only the home screen, which the shortest script opens. The races that the
+thread checker looks for are in the threads of a play, which a few plays show as well as many, and there each play is
+several times slower than under the address checker; the damage of each reader is the address checker's and the
+release build's business, which run the whole sample.
 """
 
 import argparse
@@ -83,6 +90,9 @@ SAMPLE = [
     "bin/关卡内_结算界面_胜利.sandove",  # the win popup, which the game can do without
 ]
 
+# The few of the sample whose damage reaches a thread of the play's own, for --light.
+LIGHT_SAMPLE = ["app.txt", "bin/res.json", "bin/bubbles.png", "bin/res_sound/Main.bnk"]
+
 # A player who has won the first level, and so starts at home.
 PREPARE = "wait 4\nbot\nwait 6\npress btnPlay\nwait 6\n"
 
@@ -106,6 +116,9 @@ FRESH = {"first levels"}
 # offer, whose nodes the game needs some of and can go without others.
 SCENE_SAMPLE = ["bin/关卡外_主界面.sandove", "bin/关卡内_结算界面_胜利.sandove", "bin/关卡内_发射器.sandove",
                 "bin/关卡内_复活界面.sandove"]
+# For --light: the home screen, and the shortest script, which opens it.
+LIGHT_SCENE_SAMPLE = ["bin/关卡外_主界面.sandove"]
+LIGHT_SCENE_SCRIPTS = {"home": SCENE_SCRIPTS["home"]}
 
 TIMEOUT_SECONDS = 120
 
@@ -389,9 +402,10 @@ def print_counts(counts):
         print(f"  {kind}: {how}, {'sound' if sound else 'FAULT'}: {count}")
 
 
-def check_scenes(drive, content, names, jobs, every_level=False):
-    """The damage that parses, over the scenes `names`: the number of faults, after a line for each. With
-    `every_level`, each level is also played for the scenes that only a level opens."""
+def check_scenes(drive, content, names, jobs, every_level=False, scene_scripts=SCENE_SCRIPTS):
+    """The damage that parses, over the scenes `names`, each opened by the first of `scene_scripts` that reads it: the
+    number of faults, after a line for each. With `every_level`, each level is also played for the scenes that only a
+    level opens."""
     schema = protos.load(SimpleNamespace(project_file=lambda path: PROJECT / path), "Libraries",
                          "sandove/format/SandoveInfo.proto")
     with tempfile.TemporaryDirectory() as scratch:
@@ -401,7 +415,7 @@ def check_scenes(drive, content, names, jobs, every_level=False):
         if prepared.returncode != 0:
             print(f"the undamaged game could not win the first level: {prepared.stderr[-300:]!r}")
             return 1
-        scripts = {**SCENE_SCRIPTS, **(level_scripts(content) if every_level else {})}
+        scripts = {**scene_scripts, **(level_scripts(content) if every_level else {})}
         owners = scene_owners(drive, content, names, start, scripts, jobs)
         unopened = [name for name in names if name not in owners]
         if unopened and not every_level:
@@ -430,12 +444,14 @@ def main():
     parser.add_argument("--only", nargs="*", help="damage only these files, named as in the pack")
     parser.add_argument("--missing", action="store_true", help="also remove each file")
     parser.add_argument("--scenes", action="store_true", help="damage every scene in the ways that parse")
+    parser.add_argument("--light", action="store_true", help="the thread checker's few files and one scene")
     options = parser.parse_args()
 
     every = sorted(os.path.relpath(os.path.join(folder, file), options.content)
                    for folder, _, files in os.walk(options.content) for file in files)
     scenes = [name for name in options.only or every if name.endswith(".sandove")]
-    names = options.only or (every if options.all else SAMPLE)
+    sample = LIGHT_SAMPLE if options.light else SAMPLE
+    names = options.only or (every if options.all else sample)
     unknown = [name for name in names if name not in every]
     if unknown:
         print(f"not in the pack: {unknown}")
@@ -444,7 +460,7 @@ def main():
         return 1 if check_scenes(options.drive, options.content, scenes, options.jobs, every_level=True) else 0
 
     read = files_read(options.drive, options.content)
-    unread = [name for name in SAMPLE if name not in read]
+    unread = [name for name in sample if name not in read]
     if not options.all and not options.only and unread:
         print(f"the script no longer reads these files of the sample: {unread}")
         return 1
@@ -464,7 +480,8 @@ def main():
           f"{3 if options.missing else 2} damages each:")
     print_counts(counts)
     if not options.all and not options.only:
-        faults += check_scenes(options.drive, options.content, SCENE_SAMPLE, options.jobs)
+        scenes, scripts = (LIGHT_SCENE_SAMPLE, LIGHT_SCENE_SCRIPTS) if options.light else (SCENE_SAMPLE, SCENE_SCRIPTS)
+        faults += check_scenes(options.drive, options.content, scenes, options.jobs, scene_scripts=scripts)
     return 1 if faults else 0
 
 
