@@ -58,8 +58,8 @@ protected:
     }
     void answerLists(const std::vector<Product>& products) { server.reply(kGateway, {.body = listReply(products)}); }
 
-    /// The archive of a creative: "puzzle" or "garden", the two games of the content, or "bare", an interstitial with
-    /// nothing but its buttons and no icon.
+    /// The archive of a creative: "puzzle" or "garden", the two games of the content, "bare", an interstitial with
+    /// nothing but its buttons and no icon, or "closeless", the same without its close button.
     static std::string creative(const std::string& game, const std::string& folder) {
         std::vector<std::pair<std::string, std::string>> entries;
         const auto add = [&](const std::string& name, const std::string& file) {
@@ -73,7 +73,7 @@ protected:
         }
         add("TarvennTableViewLayer.scene", "TarvennTableViewLayer.scene");
         add("TarvennTableViewCell.scene", "TarvennTableViewCell.scene");
-        if (game != "bare") {
+        if (game == "puzzle" || game == "garden") {
             const std::string icon = "com.tarvenn." + game + "_adIcon";
             for (const char* suffix : {".scene", ".plist", ".png"}) {
                 add(folder + "_adIcon" + suffix, icon + suffix);

@@ -206,6 +206,17 @@ TEST_F(HouseAdLayer, ACreativeWithOnlyItsButtonsStillShowsAndCloses) {
     EXPECT_EQ(listener.heard, "LSC");
 }
 
+TEST_F(HouseAdLayer, ACreativeWithoutItsCloseButtonIsNotShown) {
+    // The layer takes every touch and the back key: shown, it would hold the game for good.
+    serveCreative("com.tarvenn.closeless", "closeless");
+    answerLists({{"com.tarvenn.closeless", "c1"}});
+    houseAd->requestAdArray("device-7");
+    ASSERT_TRUE(support::waitUntil([&] { return houseAd->getAdArray().at(0)[2] == Json("com.tarvenn.closeless"); }));
+    EXPECT_EQ(show(), nullptr);
+    EXPECT_EQ(stage.scene()->getChildrenCount(), 0u);
+    EXPECT_EQ(listener.heard, "LX");
+}
+
 TEST_F(HouseAdLayer, IsNotReadyWhileHouseAdsAreOff) {
     ad::AdUtils::shared()->setTarvennAdActivate(false);
     adapter->preload(&listener);

@@ -54,6 +54,11 @@ VuzInterstitialAdLayer* VuzInterstitialAdLayer::Layer() {
         house_ad::readRoot<VuzInterstitialAdLayer, VuzInterstitialAdLayerLoader>(kClassName, kClassName, player);
     if (!layer) return nullptr;
     layer->_player = std::move(player);
+    if (!layer->_btnClose) {
+        // The layer takes every touch and the back key, so without its close button the player could never leave it.
+        base::logError("house ad scene {} has no close button; it is not shown", kClassName);
+        return nullptr;
+    }
     layer->setContent();
     return layer;
 }
