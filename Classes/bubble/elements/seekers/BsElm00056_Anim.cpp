@@ -12,13 +12,19 @@ using enum BsEventType;
 void BsElm00056_Anim::onElementBinded(BsElementObj* element) {
     BsElmAnimNode::onElementBinded(element);
     loadScene("elm_56");
+    showBubbleMark();
     playRandomIdle("常态_随机");
+}
+
+void BsElm00056_Anim::onSkinsChanged() {
+    showBubbleMark();
 }
 
 void BsElm00056_Anim::onEventResponsed(BsElementObj*, BsEventType type, float, const BsValue&,
                                        const BsEventReturn& answer) {
     if (answer.actionAnimation.id == BsElm00056::kFlightAction) return _fly(answer.actionAnimation);
     playResultAnimation(answer);
+    showBubbleMark();
     if (!answer.results.empty() && (type == Explode || type == MatchColor || type == AttribsChanged)) _hover();
     // Removed before it could fly.
     if (answer.destroy && _flyingNode) _flyingNode->removeFromParent();

@@ -4,6 +4,7 @@
 #include <array>
 #include "bubble_sdk/Utils/CoreFunc_Curves.h"
 #include "bubble_sdk/Utils/CoreFunc_Random.h"
+#include "bubble_sdk/Utils/ui/QCoreLayer.h"
 #include "bubble_sdk/Utils/ui/QCoreSpine.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Random.h"
@@ -26,12 +27,20 @@ void BsElm00063_Anim::onElementBinded(BsElementObj* element) {
     BsElmAnimNode::onElementBinded(element);
     _bat = QCoreSpine::createSpineBubble(kBat, 1);
     addChild(_bat.get());
+    // Over the bat, which hides its bubble's mark.
+    loadScene("elm_63");
+    showBubbleMark();
     _rest();
+}
+
+void BsElm00063_Anim::onSkinsChanged() {
+    showBubbleMark();
 }
 
 void BsElm00063_Anim::onEventResponsed(BsElementObj*, BsEventType, float, const BsValue&, const BsEventReturn& answer) {
     playResultAnimation(answer);
     if (answer.destroy) return _playDeadAnim();
+    showBubbleMark();
     for (const auto& [response, value] : answer.results) {
         if (response == BsResponseType::NewSkills) {
             _bat->play("fly", true, 0);
@@ -48,6 +57,7 @@ void BsElm00063_Anim::_rest() const {
 
 void BsElm00063_Anim::_playDeadAnim() const {
     _bat->setVisible(false);
+    if (scene()) scene()->setVisible(false);
     Node* layer = boardLayer()->getFixedForegroundLayer();
     const Vec2 start = foregroundPositionOf(element()->getGridIndex());
     QCoreSpine* bat = QCoreSpine::createSpineBubble(kBat, 1);

@@ -196,8 +196,9 @@ TEST_F(ColourBlind, PopupBallsAndThrownBubblesFollowTheSwitchAtOnce) {
     }
 }
 
-// Where an element's picture hides its bubble's mark (the stopwatch's number, the toadstools, a bat, a butterfly) or
-// tells a colour with none of its own (a fruit, a catapult, a dye bomb, a dye arrow), it shows the mark over itself.
+// Where an element's picture hides its bubble's mark (the stopwatch's number, the toadstools, a bat, a flying bat, a
+// butterfly, a paper plane, a cage) or tells a colour with none of its own (a fruit, a catapult, a dye bomb, a dye
+// arrow), it shows the mark over itself.
 TEST_F(ColourBlind, ElementsThatHideOrLackTheMarkShowItOverThemselves) {
     launch(0);
     const struct {
@@ -209,6 +210,9 @@ TEST_F(ColourBlind, ElementsThatHideOrLackTheMarkShowItOverThemselves) {
         {"kind_20006_splitter", "elm_20006", {"bubble_mark_blue.png", "bubble_mark_green.png", "bubble_mark_red.png"}},
         {"kind_00048_bat", "elm_48", {"bubble_mark_green.png", "bubble_mark_green.png", "bubble_mark_green.png"}},
         {"kind_00050_butterfly", "elm_50", {"bubble_mark_red.png", "bubble_mark_red.png", "bubble_mark_red.png"}},
+        {"kind_00056_paper_plane", "elm_56", {"bubble_mark_blue.png", "bubble_mark_green.png", "bubble_mark_red.png"}},
+        {"kind_00061_cage", "elm_61", {"bubble_mark_blue.png", "bubble_mark_green.png", "bubble_mark_red.png"}},
+        {"kind_00063_flying_bat", "elm_63", {"bubble_mark_blue.png", "bubble_mark_green.png", "bubble_mark_red.png"}},
         {"kind_10004_fruit", "elm_10004_", {"bubble_mark_blue.png", "bubble_mark_red.png", "bubble_mark_red.png"}},
         {"kind_10033_catapult", "elm_10033", {"bubble_mark_green.png", "bubble_mark_red.png", "bubble_mark_red.png"}},
         // The colour that they spread.
