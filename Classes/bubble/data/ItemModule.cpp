@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
+#include <vector>
+
+#include <fmt/ranges.h>
 
 #include "base/Log.h"
 #include "bubble/data/proto/ProtoCommon.pb.h"
@@ -18,6 +22,19 @@ constexpr char kSaveFile[] = "file_for_item_module.dat";
 /// Where the inventory was kept before it had a file: "id-count;id-count".
 constexpr char kOldInventoryKey[] = "UserData_ItemModule_ItemsCnt";
 
+/// Counts never fall below 0, so a negative one is damage: it is read as 0, the nearest count that can be held.
+void clampDamagedCounts(std::map<int, int>& counts) {
+    std::vector<std::string> damaged;
+    for (auto& [id, count] : counts) {
+        if (count >= 0) continue;
+        damaged.push_back(fmt::format("{} of item {}", count, id));
+        count = 0;
+    }
+    if (!damaged.empty()) {
+        base::logWarning("The inventory holds counts below zero, which are read as 0: {}", fmt::join(damaged, ", "));
+    }
+}
+
 }  // namespace
 
 ItemModule* ItemModule::getInstance() {
@@ -28,9 +45,12 @@ ItemModule* ItemModule::getInstance() {
 ItemModule::ItemModule() : _saved(std::make_unique<ProtoCommon::ItemModuleData>()) {
     CoreFunc::protobufLoad(kSaveFile, _saved.get());
     for (const auto& item : _saved->itemlist()) _counts[item.itemid()] = item.itemcount();
+    if (!_saved->olddataimported()) {
+        BsStrUtils::parseTo(engine::UserDefault::getInstance()->getStringForKey(kOldInventoryKey), _counts, ';', '-');
+    }
+    clampDamagedCounts(_counts);
     if (_saved->olddataimported()) return;
 
-    BsStrUtils::parseTo(engine::UserDefault::getInstance()->getStringForKey(kOldInventoryKey), _counts, ';', '-');
     _saved->set_olddataimported(true);
     saveData();
 }

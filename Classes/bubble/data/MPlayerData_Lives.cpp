@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "base/Clock.h"
+#include "base/Log.h"
 #include "base/Strings.h"
 #include "bubble/data/MPlayerData.h"
 #include "engine/core/UserDefault.h"
@@ -13,6 +14,8 @@ constexpr char kCountdownKey[] = "InitLifeExpiredTimeCD";
 constexpr char kCountdownSetTimeKey[] = "InitLifeExpiredTimeCDSet";
 
 constexpr int kNeverStored = -1;
+/// A second after 1970: 0 would mean no stamp.
+constexpr int kEarliestStamp = 1;
 constexpr int kTicksBetweenStores = 60;
 
 engine::UserDefault& settings() {
@@ -50,7 +53,13 @@ void MPlayerData::setLifeTime(long time) {
 
 void MPlayerData::updateLife() {
     const long now = turn2Second();
-    const int stamp = settings().getIntegerForKey(kLifeStampKey);
+    int stamp = settings().getIntegerForKey(kLifeStampKey);
+    // The game stamps only moments since 1970, and 0 means none. One before is damage, whose distance to now could
+    // wrap in 32 bits and take every life; it is read as the earliest moment that can be stored.
+    if (stamp < 0) {
+        base::logWarning("The stamp of the next life, {}, lies before 1970, and is read as 1970", stamp);
+        stamp = kEarliestStamp;
+    }
     // Stamps have 32 bits, so the difference is taken in 32 too. It is negative after the clock was set back.
     const int elapsed = stamp == 0 ? 0 : static_cast<int>(now - stamp);
     if (_lives < kMaxLife) setLife(std::min(_lives + elapsed / kSecondsPerLife, kMaxLife));

@@ -1,7 +1,9 @@
 #include "bubble/HomeUI/shortcuts/FreeGoldUI.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "base/Log.h"
 #include "base/Utf8.h"
 #include "bubble/HomeUI/gold/GoldButton.h"
 #include "bubble/HomeUI/home/MHomeLayer.h"
@@ -63,7 +65,12 @@ std::string FreeGoldUI::today() {
 }
 
 int FreeGoldUI::storedTimes() {
-    return settings()->getIntegerForKey(kTimesKey, 0);
+    // Only a video watched adds one, so a count below zero is damage; left so, it would offer more than the day's.
+    const int stored = settings()->getIntegerForKey(kTimesKey, 0);
+    const int times = std::max(stored, 0);
+    if (times != stored)
+        base::logWarning("Today's free gold videos are stored as {}, which is read as {}", stored, times);
+    return times;
 }
 
 void FreeGoldUI::forgetLastTap() {

@@ -32,7 +32,7 @@ public:
 
     /// "year-month-day" of the local calendar, without padding.
     static std::string today();
-    /// The videos rewarded today, as stored.
+    /// The videos rewarded today, as stored; one below zero, which cannot have been stored, reads as 0.
     static int storedTimes();
 
     void popup(std::function<void()> done);

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <fmt/ranges.h>
+
 #include "base/Clock.h"
 #include "base/Files.h"
 #include "bubble/data/CoreFunc_Progress.h"
@@ -8,6 +10,7 @@
 #include "bubble/data/SuperPropsModule.h"
 #include "bubble/data/SuperPropsStatistics.h"
 #include "bubble/data/UnlimitedLevel.h"
+#include "bubble/data/proto/ProtoCommon.pb.h"
 #include "bubble_sdk/Utils/CoreFunc_Save.h"
 #include "support/LogCapture.h"
 #include "support/Sandbox.h"
@@ -93,16 +96,25 @@ TEST(SaveFiles, DamagedOnesAreNamedAndPlayGoesOnFromWhatWasLeft) {
 
 TEST(MPlayerData, LivesGrowBackBetweenLaunches) {
     const struct {
-        int stored, secondsAway, lives, secondsWaited;
+        int stored;
+        int64_t secondsAway;
+        int lives, secondsWaited;
     } cases[] = {
-        {2, 4000, 4, 400}, {2, 99000, 5, 0}, {5, 2000, 5, 200}, {7, 10, 7, 10}, {1, -5500, 0, -100},
+        {2, 4000, 4, 400},
+        {2, 99000, 5, 0},
+        {5, 2000, 5, 200},
+        {7, 10, 7, 10},
+        {1, -5500, 0, -100},
+        // Stamped before 1970, which is damage: read as 1970, far enough back to grow every life.
+        {2, kNoon + 2'000'000'000LL, 5, 1799},
     };
     WallClock::setSeconds(kNoon);
     for (const auto& c : cases) {
         runInChildProcess([&] {
             SCOPED_TRACE(c.secondsAway);
             UserDefault::getInstance()->setIntegerForKey("UserData_PlayerLife", c.stored);
-            UserDefault::getInstance()->setIntegerForKey("UserData_PlayerLifeTime", kNoon - c.secondsAway);
+            UserDefault::getInstance()->setIntegerForKey("UserData_PlayerLifeTime",
+                                                         static_cast<int>(kNoon - c.secondsAway));
             EXPECT_EQ(player().getLife(), c.lives);
             EXPECT_EQ(kNoon - player().getLifeTime(), c.secondsWaited);
         });
@@ -191,6 +203,27 @@ TEST(ItemModule, TakesOverTheOldInventoryOnce) {
     });
     EXPECT_EQ(items().getGoldCoins(), 200);
     EXPECT_EQ(items().getItemCount(ItemProp_Flash), 3);
+}
+
+// Counts never fall below 0, so one below in the save is damage: it reads as 0, and a booster bought then counts.
+TEST(ItemModule, ACountBelowZeroInTheSaveReadsAsNone) {
+    runInChildProcess([] {
+        ProtoCommon::ItemModuleData saved;
+        saved.set_olddataimported(true);
+        for (const auto& [id, count] : {std::pair{ItemProp_Bomb, -3}, {ItemProp_Gold, -5}, {ItemProp_Flash, 2}}) {
+            auto* item = saved.add_itemlist();
+            item->set_itemid(id);
+            item->set_itemcount(count);
+        }
+        CoreFunc::protobufSave("file_for_item_module.dat", &saved);
+    });
+    const support::LogCapture log;
+    EXPECT_EQ(items().getGoldCoins(), 0);
+    EXPECT_EQ(items().getItemCount(ItemProp_Flash), 2);
+    CoreFunc::getItem(ItemProp_Bomb, 1);
+    EXPECT_EQ(items().getItemCount(ItemProp_Bomb), 1);
+    EXPECT_EQ(log.count("The inventory holds counts below zero, which are read as 0: -3 of item 2, -5 of item 5"), 1)
+        << fmt::format("{}", log.lines());
 }
 
 TEST(SuperProps, WinsCountFromLevelSixtyAndTuningIsKept) {
