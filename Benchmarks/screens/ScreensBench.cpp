@@ -19,7 +19,6 @@
 #include "bubble/HomeUI/video/MAddStepVideo.h"
 #include "bubble/HomeUI/video/MLevelVideo.h"
 #include "bubble/app/BsGameScene.h"
-#include "bubble/app/QCoreHelper.h"
 #include "bubble/data/MPlayerData.h"
 #include "bubble/level/BsGameLayer.h"
 #include "engine/render/GLView.h"
@@ -85,11 +84,7 @@ double nodesLeftByPopups() {
              ballsOffer->onAddClick(nullptr);
          },
          [&] { ballsOffer->onCloseClick(nullptr, {}); }},
-        {[] {
-             auto* panel = QCoreLayer::Layer("关卡内_连续视频礼包", QCoreHelper::getNodeLoaderLibrary());
-             dynamic_cast<MLevelLayerVideo*>(panel)->show(Game::level(), {});
-         },
-         press("btnStart")},
+        {[] { MLevelLayerVideo::popUp(Game::level(), {}); }, press("btnStart")},
         {[&] {
              if (!bar) {
                  bar = NavgationBar::create();

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "audio/Sound.h"
+#include "base/Log.h"
 #include "bubble/app/BsGameMgr.h"
+#include "bubble/app/QCoreHelper.h"
 #include "bubble/level/BsGameLayer.h"
 #include "bubble/level/powers/GamePowerController.h"
 #include "bubble/level/powers/GamePowerLuckController.h"
@@ -54,6 +56,23 @@ void MLevelLayerVideo::setContent() {
 QCoreLayer* MLevelLayerVideo::_station(int number) const {
     // The slides and the arrow name only stations 1 to 3.
     return getOutletByName<QCoreLayer>(numbered("target%d", std::clamp(number, 1, kStations)));
+}
+
+MLevelLayerVideo* MLevelLayerVideo::popUp(BsGameLayer* layer, const std::function<void()>& done) {
+    auto* panel = QCoreLayer::buildOrLeaveOut([] {
+        QCoreLayer* root = QCoreLayer::Layer(kScene, QCoreHelper::getNodeLoaderLibrary());
+        auto* track = dynamic_cast<MLevelLayerVideo*>(root);
+        if (!track && root) base::logError("The root of the scene '{}' is no MLevelLayerVideo", kScene);
+        // The panel swallows every touch while it is open.
+        if (track) track->requireControl("onButtonClick");
+        return track;
+    });
+    if (!panel) {
+        if (done) done();
+        return nullptr;
+    }
+    panel->show(layer, done);
+    return panel;
 }
 
 void MLevelLayerVideo::show(BsGameLayer* layer, const std::function<void()>& done) {

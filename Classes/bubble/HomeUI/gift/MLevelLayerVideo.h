@@ -13,7 +13,13 @@ public:
     static constexpr int kStations = 3;
     static constexpr char kDescription[] = "Watch ads continuously to get bigger gifts!";
 
+    static constexpr char kScene[] = "关卡内_连续视频礼包";
+
     static MLevelLayerVideo* create() { return engine::create<MLevelLayerVideo>(); }
+    /// Loads the scene and shows it for the level. A scene whose root is of another class, or that has no control bound
+    /// to "onButtonClick", the panel's only way out, is left out after a log line: `done` then runs at once, and the
+    /// answer is null.
+    static MLevelLayerVideo* popUp(BsGameLayer* layer, const std::function<void()>& done);
 
     void show(BsGameLayer* layer, const std::function<void()>& done);
     void hide();

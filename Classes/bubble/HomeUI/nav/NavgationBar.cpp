@@ -126,17 +126,28 @@ void NavgationBar::setShopRedTag(bool shown) {
 void NavgationBar::guideGuildShow(std::function<void()> callback) {
     _guideCallback = std::move(callback);
     if (_guide) return;
-    _guide = QCoreLayer::Layer(kGuideScene);
-    if (!_guide) return;
+    engine::Node* group = nullptr;
+    engine::Node* box = nullptr;
+    // Its only way out is the guild's button, lifted into the guide's box above the shade: without the box or the
+    // button the guide would hold every touch for good, so it is left out, and what waits for it goes on at once.
+    _guide = QCoreLayer::buildOrLeaveOut([&] {
+        QCoreLayer* guide = QCoreLayer::Layer(kGuideScene);
+        if (!guide) return guide;
+        box = guide->requireOutlet("box");
+        group = _bar->requireOutlet("gp_guild");
+        _bar->requireOutlet(kButtonOutlets[kGuildPage]);
+        return guide;
+    });
+    if (!_guide) {
+        if (const auto done = std::exchange(_guideCallback, nullptr)) done();
+        return;
+    }
     BsGameMgr::getInstance()->getGameScene()->addUI2PromptLayer(_guide);
     _guide->addTouchListener();
-    engine::Node* group = _bar->getOutletByName("gp_guild");
     // The group is lifted into the guide's box, and goes back when the guide closes.
-    if (engine::Node* box = group ? _guide->getOutletByName("box") : nullptr) {
-        CoreFunc::toOtherLayer(group, box, 0);
-        if (engine::Node* hand = _guide->getOutletByName("shou"))
-            CoreFunc::setWorldPosition(hand, CoreFunc::getWorldPosition(group));
-    }
+    CoreFunc::toOtherLayer(group, box, 0);
+    if (engine::Node* hand = _guide->getOutletByName("shou"))
+        CoreFunc::setWorldPosition(hand, CoreFunc::getWorldPosition(group));
     _guide->playAnim("进入");
 }
 

@@ -26,7 +26,9 @@ public:
     void setShopRedTag(bool shown);
     QCoreLayer* getRedTagShop() const { return _shopTip; }
 
-    /// Points at the guild button over a shade, until the guild button is selected.
+    /// Points at the guild button over a shade, until the guild button is selected; then the callback runs. A guide
+    /// whose scene has no box to lift the button into, or a bar without the button, is left out, and the callback runs
+    /// at once.
     void guideGuildShow(std::function<void()> callback);
     void guideGuildClose();
     bool isGuideOpen() const { return _guide != nullptr; }

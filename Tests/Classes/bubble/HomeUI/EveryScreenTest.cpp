@@ -29,7 +29,6 @@
 #include "bubble/HomeUI/shortcuts/FreeGoldUI.h"
 #include "bubble/HomeUI/video/MLevelVideo.h"
 #include "bubble/HomeUI/video/MTipsUI.h"
-#include "bubble/app/QCoreHelper.h"
 #include "bubble/data/MMapData.h"
 #include "bubble/level/BsGameLayer.h"
 #include "bubble_sdk/Utils/GetText.h"
@@ -223,12 +222,7 @@ TEST_P(EveryScreen, InALevel) {
         {"pause", [](Game&) { prompt(MSettingView::create(Game::level()))->show(nullptr); }},
         {"add_balls_button", [](Game&) { Game::level()->addChild(QCoreLayer::Layer("关卡内_视频按钮_加球"), 10000); }},
         {"add_balls_panel", [](Game&) { MTipsUI::popUp("关卡内_视频面板_加球", "option1Click"); }},
-        {"gift_track",
-         [](Game&) {
-             auto* panel = QCoreLayer::Layer("关卡内_连续视频礼包", QCoreHelper::getNodeLoaderLibrary());
-             dynamic_cast<MLevelLayerVideo*>(panel)->show(Game::level(), {});
-         },
-         1.6},
+        {"gift_track", [](Game&) { MLevelLayerVideo::popUp(Game::level(), {}); }, 1.6},
         {"failed", [](Game&) { LevelFailedUI::create(24)->show(nullptr); }},
     });
     visit({{"win", [](Game&) { GameWinUI::getInstance()->show(24, 0, 3, 1, 50); }, 1.5}});

@@ -13,7 +13,6 @@
 #include "bubble/HomeUI/video/MLevelVideo.h"
 #include "bubble/HomeUI/video/MLevelVideoModule.h"
 #include "bubble/HomeUI/video/MTipsUI.h"
-#include "bubble/app/QCoreHelper.h"
 #include "bubble/level/BsGameLayer.h"
 #include "engine/core/UserDefault.h"
 #include "engine/render/ProgressTimer.h"
@@ -244,12 +243,7 @@ TEST_F(NewPopups, NoTouchPassesThrough) {
         },
         [] { return MTipsUI::popUp("Video_prop", "option2Click"); },
         [] { return MTipsUI::popUp("关卡内_视频面板_加球", "option1Click"); },
-        [] {
-            auto* panel = dynamic_cast<MLevelLayerVideo*>(
-                QCoreLayer::Layer("关卡内_连续视频礼包", QCoreHelper::getNodeLoaderLibrary()));
-            panel->show(Game::level(), {});
-            return panel;
-        },
+        [] { return MLevelLayerVideo::popUp(Game::level(), {}); },
         [] {
             auto* guide = QCoreLayer::Layer("guide_team");
             Game::scene().addUI2PromptLayer(guide);

@@ -1,8 +1,10 @@
 #include "HomeFixture.h"
 #include "bubble/HomeUI/book/BubbleBookUI.h"
 #include "bubble/HomeUI/book/BubbleGamePlay.h"
+#include "bubble/HomeUI/gift/MLevelLayerVideo.h"
 #include "bubble/HomeUI/guides/GuideBubbleNew.h"
 #include "bubble/HomeUI/lives/UnlimitedLivesTips.h"
+#include "bubble/HomeUI/nav/NavgationBar.h"
 #include "bubble/HomeUI/popups/LevelLook.h"
 #include "bubble/HomeUI/popups/MLevelUI.h"
 #include "bubble/HomeUI/popups/NoNetworkUI.h"
@@ -218,6 +220,15 @@ TEST_F(Popups, APopupWithoutItsWayOutIsLeftOut) {
         demo->play("book_demo_3", "", {});
         return demo->getParent() ? demo : nullptr;
     };
+    // The guild guide's way out is the bar's guild button, which it lifts into its box.
+    const auto guildGuide = []() -> engine::Node* {
+        auto* bar = NavgationBar::create();
+        Game::scene().addUI2PromptLayer(bar);
+        bar->guideGuildShow({});
+        const bool open = bar->isGuideOpen();
+        bar->removeFromParent();
+        return open ? bar : nullptr;
+    };
     // The buttons of the panels bound by selector are all of one class.
     constexpr char kButtons[] = "VUZNodeButton";
     const struct {
@@ -237,6 +248,9 @@ TEST_F(Popups, APopupWithoutItsWayOutIsLeftOut) {
         {"关卡内_视频面板_加球", kButtons, "control", "option1Click", addBallsPanel},
         {"tips_unlimitedLives", kButtons, "control", "onButtonClick", UnlimitedLivesTips::getInstance},
         {"道具_购买界面", kButtons, "control", "onCloseClick", ShopBuyItemUI::getInstance},
+        {"guide_team", "box", "outlet", "box", guildGuide},
+        {MLevelLayerVideo::kScene, kButtons, "control", "onButtonClick",
+         [] { return MLevelLayerVideo::popUp(Game::level(), {}); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.scene);
@@ -257,8 +271,9 @@ TEST_F(Popups, WhatWaitsForAPopupThatIsLeftOutGoesOn) {
     launch(1);
     const struct {
         const char* scene;
-        /// The class of its root, which the damage takes from the reader: the scene cannot be built.
-        const char* root;
+        /// What the damage takes from the reader: the class of its root, so that the scene cannot be built, or its way
+        /// out.
+        const char* damaged;
         std::function<void(std::function<void()>)> open;
     } cases[] = {
         {"Video_prop", "MTipsUI", [](auto done) { MLevelVideo::popUp(0, done, [] { ADD_FAILURE() << "rewarded"; }); }},
@@ -269,13 +284,21 @@ TEST_F(Popups, WhatWaitsForAPopupThatIsLeftOutGoesOn) {
              Game::scene().addUI2PromptLayer(demo);
              demo->play("book_demo_1", "", done);
          }},
+        {MLevelLayerVideo::kScene, "MLevelLayerVideo", [](auto done) { MLevelLayerVideo::popUp(Game::level(), done); }},
+        {"guide_team", "box",
+         [](auto done) {
+             auto* bar = NavgationBar::create();
+             Game::scene().addUI2PromptLayer(bar);
+             bar->guideGuildShow(done);
+             bar->removeFromParent();
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.scene);
         const size_t before = Game::scene().getChildrenCount();
         int calls = 0;
         {
-            const DamagedScene damaged(c.scene, c.root);
+            const DamagedScene damaged(c.scene, c.damaged);
             c.open([&] { ++calls; });
         }
         EXPECT_EQ(calls, 1);

@@ -237,8 +237,9 @@ TEST_F(Widgets, TheGuildGuideClosesWhenTheGuildIsChosen) {
 struct GiftTrack : HomeFixture {
     MLevelLayerVideo* open(int count, int shownBefore) {
         GamePowerLuckController::getInstance()->setOpenBoxTime(count);
+        // Built before the count that the track showed last is set, since building sets it to the current count.
         auto* panel = dynamic_cast<MLevelLayerVideo*>(
-            QCoreLayer::Layer("关卡内_连续视频礼包", QCoreHelper::getNodeLoaderLibrary()));
+            QCoreLayer::Layer(MLevelLayerVideo::kScene, QCoreHelper::getNodeLoaderLibrary()));
         MLevelLayerVideo::setOpenTimes(shownBefore);
         panel->show(Game::level(), [this] { ++closes; });
         return panel;
