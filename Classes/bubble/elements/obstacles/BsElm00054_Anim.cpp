@@ -3,11 +3,17 @@
 void BsElm00054_Anim::onElementBinded(BsElementObj* element) {
     BsElmAnimNode::onElementBinded(element);
     loadScene("elm_54", getIdleTimeline(*element));
+    showBubbleMark();
+}
+
+void BsElm00054_Anim::onSkinsChanged() {
+    showBubbleMark();
 }
 
 void BsElm00054_Anim::onEventResponsed(BsElementObj*, BsEventType type, float, const BsValue& data,
                                        const BsEventReturn& answer) {
     playResultAnimation(answer);
+    showBubbleMark();
     const bool hit = type == BsEventType::Explode || type == BsEventType::MatchColor;
     if (!hit && !isLoudDeath(type, data)) return;
     playLocalEffect("ef_elm_54", "爆炸");

@@ -12,4 +12,5 @@ public:
     void onElementBinded(BsElementObj* element) override;
     void onEventResponsed(BsElementObj* element, BsEventType type, float time, const BsValue& data,
                           const BsEventReturn& answer) override;
+    void onSkinsChanged() override;
 };

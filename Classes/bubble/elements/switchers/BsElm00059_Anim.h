@@ -9,7 +9,8 @@ public:
     void onElementBinded(BsElementObj* element) override;
     void onEventResponsed(BsElementObj* element, BsEventType type, float time, const BsValue& data,
                           const BsEventReturn& answer) override;
+    void onSkinsChanged() override;
 
 private:
-    void _refreshUI() const;
+    void _refreshUI();
 };

@@ -9,10 +9,16 @@ void BsElmPhysic_00054_Anim::onElementBinded(BsElementObj* element) {
     // Without its scene the obstacle is left out of the picture; it still holds its place on the table.
     if (QCoreLayer* look = loadScene("elm_54")) faceCamera(look);
     playTimeline(BsElm00054_Anim::getIdleTimeline(*element));
+    showBubbleMark();
+}
+
+void BsElmPhysic_00054_Anim::onSkinsChanged() {
+    showBubbleMark();
 }
 
 void BsElmPhysic_00054_Anim::onEventResponsed(BsElementObj*, BsEventType type, float, const BsValue&,
                                               const BsEventReturn& answer) {
+    showBubbleMark();
     if (answer.destroy) {
         _playBreak();
         if (scene()) scene()->setVisible(false);

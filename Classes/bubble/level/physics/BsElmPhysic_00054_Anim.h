@@ -12,6 +12,7 @@ public:
     void onElementBinded(BsElementObj* element) override;
     void onEventResponsed(BsElementObj* element, BsEventType type, float time, const BsValue& data,
                           const BsEventReturn& answer) override;
+    void onSkinsChanged() override;
 
 private:
     void _playBreak();

@@ -197,8 +197,8 @@ TEST_F(ColourBlind, PopupBallsAndThrownBubblesFollowTheSwitchAtOnce) {
 }
 
 // Where an element's picture hides its bubble's mark (the stopwatch's number, the toadstools, a bat, a flying bat, a
-// butterfly, a paper plane, a cage, either slime) or tells a colour with none of its own (a fruit, a catapult, a dye
-// bomb, a dye arrow), it shows the mark over itself.
+// butterfly, a paper plane, a cage, either slime) or cuts into it (chains, an open shell) or tells a colour with none
+// of its own (a fruit, a catapult, a dye bomb, a dye arrow), it shows the mark over itself.
 TEST_F(ColourBlind, ElementsThatHideOrLackTheMarkShowItOverThemselves) {
     launch(0);
     const struct {
@@ -215,6 +215,9 @@ TEST_F(ColourBlind, ElementsThatHideOrLackTheMarkShowItOverThemselves) {
         {"kind_00063_flying_bat", "elm_63", {"bubble_mark_blue.png", "bubble_mark_green.png", "bubble_mark_red.png"}},
         {"kind_00064_slime", "elm_64", {"bubble_mark_blue.png", "bubble_mark_green.png", "bubble_mark_red.png"}},
         {"kind_20002_tar", "elm_20002", {"bubble_mark_blue.png", "bubble_mark_green.png", "bubble_mark_red.png"}},
+        // Over the bands or the bowl's rim that cross it; only the open shell's bubble has a colour to mark.
+        {"kind_00054_chain", "elm_54", {"bubble_mark_blue.png", "bubble_mark_green.png", "bubble_mark_red.png"}},
+        {"kind_00059_shell", "elm_59", {"bubble_mark_blue.png"}},
         {"kind_10004_fruit", "elm_10004_", {"bubble_mark_blue.png", "bubble_mark_red.png", "bubble_mark_red.png"}},
         {"kind_10033_catapult", "elm_10033", {"bubble_mark_green.png", "bubble_mark_red.png", "bubble_mark_red.png"}},
         // The colour that they spread.
