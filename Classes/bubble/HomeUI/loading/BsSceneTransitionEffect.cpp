@@ -1,15 +1,34 @@
 #include "bubble/HomeUI/loading/BsSceneTransitionEffect.h"
 
 #include <cstdlib>
+#include <string_view>
 #include <utility>
 
+#include "bubble/data/MPlayerData.h"
 #include "bubble_sdk/Utils/BsConfigCache.h"
 #include "bubble_sdk/Utils/GetText.h"
 #include "bubble_sdk/Utils/ui/BsBlockTouch.h"
 #include "bubble_sdk/Utils/ui/CoreFunc_Nodes.h"
 #include "bubble_sdk/Utils/ui/QCoreLayer.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/text/Label.h"
+
+namespace {
+
+constexpr std::string_view kMarkedSuffix = "_marked";
+
+/// In colour-blind mode the balls of a tip wear their marks, as the board's bubbles do, where the pack has the tip's
+/// picture with them: "tip_bank.png" is then "tip_bank_marked.png".
+std::string tipPicture(const std::string& plain) {
+    if (!MPlayerData::getInstance()->isColorBlindnessMode()) return plain;
+    const size_t dot = plain.rfind('.');
+    std::string marked = plain;
+    marked.insert(dot == std::string::npos ? marked.size() : dot, kMarkedSuffix);
+    return engine::SpriteFrameCache::getInstance()->findSpriteFrame(marked) ? marked : plain;
+}
+
+}  // namespace
 
 bool BsSceneTransitionEffect::init() {
     if (!Layer::init()) return false;
@@ -31,7 +50,7 @@ void BsSceneTransitionEffect::_pickTip() {
     if (ids.empty() || !picture || !tip) return;
 
     const int id = ids[std::rand() % ids.size()];
-    picture->setSpriteFrame(table.getStr(id, "pic"));
+    picture->setSpriteFrame(tipPicture(table.getStr(id, "pic")));
     tip->setString(GetText::shared()->getStrByID(table.getInt(id, "txt_key")));
 }
 

@@ -4,6 +4,7 @@
 #include "HomeFixture.h"
 #include "bubble/HomeUI/book/BubbleBookUI.h"
 #include "bubble/HomeUI/book/BubbleGamePlay.h"
+#include "bubble/HomeUI/loading/BsSceneTransitionEffect.h"
 #include "bubble/HomeUI/popups/MLevelUI.h"
 #include "bubble/HomeUI/results/GameWinUI.h"
 #include "bubble/HomeUI/results/MoreStepUI.h"
@@ -113,6 +114,35 @@ TEST_F(ColourBlind, TheGoalOfTheStartPopupWearsTheMarks) {
 
     MLevelUI::create(3)->show({});
     EXPECT_EQ(frameOf(outlet("tar_icon_bubble")), "target_bubbles_marked.png");
+}
+
+// The cover between two screens shows a tip whose picture is a little board: its balls wear the marks as the board's
+// do.
+TEST_F(ColourBlind, TheTipsOfTheCoverWearTheMarks) {
+    launch(1);
+    const struct {
+        bool mode;
+        std::set<std::string> pictures;
+    } cases[] = {
+        {false, {"tip_bank.png", "tip_drop.png", "tip_swap.png"}},
+        {true, {"tip_bank_marked.png", "tip_drop_marked.png", "tip_swap_marked.png"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        MPlayerData::getInstance()->setColorBlindnessMode(c.mode);
+        // Each cover picks one of the tips at random: enough covers show them all.
+        std::srand(1);
+        std::set<std::string> shown;
+        for (int cover = 0; cover < 30; ++cover) {
+            const engine::RefPtr effect = BsSceneTransitionEffect::create();
+            Game::scene().addChild(effect, 100);
+            shown.insert(frameOf(outlet("bg_pic")));
+            effect->removeFromParent();
+        }
+        EXPECT_EQ(shown, c.pictures);
+        EXPECT_EQ(engine::MissingAssets::list(), std::vector<std::string>());
+    }
+    MPlayerData::getInstance()->setColorBlindnessMode(false);
 }
 
 /// What the sprites under a node show, of the coloured ones whose picture starts so.
