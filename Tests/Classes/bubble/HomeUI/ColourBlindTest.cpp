@@ -280,6 +280,26 @@ TEST_F(ColourBlind, ElementsThatHideOrLackTheMarkShowItOverThemselves) {
     MPlayerData::getInstance()->setColorBlindnessMode(false);
 }
 
+// A closed shell's bubble has no colour to match: the shells that close after a round take their marks with them, and
+// those that open show theirs.
+TEST_F(ColourBlind, AShellShowsItsBubblesMarkWhileItIsOpen) {
+    launch(0);
+    MPlayerData::getInstance()->setColorBlindnessMode(true);
+    game->openLevel(useFixtureLevel("kind_00059_shell") + 1);
+    const auto shownMarks = [] {
+        std::vector<std::string> frames = boardFrames("elm_59", "bubble_mark_");
+        std::ranges::sort(frames);
+        return frames;
+    };
+    ASSERT_EQ(shownMarks(), std::vector<std::string>{"bubble_mark_blue.png"});
+    const int moves = Game::level()->getShooterUI()->getStepCount();
+    game->tap({40, 700});
+    ASSERT_TRUE(game->waitUntil([&] { return Game::level()->getShooterUI()->getStepCount() < moves; }, 5));
+    game->wait(3);
+    EXPECT_EQ(shownMarks(), (std::vector<std::string>{"bubble_mark_green.png", "bubble_mark_red.png"}));
+    MPlayerData::getInstance()->setColorBlindnessMode(false);
+}
+
 // Over a two-coloured bubble the stopwatch and the toadstools show both of its marks, each where the bubble's own
 // picture has it: the halves may lie either way round.
 TEST_F(ColourBlind, CoversOverTwoColouredBubblesShowBothMarksAsTheBubbleWearsThem) {
