@@ -31,7 +31,7 @@ struct ActionTrack {
 };
 
 auto& ActionTrack::pool() {
-    static auto* pool = new BlockPool(sizeof(ActionTrack), alignof(ActionTrack));
+    static auto* pool = new BlockPool(sizeof(ActionTrack), alignof(ActionTrack), true);
     return *pool;
 }
 
