@@ -17,11 +17,10 @@ constexpr float kOneFrame = 1.0f / 60;
 
 }  // namespace
 
-/// The actions of one node.
-struct ActionManager::Track {
+struct ActionTrack {
     /// Null once the last action has gone; the track is dropped in the next update.
     RefPtr<Node> target;
-    std::vector<Slot> slots;
+    std::vector<ActionManager::Slot> slots;
     size_t running = 0;
     bool paused = false;
 
@@ -31,16 +30,16 @@ struct ActionManager::Track {
     static auto& pool();
 };
 
-auto& ActionManager::Track::pool() {
-    static auto* pool = new BlockPool(sizeof(Track), alignof(Track));
+auto& ActionTrack::pool() {
+    static auto* pool = new BlockPool(sizeof(ActionTrack), alignof(ActionTrack), true);
     return *pool;
 }
 
-void* ActionManager::Track::operator new(size_t /*size*/) {
+void* ActionTrack::operator new(size_t /*size*/) {
     return pool().allocate();
 }
 
-void ActionManager::Track::operator delete(void* room) {
+void ActionTrack::operator delete(void* room) {
     pool().release(room);
 }
 
@@ -57,13 +56,12 @@ ActionManager::ActionManager() {
 ActionManager::~ActionManager() = default;
 
 ActionManager::Track* ActionManager::findTrack(const Node* target) const {
-    const auto found = _trackOfNode.find(target);
-    return found == _trackOfNode.end() ? nullptr : found->second;
+    return target ? target->_actionTrack : nullptr;
 }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target) return;
-    Track*& track = _trackOfNode[target];
+    Track*& track = target->_actionTrack;
     if (!track) {
         // Tracks come and go with short actions; a spare one keeps its room for slots.
         if (_spareTracks.empty()) {
@@ -95,7 +93,7 @@ void ActionManager::removeWhere(const Node* target, Predicate matches) {
     }
     track->running -= removed.size();
     if (track->running == 0) {
-        _trackOfNode.erase(target);
+        track->target->_actionTrack = nullptr;
         idleTarget = std::move(track->target);
     }
     removed.clear();

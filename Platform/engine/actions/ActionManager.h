@@ -1,12 +1,14 @@
 #pragma once
 
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/actions/Action.h"
 
 namespace engine {
+
+/// The actions of one node, which the node points to while it has any.
+struct ActionTrack;
 
 /// Steps the running actions once a frame, before any other per-frame callback: node by node in the order in which they
 /// got their first action, and each node's in the order of starting. It keeps a node alive while it has actions,
@@ -42,6 +44,8 @@ public:
     void update(float dt);
 
 private:
+    friend ActionTrack;
+
     struct Slot {
         /// Null once removed; the gap closes in the next update.
         RefPtr<Action> action;
@@ -50,7 +54,7 @@ private:
         /// The most time that its next step may take.
         float stepLimit;
     };
-    struct Track;
+    using Track = ActionTrack;
 
     ActionManager();
     ~ActionManager();
@@ -64,7 +68,6 @@ private:
     std::vector<std::unique_ptr<Track>> _tracks;
     std::vector<std::unique_ptr<Track>> _spareTracks;
     std::vector<RefPtr<Action>> _spareRemoved;
-    std::unordered_map<const Node*, Track*> _trackOfNode;
     uint64_t _updates = 0;
     Action* _current = nullptr;
     bool _currentCancelled = false;

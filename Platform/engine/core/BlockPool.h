@@ -16,12 +16,13 @@ namespace engine {
 /// Under the address sanitizer each room comes from the system allocator, which is the only one whose misuse it sees.
 class BlockPool {
 public:
-    /// Room of at least `size` bytes, each starting at a multiple of `alignment`, a power of two.
-    BlockPool(size_t size, size_t alignment)
+    /// Room of at least `size` bytes, each starting at a multiple of `alignment`, a power of two. With `largePages`, a
+    /// pool that has filled 2 MB goes on in blocks of 2 MB on large pages, where the system gives them: a walk over
+    /// many thousands of objects then meets a new page every 2 MB instead of every 4 KB.
+    BlockPool(size_t size, size_t alignment, bool largePages = false)
         : _alignment(std::max(alignment, alignof(Room))),
           _size((std::max(size, sizeof(Room)) + _alignment - 1) / _alignment * _alignment),
-          _perBlock(std::max<size_t>(1, kBlockBytes / _size)),
-          _usedInLast(_perBlock) {}
+          _largePages(largePages && _size <= kLargeBlockBytes && _alignment <= kLargeBlockBytes) {}
     /// Its room is handed out by address, so a pool stays where it is.
     BlockPool(const BlockPool&) = delete;
     BlockPool& operator=(const BlockPool&) = delete;
@@ -31,12 +32,7 @@ public:
         return ::operator new(_size, std::align_val_t(_alignment));
 #else
         if (_free) return std::exchange(_free, _free->next);
-        if (_usedInLast == _perBlock) {
-            _blocks.emplace_back(
-                static_cast<std::byte*>(::operator new(_perBlock* _size, std::align_val_t(_alignment))),
-                Unaligned{_alignment});
-            _usedInLast = 0;
-        }
+        if (_usedInLast == _roomsInLast) _grow();
         return _blocks.back().get() + _size * _usedInLast++;
 #endif
     }
@@ -51,19 +47,30 @@ public:
 
 private:
     static constexpr size_t kBlockBytes = 64 * 1024;
+    static constexpr size_t kLargeBlockBytes = 2 * 1024 * 1024;
+    /// How many small blocks (2 MB) a pool with large pages fills first: the many pools that stay small keep to them,
+    /// and a large block, whose pages the system fills whole, at most doubles what a pool holds.
+    static constexpr size_t kSmallBlocksFirst = 32;
+
     struct Room {
         Room* next;
     };
-    struct Unaligned {
+    /// Gives a block back: mapped ones to the system, the others to the allocator.
+    struct FreeBlock {
         size_t alignment;
-        void operator()(std::byte* block) const { ::operator delete(block, std::align_val_t(alignment)); }
+        /// Zero for a block from the allocator.
+        size_t mappedBytes;
+        void operator()(std::byte* block) const;
     };
+
+    void _grow();
 
     size_t _alignment;
     size_t _size;
-    size_t _perBlock;
-    std::vector<std::unique_ptr<std::byte, Unaligned>> _blocks;
-    size_t _usedInLast;
+    bool _largePages;
+    std::vector<std::unique_ptr<std::byte, FreeBlock>> _blocks;
+    size_t _roomsInLast = 0;
+    size_t _usedInLast = 0;
     Room* _free = nullptr;
 };
 

@@ -56,8 +56,8 @@ struct alignas(64) Scheduler::Entry {
 };
 
 auto& Scheduler::Entry::pool(bool isTimer) {
-    static auto* timers = new BlockPool(sizeof(Entry), alignof(Entry));
-    static auto* updates = new BlockPool(sizeof(Entry), alignof(Entry));
+    static auto* timers = new BlockPool(sizeof(Entry), alignof(Entry), true);
+    static auto* updates = new BlockPool(sizeof(Entry), alignof(Entry), true);
     return *(isTimer ? timers : updates);
 }
 

@@ -60,7 +60,7 @@ struct NodePools {
     BlockPool& of(size_t size) {
         const size_t lines = (size + kCacheLine - 1) / kCacheLine;
         if (byLines.size() <= lines) byLines.resize(lines + 1);
-        if (!byLines[lines]) byLines[lines] = std::make_unique<BlockPool>(lines * kCacheLine, kCacheLine);
+        if (!byLines[lines]) byLines[lines] = std::make_unique<BlockPool>(lines * kCacheLine, kCacheLine, true);
         return *byLines[lines];
     }
 };

@@ -17,6 +17,8 @@
 namespace engine {
 
 class Action;
+class ActionManager;
+struct ActionTrack;
 class InputListener;
 class ProgramState;
 class Renderer;
@@ -308,6 +310,7 @@ protected:
     void visitContent(Renderer* renderer, uint32_t flags);
 
 private:
+    friend ActionManager;
     struct Listeners;
 
     template <typename T>
@@ -398,6 +401,9 @@ private:
     RefPtr<Ref> _batchNode;
     RefPtr<ProgramState> _programState;
     std::unique_ptr<Listeners> _listeners;
+    /// The node's actions, while it has any: the action manager's own, so that starting and ending one looks nothing
+    /// up.
+    ActionTrack* _actionTrack = nullptr;
 };
 
 }  // namespace engine

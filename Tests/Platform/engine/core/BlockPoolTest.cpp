@@ -4,6 +4,7 @@
 #include <cstring>
 #include <set>
 #include <stdexcept>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,43 @@ TEST(BlockPool, RoomFromManyBlocksNeverOverlaps) {
     ASSERT_EQ(rooms.size(), 200u);
     for (auto next = std::next(rooms.begin()); next != rooms.end(); ++next) {
         EXPECT_GE(*next - *std::prev(next), static_cast<ptrdiff_t>(kSize));
+    }
+    for (char* room : rooms) pool.release(room);
+}
+
+TEST(BlockPool, APoolOnLargePagesGoesOnFromItsSmallBlocksInto2MBBlocksInOrder) {
+    // A node's size: 64 KB blocks hold 113, so 32 of them, 2 MB, hold 3,616, and a 2 MB block 3,640.
+    constexpr size_t kSize = 576;
+    constexpr size_t kInSmallBlocks = 32 * (64 * 1024 / kSize);
+    constexpr size_t kLargeBlock = 2 * 1024 * 1024;
+    BlockPool pool(kSize, 64, true);
+    std::vector<char*> rooms;
+    for (size_t i = 0; i < kInSmallBlocks + 2 * (kLargeBlock / kSize) + 10; ++i) {
+        auto* room = static_cast<char*>(pool.allocate());
+        std::memset(room, static_cast<int>(i), kSize);
+        rooms.push_back(room);
+    }
+    std::set<char*> sorted(rooms.begin(), rooms.end());
+    ASSERT_EQ(sorted.size(), rooms.size());
+    for (auto next = std::next(sorted.begin()); next != sorted.end(); ++next) {
+        EXPECT_GE(*next - *std::prev(next), static_cast<ptrdiff_t>(kSize));
+    }
+    for (size_t i = 0; i < rooms.size(); ++i) {
+        EXPECT_EQ(static_cast<unsigned char>(rooms[i][kSize - 1]), static_cast<unsigned char>(i));
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(rooms[i]) % 64, 0u);
+    }
+    if (kFromBlocks) {
+        // The first large block begins where its first room does, and its rooms follow one another.
+        const auto firstLarge = rooms.begin() + kInSmallBlocks;
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(*firstLarge) % kLargeBlock, 0u);
+        for (auto room = firstLarge; room + 1 != firstLarge + kLargeBlock / kSize; ++room) {
+            ASSERT_EQ(room[1] - room[0], static_cast<ptrdiff_t>(kSize));
+        }
+        // Freed room, small or large, is handed out again first.
+        pool.release(rooms.front());
+        pool.release(rooms.back());
+        EXPECT_EQ(pool.allocate(), rooms.back());
+        EXPECT_EQ(pool.allocate(), rooms.front());
     }
     for (char* room : rooms) pool.release(room);
 }
