@@ -6,13 +6,13 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <chrono>
 #include <csignal>
 #include <thread>
 
 #include <fmt/format.h>
 
 #include "base/Md5.h"
+#include "support/Kills.h"
 #include "support/LogCapture.h"
 #include "support/Sandbox.h"
 #include "support/SaveDamage.h"
@@ -167,28 +167,23 @@ TEST(StraySaves, ThoseThatThisProcessIsWritingAreLeftAlone) {
 TEST(StraySaves, KillsInMidSaveLeaveAReadableRecordAndNoStrayOnceReopened) {
     const fs::path folder = support::scratchFolder();
     const auto file = folder / "record";
-    constexpr int kKills = 40;
-    long last = -1;
-    for (int kill = 0; kill < kKills; ++kill) {
-        SCOPED_TRACE(kill);
-        const pid_t child = fork();
-        if (child == 0) {
-            for (long serial = last + 1;; ++serial)
-                base::saveRecord(file, fmt::format("{:0>{}}", serial, serial % 500));
-        }
-        std::this_thread::sleep_for(std::chrono::microseconds(500 + 97 * kill));
-        ::kill(child, SIGKILL);
-        waitpid(child, nullptr, 0);
+    const std::string next(100'000, 'n');
+    // Reads that fall between a save's two writes take the copy, and say so.
+    const support::LogCapture quiet;
+    int call = 0;
+    for (;; ++call) {
+        SCOPED_TRACE(fmt::format("killed at system call {}", call));
+        ASSERT_TRUE(base::saveRecord(file, "old"));
+        if (!support::killAtSystemCall(call, [&] { base::saveRecord(file, next); })) break;
 
         base::removeStraySaves(folder);
-        EXPECT_LE(filesIn(folder), 2);
+        EXPECT_EQ(filesIn(folder), 2) << "the record and its copy";
         const auto bytes = base::readRecord(file);
-        if (!bytes) continue;  // killed before its first save
-        const long serial = std::stol(*bytes);
-        EXPECT_GE(serial, last);
-        last = serial;
+        EXPECT_TRUE(bytes == "old" || bytes == next) << bytes.value_or("nothing").substr(0, 20);
     }
-    EXPECT_GT(last, 0);
+    EXPECT_EQ(base::readRecord(file), next);
+    // Each of the two writes opens, writes and renames at the least.
+    EXPECT_GE(call, 6);
 }
 
 TEST(ContainedPath, RefusesWhatLeavesItsFolder) {

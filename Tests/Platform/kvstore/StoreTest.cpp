@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "base/Files.h"
+#include "support/Kills.h"
 #include "support/LogCapture.h"
 #include "support/Sandbox.h"
 #include "support/StoreFile.h"
@@ -234,7 +235,7 @@ TEST(Store, ADamagedHeaderOrBranchLosesNoRecord) {
     }
 }
 
-// The damaged file is set aside before its rebuilt one lands: a kill at any point of that leaves one of the two in
+// The damaged file is set aside before its rebuilt one lands: a kill at any step of that leaves one of the two in
 // place.
 TEST(Store, AKillWhileADamagedOneIsRebuiltLosesNoRecord) {
     for (int n = 0; n < 300; ++n) openStore()->setString(std::to_string(n), std::string(n % 90, 'v'));
@@ -242,29 +243,14 @@ TEST(Store, AKillWhileADamagedOneIsRebuiltLosesNoRecord) {
     const auto target = *support::recordsIn(storeFile()).begin();
     ASSERT_TRUE(support::damageRecord(storeFile(), target));
     const std::string damaged = *base::readFile(storeFile());
-    const auto openInChild = [] {
-        const pid_t child = fork();
-        if (child == 0) {
-            openStore();
-            _exit(0);
-        }
-        return child;
-    };
-    const auto start = std::chrono::steady_clock::now();
-    waitpid(openInChild(), nullptr, 0);
-    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
 
     const support::LogCapture log;
-    std::mt19937 random(3);
-    int cutBetween = 0;
-    for (int round = 0; round < 60; ++round) {
-        SCOPED_TRACE(round);
+    int cutBetween = 0, call = 0;
+    for (;; ++call) {
+        SCOPED_TRACE(fmt::format("killed at system call {}", call));
         for (const auto& entry : std::filesystem::directory_iterator(scratchFolder())) std::filesystem::remove(entry);
         support::writeFile(storeFile(), damaged);
-        const pid_t child = openInChild();
-        std::this_thread::sleep_for(std::chrono::microseconds(random() % (took.count() + 1)));
-        kill(child, SIGKILL);
-        waitpid(child, nullptr, 0);
+        if (!support::killAtSystemCall(call, [] { openStore(); })) break;
         const auto left = base::readFile(storeFile());
         cutBetween += std::filesystem::exists(scratchFolder() / "s.kv.damaged") && (!left || left == damaged);
 
@@ -278,11 +264,13 @@ TEST(Store, AKillWhileADamagedOneIsRebuiltLosesNoRecord) {
             }
             kept += value.has_value();
         }
-        EXPECT_EQ(kept, 299);
+        ASSERT_EQ(kept, 299);
         store->close();
     }
-    // Some kills came after the damaged file was set aside and before the rebuilt one landed.
-    EXPECT_GT(cutBetween, 0);
+    // The open that ran to its end rebuilt the file, and some kills came after the damaged file was set aside and
+    // before the rebuilt one landed.
+    EXPECT_EQ(support::recordsIn(storeFile()).size(), 299u);
+    EXPECT_GT(cutBetween, 0) << "over " << call << " system calls";
 }
 
 TEST(Store, AFullDiskFailsTheWriteAndKeepsTheOldValue) {
