@@ -21,10 +21,39 @@ install_missing() {
         echo "Install what corresponds to them, then run this again with BUBBLE_SKIP_PACKAGES=1." >&2
         exit 1
     fi
+    if ((EUID != 0)); then
+        if ! command -v sudo >/dev/null; then
+            echo "These Debian packages are missing, and installing them needs root, which sudo would give, but there" >&2
+            echo "is no sudo here. As root, run:" >&2
+            echo "  apt-get install --no-install-recommends ${missing[*]}" >&2
+            echo "then run this again." >&2
+            exit 1
+        fi
+        sudo=(sudo)
+    fi
     echo "Installing: ${missing[*]}"
-    ((EUID == 0)) || sudo=(sudo)
-    "${sudo[@]}" apt-get update
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+    if ! "${sudo[@]}" apt-get update ||
+        ! "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"; then
+        echo "Installing the packages failed (see above). Install these yourself:" >&2
+        echo "  ${missing[*]}" >&2
+        echo "then run this again, or with BUBBLE_SKIP_PACKAGES=1 once they are there." >&2
+        exit 1
+    fi
+}
+
+# The disk that a whole build of each preset takes, in GB, rounded up: the address checker's programs are large.
+declare -A build_gigabytes=([release]=2 [sanitize]=18 [threads]=7)
+
+# warn_if_short_of_disk PRESET FOLDER: says so before a first build that the disk cannot hold, which would otherwise
+# stop deep inside the compiler with "No space left on device".
+warn_if_short_of_disk() {
+    local need=${build_gigabytes[$1]:-} free
+    [[ -n $need ]] || return 0
+    mkdir -p "$2"
+    free=$(df --output=avail -BG "$2" | tail -1 | tr -dc 0-9)
+    ((free >= need)) && return 0
+    echo "A whole $1 build takes about $need GB, and $free GB are free on the disk of $2. It may stop with" >&2
+    echo "\"No space left on device\": make room first (each preset has a build folder of its own, which can go)." >&2
 }
 
 # prepare PRESET [EXTRA PACKAGE...]: installs what is missing, configures, and sets $build.
@@ -35,5 +64,5 @@ prepare() {
     [[ -n ${BUBBLE_SKIP_PACKAGES:-} ]] || install_missing $(listed_packages) "$@"
     build=$root/build
     [[ $preset == release ]] || build=$root/build-$preset
-    [[ -f $build/build.ninja ]] || cmake -S "$root" --preset "$preset"
+    [[ -f $build/build.ninja ]] || { warn_if_short_of_disk "$preset" "$build" && cmake -S "$root" --preset "$preset"; }
 }
