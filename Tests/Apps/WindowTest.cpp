@@ -9,6 +9,7 @@
 #include "base/Files.h"
 #include "base/Strings.h"
 #include "bubble/HomeUI/map/MapLayer.h"
+#include "bubble/HomeUI/settings/SettingsPanel.h"
 #include "desktop/FramePacer.h"
 #include "engine/core/Scheduler.h"
 #include "shell/Game.h"
@@ -153,20 +154,27 @@ protected:
     std::optional<Child> server, game;
     std::string diary;
 
+    /// Whether a settings panel has been over the map.
+    static bool settingsShown() { return std::filesystem::exists(settingsShownPath()); }
+
 private:
     static std::filesystem::path mapOffsetPath() { return support::scratchFolder() / "map offset"; }
+    static std::filesystem::path settingsShownPath() { return support::scratchFolder() / "settings shown"; }
+
+    template <typename T>
+    static const T* findIn(const engine::Node& node) {
+        if (const auto* found = dynamic_cast<const T*>(&node)) return found;
+        for (const engine::Node* child : node.getChildren()) {
+            if (const T* found = findIn<T>(*child)) return found;
+        }
+        return nullptr;
+    }
 
     static void noteMapOffset() {
-        std::function<const MapLayer*(const engine::Node&)> find = [&](const engine::Node& node) -> const MapLayer* {
-            if (const auto* map = dynamic_cast<const MapLayer*>(&node)) return map;
-            for (const engine::Node* child : node.getChildren()) {
-                if (const MapLayer* map = find(*child)) return map;
-            }
-            return nullptr;
-        };
         const engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-        const MapLayer* map = scene ? find(*scene) : nullptr;
+        const MapLayer* map = scene ? findIn<MapLayer>(*scene) : nullptr;
         if (!map) return;
+        if (findIn<SettingsPanel>(*scene)) std::ofstream{settingsShownPath()};
         const std::string temporary = mapOffsetPath().string() + ".new";
         std::ofstream(temporary) << map->getTableView()->getContentOffset().y << '\n';
         std::filesystem::rename(temporary, mapOffsetPath());
@@ -240,7 +248,9 @@ TEST_F(Window, TheWheelScrollsTheMapAndF11OrAltEnterSwitchFullScreen) {
     EXPECT_TRUE(support::waitUntil([&] { return mapOffset() == *start; }, 10)) << *mapOffset();
 
     // Over the settings panel, which keeps a finger from the map, the wheel leaves the map alone too.
-    xdotool("mousemove --window %1 286 30 click 1 sleep 2 mousemove --window %1 160 300 click --repeat 3 5 sleep 1");
+    xdotool("mousemove --window %1 286 30 click 1");
+    ASSERT_TRUE(support::waitUntil(settingsShown)) << "the settings panel did not open";
+    xdotool("mousemove --window %1 160 300 click --repeat 3 5 sleep 1");
     EXPECT_EQ(mapOffset(), start);
     EXPECT_EQ(windowSize(), "320x568");
     for (const char* key : {"F11", "alt+Return"}) {
