@@ -45,8 +45,10 @@ bool killAtSystemCall(int call, const std::function<void()>& body) {
     int status = 0;
     waitpid(child, &status, 0);
     if (WIFEXITED(status)) {
-        ADD_FAILURE() << (WEXITSTATUS(status) == kUntraceable ? "the child could not be traced"
-                                                              : "the child ended before it was traced");
+        ADD_FAILURE() << (WEXITSTATUS(status) == kUntraceable
+                              ? "the child could not be traced: the test runs under a tracer already, or a system "
+                                "call filter or kernel.yama.ptrace_scope above 1 refuses ptrace"
+                              : "the child ended before it was traced");
         return false;
     }
     // Should the test end in between, the child goes with it.
