@@ -243,13 +243,16 @@ int TarvennAdStatistics::queryAdShowCount(ad::AdShowType type) {
 
 int TarvennAdStatistics::queryAdShowDays() {
     // The distinct local dates, counted by jumping through the time index from each date to the first display at or
-    // after the next local midnight: one seek a date, where converting every row's time would take long.
+    // after the next local midnight: one seek a date, where converting every row's time would take long. A time that
+    // has no date (a damaged row, far outside the years a date can name) has no next midnight either: the walk steps
+    // to the next row instead of ending there, and all such rows count as one, as they make one distinct date of none.
     int count = 0;
     const int code = db().getDataInfo(
         "WITH RECURSIVE shown(t) AS (SELECT MIN(time_stamp) FROM ad_show UNION ALL "
-        "SELECT (SELECT MIN(time_stamp) FROM ad_show WHERE time_stamp >= CAST(strftime('%s', date(shown.t, "
-        "'unixepoch', 'localtime', '+1 day'), 'utc') AS INTEGER)) FROM shown WHERE shown.t IS NOT NULL) "
-        "SELECT COUNT(t) FROM shown;",
+        "SELECT (SELECT MIN(time_stamp) FROM ad_show WHERE time_stamp >= COALESCE(CAST(strftime('%s', date(shown.t, "
+        "'unixepoch', 'localtime', '+1 day'), 'utc') AS INTEGER), shown.t + 1)) FROM shown WHERE shown.t IS NOT NULL), "
+        "dated(d) AS (SELECT date(t, 'unixepoch', 'localtime') FROM shown WHERE t IS NOT NULL) "
+        "SELECT COUNT(d) + (COUNT(*) > COUNT(d)) FROM dated;",
         [&](auto columns, auto) { count = columns[0] ? std::atoi(columns[0]) : 0; });
     return code == 0 ? count : -1;
 }

@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 
 #include <fmt/format.h>
 
@@ -121,8 +122,14 @@ TEST_F(AdShowHistory, DaysAreLocalDatesInAnyTimeZone) {
             for (long time = 1293840000; time < 1293840000 + 2 * 365 * kDay; time += 5 * 3600 + 17 * 60) {
                 shown(time, VIDEO, 1);
             }
+            // Damaged rows at and past the edges of the times that a date can name: those that name none count as one
+            // date, and hide none of the others.
+            for (const long time : {std::numeric_limits<long>::min(), std::numeric_limits<long>::min() + 1, -kDay,
+                                    253402300799L, std::numeric_limits<long>::max()}) {
+                shown(time, VIDEO, 1);
+            }
             const int expected = SQLiteManager::getInstance()->getOneLineOneInt(
-                "SELECT COUNT(DISTINCT date(time_stamp, 'unixepoch', 'localtime')) FROM ad_show;");
+                "SELECT COUNT(*) FROM (SELECT DISTINCT date(time_stamp, 'unixepoch', 'localtime') FROM ad_show);");
             EXPECT_GT(expected, 700);
             EXPECT_EQ(history().queryAdShowDays(), expected) << zone;
             std::_Exit(testing::Test::HasFailure());
