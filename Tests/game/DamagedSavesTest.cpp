@@ -73,6 +73,13 @@ TEST(DamagedSaves, AreReadAsTheNearestSoundValueAndPlayGoesOn) {
              settings().setIntegerForKey(FreeGoldUI::kTimesKey, -100);
          },
          "0", 5, "5", "free gold videos are stored as -100, which is read as 0"},
+        {"infinite lives stored before 1970",
+         [] {
+             settings().setIntegerForKey("UserData_PlayerLife", 2);
+             settings().setIntegerForKey("InitLifeExpiredTimeCD", 600);
+             settings().setStringForKey("InitLifeExpiredTimeCDSet", "-9223372036854775808");
+         },
+         "0", 2, "5", "The infinite lives were stored at -9223372036854775808, before 1970, which is read as 1970"},
         // Values that the readers take as they stand, or as absent.
         {"lives of another type", [] { settings().setStringForKey("UserData_PlayerLife", "many"); }, "0", 5, "5",
          nullptr},

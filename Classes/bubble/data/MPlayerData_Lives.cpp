@@ -80,6 +80,12 @@ void MPlayerData::setInfinitLifeTimeCdSet(long time) {
 void MPlayerData::initInfinityLifeTime() {
     _infiniteCountdown = settings().getIntegerForKey(kCountdownKey);
     _countdownSetTime = base::toInt64(settings().getStringForKey(kCountdownSetTimeKey));
+    // The set time is stamped only with moments since 1970. One before is damage, whose distance to now could
+    // overflow 64 bits and keep the countdown whole; it is read as 1970, which any countdown has outlasted.
+    if (_countdownSetTime < 0) {
+        base::logWarning("The infinite lives were stored at {}, before 1970, which is read as 1970", _countdownSetTime);
+        _countdownSetTime = 0;
+    }
     const long elapsed = turn2Second() - _countdownSetTime;
     if (elapsed >= 1) setInfinitLifeCD(static_cast<int>(std::max(_infiniteCountdown - elapsed, 0L)));
 }
