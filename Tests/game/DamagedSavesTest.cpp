@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <limits>
 
 #include "bubble/HomeUI/shortcuts/FreeGoldUI.h"
 #include "bubble/data/ItemProp.h"
@@ -42,6 +43,14 @@ void saveInventory(const std::map<int, int>& counts) {
         item->set_itemcount(count);
     }
     CoreFunc::protobufSave("file_for_item_module.dat", &saved);
+}
+
+/// Stores a result for the level as it stands in the file, without the bookkeeping of a play.
+void saveResult(int level) {
+    ProtoCommon::UserLevelInfo results;
+    CoreFunc::protobufLoad("ffulinfo.dat", &results);
+    (*results.mutable_levelsinfo())[level].set_starcount(3);
+    CoreFunc::protobufSave("ffulinfo.dat", &results);
 }
 
 TEST(DamagedSaves, AreReadAsTheNearestSoundValueAndPlayGoesOn) {
@@ -98,6 +107,10 @@ TEST(DamagedSaves, AreReadAsTheNearestSoundValueAndPlayGoesOn) {
         // Levels past the authored ones are drawn from them, and shown stars are kept to three.
         {"a level passed far past the last", [] { MPlayerData::saveProgress(99'999, 1000, 3); }, "0", 5, "5", nullptr,
          100'001},
+        {"the last level a play may pass", [] { saveResult(99'999'998); }, "0", 5, "5", nullptr, 99'999'999 + 1},
+        // The map's arithmetic on the level after it overflowed, and the home screen stopped.
+        {"a level passed at the last index an int holds", [] { saveResult(std::numeric_limits<int>::max()); }, "0", 5,
+         "5", "Results are stored for levels that no play reaches, which are read as not passed: 2147483647"},
         {"stars past three and below zero",
          [] {
              MPlayerData::saveProgress(0, 1000, 7);

@@ -1,7 +1,11 @@
 #include "bubble/data/MPlayerData.h"
 
+#include <set>
+
+#include <fmt/ranges.h>
+
 #include "base/Clock.h"
-#include "base/Numbers.h"
+#include "base/Log.h"
 #include "base/Strings.h"
 #include "bubble/app/config/TimeModule.h"
 #include "bubble/data/proto/ProtoCommon.pb.h"
@@ -20,6 +24,10 @@ constexpr char kResultsFile[] = "ffulinfo.dat";
 constexpr char kTotalSkillKey[] = "playdata_totalSkill";
 
 constexpr int kUnlockedScore = 1000;
+/// Levels are passed one at a time, and no play reaches the level of this index (a thousand levels a day for over 270
+/// years), so a result stored at or past it is damage; near the top of an int, the map's arithmetic on the level after
+/// it overflowed.
+constexpr int kLevelsNoPlayReaches = 99'999'999;
 
 }  // namespace
 
@@ -45,8 +53,17 @@ MPlayerData::~MPlayerData() = default;
 void MPlayerData::getPlayerData() {
     _loadLives();
     _lastLevel = 0;
+    std::set<int> unreached;
     for (const auto& [level, result] : _results->levelsinfo()) {
-        _lastLevel = std::max(_lastLevel, base::truncate(level + 1.0));
+        if (level >= kLevelsNoPlayReaches) {
+            unreached.insert(level);
+            continue;
+        }
+        _lastLevel = std::max(_lastLevel, level + 1);
+    }
+    if (!unreached.empty()) {
+        base::logWarning("Results are stored for levels that no play reaches, which are read as not passed: {}",
+                         fmt::join(unreached, ", "));
     }
     _unlockLevel = _lastLevel;
 }
