@@ -104,6 +104,15 @@ void ActionManager::removeAction(Action* action, Node* target) {
     removeWhere(target, [action](Action* other) { return other == action; });
 }
 
+void ActionManager::removeAction(Action* action) {
+    const Node* named = action ? action->getTarget() : nullptr;
+    if (!named) return;
+    // A node that has a track is alive, as the track holds it.
+    const auto found = std::find_if(_tracks.begin(), _tracks.end(),
+                                    [named](const auto& track) { return track->target.get() == named; });
+    if (found != _tracks.end()) removeAction(action, (*found)->target);
+}
+
 void ActionManager::removeActionByTag(int tag, Node* target) {
     removeWhere(target, [first = getActionByTag(tag, target)](Action* action) { return action == first; });
 }

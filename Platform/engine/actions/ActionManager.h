@@ -24,7 +24,9 @@ public:
     /// `paused` applies when the target has no actions yet.
     void addAction(Action* action, Node* target, bool paused);
     void removeAction(Action* action, Node* target);
-    void removeAction(Action* action) { removeAction(action, action ? action->getTarget() : nullptr); }
+    /// The action's target may have gone since the action was stopped, so it is looked for among the nodes with
+    /// actions, by address alone.
+    void removeAction(Action* action);
     /// Removes the first action with the tag.
     void removeActionByTag(int tag, Node* target);
     void removeAllActionsByTag(int tag, Node* target);

@@ -1,3 +1,5 @@
+#include <map>
+
 #include "engine/actions/ActionManager.h"
 #include "engine/actions/Actions.h"
 #include "engine/actions/EaseBezierByTime.h"
@@ -138,6 +140,80 @@ TEST_F(Actions, RemovalCancelsAllButTheCallsRightAfterIt) {
     EXPECT_FALSE(watch);
 }
 
+TEST_F(Actions, NodesStepInTheOrderOfTheirFirstActionThroughEveryWayOfLeavingAndComingBack) {
+    // Each frame, a ticker writes its letter and then does what `during` holds for that letter, once.
+    std::map<char, RefPtr<Node>> nodes;
+    std::map<char, std::function<void()>> during;
+    std::function<Action*(char)> ticker = [&](char name) {
+        return ActionFloat::create(1000, 0, 1, [&, name](float) {
+            trace += name;
+            if (auto found = during.extract(name)) found.mapped()();
+        });
+    };
+    for (const char name : {'a', 'b', 'c', 'd', 'e', 'f'}) {
+        nodes[name] = stage.add(Node::create());
+        if (name == 'e') {
+            // Pausing and resuming a node without actions gives it no place in the order.
+            nodes[name]->pause();
+            nodes[name]->resume();
+            continue;
+        }
+        nodes[name]->runAction(ticker(name));
+    }
+    nodes['e']->runAction(ticker('e'));
+    const auto frame = [&] {
+        trace.clear();
+        stage.step();
+        return trace;
+    };
+    const auto count = [&](char name) { return nodes[name]->getNumberOfRunningActions(); };
+    EXPECT_EQ(frame(), "abcdfe");
+
+    // Outside a frame: stopping all of a node's actions and starting one moves it to the end.
+    nodes['b']->stopAllActions();
+    nodes['b']->runAction(ticker('b'));
+    nodes['b']->runAction(ticker('B'));
+    EXPECT_EQ(count('b'), 2u);
+    EXPECT_EQ(frame(), "acdfebB");
+
+    // Within a frame: a node that ends and restarts its own actions, one that does so for a node later in the order,
+    // and one that removes a later node for good, whose track then sits idle for the rest of the frame.
+    during['a'] = [&] {
+        nodes['a']->stopAllActions();
+        nodes['a']->runAction(ticker('a'));
+        nodes['f']->stopAllActions();
+        nodes['f']->runAction(ticker('f'));
+    };
+    const WeakRef<Node> d(nodes['d']);
+    during['c'] = [&] {
+        nodes['d']->removeFromParentAndCleanup(true);
+        nodes.erase('d');
+    };
+    EXPECT_EQ(frame(), "acebB");
+    EXPECT_FALSE(d);
+    EXPECT_EQ(frame(), "cebBaf");
+
+    // A track removed during its own step while its node gets a new action there, and a paused node whose actions
+    // end: the tracks they leave are reused by nodes that are neither paused nor holding old actions.
+    during['e'] = [&] {
+        nodes['e']->stopAllActions();
+        nodes['e']->runAction(ticker('E'));
+        EXPECT_EQ(count('e'), 1u);
+    };
+    nodes['c']->pause();
+    nodes['c']->stopAllActions();
+    EXPECT_EQ(frame(), "ebBaf");
+    nodes['g'] = stage.add(Node::create());
+    nodes['g']->runAction(ticker('g'));
+    nodes['h'] = stage.add(Node::create());
+    nodes['h']->runAction(ticker('h'));
+    EXPECT_EQ(frame(), "bBafEgh");
+    for (const auto& [name, node] : nodes) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(count(name), name == 'c' ? 0u : name == 'b' ? 2u : 1u);
+    }
+}
+
 TEST_F(Actions, ACallbackThatRearmsItselfRunsOnceAFrame) {
     std::function<void()> again = [&] {
         trace += "x";
@@ -181,6 +257,23 @@ TEST_F(Actions, AreFoundStoppedAndRetimedByTag) {
     static_cast<Speed*>(node->getActionByTag(2))->setSpeed(3);
     stage.stepBy(1);
     EXPECT_NEAR(node->getPositionX(), 4, 1e-4);
+}
+
+TEST_F(Actions, AnActionStoppedByItsNodeMayBeRemovedAgainAfterTheNodeHasGone) {
+    // A stopped action still names its node, which may since have ended and its room gone to another.
+    const RefPtr<Action> kept = node->runAction(DelayTime::create(10));
+    node->stopAction(kept);
+    const WeakRef<Node> watch(node);
+    node->removeFromParentAndCleanup(true);
+    node.reset();
+    stage.step();
+    ASSERT_FALSE(watch);
+    const RefPtr<Node> other = stage.add(Node::create());
+    other->runAction(DelayTime::create(10));
+    ActionManager::getInstance()->removeAction(kept);
+    EXPECT_EQ(other->getNumberOfRunningActions(), 1u);
+    stage.step();
+    EXPECT_EQ(other->getNumberOfRunningActions(), 1u);
 }
 
 TEST_F(Actions, ATargetedActionKeepsItsTargetAlive) {
