@@ -17,15 +17,19 @@
 namespace {
 
 constexpr std::string_view kMarkedSuffix = "_marked";
+/// The tips with their marks, which only that mode loads, so that they take no memory otherwise.
+constexpr char kMarkedSheet[] = "tips_marked.plist";
 
 /// In colour-blind mode the balls of a tip wear their marks, as the board's bubbles do, where the pack has the tip's
 /// picture with them: "tip_bank.png" is then "tip_bank_marked.png".
 std::string tipPicture(const std::string& plain) {
     if (!MPlayerData::getInstance()->isColorBlindnessMode()) return plain;
+    auto& frames = *engine::SpriteFrameCache::getInstance();
+    frames.addSpriteFramesWithFile(kMarkedSheet);
     const size_t dot = plain.rfind('.');
     std::string marked = plain;
     marked.insert(dot == std::string::npos ? marked.size() : dot, kMarkedSuffix);
-    return engine::SpriteFrameCache::getInstance()->findSpriteFrame(marked) ? marked : plain;
+    return frames.findSpriteFrame(marked) ? marked : plain;
 }
 
 }  // namespace
