@@ -79,6 +79,7 @@ void BsBoard::_destroyElement(BsElementObj& element, BsEventType type, float tim
 
 void BsBoard::_destroyBubble(int bubbleId) {
     _slot.forget(bubbleId);
+    _dropHandler.setHanger(bubbleId, nullptr);
     _bubblesInOrder.erase(bubbleId);
     _unpackBubble(bubbleId);
     _bubbles.erase(bubbleId);

@@ -74,6 +74,10 @@ public:
         return _bubblesPacked | std::views::values |
                std::views::filter([](const BsBubbleObj* bubble) { return bubble; });
     }
+    /// Told by a bubble whose "can hang" changed: the drop pass keeps those that can.
+    void _setHanger(int bubbleId, BsBubbleObj* bubble) { _dropHandler.setHanger(bubbleId, bubble); }
+    /// How many places that array has, gaps included.
+    size_t _getBubblesPackedRoom() const { return _bubblesPacked.size(); }
     /// Those of them that are on the grid.
     auto getAttachedBubbles() const { return getBubbles() | std::views::filter(&BsBubbleObj::isBubbleInGrid); }
     /// Visits bubbles by ascending id until `visit` returns true.

@@ -46,6 +46,7 @@ void BsBoardSlot::occupyRelease(BsBubbleObj* bubble) {
     std::set<int> changed;
     _occRemove(bubble, changed);
     _bubbles.erase(bubble->getID());
+    bubble->_inSlot = false;
     _onChange(changed, bubble->getID());
 }
 
@@ -56,6 +57,7 @@ void BsBoardSlot::forget(int bubbleId) {
 void BsBoardSlot::_occFill(BsBubbleObj* bubble, std::set<int>& changed) {
     const BsGridArea& area = bubble->getOccAreas();
     _bubbles[bubble->getID()].assign(area.begin(), area.end());
+    bubble->_inSlot = true;
     for (int grid : area) {
         _cells.add(grid, bubble);
         _updateLeftBottomGrid(grid, +1);

@@ -123,6 +123,7 @@ void BsBoard::_applyResult(BsElementObj& element, BsResponseType type, const BsV
 
 void BsBoard::_pushSkills(BsElementObj& element, BSR_NewSkills_Data skill) {
     std::vector<int> messageIds;
+    messageIds.reserve(skill.events.size());
     for (BsEvent& event : skill.events) messageIds.push_back(pushEvent(std::move(event), skill.skillId));
     for (int bubbleId : skill.hangBubbles) _dropHandler.hangRetain(bubbleId);
 
@@ -144,14 +145,11 @@ void BsBoard::_destroySkills(int skillId) {
     if (!entry) return;
     const BsSkillsObj& skill = entry.mapped();
 
-    std::vector<int> messageIds;
-    skill.getMsgAll(messageIds);
-    for (int id : messageIds) {
+    // The skill is out of the table already, so its own lists are read where they lie.
+    for (int id : skill.getMessages()) {
         if (id != _deliveringId) _messages.remove(id);
     }
-    std::vector<int> bubbleIds;
-    skill.getRetainedHangBubbles(bubbleIds);
-    for (int id : bubbleIds) _dropHandler.hangRelease(id);
+    for (int id : skill.getRetainedHangBubbles()) _dropHandler.hangRelease(id);
     _dropHandler.callDrop();
     if (BsElementObj* owner = getElement(skill.getElementInsID())) owner->_skillsRemove(skillId);
 }

@@ -1,5 +1,7 @@
 #include "bubble/board/BsBubDropHandler.h"
 
+#include <algorithm>
+
 #include "bubble/board/BsBoard.h"
 #include "engine/core/Random.h"
 
@@ -17,6 +19,16 @@ void BsBubDropHandler::hangRelease(int bubbleId) {
     if (entry != _hangRetains.end() && --entry->second == 0) _hangRetains.erase(entry);
 }
 
+void BsBubDropHandler::setHanger(int bubbleId, BsBubbleObj* bubble) {
+    const auto at = std::ranges::lower_bound(_hangers, bubbleId, {}, &std::pair<int, BsBubbleObj*>::first);
+    const bool listed = at != _hangers.end() && at->first == bubbleId;
+    if (bubble && !listed) {
+        _hangers.insert(at, {bubbleId, bubble});
+    } else if (!bubble && listed) {
+        _hangers.erase(at);
+    }
+}
+
 void BsBubDropHandler::dropBubbles() {
     if (!std::exchange(_requested, false)) return;
     ++_pass;
@@ -29,12 +41,14 @@ void BsBubDropHandler::dropBubbles() {
 
 void BsBubDropHandler::_collectAnchors() {
     _queue.clear();
+    // Each bubble joins once as held, besides the anchors, so the queue is not regrown inside the pass.
+    _queue.reserve(2 * _board->_getBubblesPackedRoom());
     for (int column = 0; _topRowAnchors && column < _board->getLayout()->getColumnCount(); ++column) {
         for (BsBubbleObj* bubble : _slot->getOccupants(BsGrid::gridToIndex({column, 0}))) _queue.push_back(bubble);
     }
     _searchedHangCells.clear();
-    for (BsBubbleObj* bubble : _board->_getBubblesPacked()) {
-        if (!bubble->canHang() || !bubble->isBubbleInGrid()) continue;
+    for (const auto& [id, bubble] : _hangers) {
+        if (!bubble->isBubbleInGrid()) continue;
         _queue.push_back(bubble);
         _searchHangGroup(*bubble);
     }

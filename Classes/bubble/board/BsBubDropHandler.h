@@ -2,6 +2,7 @@
 
 #include <map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 class BsBoard;
@@ -21,6 +22,9 @@ public:
     void hangRelease(int bubbleId);
     /// Runs the pass if one was asked for.
     void dropBubbles();
+    /// Lists the bubble of that id among those that can hang, or takes it off the list when `bubble` is null. The
+    /// pass starts from them, so it need not read every bubble to find them.
+    void setHanger(int bubbleId, BsBubbleObj* bubble);
 
 private:
     void _collectAnchors();
@@ -33,6 +37,7 @@ private:
     bool _topRowAnchors;
     bool _requested = false;
     std::map<int, int> _hangRetains;
+    std::vector<std::pair<int, BsBubbleObj*>> _hangers;  ///< by ascending id, as the board keeps its bubbles
 
     int _pass = 0;  ///< stamped on the bubbles that this pass finds held
     std::vector<BsBubbleObj*> _queue;

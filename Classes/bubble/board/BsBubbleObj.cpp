@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "bubble/board/BsBoard.h"
 
@@ -16,7 +17,7 @@ engine::Vec2 BsBubbleObj::getGrid() const {
 }
 
 bool BsBubbleObj::isBubbleInGrid() const {
-    return _slot->isBubbleInSlot(_id);
+    return _inSlot;
 }
 
 void BsBubbleObj::updateOccArea() {
@@ -69,7 +70,8 @@ bool BsBubbleObj::canHang() const {
 }
 
 void BsBubbleObj::_afterAttributeChange() {
-    _canHang = getAttribute(BsAttr::kCanHang).asInt() >= 1;
+    const bool canHang = getAttribute(BsAttr::kCanHang).asInt() >= 1;
+    if (std::exchange(_canHang, canHang) != canHang) _board->_setHanger(_id, canHang ? this : nullptr);
 }
 
 BsElementObj* BsBubbleObj::getElementByTid(int tid) const {
@@ -125,7 +127,9 @@ void BsBubbleObj::_beginAttributeWatch() {
 }
 
 void BsBubbleObj::_beforeAttributeChange() {
-    if (_watching && !_attributesBefore) getAttributeAll(_attributesBefore.emplace(BsValueMap()));
+    if (!_watching || _attributesBefore) return;
+    _attributesBefore = std::make_unique<BsValueMap>();
+    getAttributeAll(*_attributesBefore);
 }
 
 bool BsBubbleObj::_endAttributeWatch() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <optional>
+#include <memory>
 #include <set>
 #include <string_view>
 #include <vector>
@@ -15,7 +15,7 @@ class BsElementObj;
 
 /// A stack of elements that share a place and act as one body. Members with an underscore are for the board and the
 /// elements.
-class BsBubbleObj {
+class alignas(64) BsBubbleObj {
 public:
     /// Starts attached to the grid, with no element and no cell.
     BsBubbleObj(int id, BsBoard* board, BsBoardSlot* slot);
@@ -69,17 +69,20 @@ public:
 
 private:
     friend class BsBubDropHandler;
+    friend class BsBoardSlot;
 
     const BsValue* _findAttribute(std::string_view name) const;
 
-    // What the drop pass reads of every bubble comes first.
+    // What the drop pass reads of every bubble lies in its first cache line, which the bubble starts.
     int _id;
     int _heldInPass = 0;  ///< the last drop pass that found it held
     bool _canHang = false;
-    std::vector<BsElementObj*> _elements;  ///< the board takes an element out before it frees it
+    bool _inSlot = false;  ///< kept by the slot, so that asking does not look the bubble up there
     BsGridArea _area;
+    std::vector<BsElementObj*> _elements;  ///< the board takes an element out before it frees it
     BsBoardSlot* _slot;
     BsBoard* _board;
     bool _watching = false;
-    std::optional<BsValueMap> _attributesBefore;
+    /// On the heap, as few events change anything and the bubbles of a board lie close together without it.
+    std::unique_ptr<BsValueMap> _attributesBefore;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <utility>
 #include <vector>
@@ -34,21 +35,39 @@ public:
 
 private:
     /// Holds a few occupants in place and moves all of them to the heap beyond that, so that they stay contiguous.
+    /// Two cells share a cache line.
     class Occupants {
     public:
         int mark = 0;
 
+        Occupants() = default;
+        Occupants(const Occupants& other)
+            : mark(other.mark),
+              _count(other._count),
+              _inPlace(other._inPlace),
+              _more(other._more ? std::make_unique<std::vector<BsBubbleObj*>>(*other._more) : nullptr) {}
+        Occupants(Occupants&&) noexcept = default;
+        Occupants& operator=(Occupants other) noexcept {
+            mark = other.mark;
+            _count = other._count;
+            _inPlace = other._inPlace;
+            _more = std::move(other._more);
+            return *this;
+        }
+        ~Occupants() = default;
+
         std::span<BsBubbleObj* const> view() const {
             return _count <= kInPlace ? std::span<BsBubbleObj* const>(_inPlace.data(), _count)
-                                      : std::span<BsBubbleObj* const>(_more);
+                                      : std::span<BsBubbleObj* const>(*_more);
         }
         void add(BsBubbleObj* bubble) {
             if (_count < kInPlace) {
                 _inPlace[_count++] = bubble;
                 return;
             }
-            if (_count == kInPlace) _more.assign(_inPlace.begin(), _inPlace.end());
-            _more.push_back(bubble);
+            if (_count == kInPlace)
+                _more = std::make_unique<std::vector<BsBubbleObj*>>(_inPlace.begin(), _inPlace.end());
+            _more->push_back(bubble);
             ++_count;
         }
         void remove(BsBubbleObj* bubble) {
@@ -56,11 +75,11 @@ private:
                 _count = static_cast<uint32_t>(eraseAmongFirst(_inPlace, bubble, _count));
                 return;
             }
-            std::erase(_more, bubble);
-            _count = static_cast<uint32_t>(_more.size());
+            std::erase(*_more, bubble);
+            _count = static_cast<uint32_t>(_more->size());
             if (_count > kInPlace) return;
-            std::copy(_more.begin(), _more.end(), _inPlace.begin());
-            _more.clear();
+            std::copy(_more->begin(), _more->end(), _inPlace.begin());
+            _more.reset();
         }
 
     private:
@@ -77,8 +96,9 @@ private:
 
         uint32_t _count = 0;
         std::array<BsBubbleObj*, kInPlace> _inPlace{};
-        std::vector<BsBubbleObj*> _more;  ///< all of them, once there are more than kInPlace
+        std::unique_ptr<std::vector<BsBubbleObj*>> _more;  ///< all of them, once there are more than kInPlace
     };
+    static_assert(sizeof(void*) != 8 || sizeof(Occupants) == 32);
 
     struct Row {
         int firstColumn = 0;

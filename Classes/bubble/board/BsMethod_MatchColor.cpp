@@ -50,6 +50,8 @@ void BsMethod_MatchColor::generateSkillsEventList(const BsBoard* board, int skil
     const std::vector<Member> group = findGroup(*board, startGrid, color);
     const size_t earlierEvents = events.size();
     if (std::ssize(group) >= minimumCount) {
+        events.reserve(events.size() + group.size());
+        ids.reserve(ids.size() + group.size());
         for (const auto& [grid, ring, bubble] : group) {
             if (!bubble) continue;
             const auto time = static_cast<float>(startTime + ring * getRippleStep(ring));

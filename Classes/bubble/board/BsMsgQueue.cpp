@@ -20,8 +20,10 @@ const BsMsg* BsMsgQueue::takeDue(float time) {
 void BsMsgQueue::remove(int id) {
     const auto message = _messages.extract(id);
     if (!message) return;
+    // A pair with no message left goes, or the counts would keep every pair ever queued while the queue is never empty.
     if (const auto* sent = std::get_if<BsMsg_Event>(&message.mapped().payload)) {
-        --_eventCounts[_key(sent->event.target, sent->event.type)];
+        const auto count = _eventCounts.find(_key(sent->event.target, sent->event.type));
+        if (count != _eventCounts.end() && --count->second == 0) _eventCounts.erase(count);
     }
     if (empty()) {
         _order = {};

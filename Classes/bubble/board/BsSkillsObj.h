@@ -15,6 +15,9 @@ public:
     int getElementInsID() const { return _elementId; }
     void getMsgAll(std::vector<int>& ids) const { _append(ids, _messages); }
     void getRetainedHangBubbles(std::vector<int>& ids) const { _append(ids, _hangBubbles); }
+    /// The same lists where they lie, valid until the skill changes.
+    const std::vector<int>& getMessages() const { return _messages; }
+    const std::vector<int>& getRetainedHangBubbles() const { return _hangBubbles; }
 
     void extend(const std::vector<int>& messages, const std::vector<int>& hangBubbles) {
         _append(_messages, messages);

@@ -35,6 +35,8 @@ TEST(BsBoard, DeliversByTimeThenInOrderOfArrival) {
     EXPECT_THAT(cellsOf(board.answers(Custom)), ElementsAre(Cell{3, 0}, Cell{1, 0}, Cell{2, 0}));
     EXPECT_TRUE(board->isExistsEventForBubble(last, {Explode, Custom}));
     EXPECT_FALSE(board->isExistsEventForBubble(last, {Explode}));
+    // Delivered while others still wait.
+    EXPECT_FALSE(board->isExistsEventForBubble(board.at({3, 0})->getID(), {Custom}));
     EXPECT_EQ(board.queueClearedCount, 0);
 
     board.runFor(1);

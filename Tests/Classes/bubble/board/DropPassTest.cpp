@@ -74,6 +74,31 @@ TEST(DropPass, ReleasesWhatLostItsHold) {
     }
 }
 
+// The pass starts from the bubbles that can hang, so it must hear of every one that starts or stops being one.
+TEST(DropPass, FollowsWhatCanHangAsItChanges) {
+    const struct {
+        const char* name;
+        int canHangBefore;
+        int canHangAfter;  ///< set by the cover on a custom event; -1: the bubble is burst instead
+        int falling;
+    } cases[] = {
+        {"stops", 1, 0, 2},
+        {"starts", 0, 1, 0},
+        {"burst", 1, -1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedKind::install(ScriptedKind::kTid, [&c](BsElementObj&, BsEventType type, float, BsEventReturn& answer) {
+            if (type == BsEventType::Custom) answer.add(BSR_UpdateAttribs_Data{{{BsAttr::kCanHang, c.canHangAfter}}});
+        });
+        const Legend legend{{'S', {"red", {ScriptedKind::kTid, {{"cover", 1}, {BsAttr::kCanHang, c.canHangBefore}}}}}};
+        TestBoard board("S/g", legend, {.topRowAnchors = false});
+        ASSERT_EQ(board.runUntilIdle().dropped, 0);
+        c.canHangAfter < 0 ? board.explode({0, 0}) : board.send({0, 0}, BsEventType::Custom);
+        EXPECT_EQ(board.runUntilIdle().dropped, c.falling);
+    }
+}
+
 TEST(DropPass, TellsGroupsThatTouchNothingElse) {
     const struct {
         const char* board;
