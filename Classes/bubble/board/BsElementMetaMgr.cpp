@@ -1,5 +1,8 @@
 #include "bubble/board/BsElementMetaMgr.h"
 
+#include <cstdint>
+#include <limits>
+
 #include "base/Json.h"
 #include "base/Log.h"
 #include "bubble/board/BsColorUtils.h"
@@ -31,12 +34,27 @@ BsElementMetaInfo readKind(const ConfigData& table, int tid) {
     params.defaultAttributePriority = table.getInt(tid, "priority_def_attri");
     for (const auto& [type, column] : kPriorityColumns) params.eventPriorities[type] = table.getInt(tid, column);
 
-    const auto file = BsElementMetaMgr::parseFile(table.getStr(tid, "cfg"), params.attributes, params.initialParams);
+    const std::string name = table.getStr(tid, "cfg");
+    const auto file = BsElementMetaMgr::parseFile(name, params.attributes, params.initialParams);
     if (!file) return info;
     info.mainElement = file->at(BsAttr::kMain).asInt();
     std::vector<int> area;
     BsStrUtils::parseTo(file->get(kAreaKey).asString(), area, ',');
-    for (size_t i = 0; i + 1 < area.size(); i += 2) params.occupiedGrid.emplace_back(area[i], area[i + 1]);
+    // A cell's index holds each coordinate in 16 bits: a cell further away would alias another one, and an element
+    // covering it would hold a round up for good.
+    const auto fits = [](int offset) {
+        return offset >= std::numeric_limits<int16_t>::min() && offset <= std::numeric_limits<int16_t>::max();
+    };
+    int dropped = 0;
+    for (size_t i = 0; i + 1 < area.size(); i += 2) {
+        if (fits(area[i]) && fits(area[i + 1]))
+            params.occupiedGrid.emplace_back(area[i], area[i + 1]);
+        else
+            ++dropped;
+    }
+    if (dropped)
+        base::logWarning("the element file '{}' gives {} cells out of the board's reach; they are left out", name,
+                         dropped);
     return info;
 }
 

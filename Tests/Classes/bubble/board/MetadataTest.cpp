@@ -14,12 +14,14 @@ void writeKinds() {
     writeAsset("rt_element_attri_list.csv", "id-int32,name-string\n1,血量\n");
     writeAsset("rt_element.csv",
                "id-int32,anim_level-int32,priority_def_event-int32,priority_t5-int32,cfg-string\n"
-               "7,3,4,9,good.json\n8,1,0,0,list.json\n9,1,0,0,odd.json\n");
+               "7,3,4,9,good.json\n8,1,0,0,list.json\n9,1,0,0,odd.json\n11,1,0,0,far.json\n");
     writeAsset(
         "good.json",
         R"({"主元素": 1, "占用网格": "1,0,0,-1,2", "属性": {"颜色": "红,浅蓝", "血量": 2}, "初始参数": {"a": 1, "b": 1}})");
     writeAsset("list.json", "[1]");
     writeAsset("odd.json", R"({"主元素": 1, "属性": "红"})");
+    // Offsets that no cell index can hold, among two that it can.
+    writeAsset("far.json", R"({"主元素": 1, "占用网格": "0,0,1000000000,0,2,-32768,0,32768,-40000,1"})");
 }
 
 }  // namespace
@@ -41,6 +43,9 @@ TEST(BsElementMetaMgr, ReadsTemplatesAndNamesMalformedFiles) {
     for (int tid : {8, 9, 10}) EXPECT_TRUE(meta.getInitParams(tid).attributes.empty()) << tid;
     EXPECT_EQ(meta.getInitParams(9).animLevel, 1);
     EXPECT_EQ(log.count("list.json") + log.count("odd.json"), 2);
+
+    EXPECT_THAT(meta.getInitParams(11).occupiedGrid, testing::ElementsAre(Vec2(0, 0), Vec2(2, -32768)));
+    EXPECT_EQ(log.count("far.json"), 1);
 }
 
 TEST(BsTiledToElementCfg, LaysATileOverItsKind) {
