@@ -99,10 +99,16 @@ void MLevelData::_loadCatalogue() {
     protoLoad(kCatalogueFile, &catalogue);
     // The message's map has no fixed order, so indexes follow the sorted names.
     for (const auto& [name, info] : catalogue.leveldata()) _indexByName[name] = kNoLevel;
+    std::vector<std::string> withoutMoves;
     for (auto& [name, index] : _indexByName) {
         index = static_cast<int>(_entries.size());
         _entries.push_back({name, readBrief(catalogue.leveldata().at(name))});
+        if (_entries.back().brief.stepCount < 1) withoutMoves.push_back(name);
     }
+    // Such a level starts with no shot to take and so never ends; every level the compiler writes has its moves.
+    if (!withoutMoves.empty())
+        base::logError("{} gives no moves to {} of its levels, the first {}: they cannot be played", kCatalogueFile,
+                       withoutMoves.size(), withoutMoves.front());
 }
 
 void MLevelData::_loadGroups() {

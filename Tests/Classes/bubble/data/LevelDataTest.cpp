@@ -92,6 +92,25 @@ TEST(MLevelData, ADamagedBoardIsReportedOnceAndHasNoCells) {
     EXPECT_EQ(log.count("a1.lvdat2"), 1);
 }
 
+TEST(MLevelData, LevelsWithoutMovesAreReportedInOneLine) {
+    level_files::writeCatalogue({{"a1", {{"步数", "25"}}},
+                                 {"a2", {{"步数", "0"}}},
+                                 {"a3", {{"步数", "-3"}}},
+                                 {"a4", {{"步数", "x"}}},
+                                 {"a5", {{"关卡类型", "3"}}}},
+                                "0,\"a,1-5\",\n");
+    MLevelData* levels = MLevelData::getInstance();
+    const support::LogCapture log;
+    levels->reloadData();
+    EXPECT_EQ(log.count("level.lvbi2"), 1);
+    EXPECT_EQ(log.count("no moves to 4 of its levels, the first a2"), 1);
+    EXPECT_EQ(levels->getLevelStepNum(0, 2), -3);
+
+    level_files::writeCatalogue({{"a1", {{"步数", "25"}}}}, "0,\"a,1\",\n");
+    levels->reloadData();
+    EXPECT_EQ(log.count("level.lvbi2"), 1);
+}
+
 TEST(UnlimitedLevel, MapsLaterLevelsOnceAndLeavesOutTheLastHundred) {
     level_files::writeCatalogue({}, "0,\"a,1-103\",\n");
     UnlimitedLevel* levels = UnlimitedLevel::getInstance();
