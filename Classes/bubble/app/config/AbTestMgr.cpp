@@ -35,7 +35,13 @@ int AbTestMgr::_row() const {
     const int group = CoreFunc::getUserGroup();
     if (_table.existId(group)) return group;
     if (std::exchange(_lastReportedGroup, group) != group) {
-        base::logWarning("group_config.csv has no row for group {}; using group {}", group, kDefaultGroup);
+        if (_table.existId(kDefaultGroup))
+            base::logWarning("group_config.csv has no row for group {}; using group {}", group, kDefaultGroup);
+        else
+            base::logError(
+                "group_config.csv has no row for group {}, nor for group {} that stands in for it; its "
+                "settings read empty",
+                group, kDefaultGroup);
     }
     return kDefaultGroup;
 }

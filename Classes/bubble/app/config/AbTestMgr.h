@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,5 +49,6 @@ private:
     bool _isOn(const std::string& column) const { return _table.getInt(_row(), column) != 0; }
 
     ConfigData _table{"group_config.csv"};
-    mutable int _lastReportedGroup = kDefaultGroup;
+    // Set once a group without a row is logged, so that each is reported when it comes, even the default one.
+    mutable std::optional<int> _lastReportedGroup;
 };

@@ -51,6 +51,18 @@ TEST_F(Tables, SwitchesFollowTheGroupButConstantsStay) {
     EXPECT_THROW(GameConfig::getInstance()->getInt(12), std::out_of_range);
 }
 
+TEST_F(Tables, AGroupWithoutARowIsReportedEvenTheDefaultOne) {
+    // A table whose rows all lost their ids: the default group, which stands in for the others, has none either.
+    support::writeAsset("group_config.csv", "id,percent,f7-string\n0,0,slow\n");
+    const support::LogCapture log;
+    for (const int group : {44, 44, 50}) {
+        CoreFunc::setUserGroup(group);
+        EXPECT_EQ(AbTestMgr::getInstance()->getGameConfig(), "");
+    }
+    EXPECT_EQ(log.count("group_config.csv has no row for group 44, nor for group 44"), 1);
+    EXPECT_EQ(log.count("group_config.csv has no row for group 50, nor"), 1);
+}
+
 TEST_F(Tables, AVariantThatTheConstantsLackReadsEveryConstantAsEmpty) {
     // No other column stands in for the group's, not even the one named "default".
     support::writeAsset("game_config.csv", "id,default-string,slow-string\n11,7,900\n");
