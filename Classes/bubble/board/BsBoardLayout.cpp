@@ -11,7 +11,6 @@ using std::numbers::sqrt3;
 
 namespace {
 
-constexpr int kCellsInFullRow = 11;
 constexpr double kRowPitch = 1.5;  // in hexagon sides
 
 }  // namespace

@@ -8,6 +8,9 @@
 /// from the left edge and y from the top edge, growing upwards, so every cell centre has a negative y.
 class BsBoardLayout {
 public:
+    /// The cells of a row that is not indented, whatever the column count.
+    static constexpr int kCellsInFullRow = 11;
+
     struct InitParams {
         float bubbleRadius = 0;
         int columnCount = 0;

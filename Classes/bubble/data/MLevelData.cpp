@@ -5,6 +5,7 @@
 
 #include "base/Log.h"
 
+#include "bubble/board/BsBoardLayout.h"
 #include "bubble/data/LevelBubWeightModule.h"
 #include "bubble/data/ProtoLoad.h"
 #include "bubble/data/proto/ProtoLevels.pb.h"
@@ -205,6 +206,10 @@ const ProtoLevels::Level* MLevelData::_getLevel(int index) {
             // The content compiler writes the size last: a level cut short has none, though what comes before reads.
             if (level->width() <= 0 || level->height() <= 0)
                 base::logError("{} has no size: it may be cut short", file);
+            // The walls stand as far apart as the width says, and the rows keep their cells between the first ones.
+            else if (level->width() > BsBoardLayout::kCellsInFullRow)
+                base::logError("{} is {} cells wide, where a row of the board holds {}: its walls lie off its cells",
+                               file, level->width(), BsBoardLayout::kCellsInFullRow);
             cached->second = std::move(level);
         }
     }

@@ -92,6 +92,23 @@ TEST(MLevelData, ADamagedBoardIsReportedOnceAndHasNoCells) {
     EXPECT_EQ(log.count("a1.lvdat2"), 1);
 }
 
+TEST(MLevelData, ABoardWiderThanItsRowsIsReported) {
+    level_files::writeCatalogue({{"a1", {{"步数", "25"}}}, {"a2", {{"步数", "25"}}}, {"a3", {{"步数", "25"}}}},
+                                "0,\"a,1-3\",\n");
+    for (const auto& [name, width] : {std::pair{"a1", 11}, {"a2", 12}, {"a3", 1000000000}}) {
+        ProtoLevels::Level level;
+        level.set_width(width);
+        level.set_height(9);
+        level_files::write(std::string(name) + ".lvdat2", level);
+    }
+    const support::LogCapture log;
+    for (const int position : {0, 1, 2, 2}) MLevelData::getInstance()->getLevelWidth(0, position);
+    EXPECT_EQ(log.count("a1.lvdat2"), 0);
+    EXPECT_EQ(log.count("a2.lvdat2 is 12 cells wide"), 1);
+    EXPECT_EQ(log.count("a3.lvdat2 is 1000000000 cells wide"), 1);
+    EXPECT_EQ(MLevelData::getInstance()->getLevelWidth(0, 2), 1000000000);
+}
+
 TEST(MLevelData, LevelsWithoutMovesAreReportedInOneLine) {
     level_files::writeCatalogue({{"a1", {{"步数", "25"}}},
                                  {"a2", {{"步数", "0"}}},
