@@ -37,6 +37,9 @@ BsElementMetaInfo readKind(const ConfigData& table, int tid) {
     const std::string name = table.getStr(tid, "cfg");
     const auto file = BsElementMetaMgr::parseFile(name, params.attributes, params.initialParams);
     if (!file) return info;
+    // Without it the table cannot be read, and the error of the lookup says nothing of where.
+    if (file->get(BsAttr::kMain).isNull())
+        base::logError("the element file '{}' has no \"{}\", which every kind gives", name, BsAttr::kMain);
     info.mainElement = file->at(BsAttr::kMain).asInt();
     std::vector<int> area;
     BsStrUtils::parseTo(file->get(kAreaKey).asString(), area, ',');

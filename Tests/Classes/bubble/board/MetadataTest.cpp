@@ -48,6 +48,14 @@ TEST(BsElementMetaMgr, ReadsTemplatesAndNamesMalformedFiles) {
     EXPECT_EQ(log.count("far.json"), 1);
 }
 
+TEST(BsElementMetaMgr, AKindWithoutItsMainMarkStopsTheReadingAndNamesItsFile) {
+    writeAsset("rt_element.csv", "id-int32,cfg-string\n7,plain.json\n");
+    writeAsset("plain.json", R"({"主要元素": 1, "属性": {}})");
+    const support::LogCapture log;
+    EXPECT_THROW(BsElementMetaMgr::getInstance(), std::out_of_range);
+    EXPECT_EQ(log.count("plain.json"), 1);
+}
+
 TEST(BsTiledToElementCfg, LaysATileOverItsKind) {
     writeKinds();
     writeAsset("tiles.csv", "id-int32,elm_tid-int32,cfg-string\n1,7,green.json\n2,0,green.json\n3,7,missing.json\n");
