@@ -103,7 +103,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     FileUtils::getInstance()->addSearchPath(HotAssetsModule::getInstance()->getHotAssetDir());
     TarvennSdk::getInstance()->init(this, group, group);
     // The levels are read once, after the hot update has put the folders of its patches in force.
-    MLevelData::getInstance()->requireLevels();
+    MLevelData::getInstance()->requireLevels(group);
     MPlayerData::getInstance()->init();
     AdsModule::getInstance()->init();
     ad::AdUtils::shared()->setOnResumePage(AdsModule::getAdInterstitialName(AdInterstitial::OnResume));

@@ -79,7 +79,7 @@ void MLevelData::reloadData() {
     init();
 }
 
-void MLevelData::requireLevels() const {
+void MLevelData::requireLevels(int group) const {
     const auto require = [](bool given, const char* file) {
         if (given) return;
         const bool missing = !engine::FileUtils::getInstance()->isFileExist(file);
@@ -87,10 +87,9 @@ void MLevelData::requireLevels() const {
             fmt::format("The game cannot go on without {}: it {}.", file, missing ? "is missing" : "gives no level"));
     };
     require(!_entries.empty(), kCatalogueFile);
-    const auto hasLevel = [](const auto& group) {
-        return std::ranges::any_of(group.second, [](int index) { return index != kNoLevel; });
-    };
-    require(std::ranges::any_of(_groups, hasLevel), kGroupsFile);
+    // The player's group, or group 0 that stands in for one that the table does not list: levels of other groups
+    // alone would start the player on an empty board without moves.
+    require(std::ranges::any_of(_group(group), [](int index) { return index != kNoLevel; }), kGroupsFile);
 }
 
 void MLevelData::_loadCatalogue() {

@@ -23,9 +23,10 @@ public:
     void init();
     /// Forgets the boards that were read, and reads the catalogue again.
     void reloadData();
-    /// The game cannot be played without the catalogue and the groups' table: when either is missing or gives no level,
-    /// this throws std::runtime_error with a message that names the file, which ends the game at its top level.
-    void requireLevels() const;
+    /// The game cannot be played without the catalogue and the groups' table: when either is missing or gives no level
+    /// to the player's group, this throws std::runtime_error with a message that names the file, which ends the game
+    /// at its top level.
+    void requireLevels(int group) const;
 
     /// Holes included.
     int getLevelCount(int group) const { return static_cast<int>(_group(group).size()); }

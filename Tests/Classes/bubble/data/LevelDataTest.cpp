@@ -92,6 +92,15 @@ TEST(MLevelData, ADamagedBoardIsReportedOnceAndHasNoCells) {
     EXPECT_EQ(log.count("a1.lvdat2"), 1);
 }
 
+TEST(MLevelData, RequiresLevelsForThePlayersGroup) {
+    // Group 0, which serves every group that the table does not list, has lost its id.
+    level_files::writeCatalogue({{"a1", {{"步数", "25"}}}}, "-1,\"a,1\",\n99,\"a,1\",\n");
+    const MLevelData* levels = MLevelData::getInstance();
+    for (const int group : {-1, 99}) EXPECT_NO_THROW(levels->requireLevels(group)) << group;
+    EXPECT_THAT([&] { levels->requireLevels(44); },
+                testing::ThrowsMessage<std::runtime_error>(testing::HasSubstr("levels_group.csv: it gives no level")));
+}
+
 TEST(MLevelData, ABoardWiderThanItsRowsIsReported) {
     level_files::writeCatalogue({{"a1", {{"步数", "25"}}}, {"a2", {{"步数", "25"}}}, {"a3", {{"步数", "25"}}}},
                                 "0,\"a,1-3\",\n");
