@@ -13,12 +13,18 @@ constexpr char kSkinTable[] = "元素皮肤配置.csv";
 
 }  // namespace
 
-std::vector<std::string> BubbleSkinConfig::rollFrameNames(const std::string& format, int count, int first) {
+std::vector<std::string> BubbleSkinConfig::rollFrameNames(const std::string& format, int count, int first,
+                                                          std::string_view table) {
     if (format.empty()) return {};
     static const std::regex kOneInteger(R"(([^%]|%%)*%[-+ #0]*\d{0,2}(\.\d{1,2})?[diuoxX]([^%]|%%)*)");
     if (!std::regex_match(format, kOneInteger)) {
-        base::logWarning("The roll format \"{}\" must hold exactly one integer conversion", format);
+        base::logWarning("{}: the roll format \"{}\" must hold exactly one integer conversion", table, format);
         return {};
+    }
+    if (count > kMaxRollFrames) {
+        base::logWarning("{}: the roll \"{}\" counts {} frames; it keeps the first {}", table, format, count,
+                         kMaxRollFrames);
+        count = kMaxRollFrames;
     }
     std::vector<std::string> names;
     for (int frame = 0; frame < count; ++frame) names.push_back(fmt::sprintf(format, first + frame));
@@ -34,7 +40,8 @@ BubbleSkinConfig::BubbleSkinConfig() {
     const ConfigData table(kSkinTable);
     table.foreachRows([&](int id) {
         _items[id] = {.sprite = table.getStr(id, "sprite"),
-                      .rollFrames = rollFrameNames(table.getStr(id, "roll_format"), table.getInt(id, "roll_count")),
+                      .rollFrames = rollFrameNames(table.getStr(id, "roll_format"), table.getInt(id, "roll_count"), 0,
+                                                   kSkinTable),
                       .shadow = table.getStr(id, "shadow"),
                       .shape = table.getInt(id, "p_shape"),
                       .radius = table.getFloat(id, "p_radius")};

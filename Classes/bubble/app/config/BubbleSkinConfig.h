@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 /// The skins of "元素皮肤配置.csv": what an element looks like, and its body when it falls.
@@ -17,8 +18,13 @@ public:
 
     static BubbleSkinConfig* getInstance();
 
-    /// `format` filled with `count` numbers from `first`. None unless it holds exactly one integer conversion.
-    static std::vector<std::string> rollFrameNames(const std::string& format, int count, int first = 0);
+    /// A roll in the pack has ten frames. Each name is built up front, so a damaged count would exhaust memory.
+    static constexpr int kMaxRollFrames = 1000;
+
+    /// `format` filled with `count` numbers from `first`, at most `kMaxRollFrames`. None unless it holds exactly one
+    /// integer conversion. A log line names `table` for a format or a count that it refuses.
+    static std::vector<std::string> rollFrameNames(const std::string& format, int count, int first,
+                                                   std::string_view table);
 
     /// Null for an unknown skin.
     const Item* getItem(int skinId) const;

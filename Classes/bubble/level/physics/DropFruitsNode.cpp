@@ -22,10 +22,12 @@ bool DropFruitsNode::init(int index, float radius, const std::string& frameName,
     Sprite* shadowSprite = Sprite::createWithSpriteFrameName("元素_水果投影.png");
     if (!_sprite || !shadowSprite) return false;
 
-    const ConfigData* table = BsConfigCache::getInstance()->getConfig("水果配置.csv");
+    constexpr char kFruitTable[] = "水果配置.csv";
+    const ConfigData* table = BsConfigCache::getInstance()->getConfig(kFruitTable);
     if (table->existId(fruitId)) {
         const int count = table->getInt(fruitId, "roll_count");
-        _roll.load(BubbleSkinConfig::rollFrameNames(table->getStr(fruitId, "roll_format"), count, 1), radius);
+        _roll.load(BubbleSkinConfig::rollFrameNames(table->getStr(fruitId, "roll_format"), count, 1, kFruitTable),
+                   radius);
     }
 
     Node* upright = Node::create();

@@ -95,7 +95,20 @@ TEST_F(Tables, ARollFormatNeedsExactlyOneInteger) {
     const BubbleSkinConfig* skins = BubbleSkinConfig::getInstance();
     EXPECT_THAT(skins->getItem(1)->rollFrames, ElementsAre("球_100%_00.png", "球_100%_01.png"));
     for (int id = 2; id <= 7; ++id) EXPECT_THAT(skins->getItem(id)->rollFrames, ElementsAre()) << id;
-    EXPECT_EQ(log.count("roll format"), 5);
+    EXPECT_EQ(log.count("元素皮肤配置.csv: the roll format"), 5);
+}
+
+TEST_F(Tables, ARollKeepsAThousandFrames) {
+    support::writeAsset("元素皮肤配置.csv",
+                        "id,roll_count,roll_format-string\n1,1000,a%d\n2,1000000000,b%d\n3,-5,c%d\n");
+    const support::LogCapture log;
+    const BubbleSkinConfig* skins = BubbleSkinConfig::getInstance();
+    EXPECT_EQ(skins->getItem(1)->rollFrames.size(), 1000u);
+    EXPECT_EQ(skins->getItem(2)->rollFrames.size(), 1000u);
+    EXPECT_EQ(skins->getItem(2)->rollFrames.back(), "b999");
+    EXPECT_THAT(skins->getItem(3)->rollFrames, ElementsAre());
+    EXPECT_EQ(log.count("元素皮肤配置.csv: the roll \"b%d\" counts 1000000000 frames"), 1);
+    EXPECT_EQ(log.lines().size(), 1u);
 }
 
 }  // namespace
