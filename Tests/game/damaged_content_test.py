@@ -15,10 +15,19 @@ short script then opens what the scene belongs to: home, settings, the rating pr
 start, pause, win, out of moves and failure, the first levels, or, in the long form, the first level to hold it. The game must again end by no signal and no
 sanitizer's report, and a stop must name the file.
 
-Usage: damaged_content_test.py DRIVE CONTENT [--all] [--missing] [--scenes] [--light] [--jobs N] [--only NAME...]
+The other readers' files are damaged in ways that still parse as well (see `value_damages`): their numbers set to
+0, made negative or huge, or given in a word; keys renamed; a row removed or given twice; a level's bubbles made to
+name an unknown element or colour, or moved off the board, and its size made 0, negative or huge; a scene's frames
+renamed, so that its sprites and timelines name frames that are missing. The first script and the probe play on each.
+The game must again end by no signal and no sanitizer's report, and whether it stops or the script cannot go on, a
+line must name the file: a value that the game cannot use is refused, clamped or named, never passed over in silence.
 
-By default a fixed sample of files runs, one or more of each kind of reader, and a sample of scenes; --all damages every
-file of the pack, --missing removes each file as a third damage, and --scenes damages every scene in the ways that parse.
+Usage: damaged_content_test.py DRIVE CONTENT [--all] [--missing] [--scenes] [--values] [--light] [--jobs N]
+                               [--only NAME...]
+
+By default a fixed sample of files runs, one or more of each kind of reader, and a sample of scenes and of the damage
+that parses; --all damages every file of the pack, --missing removes each file as a third damage, --scenes damages
+every scene in the ways that parse, and --values damages every file of the pack in the other ways that parse.
 
 --light, the thread checker's form, runs a few of the sample's files, those that a play hands to threads of its own
 (the settings that the SDK's workers read, the sheets and a picture that the loader decodes, the sound bank that
@@ -31,6 +40,7 @@ release build's business, which run the whole sample.
 import argparse
 import concurrent.futures
 import functools
+import itertools
 import json
 import os
 import queue
@@ -49,6 +59,9 @@ sys.path.insert(0, str(PROJECT))
 from Tools.pack import protos  # noqa: E402
 
 SEED = 28
+SCHEMAS = SimpleNamespace(project_file=lambda path: PROJECT / path)
+SCENE_SCHEMA = protos.load(SCHEMAS, "Libraries", "sandove/format/SandoveInfo.proto")
+LEVEL_SCHEMA = protos.load(SCHEMAS, "Classes", "bubble/data/proto/ProtoLevels.proto")
 
 # A new player starts in the first level; home comes after it is won.
 SCRIPT = """wait 4
@@ -92,6 +105,27 @@ SAMPLE = [
 
 # The few of the sample whose damage reaches a thread of the play's own, for --light.
 LIGHT_SAMPLE = ["app.txt", "bin/res.json", "bin/bubbles.png", "bin/res_sound/Main.bnk"]
+
+# Files of the sample for the damage that parses, one or more of each kind of reader, with the damages that fit the
+# address checker's limit: settings, the SDK's JSON, the sheets to load ahead, a sheet, a font, a string table, the
+# tables of constants, colours and elements, an element kind, a level, the index of the levels, the sound bank's table
+# and a scene. --values runs every damage of every file.
+VALUE_SAMPLE = {
+    "app.txt": ["zero", "huge", "type"],
+    "data_sync_config.json": ["renamed"],
+    "bin/res.json": ["renamed"],
+    "bin/bubbles.plist": ["zero", "huge", "no picture"],
+    "bin/body.fnt": ["zero", "huge", "twice"],
+    "bin/VuzLocalization.plist": ["renamed"],
+    "bin/game_config.csv": ["zero", "negative", "huge", "type", "no row"],
+    "bin/color_config.csv": ["huge", "twice"],
+    "bin/rt_element.csv": ["negative", "huge"],
+    "bin/rt_element_1.json": ["huge", "type"],
+    "bin/level1.lvdat2": ["unknown element", "unknown colour", "off board", "twice", "zero size", "huge size"],
+    "bin/level.lvbi2": ["zero", "type", "renamed"],
+    "bin/res_sound/Main.txt": ["huge", "no row", "twice"],
+    "bin/关卡内_结算界面_胜利.sandove": ["frames"],
+}
 
 # A player who has won the first level, and so starts at home.
 PREPARE = "wait 4\nbot\nwait 6\npress btnPlay\nwait 6\n"
@@ -316,6 +350,157 @@ def string_offsets(data):
     return offsets
 
 
+# A number that stands alone: not a part of a name such as `level1` or `body.page.png`.
+NUMBER = re.compile(r"(?<![\w.\-])-?\d+(?:\.\d+)?(?:[eE][+-]?\d+)?(?![\w.])")
+# What each kind of text calls a key.
+KEYS = {".json": re.compile(r'"([^"\\]+)"\s*:'), ".plist": re.compile(r"<key>([^<]+)</key>"),
+        ".fnt": re.compile(r"(?<![^ \n])([A-Za-z]+)="), ".txt": re.compile(r"^[ \t]*([A-Za-z_][\w.]*)[ \t]*=", re.M)}
+# Files read row by row, and how a row that is no data begins.
+ROWS = {".csv": ("#",), ".txt": (";", "["), ".fnt": ("info ", "common ")}
+# Numbers that are out of every range that the game uses, but still fit what its readers parse them into.
+HUGE = "1000000000"
+# A tile that no element has, and one in the range of the colours that none has.
+UNKNOWN_ELEMENT, UNKNOWN_COLOUR = 987654, 199
+LEVEL_KEY = "bin/level_key.txt"
+
+
+def numbers(text, rng, value):
+    """The text with about half of its numbers, and at least one, given by `value(number)`."""
+    found = list(NUMBER.finditer(text))
+    chosen = {match.start() for match in found if rng.random() < 0.5} or {found[0].start()} if found else set()
+    return NUMBER.sub(lambda match: value(match.group()) if match.start() in chosen else match.group(), text)
+
+
+def text_damages(suffix, text, rng):
+    """Each damage of a text that still parses for its reader, as a name and the text that it leaves."""
+    word = '"x"' if suffix == ".json" else "x"
+    yield "zero", numbers(text, rng, lambda number: "0")
+    yield "negative", numbers(text, rng, lambda number: number[1:] if number.startswith("-") else
+                              "-" + (number if float(number) else "1"))
+    yield "huge", numbers(text, rng, lambda number: HUGE)
+    yield "type", numbers(text, rng, lambda number: word)
+    if suffix == ".csv":
+        # The header names the columns.
+        header, _, rest = text.partition("\n")
+        yield "renamed", ",".join("~" + cell for cell in header.split(",")) + "\n" + rest
+    elif suffix in KEYS:
+        found = [match.start(1) for match in KEYS[suffix].finditer(text)]
+        chosen = {start for start in found if rng.random() < 0.25} or set(found[:1])
+        if chosen:
+            yield "renamed", "".join(("~" if at in chosen else "") + letter for at, letter in enumerate(text))
+    picture = re.search(r"<key>textureFileName</key>\s*<string>", text)
+    if picture:
+        yield "no picture", text[:picture.end()] + "~" + text[picture.end():]
+    if suffix in ROWS:
+        lines = text.splitlines(keepends=True)
+        rows = [index for index, line in enumerate(lines) if index and line.strip() and not
+                line.lstrip().startswith(ROWS[suffix])]
+        if rows:
+            row = rng.choice(rows)
+            yield "no row", "".join(lines[:row] + lines[row + 1:])
+            yield "twice", "".join(lines[:row + 1] + lines[row:])
+
+
+def scrambled(data, key):
+    """A level file's bytes read, or written, with the key that they are XORed with."""
+    return bytes(a ^ b for a, b in zip(data, itertools.cycle(key)))
+
+
+def level_damages(level, rng):
+    """Each damage of a board that still parses, as a name and the board that it leaves."""
+    def changed(change, some=True):
+        board = type(level).FromString(level.SerializeToString())
+        bubbles = [bubble for bubble in board.bubbles if rng.random() < 0.25] or board.bubbles[:1]
+        for bubble in bubbles if some else [board]:
+            change(bubble)
+        return board
+
+    def unknown_colour(bubble):
+        if bubble.tid:
+            bubble.tid[0] = UNKNOWN_COLOUR
+
+    def off_board(bubble):
+        # Past the right edge, or above the top row, which is row 0.
+        q, r = bubble.gridIndex >> 16, bubble.gridIndex & 0xFFFF
+        bubble.gridIndex = (q + level.width + 3) << 16 | r if rng.random() < 0.5 else q << 16 | 1
+
+    yield "unknown element", changed(lambda bubble: bubble.tid.append(UNKNOWN_ELEMENT))
+    yield "unknown colour", changed(unknown_colour)
+    yield "off board", changed(off_board)
+    yield "twice", changed(lambda board: board.bubbles.add().CopyFrom(rng.choice(board.bubbles)), some=False)
+    for kind, value in ("zero", 0), ("negative", -3), ("huge", int(HUGE)):
+        def resize(board, value=value):
+            board.width = board.height = board.staggerIndex = value
+        yield f"{kind} size", changed(resize, some=False)
+
+
+def catalogue_damages(catalogue, rng):
+    """Each damage of the index of the levels that still parses, in the briefs of the three levels that the script
+    plays: their numbers, a key renamed, the second level left out."""
+    def changed(change):
+        index = type(catalogue).FromString(catalogue.SerializeToString())
+        for name in sorted(index.LevelData):
+            if name.startswith("level") and int(name[5:]) <= 3:
+                change(index.LevelData, name)
+        return index
+
+    def values(value):
+        def change(levels, name):
+            for field in levels[name].CustomData.values():
+                if field.WhichOneof("val") == "valInt":
+                    value(field)
+        return change
+
+    def left_out(levels, name):
+        if name == "level2":
+            del levels[name]
+
+    def renamed(levels, name):
+        data = levels[name].CustomData
+        key = sorted(data)[rng.randrange(len(data))]
+        data["~" + key].CopyFrom(data[key])
+        del data[key]
+
+    yield "zero", changed(values(lambda field: setattr(field, "valInt", 0)))
+    yield "negative", changed(values(lambda field: setattr(field, "valInt", -field.valInt or -1)))
+    yield "huge", changed(values(lambda field: setattr(field, "valInt", int(HUGE))))
+    yield "type", changed(values(lambda field: setattr(field, "valStr", "x")))
+    yield "renamed", changed(renamed)
+    yield "no row", changed(left_out)
+
+
+def frame_damages(data):
+    """A scene whose frames are all renamed, so that its sprites and the timelines that show them name frames that
+    are missing."""
+    strings = string_offsets(data)
+    names = [at for at, text in zip(strings, SCENE_SCHEMA.VuzFile.FromString(data).stringCache)
+             if at is not None and text.endswith(".png")]
+    if names:
+        damaged = bytearray(data)
+        for at in names:
+            damaged[at] = ord("~")
+        yield "frames", bytes(damaged)
+
+
+def value_damages(name, data, content, rng):
+    """Each damage of a file that still parses for its reader, as a name and the bytes that it leaves; none for a
+    file that no such damage fits."""
+    suffix = os.path.splitext(name)[1]
+    if suffix in (".lvdat2", ".lvbi2"):
+        with open(os.path.join(content, LEVEL_KEY), "rb") as file:
+            key = file.read().split(b"\n")[0]
+        if suffix == ".lvdat2":
+            damaged = level_damages(LEVEL_SCHEMA.Level.FromString(scrambled(data, key)), rng)
+        else:
+            damaged = catalogue_damages(LEVEL_SCHEMA.LevelBriefInfo.FromString(scrambled(data, key)), rng)
+        yield from ((kind, scrambled(message.SerializeToString(deterministic=True), key)) for kind, message in damaged)
+    elif suffix == ".sandove":
+        yield from frame_damages(data)
+    elif suffix in (".csv", ".json", ".plist", ".fnt", ".txt") and name != LEVEL_KEY:
+        text = data.decode()
+        yield from ((kind, damaged.encode()) for kind, damaged in text_damages(suffix, text, rng) if damaged != text)
+
+
 def nodes(node, path=()):
     """Each node of a tree below `node`, with the indices of children that lead to it."""
     yield node, path
@@ -380,7 +565,7 @@ def content_copies(scratch, content, jobs):
     return workers
 
 
-def tally(jobs, tasks, label):
+def tally(jobs, tasks, label, kind=lambda damage: damage.split()[0]):
     """Runs the checks, each a function that gives a name and its outcomes, and prints a line for each fault. Gives
     the number of faults and the count of outcomes by the damage's kind, how the game ended, and whether it was sound."""
     faults = 0
@@ -389,7 +574,7 @@ def tally(jobs, tasks, label):
         for job in concurrent.futures.as_completed([pool.submit(task) for task in tasks]):
             name, outcomes = job.result()
             for damage, how, fault in outcomes:
-                key = (damage.split()[0], how, fault is None)
+                key = (kind(damage), how, fault is None)
                 counts[key] = counts.get(key, 0) + 1
                 if fault:
                     faults += 1
@@ -406,8 +591,6 @@ def check_scenes(drive, content, names, jobs, every_level=False, scene_scripts=S
     """The damage that parses, over the scenes `names`, each opened by the first of `scene_scripts` that reads it: the
     number of faults, after a line for each. With `every_level`, each level is also played for the scenes that only a
     level opens."""
-    schema = protos.load(SimpleNamespace(project_file=lambda path: PROJECT / path), "Libraries",
-                         "sandove/format/SandoveInfo.proto")
     with tempfile.TemporaryDirectory() as scratch:
         start = os.path.join(scratch, "start")
         os.mkdir(start)
@@ -427,10 +610,33 @@ def check_scenes(drive, content, names, jobs, every_level=False, scene_scripts=S
             return lambda pack, folder, cut=None: run(drive, pack, player_data(None if script in FRESH else start,
                                                                                folder), scripts[script], True, cut)
 
-        tasks = [functools.partial(check, name, lambda data: scene_damages(data, schema), play(script), workers)
+        tasks = [functools.partial(check, name, lambda data: scene_damages(data, SCENE_SCHEMA), play(script), workers)
                  for name, script in owners.items()]
         faults, counts = tally(jobs, tasks, lambda name, damage: f"{damage}, {owners[name]}")
     print(f"{len(names)} scenes, {len(owners)} of them opened by a script, {sum(counts.values())} damages that parse:")
+    print_counts(counts)
+    return faults
+
+
+def play_script(drive):
+    """Plays the first script and the probe on a pack, for a new player."""
+    return lambda pack, folder, cut=None: run(drive, pack, player_data(None, folder), probe=True, cut=cut)
+
+
+def check_values(drive, content, names, jobs, sample=None):
+    """The damage that parses, over the files `names` of the other readers, each played by the first script: the
+    number of faults, after a line for each. `sample` gives, by file, the only damages to play."""
+    with tempfile.TemporaryDirectory() as scratch:
+        workers = content_copies(scratch, content, jobs)
+
+        def file_damages(name):
+            rng = random.Random(f"{SEED} {name}")
+            return lambda data: ((kind, damaged, False) for kind, damaged in value_damages(name, data, content, rng)
+                                 if sample is None or kind in sample[name])
+
+        tasks = [functools.partial(check, name, file_damages(name), play_script(drive), workers) for name in names]
+        faults, counts = tally(jobs, tasks, lambda name, kind: kind, lambda kind: kind)
+    print(f"{len(names)} files, {sum(counts.values())} damages of their values that parse:")
     print_counts(counts)
     return faults
 
@@ -444,6 +650,7 @@ def main():
     parser.add_argument("--only", nargs="*", help="damage only these files, named as in the pack")
     parser.add_argument("--missing", action="store_true", help="also remove each file")
     parser.add_argument("--scenes", action="store_true", help="damage every scene in the ways that parse")
+    parser.add_argument("--values", action="store_true", help="damage every file in the other ways that parse")
     parser.add_argument("--light", action="store_true", help="the thread checker's few files and one scene")
     options = parser.parse_args()
 
@@ -459,8 +666,10 @@ def main():
     if options.scenes:
         return 1 if check_scenes(options.drive, options.content, scenes, options.jobs, every_level=True) else 0
 
+    if options.values:
+        return 1 if check_values(options.drive, options.content, options.only or every, options.jobs) else 0
     read = files_read(options.drive, options.content)
-    unread = [name for name in sample if name not in read]
+    unread = [name for name in sample + ([] if options.light else list(VALUE_SAMPLE)) if name not in read]
     if not options.all and not options.only and unread:
         print(f"the script no longer reads these files of the sample: {unread}")
         return 1
@@ -471,10 +680,8 @@ def main():
             rng = random.Random(f"{SEED} {name}")
             return lambda data: ((kind, damaged, name in read) for kind, damaged in damages(data, rng, options.missing))
 
-        def play(pack, folder, cut=None):
-            return run(options.drive, pack, player_data(None, folder), probe=True, cut=cut)
-
-        tasks = [functools.partial(check, name, file_damages(name), play, workers) for name in names]
+        tasks = [functools.partial(check, name, file_damages(name), play_script(options.drive), workers)
+                 for name in names]
         faults, counts = tally(options.jobs, tasks, lambda name, kind: kind)
     print(f"{len(names)} files, {len(read & set(names))} of them read by the script, "
           f"{3 if options.missing else 2} damages each:")
@@ -482,6 +689,8 @@ def main():
     if not options.all and not options.only:
         scenes, scripts = (LIGHT_SCENE_SAMPLE, LIGHT_SCENE_SCRIPTS) if options.light else (SCENE_SAMPLE, SCENE_SCRIPTS)
         faults += check_scenes(options.drive, options.content, scenes, options.jobs, scene_scripts=scripts)
+        if not options.light:
+            faults += check_values(options.drive, options.content, list(VALUE_SAMPLE), options.jobs, VALUE_SAMPLE)
     return 1 if faults else 0
 
 
