@@ -108,22 +108,25 @@ LIGHT_SAMPLE = ["app.txt", "bin/res.json", "bin/bubbles.png", "bin/res_sound/Mai
 
 # Files of the sample for the damage that parses, one or more of each kind of reader, with the damages that fit the
 # address checker's limit: settings, the SDK's JSON, the sheets to load ahead, a sheet, a font, a string table, the
-# tables of constants, colours and elements, an element kind, a level, the index of the levels, the sound bank's table
-# and a scene. --values runs every damage of every file.
+# tables of constants, groups, colours, skins and elements, an element kind, a level, the index of the levels and the
+# groups' levels, the sound bank's table and a scene. --values runs every damage of every file.
 VALUE_SAMPLE = {
-    "app.txt": ["zero", "huge", "type"],
+    "app.txt": ["zero", "huge"],
     "data_sync_config.json": ["renamed"],
     "bin/res.json": ["renamed"],
-    "bin/bubbles.plist": ["zero", "huge", "no picture"],
-    "bin/body.fnt": ["zero", "huge", "twice"],
+    "bin/bubbles.plist": ["huge", "no picture"],
+    "bin/body.fnt": ["huge", "twice"],
     "bin/VuzLocalization.plist": ["renamed"],
-    "bin/game_config.csv": ["zero", "negative", "huge", "type", "no row"],
-    "bin/color_config.csv": ["huge", "twice"],
+    "bin/game_config.csv": ["zero", "huge", "type", "no row"],
+    "bin/group_config.csv": ["zero"],
+    "bin/color_config.csv": ["huge"],
+    "bin/元素皮肤配置.csv": ["huge"],
     "bin/rt_element.csv": ["negative", "huge"],
     "bin/rt_element_1.json": ["huge", "type"],
-    "bin/level1.lvdat2": ["unknown element", "unknown colour", "off board", "twice", "zero size", "huge size"],
+    "bin/level1.lvdat2": ["unknown element", "unknown colour", "off board", "twice", "huge size"],
     "bin/level.lvbi2": ["zero", "type", "renamed"],
-    "bin/res_sound/Main.txt": ["huge", "no row", "twice"],
+    "bin/levels_group.csv": ["negative"],
+    "bin/res_sound/Main.txt": ["no row", "twice"],
     "bin/关卡内_结算界面_胜利.sandove": ["frames"],
 }
 
