@@ -25,7 +25,10 @@ GameConfig::GameConfig() {
     const std::string variant = AbTestMgr::getInstance()->getGameConfig();
     // Every constant then reads empty, and 0. A damaged group table names no column, or one that this file lacks.
     if (!table.existField(variant))
-        base::logError("{} has no variant '{}'; its constants read empty", kFileName, variant);
+        base::logError(
+            "{} has no variant '{}', which group_config.csv names for the player's group; its constants "
+            "read empty",
+            kFileName, variant);
     table.foreachRows([&](int id) {
         const std::string cell = table.getStr(id, variant);
         _constants[id] = {cell, base::toInt(cell), base::toFloat(cell)};

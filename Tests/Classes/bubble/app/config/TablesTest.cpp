@@ -73,7 +73,9 @@ TEST_F(Tables, AVariantThatTheConstantsLackReadsEveryConstantAsEmpty) {
     EXPECT_EQ(constants->getInt(11), 0);
     EXPECT_EQ(constants->getFloat(11), 0.0f);
     EXPECT_THROW(constants->getInt(12), std::out_of_range);
-    EXPECT_EQ(log.count("game_config.csv has no variant"), 1);
+    EXPECT_EQ(log.count("game_config.csv has no variant ''"), 1);
+    // The group's table gave the name: a damaged one gives none.
+    EXPECT_EQ(log.count("group_config.csv"), 1);
 }
 
 TEST_F(Tables, ColorPairsAreOrdered) {
