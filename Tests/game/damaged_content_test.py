@@ -111,22 +111,22 @@ LIGHT_SAMPLE = ["app.txt", "bin/res.json", "bin/bubbles.png", "bin/res_sound/Mai
 # tables of constants, groups, colours, skins and elements, an element kind, a level, the index of the levels and the
 # groups' levels, the sound bank's table and a scene. --values runs every damage of every file.
 VALUE_SAMPLE = {
-    "app.txt": ["zero", "huge"],
+    "app.txt": ["huge"],
     "data_sync_config.json": ["renamed"],
     "bin/res.json": ["renamed"],
     "bin/bubbles.plist": ["huge", "no picture"],
-    "bin/body.fnt": ["huge", "twice"],
+    "bin/body.fnt": ["huge"],
     "bin/VuzLocalization.plist": ["renamed"],
-    "bin/game_config.csv": ["zero", "huge", "type", "no row"],
+    "bin/game_config.csv": ["zero", "type"],
     "bin/group_config.csv": ["zero"],
     "bin/color_config.csv": ["huge"],
     "bin/元素皮肤配置.csv": ["huge"],
-    "bin/rt_element.csv": ["negative", "huge"],
-    "bin/rt_element_1.json": ["huge", "type"],
-    "bin/level1.lvdat2": ["unknown element", "unknown colour", "off board", "twice", "huge size"],
-    "bin/level.lvbi2": ["zero", "type", "renamed"],
+    "bin/rt_element.csv": ["huge"],
+    "bin/rt_element_1.json": ["huge"],
+    "bin/level1.lvdat2": ["unknown element", "off board", "huge size"],
+    "bin/level.lvbi2": ["zero", "type"],
     "bin/levels_group.csv": ["negative"],
-    "bin/res_sound/Main.txt": ["no row", "twice"],
+    "bin/res_sound/Main.txt": ["twice"],
     "bin/关卡内_结算界面_胜利.sandove": ["frames"],
 }
 
