@@ -5,9 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sstream>
+
 #include "SampleGame.h"
 #include "base/Files.h"
 #include "base/Strings.h"
+#include "bubble/HomeUI/loading/LoadingLayer.h"
 #include "bubble/HomeUI/map/MapLayer.h"
 #include "bubble/HomeUI/settings/SettingsPanel.h"
 #include "desktop/FramePacer.h"
@@ -99,26 +102,24 @@ protected:
 
     /// The map's offset in design units, once it has one.
     static std::optional<float> mapOffset() {
-        const std::string text = base::readFile(mapOffsetPath()).value_or("");
-        if (!text.ends_with('\n')) return std::nullopt;
-        return std::stof(text);
+        const auto noted = notedMap();
+        return noted ? std::optional(noted->first) : std::nullopt;
     }
 
-    /// Waits until the map has come to rest, and gives where.
+    /// Waits until the map is uncovered and has kept still for a second of the game's time, and gives where. Counting
+    /// the game's frames, not the clock's, a slow frame cannot pass for rest; and the loading screen, which keeps the
+    /// wheel from what lies beneath while it fades, must be gone.
     static std::optional<float> restingMapOffset() {
-        std::optional<float> last;
-        int still = 0;
-        constexpr int kStillReadings = 40;
+        constexpr int kStillFrames = 60;
+        std::optional<float> offset;
         if (!support::waitUntil([&] {
-                const auto now = mapOffset();
-                still = now && now == last ? still + 1 : 0;
-                last = now;
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-                return still >= kStillReadings;
+                const auto noted = notedMap();
+                offset = noted ? std::optional(noted->first) : std::nullopt;
+                return noted && noted->second >= kStillFrames;
             })) {
             return std::nullopt;
         }
-        return last;
+        return offset;
     }
 
     /// The size of the game's window, as "WIDTHxHEIGHT".
@@ -161,22 +162,43 @@ private:
     static std::filesystem::path mapOffsetPath() { return support::scratchFolder() / "map offset"; }
     static std::filesystem::path settingsShownPath() { return support::scratchFolder() / "settings shown"; }
 
-    template <typename T>
-    static const T* findIn(const engine::Node& node) {
-        if (const auto* found = dynamic_cast<const T*>(&node)) return found;
-        for (const engine::Node* child : node.getChildren()) {
-            if (const T* found = findIn<T>(*child)) return found;
-        }
-        return nullptr;
+    /// The map's offset, and for how many frames it has kept it with nothing covering the map.
+    static std::optional<std::pair<float, int>> notedMap() {
+        std::istringstream text(base::readFile(mapOffsetPath()).value_or(""));
+        float offset = 0;
+        int still = 0;
+        if (!(text >> offset >> still)) return std::nullopt;
+        return std::pair(offset, still);
+    }
+
+    /// What the per-frame note looks for in the scene, in a single walk; the settings panel only until it has come.
+    struct Found {
+        const MapLayer* map = nullptr;
+        bool loading = false;
+        bool settings = false;
+    };
+
+    static void find(const engine::Node& node, Found& found) {
+        if (const auto* map = dynamic_cast<const MapLayer*>(&node)) found.map = map;
+        found.loading = found.loading || dynamic_cast<const LoadingLayer*>(&node);
+        if (!found.settings) found.settings = dynamic_cast<const SettingsPanel*>(&node);
+        for (const engine::Node* child : node.getChildren()) find(*child, found);
     }
 
     static void noteMapOffset() {
+        static bool settingsNoted = false;
+        static std::optional<float> last;
+        static int still = 0;
         const engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-        const MapLayer* map = scene ? findIn<MapLayer>(*scene) : nullptr;
-        if (!map) return;
-        if (findIn<SettingsPanel>(*scene)) std::ofstream{settingsShownPath()};
+        Found found{.settings = settingsNoted};
+        if (scene) find(*scene, found);
+        if (!found.map) return;
+        if (found.settings && !std::exchange(settingsNoted, true)) std::ofstream{settingsShownPath()};
+        const float offset = found.map->getTableView()->getContentOffset().y;
+        still = offset == last && !found.loading ? still + 1 : 0;
+        last = offset;
         const std::string temporary = mapOffsetPath().string() + ".new";
-        std::ofstream(temporary) << map->getTableView()->getContentOffset().y << '\n';
+        std::ofstream(temporary) << offset << ' ' << still << '\n';
         std::filesystem::rename(temporary, mapOffsetPath());
     }
 };
@@ -250,8 +272,7 @@ TEST_F(Window, TheWheelScrollsTheMapAndF11OrAltEnterSwitchFullScreen) {
     // Over the settings panel, which keeps a finger from the map, the wheel leaves the map alone too.
     xdotool("mousemove --window %1 286 30 click 1");
     ASSERT_TRUE(support::waitUntil(settingsShown)) << "the settings panel did not open";
-    xdotool("mousemove --window %1 160 300 click --repeat 3 5 sleep 1");
-    EXPECT_EQ(mapOffset(), start);
+    xdotool("mousemove --window %1 160 300 click --repeat 3 5");
     EXPECT_EQ(windowSize(), "320x568");
     for (const char* key : {"F11", "alt+Return"}) {
         SCOPED_TRACE(key);
@@ -260,6 +281,8 @@ TEST_F(Window, TheWheelScrollsTheMapAndF11OrAltEnterSwitchFullScreen) {
         xdotool(fmt::format("key {}", key));
         EXPECT_TRUE(windowBecomes("320x568")) << windowSize();
     }
+    // The keys came after the wheel, so the game has had the wheel, and many frames since.
+    EXPECT_EQ(mapOffset(), start) << "the wheel over the settings panel moved the map";
 }
 
 TEST(FramePacer, MakesSixtyFramesASecondOnAnyDisplay) {
