@@ -143,7 +143,14 @@ void MLevelData::_parseRangeContent(const std::string& cell, std::string& head, 
         int first = CoreFunc::string2Int(item);
         int last = first;
         BsStrUtils::parseTo(item, first, last, '-');
-        for (int64_t number = first; number <= last; ++number) numbers.push_back(static_cast<int>(number));
+        // A number below 1 places nothing, and every position up to the highest one is kept: a damaged bound would
+        // take the memory before any level is read.
+        if (last > kMaxPositions) {
+            base::logError("{}: the item \"{}\" of \"{}\" goes past position {}; the positions past it are left out",
+                           kGroupsFile, item, cell, kMaxPositions);
+            last = kMaxPositions;
+        }
+        for (int64_t number = std::max(first, 1); number <= last; ++number) numbers.push_back(static_cast<int>(number));
     }
 }
 

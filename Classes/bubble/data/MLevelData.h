@@ -28,6 +28,10 @@ public:
     /// at its top level.
     void requireLevels(int group) const;
 
+    /// The positions a group of "levels_group.csv" can fill: the pack's groups hold a hundred levels. A position past
+    /// it is left out with a line naming the table.
+    static constexpr int kMaxPositions = 100000;
+
     /// Holes included.
     int getLevelCount(int group) const { return static_cast<int>(_group(group).size()); }
     bool isLevelExist(int group, int position) const { return getLevelNamedId(group, position) != kNoLevel; }

@@ -49,6 +49,23 @@ TEST(MLevelData, BuildsGroupsFromRangesOverridesAndEarlierGroups) {
     }
 }
 
+TEST(MLevelData, PositionsPastTheLimitAreLeftOutWithALine) {
+    // Every position up to the highest is kept, so a damaged bound of a billion took the memory as the cell was read.
+    level_files::writeCatalogue({{"a1", {{"步数", "25"}}}, {"a2", {{"步数", "25"}}}},
+                                "0,\"a,1-1000000\",\"a,2\"\n"
+                                "1,\"a,1,1000001\",\n"
+                                "2,\"a,2-100000\",\n");
+    MLevelData* levels = MLevelData::getInstance();
+    const support::LogCapture log;
+    levels->reloadData();
+    for (const int group : {0, 2}) EXPECT_EQ(levels->getLevelCount(group), MLevelData::kMaxPositions) << group;
+    EXPECT_EQ(levels->getLevelName(levels->getLevelNamedId(0, 1)), "a2");
+    EXPECT_EQ(levels->getLevelCount(1), 1);
+    EXPECT_EQ(log.count("levels_group.csv: the item \"1-1000000\""), 1);
+    EXPECT_EQ(log.count("levels_group.csv: the item \"1000001\""), 1);
+    EXPECT_EQ(log.lines().size(), 2u);
+}
+
 TEST(MLevelData, AnswersFromTheBriefTheBoardAndTheWeights) {
     level_files::writeCatalogue(
         {{"a1", {{"步数", "25"}, {"关卡类型", "3"}, {"阶段3分数", "30"}, {"阶段1分数", "10"}, {"射击数组", "3,,5"}}}},
