@@ -2,7 +2,10 @@
 
 #include <fmt/printf.h>
 
+#include <mutex>
 #include <regex>
+#include <set>
+#include <tuple>
 
 #include "base/Log.h"
 #include "bubble_sdk/Utils/ConfigData.h"
@@ -11,6 +14,14 @@ namespace {
 
 constexpr char kSkinTable[] = "元素皮肤配置.csv";
 
+// A fruit's roll is built each time the fruit is, so a refused roll is reported the first time only.
+bool firstReport(std::string_view table, const std::string& format, int count) {
+    static std::mutex mutex;
+    static std::set<std::tuple<std::string, std::string, int>> reported;
+    const std::scoped_lock lock(mutex);
+    return reported.emplace(table, format, count).second;
+}
+
 }  // namespace
 
 std::vector<std::string> BubbleSkinConfig::rollFrameNames(const std::string& format, int count, int first,
@@ -18,12 +29,14 @@ std::vector<std::string> BubbleSkinConfig::rollFrameNames(const std::string& for
     if (format.empty()) return {};
     static const std::regex kOneInteger(R"(([^%]|%%)*%[-+ #0]*\d{0,2}(\.\d{1,2})?[diuoxX]([^%]|%%)*)");
     if (!std::regex_match(format, kOneInteger)) {
-        base::logWarning("{}: the roll format \"{}\" must hold exactly one integer conversion", table, format);
+        if (firstReport(table, format, 0))
+            base::logWarning("{}: the roll format \"{}\" must hold exactly one integer conversion", table, format);
         return {};
     }
     if (count > kMaxRollFrames) {
-        base::logWarning("{}: the roll \"{}\" counts {} frames; it keeps the first {}", table, format, count,
-                         kMaxRollFrames);
+        if (firstReport(table, format, count))
+            base::logWarning("{}: the roll \"{}\" counts {} frames; it keeps the first {}", table, format, count,
+                             kMaxRollFrames);
         count = kMaxRollFrames;
     }
     std::vector<std::string> names;

@@ -110,7 +110,11 @@ TEST_F(Tables, ARollKeepsAThousandFrames) {
     EXPECT_EQ(skins->getItem(2)->rollFrames.back(), "b999");
     EXPECT_THAT(skins->getItem(3)->rollFrames, ElementsAre());
     EXPECT_EQ(log.count("元素皮肤配置.csv: the roll \"b%d\" counts 1000000000 frames"), 1);
-    EXPECT_EQ(log.lines().size(), 1u);
+    // A fruit builds its roll each time it drops: the line comes the first time.
+    for (int drop = 0; drop < 3; ++drop)
+        EXPECT_EQ(BubbleSkinConfig::rollFrameNames("f%d", 1000000000, 1, "水果配置.csv").size(), 1000u);
+    EXPECT_EQ(log.count("水果配置.csv: the roll \"f%d\" counts 1000000000 frames"), 1);
+    EXPECT_EQ(log.lines().size(), 2u);
 }
 
 }  // namespace
