@@ -1,6 +1,9 @@
 #include "bubble/board/BsBubDropHandler.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <stdexcept>
 
 #include "bubble/board/BsBoard.h"
 #include "engine/core/Random.h"
@@ -39,6 +42,28 @@ void BsBubDropHandler::dropBubbles() {
     }
 }
 
+#ifdef BUBBLE_BOARD_CHECKS
+namespace {
+
+// The pass reads only the listed bubbles, so one that a change left off the list, or on it, would fall or hold wrongly.
+void checkHangers(const BsBoard& board, const std::vector<std::pair<int, BsBubbleObj*>>& hangers) {
+    auto listed = hangers.begin();
+    for (BsBubbleObj* bubble : board._getBubblesPacked()) {
+        if (!bubble->canHang()) continue;
+        if (listed == hangers.end() || listed->second != bubble) {
+            throw std::logic_error(
+                fmt::format("bubble {} can hang but the drop pass does not list it", bubble->getID()));
+        }
+        ++listed;
+    }
+    if (listed != hangers.end()) {
+        throw std::logic_error(fmt::format("the drop pass lists bubble {}, which cannot hang", listed->first));
+    }
+}
+
+}  // namespace
+#endif
+
 void BsBubDropHandler::_collectAnchors() {
     _queue.clear();
     // Each bubble joins once as held, besides the anchors, so the queue is not regrown inside the pass.
@@ -47,6 +72,9 @@ void BsBubDropHandler::_collectAnchors() {
         for (BsBubbleObj* bubble : _slot->getOccupants(BsGrid::gridToIndex({column, 0}))) _queue.push_back(bubble);
     }
     _searchedHangCells.clear();
+#ifdef BUBBLE_BOARD_CHECKS
+    checkHangers(*_board, _hangers);
+#endif
     for (const auto& [id, bubble] : _hangers) {
         if (!bubble->isBubbleInGrid()) continue;
         _queue.push_back(bubble);
