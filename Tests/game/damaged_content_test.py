@@ -23,11 +23,13 @@ The game must again end by no signal and no sanitizer's report, and whether it s
 line must name the file: a value that the game cannot use is refused, clamped or named, never passed over in silence.
 
 Usage: damaged_content_test.py DRIVE CONTENT [--all] [--missing] [--scenes] [--values] [--light] [--jobs N]
-                               [--only NAME...]
+                               [--part files|values] [--only NAME...]
 
 By default a fixed sample of files runs, one or more of each kind of reader, and a sample of scenes and of the damage
 that parses; --all damages every file of the pack, --missing removes each file as a third damage, --scenes damages
 every scene in the ways that parse, and --values damages every file of the pack in the other ways that parse.
+--part files runs only the sample's files and scenes, --part values only its damage of values, so that ctest can run
+the two side by side, each within its own time.
 
 --light, the thread checker's form, runs a few of the sample's files, those that a play hands to threads of its own
 (the settings that the SDK's workers read, the sheets and a picture that the loader decodes, the sound bank that
@@ -655,6 +657,8 @@ def main():
     parser.add_argument("--scenes", action="store_true", help="damage every scene in the ways that parse")
     parser.add_argument("--values", action="store_true", help="damage every file in the other ways that parse")
     parser.add_argument("--light", action="store_true", help="the thread checker's few files and one scene")
+    parser.add_argument("--part", choices=["files", "values"],
+                        help="of the sample, only the files and scenes, or only the values, so that each can run apart")
     options = parser.parse_args()
 
     every = sorted(os.path.relpath(os.path.join(folder, file), options.content)
@@ -676,23 +680,28 @@ def main():
     if not options.all and not options.only and unread:
         print(f"the script no longer reads these files of the sample: {unread}")
         return 1
-    with tempfile.TemporaryDirectory() as scratch:
-        workers = content_copies(scratch, options.content, options.jobs)
+    faults = 0
+    if options.part != "values":
+        with tempfile.TemporaryDirectory() as scratch:
+            workers = content_copies(scratch, options.content, options.jobs)
 
-        def file_damages(name):
-            rng = random.Random(f"{SEED} {name}")
-            return lambda data: ((kind, damaged, name in read) for kind, damaged in damages(data, rng, options.missing))
+            def file_damages(name):
+                rng = random.Random(f"{SEED} {name}")
+                return lambda data: ((kind, damaged, name in read)
+                                     for kind, damaged in damages(data, rng, options.missing))
 
-        tasks = [functools.partial(check, name, file_damages(name), play_script(options.drive), workers)
-                 for name in names]
-        faults, counts = tally(options.jobs, tasks, lambda name, kind: kind)
-    print(f"{len(names)} files, {len(read & set(names))} of them read by the script, "
-          f"{3 if options.missing else 2} damages each:")
-    print_counts(counts)
+            tasks = [functools.partial(check, name, file_damages(name), play_script(options.drive), workers)
+                     for name in names]
+            faults, counts = tally(options.jobs, tasks, lambda name, kind: kind)
+        print(f"{len(names)} files, {len(read & set(names))} of them read by the script, "
+              f"{3 if options.missing else 2} damages each:")
+        print_counts(counts)
     if not options.all and not options.only:
-        scenes, scripts = (LIGHT_SCENE_SAMPLE, LIGHT_SCENE_SCRIPTS) if options.light else (SCENE_SAMPLE, SCENE_SCRIPTS)
-        faults += check_scenes(options.drive, options.content, scenes, options.jobs, scene_scripts=scripts)
-        if not options.light:
+        if options.part != "values":
+            scenes, scripts = ((LIGHT_SCENE_SAMPLE, LIGHT_SCENE_SCRIPTS) if options.light
+                               else (SCENE_SAMPLE, SCENE_SCRIPTS))
+            faults += check_scenes(options.drive, options.content, scenes, options.jobs, scene_scripts=scripts)
+        if not options.light and options.part != "files":
             faults += check_values(options.drive, options.content, list(VALUE_SAMPLE), options.jobs, VALUE_SAMPLE)
     return 1 if faults else 0
 
