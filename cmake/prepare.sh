@@ -56,6 +56,13 @@ warn_if_short_of_disk() {
     echo "\"No space left on device\": make room first (each preset has a build folder of its own, which can go)." >&2
 }
 
+# usage_if_asked ARG...: for -h or --help, prints the opening comment of the script that sourced this, and ends.
+usage_if_asked() {
+    [[ ${1:-} == -h || ${1:-} == --help ]] || return 0
+    sed -n '2,/^[^#]/s/^# \{0,1\}//p' "$0"
+    exit 0
+}
+
 # prepare PRESET [EXTRA PACKAGE...]: installs what is missing, configures, and sets $build.
 prepare() {
     local preset=$1
