@@ -42,7 +42,7 @@ install_missing() {
 }
 
 # The disk that a whole build of each preset takes, in GB, rounded up: the address checker's programs are large.
-declare -A build_gigabytes=([release]=2 [sanitize]=18 [threads]=7)
+declare -A build_gigabytes=([release]=2 [sanitize]=18 [threads]=7 [fuzz]=1)
 
 # warn_if_short_of_disk PRESET FOLDER: says so before a first build that the disk cannot hold, which would otherwise
 # stop deep inside the compiler with "No space left on device".
@@ -50,10 +50,13 @@ warn_if_short_of_disk() {
     local need=${build_gigabytes[$1]:-} free
     [[ -n $need ]] || return 0
     mkdir -p "$2"
-    free=$(df --output=avail -BG "$2" | tail -1 | tr -dc 0-9)
-    ((free >= need)) && return 0
-    echo "A whole $1 build takes about $need GB, and $free GB are free on the disk of $2. It may stop with" >&2
-    echo "\"No space left on device\": make room first (each preset has a build folder of its own, which can go)." >&2
+    # In megabytes: df rounds up, and in gigabytes 0.2 GB free would read as 1.
+    free=$(df --output=avail -BM "$2" | tail -1 | tr -dc 0-9)
+    ((free >= need * 1024)) && return 0
+    free=$((free / 1024)).$((free % 1024 * 10 / 1024))
+    echo "A whole $1 build takes about $need GB, and $free GB are free on the disk of $2." >&2
+    echo "It may stop with \"No space left on device\": make room first (each preset has a build folder of its own, which" >&2
+    echo "can go)." >&2
 }
 
 # usage_if_asked ARG...: for -h or --help, prints the opening comment of the script that sourced this, and ends.
