@@ -660,6 +660,8 @@ def main():
     parser.add_argument("--part", choices=["files", "values"],
                         help="of the sample, only the files and scenes, or only the values, so that each can run apart")
     options = parser.parse_args()
+    if options.part == "values" and (options.all or options.only or options.light):
+        parser.error("--part values is a part of the sample, which --all, --only and --light leave without values")
 
     every = sorted(os.path.relpath(os.path.join(folder, file), options.content)
                    for folder, _, files in os.walk(options.content) for file in files)
