@@ -64,5 +64,6 @@ private:
     void applicationWillEnterForeground() override { note("foreground"); }
     void applicationWillTerminate() override { note("end"); }
     void onPress(Ref*, engine::Control::EventType) { note("press"); }
+    void editBoxEditingDidBegin(engine::EditBox*) override { note("editing"); }
     void editBoxReturn(engine::EditBox* box) override { note(box->getText()); }
 };

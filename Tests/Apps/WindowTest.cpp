@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <iomanip>
+#include <limits>
 #include <sstream>
 
 #include "SampleGame.h"
@@ -198,7 +200,9 @@ private:
         still = offset == last && !found.loading ? still + 1 : 0;
         last = offset;
         const std::string temporary = mapOffsetPath().string() + ".new";
-        std::ofstream(temporary) << offset << ' ' << still << '\n';
+        // In full, so that the test's sums of notches compare exactly.
+        std::ofstream(temporary) << std::setprecision(std::numeric_limits<float>::max_digits10) << offset << ' '
+                                 << still << '\n';
         std::filesystem::rename(temporary, mapOffsetPath());
     }
 };
@@ -214,7 +218,10 @@ TEST_F(Window, IsPlayedWithMouseAndKeyboardAndSavesWhenClosed) {
     xdotool("windowsize --sync %1 800 568 mousemove --window %1 240 100 click 1 mousemove --window %1 480 100 click 1");
     expectNoted("press;");
 
-    xdotool("mousemove --window %1 400 418 click 1 sleep 0.5");
+    // The keys are typed once the box has the keyboard: the window turns the system's text input on only then, and
+    // keys that reach it before are not text.
+    xdotool("mousemove --window %1 400 418 click 1");
+    expectNoted("editing;");
     ASSERT_EQ(std::system("xdotool key l v x BackSpace 7 Return"), 0);
     expectNoted("lv7;");
 
