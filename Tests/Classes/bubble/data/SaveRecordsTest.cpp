@@ -280,10 +280,19 @@ TEST(SaveRecords, AKillInMidSaveLosesAtMostThatSaveAndItsStrayGoesAtTheNextLaunc
         if (child == 0) {
             for (int level = last;; ++level) MPlayerData::saveProgress(level, 100, 1);
         }
-        while (lastLevelSaved() <= last) std::this_thread::yield();
-        std::this_thread::sleep_for(std::chrono::microseconds(300 * kill));
-        ::kill(child, SIGKILL);
-        waitpid(child, nullptr, 0);
+        // A child that ends or saves nothing fails the test, rather than holding it until its time runs out.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        bool ended = false, saved = false;
+        while (!(saved = lastLevelSaved() > last) && !(ended = waitpid(child, nullptr, WNOHANG) != 0) &&
+               std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::yield();
+        }
+        if (saved) std::this_thread::sleep_for(std::chrono::microseconds(300 * kill));
+        if (!ended) {
+            ::kill(child, SIGKILL);
+            waitpid(child, nullptr, 0);
+        }
+        ASSERT_TRUE(saved) << (ended ? "the child ended without a save" : "the child saved nothing in 30 s");
         straysLeft += straySavesIn(CoreFunc::getWritablePath());
 
         runInChildProcess([&] { EXPECT_GT(MPlayerData::getInstance()->getLastLevel(), last); });
