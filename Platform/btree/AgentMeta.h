@@ -93,7 +93,8 @@ private:
     static void registerCreator(std::string_view typeName, Creator creator);
     static std::map<std::string, Creator, std::less<>>& creators();
 
-    uint32_t _signature;
+    // The signature the record was made with; the game never reads it back.
+    [[maybe_unused]] uint32_t _signature;
     std::map<uint32_t, MethodEntry> _methods;
     std::map<uint32_t, PropertyEntry> _properties;
 

@@ -28,8 +28,6 @@ constexpr const char* kSendDayKey = "ReturnIntervalSendDay2";
 constexpr const char* kServerLoginDateKey = "ReturnServerLoginDate2";
 constexpr const char* kLastLoginDayKey = "ReturnLastLoginDay";
 constexpr const char* kExitGameKey = "ReturnExitGameSec";
-constexpr const char* kDeviceInfoKey = "c01_sdi";
-constexpr const char* kGoogleIdKey = "c0_isgif";
 
 int64_t now() {
     return base::WallClock::nowSeconds();
