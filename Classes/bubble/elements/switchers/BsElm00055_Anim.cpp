@@ -12,11 +12,18 @@ void BsElm00055_Anim::onElementBinded(BsElementObj* element) {
     BsElmAnimNode::onElementBinded(element);
     loadScene("elm_55");
     _refreshUi(BsElm00055::isGhost(*element));
+    showBubbleMark();
+}
+
+void BsElm00055_Anim::onSkinsChanged() {
+    showBubbleMark();
 }
 
 void BsElm00055_Anim::onEventResponsed(BsElementObj* element, BsEventType type, float, const BsValue&,
                                        const BsEventReturn& answer) {
     playResultAnimation(answer);
+    // The little ghost cuts into its bubble's mark; a bubble in the sheet has no colour, so the mark goes with it.
+    showBubbleMark();
     constexpr int kEscapeRoutes = 5;
     if (answer.destroy) {
         playLocalEffect("ef_elm_55", fmt::format("飞_随机{}", std::rand() % kEscapeRoutes + 1));

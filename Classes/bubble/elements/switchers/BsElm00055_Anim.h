@@ -8,6 +8,7 @@ public:
     void onElementBinded(BsElementObj* element) override;
     void onEventResponsed(BsElementObj* element, BsEventType type, float time, const BsValue& data,
                           const BsEventReturn& answer) override;
+    void onSkinsChanged() override;
 
 private:
     void _refreshUi(bool ghost) const;

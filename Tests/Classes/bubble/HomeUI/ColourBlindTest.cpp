@@ -227,8 +227,8 @@ TEST_F(ColourBlind, PopupBallsAndThrownBubblesFollowTheSwitchAtOnce) {
 }
 
 // Where an element's picture hides its bubble's mark (the stopwatch's number, the toadstools, a bat, a flying bat, a
-// butterfly, a paper plane, a cage, either slime) or cuts into it (chains, an open shell) or tells a colour with none
-// of its own (a fruit, a catapult, a dye bomb, a dye arrow), it shows the mark over itself.
+// butterfly, a paper plane, a cage, either slime) or cuts into it (chains, an open shell, a perching ghost) or tells a
+// colour with none of its own (a fruit, a catapult, a dye bomb, a dye arrow), it shows the mark over itself.
 TEST_F(ColourBlind, ElementsThatHideOrLackTheMarkShowItOverThemselves) {
     launch(0);
     const struct {
@@ -248,6 +248,8 @@ TEST_F(ColourBlind, ElementsThatHideOrLackTheMarkShowItOverThemselves) {
         // Over the bands or the bowl's rim that cross it; only the open shell's bubble has a colour to mark.
         {"kind_00054_chain", "elm_54", {"bubble_mark_blue.png", "bubble_mark_green.png", "bubble_mark_red.png"}},
         {"kind_00059_shell", "elm_59", {"bubble_mark_blue.png"}},
+        // Over the little ghost that perches on a bubble; the one wrapped in the sheet has no colour.
+        {"kind_00055_ghost", "elm_55", {"bubble_mark_green.png", "bubble_mark_red.png"}},
         {"kind_10004_fruit", "elm_10004_", {"bubble_mark_blue.png", "bubble_mark_red.png", "bubble_mark_red.png"}},
         {"kind_10033_catapult", "elm_10033", {"bubble_mark_green.png", "bubble_mark_red.png", "bubble_mark_red.png"}},
         // The colour that they spread.
@@ -280,28 +282,38 @@ TEST_F(ColourBlind, ElementsThatHideOrLackTheMarkShowItOverThemselves) {
     MPlayerData::getInstance()->setColorBlindnessMode(false);
 }
 
-// A closed shell's bubble has no colour to match: the shells that close after a round take their marks with them, and
-// those that open show theirs.
-TEST_F(ColourBlind, AShellShowsItsBubblesMarkWhileItIsOpen) {
+// A closed shell's bubble, or one wrapped in a ghost's sheet, has no colour to match: those that close after a round
+// take their marks with them, and those that open show theirs.
+TEST_F(ColourBlind, ACoverShowsItsBubblesMarkWhileTheBubbleHasAColour) {
     launch(0);
     MPlayerData::getInstance()->setColorBlindnessMode(true);
-    game->openLevel(useFixtureLevel("kind_00059_shell") + 1);
-    const auto shownMarks = [] {
-        std::vector<std::string> frames = boardFrames("elm_59", "bubble_mark_");
-        std::ranges::sort(frames);
-        return frames;
+    const struct {
+        const char* fixture;
+        const char* scene;
+        std::vector<std::string> before;
+        std::vector<std::string> after;
+    } cases[] = {
+        {"kind_00059_shell", "elm_59", {"bubble_mark_blue.png"}, {"bubble_mark_green.png", "bubble_mark_red.png"}},
+        {"kind_00055_ghost", "elm_55", {"bubble_mark_green.png", "bubble_mark_red.png"}, {"bubble_mark_blue.png"}},
     };
-    ASSERT_EQ(shownMarks(), std::vector<std::string>{"bubble_mark_blue.png"});
-    const int moves = Game::level()->getShooterUI()->getStepCount();
-    game->tap({40, 700});
-    ASSERT_TRUE(game->waitUntil([&] { return Game::level()->getShooterUI()->getStepCount() < moves; }, 5));
-    game->wait(3);
-    EXPECT_EQ(shownMarks(), (std::vector<std::string>{"bubble_mark_green.png", "bubble_mark_red.png"}));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        game->openLevel(useFixtureLevel(c.fixture) + 1);
+        const auto shownMarks = [&] {
+            std::vector<std::string> frames = boardFrames(c.scene, "bubble_mark_");
+            std::ranges::sort(frames);
+            return frames;
+        };
+        ASSERT_EQ(shownMarks(), c.before);
+        const int moves = Game::level()->getShooterUI()->getStepCount();
+        game->tap({40, 700});
+        ASSERT_TRUE(game->waitUntil([&] { return Game::level()->getShooterUI()->getStepCount() < moves; }, 5));
+        game->wait(3);
+        EXPECT_EQ(shownMarks(), c.after);
+    }
     MPlayerData::getInstance()->setColorBlindnessMode(false);
 }
 
-// Over a two-coloured bubble the stopwatch and the toadstools show both of its marks, each where the bubble's own
-// picture has it: the halves may lie either way round.
 TEST_F(ColourBlind, CoversOverTwoColouredBubblesShowBothMarksAsTheBubbleWearsThem) {
     launch(0);
     game->openLevel(useFixtureLevel("pair_covers") + 1);
