@@ -18,6 +18,8 @@
 namespace {
 
 constexpr float kSlideSeconds = 0.5f;
+/// The panel leaves by it, removed at its end.
+constexpr char kExitTimeline[] = "out";
 /// Powers 4 to 6 belong to the counts 3 to 1.
 constexpr int kPowerMask = 7;
 
@@ -63,8 +65,9 @@ MLevelLayerVideo* MLevelLayerVideo::popUp(BsGameLayer* layer, const std::functio
         QCoreLayer* root = QCoreLayer::Layer(kScene, QCoreHelper::getNodeLoaderLibrary());
         auto* track = dynamic_cast<MLevelLayerVideo*>(root);
         if (!track && root) base::logError("The root of the scene '{}' is no MLevelLayerVideo", kScene);
-        // The panel swallows every touch while it is open.
+        // The panel swallows every touch while it is open, until it has played the timeline by which it leaves.
         if (track) track->requireControl("onButtonClick");
+        if (track) track->requireTimeline(kExitTimeline);
         return track;
     });
     if (!panel) {
@@ -174,7 +177,7 @@ void MLevelLayerVideo::hide() {
 void MLevelLayerVideo::_leave() {
     if (std::exchange(_leaving, true)) return;
     playAnim(
-        "out",
+        kExitTimeline,
         [this] {
             if (const auto done = std::exchange(_done, nullptr)) done();
         },

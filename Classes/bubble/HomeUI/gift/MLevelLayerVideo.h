@@ -17,8 +17,8 @@ public:
 
     static MLevelLayerVideo* create() { return engine::create<MLevelLayerVideo>(); }
     /// Loads the scene and shows it for the level. A scene whose root is of another class, or that has no control bound
-    /// to "onButtonClick", the panel's only way out, is left out after a log line: `done` then runs at once, and the
-    /// answer is null.
+    /// to "onButtonClick", the panel's only way out, or no timeline "out" by which it leaves, is left out after a log
+    /// line: `done` then runs at once, and the answer is null.
     static MLevelLayerVideo* popUp(BsGameLayer* layer, const std::function<void()>& done);
 
     void show(BsGameLayer* layer, const std::function<void()>& done);

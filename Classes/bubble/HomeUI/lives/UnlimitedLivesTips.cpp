@@ -12,6 +12,8 @@
 namespace {
 
 constexpr char kSource[] = "Classes/bubble/HomeUI/bsUnlimitedLivesTips";
+/// The panel leaves by it, removed at its end.
+constexpr char kExitTimeline[] = "退出";
 
 void reportBadLabel(std::string_view member) {
     base::logError("{}: the member '{}' is missing or no label", kSource, member);
@@ -37,8 +39,10 @@ UnlimitedLivesTips* UnlimitedLivesTips::getInstance() {
             if (root) base::logError("The root of the scene '{}' is no UnlimitedLivesTips", kScene);
             return panel;
         }
-        // Its way out: the panel swallows every touch that begins on it.
+        // Its way out: the panel swallows every touch that begins on it, until it has played the timeline by which it
+        // leaves.
         panel->requireControl("onButtonClick");
+        panel->requireTimeline(kExitTimeline);
         // It lives for the whole run, between its showings too.
         panel->retain();
         panel->setContent();
@@ -97,7 +101,7 @@ void UnlimitedLivesTips::timerTick() {
 void UnlimitedLivesTips::onButtonClick(engine::Ref*, engine::Control::EventType) {
     if (!_shown || std::exchange(_closing, true)) return;
     playAnim(
-        "退出",
+        kExitTimeline,
         [this] {
             _shown = false;
             _closing = false;

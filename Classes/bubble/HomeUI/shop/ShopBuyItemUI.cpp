@@ -23,6 +23,8 @@ using namespace engine;
 namespace {
 
 constexpr char kScene[] = "道具_购买界面";
+/// The popup leaves by it, removed at its end.
+constexpr char kExitTimeline[] = "退出";
 
 void setLabel(QCoreLayer* scene, const char* outlet, const std::string& text) {
     if (auto* label = scene->getOutletByName<Label>(outlet)) label->setString(text);
@@ -40,8 +42,9 @@ ShopBuyItemUI* ShopBuyItemUI::getInstance() {
         library->registerNodeLoader("ShopBuyItemUI", ShopBuyItemUILoader::loader());
         auto* popup = QCoreLayer::buildOrLeaveOut([library] {
             auto* built = dynamic_cast<ShopBuyItemUI*>(QCoreLayer::Layer(kScene, library));
-            // Its way out: the popup swallows every touch.
+            // Its way out: the popup swallows every touch, until it has played the timeline by which it leaves.
             if (built) built->requireControl("onCloseClick");
+            if (built) built->requireTimeline(kExitTimeline);
             return built;
         });
         if (!popup) return popup;
@@ -159,7 +162,7 @@ void ShopBuyItemUI::apply(ItemProp item) {
 
 void ShopBuyItemUI::close() {
     if (auto done = std::exchange(_done, {})) done();
-    playAnim("退出", {}, true);
+    playAnim(kExitTimeline, {}, true);
 }
 
 void ShopBuyItemUI::onEnter() {

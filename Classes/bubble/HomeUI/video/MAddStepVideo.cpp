@@ -60,7 +60,7 @@ void MAddStepVideo::logic(int movesLeft) {
 
 void MAddStepVideo::onAddClick(engine::Node*) {
     if (_panel) return;
-    _panel = MTipsUI::popUp(kPanelScene, kCloseOption);
+    _panel = MTipsUI::popUp(kPanelScene, kCloseOption, kPanelExit);
     if (!_panel) return;
     PopupBalls::follow(*_panel, *_panel);
     _panel->addTouchListener();

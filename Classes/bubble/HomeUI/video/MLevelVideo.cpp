@@ -34,7 +34,7 @@ std::function<void()> ifAlive(MLevelVideo* holder, void (MLevelVideo::*step)()) 
 MLevelVideo* MLevelVideo::popUp(int level, const Action& notRewarded, const Action& rewarded) {
     auto* holder = engine::create<MLevelVideo>();
     BsGameMgr::getInstance()->getGameScene()->addUI2PromptLayer(holder);
-    holder->_panel = MTipsUI::popUp(kScene, kCloseOption);
+    holder->_panel = MTipsUI::popUp(kScene, kCloseOption, kExitTimeline);
     if (holder->_panel) {
         holder->_panel->addTouchListener();
         const engine::WeakRef self(holder);

@@ -4,12 +4,13 @@
 #include "bubble/app/BsGameMgr.h"
 #include "bubble/app/QCoreHelper.h"
 
-MTipsUI* MTipsUI::popUp(const std::string& sceneName, std::string_view wayOut) {
+MTipsUI* MTipsUI::popUp(const std::string& sceneName, std::string_view wayOut, std::string_view exit) {
     auto* panel = QCoreLayer::buildOrLeaveOut([&] {
         QCoreLayer* root = QCoreLayer::Layer(sceneName, QCoreHelper::getNodeLoaderLibrary());
         auto* tips = dynamic_cast<MTipsUI*>(root);
         if (!tips && root) base::logError("The root of the scene '{}' is no MTipsUI", sceneName);
         if (tips) tips->requireControl(wayOut);
+        if (tips) tips->requireTimeline(exit);
         return tips;
     });
     if (!panel) return nullptr;

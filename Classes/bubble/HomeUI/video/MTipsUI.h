@@ -12,10 +12,10 @@ public:
     using Option = std::function<void(engine::Ref*, engine::Control::EventType)>;
 
     static MTipsUI* create() { return engine::create<MTipsUI>(); }
-    /// Loads the scene and puts it on the running scene; null, after a log line, when its root is of another class or
-    /// the scene has no control bound to `wayOut`, the selector of the option that closes the panel: without it the
-    /// panel would hold every touch for good.
-    static MTipsUI* popUp(const std::string& sceneName, std::string_view wayOut);
+    /// Loads the scene and puts it on the running scene; null, after a log line, when its root is of another class, or
+    /// the scene has no control bound to `wayOut`, the selector of the option that closes the panel, or no timeline
+    /// `exit` by which the caller has it leave: without either the panel would hold every touch for good.
+    static MTipsUI* popUp(const std::string& sceneName, std::string_view wayOut, std::string_view exit);
 
     void setOption1CallBack(Option option) { _options[0] = std::move(option); }
     void setOption2CallBack(Option option) { _options[1] = std::move(option); }

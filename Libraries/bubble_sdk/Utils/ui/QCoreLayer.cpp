@@ -150,6 +150,10 @@ Control* QCoreLayer::requireControl(std::string_view selector) const {
     throwMissingOutlet(selector, "control");
 }
 
+void QCoreLayer::requireTimeline(std::string_view name) const {
+    if (!_player || !_player->findSequence(name)) throwMissingOutlet(name, "timeline");
+}
+
 std::string QCoreLayer::sceneFileName() const {
     if (_player) return _player->getVUZFileName();
     return _layerName.empty() ? std::string() : _layerName + std::string(sandove::VUZReader::kExtension);
@@ -166,19 +170,21 @@ Node* QCoreLayer::lookUpOutlet(std::string_view name) const {
     return node;
 }
 
-QCoreLayer::MissingOutlet::MissingOutlet(std::string file, std::string node)
-    : std::runtime_error(
-          fmt::format("The game cannot go on without the node '{}' of the scene {}: the file is damaged.", node, file)),
+QCoreLayer::MissingOutlet::MissingOutlet(std::string file, std::string node, std::string what)
+    : std::runtime_error(fmt::format("The game cannot go on without the {} '{}' of the scene {}: the file is damaged.",
+                                     what, node, file)),
       file(std::move(file)),
-      node(std::move(node)) {}
+      node(std::move(node)),
+      what(std::move(what)) {}
 
 void QCoreLayer::throwMissingOutlet(std::string_view name, std::string_view kind) const {
     engine::MissingAssets::report(kind, fmt::format("{}/{}", sceneFileName(), name));
-    throw MissingOutlet(sceneFileName(), std::string(name));
+    throw MissingOutlet(sceneFileName(), std::string(name), kind == "timeline" ? "timeline" : "node");
 }
 
 void QCoreLayer::logLeftOut(const MissingOutlet& error) {
-    base::logError("The scene {} has no node '{}', without which what it shows is left out", error.file, error.node);
+    base::logError("The scene {} has no {} '{}', without which what it shows is left out", error.file, error.what,
+                   error.node);
 }
 
 void QCoreLayer::setOutletVisible(std::string_view name, bool visible) const {

@@ -84,6 +84,9 @@ public:
     /// The same for a control that the scene binds to a selector of this layer, not to an outlet, such as the close
     /// button of a panel: the first control of the scene bound to `selector`, or it throws as `requireOutlet` does.
     engine::Control* requireControl(std::string_view selector) const;
+    /// The same for a timeline of the scene, such as the one by which a panel leaves when it is played with removal at
+    /// its end: a missing timeline plays nothing and never ends, so such a panel would stay for good.
+    void requireTimeline(std::string_view name) const;
     /// The same for a caller that expects misses.
     engine::Node* findOutlet(std::string_view name) const;
     /// Shows or hides an outlet that the layer can go without.
@@ -167,9 +170,11 @@ public:
 private:
     /// What `requireOutlet` throws.
     struct MissingOutlet : std::runtime_error {
-        MissingOutlet(std::string file, std::string node);
+        MissingOutlet(std::string file, std::string node, std::string what);
         std::string file;
         std::string node;
+        /// "node", or "timeline".
+        std::string what;
     };
     static void logLeftOut(const MissingOutlet& error);
     [[noreturn]] void throwMissingOutlet(std::string_view name, std::string_view kind = "outlet") const;

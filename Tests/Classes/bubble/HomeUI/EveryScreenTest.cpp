@@ -221,7 +221,7 @@ TEST_P(EveryScreen, InALevel) {
         {"extra_moves", [](Game&) { prompt(MoreStepUI::create(Game::level()))->show([](bool) {}); }},
         {"pause", [](Game&) { prompt(MSettingView::create(Game::level()))->show(nullptr); }},
         {"add_balls_button", [](Game&) { Game::level()->addChild(QCoreLayer::Layer("关卡内_视频按钮_加球"), 10000); }},
-        {"add_balls_panel", [](Game&) { MTipsUI::popUp("关卡内_视频面板_加球", "option1Click"); }},
+        {"add_balls_panel", [](Game&) { MTipsUI::popUp("关卡内_视频面板_加球", "option1Click", "out"); }},
         {"gift_track", [](Game&) { MLevelLayerVideo::popUp(Game::level(), {}); }, 1.6},
         {"failed", [](Game&) { LevelFailedUI::create(24)->show(nullptr); }},
     });

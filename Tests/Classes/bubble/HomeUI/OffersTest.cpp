@@ -241,8 +241,8 @@ TEST_F(NewPopups, NoTouchPassesThrough) {
             UnlimitedLivesTips::getInstance()->show({});
             return UnlimitedLivesTips::getInstance();
         },
-        [] { return MTipsUI::popUp("Video_prop", "option2Click"); },
-        [] { return MTipsUI::popUp("关卡内_视频面板_加球", "option1Click"); },
+        [] { return MTipsUI::popUp("Video_prop", "option2Click", "out"); },
+        [] { return MTipsUI::popUp("关卡内_视频面板_加球", "option1Click", "out"); },
         [] { return MLevelLayerVideo::popUp(Game::level(), {}); },
         [] {
             auto* guide = QCoreLayer::Layer("guide_team");

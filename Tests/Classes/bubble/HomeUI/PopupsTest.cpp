@@ -177,6 +177,12 @@ TEST_F(Popups, AnElementIsIntroducedFromItsFirstRowOnce) {
 
 /// Stands in for a damaged scene until it goes: one entry of its string table, a class or an outlet name, gets another
 /// first letter. The reader then drops every node of that class, or finds no node of that name.
+/// How many bytes the character that the UTF-8 byte begins takes.
+size_t characterBytes(char lead) {
+    const auto byte = static_cast<unsigned char>(lead);
+    return byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
+}
+
 class DamagedScene {
 public:
     DamagedScene(std::string scene, const std::string& entry)
@@ -186,7 +192,9 @@ public:
         std::string damaged = _bytes;
         const size_t found = damaged.find(stored);
         EXPECT_NE(found, std::string::npos) << entry;
-        if (found != std::string::npos) damaged[found + 2] = 'X';
+        // Its first character becomes as many X as it takes bytes, so that the name stays well-formed text.
+        if (found != std::string::npos)
+            damaged.replace(found + 2, characterBytes(entry.front()), characterBytes(entry.front()), 'X');
         QCoreLayerCache::getInstance()->cache(_scene, damaged);
     }
     ~DamagedScene() { QCoreLayerCache::getInstance()->cache(_scene, _bytes); }
@@ -200,15 +208,32 @@ private:
 
 // A popup whose scene lacks its way out would block every touch for good: it is left out, as without its scene. The
 // way out goes with its node, or with the class of its button, whether it is bound by outlet or by selector.
+/// Makes the popup from its scene with that entry damaged, and expects it left out: nothing of it stays on the screen,
+/// and the miss is reported.
+void expectLeftOut(Game& game, const std::string& scene, const std::string& damaged, const std::string& missing,
+                   const std::function<engine::Node*()>& make) {
+    const size_t before = Game::scene().getChildrenCount();
+    {
+        const DamagedScene damage(scene, damaged);
+        EXPECT_EQ(make(), nullptr);
+    }
+    game.wait(0.5);
+    EXPECT_EQ(Game::scene().getChildrenCount(), before) << "something of it stays on the screen";
+    EXPECT_THAT(engine::MissingAssets::list(), testing::Contains(missing));
+    engine::MissingAssets::clear();
+}
+
+/// The panel of the offer of more balls, opened as a level running late opens it.
+MTipsUI* openAddBallsPanel() {
+    auto* offer = MAddStepVideo::create(Game::level());
+    Game::level()->addChild(offer);
+    offer->onAddClick(nullptr);
+    return offer->getPanel();
+}
+
 TEST_F(Popups, APopupWithoutItsWayOutIsLeftOut) {
     launch(1);
     game->openLevel(2);
-    const auto addBallsPanel = [] {
-        auto* offer = MAddStepVideo::create(Game::level());
-        Game::level()->addChild(offer);
-        offer->onAddClick(nullptr);
-        return offer->getPanel();
-    };
     const auto book = [] {
         auto* book = BubbleBookUI::create();
         if (book) Game::scene().addUI2PromptLayer(book);
@@ -245,7 +270,7 @@ TEST_F(Popups, APopupWithoutItsWayOutIsLeftOut) {
         {"关卡外_图鉴界面", "btn", "outlet", "btn", book},
         {"book_demo_3", "btn_ok", "outlet", "btn_ok", demo},
         {"Video_prop", kButtons, "control", "option2Click", [] { return MLevelVideo::popUp(0, {}, {})->getPanel(); }},
-        {"关卡内_视频面板_加球", kButtons, "control", "option1Click", addBallsPanel},
+        {"关卡内_视频面板_加球", kButtons, "control", "option1Click", openAddBallsPanel},
         {"tips_unlimitedLives", kButtons, "control", "onButtonClick", UnlimitedLivesTips::getInstance},
         {"道具_购买界面", kButtons, "control", "onCloseClick", ShopBuyItemUI::getInstance},
         {"guide_team", "box", "outlet", "box", guildGuide},
@@ -254,15 +279,29 @@ TEST_F(Popups, APopupWithoutItsWayOutIsLeftOut) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.scene);
-        const size_t before = Game::scene().getChildrenCount();
-        {
-            const DamagedScene damaged(c.scene, c.damaged);
-            EXPECT_EQ(c.make(), nullptr);
-        }
-        game->wait(0.5);
-        EXPECT_EQ(Game::scene().getChildrenCount(), before) << "something of it stays on the screen";
-        EXPECT_THAT(engine::MissingAssets::list(), testing::Contains(fmt::format("{}:{}/{}", c.kind, c.scene, c.node)));
-        engine::MissingAssets::clear();
+        expectLeftOut(*game, c.scene, c.damaged, fmt::format("{}:{}/{}", c.kind, c.scene, c.node), c.make);
+    }
+}
+
+// A panel that holds every touch and goes when the timeline by which it leaves has played would stay for good without
+// that timeline: it is left out too.
+TEST_F(Popups, APopupWithoutTheTimelineByWhichItLeavesIsLeftOut) {
+    launch(1);
+    game->openLevel(2);
+    const struct {
+        const char* scene;
+        const char* timeline;
+        std::function<engine::Node*()> make;
+    } cases[] = {
+        {"Video_prop", "out", [] { return MLevelVideo::popUp(0, {}, {})->getPanel(); }},
+        {"关卡内_视频面板_加球", "out", openAddBallsPanel},
+        {"tips_unlimitedLives", "退出", UnlimitedLivesTips::getInstance},
+        {"道具_购买界面", "退出", ShopBuyItemUI::getInstance},
+        {MLevelLayerVideo::kScene, "out", [] { return MLevelLayerVideo::popUp(Game::level(), {}); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scene);
+        expectLeftOut(*game, c.scene, c.timeline, fmt::format("timeline:{}/{}", c.scene, c.timeline), c.make);
     }
 }
 
