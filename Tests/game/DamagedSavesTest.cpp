@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "bubble/HomeUI/shortcuts/FreeGoldUI.h"
+#include "bubble/app/config/TimeModule.h"
 #include "bubble/data/ItemProp.h"
 #include "bubble/data/MPlayerData.h"
 #include "bubble/data/proto/ProtoCommon.pb.h"
@@ -43,6 +44,13 @@ void saveInventory(const std::map<int, int>& counts) {
         item->set_itemcount(count);
     }
     CoreFunc::protobufSave("file_for_item_module.dat", &saved);
+}
+
+/// Writes the clock's state as if a server had once answered with `time`.
+void saveLargestServerTime(int64_t time) {
+    ProtoCommon::TimeModuleData saved;
+    saved.set_maxservertime(time);
+    CoreFunc::protobufSave("file_for_timemodule.dat", &saved);
 }
 
 /// Stores a result for the level as it stands in the file, without the bookkeeping of a play.
@@ -111,6 +119,13 @@ TEST(DamagedSaves, AreReadAsTheNearestSoundValueAndPlayGoesOn) {
         // The map's arithmetic on the level after it overflowed, and the home screen stopped.
         {"a level passed at the last index an int holds", [] { saveResult(std::numeric_limits<int>::max()); }, "0", 5,
          "5", "Results are stored for levels that no play reaches, which are read as not passed: 2147483647"},
+        // Every play hears the server give the device's time. The clock never goes back to it from a larger time
+        // stored, but beyond the calendar that time and the distance to it overflowed once a second had passed.
+        {"a largest server time past the calendar", [] { saveLargestServerTime(std::numeric_limits<int64_t>::max()); },
+         "0", 5, "5",
+         "The largest server time stored, 9223372036854775807 lies outside 1970 to 9999, and is read as 253402300799"},
+        {"a largest server time before 1970", [] { saveLargestServerTime(std::numeric_limits<int64_t>::min()); }, "0",
+         5, "5", "The largest server time stored, -9223372036854775808 lies outside 1970 to 9999, and is read as 0"},
         {"stars past three and below zero",
          [] {
              MPlayerData::saveProgress(0, 1000, 7);
@@ -132,6 +147,8 @@ TEST(DamagedSaves, AreReadAsTheNearestSoundValueAndPlayGoesOn) {
             Game game;
             game.run("wait 2");
             ASSERT_EQ(game.state()["screen"].asString(), "home");
+            TimeModule* clock = TimeModule::getInstance();
+            clock->onServerTime(TimeModule::getLocalTime());
             EXPECT_EQ(textOf("lbl_count"), c.gold);
             EXPECT_EQ(MPlayerData::getInstance()->getLife(), c.lives);
 
@@ -139,6 +156,7 @@ TEST(DamagedSaves, AreReadAsTheNearestSoundValueAndPlayGoesOn) {
             EXPECT_EQ(textOf("btn_label_retains"), c.freeGoldLeft);
             game.run("press btn_close\nwait 1\npress btn_play\nwait 1\npress btnPlay\nwait 3\nbot 3");
             EXPECT_EQ(game.state()["level"].asInt(), c.level);
+            EXPECT_GE(clock->getServerTime(), TimeModule::getLocalTime());
             if (c.line) {
                 EXPECT_GE(log.count(c.line), 1) << fmt::format("{}", log.lines());
             }

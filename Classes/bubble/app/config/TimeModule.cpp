@@ -25,6 +25,17 @@ constexpr float kRetryDelay = 5;
 constexpr int kRetries = 3;
 constexpr int kHttpOk = 200;
 
+/// The last second of the year 9999, the furthest that a date of the calendar reaches. A server time is kept within
+/// 1970 and this, so that the distance from the device clock and the time it gives stay well inside 64 bits.
+constexpr int64_t kLatestTime = 253'402'300'799;
+
+/// The time within what a clock can show, with a line naming `what` when it was not.
+int64_t withinCalendar(int64_t time, const char* what) {
+    const int64_t bounded = std::clamp<int64_t>(time, 0, kLatestTime);
+    if (bounded != time) base::logWarning("{} {} lies outside 1970 to 9999, and is read as {}", what, time, bounded);
+    return bounded;
+}
+
 /// Empty while the gateway has no address, so that the game runs on device time.
 std::string timeUrl() {
     const std::string gateway = TarvennAppConfig::getInstance()->getServiceAddress("retention");
@@ -43,6 +54,8 @@ TimeModule::TimeModule()
       _serverTimeTakenAt(_serverTime),
       _savedState(std::make_unique<ProtoCommon::TimeModuleData>()) {
     CoreFunc::protobufLoad(kSaveFile, _savedState.get());
+    // Only times that a server gave are stored, so one outside the calendar is damage.
+    _savedState->set_maxservertime(withinCalendar(_savedState->maxservertime(), "The largest server time stored,"));
 }
 
 void TimeModule::timeTick(float dt) {
@@ -78,7 +91,8 @@ void TimeModule::getTimeFromServer(int tries, std::function<void(long)> onTime) 
     });
 }
 
-void TimeModule::onServerTime(long time) {
+void TimeModule::onServerTime(long answer) {
+    const int64_t time = withinCalendar(answer, "The server's time,");
     if (time > _savedState->maxservertime()) {
         _savedState->set_maxservertime(time);
         CoreFunc::protobufSave(kSaveFile, _savedState.get());
