@@ -3,6 +3,9 @@
 #include <cmath>
 #include <concepts>
 #include <limits>
+#include <string_view>
+
+#include "base/Log.h"
 
 namespace base {
 
@@ -23,6 +26,20 @@ Int addSaturated(Int a, Int b) {
     Int sum{};
     if (!__builtin_add_overflow(a, b, &sum)) return sum;
     return b > 0 ? Limits::max() : Limits::min();
+}
+
+/// Adds `amount` to a stored count, which stops at the ends of its type rather than wrap: only a damaged save brings
+/// one there, and a line names the count `what` when it does.
+template <std::integral Int>
+void addToCount(Int& count, Int amount, std::string_view what) {
+    Int sum{};
+    if (!__builtin_add_overflow(count, amount, &sum)) {
+        count = sum;
+        return;
+    }
+    const Int end = addSaturated(count, amount);
+    logWarning("The count of {}, {}, cannot take {} more, and stays at {}", what, count, amount, end);
+    count = end;
 }
 
 }  // namespace base

@@ -10,6 +10,7 @@
 #include <functional>
 #include <limits>
 
+#include "base/Json.h"
 #include "bubble/HomeUI/shortcuts/FreeGoldUI.h"
 #include "bubble/app/config/TimeModule.h"
 #include "bubble/data/ItemProp.h"
@@ -22,6 +23,7 @@
 #include "support/Sandbox.h"
 #include "support/game/Game.h"
 #include "support/game/Screens.h"
+#include "tarvenn_sdk/TarVennClass/GTUser/GTDataUser.h"
 
 namespace {
 
@@ -53,6 +55,17 @@ void saveLargestServerTime(int64_t time) {
     CoreFunc::protobufSave("file_for_timemodule.dat", &saved);
 }
 
+/// The SDK's stored statistics of the player, with `count` set to `value`.
+void saveStatistic(const std::string& count, int value) {
+    base::Json::Object stored = base::Json::parse(settings().getStringForKey(gtuser2::GTDataUser::kKey)).asObject();
+    stored[count] = value;
+    settings().setStringForKey(gtuser2::GTDataUser::kKey, base::Json(std::move(stored)).dump());
+}
+
+int storedStatistic(const std::string& count) {
+    return base::Json::parse(settings().getStringForKey(gtuser2::GTDataUser::kKey))[count].asInt();
+}
+
 /// Stores a result for the level as it stands in the file, without the bookkeeping of a play.
 void saveResult(int level) {
     ProtoCommon::UserLevelInfo results;
@@ -72,6 +85,8 @@ TEST(DamagedSaves, AreReadAsTheNearestSoundValueAndPlayGoesOn) {
         const char* line;
         /// The level that home offers, counted from 1.
         int level = kPassedLevels + 1;
+        /// Damage to what the game writes again as it closes, done once it has.
+        std::function<void()> damageClosed = {};
     } cases[] = {
         {"gold below zero",
          [] {
@@ -126,6 +141,10 @@ TEST(DamagedSaves, AreReadAsTheNearestSoundValueAndPlayGoesOn) {
          "The largest server time stored, 9223372036854775807 lies outside 1970 to 9999, and is read as 253402300799"},
         {"a largest server time before 1970", [] { saveLargestServerTime(std::numeric_limits<int64_t>::min()); }, "0",
          5, "5", "The largest server time stored, -9223372036854775808 lies outside 1970 to 9999, and is read as 0"},
+        // The next use counted wrapped below zero.
+        {"a count of uses at the highest int", [] {}, "0", 5, "5",
+         "The count of uses, 2147483647, cannot take 1 more, and stays at 2147483647", kPassedLevels + 1,
+         [] { saveStatistic("totalUseCount", std::numeric_limits<int>::max()); }},
         {"stars past three and below zero",
          [] {
              MPlayerData::saveProgress(0, 1000, 7);
@@ -137,10 +156,13 @@ TEST(DamagedSaves, AreReadAsTheNearestSoundValueAndPlayGoesOn) {
         SCOPED_TRACE(c.name);
         fs::remove_all(engine::FileUtils::getInstance()->getDataFolder());
         runInChildProcess([&] {
-            Game game;
-            game.run("wait 1");
-            for (int level = 0; level < kPassedLevels; ++level) MPlayerData::saveProgress(level, 1000, 2);
-            c.damage();
+            {
+                Game game;
+                game.run("wait 1");
+                for (int level = 0; level < kPassedLevels; ++level) MPlayerData::saveProgress(level, 1000, 2);
+                c.damage();
+            }
+            if (c.damageClosed) c.damageClosed();
         });
         runInChildProcess([&] {
             const LogCapture log;
@@ -157,6 +179,9 @@ TEST(DamagedSaves, AreReadAsTheNearestSoundValueAndPlayGoesOn) {
             game.run("press btn_close\nwait 1\npress btn_play\nwait 1\npress btnPlay\nwait 3\nbot 3");
             EXPECT_EQ(game.state()["level"].asInt(), c.level);
             EXPECT_GE(clock->getServerTime(), TimeModule::getLocalTime());
+            // Back after longer than a visit, which counts another use.
+            game.run("background\nwait 121\nforeground\nwait 1");
+            EXPECT_GE(storedStatistic("totalUseCount"), 1);
             if (c.line) {
                 EXPECT_GE(log.count(c.line), 1) << fmt::format("{}", log.lines());
             }

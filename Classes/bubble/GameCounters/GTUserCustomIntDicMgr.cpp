@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/Log.h"
+#include "base/Numbers.h"
 #include "base/Strings.h"
 #include "bubble/data/proto/ProtoCommon.pb.h"
 #include "bubble_sdk/Utils/BsStrUtils.h"
@@ -101,7 +102,8 @@ void GTUserCustomIntDicMgr::alterPayFailedTimes(int code, int n) {
     std::map<int, int> failures;
     BsStrUtils::parseTo(_data->failedpurchasekvstr(), failures, ';', '-');
     const int key = 100002 + code;
-    const int times = failures[key] += n;
+    base::addToCount(failures[key], n, "failed purchases");
+    const int times = failures[key];
     _data->set_failedpurchasekvstr(BsStrUtils::toString(failures, ';', '-'));
     saveData();
     mirror(key, times);

@@ -1,5 +1,7 @@
 #include "bubble/data/SuperPropsModule.h"
 
+#include "base/Numbers.h"
+
 #include "base/Strings.h"
 #include "bubble/board/BsBoard.h"
 #include "bubble/board/BsBubbleObj.h"
@@ -20,7 +22,10 @@ SuperPropsModule* SuperPropsModule::getInstance() {
 }
 
 void SuperPropsModule::onLevelSuccess(int level) {
-    if (level >= kFirstCountedLevel) setWinCount(getWinCount() + 1);
+    if (level < kFirstCountedLevel) return;
+    int wins = getWinCount();
+    base::addToCount(wins, 1, "wins");
+    setWinCount(wins);
 }
 
 void SuperPropsModule::setLuckyColorFormBoard(BsBoard* board) {

@@ -1,5 +1,6 @@
 #include "bubble/data/SuperPropsStatistics.h"
 
+#include "base/Numbers.h"
 #include "base/Strings.h"
 #include "bubble/data/ItemModule.h"
 #include "bubble/data/MPlayerData.h"
@@ -18,6 +19,12 @@ constexpr int kCountedLevels = 300;
 bool isTargetReached() {
     const SuperPropsModule* props = SuperPropsModule::getInstance();
     return props->getWinCount() >= props->getTarget();
+}
+
+/// One more on a stored count, which stays at the highest that it holds.
+int counted(int count, std::string_view what) {
+    base::addToCount(count, 1, what);
+    return count;
 }
 
 void logCounters(const char* title, const auto& counters) {
@@ -65,9 +72,9 @@ void SuperPropsStatistics::onUseReborn(int level) {
     if (level >= kCountedLevels) return;
     ProtoSuperProps::ReBorn& revives = *_saved->mutable_reborn();
     if (isTargetReached()) {
-        revives.set_win10_count(revives.win10_count() + 1);
+        revives.set_win10_count(counted(revives.win10_count(), "revivals on a streak"));
     } else {
-        revives.set_other_count(revives.other_count() + 1);
+        revives.set_other_count(counted(revives.other_count(), "other revivals"));
     }
     _saveData();
     logCounters("复活", revives);

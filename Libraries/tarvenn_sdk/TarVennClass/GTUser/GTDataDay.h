@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 #include <vector>
+#include "base/Numbers.h"
 
 namespace gtuser2 {
 
@@ -39,12 +40,18 @@ struct GTDataDay {
     void loginGame() { isActive = true; }
 
     // The text form's separators are dropped from a placement's name.
-    void shouldDisplayPlacement(const std::string& name) { ++_placement(name).shouldDisplayCount; }
-    void netShouldDisplayPlacement(const std::string& name) { ++_placement(name).netShouldDisplayCount; }
+    void shouldDisplayPlacement(const std::string& name) {
+        base::addToCount(_placement(name).shouldDisplayCount, 1, name);
+    }
+    void netShouldDisplayPlacement(const std::string& name) {
+        base::addToCount(_placement(name).netShouldDisplayCount, 1, name);
+    }
     void cancelDisplayPlacement(const std::string& name);
-    void hasDisplayPlacement(const std::string& name) { ++_placement(name).displayCount; }
-    void clickPlacement(const std::string& name) { ++_placement(name).clickCount; }
-    void tarvennDisplayPlacement(const std::string& name) { ++_placement(name).tarvennDisplayCount; }
+    void hasDisplayPlacement(const std::string& name) { base::addToCount(_placement(name).displayCount, 1, name); }
+    void clickPlacement(const std::string& name) { base::addToCount(_placement(name).clickCount, 1, name); }
+    void tarvennDisplayPlacement(const std::string& name) {
+        base::addToCount(_placement(name).tarvennDisplayCount, 1, name);
+    }
 
     bool isActive = false;
     /// Seconds in the foreground.

@@ -1,5 +1,6 @@
 #include "tarvenn_sdk/TarVennClass/GTUser/GTDataRecord.h"
 
+#include "base/Numbers.h"
 #include "engine/core/UserDefault.h"
 #include "tarvenn_sdk/TarVennClass/Retained/DeviceIdUtils.h"
 #include "tarvenn_sdk/TarVennClass/platform/TarvennPlatform.h"
@@ -35,7 +36,8 @@ void GTDataRecord::_init(const Context& context, std::vector<int> related, const
     maxLevel = TarvennUserData::getMaxLevel();
     timeZoneHour = TarvennPlatform::getLocalTimeZoneHour();
     time = getTime();
-    autoIndex = engine::UserDefault::getInstance()->getIntegerForKey(counterKey) + 1;
+    autoIndex = engine::UserDefault::getInstance()->getIntegerForKey(counterKey);
+    base::addToCount(autoIndex, 1, counterKey);
     engine::UserDefault::getInstance()->setIntegerForKey(counterKey, autoIndex);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/Clock.h"
+#include "base/Numbers.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/UserDefault.h"
 #include "tarvenn_sdk/TarVennClass/GTUser/DayCount.h"
@@ -111,8 +112,8 @@ void GTUser::_checkOnResumeTimeCount() {
 
 void GTUser::_addGameCount() {
     if (!_beginRecording()) return;
-    ++_today().gameCount;
-    ++_userData.totalUseCount;
+    base::addToCount(_today().gameCount, 1, "the day's uses");
+    base::addToCount(_userData.totalUseCount, 1, "uses");
     _today().interruptedLevels.push_back(_lastStartLevel);
     _saveToFile();
     db::LocalEventLogDB::getInstance()->recordEventLog(db::LOG_EVENT_TYPE_GT_LOGIN);
@@ -122,8 +123,8 @@ void GTUser::_checkUserTimeAndCount() {
     const int now = getTime();
     const int seconds = now - std::exchange(_gameTimeMark, now);
     if (seconds < 1 || seconds >= kDay || !_beginRecording()) return;
-    _today().gameTime += seconds;
-    _userData.totalGameTime += seconds;
+    base::addToCount(_today().gameTime, seconds, "the day's seconds of play");
+    base::addToCount(_userData.totalGameTime, seconds, "seconds of play");
 }
 
 /// An older scheme stored 1 for a day that was done with.

@@ -1,4 +1,5 @@
 #include "base/Clock.h"
+#include "base/Numbers.h"
 #include "engine/core/UserDefault.h"
 #include "tarvenn_sdk/TarVennClass/Analytics/VuzGoogleAnalytics.h"
 #include "tarvenn_sdk/TarVennClass/GTUser/GTUser.h"
@@ -25,7 +26,7 @@ void GTUser::addStartLevel(int level) {
     ad::AdWorthLogSender::getInstance()->onLevelStart(level);
     vuzAnalytics::VuzGoogleAnalytics::getInstance()->onLevelStart(level);
     if (!_beginRecording()) return;
-    ++_today().startLevelCount;
+    base::addToCount(_today().startLevelCount, 1, "levels started");
     _today().levelList.push_back({.level = level});
     _sendDataToServer();
     _lastStartLevel = {.level = level};
@@ -42,7 +43,7 @@ void GTUser::_endLevel(int level, FinishState state, int moves, const Properties
         level, static_cast<vuzAnalytics::VuzGoogleAnalytics::ANA_LEVEL_END_TYPE>(state), seconds, moves, properties);
     if (!_beginRecording()) return;
     GTDataDay& today = _today();
-    ++(today.*kLevelCounters[state]);
+    base::addToCount(today.*kLevelCounters[state], 1, "levels ended so");
     if (level == _lastStartLevel.level) {
         if (!today.levelList.empty()) {
             today.levelList.back().finishState = state;
@@ -93,7 +94,7 @@ void GTUser::hasDisplayPlacement(const std::string& name, bool houseAd, const st
     if (!_loadCurrentDayIndex()) return;
     _today().hasDisplayPlacement(name);
     if (houseAd) _today().tarvennDisplayPlacement(name);
-    ++_userData.totalAdShow;
+    base::addToCount(_userData.totalAdShow, 1, "ads shown");
     _saveToFile();
 }
 

@@ -1,5 +1,6 @@
 #include <set>
 
+#include "base/Numbers.h"
 #include "engine/core/UserDefault.h"
 #include "tarvenn_sdk/TarVennClass/GTUser/GTUser.h"
 #include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthEventDataUtils.h"
@@ -77,9 +78,9 @@ void GTUser::purchase(int placement, int shopId, float price, int level, const A
         _userData.firstPayLevel = current != 0 ? current : TarvennUserData::getMaxLevel();
     }
     _userData.totalPay += price;
-    ++_userData.totalPayCount;
+    base::addToCount(_userData.totalPayCount, 1, "purchases");
     _today().paySum += price;
-    ++_today().payCount;
+    base::addToCount(_today().payCount, 1, "the day's purchases");
     _sendDataToServer();
     if (!_isGTStatisticsUser()) return;
 
@@ -105,9 +106,9 @@ void GTUser::userAlterGem(int change) {
 
 void GTUser::_bookGems(int balanceChange, int spent) {
     if (!_beginRecording()) return;
-    _userData.gemCount += balanceChange;
-    _userData.totalCostGem += spent;
-    _today().costGem += spent;
+    base::addToCount(_userData.gemCount, balanceChange, "gems");
+    base::addToCount(_userData.totalCostGem, spent, "gems spent");
+    base::addToCount(_today().costGem, spent, "the day's gems spent");
     _sendDataToServer();
 }
 

@@ -138,7 +138,9 @@ std::string GTUser::_makeBody(const std::vector<int>& days) {
 
 void GTUser::_addSubmitCount(int sentOnDay, const std::vector<int>& days) {
     if (sentOnDay != _todayIndex) return;
-    if (_todaySendCount++ == 0) {
+    const int sentBefore = _todaySendCount;
+    base::addToCount(_todaySendCount, 1, "the day's uploads");
+    if (sentBefore == 0) {
         for (const int day : days) _userData.submitCounts[day] += day != _todayIndex;
     }
     _saveTodaySendCount();

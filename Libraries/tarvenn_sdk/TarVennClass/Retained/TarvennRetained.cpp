@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "base/Clock.h"
+#include "base/Numbers.h"
 #include "base/Strings.h"
 #include "engine/core/EventDispatcher.h"
 #include "tarvenn_sdk/TarVennClass/core/TRAssert.h"
@@ -192,7 +193,9 @@ void TarvennRetained::initSecondsForDay() {
 }
 
 void TarvennRetained::addLoginNumForDay(int day) {
-    _loginNumForDay.insert_or_assign(std::to_string(day), valueOf(_loginNumForDay, day) + 1);
+    int logins = valueOf(_loginNumForDay, day);
+    base::addToCount(logins, 1, "the day's logins");
+    _loginNumForDay.insert_or_assign(std::to_string(day), logins);
     _saveDayMap(kLoginNumKey, _loginNumForDay);
 }
 

@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "base/Json.h"
+#include "base/Numbers.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/TaskPool.h"
 #include "engine/core/UserDefault.h"
@@ -179,8 +180,8 @@ void GameTimeDataMonitor::_countLoginDays() {
 }
 
 void GameTimeDataMonitor::_tick(float /*dt*/) {
-    _todayPlayTime += kTickSeconds;
-    _todayPlayTimeUTC += kTickSeconds;
+    base::addToCount(_todayPlayTime, kTickSeconds, "the day's seconds of play");
+    base::addToCount(_todayPlayTimeUTC, kTickSeconds, "the UTC day's seconds of play");
     resizeVector(_playTime, _installDay);
     resizeVector(_playTimeUTC, _utcDay);
     _playTime[_installDay] = _todayPlayTime;
@@ -215,11 +216,12 @@ void GameTimeDataMonitor::_checkSession() {
     const int time = now();
     _lastForegroundSeconds = _lastGameTime > 0 ? time - _lastGameTime : 0;
     int& today = _sessions[_installDay];
-    if (time - _lastGameTime <= kSessionGapSeconds && today != 0) {
+    // In 64 bits: the stored time may be any int.
+    if (int64_t{time} - _lastGameTime <= kSessionGapSeconds && today != 0) {
         _sessionStartTime = settings().getIntegerForKey(kSessionStartKey, 0);
         return;
     }
-    ++today;
+    base::addToCount(today, 1, "the day's sessions");
     _sessionStartTime = time;
     settings().setIntegerForKey(kSessionStartKey, time);
 }
@@ -229,8 +231,8 @@ void GameTimeDataMonitor::_checkSessionByRealDate() {
     const int day = std::max(0, TarvennTool::getIntervalDayForFirstLaunchByRealDate());
     resizeVector(_sessionsByRealDate, day);
     int& today = _sessionsByRealDate[day];
-    if (now() - lastGameTime <= kSessionGapSeconds && today != 0) return;
-    ++today;
+    if (int64_t{now()} - lastGameTime <= kSessionGapSeconds && today != 0) return;
+    base::addToCount(today, 1, "the day's sessions by date");
 }
 
 void GameTimeDataMonitor::_readTodayPlayTime() {

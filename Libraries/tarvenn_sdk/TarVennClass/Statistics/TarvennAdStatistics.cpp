@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "base/Json.h"
+#include "base/Numbers.h"
 #include "fmt/format.h"
 #include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthStatistic.h"
 #include "tarvenn_sdk/TarVennClass/core/TRAssert.h"
@@ -90,7 +91,9 @@ void TarvennAdStatistics::sendAdPositionShow(const std::string& placement) {
     if (!_isPositionReportOn) return;
     const std::string package = TarvennPlatform::getPackageName();
     const int today = TarvennTool::getIntervalDayForFirstLaunch();
-    TarvennFile::setAdShowForDay(today, TarvennFile::getAdShowForDay(today) + 1);
+    int shownToday = TarvennFile::getAdShowForDay(today);
+    base::addToCount(shownToday, 1, "the day's ads shown");
+    TarvennFile::setAdShowForDay(today, shownToday);
 
     auto* file = TarvennFile::getInstance();
     const int lastDay = file->getLastSendAdShowDay();
