@@ -5,6 +5,7 @@
 
 #include "base/Clock.h"
 #include "base/Json.h"
+#include "base/Log.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/UserDefault.h"
 #include "engine_ext/storage/SQLiteManager.h"
@@ -22,6 +23,8 @@ constexpr const char* kPlayTimeTimer = "LevelActionAddPlayTimeScheduler";
 constexpr long kDaySeconds = 86400;
 /// The first layout kept this many of its newest ended attempts when it was converted.
 constexpr int kConvertedAttempts = 10;
+/// Start time, end time, level key, end state, play time.
+constexpr int kFirstLayoutColumns = 5;
 
 constexpr const char* kColumns =
     "start_time  INTEGER PRIMARY KEY UNIQUE ON CONFLICT ROLLBACK NOT NULL ON CONFLICT ROLLBACK,"
@@ -57,7 +60,11 @@ Parameters valuesOf(const LevelAction& action) {
 }
 
 int writeRow(const LevelAction& action) {
-    return db().insertData("INSERT OR REPLACE INTO level_action VALUES (?, ?, ?, ?, ?, ?);", valuesOf(action));
+    // The columns are named, so that a table to which a later version added columns takes the row too.
+    return db().insertData(
+        "INSERT OR REPLACE INTO level_action (start_time, end_time, level_type, level_id, end_state, play_time) "
+        "VALUES (?, ?, ?, ?, ?, ?);",
+        valuesOf(action));
 }
 
 // The crash-safe copy: a JSON array of attempts in the settings store.
@@ -159,6 +166,12 @@ void LevelActionStatistics::_onPlayTimeTick(float /*dt*/) {
 
 void LevelActionStatistics::_changeTableToNewStucture() {
     if (db().tableColumnIsExist(kTable, "level_type")) return;
+    // Only the first layout lacks the level type and is converted. A table with other columns comes from a later
+    // version, which the conversion would bring down to ten rows read out of place.
+    if (db().getDataCount("SELECT 1 FROM pragma_table_info(?);", {kTable}) > kFirstLayoutColumns) {
+        base::logWarning("The table {} has columns that this version does not know, and is kept as it stands", kTable);
+        return;
+    }
     db().createTable(createStatement(kNewTable), kNewTable);
 
     std::vector<LevelActionOld> old;

@@ -5,6 +5,7 @@
 #include "base/Json.h"
 #include "engine/core/UserDefault.h"
 #include "engine_ext/storage/SQLiteManager.h"
+#include "support/LogCapture.h"
 #include "tarvenn_sdk/TarVennClass/Statistics/GameTimeDataMonitor.h"
 #include "tarvenn_sdk/TarVennClass/Statistics/LevelActionStatistics.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennTool.h"
@@ -188,6 +189,52 @@ TEST_F(LevelActions, TheFirstLayoutKeepsItsTenNewestEndedAttempts) {
     EXPECT_EQ(all[10], (LevelAction{40, 6, 4000, 4060, LEVEL_STATE_FAIL, 60}));
     EXPECT_TRUE(db.tableColumnIsExist("level_action", "level_type"));
     EXPECT_TRUE(db.indexIsExist("level_action_end_state"));
+}
+
+// A later version of the game may have changed the table. Converting it as the first layout kept ten rows of it, read
+// out of place, and a column added at the end made every write fail.
+TEST_F(LevelActions, ATableOfALaterLayoutKeepsItsRows) {
+    const struct {
+        const char* name;
+        const char* columns;
+        /// The column that tells this layout from the others, still there afterwards.
+        const char* kept;
+        /// Whether an attempt played on it is written.
+        bool written;
+        const char* line;
+    } cases[] = {
+        {"a column added at the end",
+         "start_time INTEGER PRIMARY KEY, end_time INTEGER NOT NULL, level_type INTEGER NOT NULL, "
+         "level_id INTEGER NOT NULL, end_state INTEGER NOT NULL, play_time INTEGER NOT NULL, note TEXT",
+         "note", true, nullptr},
+        {"the level type renamed and a column added",
+         "start_time INTEGER PRIMARY KEY, end_time INTEGER NOT NULL, kind INTEGER NOT NULL, "
+         "level_id INTEGER NOT NULL, end_state INTEGER NOT NULL, play_time INTEGER NOT NULL, note TEXT",
+         "kind", false, "The table level_action has columns that this version does not know, and is kept as it stands"},
+    };
+    constexpr int kRows = 12;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        support::runInChildProcess([&] {
+            auto& db = *SQLiteManager::getInstance();
+            db.deleteTable("DROP TABLE IF EXISTS level_action;", "level_action");
+            db.createTable(std::string("CREATE TABLE level_action (") + c.columns + ");", "level_action");
+            for (int i = 0; i < kRows; ++i) {
+                db.insertData(
+                    "INSERT INTO level_action VALUES (?, ?, ?, ?, ?, ?, 'later');",
+                    {int64_t{1000 + i}, int64_t{1100 + i}, int64_t{kType}, int64_t{i + 1}, int64_t{2}, int64_t{100}});
+            }
+            const support::LogCapture log;
+            play(50, 30, LEVEL_STATE_WIN);
+            EXPECT_EQ(db.getDataCount("SELECT * FROM level_action;"), kRows + (c.written ? 1 : 0));
+            EXPECT_EQ(db.getDataCount("SELECT * FROM level_action WHERE start_time < 2000 AND level_id > 0;"), kRows);
+            EXPECT_TRUE(db.tableColumnIsExist("level_action", c.kept));
+            if (c.line) {
+                EXPECT_EQ(log.count(c.line), 1);
+            }
+            std::_Exit(testing::Test::HasFailure());
+        });
+    }
 }
 
 }  // namespace
