@@ -1,5 +1,6 @@
 #include "SdkFixture.h"
 #include "engine/core/EventDispatcher.h"
+#include "support/LogCapture.h"
 #include "tarvenn_sdk/TarVennClass/Retained/TarvennRetained.h"
 #include "tarvenn_sdk/TarVennClass/platform/TarvennPlatform.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennFile.h"
@@ -61,6 +62,24 @@ TEST_F(RetentionStore, AnOlderAndroidLayoutIsCarriedOverAndKeptUnderTheCurrentKe
     EXPECT_EQ(retained()->getStringSpare(1), "b");
     EXPECT_EQ(text("VUZStringSpare"), R"(["","b","",""])");
     EXPECT_TRUE(TarvennPlatform::getBoolForKey("c999_ifod"));
+}
+
+// The first day counted the days since the player came as some 55 years (and the lowest int overflowed on the way), and
+// the last login day was kept, so that every launch took today for a new day.
+TEST_F(RetentionStore, StoredDaysBefore1970AreReadAs1970) {
+    TarvennPlatform::setIntForKey("ReturnFirstVersionCode", 7);
+    TarvennPlatform::setLongForKey("ReturnClientLoginDay2", -5);
+    TarvennPlatform::setLongForKey("ReturnLastLoginDay", -3);
+    const support::LogCapture log;
+    retained()->init();
+    retained()->enterGame();
+
+    EXPECT_EQ(retained()->getClientLoginDay(), 0);
+    EXPECT_EQ(retained()->getCurIntervalLoginDay(), 0);
+    EXPECT_EQ(retained()->getLastLoginDay(), kToday);
+    for (const char* line : {"ReturnClientLoginDay2 is stored as -5", "ReturnLastLoginDay is stored as -3"}) {
+        EXPECT_EQ(log.count(line), 1) << line;
+    }
 }
 
 TEST_F(RetentionStore, EachDayAfterTheFirstLaunchIsMarkedOnceAndLateReturnsShareTheLastBit) {

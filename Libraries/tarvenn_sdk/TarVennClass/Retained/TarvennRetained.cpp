@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "base/Clock.h"
+#include "base/Log.h"
 #include "base/Numbers.h"
 #include "base/Strings.h"
 #include "engine/core/EventDispatcher.h"
@@ -47,6 +48,15 @@ constexpr const char* kIosSentDateKey = "VUZSendedDate";
 constexpr const char* kIosSecondsKey = "VUZSecForDays";
 constexpr const char* kIosNumbersKey = "VUZNumForDays";
 
+/// The stored day number under `key`. Only days since 1970 are stored, and 0 stands for none: one before is damage,
+/// whose distance to today could overflow, and is read as 1970 with a line.
+long sinceEpoch(const char* key) {
+    const long stored = TarvennRetained::getLongForKey(key, 0);
+    if (stored >= 0) return stored;
+    base::logWarning("The retention's {} is stored as {}, before 1970, and is read as 1970", key, stored);
+    return 0;
+}
+
 int valueOf(const base::Json::Object& map, int day) {
     const auto found = map.find(std::to_string(day));
     return found == map.end() ? 0 : found->second.asInt();
@@ -77,7 +87,7 @@ void TarvennRetained::init() {
     initNumForDay();
     initSecondsForDay();
     _intervalLoginDay = getIntForKey(kIntervalLoginDayKey, 0);
-    _lastLoginDay = static_cast<int32_t>(getLongForKey(kLastLoginDayKey, 0));
+    _lastLoginDay = static_cast<int32_t>(sinceEpoch(kLastLoginDayKey));
     _exitGameTime = getLongForKey(kExitGameKey, 0);
     _sendDeviceInfoFinished = getIntForKey(kDeviceInfoKey, 0);
     _totalMemory = TarvennPlatform::getTotalMemory();
@@ -116,7 +126,7 @@ void TarvennRetained::initRetainedFromPlatformDataAndroid() {
         _startAsNewInstall();
     } else {
         _firstVersionCode = oldVersion;
-        _clientLoginDay = static_cast<int32_t>(getLongForKey(kOldClientLoginDayKey, 0));
+        _clientLoginDay = static_cast<int32_t>(sinceEpoch(kOldClientLoginDayKey));
     }
     if (getBoolForKey(kMigratedKey)) return;
 

@@ -212,7 +212,7 @@ void TarvennRetained::sendEverydayRequest() {
     if (!_hasServerLoginDate()) return;
     // The server's time is outside input: near the last second that fits, the stamp stays at that second.
     const int64_t loginDate =
-        base::addSaturated<int64_t>(_serverLoginDate, int64_t{_lastLoginDay - _clientLoginDay} * kSecondsPerDay);
+        base::addSaturated<int64_t>(_serverLoginDate, (int64_t{_lastLoginDay} - _clientLoginDay) * kSecondsPerDay);
     const base::Json::Array items{
         day,        static_cast<double>(loginDate), getUseSecForDay(_lastLoginDay), getLoginNumForDay(_lastLoginDay),
         _group1_10,
