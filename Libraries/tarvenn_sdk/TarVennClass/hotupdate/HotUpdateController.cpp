@@ -16,6 +16,8 @@ namespace TRHotUpdate {
 namespace {
 
 constexpr int64_t kResumeIntervalSeconds = 1200;
+/// The layout of the local state that this version writes.
+constexpr int64_t kStateVersion = 1;
 constexpr int kMaxSteps = 16;
 /// Only a name lookup cannot be interrupted; exit does not wait for one any longer than this.
 constexpr std::chrono::milliseconds kExitPatience(300);
@@ -41,7 +43,13 @@ HotUpdateController::HotUpdateController(Options options) : _options(std::move(o
     _dir = engine::FileUtils::getInstance()->getWritablePath() + "tr_hot_update";
     engine::FileUtils::getInstance()->createDirectory(_dir);
     _restoreState();
-    _localState.set_stateversion(1);
+    // What this version stores next is of its own layout, so the state is marked so; a later version then carries it
+    // over again rather than take it as its own.
+    if (_localState.stateversion() > kStateVersion) {
+        base::logWarning("The hot update's state was stored by a later version, of layout {}, and is kept as layout {}",
+                         _localState.stateversion(), kStateVersion);
+    }
+    _localState.set_stateversion(kStateVersion);
     // Settings left by an interrupted run take one task to finish that run, before the fresh check.
     if (_applyLocalPatchSync()) _addHotUpdateTask(HotUpdateTiming::OnStart);
     _addHotUpdateTask(HotUpdateTiming::OnStart);

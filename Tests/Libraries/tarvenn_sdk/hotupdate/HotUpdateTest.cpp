@@ -206,6 +206,25 @@ TEST_F(HotUpdate, ADamagedStateFileLosesNoAppliedPatch) {
     }
 }
 
+// What this version writes next is of its own layout, so it says so, and the patches stay.
+TEST_F(HotUpdate, AStateOfALaterLayoutIsNamedAndMarkedAsThisVersionsOwn) {
+    Rig rig;
+    rig.answerPatch(rig.patch(1, {{"/sub/a", "one"}}));
+    ASSERT_TRUE(rig.run());
+    LocalState state = rig.controller->getCurrentLocalState();
+    rig.controller.reset();
+    state.set_stateversion(2);
+    fs::remove(base::keptCopyOf(dir() + "/tr_hot_update_local_state.bin"));
+    support::writeFile(dir() + "/tr_hot_update_local_state.bin", state.SerializeAsString());
+
+    rig.answer(Json::Object{});
+    ASSERT_TRUE(rig.run());
+    EXPECT_EQ(
+        rig.log.count("The hot update's state was stored by a later version, of layout 2, and is kept as layout 1"), 1);
+    EXPECT_EQ(rig.controller->getCurrentLocalState().stateversion(), 1);
+    EXPECT_EQ(asset("sub/a"), "one");
+}
+
 TEST_F(HotUpdate, AStateFileWithAnUndecodableTailAndNoCopyKeepsWhatCameBeforeAndIsMended) {
     for (const char* file : {"/tr_hot_update_data.bin", "/tr_hot_update_local_state.bin"}) {
         SCOPED_TRACE(file);
