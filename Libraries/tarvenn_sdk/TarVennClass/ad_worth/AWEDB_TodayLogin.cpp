@@ -1,5 +1,6 @@
 #include "tarvenn_sdk/TarVennClass/ad_worth/AWEDB_TodayLogin.h"
 
+#include "base/Numbers.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/UserDefault.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennTool.h"
@@ -37,7 +38,8 @@ void AWEDB_TodayLogin::onInit() {
 
 void AWEDB_TodayLogin::onResume() {
     const int day = TarvennTool::getIntervalDayForFirstLaunch();
-    if (day == _lastDayIndex + 1) {
+    // Taken from the day, as the stored index may be the highest int.
+    if (day - 1 == _lastDayIndex) {
         if (_isLaunching) _updateTodayLaunchCount();
         _updateTodayLoginCount();
     } else {
@@ -74,20 +76,24 @@ void AWEDB_TodayLogin::_saveData() const {
 
 bool AWEDB_TodayLogin::_updateLastDayIndex() {
     const int day = TarvennTool::getIntervalDayForFirstLaunch();
-    if (day == _lastDayIndex + 1) return false;
+    if (day - 1 == _lastDayIndex) return false;
     _lastDayIndex = day - 1;
     return true;
 }
 
 void AWEDB_TodayLogin::_updateTodayLaunchCount() {
-    _todayLaunchCount = _todayLaunchCount == kNone ? 1 : _todayLaunchCount + 1;
+    if (_todayLaunchCount == kNone) {
+        _todayLaunchCount = 1;
+    } else {
+        base::addToCount(_todayLaunchCount, 1, "the day's launches");
+    }
 }
 
 void AWEDB_TodayLogin::_updateTodayLoginCount() {
     if (_lastPauseTime == kNone) {
         _todayLoginCount = 1;
     } else if (_nowTime() - _lastPauseTime >= kLoginGapSec) {
-        ++_todayLoginCount;
+        base::addToCount(_todayLoginCount, 1, "the day's logins");
     }
 }
 

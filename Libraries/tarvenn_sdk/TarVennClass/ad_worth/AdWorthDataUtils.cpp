@@ -1,6 +1,7 @@
 #include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthDataUtils.h"
 
 #include "base/Json.h"
+#include "base/Numbers.h"
 #include "engine/core/UserDefault.h"
 #include "tarvenn_sdk/TarVennClass/Conversion/UnityEventManager.h"
 #include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthEventDataUtils.h"
@@ -56,9 +57,9 @@ void AdWorthDataUtils::addUserTotalAdWorthForAdType(const std::string& adKey, fl
     _totalAdWorth += worth;
     settings().setFloatForKey(kTotalWorth, _totalAdWorth);
     UnityEventManager::GetUnityEventManager()->UnityPurchaseEventCountEcpm(worth);
-    _showCountByAdKey[adKey] += 1;
+    base::addToCount(_showCountByAdKey[adKey], 1, adKey);
     store(kShowsByKey, _showCountByAdKey);
-    _totalAdShow += 1;
+    base::addToCount(_totalAdShow, 1, "ads shown");
     settings().setIntegerForKey(kTotalShows, _totalAdShow);
 
     auto* events = event::AdWorthEventDataUtils::getInstance();

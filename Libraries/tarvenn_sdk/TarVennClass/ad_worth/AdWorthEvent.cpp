@@ -1,5 +1,6 @@
 #include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthEvent.h"
 
+#include "base/Numbers.h"
 #include "engine/core/UserDefault.h"
 #include "tarvenn_sdk/TarVennClass/platform/TarvennPlatform.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennTool.h"
@@ -120,7 +121,8 @@ std::string AdWorthEvent::getLastSendTimeStampKey() const {
 }
 
 bool AdWorthEvent::checkEventSend(bool ignoreInterval) const {
-    if (!ignoreInterval && now() - _lastSendTimeStamp < _minSendingInterval) return false;
+    // In 64 bits: the stored time may be any int.
+    if (!ignoreInterval && int64_t{now()} - _lastSendTimeStamp < _minSendingInterval) return false;
     return _conditions && _conditions->getResult(this);
 }
 
@@ -134,7 +136,7 @@ void AdWorthEvent::sendMsgToPlatform() {
 
 void AdWorthEvent::_updateEventStatus() {
     if (_name.empty()) return;
-    ++_sentCount;
+    base::addToCount(_sentCount, 1, _name);
     settings().setIntegerForKey(_name, _sentCount);
 }
 

@@ -1,4 +1,7 @@
+#include <limits>
+
 #include "AdWorthFixture.h"
+#include "support/LogCapture.h"
 #include "support/Time.h"
 #include "tarvenn_sdk/TarVennClass/ad_worth/AWEDB_TodayLogin.h"
 #include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthDataUtils.h"
@@ -302,6 +305,33 @@ TEST_F(ValueEventData, ARestartIsALaunchAndALoginOnlyAfterTwentyMinutesAway) {
         EXPECT_EQ(settings().getIntegerForKey("awedb_tl_2313_lastDayIndex", -5), r.lastDayIndex) << r.away;
         run->onPause();
     }
+}
+
+// Counts stored at the highest int wrapped below zero on the next one, and a last day stored there overflowed the
+// check for yesterday.
+TEST_F(ValueEventData, CountsAndADayStoredAtTheHighestIntReadSoundly) {
+    constexpr int kHighest = std::numeric_limits<int>::max();
+    data().onPause();
+    settings().setIntegerForKey("awedb_tl_2313_todayLaunchCount", kHighest);
+    settings().setIntegerForKey("awedb_tl_2313_todayLoginCount", kHighest);
+    const support::LogCapture log;
+    base::WallClock::advance(1500);
+    auto run = engine::RefPtr<ad::event::AWEDB_TodayLogin>::adopt(new ad::event::AWEDB_TodayLogin);
+    run->onInit();
+    EXPECT_EQ(run->getTodayLaunchCount(), kHighest);
+    EXPECT_EQ(run->getTodayLoginCount(), kHighest);
+    EXPECT_EQ(log.count("The count of the day's launches, 2147483647, cannot take 1 more"), 1);
+    run->onPause();
+
+    settings().setIntegerForKey("awedb_tl_2313_lastDayIndex", kHighest);
+    run = engine::RefPtr<ad::event::AWEDB_TodayLogin>::adopt(new ad::event::AWEDB_TodayLogin);
+    run->onInit();
+    EXPECT_EQ(run->getTodayLaunchCount(), 1);
+    EXPECT_EQ(settings().getIntegerForKey("awedb_tl_2313_lastDayIndex", -5), 0);
+
+    settings().setIntegerForKey("adwdu_213_total_adShow", kHighest);
+    ad::AdWorthDataUtils::getInstance()->addUserTotalAdWorthForAdType("inter", 0.5f);
+    EXPECT_EQ(settings().getIntegerForKey("adwdu_213_total_adShow"), kHighest);
 }
 
 }  // namespace
