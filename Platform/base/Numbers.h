@@ -28,8 +28,14 @@ Int addSaturated(Int a, Int b) {
     return b > 0 ? Limits::max() : Limits::min();
 }
 
+namespace detail {
+/// True the first time that the count `what` stops at an end in this run. Safe on any thread.
+bool isFirstStop(std::string_view what);
+}  // namespace detail
+
 /// Adds `amount` to a stored count, which stops at the ends of its type rather than wrap: only a damaged save brings
-/// one there, and a line names the count `what` when it does.
+/// one there. A line names the count `what` the first time it stops, and only then, as a count at its end stays there
+/// and may be counted every second.
 template <std::integral Int>
 void addToCount(Int& count, Int amount, std::string_view what) {
     Int sum{};
@@ -38,7 +44,9 @@ void addToCount(Int& count, Int amount, std::string_view what) {
         return;
     }
     const Int end = addSaturated(count, amount);
-    logWarning("The count of {}, {}, cannot take {} more, and stays at {}", what, count, amount, end);
+    if (detail::isFirstStop(what)) {
+        logWarning("The count of {}, {}, cannot take {} more, and stays at {}", what, count, amount, end);
+    }
     count = end;
 }
 

@@ -172,6 +172,18 @@ TEST_F(RetentionStore, DaysCountEntriesAndSecondsInOneObjectEach) {
     EXPECT_EQ(retained()->getLoginNumForDay(19724), 0);
 }
 
+// A day stored at the highest int wrapped below zero on the next entry or second.
+TEST_F(RetentionStore, ADayStoredAtTheHighestIntStaysThere) {
+    TarvennPlatform::setStringForKey("c1_nfd", R"({"19723":2147483647})");
+    TarvennPlatform::setStringForKey("c2_sfd", R"({"19723":2147483600})");
+    retained()->init();
+    retained()->addLoginNumForDay(19723);
+    retained()->addUseSecForDay(19723, 40);
+    retained()->addUseSecForDay(19723, 40);
+    EXPECT_EQ(text("c1_nfd"), R"({"19723":2147483647})");
+    EXPECT_EQ(text("c2_sfd"), R"({"19723":2147483647})");
+}
+
 TEST_F(RetentionStore, TheIosLayoutCarriesItsDayTextsOnce) {
     TarvennPlatform::setIntForKey("VUZFirstVersion", 3);
     TarvennPlatform::setStringForKey("c2_sfd", R"({"19000":1})");

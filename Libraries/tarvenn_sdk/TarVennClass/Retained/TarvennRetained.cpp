@@ -204,13 +204,15 @@ void TarvennRetained::initSecondsForDay() {
 
 void TarvennRetained::addLoginNumForDay(int day) {
     int logins = valueOf(_loginNumForDay, day);
-    base::addToCount(logins, 1, "the day's logins");
+    base::addToCount(logins, 1, "the retention's logins of the day");
     _loginNumForDay.insert_or_assign(std::to_string(day), logins);
     _saveDayMap(kLoginNumKey, _loginNumForDay);
 }
 
 void TarvennRetained::addUseSecForDay(int day, int seconds) {
-    _useSecForDay.insert_or_assign(std::to_string(day), valueOf(_useSecForDay, day) + seconds);
+    int used = valueOf(_useSecForDay, day);
+    base::addToCount(used, seconds, "the retention's seconds of the day");
+    _useSecForDay.insert_or_assign(std::to_string(day), used);
     _saveDayMap(kUseSecKey, _useSecForDay);
 }
 

@@ -180,7 +180,7 @@ void GameTimeDataMonitor::_countLoginDays() {
 }
 
 void GameTimeDataMonitor::_tick(float /*dt*/) {
-    base::addToCount(_todayPlayTime, kTickSeconds, "the day's seconds of play");
+    base::addToCount(_todayPlayTime, kTickSeconds, "the install day's seconds of play");
     base::addToCount(_todayPlayTimeUTC, kTickSeconds, "the UTC day's seconds of play");
     resizeVector(_playTime, _installDay);
     resizeVector(_playTimeUTC, _utcDay);

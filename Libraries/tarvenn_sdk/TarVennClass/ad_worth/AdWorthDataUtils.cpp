@@ -59,7 +59,7 @@ void AdWorthDataUtils::addUserTotalAdWorthForAdType(const std::string& adKey, fl
     UnityEventManager::GetUnityEventManager()->UnityPurchaseEventCountEcpm(worth);
     base::addToCount(_showCountByAdKey[adKey], 1, adKey);
     store(kShowsByKey, _showCountByAdKey);
-    base::addToCount(_totalAdShow, 1, "ads shown");
+    base::addToCount(_totalAdShow, 1, "ads shown with a value");
     settings().setIntegerForKey(kTotalShows, _totalAdShow);
 
     auto* events = event::AdWorthEventDataUtils::getInstance();
