@@ -50,4 +50,11 @@ void addToCount(Int& count, Int amount, std::string_view what) {
     count = end;
 }
 
+/// `count` with `amount` added as `addToCount` adds it, for a count that is read and written through calls.
+template <std::integral Int>
+Int addedToCount(Int count, Int amount, std::string_view what) {
+    addToCount(count, amount, what);
+    return count;
+}
+
 }  // namespace base

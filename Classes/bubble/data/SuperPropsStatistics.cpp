@@ -21,12 +21,6 @@ bool isTargetReached() {
     return props->getWinCount() >= props->getTarget();
 }
 
-/// One more on a stored count, which stays at the highest that it holds.
-int counted(int count, std::string_view what) {
-    base::addToCount(count, 1, what);
-    return count;
-}
-
 void logCounters(const char* title, const auto& counters) {
     CoreFunc::bubLog(base::format("%s：三连胜：%d 十胜:%d 非三且非十:%d 三连且十:%d", title, counters.streak3_count(),
                                   counters.win10_count(), counters.other_count(), counters.streak3_and_win10_count()),
@@ -72,9 +66,9 @@ void SuperPropsStatistics::onUseReborn(int level) {
     if (level >= kCountedLevels) return;
     ProtoSuperProps::ReBorn& revives = *_saved->mutable_reborn();
     if (isTargetReached()) {
-        revives.set_win10_count(counted(revives.win10_count(), "revivals on a streak"));
+        revives.set_win10_count(base::addedToCount(revives.win10_count(), 1, "revivals on a streak"));
     } else {
-        revives.set_other_count(counted(revives.other_count(), "other revivals"));
+        revives.set_other_count(base::addedToCount(revives.other_count(), 1, "other revivals"));
     }
     _saveData();
     logCounters("复活", revives);

@@ -1,5 +1,6 @@
 // The end of a level: saves, rewards, reports and the closing popup.
 
+#include "base/Numbers.h"
 #include "bubble/GameCounters/GTCustomIntMgr.h"
 #include "bubble/GameCounters/UserSkillLevelRating.h"
 #include "bubble/HomeUI/results/GameWinUI.h"
@@ -154,7 +155,9 @@ void BsGameLayer::_levelFailedDataSave() {
     auto* settings = UserDefault::getInstance();
     settings->setBoolForKey(kNeedGuideKey, needGuide);
     if (needGuide) {
-        settings->setIntegerForKey(kUnusedBoosterLossesKey, settings->getIntegerForKey(kUnusedBoosterLossesKey, 0) + 1);
+        settings->setIntegerForKey(kUnusedBoosterLossesKey,
+                                   base::addedToCount(settings->getIntegerForKey(kUnusedBoosterLossesKey, 0), 1,
+                                                      "losses with a booster unused"));
     }
     UserSkillLevelRating::getInstance()->onLevelEnd(getLevel(), _shooterLayer->getUseStepCount(), false);
 }

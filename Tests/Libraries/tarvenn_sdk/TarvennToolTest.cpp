@@ -1,5 +1,8 @@
 #include "tarvenn_sdk/TarVennClass/util/TarvennTool.h"
 
+#include <functional>
+#include <limits>
+
 #include "SdkFixture.h"
 #include "base/Base64.h"
 #include "base/Files.h"
@@ -188,6 +191,29 @@ TEST_F(Tool, CountersReadTheStoreOnceUnlessUndecided) {
     file->setMaxLevel(5);
     file->setMaxLevel(4);
     EXPECT_EQ(TarvennFile::getPlatformIntForKey("CurMaxLevel"), 5);
+}
+
+// The next count wrapped each of them below zero.
+TEST_F(Tool, CountsStoredAtTheHighestIntStayThere) {
+    constexpr int kHighest = std::numeric_limits<int>::max();
+    auto* file = TarvennFile::getInstance();
+    const struct {
+        const char* key;
+        std::function<void()> count;
+    } cases[] = {
+        {"TarvennLoginGameNum", [file] { file->addLoginGameNum(); }},
+        {"TarvennGameTotalTimeSec", [file] { file->addGameTotalTimeSec(30); }},
+        {"PlayNumForLevel:7", [file] { file->addPlayNumForLevel(7); }},
+        {"7levelFailNum", [] { TarvennFile::addLevelFailNum(7); }},
+        {"7levelQuitNum", [] { TarvennFile::addLevelQuitNum(7); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        TarvennFile::setPlatformIntForKey(c.key, kHighest);
+        c.count();
+        c.count();
+        EXPECT_EQ(TarvennFile::getPlatformIntForKey(c.key), kHighest);
+    }
 }
 
 TEST(SdkStrings, SplitReplaceAndAppend) {

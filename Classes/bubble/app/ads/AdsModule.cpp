@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "base/Numbers.h"
 #include "base/Strings.h"
 #include "bubble/app/config/AbTestMgr.h"
 #include "bubble/app/config/TimeModule.h"
@@ -78,7 +79,7 @@ void AdsModule::countInterstitial() {
         settings.setIntegerForKey(kCountKey, 0);
         settings.setIntegerForKey(kWindowStartKey, static_cast<int>(now));
     }
-    const int count = settings.getIntegerForKey(kCountKey) + 1;
+    const int count = base::addedToCount(settings.getIntegerForKey(kCountKey), 1, "interstitials of the day");
     settings.setIntegerForKey(kCountKey, count);
     if (count == 2 || count == 6) _showRemoveAds = true;
 }

@@ -1,5 +1,6 @@
 // The life of the app, of the user and of each level, as analytics events.
 #include "base/Clock.h"
+#include "base/Numbers.h"
 #include "engine/core/UserDefault.h"
 #include "tarvenn_sdk/TarVennClass/Analytics/VuzGoogleAnalytics.h"
 #include "tarvenn_sdk/TarVennClass/core/TRAssert.h"
@@ -36,7 +37,7 @@ void VuzGoogleAnalytics::_registUser() {
 }
 
 void VuzGoogleAnalytics::onAppStart() {
-    const int starts = settings()->getIntegerForKey(kAppStartsKey, 0) + 1;
+    const int starts = base::addedToCount(settings()->getIntegerForKey(kAppStartsKey, 0), 1, "app starts");
     settings()->setIntegerForKey(kAppStartsKey, starts);
     Properties properties{{"app_start_time", starts}};
     addOtherEventInfoAndSend(ANA_kAppStart, properties);

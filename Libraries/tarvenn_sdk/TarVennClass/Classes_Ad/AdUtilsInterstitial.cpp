@@ -3,6 +3,7 @@
 #include <new>
 #include <utility>
 
+#include "base/Numbers.h"
 #include "engine/core/Scheduler.h"
 #include "tarvenn_sdk/TarVennClass/Analytics/VuzGoogleAnalytics.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdAdapter.h"
@@ -200,7 +201,8 @@ void AdUtilsInterstitial::onIntersitialAdClicked(AdAdapter* unit) {
     if (unit && isAdmobClickType(unit->adType)) file->addTotalInterstitialAdClickNum_admob();
     if (unit && unit->adType == AdType_Interstitial_Facebook_Bid) file->addTotalInterstitialAdClickNum_facebook();
     const int level = TarvennUserData::getCurLevel();
-    TarvennFile::setLevelAdClick(level, TarvennFile::getLevelAdClick(level) + 1);
+    TarvennFile::setLevelAdClick(level,
+                                 base::addedToCount(TarvennFile::getLevelAdClick(level), 1, "the level's ad clicks"));
     TarvennTool::setStartTime(kClickMark);
     gtuser2::GTUser::getInstance()->clickPlacement(getCurrentShowingPageName());
 }

@@ -3,6 +3,7 @@
 #include <new>
 #include <utility>
 
+#include "base/Numbers.h"
 #include "tarvenn_sdk/TarVennClass/Analytics/VuzGoogleAnalytics.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdAdapter.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdConditionGameResume.h"
@@ -152,7 +153,8 @@ void AdUtilsVideo::onVideoAdClosed(AdAdapter* unit) {
 void AdUtilsVideo::onVideoAdClicked(AdAdapter*) {
     TarvennAdStatistics::getInstance()->sendAdVipUser();
     const int level = TarvennUserData::getCurLevel();
-    TarvennFile::setLevelAdClick(level, TarvennFile::getLevelAdClick(level) + 1);
+    TarvennFile::setLevelAdClick(level,
+                                 base::addedToCount(TarvennFile::getLevelAdClick(level), 1, "the level's ad clicks"));
     TarvennTool::setStartTime(kClickMark);
     gtuser2::GTUser::getInstance()->clickPlacement(getCurrentShowingPageName());
 }

@@ -6,6 +6,7 @@
 
 #include "base/Clock.h"
 #include "base/Md5.h"
+#include "base/Numbers.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/UserDefault.h"
 #include "engine/core/ZipReader.h"
@@ -86,7 +87,8 @@ StrategyConfigUtils::StrategyConfigUtils() = default;
 StrategyConfigUtils::~StrategyConfigUtils() = default;
 
 void StrategyConfigUtils::_init() {
-    _sessionNum = engine::UserDefault::getInstance()->getIntegerForKey(kSessionKey, 0) + 1;
+    _sessionNum =
+        base::addedToCount(engine::UserDefault::getInstance()->getIntegerForKey(kSessionKey, 0), 1, "sessions");
     auto* files = engine::FileUtils::getInstance();
     files->addSearchPath(files->getWritablePath(), true);
     _curModelVersion = getModelConfigVersion();
@@ -235,7 +237,8 @@ void StrategyConfigUtils::onResume() {
     const int now = static_cast<int>(base::WallClock::nowSeconds());
     if (now - _lastPauseTimeStamp < kSessionGapSeconds) return;
     _isNewSession = true;
-    engine::UserDefault::getInstance()->setIntegerForKey(kSessionKey, ++_sessionNum);
+    _sessionNum = base::addedToCount(_sessionNum.load(), 1, "sessions");
+    engine::UserDefault::getInstance()->setIntegerForKey(kSessionKey, _sessionNum);
 }
 
 // Download and installation of the model package.

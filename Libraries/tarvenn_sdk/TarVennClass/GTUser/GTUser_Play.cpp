@@ -106,8 +106,8 @@ std::pair<int, int> GTUser::getInterShouldShowCount(const std::vector<std::strin
         for (const std::string& name : names) {
             const auto found = day.placements.find(name);
             if (found == day.placements.end()) continue;
-            totals.first += found->second.shouldDisplayCount;
-            totals.second += found->second.netShouldDisplayCount;
+            base::addToCount(totals.first, found->second.shouldDisplayCount, "the placements' displays due");
+            base::addToCount(totals.second, found->second.netShouldDisplayCount, "the placements' displays due online");
         }
     }
     return totals;

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "base/Numbers.h"
 #include "engine/core/UserDefault.h"
 #include "tarvenn_sdk/TarVennClass/AdSource/AdSourceUtils.h"
 #include "tarvenn_sdk/TarVennClass/Analytics/VuzGoogleAnalytics.h"
@@ -386,7 +387,8 @@ void AWESendPlatform::_sendEvents() {
     }
     if (_customIntSlot >= 0 && _customIntIncrement >= 0) {
         auto* user = gtuser2::GTUser::getInstance();
-        user->TRInternalsetCustomInt(_customIntSlot, user->getCustomInt(_customIntSlot) + _customIntIncrement);
+        user->TRInternalsetCustomInt(_customIntSlot, base::addedToCount(user->getCustomInt(_customIntSlot),
+                                                                        _customIntIncrement, "a custom int"));
     }
 }
 

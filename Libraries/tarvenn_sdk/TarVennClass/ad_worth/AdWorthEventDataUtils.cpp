@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/Numbers.h"
 #include "engine/core/UserDefault.h"
 #include "tarvenn_sdk/TarVennClass/GTUser/GTUser.h"
 #include "tarvenn_sdk/TarVennClass/Statistics/GameTimeDataMonitor.h"
@@ -350,14 +351,15 @@ void AdWorthEventDataUtils::clearPurchaseIncreaseAfterEventSend() {
 }
 
 void AdWorthEventDataUtils::interShouldShow() {
-    ++_interShouldShowCount;
-    if (TarvennPlatform::isNetworkAvailable()) ++_interNetShouldShowCount;
+    base::addToCount(_interShouldShowCount, 1, "interstitials due");
+    if (TarvennPlatform::isNetworkAvailable())
+        base::addToCount(_interNetShouldShowCount, 1, "interstitials due online");
     settings().setIntegerForKey(kShouldShowKey, _interShouldShowCount);
     settings().setIntegerForKey(kNetShouldShowKey, _interNetShouldShowCount);
 }
 
 void AdWorthEventDataUtils::interShow() {
-    ++_interShowCount;
+    base::addToCount(_interShowCount, 1, "interstitials shown");
     settings().setIntegerForKey(kShowKey, _interShowCount);
 }
 
@@ -425,9 +427,9 @@ void AdWorthEventDataUtils::setV3SendedWorthLevel(int key, float level) {
 
 void AdWorthEventDataUtils::addAdShowInfoInMins(AdType type, float value) {
     auto& entry = _adShowInfo[type];
-    ++entry.count;
+    base::addToCount(entry.count, 1, "ads shown in the window");
     entry.value += value;
-    ++windowAdShowCount;
+    base::addToCount(windowAdShowCount, 1, "ads shown in the window, in all");
 }
 
 std::map<std::string, std::string> AdWorthEventDataUtils::getAdShowInfoInMins() {
@@ -475,7 +477,7 @@ void AdWorthEventDataUtils::_initAdShowInfoMap() {
         if (pieces.size() < kWindowRecordPieces) continue;
         const WindowEntry entry{string_to_type(pieces[1], 0), string_to_type(pieces[2], 0.0f)};
         _adShowInfo[static_cast<AdType>(string_to_type(pieces[0], 0))] = entry;
-        windowAdShowCount += entry.count;
+        base::addToCount(windowAdShowCount, entry.count, "ads shown in the window, in all");
     }
 }
 

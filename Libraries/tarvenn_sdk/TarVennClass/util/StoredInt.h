@@ -10,7 +10,8 @@ public:
 
     int get();
     void set(int value);
-    void add(int amount) { set(get() + amount); }
+    /// Stops at the ends of an int, as a count does.
+    void add(int amount);
 
 private:
     static constexpr int kUnread = -1;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/Numbers.h"
 #include "base/Strings.h"
 #include "engine/core/UserDefault.h"
 #include "tarvenn_sdk/TarVennClass/platform/TarvennPlatform.h"
@@ -120,7 +121,7 @@ int TarvennFile::getCrashTimes() {
 
 void TarvennFile::addCrashRecord() {
     auto* settings = engine::UserDefault::getInstance();
-    settings->setIntegerForKey(kCrashKey, getCrashTimes() + 1);
+    settings->setIntegerForKey(kCrashKey, base::addedToCount(getCrashTimes(), 1, "crashes"));
     settings->flush();
 }
 
@@ -135,7 +136,7 @@ int TarvennFile::getPlayNumForLevel(int level) {
 }
 
 void TarvennFile::addPlayNumForLevel(int level) {
-    const int plays = getPlayNumForLevel(level) + 1;
+    const int plays = base::addedToCount(getPlayNumForLevel(level), 1, "the level's plays");
     _playsByLevel[level] = plays;
     setPlatformIntForKey(format(kPlaysKey, level), plays);
 }
@@ -145,7 +146,7 @@ int TarvennFile::getLevelFailNum(int level) {
 }
 
 void TarvennFile::addLevelFailNum(int level) {
-    setPlatformIntForKey(format(kFailsKey, level), getLevelFailNum(level) + 1);
+    setPlatformIntForKey(format(kFailsKey, level), base::addedToCount(getLevelFailNum(level), 1, "the level's fails"));
 }
 
 int TarvennFile::getLevelQuitNum(int level) {
@@ -153,7 +154,7 @@ int TarvennFile::getLevelQuitNum(int level) {
 }
 
 void TarvennFile::addLevelQuitNum(int level) {
-    setPlatformIntForKey(format(kQuitsKey, level), getLevelQuitNum(level) + 1);
+    setPlatformIntForKey(format(kQuitsKey, level), base::addedToCount(getLevelQuitNum(level), 1, "the level's quits"));
 }
 
 int TarvennFile::getLevelAdClick(int level) {

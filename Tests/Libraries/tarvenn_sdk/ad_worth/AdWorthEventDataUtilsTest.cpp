@@ -334,4 +334,24 @@ TEST_F(ValueEventData, CountsAndADayStoredAtTheHighestIntReadSoundly) {
     EXPECT_EQ(settings().getIntegerForKey("adwdu_213_total_adShow"), kHighest);
 }
 
+// Interstitials due and shown, stored at the highest int, wrapped below zero on the next, and two kinds of ads of the
+// window at the highest int overflowed their sum as it was read.
+TEST(ValueEventCounts, StoredAtTheHighestIntStayThere) {
+    constexpr int kHighest = std::numeric_limits<int>::max();
+    support::runInChildProcess([&] {
+        host::installDesktopJava();
+        auto& settings = *engine::UserDefault::getInstance();
+        for (const char* key : {"adwedu_inter_ad_should_show_count", "adwedu_inter_ad_show_count"}) {
+            settings.setIntegerForKey(key, kHighest);
+        }
+        settings.setStringForKey("adwedu_adshow_info_in_mins", "1_2147483647_1.000,2_2147483647_1.000");
+        auto& data = *AdWorthEventDataUtils::getInstance();
+        data.interShouldShow();
+        data.interShow();
+        EXPECT_FLOAT_EQ(data.getInterShowRate(), 1);
+        EXPECT_EQ(settings.getIntegerForKey("adwedu_inter_ad_show_count"), kHighest);
+        EXPECT_EQ(data.windowAdShowCount, kHighest);
+    });
+}
+
 }  // namespace
