@@ -8,6 +8,7 @@
 #include "base/Files.h"
 #include "engine/core/FileUtils.h"
 #include "engine/scene/InputListener.h"
+#include "support/LogCapture.h"
 #include "support/stage/Stage.h"
 #include "tarvenn_sdk/TarVennClass/net/GameToolNet.h"
 #include "tarvenn_sdk/TarVennClass/util/StringUtils.h"
@@ -81,6 +82,21 @@ TEST_F(Tool, CountsDaysThreeWaysAcrossTheChangeToSummerTime) {
         EXPECT_EQ(TarvennTool::getIntervalDayForFirstLaunchUTC(), c.utc);
         EXPECT_EQ(TarvennTool::getIntervalDayForFirstLaunchByRealDate(), c.local);
     }
+}
+
+// Days since a first launch stored before 1970 counted some 55 years, and the lowest int overflowed on the way.
+TEST_F(Tool, AFirstLaunchStoredBefore1970IsThisLaunch) {
+    constexpr int kNow = 1711836000;
+    base::WallClock::setSeconds(kNow);
+    TarvennFile::setPlatformIntForKey("TarvennFirstLaunchSec", -5);
+    TarvennFile::setPlatformIntForKey("TarvennFirstLaunchMin", std::numeric_limits<int>::min());
+    const support::LogCapture log;
+    EXPECT_EQ(TarvennTool::getIntervalDayForFirstLaunch(), 1);
+    EXPECT_EQ(TarvennTool::getIntervalDayForFirstLaunchUTC(), 0);
+    EXPECT_EQ(TarvennTool::getIntervalSecForFirstLaunch(), 0);
+    EXPECT_EQ(TarvennFile::getPlatformIntForKey("TarvennFirstLaunchSec"), kNow);
+    EXPECT_EQ(log.count("TarvennFirstLaunchSec is stored as -5, before 1970"), 1);
+    EXPECT_EQ(log.count("TarvennFirstLaunchMin is stored as -2147483648, before 1970"), 1);
 }
 
 TEST_F(Tool, StopwatchesMeasureTheTimeThatPassed) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/Log.h"
 #include "base/Numbers.h"
 #include "base/Strings.h"
 #include "engine/core/UserDefault.h"
@@ -35,6 +36,18 @@ constexpr const char* kRecordSentKey = "%dSendScreenRecordFinished";
 constexpr const char* kDayShowsKey = "AdDayShowNum%d";
 constexpr const char* kServerConfigKey = "TarvennServerConfig%d";
 constexpr const char* kAdDataKey = "%sTarvennAdDataArrayString";
+
+/// Whether the first launch still has to be stored under `key`. It is stored once, as a time since 1970, and 0 stands
+/// for none: one before 1970 is damage, which put the first launch some 55 years back, and this launch is taken as the
+/// first, with a line.
+bool isFirstLaunchUnset(int stored, const char* key) {
+    if (stored < 0) {
+        base::logWarning(
+            "The first launch under {} is stored as {}, before 1970, and this launch is taken as the first", key,
+            stored);
+    }
+    return stored <= 0;
+}
 
 }  // namespace
 
@@ -81,7 +94,7 @@ void TarvennFile::setDeviceId(const std::string& id) {
 }
 
 int TarvennFile::getFirstLaunchSec() {
-    if (_firstLaunchSec.get() == 0) saveCurTimeToFirstLaunchSec();
+    if (isFirstLaunchUnset(_firstLaunchSec.get(), "TarvennFirstLaunchSec")) saveCurTimeToFirstLaunchSec();
     return _firstLaunchSec.get();
 }
 
@@ -90,7 +103,7 @@ void TarvennFile::saveCurTimeToFirstLaunchSec() {
 }
 
 int TarvennFile::getFirstLaunchMin() {
-    if (_firstLaunchMin.get() == 0) saveCurTimeToFirstLaunchMin();
+    if (isFirstLaunchUnset(_firstLaunchMin.get(), "TarvennFirstLaunchMin")) saveCurTimeToFirstLaunchMin();
     return _firstLaunchMin.get();
 }
 
