@@ -110,7 +110,7 @@ LIGHT_SAMPLE = ["app.txt", "bin/res.json", "bin/bubbles.png", "bin/res_sound/Mai
 
 # Files of the sample for the damage that parses, one or more of each kind of reader, with the damages that fit the
 # address checker's limit: settings, the SDK's JSON, the sheets to load ahead, a sheet, a font, a string table, the
-# tables of constants, groups, colours, skins and elements, an element kind, a level, the index of the levels and the
+# tables of constants, groups, colours, skins and elements, element kinds, a level, the index of the levels and the
 # groups' levels, the sound bank's table and a scene. --values runs every damage of every file.
 VALUE_SAMPLE = {
     "app.txt": ["huge"],
@@ -125,6 +125,7 @@ VALUE_SAMPLE = {
     "bin/元素皮肤配置.csv": ["huge"],
     "bin/rt_element.csv": ["huge"],
     "bin/rt_element_1.json": ["huge"],
+    "bin/rt_element_61.json": ["huge"],
     "bin/level1.lvdat2": ["unknown element", "off board", "huge size"],
     "bin/level.lvbi2": ["zero", "type"],
     "bin/levels_group.csv": ["negative"],

@@ -10,6 +10,8 @@ class BsBoardLayout {
 public:
     /// The cells of a row that is not indented, whatever the column count.
     static constexpr int kCellsInFullRow = 11;
+    /// The rows of a level's board that the game shows at once, from the lowest occupied one up.
+    static constexpr int kMaxVisibleRows = 40;
 
     struct InitParams {
         float bubbleRadius = 0;

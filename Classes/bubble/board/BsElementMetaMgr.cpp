@@ -5,6 +5,7 @@
 
 #include "base/Json.h"
 #include "base/Log.h"
+#include "bubble/board/BsBoardLayout.h"
 #include "bubble/board/BsColorUtils.h"
 #include "bubble/board/BsUtils.h"
 #include "bubble_sdk/Utils/BsStrUtils.h"
@@ -16,6 +17,53 @@ namespace {
 constexpr char kAttributesKey[] = "属性";
 constexpr char kParamsKey[] = "初始参数";
 constexpr char kAreaKey[] = "占用网格";
+
+/// A number of the element files that sizes what an element does, and the values that play can take.
+struct NumberRange {
+    const char* name;
+    bool attribute;  ///< else an initial parameter
+    bool integer;    ///< read as an int, else as a float
+    double lowest;
+    double highest;
+};
+
+// Counts stay below a billion, so that a view's step of one up or down from them stays within an int.
+constexpr double kMostCount = 1e9;
+// A butterfly strikes only bubbles that the board shows, and no more bubbles than that are there to strike.
+constexpr double kMostButterflies = BsBoardLayout::kCellsInFullRow * BsBoardLayout::kMaxVisibleRows;
+// The board holds the round while a wait runs, and the player has no shot until it ends.
+constexpr double kLongestWait = 10;
+
+// Below 0 each means what 0 does, but a count at the lowest int would overflow as it is taken down, as a count at the
+// highest would as a view shows the step before it.
+constexpr NumberRange kRanges[] = {
+    {"butterfly_count", true, true, 0, kMostButterflies},
+    {BsAttr::kHitPoints, true, true, 0, kMostCount},
+    {BsAttr::kDye, true, true, 0, kMostCount},
+    {"爆炸前摇时长", false, false, 0, kLongestWait},
+};
+
+/// Brings each number of the ranges back within them, with one line naming the file for all that it changed.
+void clampNumbers(const std::string& file, BsAttributeMap& attributes, BsValueMap& params) {
+    std::string changed;
+    for (const NumberRange& range : kRanges) {
+        BsValue* value = nullptr;
+        if (range.attribute) {
+            const auto found = attributes.find(range.name);
+            if (found != attributes.end()) value = &found->second.value;
+        } else if (const auto found = params.find(range.name); found != params.end()) {
+            value = &found->second;
+        }
+        if (!value) continue;
+        const double read = range.integer ? value->asInt() : value->asDouble();
+        if (read >= range.lowest && read <= range.highest) continue;
+        const double kept = read > range.highest ? range.highest : range.lowest;
+        changed += fmt::format("{}{} {} as {}", changed.empty() ? "" : ", ", range.name, value->asDouble(), kept);
+        *value = range.integer ? BsValue(static_cast<int>(kept)) : BsValue(static_cast<float>(kept));
+    }
+    if (!changed.empty())
+        base::logWarning("the element file '{}' gives numbers that play cannot take; it reads {}", file, changed);
+}
 
 constexpr std::pair<BsEventType, const char*> kPriorityColumns[] = {
     {BsEventType::Explode, "priority_t2"},
@@ -109,5 +157,6 @@ std::optional<BsValue> BsElementMetaMgr::parseFile(const std::string& file, BsAt
     BsValue root = BsUtils::jsonToBsValue(json);
     parseAttributs(root.get(kAttributesKey).asValueMap(), attributes);
     parseInitParams(root.get(kParamsKey).asValueMap(), params);
+    clampNumbers(file, attributes, params);
     return root;
 }

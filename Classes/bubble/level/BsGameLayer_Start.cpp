@@ -54,7 +54,6 @@ using namespace engine;
 namespace {
 
 constexpr int kBatchSize = 150;
-constexpr int kMaxVisibleRows = 40;
 constexpr int kTopBarHeight = 80;
 constexpr float kQueueOffset = 50;
 constexpr float kSwapButtonSize = 120;
@@ -117,7 +116,7 @@ bool BsGameLayer::hasOpeningPlayed() const {
 
 void BsGameLayer::_startProcess0(const Next& next) {
     _boardLayout = std::make_unique<BsBoardLayout>(
-        BsBoardLayout::InitParams{_bubbleRadius, _levelWidth, kMaxVisibleRows, _staggerIndex});
+        BsBoardLayout::InitParams{_bubbleRadius, _levelWidth, BsBoardLayout::kMaxVisibleRows, _staggerIndex});
     _board = std::make_unique<BsBoard>(BsBoard::InitParams{this, this, _boardLayout.get()});
     schedule("bs_map_tick", [this](float dt) { _update(dt); });
 

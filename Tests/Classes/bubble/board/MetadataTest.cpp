@@ -76,3 +76,38 @@ TEST(BsTiledToElementCfg, LaysATileOverItsKind) {
     EXPECT_EQ(params.attributes.at("颜色").value, 8);
     EXPECT_EQ(params.animLevel, 3);
 }
+
+TEST(BsElementMetaMgr, ClampsNumbersThatPlayCannotTakeWithALineNamingTheFile) {
+    const struct {
+        const char* file;
+        const char* name;
+        bool attribute;
+        double read;
+        int lines;
+    } cases[] = {
+        {R"({"属性": {"butterfly_count": 1000000000}})", "butterfly_count", true, 440, 1},  // what the board shows
+        {R"({"属性": {"butterfly_count": -5}})", "butterfly_count", true, 0, 1},
+        {R"({"属性": {"butterfly_count": 3}})", "butterfly_count", true, 3, 0},
+        {R"({"属性": {"butterfly_count": "x"}})", "butterfly_count", true, 0, 0},  // a word reads as none
+        {R"({"属性": {"血量": -1e300}})", "血量", true, 0, 1},
+        {R"({"属性": {"血量": 1000000000}})", "血量", true, 1e9, 0},  // odd, but play goes on
+        {R"({"属性": {"血量": 1e300}})", "血量", true, 1e9, 1},
+        {R"({"属性": {"染色": -1e300}})", "染色", true, 0, 1},
+        {R"({"初始参数": {"爆炸前摇时长": 1e9}})", "爆炸前摇时长", false, 10, 1},
+        {R"({"初始参数": {"爆炸前摇时长": "nan"}})", "爆炸前摇时长", false, 0, 1},
+        {R"({"初始参数": {"爆炸前摇时长": -1}})", "爆炸前摇时长", false, 0, 1},
+        {R"({"初始参数": {"爆炸前摇时长": 0.2}})", "爆炸前摇时长", false, 0.2, 0},
+        {R"({"属性": {"butterfly_count": 1e9, "血量": -1e300}})", "血量", true, 0, 1},  // both in one line
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        writeAsset("kind.json", c.file);
+        const support::LogCapture log;
+        BsAttributeMap attributes;
+        BsValueMap params;
+        ASSERT_TRUE(BsElementMetaMgr::parseFile("kind.json", attributes, params));
+        const BsValue& value = c.attribute ? attributes.at(c.name).value : params.at(c.name);
+        EXPECT_NEAR(value.asDouble(), c.read, 1e-6);
+        EXPECT_EQ(log.count("kind.json"), c.lines);
+    }
+}
