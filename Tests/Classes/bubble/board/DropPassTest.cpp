@@ -74,24 +74,35 @@ TEST(DropPass, ReleasesWhatLostItsHold) {
     }
 }
 
-// The pass starts from the bubbles that can hang, so it must hear of every one that starts or stops being one.
+// The pass starts from the bubbles that can hang, so it must hear of every one that starts or stops being one. A cover
+// that switches its answer off leaves the bubble to its body's, where one set to 0 stands over it.
 TEST(DropPass, FollowsWhatCanHangAsItChanges) {
     const struct {
         const char* name;
         int canHangBefore;
         int canHangAfter;  ///< set by the cover on a custom event; -1: the bubble is burst instead
         int falling;
+        bool switchOff = false;  ///< the cover switches its answer off instead of setting it
+        int bodyCanHang = 0;
     } cases[] = {
         {"stops", 1, 0, 2},
         {"starts", 0, 1, 0},
         {"burst", 1, -1, 1},
+        {"switched off", 1, 0, 2, true},
+        {"switched off over a body that can hang", 1, 0, 0, true, 1},
+        {"set to 0 over a body that can hang", 1, 0, 2, false, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ScriptedKind::install(ScriptedKind::kTid, [&c](BsElementObj&, BsEventType type, float, BsEventReturn& answer) {
-            if (type == BsEventType::Custom) answer.add(BSR_UpdateAttribs_Data{{{BsAttr::kCanHang, c.canHangAfter}}});
+            if (type != BsEventType::Custom) return;
+            if (c.switchOff)
+                answer.add(BSR_UpdateAttribs_Data{{}, {{BsAttr::kCanHang, false}}});
+            else
+                answer.add(BSR_UpdateAttribs_Data{{{BsAttr::kCanHang, c.canHangAfter}}});
         });
-        const Legend legend{{'S', {"red", {ScriptedKind::kTid, {{"cover", 1}, {BsAttr::kCanHang, c.canHangBefore}}}}}};
+        const Piece body = c.bodyCanHang ? Piece("red", {{BsAttr::kCanHang, c.bodyCanHang}}) : Piece("red");
+        const Legend legend{{'S', {body, {ScriptedKind::kTid, {{"cover", 1}, {BsAttr::kCanHang, c.canHangBefore}}}}}};
         TestBoard board("S/g", legend, {.topRowAnchors = false});
         ASSERT_EQ(board.runUntilIdle().dropped, 0);
         c.canHangAfter < 0 ? board.explode({0, 0}) : board.send({0, 0}, BsEventType::Custom);
