@@ -1,6 +1,7 @@
 #include "bubble/data/BubbleLoaderOsmian.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "bubble/board/BsBoard.h"
 #include "bubble/board/BsGameInterface.h"
@@ -48,7 +49,9 @@ BsBubColor BubbleLoaderOsmian::getColorByTid(int tileId) const {
 // The brief's lists hold tile ids minus one, unlike the cells.
 BubbleLoaderOsmian::Colors BubbleLoaderOsmian::_colorsOfBriefList(const std::vector<int>& list) const {
     Colors colors;
-    for (const int entry : list) colors.push_back(getColorByTid(entry + 1));
+    // No tile has an id past the highest int, and one more than it would overflow.
+    for (const int entry : list)
+        colors.push_back(entry < std::numeric_limits<int>::max() ? getColorByTid(entry + 1) : BsBubColor_None);
     return colors;
 }
 

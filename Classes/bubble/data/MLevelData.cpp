@@ -1,6 +1,7 @@
 #include "bubble/data/MLevelData.h"
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 #include "base/Log.h"
@@ -21,6 +22,8 @@ namespace {
 
 constexpr const char* kCatalogueFile = "level.lvbi2";
 constexpr const char* kGroupsFile = "levels_group.csv";
+constexpr const char* kSecondColorShare = "第二颜色数量";
+constexpr int kWholeShare = 100;
 
 Value toValue(const VariantFiled& field) {
     switch (field.val_case()) {
@@ -51,6 +54,18 @@ LevelBrief readBrief(const ProtoLevels::BriefInfo& info) {
     BsStrUtils::parseTo(propertyOf(brief, "射击数组").asString(), brief.presetShots, ',');
     BsStrUtils::parseTo(propertyOf(brief, "随机颜色数组").asString(), brief.randomColors, ',');
     return brief;
+}
+
+/// Brings the share of cells that take a second colour within 0 to 100 %, and answers the share as it was when it lay
+/// beyond. Each pick draws at the level's start, and a share of a billion held the start for minutes; the content
+/// compiler writes no share beyond, and one below 0 picks no cell, as 0 does.
+std::optional<int> keepShareWithinWhole(LevelBrief& brief) {
+    const auto property = brief.properties.find(kSecondColorShare);
+    if (property == brief.properties.end()) return std::nullopt;
+    const int share = property->second.asInt();
+    if (share >= 0 && share <= kWholeShare) return std::nullopt;
+    property->second = Value(std::clamp(share, 0, kWholeShare));
+    return share;
 }
 
 template <class T>
@@ -100,11 +115,18 @@ void MLevelData::_loadCatalogue() {
     // The message's map has no fixed order, so indexes follow the sorted names.
     for (const auto& [name, info] : catalogue.leveldata()) _indexByName[name] = kNoLevel;
     std::vector<std::string> withoutMoves;
+    std::vector<std::pair<std::string, int>> sharesBeyond;
     for (auto& [name, index] : _indexByName) {
         index = static_cast<int>(_entries.size());
         _entries.push_back({name, readBrief(catalogue.leveldata().at(name))});
         if (_entries.back().brief.stepCount < 1) withoutMoves.push_back(name);
+        if (const auto share = keepShareWithinWhole(_entries.back().brief)) sharesBeyond.emplace_back(name, *share);
     }
+    if (!sharesBeyond.empty())
+        base::logWarning(
+            "{} gives {} of its levels a share of second colours beyond 0 to {} %, the first {} ({}): they "
+            "read the nearest share",
+            kCatalogueFile, sharesBeyond.size(), kWholeShare, sharesBeyond.front().first, sharesBeyond.front().second);
     // Such a level starts with no shot to take and so never ends; every level the compiler writes has its moves.
     if (!withoutMoves.empty())
         base::logError("{} gives no moves to {} of its levels, the first {}: they cannot be played", kCatalogueFile,

@@ -4,6 +4,7 @@
 
 #include "LevelFiles.h"
 #include "bubble/data/BubbleLoaderOsmian.h"
+#include "bubble/data/MLevelData.h"
 #include "bubble/data/SuperPropsModule.h"
 #include "bubble/data/UnlimitedLevel.h"
 #include "engine/core/FileUtils.h"
@@ -86,11 +87,28 @@ TEST_F(BubbleLoader, APoolOfOneColorGivesNoSecondColor) {
 }
 
 TEST_F(BubbleLoader, BriefListsHoldTileIdsMinusOne) {
-    load({{"射击数组", "2,0,50"}, {"充能颜色", "1,2"}}, {});
+    load({{"射击数组", "2,0,50,2147483647"}, {"充能颜色", "1,2"}}, {});  // no tile has an id past the highest int
     std::vector<BsBubColor> colors{BsBubColor_Pink};
     loader->getShootColorList(colors);
     loader->getEnergyColorArray(colors);
-    EXPECT_THAT(colors, ElementsAre(16, 4, 1, 0, 2, 4));
+    EXPECT_THAT(colors, ElementsAre(16, 4, 1, 0, 0, 2, 4));
+}
+
+// Each pick of a second colour draws: a share of a billion held the level's start for minutes.
+TEST_F(BubbleLoader, AShareOfSecondColorsBeyondTheWholeDrawsAsTheWholeDoes) {
+    const std::vector<std::vector<int>> cells(40, {kDrawn});
+    const auto drawsFor = [&](const char* share) {
+        level_files::writeCatalogue({{"a1", {{"随机颜色数组", "0,1,2"}, {"第二颜色数量", share}}}}, "0,\"a,1\",\n");
+        level_files::writeBoard("a1", cells);
+        MLevelData::getInstance()->reloadData();
+        board.game.generator.seed();
+        board.game.randomsDrawn = 0;
+        loader.emplace(board.get(), 0, 44);
+        return board.game.randomsDrawn;
+    };
+    const int whole = drawsFor("100");
+    EXPECT_GT(whole, 80);  // a cell and a second colour for each of the 40 picks
+    EXPECT_EQ(drawsFor("1000000000"), whole);
 }
 
 TEST_F(CompiledLevels, AFixtureReachesTheBoardAsItWasDrawn) {

@@ -154,6 +154,24 @@ TEST(MLevelData, LevelsWithoutMovesAreReportedInOneLine) {
     EXPECT_EQ(log.count("level.lvbi2"), 1);
 }
 
+TEST(MLevelData, SharesOfSecondColorsBeyondTheWholeReadTheNearestInOneLine) {
+    level_files::writeCatalogue({{"a1", {{"第二颜色数量", "50"}}},
+                                 {"a2", {{"第二颜色数量", "1000000000"}}},
+                                 {"a3", {{"第二颜色数量", "-5"}}},
+                                 {"a4", {{"第二颜色数量", "100"}}},
+                                 {"a5", {{"步数", "3"}}}},
+                                "0,\"a,1-5\",\n");
+    MLevelData* levels = MLevelData::getInstance();
+    const support::LogCapture log;
+    levels->reloadData();
+    EXPECT_EQ(log.count("level.lvbi2 gives 2 of its levels a share of second colours"), 1);
+    EXPECT_EQ(log.count("the first a2 (1000000000)"), 1);
+    std::vector<std::string> shares;
+    for (int position = 0; position < 5; ++position)
+        shares.push_back(levels->getProperty(0, position, "第二颜色数量").asString());
+    EXPECT_THAT(shares, ElementsAre("50", "100", "0", "100", ""));
+}
+
 TEST(UnlimitedLevel, MapsLaterLevelsOnceAndLeavesOutTheLastHundred) {
     level_files::writeCatalogue({}, "0,\"a,1-103\",\n");
     UnlimitedLevel* levels = UnlimitedLevel::getInstance();
