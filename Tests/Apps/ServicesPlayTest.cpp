@@ -11,11 +11,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <sstream>
 #include <thread>
@@ -421,10 +423,14 @@ protected:
             game.send(step);
             EXPECT_TRUE(game.pumpUntil([&] { return server.requests().size() > before; })) << step;
         }
-        EXPECT_TRUE(game.pumpUntil([&] {
-            return seen(kUserStatisticsPath, "113") && seen(kUserStatisticsPath, "111") &&
-                   seen(kLevelStatisticsPath, "203") && loggedEvents(server).contains("ANA_kAppOnResume");
-        })) << "the play was not reported";
+        const auto reported = [&] {
+            return std::vector<bool>{seen(kUserStatisticsPath, "113"), seen(kUserStatisticsPath, "111"),
+                                     seen(kLevelStatisticsPath, "203"),
+                                     loggedEvents(server).contains("ANA_kAppOnResume")};
+        };
+        EXPECT_TRUE(game.pumpUntil([&] { return std::ranges::all_of(reported(), std::identity{}); }))
+            << "the play was not reported; of user statistics 113, 111, level statistics 203 and the resume event, "
+            << "these came: " << ::testing::PrintToString(reported());
         return game.finish();
     }
 

@@ -23,13 +23,14 @@ The game must again end by no signal and no sanitizer's report, and whether it s
 line must name the file: a value that the game cannot use is refused, clamped or named, never passed over in silence.
 
 Usage: damaged_content_test.py DRIVE CONTENT [--all] [--missing] [--scenes] [--values] [--light] [--jobs N]
-                               [--part files|values] [--only NAME...]
+                               [--part files|values] [--only NAME...] [--game-seconds N]
 
 By default a fixed sample of files runs, one or more of each kind of reader, and a sample of scenes and of the damage
 that parses; --all damages every file of the pack, --missing removes each file as a third damage, --scenes damages
 every scene in the ways that parse, and --values damages every file of the pack in the other ways that parse.
 --part files runs only the sample's files and scenes, --part values only its damage of values, so that ctest can run
-the two side by side, each within its own time.
+the two side by side, each within its own time. A game that has not ended after --game-seconds (120 unless told) is
+taken for hung; a sanitized game runs several times slower, and its build gives more.
 
 --light, the thread checker's form, runs a few of the sample's files, those that a play hands to threads of its own
 (the settings that the SDK's workers read, the sheets and a picture that the loader decodes, the sound bank that
@@ -160,6 +161,7 @@ SCENE_SAMPLE = ["bin/关卡外_主界面.sandove", "bin/关卡内_结算界面_�
 LIGHT_SCENE_SAMPLE = ["bin/关卡外_主界面.sandove"]
 LIGHT_SCENE_SCRIPTS = {"home": SCENE_SCRIPTS["home"]}
 
+# Changed by --game-seconds.
 TIMEOUT_SECONDS = 120
 
 # After each script the game must still answer a player: a tap at the top right corner, where home has its settings
@@ -648,12 +650,15 @@ def check_values(drive, content, names, jobs, sample=None):
 
 
 def main():
+    global TIMEOUT_SECONDS
     parser = argparse.ArgumentParser()
     parser.add_argument("drive")
     parser.add_argument("content")
     parser.add_argument("--all", action="store_true", help="damage every file of the pack, not only the sample")
     parser.add_argument("--jobs", type=int, default=2)
     parser.add_argument("--only", nargs="*", help="damage only these files, named as in the pack")
+    parser.add_argument("--game-seconds", type=int, default=TIMEOUT_SECONDS,
+                        help="how long one game may take before it counts as hung")
     parser.add_argument("--missing", action="store_true", help="also remove each file")
     parser.add_argument("--scenes", action="store_true", help="damage every scene in the ways that parse")
     parser.add_argument("--values", action="store_true", help="damage every file in the other ways that parse")
@@ -661,6 +666,7 @@ def main():
     parser.add_argument("--part", choices=["files", "values"],
                         help="of the sample, only the files and scenes, or only the values, so that each can run apart")
     options = parser.parse_args()
+    TIMEOUT_SECONDS = options.game_seconds
     if options.part == "values" and (options.all or options.only or options.light):
         parser.error("--part values is a part of the sample, which --all, --only and --light leave without values")
 
