@@ -1,7 +1,11 @@
 #include "bubble/GameCounters/UserSkillLevelRating.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <utility>
 
+#include "base/Log.h"
 #include "base/Strings.h"
 #include "bubble/data/MPlayerData.h"
 #include "bubble/data/proto/ProtoCommon.pb.h"
@@ -74,10 +78,15 @@ int UserSkillLevelRating::getTotalStepNum(int first, int last) const {
 }
 
 int UserSkillLevelRating::getLevelType() const {
-    constexpr int kGroupFactor = 100000;
+    constexpr std::int64_t kGroupFactor = 100000;
     const int group = GTUser::getInstance()->getUserGroup();
     const int band = bandOf(group, _skillValue);
-    const int type = group * kGroupFactor + band;
+    // Only groups within about 21,000 of 0 have a type that an int holds; the others are held at its nearest end.
+    const std::int64_t wide = group * kGroupFactor + band;
+    const int type = static_cast<int>(
+        std::clamp<std::int64_t>(wide, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    if (type != wide && std::exchange(_lastClampedGroup, group) != group)
+        base::logWarning("the A/B group {} has no level type that statistics can hold; they are given {}", group, type);
     CoreFunc::bubLog(base::format("custom3等级：%d（%d），关卡类型：%d", band, _skillValue, type));
     return type;
 }

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "bubble/GameCounters/GTCustomIntMgr.h"
 #include "bubble/GameCounters/GTUserCustomIntDicMgr.h"
 #include "bubble/GameCounters/UserSkillLevelRating.h"
 #include "bubble/data/MPlayerData.h"
 #include "bubble/data/proto/ProtoCommon.pb.h"
 #include "bubble_sdk/Utils/CoreFunc_Save.h"
+#include "support/LogCapture.h"
 #include "support/Sandbox.h"
 #include "tarvenn_sdk/TarVennClass/GTUser/GTUser.h"
 
@@ -236,6 +239,24 @@ TEST(SkillRating, CountsShotsUpToEachFirstWinAndRatesAtTheThirtiethLevel) {
         user().setup(group);
         EXPECT_EQ(rating.getLevelType(), type);
     }
+}
+
+TEST(SkillRating, AGroupTooFarFrom0ForItsTypeGetsTheNearestEndOnce) {
+    const support::LogCapture log;
+    UserSkillLevelRating& rating = *UserSkillLevelRating::getInstance();
+    const int most = std::numeric_limits<int>::max();
+    const int least = std::numeric_limits<int>::min();
+    for (const auto& [group, type] : {std::pair{21474, 2147400000},
+                                      {21475, most},
+                                      {1000000000, most},
+                                      {1000000000, most},
+                                      {-21474, -2147400000},
+                                      {-21475, least},
+                                      {least, least}}) {
+        user().setup(group);
+        EXPECT_EQ(rating.getLevelType(), type) << group;
+    }
+    EXPECT_EQ(log.count("has no level type"), 4);
 }
 
 TEST(SkillRating, RecordsNothingOncePastTheFirst200Levels) {
