@@ -17,7 +17,8 @@ double secondsToLoad(int rows) {
     });
 }
 
-const bench::Figure csv("csv loading, 10 times the rows", bench::kLinear,
-                        [] { return secondsToLoad(5000) / secondsToLoad(500); });
+const bench::Figure csv("csv loading, 10 times the rows", bench::kLinear, [] {
+    return bench::ratioInTurns([] { return secondsToLoad(5000); }, [] { return secondsToLoad(500); });
+});
 
 }  // namespace

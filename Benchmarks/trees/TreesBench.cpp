@@ -79,7 +79,8 @@ double secondsToAppend(int count) {
     });
 }
 
-const bench::Figure appending("list appends, 10 times as many", bench::kLinear,
-                              [] { return secondsToAppend(100000) / secondsToAppend(10000); });
+const bench::Figure appending("list appends, 10 times as many", bench::kLinear, [] {
+    return bench::ratioInTurns([] { return secondsToAppend(100000); }, [] { return secondsToAppend(10000); });
+});
 
 }  // namespace
