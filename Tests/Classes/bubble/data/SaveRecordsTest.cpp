@@ -301,3 +301,36 @@ TEST(SaveRecords, AKillInMidSaveLosesAtMostThatSaveAndItsStrayGoesAtTheNextLaunc
     }
     RecordProperty("straysLeftByKills", straysLeft);
 }
+
+TEST(SaveRecords, WhatACounterFileHoldsUnderItsReservedNumbersIsWrittenBackByteForByte) {
+    const auto hex = [](std::string_view bytes) {
+        std::string text;
+        for (const unsigned char byte : bytes) text += fmt::format("{:02x} ", byte);
+        return text;
+    };
+    // Values of any size under each number, text under 2, and under 9 to 13, which the layout gives nothing, even a 0
+    // written out. A 2 under 18, which holds a flag, stays 2.
+    const struct {
+        std::string bytes;
+        bool known;
+    } reserved[] = {
+        {"\x08\x2a", true},         {"\x12\x03xyz", true},  {"\x18\xff\xff\xff\xff\x07", true},
+        {"\x40\x07", true},         {"\x48\x09", false},    {{"\x50\x00", 2}, false},
+        {"\x6a\x02zz", false},      {"\x90\x01\x02", true}, {"\x98\x01\xff\xff\xff\xff\xff\xff\xff\xff\xff\x01", true},
+        {"\xa0\x01\x85\x01", true}, {"\xa8\x01\x7f", true},
+    };
+    std::string file, known, unknown;
+    for (const auto& c : reserved) {
+        SCOPED_TRACE(hex(c.bytes));
+        ProtoCommon::CusInDicForGTUserData record;
+        ASSERT_TRUE(record.ParseFromString(c.bytes));
+        EXPECT_EQ(hex(record.SerializeAsString()), hex(c.bytes));
+        file += c.bytes;
+        (c.known ? known : unknown) += c.bytes;
+    }
+    // Through the owner, which writes the fields it declares in their order and then those it does not.
+    const std::string path = CoreFunc::getWritablePath() + "file_for_cus_intdic_mgr.dat";
+    ASSERT_TRUE(base::saveFile(path, file));
+    GTUserCustomIntDicMgr::getInstance()->alterPropBombPowerUseNum(1);
+    EXPECT_EQ(hex(base::readFile(path).value_or("")), hex(known + "\xd0\x01\x01" + unknown));
+}
