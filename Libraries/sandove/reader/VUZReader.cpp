@@ -134,7 +134,7 @@ Node* VUZReader::readSubScene(const std::string& name, Node* parent, const std::
 }
 
 void VUZReader::openFile(const std::string& name) {
-    if (name.ends_with(kBatchExtension)) _batchMode = true;
+    if (endsWith(name, kBatchExtension)) _batchMode = true;
     _player->setVUZFileName(name);
     _file = loadFile(name);
 }

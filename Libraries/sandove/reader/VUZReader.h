@@ -170,6 +170,7 @@ public:
     static std::string toLowerCase(std::string_view text);
     /// All before the last ".", even when that lies in a folder's name.
     static std::string deletePathExtension(std::string_view path);
+    static bool endsWith(std::string_view text, std::string_view suffix) { return text.ends_with(suffix); }
 
     /// A file's bytes, read on the first request and kept.
     static std::shared_ptr<const std::string> getBytesFromVUZFileByName(const std::string& name);

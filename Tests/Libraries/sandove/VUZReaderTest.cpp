@@ -531,6 +531,24 @@ TEST(Names, CutPathsAndLowerLetters) {
         EXPECT_EQ(VUZReader::deletePathExtension(c.text), c.stem);
         EXPECT_EQ(VUZReader::toLowerCase(c.text), c.lowered);
     }
+
+    const struct {
+        const char* text;
+        const char* suffix;
+        bool ends;
+    } endings[] = {
+        {"home.batchsandove", ".batchsandove", true},
+        {"home.sandove", ".batchsandove", false},
+        {"batchsandove", ".batchsandove", false},
+        {"a.png", "", true},
+        {"", "", true},
+        {"png", "a.png", false},
+        {"UI.PNG", ".png", false},
+    };
+    for (const auto& c : endings) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(VUZReader::endsWith(c.text, c.suffix), c.ends) << c.suffix;
+    }
 }
 
 TEST(Placement, ConvertsUnitsThenMeasuresFromTheCorner) {
