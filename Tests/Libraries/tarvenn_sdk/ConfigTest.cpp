@@ -150,8 +150,11 @@ TEST_F(Config, RemoteCallbacksRunOncePerFetchAndMayStartTheNext) {
     remote->registeFetchCallBack([&] { order += "d"; });
     EXPECT_EQ(order, "abcd");
 
-    table.define(kPlatform, "getGoogleRemoteConfigDouble", [](const std::string&) { return 2.75; });
-    EXPECT_EQ(remote->getDouble("k"), 2.75);
+    // Fractions are kept, on both sides of 0.
+    for (const double value : {2.75, -2.75}) {
+        table.define(kPlatform, "getGoogleRemoteConfigDouble", [value](const std::string&) { return value; });
+        EXPECT_EQ(remote->getDouble("k"), value);
+    }
     base::Json json = 1;
     EXPECT_NE(remote->getJson("missing", json), "");
     EXPECT_TRUE(json.isNull());

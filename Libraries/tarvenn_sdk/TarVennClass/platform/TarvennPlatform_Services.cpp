@@ -143,6 +143,8 @@ long TarvennPlatform::getGoogleRemoteConfigLong(const std::string& key) {
     return kPlatform.call<int64_t>("getGoogleRemoteConfigLong", key);
 }
 
+// The value comes back as the platform holds it. Cutting it to a whole number on the way, as a cast through a 64-bit
+// integer would (2.75 read as 2), loses what a remote double is for; whole numbers have getGoogleRemoteConfigLong.
 double TarvennPlatform::getGoogleRemoteConfigDouble(const std::string& key) {
     return kPlatform.call<double>("getGoogleRemoteConfigDouble", key);
 }
