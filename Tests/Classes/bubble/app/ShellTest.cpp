@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
+#include "bubble/HomeUI/home/HomeBtnProtocol.h"
 #include "bubble/HomeUI/home/MHomeLayer.h"
 #include "bubble/app/BsGameScene.h"
 #include "bubble/app/QCoreHelper.h"
 #include "bubble/app/config/CoreFunc_User.h"
 #include "bubble/data/MPlayerData.h"
 #include "bubble/level/BsGameLayer.h"
+#include "bubble_sdk/Utils/ui/QCoreBtnScale.h"
+#include "engine/core/FileUtils.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/UserDefault.h"
 #include "support/Sandbox.h"
 #include "support/game/Game.h"
+#include "support/stage/Stage.h"
 
 using support::Game;
 
@@ -131,6 +135,31 @@ TEST(WidgetLoaders, EachLibraryHasItsOwnLoaderForEveryWidgetName) {
     // The shop has no cells of kinds B and E.
     EXPECT_EQ(first->getNodeLoader("ShopItemUI_B"), nullptr);
     EXPECT_EQ(first->getNodeLoader("ShopItemUI_E"), nullptr);
+}
+
+TEST(WidgetLoaders, TheHomeShortcutsInASceneAreButtonsThatShrinkWhilePressed) {
+    engine::FileUtils::getInstance()->addSearchPath(BUBBLE_FIXTURE_DIR "/bin");
+    support::Stage stage;
+    QCoreLayer* column = stage.add(QCoreLayer::Layer("shortcuts", QCoreHelper::getNodeLoaderLibrary()));
+    ASSERT_TRUE(column);
+    for (const char* name : {"FirstChargeShortcotUI", "LevelBoxShortcut", "WeekendBoxShortcut", "FreeGoldShortcut"}) {
+        SCOPED_TRACE(name);
+        auto* shortcut = dynamic_cast<QCoreBtnScale*>(column->getOutletByName(name));
+        ASSERT_TRUE(shortcut);
+        EXPECT_TRUE(dynamic_cast<HomeBtnProtocol*>(shortcut));
+        int clicks = 0;
+        shortcut->setClickCallBack([&](engine::Ref*, engine::Control::EventType) { ++clicks; });
+        const engine::Size size = shortcut->getContentSize();
+        const engine::Vec2 centre = shortcut->convertToWorldSpace({size.width / 2, size.height / 2});
+
+        stage.touchDown(centre);
+        stage.run(0.1);
+        EXPECT_FLOAT_EQ(shortcut->getScale(), 0.95f);
+        stage.touchUp(centre);
+        stage.run(0.1);
+        EXPECT_FLOAT_EQ(shortcut->getScale(), 1);
+        EXPECT_EQ(clicks, 1);
+    }
 }
 
 }  // namespace
