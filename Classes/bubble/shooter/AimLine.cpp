@@ -62,8 +62,12 @@ bool AimLine::init() {
 }
 
 void AimLine::setLinePosition(const std::vector<BsMathUtils::Line>& lines, int style) {
-    _aimEffect->setVisible(!lines.empty());
-    if (lines.empty()) return;
+    // Only the effect's own timelines show it (they are played below when the style changes), so that a scene
+    // decides when the end of the path sparkles.
+    if (lines.empty()) {
+        _aimEffect->setVisible(false);
+        return;
+    }
     _aimEffect->setPosition(lines.back().b);
 
     const bool grows = lines.size() > _beams.size();

@@ -8,9 +8,11 @@
 #include "bubble/level/powers/GamePowerController.h"
 #include "bubble/level/record/ScreenRecord.h"
 #include "bubble/level/record/ScreenRecordImpl.h"
+#include "bubble/shooter/AimLine.h"
 #include "bubble/shooter/BsShooterCalculator.h"
 #include "bubble/shooter/MShooterUI.h"
 #include "bubble/shooter/ShooterLayer.h"
+#include "bubble_sdk/Utils/ui/QCoreLayer.h"
 #include "drive/GameBot.h"
 #include "support/game/Game.h"
 #include "support/levels/FixtureLevel.h"
@@ -131,6 +133,33 @@ TEST(Shooter, FiresNothingTooFlatOrWhileDisabled) {
     play.shooter().setTouchEnable(true);
     play.tap(play.at(0));
     EXPECT_EQ(play.state()["moves"].asInt(), moves - 1);
+}
+
+TEST(Shooter, OnlyItsTimelineShowsTheSparkleAtTheEndOfTheAim) {
+    Play play;
+    AimLine* line = AimLine::create();
+    play.shooter().addChild(line);
+    engine::Node* sparkle = nullptr;
+    for (const auto& child : line->getChildren()) {
+        if (child->getLocalZOrder() == 100 && dynamic_cast<QCoreLayer*>(&*child)) sparkle = &*child;
+    }
+    ASSERT_TRUE(sparkle);
+    EXPECT_FALSE(sparkle->isVisible());
+    const std::vector<BsMathUtils::Line> path{{{320, 200}, {320, 600}}};
+
+    // The style's timeline starts with the first path, and shows it.
+    line->setLinePosition(path, 0);
+    play.step();
+    EXPECT_TRUE(sparkle->isVisible());
+    EXPECT_EQ(sparkle->getPosition(), Vec2(320, 600));
+    line->setLinePosition({}, 0);
+    EXPECT_FALSE(sparkle->isVisible());
+    // The same style plays on, and only its next round shows the sparkle again.
+    line->setLinePosition(path, 0);
+    play.step();
+    EXPECT_FALSE(sparkle->isVisible());
+    play.wait(1);
+    EXPECT_TRUE(sparkle->isVisible());
 }
 
 TEST(Shooter, QueueRotatesAndRefills) {
