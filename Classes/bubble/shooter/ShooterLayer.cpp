@@ -195,6 +195,8 @@ bool ShooterLayer::_aim(const Vec2& position) {
     if (!reachable) hint = AimHintCannotFire;
     _showHint(hint, projectile->getAimLineStyle(), found);
     if (found && hint == AimHintCanFire) _processor.displayRangeOfElement(_reachGrid);
+    // A release under a warning fires, so a warned aim counts as valid too: were only a plain can-fire valid, no
+    // warned shot could ever leave.
     return found && (hint == AimHintCanFire || hint == AimHintWarning);
 }
 
