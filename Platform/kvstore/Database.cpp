@@ -8,10 +8,13 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <csignal>
 #include <cstring>
+#include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -80,8 +83,9 @@ int openEnvironment(const std::filesystem::path& file, MDB_env*& environment, si
 
 enum class Walk { Forward, Backward };
 
-/// What a reader sends up its pipe: the number of records that the file counts, then a frame for each record that the
-/// walk reaches (the key's and the record's 32-bit sizes, then their bytes), then an empty key if it got to the end.
+/// What a reader sends up its pipe: the number of records that the tree's header counts and the transaction that wrote
+/// the tree, then a frame for each record that the walk reaches (the key's and the record's 32-bit sizes, then their
+/// bytes), then an empty key if it got to the end.
 using Size = uint32_t;
 
 bool sendAll(int out, const void* bytes, size_t size) noexcept {
@@ -100,12 +104,14 @@ void sendRecords(const std::filesystem::path& file, size_t room, Walk walk, int 
     MDB_txn* reader = nullptr;
     MDB_cursor* cursor = nullptr;
     MDB_stat statistics;
+    MDB_envinfo info;
     if (openEnvironment(file, source, room, MDB_RDONLY) != 0 || mdb_env_stat(source, &statistics) != 0 ||
-        mdb_txn_begin(source, nullptr, MDB_RDONLY, &reader) != 0 || mdb_cursor_open(reader, kRecords, &cursor) != 0) {
+        mdb_env_info(source, &info) != 0 || mdb_txn_begin(source, nullptr, MDB_RDONLY, &reader) != 0 ||
+        mdb_cursor_open(reader, kRecords, &cursor) != 0) {
         return;
     }
-    const uint64_t entries = statistics.ms_entries;
-    if (!sendAll(out, &entries, sizeof entries)) return;
+    const uint64_t header[] = {statistics.ms_entries, info.me_last_txnid};
+    if (!sendAll(out, header, sizeof header)) return;
     const bool forward = walk == Walk::Forward;
     MDB_val key, record;
     int status;
@@ -154,14 +160,21 @@ private:
     int _in;
 };
 
-/// The verified records that one walk reaches, in key order, stopping before `boundary` when there is one.
+using Records = std::vector<std::pair<std::string, std::string>>;
+
+/// A record that a walk reached, with no value when it does not verify. Such a key may be damaged too.
+struct Reached {
+    std::string key;
+    std::optional<std::string> record;
+};
+
+/// The records that one walk reaches, in its own order, stopping before `boundary` when there is one.
 struct WalkResult {
     bool opened = false;
     bool complete = false;
     uint64_t entries = 0;
-    size_t reached = 0;
-    size_t failed = 0;
-    std::vector<std::pair<std::string, std::string>> records;
+    uint64_t transaction = 0;
+    std::vector<Reached> reached;
 };
 
 /// Reads what a child sends about one walk of the file. Nothing when no child can be had.
@@ -200,9 +213,14 @@ std::optional<WalkResult> walkInChild(const std::filesystem::path& file, size_t 
 
     WalkResult result;
     Frames frames(pipeEnds[0]);
-    const auto entries = frames.take<uint64_t>();
-    result.opened = entries.has_value();
-    result.entries = entries.value_or(0);
+    const auto header = frames.take<std::array<uint64_t, 2>>();
+    result.opened = header.has_value();
+    if (header) {
+        result.entries = (*header)[0];
+        result.transaction = (*header)[1];
+    }
+    // The index of the last record that verified.
+    std::optional<size_t> lastSound;
     while (result.opened) {
         const auto sizes = frames.take<std::array<Size, 2>>();
         if (!sizes) break;
@@ -216,19 +234,18 @@ std::optional<WalkResult> walkInChild(const std::filesystem::path& file, size_t 
         auto key = frames.takeBytes(keySize);
         auto record = key ? frames.takeBytes(recordSize) : std::nullopt;
         if (!record) break;
-        ++result.reached;
         // The store writes no longer key, and a new file could not take one.
-        if (key->size() > Database::kMaxKeySize || !verified(*key, *record)) {
-            ++result.failed;
-            continue;
+        const bool sound = key->size() <= Database::kMaxKeySize && verified(*key, *record);
+        if (sound) {
+            // Going back, the walk ends where the first one got to.
+            if (boundary && *key <= *boundary) break;
+            if (const std::string* last = lastSound ? &result.reached[*lastSound].key : nullptr;
+                last && (walk == Walk::Forward ? *key <= *last : *key >= *last)) {
+                break;
+            }
+            lastSound = result.reached.size();
         }
-        // Going back, the walk ends where the first one got to.
-        if (boundary && *key <= *boundary) break;
-        if (const auto& kept = result.records;
-            !kept.empty() && (walk == Walk::Forward ? *key <= kept.back().first : *key >= kept.back().first)) {
-            break;
-        }
-        result.records.emplace_back(std::move(*key), std::move(*record));
+        result.reached.push_back({std::move(*key), sound ? std::move(record) : std::nullopt});
     }
     return result;
 }
@@ -252,7 +269,7 @@ private:
 
 /// A new file of the records, which are in key order. The last record is written once more in a second commit, so that
 /// both of LMDB's headers describe every record.
-std::optional<std::string> build(const std::vector<std::pair<std::string, std::string>>& records) {
+std::optional<std::string> build(const Records& records) {
     const MemoryFile scratch;
     if (!scratch.exists()) return std::nullopt;
     size_t room = 0;
@@ -290,34 +307,156 @@ std::unique_ptr<MemoryFile> withOtherHeader(const std::string& bytes, size_t dam
     return copy->exists() && copy->write(mended) ? std::move(copy) : nullptr;
 }
 
-/// What can be read of the tree that the newest sound header of a file describes.
+/// What a header says of its tree, read from its bytes where LMDB refuses it. After the page's own 16 bytes a header
+/// holds the magic number and version (4 + 4), an address and the map's size (8 + 8), the records of the table of free
+/// pages and of the table of records (48 each, the fifth 8 bytes of which count its entries), the last page used (8)
+/// and the transaction that wrote it (8).
+struct HeaderFields {
+    uint64_t entries = 0;
+    uint64_t transaction = 0;
+};
+
+HeaderFields headerFields(const std::string& bytes, size_t header) {
+    constexpr size_t kEntriesAt = 16 + 24 + 48 + 32, kTransactionAt = 16 + 24 + 96 + 8;
+    const size_t pageSize = size_t(sysconf(_SC_PAGESIZE));
+    HeaderFields fields;
+    if (bytes.size() < (header + 1) * pageSize) return fields;
+    std::memcpy(&fields.entries, bytes.data() + header * pageSize + kEntriesAt, sizeof fields.entries);
+    std::memcpy(&fields.transaction, bytes.data() + header * pageSize + kTransactionAt, sizeof fields.transaction);
+    return fields;
+}
+
+/// What can be read of the tree that one header describes: the records that the walks reached, in key order, and
+/// where they did not meet, the number of records that the header counts beyond those.
 struct Tree {
     bool opened = false;
     bool whole = false;
     uint64_t entries = 0;
-    size_t failed = 0;
-    std::vector<std::pair<std::string, std::string>> records;
+    uint64_t transaction = 0;
+    std::vector<Reached> reached;
+    /// The records that no walk reached lie before `reached[gapAt]`.
+    size_t gapAt = 0;
+    size_t unreached = 0;
 
-    /// Those that the header counts and that could not be read, or those that did not verify.
-    size_t dropped() const { return std::max<size_t>(entries > records.size() ? entries - records.size() : 0, failed); }
+    bool sound() const {
+        return opened && whole &&
+               std::ranges::all_of(reached, [](const Reached& entry) { return entry.record.has_value(); });
+    }
 };
 
 /// Nothing when no child can be had.
 std::optional<Tree> readTree(const std::filesystem::path& file, size_t size) {
     auto forward = walkInChild(file, size, Walk::Forward, nullptr);
     if (!forward) return std::nullopt;
-    Tree tree{forward->opened, forward->complete && forward->reached == forward->entries, forward->entries,
-              forward->failed, std::move(forward->records)};
+    Tree tree{forward->opened, forward->complete && forward->reached.size() == forward->entries, forward->entries,
+              forward->transaction, std::move(forward->reached)};
+    tree.gapAt = tree.reached.size();
     if (tree.opened && !tree.whole) {
         // Whatever stopped or misled the first walk, the records behind it can still be reached from the other end.
-        const std::string* boundary = tree.records.empty() ? nullptr : &tree.records.back().first;
-        auto backward = walkInChild(file, size, Walk::Backward, boundary);
+        const auto lastSound = std::ranges::find_if(tree.reached.rbegin(), tree.reached.rend(),
+                                                    [](const Reached& entry) { return entry.record.has_value(); });
+        auto backward =
+            walkInChild(file, size, Walk::Backward, lastSound == tree.reached.rend() ? nullptr : &lastSound->key);
         if (!backward) return std::nullopt;
-        tree.failed += backward->failed;
-        tree.records.insert(tree.records.end(), std::make_move_iterator(backward->records.rbegin()),
-                            std::make_move_iterator(backward->records.rend()));
+        tree.reached.insert(tree.reached.end(), std::make_move_iterator(backward->reached.rbegin()),
+                            std::make_move_iterator(backward->reached.rend()));
+        tree.unreached = tree.entries > tree.reached.size() ? tree.entries - tree.reached.size() : 0;
     }
     return tree;
+}
+
+/// The records that a damaged file keeps.
+struct Settled {
+    Records records;
+    size_t dropped = 0;
+    size_t takenOlder = 0;
+};
+
+/// The newest tree is the truth where it can be read: a record that it gives keeps its value, and one that it no
+/// longer holds does not come back. Between two of its records that verify, or before the first or after the last, it
+/// may hold records that it cannot give, those that did not verify and those that no walk reached; these are taken from
+/// the older tree, one write older, where that holds them, and the others are dropped.
+Settled settle(Tree& newest, const Tree* older) {
+    std::map<std::string_view, const std::string*> olderRecords;
+    if (older) {
+        for (const Reached& entry : older->reached) {
+            if (entry.record) olderRecords.emplace(entry.key, &*entry.record);
+        }
+    }
+    Settled settled;
+    // The stretch after the last record that verified, and what the newest tree holds there and cannot give.
+    std::optional<std::string> after;
+    size_t missing = 0;
+    std::set<std::string_view> unverified;
+    const auto fill = [&](const std::string* before) {
+        if (missing == 0) return;
+        const auto first = after ? olderRecords.upper_bound(*after) : olderRecords.begin();
+        const auto last = before ? olderRecords.lower_bound(*before) : olderRecords.end();
+        // Where the key of a record that did not verify reads as it did, the older tree holds that same record.
+        size_t named = 0, others = 0;
+        for (auto found = first; found != last; ++found) ++(unverified.contains(found->first) ? named : others);
+        const size_t unnamed = missing - std::min(named, missing);
+        // With as many records unnamed as the older tree holds here or more, it holds every one of them, short of any
+        // that the last write added. With more, the last write removed some of them, and the newest tree cannot say
+        // which: all are kept, as a removed record back costs less than a live one lost.
+        for (auto found = first; found != last; ++found) {
+            if (unnamed == 0 && !unverified.contains(found->first)) continue;
+            settled.records.emplace_back(found->first, *found->second);
+            ++settled.takenOlder;
+        }
+        settled.dropped += unnamed > others ? unnamed - others : 0;
+        missing = 0;
+        unverified.clear();
+    };
+    for (size_t at = 0;; ++at) {
+        if (at == newest.gapAt) missing += newest.unreached;
+        if (at == newest.reached.size()) break;
+        Reached& entry = newest.reached[at];
+        if (!entry.record) {
+            ++missing;
+            unverified.insert(entry.key);
+            continue;
+        }
+        fill(&entry.key);
+        after = entry.key;
+        settled.records.emplace_back(std::move(entry.key), std::move(*entry.record));
+    }
+    fill(nullptr);
+    // A damaged page can show records that it does not hold, which do not verify: the header's count bounds the loss.
+    const size_t given = settled.records.size() - settled.takenOlder;
+    settled.dropped = std::min<size_t>(settled.dropped, newest.entries > given ? newest.entries - given : 0);
+    return settled;
+}
+
+/// The newest tree that a damaged file holds, and the one a write older when both headers can be read.
+using Trees = std::pair<Tree, std::optional<Tree>>;
+
+/// Nothing when no child can be had.
+std::optional<Trees> readTrees(const std::filesystem::path& file, size_t size) {
+    const auto bytes = base::readFile(file);
+    std::optional<Tree> trees[2];
+    for (const size_t damaged : {0, 1}) {
+        const auto copy = bytes ? withOtherHeader(*bytes, damaged) : nullptr;
+        if (copy && !(trees[damaged] = readTree(copy->path(), size))) return std::nullopt;
+        if (trees[damaged] && !trees[damaged]->opened) trees[damaged].reset();
+    }
+    if (!trees[0] || !trees[1]) {
+        // With one header unreadable, the other's tree is all there is. Where the damaged one still says that it was
+        // written one write later, the tree that remains is one write older, and the newest gives none of its records;
+        // its count of them is believed where one write could make it.
+        const size_t damaged = trees[0] ? 0 : 1;
+        auto& only = trees[damaged];
+        if (!only) return Trees{};
+        const HeaderFields newer = headerFields(*bytes, damaged);
+        if (newer.transaction != only->transaction + 1) return Trees{std::move(*only), std::nullopt};
+        Tree newest{.opened = true, .entries = only->entries, .transaction = newer.transaction};
+        if (newer.entries + 1 >= only->entries && newer.entries <= only->entries + 1) newest.entries = newer.entries;
+        newest.unreached = newest.entries;
+        return Trees{std::move(newest), std::move(only)};
+    }
+    if (trees[0]->transaction == trees[1]->transaction) return Trees{std::move(*trees[0]), std::nullopt};
+    const size_t newer = trees[0]->transaction > trees[1]->transaction ? 0 : 1;
+    return Trees{std::move(*trees[newer]), std::move(trees[1 - newer])};
 }
 
 }  // namespace
@@ -339,27 +478,28 @@ Database::Salvage Database::salvage(const std::filesystem::path& file) {
         salvage.outcome = Outcome::Unreadable;
         return salvage;
     }
-    auto best = readTree(file, size);
-    if (!best) return salvage;
-    const bool sound = best->opened && best->whole && best->failed == 0;
+    auto first = readTree(file, size);
+    if (!first) return salvage;
+    const bool sound = first->sound();
+    std::optional<Tree> older;
     if (!sound) {
-        // The tree of the other header may have got past the damage, or the damage may be in a header. The newest tree
-        // wins a tie, so that a record that its last write removed does not come back.
-        const auto bytes = base::readFile(file);
-        for (const size_t damaged : {1, 0}) {
-            const auto copy = bytes ? withOtherHeader(*bytes, damaged) : nullptr;
-            auto other = copy ? readTree(copy->path(), size) : std::nullopt;
-            if (other && other->opened && (!best->opened || other->dropped() < best->dropped()))
-                best = std::move(other);
+        // The damage may be in a header, or in the newest tree only, where the older one can still give what it lost.
+        // Without a child for each header, the first reading is all there is.
+        if (auto trees = readTrees(file, size)) {
+            if (trees->first.opened || !first->opened) first = std::move(trees->first);
+            older = std::move(trees->second);
         }
     }
-    if (!best->opened) {
+    Tree& newest = *first;
+    if (!newest.opened) {
         salvage.outcome = Outcome::Unreadable;
         return salvage;
     }
-    salvage.kept = best->records.size();
-    salvage.dropped = best->dropped();
-    auto bytes = build(best->records);
+    Settled settled = settle(newest, older ? &*older : nullptr);
+    salvage.kept = settled.records.size();
+    salvage.dropped = settled.dropped;
+    salvage.takenOlder = settled.takenOlder;
+    auto bytes = build(settled.records);
     if (!bytes) {
         if (!sound) salvage.outcome = Outcome::Unbuilt;
         return salvage;

@@ -21,8 +21,9 @@ public:
 
     /// What could be read of a file. A garbled page makes LMDB crash or loop, so child processes do the reading: one
     /// from the first record on and, when it does not get to the end, one from the last record back. A file found
-    /// damaged is read once more through each of its two headers, whose trees share most pages, and the reading that
-    /// keeps the most records wins. The file built has both headers describe all of its records.
+    /// damaged is read once more through each of its two headers, whose trees are one write apart and share most
+    /// pages. The newest tree gives what it can read, and what it holds and cannot give is taken from the older one,
+    /// where that holds it. The file built has both headers describe all of its records.
     struct Salvage {
         enum class Outcome {
             Sound,
@@ -39,7 +40,10 @@ public:
         /// A newly built file of the verified records, when sound or partial.
         std::string bytes;
         size_t kept = 0;
+        /// Records of the newest tree that are not kept.
         size_t dropped = 0;
+        /// Of those kept, the ones that the newest tree could not give, taken as they stood one write before.
+        size_t takenOlder = 0;
     };
 
     static Salvage salvage(const std::filesystem::path& file);

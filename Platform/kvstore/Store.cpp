@@ -92,7 +92,7 @@ bool setAside(const fs::path& file, fs::path& aside, bool replaced) {
 }
 
 /// The file rebuilt from its verified records. A damaged one keeps every record that verifies and is set aside, with
-/// a log line that says how many records it lost.
+/// a log line that says how many records it lost and how many it took as they stood one write before.
 std::unique_ptr<Database> openChecked(const fs::path& file) {
     using Outcome = Database::Salvage::Outcome;
     std::error_code error;
@@ -108,8 +108,8 @@ std::unique_ptr<Database> openChecked(const fs::path& file) {
             if (!setAside(file, aside, true)) return nullptr;
             base::logError(
                 "the store {} is damaged; it is kept as {}, and {} of its records could not be read and "
-                "are dropped ({} are kept)",
-                file.string(), aside.filename().string(), salvage.dropped, salvage.kept);
+                "are dropped, {} are taken as they stood one write before ({} are kept)",
+                file.string(), aside.filename().string(), salvage.dropped, salvage.takenOlder, salvage.kept);
             // Should this fail, the store starts empty: the damaged file must not be mapped.
             if (!base::saveFile(file, salvage.bytes, base::Survive::PowerCut) && !fs::remove(file, error))
                 return nullptr;

@@ -25,8 +25,8 @@ public:
 
     /// The live store of this id, opened first if need be; never null. The folder is created, and holds all the store's
     /// files. With a `cryptKey`, keys and values are encrypted. A damaged file is set aside, and the store keeps every
-    /// record of it that verifies, or starts empty when none can be read; one that cannot be opened at all, or set
-    /// aside, acts like a closed store.
+    /// record of its newest state that verifies, with those that only the state one write older can give, or starts
+    /// empty when none can be read; one that cannot be opened at all, or set aside, acts like a closed store.
     static std::shared_ptr<Store> open(const std::string& id, const std::filesystem::path& folder = {},
                                        const std::string& cryptKey = {});
 

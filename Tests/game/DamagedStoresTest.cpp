@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include <algorithm>
 #include <set>
 
 #include "engine/core/FileUtils.h"
@@ -82,6 +83,62 @@ TEST(DamagedStores, KeepEveryRecordThatVerifies) {
     }
     for (const char* name : {"_sync_kelpo_data_default", "_local_kelpo_data_default", "platform"})
         EXPECT_TRUE(names.contains(name)) << name << " among " << fmt::format("{}", names);
+}
+
+// A launch leaves each store as its last write made it, with its two trees one write apart, and the store that opens
+// next keeps what the launch wrote: a record damaged beside the one written last, on the page that only the newest tree
+// uses, is taken from the older tree, where it is the same, and with that whole page damaged only the record written
+// last reads as it stood one write before.
+TEST(DamagedStores, KeepTheLastLaunchsWritesWhenTheNewestTreeIsDamaged) {
+    runInChildProcess([] { Game().run("level 1\nbot"); });
+
+    std::set<std::string> records, pages;
+    for (const auto& entry : fs::recursive_directory_iterator(engine::FileUtils::getInstance()->getDataFolder())) {
+        if (entry.path().extension() != ".kv") continue;
+        const fs::path& store = entry.path();
+        const StoredRecords newest = recordsIn(store), older = olderRecordsIn(store);
+        if (newest.empty()) continue;
+        const auto written = pagesOfTheLastWrite(store);
+        ASSERT_FALSE(written.empty()) << store.filename();
+        const TreePage& leaf = written.back();
+        ASSERT_TRUE(leaf.leaf) << store.filename();
+        const auto beside = std::ranges::find_if(
+            leaf.keys, [&](const std::string& key) { return older.contains(key) && older.at(key) == newest.at(key); });
+        for (const bool wholePage : {false, true}) {
+            SCOPED_TRACE(fmt::format("{}, {}", store.filename().string(), wholePage ? "its page" : "a record beside"));
+            if (!wholePage && beside == leaf.keys.end()) continue;
+            (wholePage ? pages : records).insert(idOf(store));
+            const fs::path folder = scratchFolder() / "newest";
+            const fs::path file = folder / store.filename();
+            fs::remove_all(folder);
+            fs::create_directories(folder);
+            fs::copy_file(store, file);
+            Settled expected{newest, 0, 1};
+            if (wholePage) {
+                damagePage(file, leaf.page);
+                expected = settledWithout(newest, older, leaf.keys);
+            } else {
+                ASSERT_TRUE(damageValueOn(file, leaf.page, *beside));
+            }
+
+            const LogCapture log;
+            openAndClose(file);
+            EXPECT_EQ(log.count(fmt::format("{} is damaged; it is kept as {}.damaged, and {} of its records could not "
+                                            "be read and are dropped, {} are taken as they stood one write before ({} "
+                                            "are kept)",
+                                            file.filename().string(), file.filename().string(), expected.dropped,
+                                            expected.taken, expected.records.size())),
+                      1)
+                << fmt::format("{}", log.lines());
+            const StoredRecords kept = recordsIn(file);
+            EXPECT_TRUE(kept == expected.records);
+            EXPECT_LE(differing(kept, newest).size(), wholePage ? 1u : 0u);
+        }
+    }
+    for (const char* name : {"_sync_kelpo_data_default", "_local_kelpo_data_default", "platform"})
+        EXPECT_TRUE(pages.contains(name)) << name << " among " << fmt::format("{}", pages);
+    for (const char* name : {"_sync_kelpo_data_default", "platform"})
+        EXPECT_TRUE(records.contains(name)) << name << " among " << fmt::format("{}", records);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <lmdb.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <optional>
 #include <random>
 #include <stdexcept>
 #include <vector>
@@ -76,6 +78,93 @@ const Node* nodeOf(const std::vector<Node>& nodes, const std::string& bytes, con
     return found;
 }
 
+/// A header lies in each of the first two pages: after the page's own 16 bytes, the magic number and version (4 + 4),
+/// an address and the map's size (8 + 8), then a table's record for the free pages and one for the records (48 each,
+/// whose last 8 bytes give the root's page), then the last page used (8) and the transaction that wrote the header (8).
+constexpr size_t kRootAt = 16 + 24 + 48 + 40;
+constexpr size_t kTransactionAt = 16 + 24 + 96 + 8;
+constexpr uint16_t kBranchPage = 0x01;
+constexpr uint16_t kOverflowPage = 0x04;
+/// A leaf node whose value is on overflow pages holds their first page's number.
+constexpr uint16_t kBigValue = 0x01;
+
+uint64_t numberAt(std::string_view bytes, size_t at) {
+    uint64_t number = 0;
+    for (size_t n = 0; n < 8 && at + n < bytes.size(); ++n) number |= uint64_t(uint8_t(bytes[at + n])) << (8 * n);
+    return number;
+}
+
+size_t pageSize() {
+    return size_t(sysconf(_SC_PAGESIZE));
+}
+
+/// Empty for a page that the file does not have.
+std::string_view pageOf(const std::string& bytes, uint64_t page) {
+    return page < bytes.size() / pageSize() ? std::string_view(bytes).substr(page * pageSize(), pageSize())
+                                            : std::string_view();
+}
+
+/// The header of the newer tree, 0 or 1.
+size_t newerHeader(const std::string& bytes) {
+    return numberAt(pageOf(bytes, 1), kTransactionAt) > numberAt(pageOf(bytes, 0), kTransactionAt) ? 1 : 0;
+}
+
+/// The offsets of the nodes on a page.
+std::vector<size_t> nodeOffsets(std::string_view content) {
+    std::vector<size_t> offsets;
+    for (size_t slot = kPageHeaderSize; slot < std::min<size_t>(wordAt(content, 12), content.size()); slot += 2)
+        offsets.push_back(wordAt(content, slot));
+    return offsets;
+}
+
+/// Adds the pages of the tree under `page`, and the keys of its records, keyed by the page.
+void walkTree(const std::string& bytes, uint64_t page, std::map<size_t, TreePage>& pages) {
+    const std::string_view content = pageOf(bytes, page);
+    if (content.empty() || pages.contains(page)) return;
+    const uint16_t flags = wordAt(content, 10);
+    pages[page] = {page, (flags & kLeafPage) != 0, {}};
+    if (flags & kOverflowPage) {
+        const uint32_t count = uint32_t(wordAt(content, 12)) | uint32_t(wordAt(content, 14)) << 16;
+        for (size_t next = 1; next < count; ++next) pages[page + next] = {page + next, false, {}};
+        return;
+    }
+    for (const size_t at : nodeOffsets(content)) {
+        const size_t keySize = wordAt(content, at + 6);
+        if (at + kNodeHeaderSize + keySize > content.size()) continue;
+        std::string key(content.substr(at + kNodeHeaderSize, keySize));
+        if (flags & kBranchPage) {
+            const uint64_t child = uint64_t(wordAt(content, at)) | uint64_t(wordAt(content, at + 2)) << 16 |
+                                   uint64_t(wordAt(content, at + 4)) << 32;
+            walkTree(bytes, child, pages);
+            if (const auto under = pages.find(child); under != pages.end())
+                pages[page].keys.insert(under->second.keys.begin(), under->second.keys.end());
+        } else {
+            if (wordAt(content, at + 4) & kBigValue)
+                walkTree(bytes, numberAt(content, at + kNodeHeaderSize + keySize), pages);
+            pages[page].keys.insert(std::move(key));
+        }
+    }
+}
+
+std::map<size_t, TreePage> treeOf(const std::string& bytes, size_t header) {
+    std::map<size_t, TreePage> pages;
+    walkTree(bytes, numberAt(pageOf(bytes, header), kRootAt), pages);
+    return pages;
+}
+
+/// The node of the key on a leaf page, as the offset of its header in the file.
+std::optional<size_t> nodeOn(const std::string& bytes, size_t page, const std::string& key) {
+    const std::string_view content = pageOf(bytes, page);
+    if (content.empty() || !(wordAt(content, 10) & kLeafPage)) return std::nullopt;
+    for (const size_t at : nodeOffsets(content)) {
+        if (at + kNodeHeaderSize <= content.size() &&
+            content.substr(at + kNodeHeaderSize, wordAt(content, at + 6)) == key) {
+            return page * pageSize() + at;
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 StoredRecords recordsIn(const std::filesystem::path& file) {
@@ -146,6 +235,87 @@ std::vector<size_t> pagesWithoutRecords(const std::filesystem::path& file) {
         if (!(wordAt(std::string_view(bytes).substr(page * pageSize, pageSize), 10) & kLeafPage)) pages.push_back(page);
     }
     return pages;
+}
+
+StoredRecords olderRecordsIn(const std::filesystem::path& file) {
+    std::string bytes = bytesOf(file);
+    const size_t newer = newerHeader(bytes);
+    bytes.replace(newer * pageSize(), pageSize(), bytes, (1 - newer) * pageSize(), pageSize());
+    const std::filesystem::path copy = file.string() + ".older";
+    writeFile(copy, bytes);
+    StoredRecords records = recordsIn(copy);
+    std::filesystem::remove(copy);
+    return records;
+}
+
+std::vector<TreePage> pagesOfTheLastWrite(const std::filesystem::path& file) {
+    const std::string bytes = bytesOf(file);
+    const size_t newer = newerHeader(bytes);
+    const auto older = treeOf(bytes, 1 - newer);
+    std::vector<TreePage> pages;
+    for (auto& [page, found] : treeOf(bytes, newer)) {
+        if (!older.contains(page)) pages.push_back(std::move(found));
+    }
+    // The root leads to the most records, the leaf to the fewest.
+    std::ranges::sort(pages, [](const TreePage& a, const TreePage& b) {
+        return std::pair(!a.leaf, a.keys.size()) > std::pair(!b.leaf, b.keys.size());
+    });
+    return pages;
+}
+
+std::vector<size_t> pagesOfBothTrees(const std::filesystem::path& file) {
+    const std::string bytes = bytesOf(file);
+    std::set<size_t> pages{0, 1};
+    for (const size_t header : {0, 1}) {
+        for (const auto& [page, found] : treeOf(bytes, header)) pages.insert(page);
+    }
+    return {pages.begin(), pages.end()};
+}
+
+std::set<std::string> differing(const StoredRecords& a, const StoredRecords& b) {
+    std::set<std::string> keys;
+    for (const auto& [key, value] : a) {
+        if (const auto found = b.find(key); found == b.end() || found->second != value) keys.insert(key);
+    }
+    for (const auto& [key, value] : b) {
+        if (!a.contains(key)) keys.insert(key);
+    }
+    return keys;
+}
+
+Settled settledWithout(const StoredRecords& newest, const StoredRecords& older, const std::set<std::string>& lost) {
+    Settled settled{newest};
+    for (const std::string& key : lost) {
+        settled.records.erase(key);
+        settled.dropped += !older.contains(key);
+    }
+    if (lost.empty()) return settled;
+    const auto first = newest.find(*lost.begin()), next = newest.upper_bound(*lost.rbegin());
+    const auto from = first == newest.begin() ? older.begin() : older.upper_bound(std::prev(first)->first);
+    const auto to = next == newest.end() ? older.end() : older.lower_bound(next->first);
+    for (auto found = from; found != to; ++found, ++settled.taken)
+        settled.records.insert_or_assign(found->first, found->second);
+    return settled;
+}
+
+bool damageValueOn(const std::filesystem::path& file, size_t page, const std::string& key) {
+    std::string bytes = bytesOf(file);
+    const auto node = nodeOn(bytes, page, key);
+    const size_t valueSize = node ? wordAt(bytes, *node) | size_t(wordAt(bytes, *node + 2)) << 16 : 0;
+    if (valueSize == 0) return false;
+    bytes[*node + kNodeHeaderSize + key.size() + valueSize - 1] ^= 0x20;
+    writeFile(file, bytes);
+    return true;
+}
+
+bool damageNodeOn(const std::filesystem::path& file, size_t page, const std::string& key) {
+    std::string bytes = bytesOf(file);
+    const auto node = nodeOn(bytes, page, key);
+    if (!node) return false;
+    // The high half of the value's size.
+    bytes[*node + 2] = bytes[*node + 3] = char(0x7f);
+    writeFile(file, bytes);
+    return true;
 }
 
 }  // namespace support

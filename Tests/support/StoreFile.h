@@ -29,4 +29,41 @@ void damagePage(const std::filesystem::path& file, size_t page);
 /// The file's headers and the pages of its trees' branches.
 std::vector<size_t> pagesWithoutRecords(const std::filesystem::path& file);
 
+/// Every record of the tree one write older than the newest, which the file's other header describes.
+StoredRecords olderRecordsIn(const std::filesystem::path& file);
+
+/// A page of a tree, and the keys of the records on it or, for a branch, in the pages that it leads to.
+struct TreePage {
+    size_t page;
+    bool leaf;
+    std::set<std::string> keys;
+};
+
+/// The pages of the newest tree that the tree one write older does not use, which the last write wrote: the path from
+/// the root to the leaf that it changed, in that order.
+std::vector<TreePage> pagesOfTheLastWrite(const std::filesystem::path& file);
+
+/// The headers and every page that either tree uses, in order.
+std::vector<size_t> pagesOfBothTrees(const std::filesystem::path& file);
+
+/// The keys whose records are not the same in both, those that only one holds included.
+std::set<std::string> differing(const StoredRecords& a, const StoredRecords& b);
+
+/// What a store should keep of a file whose newest tree cannot give the records `lost`, which lie side by side in it:
+/// the others as they are, and in place of those lost all that the older tree holds between the newest tree's records
+/// on either side of them.
+struct Settled {
+    StoredRecords records;
+    size_t dropped = 0;
+    size_t taken = 0;
+};
+Settled settledWithout(const StoredRecords& newest, const StoredRecords& older, const std::set<std::string>& lost);
+
+/// Changes the last byte of the record's value on that leaf page. False when the page holds no such key.
+bool damageValueOn(const std::filesystem::path& file, size_t page, const std::string& key);
+
+/// Gives the record on that leaf page a value larger than the file in its node's header. False when the page holds no
+/// such key.
+bool damageNodeOn(const std::filesystem::path& file, size_t page, const std::string& key);
+
 }  // namespace support

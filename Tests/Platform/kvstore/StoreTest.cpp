@@ -5,7 +5,10 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <array>
 #include <csignal>
+#include <cstdio>
 #include <random>
 #include <set>
 #include <thread>
@@ -120,56 +123,81 @@ TEST(Store, AKilledWriterLosesNoWriteThatReturned) {
     EXPECT_EQ(log.count("damaged"), 0);
 }
 
+// The damage falls on the pages of the file's two trees, after a rebuild and some writes.
 TEST(Store, ADamagedFileIsSetAsideAndNeverCrashesOrLies) {
     constexpr int kKeys = 300;
     const auto valueOf = [](int n) { return std::string(n % 50 == 0 ? 6000 : 40, 'a' + n % 26); };
     for (int n = 0; n < kKeys; ++n) openStore()->setString(std::to_string(n), valueOf(n));
     openStore()->close();
+    const auto writer = openStore();
+    writer->setString("7", "changed");
+    writer->remove("100");
+    writer->setString("1000", "added");
+    writer->close();
     const std::string sound = *base::readFile(storeFile());
+    const support::StoredRecords newest = support::recordsIn(storeFile()), older = support::olderRecordsIn(storeFile());
+    const std::vector<size_t> pages = support::pagesOfBothTrees(storeFile());
+    const size_t pageSize = size_t(sysconf(_SC_PAGESIZE));
+    ASSERT_EQ(sound.size() % pageSize, 0u);
 
     std::mt19937 random(2);
-    int setAside = 0, keptSome = 0;
+    int setAside = 0, keptSome = 0, tookOlder = 0;
     for (int round = 0; round < 200; ++round) {
         SCOPED_TRACE(round);
         std::string damaged = sound;
         if (round % 5 == 0) damaged.resize(round == 0 ? 0 : random() % sound.size());
         // Every other round aims at the start of a page, where its structure is.
-        size_t at = random() % sound.size() / (round % 2 ? 4096 : 1) * (round % 2 ? 4096 : 1) + random() % 24;
+        size_t at = pages[random() % pages.size()] * pageSize + random() % (round % 2 ? 24 : pageSize);
         for (const size_t end = at + 1 + random() % 64; at < std::min(end, damaged.size()); ++at)
             damaged[at] = random();
         support::writeFile(storeFile(), damaged);
 
         const support::LogCapture log;
         const auto store = openStore();
+        store->close();
         const auto aside = scratchFolder() / "s.kv.damaged";
+        const support::StoredRecords held =
+            std::filesystem::exists(storeFile()) ? support::recordsIn(storeFile()) : support::StoredRecords{};
         if (log.count("s.kv is damaged") == 1) {
             ++setAside;
             EXPECT_TRUE(base::readFile(aside) == damaged);
-            // What is kept is what was written, and the log counts what is not.
-            int kept = 0;
-            for (int n = 0; n < kKeys; ++n) {
-                const auto value = store->getString(std::to_string(n));
-                if (value) {
-                    ASSERT_EQ(*value, valueOf(n)) << n;
-                }
-                kept += value.has_value();
+            // What is kept is what the newest tree holds, or the older one; the log counts what is not.
+            size_t dropped = 0, stale = 0;
+            for (const auto& [key, value] : newest) dropped += !held.contains(key);
+            for (const auto& [key, value] : held) {
+                if (newest.contains(key) && newest.at(key) == value) continue;
+                ASSERT_TRUE(older.contains(key) && older.at(key) == value) << key;
+                ++stale;
             }
             if (log.count("starts empty") == 0) {
-                EXPECT_EQ(log.count(fmt::format("({} are kept)", kept)), 1) << log.lines().back();
-                keptSome += kept > 0;
+                const std::string line = log.lines().back();
+                unsigned loggedDropped = 0, loggedTaken = 0, loggedKept = 0;
+                ASSERT_EQ(std::sscanf(line.substr(line.find(", and ")).c_str(),
+                                      ", and %u of its records could not be read and are dropped, %u are taken as "
+                                      "they stood one write before (%u are kept)",
+                                      &loggedDropped, &loggedTaken, &loggedKept),
+                          3)
+                    << line;
+                EXPECT_EQ(loggedKept, held.size()) << line;
+                EXPECT_EQ(loggedDropped, dropped) << line;
+                EXPECT_GE(loggedTaken, stale) << line;
+                keptSome += !held.empty();
+                tookOlder += loggedTaken > 0;
             } else {
-                EXPECT_EQ(kept, 0);
+                EXPECT_TRUE(held.empty());
             }
         } else {
-            // Damage to an unused page is none; damage to the newest root costs the last write.
-            for (int n = 0; n < kKeys - 1; ++n) ASSERT_EQ(store->getString(std::to_string(n)), valueOf(n));
+            // Damage to pages that the newest tree does not use is none.
+            EXPECT_TRUE(held == newest);
         }
-        for (int n = 0; n < kKeys; n += 7) ASSERT_TRUE(store->setInt32(std::to_string(n), n)) << log.lines().back();
-        store->close();
+        const auto again = openStore();
+        for (int n = 0; n < kKeys; n += 7) ASSERT_TRUE(again->setInt32(std::to_string(n), n)) << log.lines().back();
+        again->close();
         std::filesystem::remove(aside);
     }
     EXPECT_GT(setAside, 50);
     EXPECT_GT(keptSome, 30);
+    EXPECT_GT(tookOlder, 10);
 }
 
 // Each case damages one record's value, or the whole page that holds it, in a file that the store has just rebuilt.
@@ -212,6 +240,121 @@ TEST(Store, ADamagedOneKeepsEveryRecordThatVerifies) {
             openStore()->close();
             EXPECT_EQ(again.count("damaged"), 0);
             std::filesystem::remove_all(scratchFolder());
+        }
+    }
+}
+
+namespace {
+
+std::string damagedLine(size_t dropped, size_t taken, size_t kept) {
+    return fmt::format(
+        "s.kv is damaged; it is kept as s.kv.damaged, and {} of its records could not be read and are dropped, {} are "
+        "taken as they stood one write before ({} are kept)",
+        dropped, taken, kept);
+}
+
+enum class LastWrite { Adds, Changes, Removes };
+enum class Damage { Value, Node, Branch };
+
+// Long keys and values, so that the tree has branches below its root.
+std::string longKey(int n) {
+    return fmt::format("record {:04} {}", n, std::string(50, '.'));
+}
+
+std::string longValue(int n, int version) {
+    return fmt::format("{} {} {}", n, version, std::string(1000, 'v'));
+}
+
+/// Damages a store that was rebuilt and then written, in a page that its last write wrote, and checks what it keeps.
+void damageTheLastWrite(const std::string& cryptKey, int writes, LastWrite lastWrite, Damage damage) {
+    constexpr int kRecords = 400, kWritten = 400;
+    const int written = lastWrite == LastWrite::Adds ? kWritten + 1 : kWritten;
+    std::filesystem::remove_all(scratchFolder());
+    auto store = openStore(cryptKey);
+    for (int n = 0; n < kRecords; ++n) store->setString(longKey(2 * n), longValue(2 * n, 0));
+    store->close();
+    store = openStore(cryptKey);
+    // The earlier writes change records away from the last one's.
+    for (int write = 1; write < writes; ++write) store->setString(longKey(2 * (write * 37 % 150)), longValue(0, write));
+    if (lastWrite == LastWrite::Removes) {
+        store->remove(longKey(written));
+    } else {
+        store->setString(longKey(written), longValue(written, 1));
+    }
+    store->close();
+
+    const support::StoredRecords newest = support::recordsIn(storeFile());
+    const support::StoredRecords older = support::olderRecordsIn(storeFile());
+    const std::set<std::string> writtenKeys = support::differing(newest, older);
+    ASSERT_EQ(writtenKeys.size(), 1u);
+    // The leaf that holds the record written, or held it, and the branch just above it.
+    const auto pages = support::pagesOfTheLastWrite(storeFile());
+    const auto leaf = std::ranges::find_if(pages, [&](const support::TreePage& page) {
+        return page.leaf && (page.keys.contains(*writtenKeys.begin()) || lastWrite == LastWrite::Removes);
+    });
+    const auto branch = std::ranges::find_if(pages.rbegin(), pages.rend(), [](const auto& page) { return !page.leaf; });
+    ASSERT_NE(leaf, pages.end());
+    ASSERT_NE(branch, pages.rend());
+    ASSERT_NE(branch->keys.size(), newest.size()) << "the branch is the root";
+    // A record beside the one written, on the page that the write changed.
+    const auto beside =
+        std::ranges::find_if(leaf->keys, [&](const std::string& key) { return !writtenKeys.contains(key); });
+    ASSERT_NE(beside, leaf->keys.end());
+
+    // The older tree gives a record that did not verify, whose key still reads, or else all that it holds between the
+    // newest tree's records on either side of those lost. That may be one that the last write removed, as the newest
+    // tree cannot say which of them it was.
+    support::Settled expected{newest, 0, 1};
+    expected.records[*beside] = older.at(*beside);
+    switch (damage) {
+        case Damage::Value: ASSERT_TRUE(support::damageValueOn(storeFile(), leaf->page, *beside)); break;
+        case Damage::Node:
+            ASSERT_TRUE(support::damageNodeOn(storeFile(), leaf->page, *beside));
+            expected = support::settledWithout(newest, older, {*beside});
+            break;
+        case Damage::Branch:
+            support::damagePage(storeFile(), branch->page);
+            expected = support::settledWithout(newest, older, branch->keys);
+            break;
+    }
+
+    const support::LogCapture log;
+    openStore(cryptKey)->close();
+    EXPECT_EQ(log.count(damagedLine(expected.dropped, expected.taken, expected.records.size())), 1)
+        << (log.lines().empty() ? "" : log.lines().back());
+    EXPECT_TRUE(support::recordsIn(storeFile()) == expected.records);
+
+    // The record that the last write wrote reads as written, unless a damaged branch led to it: then it reads as it
+    // stood before, as it may where the write removed it from beside a damaged node.
+    const auto value = openStore(cryptKey)->getString(longKey(written));
+    openStore()->close();
+    const auto asWritten = lastWrite == LastWrite::Removes ? std::nullopt : std::optional(longValue(written, 1));
+    const auto before = lastWrite == LastWrite::Adds ? std::nullopt : std::optional(longValue(written, 0));
+    if (damage == Damage::Branch) {
+        EXPECT_EQ(value, before);
+    } else {
+        EXPECT_TRUE(value == asWritten ||
+                    (damage == Damage::Node && lastWrite == LastWrite::Removes && value == before));
+    }
+}
+
+}  // namespace
+
+// After a rebuild the two headers describe trees one write apart, and the last write alone wrote the pages that only
+// the newest tree uses: the path from its root to the leaf that it changed. Damage there costs none of the newest
+// tree's records that it can still give, and what it cannot give the older tree gives, one write older.
+TEST(Store, ADamageInTheNewestTreeOnlyUndoesNoWrite) {
+    for (const std::string cryptKey : {"", "0123456789abcdef"}) {
+        for (const int writes : {1, 2, 10}) {
+            for (const LastWrite last : {LastWrite::Adds, LastWrite::Changes, LastWrite::Removes}) {
+                for (const Damage damage : {Damage::Value, Damage::Node, Damage::Branch}) {
+                    SCOPED_TRACE(fmt::format("{}, {} writes, the last {} a record, damage to {}",
+                                             cryptKey.empty() ? "plain" : "enciphered", writes,
+                                             std::array{"adds", "changes", "removes"}[int(last)],
+                                             std::array{"a value", "a node's header", "a branch"}[int(damage)]));
+                    damageTheLastWrite(cryptKey, writes, last, damage);
+                }
+            }
         }
     }
 }
