@@ -298,6 +298,13 @@ Settled settledWithout(const StoredRecords& newest, const StoredRecords& older, 
     return settled;
 }
 
+void damageNewerHeader(const std::filesystem::path& file) {
+    constexpr size_t kMagicAt = 16;
+    std::string bytes = bytesOf(file);
+    bytes[newerHeader(bytes) * pageSize() + kMagicAt] ^= 0x20;
+    writeFile(file, bytes);
+}
+
 bool damageValueOn(const std::filesystem::path& file, size_t page, const std::string& key) {
     std::string bytes = bytesOf(file);
     const auto node = nodeOn(bytes, page, key);

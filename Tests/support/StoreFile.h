@@ -59,6 +59,9 @@ struct Settled {
 };
 Settled settledWithout(const StoredRecords& newest, const StoredRecords& older, const std::set<std::string>& lost);
 
+/// Changes the magic number of the header of the newest tree, so that LMDB refuses it, and leaves the rest as it is.
+void damageNewerHeader(const std::filesystem::path& file);
+
 /// Changes the last byte of the record's value on that leaf page. False when the page holds no such key.
 bool damageValueOn(const std::filesystem::path& file, size_t page, const std::string& key);
 

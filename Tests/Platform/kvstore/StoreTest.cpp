@@ -254,7 +254,7 @@ std::string damagedLine(size_t dropped, size_t taken, size_t kept) {
 }
 
 enum class LastWrite { Adds, Changes, Removes };
-enum class Damage { Value, Node, Branch };
+enum class Damage { Value, Node, Branch, Header };
 
 // Long keys and values, so that the tree has branches below its root.
 std::string longKey(int n) {
@@ -316,6 +316,14 @@ void damageTheLastWrite(const std::string& cryptKey, int writes, LastWrite lastW
             support::damagePage(storeFile(), branch->page);
             expected = support::settledWithout(newest, older, branch->keys);
             break;
+        case Damage::Header: {
+            // It still says that it was written one write after the other, whose tree is all there is.
+            support::damageNewerHeader(storeFile());
+            std::set<std::string> all;
+            for (const auto& [key, value] : newest) all.insert(key);
+            expected = support::settledWithout(newest, older, all);
+            break;
+        }
     }
 
     const support::LogCapture log;
@@ -324,13 +332,13 @@ void damageTheLastWrite(const std::string& cryptKey, int writes, LastWrite lastW
         << (log.lines().empty() ? "" : log.lines().back());
     EXPECT_TRUE(support::recordsIn(storeFile()) == expected.records);
 
-    // The record that the last write wrote reads as written, unless a damaged branch led to it: then it reads as it
-    // stood before, as it may where the write removed it from beside a damaged node.
+    // The record that the last write wrote reads as written, unless a damaged branch or header led to it: then it
+    // reads as it stood before, as it may where the write removed it from beside a damaged node.
     const auto value = openStore(cryptKey)->getString(longKey(written));
     openStore()->close();
     const auto asWritten = lastWrite == LastWrite::Removes ? std::nullopt : std::optional(longValue(written, 1));
     const auto before = lastWrite == LastWrite::Adds ? std::nullopt : std::optional(longValue(written, 0));
-    if (damage == Damage::Branch) {
+    if (damage == Damage::Branch || damage == Damage::Header) {
         EXPECT_EQ(value, before);
     } else {
         EXPECT_TRUE(value == asWritten ||
@@ -341,17 +349,17 @@ void damageTheLastWrite(const std::string& cryptKey, int writes, LastWrite lastW
 }  // namespace
 
 // After a rebuild the two headers describe trees one write apart, and the last write alone wrote the pages that only
-// the newest tree uses: the path from its root to the leaf that it changed. Damage there costs none of the newest
-// tree's records that it can still give, and what it cannot give the older tree gives, one write older.
+// the newest tree uses: its header and the path from its root to the leaf that it changed. Damage there costs none of
+// the newest tree's records that it can still give, and what it cannot give the older tree gives, one write older.
 TEST(Store, ADamageInTheNewestTreeOnlyUndoesNoWrite) {
     for (const std::string cryptKey : {"", "0123456789abcdef"}) {
         for (const int writes : {1, 2, 10}) {
             for (const LastWrite last : {LastWrite::Adds, LastWrite::Changes, LastWrite::Removes}) {
-                for (const Damage damage : {Damage::Value, Damage::Node, Damage::Branch}) {
-                    SCOPED_TRACE(fmt::format("{}, {} writes, the last {} a record, damage to {}",
-                                             cryptKey.empty() ? "plain" : "enciphered", writes,
-                                             std::array{"adds", "changes", "removes"}[int(last)],
-                                             std::array{"a value", "a node's header", "a branch"}[int(damage)]));
+                for (const Damage damage : {Damage::Value, Damage::Node, Damage::Branch, Damage::Header}) {
+                    SCOPED_TRACE(fmt::format(
+                        "{}, {} writes, the last {} a record, damage to {}", cryptKey.empty() ? "plain" : "enciphered",
+                        writes, std::array{"adds", "changes", "removes"}[int(last)],
+                        std::array{"a value", "a node's header", "a branch", "the header"}[int(damage)]));
                     damageTheLastWrite(cryptKey, writes, last, damage);
                 }
             }
