@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -19,7 +20,18 @@ namespace {
 
 template <class Real>
 bool nearlyEqual(Real a, Real b) {
+    // Two infinities of one sign are equal too, though their difference is no number.
     return a == b || std::abs(a - b) <= std::numeric_limits<Real>::epsilon();
+}
+
+/// Every entry of `left` is found, equal, in `right`; the sizes are not compared, so a map equals any larger one that
+/// holds it, while the larger one does not equal it.
+template <class Map>
+bool containedIn(const Map& left, const Map& right) {
+    return std::ranges::all_of(left, [&](const auto& entry) {
+        const auto found = right.find(entry.first);
+        return found != right.end() && entry.second == found->second;
+    });
 }
 
 void describe(const BsValue& value, size_t depth, std::string& out) {
@@ -194,8 +206,8 @@ bool BsValue::operator==(const BsValue& other) const {
         case Type::Bool: return _payload.flag == other._payload.flag;
         case Type::String: return *_payload.text == *other._payload.text;
         case Type::Array: return *_payload.array == *other._payload.array;
-        case Type::Map: return *_payload.map == *other._payload.map;
-        case Type::IntKeyMap: return *_payload.intKeyMap == *other._payload.intKeyMap;
+        case Type::Map: return containedIn(*_payload.map, *other._payload.map);
+        case Type::IntKeyMap: return containedIn(*_payload.intKeyMap, *other._payload.intKeyMap);
     }
     return true;
 }

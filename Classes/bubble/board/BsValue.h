@@ -72,7 +72,9 @@ public:
         return record;
     }
 
-    /// Values of different types are unequal; floating-point values may differ by their type's epsilon.
+    /// Values of different types are unequal; floating-point values may differ by their type's epsilon. A map equals
+    /// another that holds each of its entries, whatever else that one holds: of `{0: 1}` and `{0: 1, 1: 2}` the first
+    /// equals the second, and not the other way round.
     bool operator==(const BsValue& other) const;
 
     /// An indented dump for logs.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "base/Json.h"
 #include "bubble/board/BsColorUtils.h"
 #include "bubble/board/BsRecords.h"
@@ -26,23 +28,31 @@ TEST(BsValue, ConvertsLeniently) {
     }
 }
 
-TEST(BsValue, ComparesWithinOneTypeAndInBothOrders) {
+TEST(BsValue, ComparesWithinOneTypeAndMapsByTheLeftOnesEntries) {
     const struct {
         BsValue a, b;
-        bool equal;
+        bool aEqualsB, bEqualsA;
     } cases[] = {
-        {1, 1.0f, false},
-        {0.0f, 1e-8f, true},
-        {0.0, 1e-15, false},
-        {NAN, NAN, false},
-        {BsValueArray{1, "x"}, BsValueArray{1, "x"}, true},
-        {BsValueMapIntKey{{0, 1}}, BsValueMapIntKey{{0, 1}, {1, 2}}, false},
-        {BsValueMap{}, BsValueMap{{"a", 1}}, false},
+        {1, 1.0f, false, false},
+        {0.0f, 1e-8f, true, true},
+        {0.0, 1e-15, false, false},
+        {NAN, NAN, false, false},
+        {INFINITY, INFINITY, true, true},
+        {BsValueArray{1, "x"}, BsValueArray{1, "x"}, true, true},
+        {BsValueArray{1}, BsValueArray{1, "x"}, false, false},
+        // A map is looked up entry by entry in the other, and the sizes are not compared.
+        {BsValueMapIntKey{{0, 1}}, BsValueMapIntKey{{0, 1}, {1, 2}}, true, false},
+        {BsValueMapIntKey{{0, 1}}, BsValueMapIntKey{{0, 2}}, false, false},
+        {BsValueMap{}, BsValueMap{{"a", 1}}, true, false},
+        {BsValueMap{}, BsValueMap{}, true, true},
+        {BsValueMap{{"a", 1}}, BsValueMap{{"b", 1}}, false, false},
+        {BsValueArray{BsValueMap{{"a", 1}}}, BsValueArray{BsValueMap{{"a", 1}, {"b", 2}}}, true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.b.getDescription());
-        EXPECT_EQ(c.a == c.b, c.equal);
-        EXPECT_EQ(c.b == c.a, c.equal);
+        EXPECT_EQ(c.a == c.b, c.aEqualsB);
+        EXPECT_EQ(c.b == c.a, c.bEqualsA);
+        EXPECT_EQ(c.a != c.b, !c.aEqualsB);
     }
 }
 
