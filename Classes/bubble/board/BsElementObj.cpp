@@ -1,5 +1,7 @@
 #include "bubble/board/BsElementObj.h"
 
+#include <algorithm>
+
 #include "bubble/board/BsBoard.h"
 
 BsElementObj::BsElementObj(int instanceId, BsBoard* board, int tid, int grid, BsElementInitParams params,
@@ -88,6 +90,10 @@ void BsElementObj::_setAttributeEnable(std::string_view name, bool enabled) {
     if (entry == _attributes.end()) return;
     entry->second.enabled = enabled;
     if (BsBubbleObj* bubble = _board->getBubble(_bubbleId)) bubble->_afterAttributeChange();
+}
+
+void BsElementObj::_skillsRemove(int skillId) {
+    if (const auto entry = std::ranges::find(_skills, skillId); entry != _skills.end()) _skills.erase(entry);
 }
 
 void BsElementObj::_removeFromBubble() {

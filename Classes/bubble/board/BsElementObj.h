@@ -55,7 +55,8 @@ public:
     void _updateAttribs(const std::string& name, const BsValue& value);
     void _setAttributeEnable(std::string_view name, bool enabled);
     void _skillsAdd(int skillId) { _skills.push_back(skillId); }
-    void _skillsRemove(int skillId) { std::erase(_skills, skillId); }
+    /// The first entry of the id goes; the rest keep their order.
+    void _skillsRemove(int skillId);
     void _removeFromBubble();
 
 private:

@@ -80,6 +80,20 @@ TEST(BsBoard, ASkillHoldsItsBubblesUntilItEndsOrIsCancelled) {
     }
 }
 
+TEST(BsElementObj, ASkillThatEndsLeavesItsListOnceAndTheRestKeepTheirOrder) {
+    ScriptedKind::install(kScripted);
+    TestBoard board("X", legend());
+    BsElementObj& element = *board.at({0, 0})->getElements().front();
+    for (int id : {5, 7, 5}) element._skillsAdd(id);
+    element._skillsRemove(5);
+    std::vector<int> skills;
+    element.getSkillsArray(skills);
+    EXPECT_THAT(skills, ElementsAre(7, 5));
+    element._skillsRemove(9);
+    element.getSkillsArray(skills);
+    EXPECT_THAT(skills, ElementsAre(7, 5));
+}
+
 TEST(BsBoard, PriorityDecidesWhoAnswersFirstAndStopShieldsTheRestExceptFromAMove) {
     ScriptedKind::install(kScripted, [](auto&, auto, auto, BsEventReturn& answer) { answer.stop = true; });
     Piece low(kScripted);
