@@ -67,15 +67,19 @@ void BsElm00058::_spit(float time, int color, const std::vector<int>& cells, BsE
     answer.add(BSR_Timer_Data{kTimer, landing, order});
     answer.customAnimation = {kStepTime, order};
 
+    // The record goes out empty first, and again after each placeholder with every drop so far, so the first
+    // placeholder's drop is queued twice: its second delivery finds it gone. Every chosen cell is a board cell and
+    // gets its placeholder, the top left one too, whose index is 0.
     BSR_NewSkills_Data release = newSkill();
+    answer.add(release);
     for (int cell : cells) {
         const int bubbleId = board()->createInstanceId();
         const BsElementCreateParams placeholder{
             BsKind::kPlaceholder, board()->createInstanceId(), cell, {.occupiedGrid = {{0, 0}}}};
         answer.add(BSR_NewBubble_Data{bubbleId, {placeholder}});
         release.events.emplace_back(bubbleId, (time + 2 * kStepTime) - kHandOver, BSE_Drop_Data{});
+        answer.add(release);
     }
-    answer.add(release);
 }
 
 void BsElm00058::_createBubbles(const BSE_Timer_Data& timer, BsEventReturn& answer) const {

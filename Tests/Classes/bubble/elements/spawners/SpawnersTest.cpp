@@ -4,6 +4,7 @@
 
 using namespace support;
 using enum BsEventType;
+using testing::ElementsAre;
 
 TEST(CloudLauncher, CoversTwoClearBubblesThatAreStillThereASecondLater) {
     TestBoard board("LCrgb", {{'L', {"cloud_launcher"}}, {'C', {"red", 26}}});
@@ -35,6 +36,19 @@ TEST(Spitter, SpitsAPairEverySecondRoundOntoReservedCells) {
     EXPECT_EQ(board.picture(), "?Sr/?");
     board.runUntilIdle();
     EXPECT_EQ(board.picture(), "rSr/r");
+    // The release goes out empty, then again after each placeholder with the drops so far: the first placeholder's
+    // drop comes twice, and the second time finds it gone.
+    using Result = BsResponseType;
+    std::vector<Result> results;
+    std::vector<size_t> drops;
+    const auto rounds = board.answers(Round, 58);
+    for (const auto& [type, value] : rounds.back().answer.results) {
+        results.push_back(type);
+        if (type == Result::NewSkills) drops.push_back(value.as<BSR_NewSkills_Data>().events.size());
+    }
+    EXPECT_THAT(results, ElementsAre(Result::Timer, Result::NewSkills, Result::NewBubble, Result::NewSkills,
+                                     Result::NewBubble, Result::NewSkills));
+    EXPECT_THAT(drops, ElementsAre(0u, 1u, 2u));
     EXPECT_EQ(board.answers(Drop).size(), 2u);
 }
 
