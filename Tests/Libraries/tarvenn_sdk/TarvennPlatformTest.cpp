@@ -105,6 +105,14 @@ TEST_F(Bridge, ConvertsUnitsOnTheWay) {
     EXPECT_EQ(table.callsOf("sendAdjustAdRevenue"), (Calls{{0.0025f, "a", "b", "c"}}));
     TarvennPlatform::UserLogCustomerEvent("e", 1.5f, {});
     EXPECT_EQ(table.callsOf("logFacebookCustomEvent"), (Calls{{"e", 1.5f, "{}"}}));
+    // The parameters reach Java spaced, keys in byte order, as the other components write JSON for it.
+    const TarvennPlatform::EventParams params{{"b", 1}, {"a", "x"}, {"c", base::Json::Array{1, 2}}};
+    TarvennPlatform::UserLogCustomerEvent("f", 2.5f, params);
+    TarvennPlatform::UserLogCustomerEvent("g", params);
+    TarvennPlatform::UserLogCustomerEvent("h", {});
+    constexpr const char* kSpaced = R"({"a": "x", "b": 1, "c": [1, 2]})";
+    EXPECT_EQ(table.callsOf("logFacebookCustomEvent"), (Calls{{"e", 1.5f, "{}"}, {"f", 2.5f, kSpaced}}));
+    EXPECT_EQ(table.callsOf("EventUserLogCustomerEvent"), (Calls{{"g", kSpaced}, {"h", "{}"}}));
     table.defineConstant(kPlatform, "getInstallTime", -12.9);
     EXPECT_EQ(TarvennPlatform::getInstallTime(), -12);
 }

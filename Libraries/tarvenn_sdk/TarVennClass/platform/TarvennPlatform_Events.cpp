@@ -64,12 +64,13 @@ void TarvennPlatform::UserAdWorthLogCustomerEvent(const std::string& name, const
     kPlatform.call("EventUserAdWorthLogCustomerEvent", name, params);
 }
 
+// The parameters go to the Java side in the spaced layout, keys in byte order: {"a": "x", "b": 1}.
 void TarvennPlatform::UserLogCustomerEvent(const std::string& name, const EventParams& params) {
-    kPlatform.call("EventUserLogCustomerEvent", name, base::Json(params).dump());
+    kPlatform.call("EventUserLogCustomerEvent", name, base::Json(params).dump(base::Json::Style::Spaced));
 }
 
 void TarvennPlatform::UserLogCustomerEvent(const std::string& name, float value, const EventParams& params) {
-    kPlatform.call("logFacebookCustomEvent", name, value, base::Json(params).dump());
+    kPlatform.call("logFacebookCustomEvent", name, value, base::Json(params).dump(base::Json::Style::Spaced));
 }
 
 void TarvennPlatform::SendGoogleAnalyticsEventLog(const std::string& name, const std::string& params) {
