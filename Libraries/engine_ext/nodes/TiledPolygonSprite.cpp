@@ -72,6 +72,8 @@ void TiledPolygonSprite::setPbvertsFile(const std::string& path) {
     layTiles();
 }
 
+// A new frame is tiled by its own size and rectangle even when it shares the earlier frame's texture: another frame of
+// the same atlas would otherwise go on showing the earlier frame's part of the texture.
 void TiledPolygonSprite::setSpriteFrame(SpriteFrame* frame) {
     if (!frame || frame == _tile) return;
     holdSpriteFrame(frame);

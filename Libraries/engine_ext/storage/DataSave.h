@@ -47,7 +47,7 @@ public:
     /// Whether the export worked, and a zip archive of all synced data. See Utils::compress_folder_to_string for what
     /// it throws.
     std::pair<bool, std::string> getSyncData();
-    /// Stages an archive; nothing live changes.
+    /// Stages an archive in place of whatever an earlier import staged; nothing live changes.
     bool loadSyncData(const std::string& zipBytes);
     /// Puts the staged data in place of the synced data. After a failure the earlier data is still in use.
     bool commitSyncData();

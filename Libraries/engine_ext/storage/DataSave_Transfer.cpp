@@ -40,6 +40,8 @@ std::pair<bool, std::string> DataSave::getSyncData() {
 
 bool DataSave::loadSyncData(const std::string& zipBytes) {
     awaitBackgroundWork();
+    // The staging folder is emptied first, so that two imports without a commit between do not merge: a file of the
+    // first archive that the second lacks would be committed as if the second had held it.
     return removeFolder(Utils::getDropedDir()) && removeFolder(Utils::getSyncTempDir()) &&
            Utils::extract_zip_from_string(zipBytes, Utils::getSyncTempDir());
 }
