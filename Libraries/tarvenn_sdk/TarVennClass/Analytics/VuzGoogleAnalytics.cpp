@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/Clock.h"
+#include "base/Numbers.h"
 #include "engine/core/UserDefault.h"
 #include "tarvenn_sdk/TarVennClass/Analytics/VuzSdkEventConfig.h"
 #include "tarvenn_sdk/TarVennClass/Analytics/vuzlog/VuzLog.h"
@@ -161,7 +162,7 @@ void VuzGoogleAnalytics::addOtherEventInfoAndSend(const std::string& name, ANA_L
     if (_isInBlacklist) return;
     if (checkConfig && !VuzSdkEventConfig::isSendEvent(name)) return;
 
-    ++_logIndex;
+    base::addToCount(_logIndex, 1, "analytics events sent");
     auto* settings = engine::UserDefault::getInstance();
     settings->setIntegerForKey(kLogIndexKey, _logIndex);
     settings->setIntegerForKey(kAdLogIndexKey, _adLogIndex);

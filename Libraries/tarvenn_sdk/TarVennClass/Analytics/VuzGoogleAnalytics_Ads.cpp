@@ -74,7 +74,7 @@ void VuzGoogleAnalytics::onAdShow(const std::string& adId, float ecpm, int adTyp
         // The show was recorded before this call, so its own day counts.
         {"ad_show_days", std::to_string(TarvennAdStatistics::getInstance()->queryAdShowDays())},
     };
-    ++_adLogIndex;
+    base::addToCount(_adLogIndex, 1, "analytics ad shows");
     // The flow that led to this show is reported once.
     _makeAdFlowInfo(ad::getAdShowTypeByAdType(static_cast<ad::AdType>(adType)), properties, true);
     addOtherEventInfoAndSend(ANA_kAdShow, properties);

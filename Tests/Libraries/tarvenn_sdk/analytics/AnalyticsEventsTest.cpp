@@ -2,6 +2,7 @@
 
 #include "Libraries/tarvenn_sdk/SdkFixture.h"
 #include "engine/core/UserDefault.h"
+#include "support/LogCapture.h"
 #include "tarvenn_sdk/TarVennClass/Analytics/VuzGoogleAnalytics.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdFlowLogHandle.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtils.h"
@@ -247,6 +248,25 @@ TEST_F(AnalyticsEvents, AShowReportsItsFlowOnceInAtMostSixChunksWithItsPriceInTh
     EXPECT_EQ(events[0].second.find("flow_"), std::string::npos) << "an empty flow adds no key";
     EXPECT_EQ(Json::parse(events[0].second)["ecpm"], 0);
     EXPECT_EQ(settings()->getIntegerForKey("ana20201231_adlogindex"), 2);
+}
+
+// The next event wrapped each of them below zero, and "idx" went out as -2147483648.
+TEST_F(AnalyticsEvents, IndicesStoredAtTheHighestIntStayThereWithOneLineEach) {
+    constexpr int kHighest = std::numeric_limits<int>::max();
+    settings()->setIntegerForKey("ana20201231_logindex", kHighest);
+    settings()->setIntegerForKey("ana20201231_adlogindex", kHighest);
+    const support::LogCapture log;
+    analytics();
+    for (int show = 0; show < 2; ++show) {
+        analytics()->onAdShow("key", 1.5f, ad::AdType_Interstitial_Admob, "admob", "I-LevelFinish", "");
+    }
+    const auto events = take();
+    ASSERT_EQ(events.size(), 5u) << "the registration, its value event, the start and two shows";
+    for (const auto& [name, properties] : events) EXPECT_EQ(Json::parse(properties)["idx"], kHighest) << name;
+    EXPECT_EQ(settings()->getIntegerForKey("ana20201231_logindex"), kHighest);
+    EXPECT_EQ(settings()->getIntegerForKey("ana20201231_adlogindex"), kHighest);
+    EXPECT_EQ(log.count("analytics events sent"), 1);
+    EXPECT_EQ(log.count("analytics ad shows"), 1);
 }
 
 TEST_F(AnalyticsEvents, AFailedShowKeepsItsFlowForTheNextEventAndNamesItsRequest) {

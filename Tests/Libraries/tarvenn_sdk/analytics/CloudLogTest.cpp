@@ -213,6 +213,21 @@ TEST_F(CloudLog, UploadsABatchByteForByte) {
     EXPECT_EQ(vuzlog::logStore()->getUInt32("vuz_google_log_count"), 3u);
 }
 
+// The next upload wrapped it below zero.
+TEST_F(CloudLog, AnUploadCountStoredAtTheHighestIntStaysThere) {
+    constexpr int32_t kHighest = std::numeric_limits<int32_t>::max();
+    vuzlog::logStore()->setInt32("vuz_google_send_count", kHighest);
+    configureLog();
+    vuzlog::confirmLoggingState();
+    ASSERT_TRUE(waitForToken());
+    for (int upload = 0; upload < 2; ++upload) {
+        vuzlog::sendEvent("one");
+        ASSERT_TRUE(flushNow());
+        EXPECT_EQ(vuzlog::logStore()->getInt32("vuz_google_send_count"), kHighest);
+    }
+    EXPECT_EQ(logging.requests(kUpload).size(), 2u);
+}
+
 TEST_F(CloudLog, TheReplysStatusDecidesWhetherTheBatchEnds) {
     configureLog();
     vuzlog::confirmLoggingState();

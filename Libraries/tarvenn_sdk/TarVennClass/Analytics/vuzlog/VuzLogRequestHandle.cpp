@@ -5,6 +5,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include "base/Numbers.h"
 #include "engine/net/HttpClient.h"
 #include "kvstore/Store.h"
 #include "tarvenn_sdk/TarVennClass/Analytics/VuzGoogleAnalytics.h"
@@ -79,7 +80,12 @@ void VuzLogRequestHandle::_send(VuzEventQueue& queue) {
         VuzEventLogger::isFlushing = false;
         return;
     }
-    const int32_t index = ++_requestIdx;
+    // Stops at the highest int, as the other stored counts do, where a stored count there wrapped below zero.
+    int32_t before = _requestIdx.load();
+    int32_t index = 0;
+    do {
+        index = base::addedToCount(before, 1, "cloud log uploads");
+    } while (!_requestIdx.compare_exchange_weak(before, index));
     logStore()->setInt32(kSendCountKey, index);
     // Reported before the queue is read: the report may itself be queued.
     report("VGL_SendToServer_Start", {{"size", std::to_string(queue.size() + 1)}, {"idx", std::to_string(index)}});
