@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+
 #include "base/Strings.h"
 
 namespace BsStrUtils {
@@ -82,7 +84,9 @@ void parseTo(const std::string& text, std::vector<int>& out, char separator) {
 }
 
 void parseTo(const std::string& text, std::vector<float>& out, char separator) {
-    readList(text, out, separator);
+    splitByChar(text, separator, [&](int start, int length) {
+        out.push_back(static_cast<float>(std::trunc(base::toDouble(text.substr(start, length)))));
+    });
 }
 
 void parseTo(const std::string& text, std::vector<std::string>& out, char separator) {

@@ -19,6 +19,7 @@ void splitByChar(const std::string& text, char separator, const std::function<vo
 bool parseTo(const std::string& text, int& first, int& second, char separator);
 
 void parseTo(const std::string& text, std::vector<int>& out, char separator);
+/// Whole numbers only: each is cut toward zero, so "2.75,-1.5" gives 2 and -1. A map of floats keeps fractions.
 void parseTo(const std::string& text, std::vector<float>& out, char separator);
 void parseTo(const std::string& text, std::vector<std::string>& out, char separator);
 void parseTo(const std::string& text, std::set<int>& out, char separator);

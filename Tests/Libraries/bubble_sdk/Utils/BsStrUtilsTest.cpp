@@ -12,9 +12,13 @@ TEST(BsStrUtils, ListsKeepEmptyPiecesAndWhatTheyHeld) {
     EXPECT_THAT(ints, ElementsAre(9, 0, -5, 0));
     EXPECT_EQ(BsStrUtils::toString(ints, ';'), "9;0;-5;0");
 
+    // A list of floats holds whole numbers, each cut toward zero; a map of floats keeps the fraction.
     std::vector<float> floats;
-    BsStrUtils::parseTo("2.75,-1.5", floats, ',');
-    EXPECT_THAT(floats, ElementsAre(2.75f, -1.5f));
+    BsStrUtils::parseTo("2.75,-1.5,,0.5,1e3", floats, ',');
+    EXPECT_THAT(floats, ElementsAre(2.0f, -1.0f, 0.0f, 0.0f, 1000.0f));
+    std::map<std::string, float> named;
+    BsStrUtils::parseTo("a:0.5", named, ',', ':');
+    EXPECT_THAT(named, ElementsAre(Pair("a", 0.5f)));
 
     std::set<std::string> words;
     BsStrUtils::parseTo("b|a|b|", words, '|');
