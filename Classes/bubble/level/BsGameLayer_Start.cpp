@@ -94,17 +94,22 @@ void BsGameLayer::_processNext() {
         &BsGameLayer::_startProcess0,       &BsGameLayer::_startProcess1,   &BsGameLayer::_startProcess2,
         &BsGameLayer::_startProcess3,       &BsGameLayer::_playOpening,     &BsGameLayer::_fillQueue,
         &BsGameLayer::_showEnergyColorTips, &BsGameLayer::_applySuperProps, &BsGameLayer::_endTestOrTeachSwap,
-        &BsGameLayer::_introduceElement,    &BsGameLayer::_beginPlay,
+        &BsGameLayer::_introduceElement,
     };
+    // The steps after the last of the table and before the closing one are free for steps to come: each is logged
+    // with its number and passes at once, so that the closing step and the end keep their numbers in the log.
+    static constexpr int kClosingStep = 21;
     CoreFunc::bubLog(fmt::format("process next:{}", ++_startStep));
     _startWaitsForPlayer = false;
+    const Next next = [self = WeakRef(this)] {
+        if (self) self->_processNext();
+    };
     if (_startStep < std::ssize(kSteps)) {
-        const auto step = kSteps[_startStep];
-        (this->*step)([self = WeakRef(this)] {
-            if (self) self->_processNext();
-        });
-        return;
+        const Step step = kSteps[_startStep];
+        return (this->*step)(next);
     }
+    if (_startStep < kClosingStep) return _processNext();
+    if (_startStep == kClosingStep) return _beginPlay(next);
     if (_skillsBar) _skillsBar->setAllowUseSkills(true);
     _startFinished = true;
 }

@@ -1,3 +1,5 @@
+#include <numeric>
+
 #include "HomeFixture.h"
 #include "bubble/HomeUI/guides/GuideAimlineOpt.h"
 #include "bubble/HomeUI/guides/MGuideSwitchOpt.h"
@@ -7,7 +9,9 @@
 #include "bubble/level/widgets/MGameTopBar.h"
 #include "bubble/shooter/MShooterUI.h"
 #include "bubble/shooter/ShootBubble.h"
+#include "bubble_sdk/Utils/CoreFunc_Log.h"
 #include "bubble_sdk/Utils/ui/CoreFunc_Nodes.h"
+#include "engine/core/EventDispatcher.h"
 #include "engine/core/UserDefault.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
@@ -160,6 +164,38 @@ TEST_F(InLevel, TutorialsLeaveWithTheirLevel) {
     find<MGuideSwitchOpt>()->finish();
     game->openLevel(2);
     EXPECT_FALSE(find<MGuideSwitchOpt>());
+}
+
+// The log numbers the steps as the sequence does: the free steps 10 to 20 too, the closing step 21 and the end 22.
+TEST_F(InLevel, TheStartSequenceLogsEachStepByItsNumber) {
+    // The log's switch is read once a launch.
+    runInChildProcess([] {
+        Game first;
+        first.finishLoading();
+        engine::UserDefault::getInstance()->setBoolForKey(CoreFunc::kLogSwitchKey, true);
+    });
+    std::vector<int> steps;
+    const engine::ScopedListener listener{CoreFunc::kLogEvent, [&](engine::CustomEvent& event) {
+                                              const std::string_view line =
+                                                  static_cast<const std::vector<std::string>*>(event.userData)->at(0);
+                                              constexpr std::string_view kStep = "process next:";
+                                              if (line.starts_with(kStep)) {
+                                                  steps.push_back(std::stoi(std::string(line.substr(kStep.size()))));
+                                              }
+                                          }};
+    launch(2);
+    std::vector<int> all(23);
+    std::iota(all.begin(), all.end(), 0);
+
+    game->openLevel(1);
+    EXPECT_EQ(steps, all);
+    steps.clear();
+    game->openLevel(3);
+    ASSERT_TRUE(find<MGuideSwitchOpt>());
+    EXPECT_EQ(steps, std::vector(all.begin(), all.begin() + 9)) << "the swap tutorial holds the sequence at step 8";
+    find<MGuideSwitchOpt>()->finish();
+    game->wait(1);
+    EXPECT_EQ(steps, all);
 }
 
 /// The lowest point on screen of what the node draws.
