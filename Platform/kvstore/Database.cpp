@@ -429,7 +429,32 @@ Settled settle(Tree& newest, const Tree* older) {
 }
 
 /// The newest tree that a damaged file holds, and the one a write older when both headers can be read.
-using Trees = std::pair<Tree, std::optional<Tree>>;
+struct Trees {
+    Tree newest;
+    std::optional<Tree> older;
+    /// A header is damaged so that nothing tells which of the two trees was the newer: `newest` may be the older one.
+    bool newestUnknown = false;
+};
+
+/// Every commit writes the header of its transaction's parity and numbers it one past the other, so the two headers
+/// name consecutive transactions, or both name none in a file never written. Anything else is a damaged number.
+bool consecutive(uint64_t a, uint64_t b) {
+    return a + 1 == b || b + 1 == a || (a == 0 && b == 0);
+}
+
+/// Whether the two headers of a file that LMDB opened name consecutive transactions. LMDB trusts the numbers and takes
+/// the higher one's tree, so one damaged lower gives the tree from before the last write, which reads as sound. True
+/// when the headers cannot be read here: that is no sign of damage.
+bool headersAgree(const std::filesystem::path& file) {
+    const size_t pageSize = size_t(sysconf(_SC_PAGESIZE));
+    std::string bytes(2 * pageSize, '\0');
+    const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) return true;
+    const ssize_t got = TEMP_FAILURE_RETRY(pread(descriptor, bytes.data(), bytes.size(), 0));
+    close(descriptor);
+    if (got != ssize_t(bytes.size())) return true;
+    return consecutive(headerFields(bytes, 0).transaction, headerFields(bytes, 1).transaction);
+}
 
 /// Nothing when no child can be had.
 std::optional<Trees> readTrees(const std::filesystem::path& file, size_t size) {
@@ -444,19 +469,24 @@ std::optional<Trees> readTrees(const std::filesystem::path& file, size_t size) {
         // With one header unreadable, the other's tree is all there is. Where the damaged one still says that it was
         // written one write later, the tree that remains is one write older, and the newest gives none of its records;
         // its count of them is believed where one write could make it.
+        // Where it reads as written one write earlier, the tree that remains is the newest; where it names neither,
+        // nothing tells, and the tree that remains counts as the newest with that said.
         const size_t damaged = trees[0] ? 0 : 1;
         auto& only = trees[damaged];
         if (!only) return Trees{};
         const HeaderFields newer = headerFields(*bytes, damaged);
-        if (newer.transaction != only->transaction + 1) return Trees{std::move(*only), std::nullopt};
+        if (newer.transaction != only->transaction + 1) {
+            return Trees{std::move(*only), std::nullopt, newer.transaction + 1 != only->transaction};
+        }
         Tree newest{.opened = true, .entries = only->entries, .transaction = newer.transaction};
         if (newer.entries + 1 >= only->entries && newer.entries <= only->entries + 1) newest.entries = newer.entries;
         newest.unreached = newest.entries;
         return Trees{std::move(newest), std::move(only)};
     }
-    if (trees[0]->transaction == trees[1]->transaction) return Trees{std::move(*trees[0]), std::nullopt};
+    const bool known = consecutive(trees[0]->transaction, trees[1]->transaction);
+    if (trees[0]->transaction == trees[1]->transaction) return Trees{std::move(*trees[0]), std::nullopt, !known};
     const size_t newer = trees[0]->transaction > trees[1]->transaction ? 0 : 1;
-    return Trees{std::move(*trees[newer]), std::move(trees[1 - newer])};
+    return Trees{std::move(*trees[newer]), std::move(trees[1 - newer]), !known};
 }
 
 }  // namespace
@@ -480,14 +510,18 @@ Database::Salvage Database::salvage(const std::filesystem::path& file) {
     }
     auto first = readTree(file, size);
     if (!first) return salvage;
-    const bool sound = first->sound();
+    const bool agree = headersAgree(file);
+    const bool sound = first->sound() && agree;
+    // Should no child be had for the headers' readings, the line still says why a file read whole is set aside.
+    salvage.newestUnknown = !agree;
     std::optional<Tree> older;
     if (!sound) {
         // The damage may be in a header, or in the newest tree only, where the older one can still give what it lost.
         // Without a child for each header, the first reading is all there is.
         if (auto trees = readTrees(file, size)) {
-            if (trees->first.opened || !first->opened) first = std::move(trees->first);
-            older = std::move(trees->second);
+            if (trees->newest.opened || !first->opened) first = std::move(trees->newest);
+            older = std::move(trees->older);
+            salvage.newestUnknown = salvage.newestUnknown || trees->newestUnknown;
         }
     }
     Tree& newest = *first;

@@ -44,6 +44,9 @@ public:
         size_t dropped = 0;
         /// Of those kept, the ones that the newest tree could not give, taken as they stood one write before.
         size_t takenOlder = 0;
+        /// A header is damaged so that nothing tells whether the tree read as the newest was the newer of the two: if
+        /// not, all that is kept stands as it did one write before, and the last write is lost uncounted.
+        bool newestUnknown = false;
     };
 
     static Salvage salvage(const std::filesystem::path& file);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <random>
 #include <stdexcept>
@@ -299,9 +300,23 @@ Settled settledWithout(const StoredRecords& newest, const StoredRecords& older, 
 }
 
 void damageNewerHeader(const std::filesystem::path& file) {
+    damageHeaderMagic(file, newerHeaderOf(file));
+}
+
+size_t newerHeaderOf(const std::filesystem::path& file) {
+    return newerHeader(bytesOf(file));
+}
+
+void damageHeaderMagic(const std::filesystem::path& file, size_t header) {
     constexpr size_t kMagicAt = 16;
     std::string bytes = bytesOf(file);
-    bytes[newerHeader(bytes) * pageSize() + kMagicAt] ^= 0x20;
+    bytes[header * pageSize() + kMagicAt] ^= 0x20;
+    writeFile(file, bytes);
+}
+
+void setHeaderTransaction(const std::filesystem::path& file, size_t header, uint64_t transaction) {
+    std::string bytes = bytesOf(file);
+    std::memcpy(bytes.data() + header * pageSize() + kTransactionAt, &transaction, sizeof transaction);
     writeFile(file, bytes);
 }
 

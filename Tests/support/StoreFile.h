@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -61,6 +62,15 @@ Settled settledWithout(const StoredRecords& newest, const StoredRecords& older, 
 
 /// Changes the magic number of the header of the newest tree, so that LMDB refuses it, and leaves the rest as it is.
 void damageNewerHeader(const std::filesystem::path& file);
+
+/// The header, 0 or 1, of the newest tree.
+size_t newerHeaderOf(const std::filesystem::path& file);
+
+/// Changes the magic number of that header, so that LMDB refuses it, and leaves the rest as it is.
+void damageHeaderMagic(const std::filesystem::path& file, size_t header);
+
+/// Sets the number of the transaction that, as that header says, wrote its tree.
+void setHeaderTransaction(const std::filesystem::path& file, size_t header, uint64_t transaction);
 
 /// Changes the last byte of the record's value on that leaf page. False when the page holds no such key.
 bool damageValueOn(const std::filesystem::path& file, size_t page, const std::string& key);

@@ -367,6 +367,59 @@ TEST(Store, ADamageInTheNewestTreeOnlyUndoesNoWrite) {
     }
 }
 
+// A header overwritten whole, or whose transaction number is damaged, no longer says which of the two trees was written
+// last. The tree that remains counts as the newest, and the line says that all it keeps may be one write old; a
+// damaged header that still names the write before the other's takes nothing from it and is not said so.
+TEST(Store, AHeaderThatNoLongerTellsTheNewerTreeIsSaidSo) {
+    constexpr auto kUnknown =
+        "; one of its two headers is damaged, and nothing tells whether the other was the newer: all that is kept may "
+        "stand as it did one write before";
+    enum class Header { Newer, Older };
+    enum class Harm { Noise, Magic, LowerNumber, HigherNumber };
+    const struct {
+        Header header;
+        Harm harm;
+        bool olderKept;
+        bool unknown;
+    } cases[] = {
+        {Header::Newer, Harm::Noise, true, true},         {Header::Older, Harm::Noise, false, true},
+        {Header::Older, Harm::Magic, false, false},       {Header::Newer, Harm::LowerNumber, true, true},
+        {Header::Newer, Harm::HigherNumber, false, true},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(
+            fmt::format("{} header, harm {}", test.header == Header::Newer ? "newer" : "older", int(test.harm)));
+        std::filesystem::remove_all(scratchFolder());
+        for (int n = 0; n < 300; ++n) openStore()->setString(std::to_string(n), std::string(n % 90, 'v'));
+        openStore()->close();
+        const auto writer = openStore();
+        writer->setString("added", "by the last write");
+        writer->close();
+        const support::StoredRecords newest = support::recordsIn(storeFile());
+        const support::StoredRecords older = support::olderRecordsIn(storeFile());
+        ASSERT_EQ(newest.size(), older.size() + 1);
+        const size_t newer = support::newerHeaderOf(storeFile());
+        const size_t header = test.header == Header::Newer ? newer : 1 - newer;
+        switch (test.harm) {
+            case Harm::Noise: support::damagePage(storeFile(), header); break;
+            case Harm::Magic: support::damageHeaderMagic(storeFile(), header); break;
+            // Below the other's by more than one, so that LMDB takes the other's tree and reads it whole.
+            case Harm::LowerNumber: support::setHeaderTransaction(storeFile(), header, 0); break;
+            case Harm::HigherNumber: support::setHeaderTransaction(storeFile(), header, 1000); break;
+        }
+
+        const support::LogCapture log;
+        const auto store = openStore();
+        EXPECT_EQ(store->getString("added"), test.olderKept ? std::nullopt : std::optional("by the last write"s));
+        store->close();
+        const support::StoredRecords& kept = test.olderKept ? older : newest;
+        EXPECT_TRUE(support::recordsIn(storeFile()) == kept);
+        EXPECT_EQ(log.count(damagedLine(0, 0, kept.size()) + (test.unknown ? kUnknown : "")), 1)
+            << (log.lines().empty() ? "" : log.lines().back());
+        EXPECT_EQ(log.count(kUnknown), test.unknown ? 1 : 0);
+    }
+}
+
 // The file keeps its header twice, and the two trees that they describe share the pages that hold the records.
 TEST(Store, ADamagedHeaderOrBranchLosesNoRecord) {
     for (int n = 0; n < 400; ++n) openStore()->setString(std::to_string(n), std::string(n % 90, 'v'));
