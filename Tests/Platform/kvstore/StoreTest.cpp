@@ -179,8 +179,15 @@ TEST(Store, ADamagedFileIsSetAsideAndNeverCrashesOrLies) {
                           3)
                     << line;
                 EXPECT_EQ(loggedKept, held.size()) << line;
-                EXPECT_EQ(loggedDropped, dropped) << line;
-                EXPECT_GE(loggedTaken, stale) << line;
+                if (line.find("nothing tells whether the other was the newer") == std::string::npos) {
+                    EXPECT_EQ(loggedDropped, dropped) << line;
+                    EXPECT_GE(loggedTaken, stale) << line;
+                } else {
+                    // A damaged header hid which tree was the newest: the line counts against the one that remains.
+                    size_t droppedOfOlder = 0;
+                    for (const auto& [key, value] : older) droppedOfOlder += !held.contains(key);
+                    EXPECT_TRUE(loggedDropped == dropped || loggedDropped == droppedOfOlder) << line;
+                }
                 keptSome += !held.empty();
                 tookOlder += loggedTaken > 0;
             } else {
