@@ -63,7 +63,7 @@ void playPooled(const std::string& name, const std::string& timeline, Node* pare
 QCoreLayer* addOpenedScene(const std::string& name, Node* parent) {
     auto* scene = QCoreLayer::Layer(name);
     // Without its scene an effect is an empty layer, which its caller places and removes all the same.
-    if (!scene) scene = engine::create<QCoreLayer>();
+    if (!scene) scene = QCoreLayer::standIn(name);
     parent->addChild(scene);
     scene->playAnim("打开");
     return scene;

@@ -9,7 +9,7 @@ using namespace engine;
 
 QCoreLayer* ShootBubble_Booster::_addScene(Node* parent, const std::string& name, const std::string& timeline) {
     QCoreLayer* scene = QCoreLayer::Layer(name);
-    if (!scene) scene = engine::create<QCoreLayer>();
+    if (!scene) scene = QCoreLayer::standIn(name);
     parent->addChild(scene);
     if (!timeline.empty()) scene->playAnim(timeline);
     return scene;

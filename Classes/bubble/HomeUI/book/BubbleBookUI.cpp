@@ -32,7 +32,7 @@ bool BubbleBookUI::init() {
     _scene = QCoreLayer::Layer(kScene);
     if (!_scene) return false;
     // Its only way out: the book holds every touch while it is open.
-    _scene->requireOutlet("btn");
+    _scene->requireOutlet<engine::Control>("btn");
     addChild(_scene);
     _scene->playAnim("进入");
     const GetText* texts = GetText::shared();

@@ -9,7 +9,7 @@ void BubbleGamePlay::play(const std::string& sceneName, const std::string& text,
     // Its only way out is OK: without it the demonstration would hold every touch for good.
     _scene = QCoreLayer::buildOrLeaveOut([&] {
         QCoreLayer* scene = QCoreLayer::Layer(sceneName);
-        if (scene) scene->requireOutlet("btn_ok");
+        if (scene) scene->requireOutlet<engine::Control>("btn_ok");
         return scene;
     });
     if (!_scene) return _leaveOut();

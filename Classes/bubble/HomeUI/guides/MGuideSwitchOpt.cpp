@@ -14,7 +14,7 @@ bool MGuideSwitchOpt::addMask() {
     auto* highlight = place ? QCoreLayer::Layer("通用_新手提示_高亮") : nullptr;
     if (!highlight) return false;
     // The guide waits for a tap on it, and blocks the level until then.
-    highlight->requireOutlet("action_btn");
+    highlight->requireOutlet<engine::Control>("action_btn");
     place->addChild(highlight);
     highlight->setScale(kHighlightScale);
     highlight->bindControlSelector(this, "action_btn", &MGuideSwitchOpt::onClickMaskBtn);

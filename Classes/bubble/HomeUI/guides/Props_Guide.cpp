@@ -51,7 +51,7 @@ bool Props_Guide::init(MHomeLayer* home, ItemProp item, int count, Vec2 flyTarge
     _slots = QCoreLayer::Layer("道具_首次解锁界面_位置点");
     if (!_main || !_slots) return false;
     // It blocks every touch until its button is pressed.
-    _main->requireOutlet("btn");
+    _main->requireOutlet<Control>("btn");
     addChild(_main);
     CoreFunc::smartScaleHeightNoContentSize(_main->getOutletByName("node_for_fit"));
     addChild(_slots);

@@ -81,7 +81,7 @@ bool MHomeLayer::init() {
 
     // The level button and the play button under it are what the home screen is for.
     _levelButton = _scene->requireOutlet<QCoreLayer>("champion_btn");
-    _scene->requireOutlet("btn_play");
+    _scene->requireOutlet<engine::Control>("btn_play");
     if (AbTestMgr::getInstance()->isValidIAP()) {
         // Without its scene or its place the gold bar is left out, and a reward is granted at once.
         Node* place = _scene->getOutletByName("btn_gold");

@@ -135,7 +135,7 @@ void NavgationBar::guideGuildShow(std::function<void()> callback) {
         if (!guide) return guide;
         box = guide->requireOutlet("box");
         group = _bar->requireOutlet("gp_guild");
-        _bar->requireOutlet(kButtonOutlets[kGuildPage]);
+        _bar->requireOutlet<engine::Control>(kButtonOutlets[kGuildPage]);
         return guide;
     });
     if (!_guide) {

@@ -29,7 +29,7 @@ void paintGoalBubbles(QCoreLayer& scene) {
 
 bool MLevelUI::init(int level) {
     if (!initWithLevel(level, "关卡外_开始界面_普通")) return false;
-    _scene->requireOutlet("btnPlay");
+    _scene->requireOutlet<engine::Control>("btnPlay");
     _scene->bindControlSelector(this, "btnClose", &MLevelUI::onCloseClick);
     _scene->bindControlSelector(this, "btnPlay", &MLevelUI::onClickPlay);
     addCustomListener(MPlayerData::kColorBlindnessChangedEvent,

@@ -5,7 +5,7 @@
 bool NoNetworkUI::init() {
     if (!initWithScene("通用_提示_无网络")) return false;
     // Its only way out: without it the notice would hold every touch for good.
-    _scene->requireOutlet("btnClose");
+    _scene->requireOutlet<engine::Control>("btnClose");
     _scene->bindControlSelector(this, "btnClose", &NoNetworkUI::_onCloseClick);
     _scene->playAnim("进入");
     return true;

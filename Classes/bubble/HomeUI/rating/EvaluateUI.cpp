@@ -12,7 +12,7 @@
 bool EvaluateUI::init() {
     if (!initWithScene("通用_评价界面_五星")) return false;
     // The prompt's way out: the stars and the answers are for the players who want them.
-    _scene->requireOutlet("btnClose");
+    _scene->requireOutlet<engine::Control>("btnClose");
     _scene->bindControlSelector(this, "btnClose", &EvaluateUI::_onCloseClick);
     _scene->bindControlSelector(this, "btn_email", &EvaluateUI::_onClickEmail);
     _scene->bindControlSelector(this, "btn_rate", &EvaluateUI::_onClickRate);

@@ -24,7 +24,7 @@ bool GameWinUI::init() {
     _scene = QCoreLayer::Layer("关卡内_结算界面_胜利");
     if (!_scene) return false;
     // Without its button the popup could never be left.
-    _scene->requireOutlet("btnPlay");
+    _scene->requireOutlet<engine::Control>("btnPlay");
     addChild(BsBlockTouch::create());
     addChild(_scene);
     CoreFunc::smartScaleHeightNoContentSize(_scene->getOutletByName("controlNode"));

@@ -6,8 +6,8 @@
 bool LevelFailedUI::init(int level) {
     if (!initWithLevel(level, "关卡内_失败界面")) return false;
     // Its two ways out: home, and the level again. Without both the popup is left out, and the level closes.
-    _scene->requireOutlet("btnClose");
-    _scene->requireOutlet("btnPlay");
+    _scene->requireOutlet<engine::Control>("btnClose");
+    _scene->requireOutlet<engine::Control>("btnPlay");
     _scene->bindControlSelector(this, "btnClose", &LevelFailedUI::_onCloseClick);
     _scene->bindControlSelector(this, "btnPlay", &LevelFailedUI::_onClickPlay);
     return true;

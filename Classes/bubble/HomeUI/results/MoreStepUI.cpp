@@ -39,7 +39,7 @@ bool MoreStepUI::init(BsGameLayer* layer) {
     _goldEnabled = AbTestMgr::getInstance()->isValidIAP();
     // The offer's buttons and the way to turn it down.
     _options = _scene->requireOutlet<QCoreLayer>("btn");
-    _scene->requireOutlet("btnClose");
+    _scene->requireOutlet<engine::Control>("btnClose");
     if (engine::Node* place = _scene->getOutletByName("anchor_gold"); place && _goldEnabled) {
         if (GoldButton* gold = GoldButton::create(false)) place->addChild(gold);
     }

@@ -6,7 +6,7 @@
 
 bool SettingsPanel::initPanel(const std::string& sceneName, std::string_view closeButton) {
     if (!initWithScene(sceneName, "layerWrapper")) return false;
-    _scene->requireOutlet(closeButton);
+    _scene->requireOutlet<engine::Control>(closeButton);
     _scene->bindControlSelector(this, "btn_music", &SettingsPanel::onMusicSwitch);
     _scene->bindControlSelector(this, "btn_effect", &SettingsPanel::onEffectSwitch);
     _scene->bindControlSelector(this, closeButton, &SettingsPanel::onCloseClick);

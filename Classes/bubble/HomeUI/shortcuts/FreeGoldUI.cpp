@@ -83,8 +83,8 @@ bool FreeGoldUI::init() {
     _prompt = QCoreLayer::Layer(kPromptScene);
     if (!_main || !_prompt) return false;
     // The ways out of the panel and of its prompt.
-    _main->requireOutlet("btn_close");
-    _prompt->requireOutlet("btn_close");
+    _main->requireOutlet<engine::Control>("btn_close");
+    _prompt->requireOutlet<engine::Control>("btn_close");
     addChild(_main);
     addChild(_prompt);
     _prompt->setVisible(false);

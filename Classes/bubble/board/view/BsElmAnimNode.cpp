@@ -100,7 +100,7 @@ void BsElmAnimNode::showColorMark(int color, bool swapped) const {
     const std::string frame = game()->getBubbleMarkSpriteName(color, swapped);
     const std::string_view shown = BsColorUtils::getColorCount(color) == 2 ? kMarkPair : kMark;
     for (const std::string_view outlet : {kMark, kMarkPair}) {
-        auto* mark = static_cast<Sprite*>(_scene->findOutlet(outlet));
+        auto* mark = _scene->findOutlet<Sprite>(outlet);
         if (!mark) continue;
         const bool show = outlet == shown && !frame.empty();
         mark->setVisible(show);

@@ -44,7 +44,7 @@ ActionInterval* flight(int ball, int count, const Vec2& from, const Vec2& to) {
 QCoreLayer* addScene(const std::string& name, Node* parent, const Vec2& position) {
     QCoreLayer* scene = QCoreLayer::Layer(name);
     // A scene that cannot be built leaves an empty layer, which still times the flight.
-    if (!scene) scene = engine::create<QCoreLayer>();
+    if (!scene) scene = QCoreLayer::standIn(name);
     parent->addChild(scene);
     scene->setPosition(position);
     return scene;

@@ -12,9 +12,10 @@ GamePowerSelectHighlight* GamePowerSelectHighlight::create(BsBoardLayer* boardLa
 
 QCoreLayer* GamePowerSelectHighlight::getUnused() {
     if (_usedCount == _allHighlights.size()) {
-        auto* marker = QCoreLayer::Layer(_mode == kAimHint ? "关卡内_瞄准提示_高亮" : "道具_通用提示_瞄准");
+        const std::string scene = _mode == kAimHint ? "关卡内_瞄准提示_高亮" : "道具_通用提示_瞄准";
+        auto* marker = QCoreLayer::Layer(scene);
         // Without its scene a marker is an empty layer, which the callers place and hide all the same.
-        if (!marker) marker = engine::create<QCoreLayer>();
+        if (!marker) marker = QCoreLayer::standIn(scene);
         addChild(marker);
         if (_mode != kAimHint) marker->playAnim(_mode == kCanFire ? "可发射提示_常态" : "不可发射提示_常态");
         _allHighlights.push_back(marker);

@@ -14,6 +14,7 @@ using namespace engine;
 
 namespace {
 
+constexpr char kScene[] = "关卡内_幸运颜色提示";
 constexpr float kFlightSeconds = 0.7f;
 constexpr float kJumpHeight = 150;
 constexpr float kLandedScale = 0.3f;
@@ -36,10 +37,9 @@ PropEnergyColorTips* PropEnergyColorTips::create(BsGameLayer* layer) {
     return autoreleased(new PropEnergyColorTips(layer->getContentSize()));
 }
 
-PropEnergyColorTips::PropEnergyColorTips(const Size& size)
-    : _tipsScene(QCoreLayer::Layer("关卡内_幸运颜色提示", size)) {
+PropEnergyColorTips::PropEnergyColorTips(const Size& size) : _tipsScene(QCoreLayer::Layer(kScene, size)) {
     // Without its scene the tip is an empty layer, which ends at once and still charges the boosters.
-    if (!_tipsScene) _tipsScene = engine::create<QCoreLayer>();
+    if (!_tipsScene) _tipsScene = QCoreLayer::standIn(kScene);
     addChild(BsBlockTouch::create());
     addChild(_tipsScene);
 }

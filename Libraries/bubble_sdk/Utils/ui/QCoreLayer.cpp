@@ -1,5 +1,9 @@
 #include "bubble_sdk/Utils/ui/QCoreLayer.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
 #include <stdexcept>
 
 #include "base/Log.h"
@@ -36,6 +40,19 @@ Control* findBoundControl(const Node& parent, std::string_view selector) {
         if (Control* found = findBoundControl(*child, selector)) return found;
     }
     return nullptr;
+}
+
+/// The name of a node class much as scene files name it: the classes of the engine and of the scene runtime without
+/// their namespace.
+std::string kindName(const std::type_info& kind) {
+    int status = 0;
+    const std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(kind.name(), nullptr, nullptr, &status),
+                                                           std::free);
+    std::string name = demangled ? demangled.get() : kind.name();
+    for (const std::string_view space : {"engine::", "sandove::"}) {
+        if (name.starts_with(space)) name.erase(0, space.size());
+    }
+    return name;
 }
 
 Node* readScene(sandove::VUZReader& reader, const std::string& name, engine::Size size) {
@@ -98,6 +115,12 @@ void QCoreLayer::throwUnbuilt(std::string_view name) {
     // The log has named the damaged file already when it is another scene that this one holds.
     throw std::runtime_error(fmt::format(
         "The game cannot go on without the scene {}.sandove: it, or a scene that it holds, is damaged.", name));
+}
+
+QCoreLayer* QCoreLayer::standIn(const std::string& name) {
+    auto* layer = engine::create<QCoreLayer>();
+    if (layer) layer->_layerName = name;
+    return layer;
 }
 
 NodeLoaderLibrary* QCoreLayer::getQCoreLayerLibrary() {
@@ -170,19 +193,43 @@ Node* QCoreLayer::lookUpOutlet(std::string_view name) const {
     return node;
 }
 
-QCoreLayer::MissingOutlet::MissingOutlet(std::string file, std::string node, std::string what)
-    : std::runtime_error(fmt::format("The game cannot go on without the {} '{}' of the scene {}: the file is damaged.",
-                                     what, node, file)),
+QCoreLayer::MissingOutlet::MissingOutlet(std::string file, std::string node, std::string what, std::string asked,
+                                         std::string found)
+    : std::runtime_error(
+          found.empty()
+              ? fmt::format("The game cannot go on without the {} '{}' of the scene {}: the file is damaged.", what,
+                            node, file)
+              : fmt::format("The game cannot go on without the {} '{}' of the scene {}, which is a {} where a {} is "
+                            "needed: the file is damaged.",
+                            what, node, file, found, asked)),
       file(std::move(file)),
       node(std::move(node)),
-      what(std::move(what)) {}
+      what(std::move(what)),
+      asked(std::move(asked)),
+      found(std::move(found)) {}
 
 void QCoreLayer::throwMissingOutlet(std::string_view name, std::string_view kind) const {
     engine::MissingAssets::report(kind, fmt::format("{}/{}", sceneFileName(), name));
     throw MissingOutlet(sceneFileName(), std::string(name), kind == "timeline" ? "timeline" : "node");
 }
 
+// To the screen a node of the wrong kind is a missing one, so it is listed among the missing outlets as well.
+void QCoreLayer::throwWrongKind(std::string_view name, const Node& node, const std::type_info& asked) const {
+    engine::MissingAssets::report("outlet", fmt::format("{}/{}", sceneFileName(), name));
+    throw MissingOutlet(sceneFileName(), std::string(name), "node", kindName(asked), kindName(typeid(node)));
+}
+
+void QCoreLayer::reportWrongKind(std::string_view name, const Node& node, const std::type_info& asked) const {
+    base::logWarning("The node {} of the scene {} is a {} where a {} is asked for, and is taken as missing", name,
+                     sceneFileName(), kindName(typeid(node)), kindName(asked));
+    engine::MissingAssets::report("outlet", fmt::format("{}/{}", sceneFileName(), name));
+}
+
 void QCoreLayer::logLeftOut(const MissingOutlet& error) {
+    if (!error.found.empty()) {
+        return base::logError("The {} '{}' of the scene {} is a {} where a {} is needed, so what it shows is left out",
+                              error.what, error.node, error.file, error.found, error.asked);
+    }
     base::logError("The scene {} has no {} '{}', without which what it shows is left out", error.file, error.what,
                    error.node);
 }
@@ -203,12 +250,8 @@ std::string QCoreLayer::getOutletNameByNode(const Node* node) const {
 }
 
 void QCoreLayer::bindControlSelector(Ref* target, std::string_view name, sandove::ControlSelector selector) const {
-    Node* node = lookUpOutlet(name);
-    if (auto* control = dynamic_cast<Control*>(node)) {
+    if (auto* control = getOutletByName<Control>(name))
         control->addTargetWithActionForControlEvents(target, selector, Control::EventType::TouchUpInside);
-    } else if (node) {
-        base::logError("The outlet '{}' of the scene '{}' is no control", name, _layerName);
-    }
 }
 
 void QCoreLayer::playAnim(const std::string& name, std::function<void()> onEnd, bool removeOnEnd, float delay,

@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/scene/Layer.h"
@@ -48,6 +50,9 @@ public:
         return piece;
     }
     [[noreturn]] static void throwUnbuilt(std::string_view name);
+    /// An empty layer that stands in for the scene `name` when it cannot be built, so that what asks it for nodes or
+    /// timelines goes on. It bears the scene's name, with which its lines and its missing outlets are told.
+    static QCoreLayer* standIn(const std::string& name);
     /// For a piece that the game can go without: `build()`, or null after a log line when the piece lacks a node that
     /// it asked for with `requireOutlet`.
     template <typename Build>
@@ -67,19 +72,33 @@ public:
 
     // Outlets
 
-    /// For a piece that the layer can go without: the caller answers for the kind, and leaves the piece out when this
-    /// gives null, after a log line that names the file and the node.
+    /// For a piece that the layer can go without, which the caller leaves out when this gives null. A node of another
+    /// kind than T is as good as missing: either gives null after a log line that names the file and the node (and, for
+    /// the wrong kind, both kinds).
     template <typename T = engine::Node>
     T* getOutletByName(std::string_view name) const {
-        return static_cast<T*>(lookUpOutlet(name));
+        engine::Node* node = lookUpOutlet(name);
+        if constexpr (std::is_same_v<T, engine::Node>) {
+            return node;
+        } else {
+            auto* outlet = dynamic_cast<T*>(node);
+            if (node && !outlet) reportWrongKind(name, *node, typeid(T));
+            return outlet;
+        }
     }
-    /// For a node without which the layer cannot work: as `getOutletByName`, but when the scene lacks it, it throws
-    /// std::runtime_error with a message that names the file and the node. That ends the game at its top level, unless
-    /// the piece is built through `buildOrLeaveOut`.
+    /// For a node without which the layer cannot work: as `getOutletByName`, but when the scene lacks it, or it is of
+    /// another kind than T, it throws std::runtime_error with a message that names the file and the node. That ends
+    /// the game at its top level, unless the piece is built through `buildOrLeaveOut`.
     template <typename T = engine::Node>
     T* requireOutlet(std::string_view name) const {
-        if (engine::Node* node = findOutlet(name)) return static_cast<T*>(node);
-        throwMissingOutlet(name);
+        engine::Node* node = findOutlet(name);
+        if (!node) throwMissingOutlet(name);
+        if constexpr (std::is_same_v<T, engine::Node>) {
+            return node;
+        } else {
+            if (auto* outlet = dynamic_cast<T*>(node)) return outlet;
+            throwWrongKind(name, *node, typeid(T));
+        }
     }
     /// The same for a control that the scene binds to a selector of this layer, not to an outlet, such as the close
     /// button of a panel: the first control of the scene bound to `selector`, or it throws as `requireOutlet` does.
@@ -89,6 +108,15 @@ public:
     void requireTimeline(std::string_view name) const;
     /// The same for a caller that expects misses.
     engine::Node* findOutlet(std::string_view name) const;
+    /// As a node of kind T. A node of another kind is no miss to expect: it gives null after the line of
+    /// `getOutletByName`.
+    template <typename T>
+    T* findOutlet(std::string_view name) const {
+        engine::Node* node = findOutlet(name);
+        auto* outlet = dynamic_cast<T*>(node);
+        if (node && !outlet) reportWrongKind(name, *node, typeid(T));
+        return outlet;
+    }
     /// Shows or hides an outlet that the layer can go without.
     void setOutletVisible(std::string_view name, bool visible) const;
     /// Sets the text of a label outlet that the layer can go without.
@@ -170,14 +198,21 @@ public:
 private:
     /// What `requireOutlet` throws.
     struct MissingOutlet : std::runtime_error {
-        MissingOutlet(std::string file, std::string node, std::string what);
+        MissingOutlet(std::string file, std::string node, std::string what, std::string asked = {},
+                      std::string found = {});
         std::string file;
         std::string node;
         /// "node", or "timeline".
         std::string what;
+        /// For a node of the wrong kind, the kind that was asked for and the kind that the scene gave; else empty.
+        std::string asked;
+        std::string found;
     };
     static void logLeftOut(const MissingOutlet& error);
     [[noreturn]] void throwMissingOutlet(std::string_view name, std::string_view kind = "outlet") const;
+    [[noreturn]] void throwWrongKind(std::string_view name, const engine::Node& node,
+                                     const std::type_info& asked) const;
+    void reportWrongKind(std::string_view name, const engine::Node& node, const std::type_info& asked) const;
     /// The file that the outlets come from, for messages.
     std::string sceneFileName() const;
     engine::Node* lookUpOutlet(std::string_view name) const;

@@ -6,6 +6,7 @@
 #include "bubble_sdk/Utils/ui/QCoreLayerCache.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/MissingAssets.h"
+#include "engine/text/Label.h"
 #include "support/LogCapture.h"
 #include "support/Sandbox.h"
 #include "support/stage/Stage.h"
@@ -89,6 +90,42 @@ TEST_F(SceneLayer, ANodeThatALayerNeedsStopsTheGameUnlessWhatItBelongsToCanBeLef
     // Only a missing node makes a piece that can be left out: any other fault still ends the game.
     EXPECT_THROW(QCoreLayer::buildOrLeaveOut([]() -> QCoreLayer* { throw std::runtime_error("table"); }),
                  std::runtime_error);
+}
+
+// To a layer that reads a node as one kind, a node of another kind is a missing one, however it asks for it; a node of
+// the kind asked for, or of a kind derived from it, is given.
+TEST_F(SceneLayer, ANodeOfAnotherKindIsTakenAsMissing) {
+    EXPECT_NE(dialog->getOutletByName<Control>("ok"), nullptr);
+    EXPECT_NE(dialog->getOutletByName<Layer>("gem"), nullptr);
+    EXPECT_NE(dialog->requireOutlet<Control>("ok"), nullptr);
+
+    EXPECT_EQ(dialog->getOutletByName<Label>("ok"), nullptr);
+    EXPECT_EQ(dialog->findOutlet<QCoreLayer>("ok"), nullptr);
+    dialog->setOutletText("gem", "Paused");
+    dialog->bindControlSelector(dialog, "gem", &QCoreLayer::onButtonClick);
+    EXPECT_EQ(log.count("The node ok of the scene dialog.sandove is a VUZNodeButton where a Label is asked for"), 1);
+    EXPECT_EQ(log.count("The node ok of the scene dialog.sandove is a VUZNodeButton where a QCoreLayer is asked"), 1);
+    EXPECT_EQ(log.count("The node gem of the scene dialog.sandove is a QCoreLayer where a Label is asked for"), 1);
+    EXPECT_EQ(log.count("The node gem of the scene dialog.sandove is a QCoreLayer where a Control is asked for"), 1);
+    EXPECT_EQ(log.count("场景无这个变量"), 0);
+    EXPECT_THAT(MissingAssets::list(), ElementsAre("outlet:dialog.sandove/gem", "outlet:dialog.sandove/ok"));
+
+    const auto needsTitle = [&]() -> QCoreLayer* { return dialog->requireOutlet<QCoreLayer>("ok"); };
+    EXPECT_THAT(needsTitle, testing::ThrowsMessage<std::runtime_error>(testing::HasSubstr(
+                                "the node 'ok' of the scene dialog.sandove, which is a VUZNodeButton where a "
+                                "QCoreLayer is needed")));
+    EXPECT_EQ(QCoreLayer::buildOrLeaveOut(needsTitle), nullptr);
+    EXPECT_EQ(log.count("The node 'ok' of the scene dialog.sandove is a VUZNodeButton where a QCoreLayer is needed, so "
+                        "what it shows is left out"),
+              1);
+}
+
+// The empty layer that stands in for a scene that cannot be built tells its misses by that scene's name.
+TEST_F(SceneLayer, AStandInForALostSceneBearsItsName) {
+    QCoreLayer* standIn = QCoreLayer::standIn("lost");
+    standIn->setOutletText("title", "Paused");
+    EXPECT_EQ(log.count("The scene lost.sandove has no node title"), 1);
+    EXPECT_THAT(MissingAssets::list(), ElementsAre("outlet:lost.sandove/title"));
 }
 
 TEST_F(SceneLayer, LeavesOutTheTextAndTheLookOfANodeThatIsMissing) {

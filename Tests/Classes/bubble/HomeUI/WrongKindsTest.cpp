@@ -1,0 +1,164 @@
+// Scenes that still parse but give a named node another class, as damaged or hot-updated content can: to the screen
+// that reads the node as the kind it knows, the node is missing. What the screen can go without is left out, with a
+// line that names the file, the node and both kinds; what it needs stops the game with one message that names them.
+
+#include <gmock/gmock.h>
+
+#include <map>
+
+#include "HomeFixture.h"
+#include "bubble/HomeUI/popups/MLevelUI.h"
+#include "bubble/HomeUI/results/GameWinUI.h"
+#include "bubble/HomeUI/results/LevelFailedUI.h"
+#include "bubble/HomeUI/results/MoreStepUI.h"
+#include "bubble_sdk/Utils/ui/QCoreLayerCache.h"
+#include "engine/core/FileUtils.h"
+#include "sandove/format/SandoveInfo.pb.h"
+#include "support/LogCapture.h"
+
+namespace {
+
+using namespace support;
+using testing::HasSubstr;
+using WrongKinds = HomeFixture;
+
+/// Stands in for the scene until it goes, with the class of each node of those outlet names changed.
+class RetypedScene {
+public:
+    /// By outlet name, the new class.
+    using Classes = std::map<std::string, std::string>;
+
+    RetypedScene(std::string scene, const Classes& classes)
+        : _scene(std::move(scene)), _bytes(engine::FileUtils::getInstance()->getStringFromFile(_scene + ".sandove")) {
+        SandoveInfo::VuzFile file;
+        EXPECT_TRUE(file.ParseFromString(_bytes)) << _scene;
+        for (const auto& [outlet, className] : classes) {
+            const auto& strings = file.stringcache();
+            const auto known = std::find(strings.begin(), strings.end(), className);
+            const int index = static_cast<int>(known - strings.begin());
+            if (known == strings.end()) file.add_stringcache(className);
+            EXPECT_TRUE(retype(*file.mutable_root(), file, outlet, index)) << _scene << " has no node " << outlet;
+        }
+        QCoreLayerCache::getInstance()->cache(_scene, file.SerializeAsString());
+    }
+    RetypedScene(std::string scene, const std::string& outlet, const std::string& className)
+        : RetypedScene(std::move(scene), Classes{{outlet, className}}) {}
+    ~RetypedScene() { QCoreLayerCache::getInstance()->cache(_scene, _bytes); }
+    RetypedScene(const RetypedScene&) = delete;
+    RetypedScene& operator=(const RetypedScene&) = delete;
+
+private:
+    static bool retype(SandoveInfo::Node& node, const SandoveInfo::VuzFile& file, const std::string& outlet,
+                       int className) {
+        if (node.membervariabletarget() != 0 && file.stringcache(node.membervariablename()) == outlet) {
+            node.set_classname(className);
+            return true;
+        }
+        for (SandoveInfo::Node& child : *node.mutable_children()) {
+            if (retype(child, file, outlet, className)) return true;
+        }
+        return false;
+    }
+
+    std::string _scene;
+    std::string _bytes;
+};
+
+// A popup whose way out, or whose way on, is of another kind than a control would hold every touch: it is left out,
+// as one without that button is, and nothing of it stays on the screen.
+TEST_F(WrongKinds, APopupWhoseWayOutIsNoControlIsLeftOut) {
+    launch(1);
+    game->openLevel(2);
+    const struct {
+        const char* scene;
+        const char* outlet;
+        const char* className;
+        std::function<engine::Node*()> make;
+    } cases[] = {
+        {"关卡内_结算界面_胜利", "btnPlay", "LabelBMFont",
+         [] { return QCoreLayer::buildOrLeaveOut([] { return engine::create<GameWinUI>(); }); }},
+        {"关卡内_复活界面", "btnClose", "Sprite", [] { return MoreStepUI::create(Game::level()); }},
+        {"关卡内_失败界面", "btnClose", "Node", [] { return LevelFailedUI::create(1); }},
+        {"关卡外_开始界面_普通", "btnPlay", "Sprite", [] { return MLevelUI::create(1); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scene);
+        const LogCapture log;
+        const size_t before = Game::scene().getChildrenCount();
+        {
+            const RetypedScene damage(c.scene, c.outlet, c.className);
+            EXPECT_EQ(c.make(), nullptr);
+        }
+        game->wait(0.5);
+        EXPECT_EQ(Game::scene().getChildrenCount(), before) << "something of it stays on the screen";
+        EXPECT_EQ(log.count(fmt::format("The node '{}' of the scene {} is a", c.outlet, c.scene)), 1);
+        EXPECT_EQ(log.count("where a Control is needed, so what it shows is left out"), 1);
+        EXPECT_THAT(engine::MissingAssets::list(), testing::Contains(fmt::format("outlet:{}/{}", c.scene, c.outlet)));
+        engine::MissingAssets::clear();
+    }
+}
+
+// The win popup with a label that reads as a sprite, and the rating that reads as a label: the popup shows, without
+// the gold that it would have written and without its stars.
+TEST_F(WrongKinds, TextsAndLooksOfAnotherKindAreLeftOut) {
+    launch(1);
+    game->openLevel(2);
+    const LogCapture log;
+    {
+        const RetypedScene damage("关卡内_结算界面_胜利", {{"lbl_gold_reward", "Sprite"}, {"qc_star", "LabelBMFont"}});
+        engine::RefPtr<GameWinUI> popup = engine::create<GameWinUI>();
+        ASSERT_NE(popup, nullptr);
+        popup->show(1, 0, 3, 1, 50);
+        game->wait(1);
+        EXPECT_NE(popup->getParent(), nullptr);
+    }
+    const std::string scene = "关卡内_结算界面_胜利";
+    EXPECT_EQ(log.count(fmt::format("The node lbl_gold_reward of the scene {} is a", scene)), 1);
+    EXPECT_EQ(log.count("where a Label is asked for, and is taken as missing"), 1);
+    EXPECT_EQ(log.count(fmt::format("The node qc_star of the scene {} is a Label where a QCoreLayer is asked", scene)),
+              1);
+    EXPECT_THAT(engine::MissingAssets::list(), testing::IsSupersetOf({fmt::format("outlet:{}/lbl_gold_reward", scene),
+                                                                      fmt::format("outlet:{}/qc_star", scene)}));
+    engine::MissingAssets::clear();
+}
+
+// What the player needs to get on: the home screen's play button, the level's target count and the launcher's count of
+// moves. Each case is a launch of its own, since the stop leaves the game as it was.
+TEST(WrongKindsThatStop, ANodeThatAScreenNeedsStopsTheGameNamingTheFileTheNodeAndBothKinds) {
+    const struct {
+        const char* scene;
+        const char* outlet;
+        const char* className;
+        const char* asked;
+        std::function<void(Game&)> reach;
+    } cases[] = {
+        {"关卡外_主界面", "btn_play", "Sprite", "Control",
+         [](Game& game) {
+             MPlayerData::saveProgress(0, 100, 3);
+             game.finishLoading();
+         }},
+        {"关卡内_顶部栏合集", "lb_tar_count", "Node", "Label",
+         [](Game& game) {
+             game.finishLoading();
+             game.openLevel(2);
+         }},
+        {"关卡内_发射器", "qc_lbl", "Sprite", "QCoreLayer",
+         [](Game& game) {
+             game.finishLoading();
+             game.openLevel(2);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scene);
+        runInChildProcess([&c] {
+            Game game;
+            const RetypedScene damage(c.scene, c.outlet, c.className);
+            EXPECT_THAT([&] { c.reach(game); },
+                        testing::ThrowsMessage<std::runtime_error>(testing::AllOf(
+                            HasSubstr(fmt::format("the node '{}' of the scene {}", c.outlet, c.scene)),
+                            HasSubstr(fmt::format("which is a {} where a {} is needed", c.className, c.asked)))));
+        });
+    }
+}
+
+}  // namespace
