@@ -1,6 +1,7 @@
 #include "sandove/loaders/NodeLoader.h"
 
 #include "base/Log.h"
+#include "sandove/reader/VUZReader.h"
 
 namespace sandove {
 
@@ -9,7 +10,11 @@ engine::Node* NodeLoader::createNode(engine::Node*, VUZReader&) {
 }
 
 void NodeLoader::reject(const Property& property) {
+    // The first line is the toolkit's own; the second says where, which it does not.
     base::logWarning("Unexpected property: '{}'!", property.name);
+    if (property.record) {
+        base::logWarning("The property {} is unknown to {}", property.name, property.reader.whereIs(*property.record));
+    }
 }
 
 void NodeLoader::onHandlePropTypePosition(const Property& property, Vec2 value) {

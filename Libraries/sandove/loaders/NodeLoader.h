@@ -40,6 +40,8 @@ public:
         VUZReader& reader;
         /// Collects the node's numbers, flags and strings that no loader knows.
         engine::ValueMap& customProperties;
+        /// What the node was read from, for log lines.
+        const SandoveInfo::Node* record = nullptr;
 
         /// The node, as the kind that the loader made.
         template <typename T>

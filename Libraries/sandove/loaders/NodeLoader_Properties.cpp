@@ -62,14 +62,15 @@ engine::ValueMap NodeLoader::parseProperties(Node* node, Node* parent, VUZReader
                                              const SandoveInfo::Node& record) {
     engine::ValueMap custom;
     for (const SandoveInfo::Property& stored : record.properties()) {
-        handleProperties({reader.readCachedString(stored.name()), node, parent, reader, custom}, stored, true, record);
+        handleProperties({reader.readCachedString(stored.name()), node, parent, reader, custom, &record}, stored, true,
+                         record);
     }
     for (const SandoveInfo::Property& stored : record.customproperties()) {
         const std::string& name = reader.readCachedString(stored.name());
         const auto* holder = dynamic_cast<VUZFile*>(node);
         Node* subScene = holder ? holder->getVUZFileNode() : nullptr;
         if (!holder && node == reader.getAnimationManager()->getRootNode()) declare(*node, name);
-        handleProperties({name, subScene ? subScene : node, parent, reader, custom}, stored,
+        handleProperties({name, subScene ? subScene : node, parent, reader, custom, &record}, stored,
                          !subScene || declares(*subScene, name), record);
     }
     return custom;

@@ -33,6 +33,10 @@ ActionInterval* SceneAnimationManager::getAction(const VUZKeyframe* from, const 
     return ParticlePairTo<ParticleSystem>::create(duration, pair, sandove::pairOf(to.getValue()));
 }
 
+bool SceneAnimationManager::canAnimate(std::string_view property) const {
+    return property == "progressFrame" || VUZAnimationManager::canAnimate(property);
+}
+
 void SceneAnimationManager::setAnimatedProperty(const std::string& property, Node* node, const Value& value,
                                                 Ref* object, float tween) {
     if (property == "progressFrame") return setProgressFrame(node, object);

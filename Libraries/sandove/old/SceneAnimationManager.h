@@ -13,6 +13,7 @@ public:
 
     engine::ActionInterval* getAction(const sandove::VUZKeyframe* from, const sandove::VUZKeyframe& to,
                                       const std::string& property, engine::Node* node) const override;
+    bool canAnimate(std::string_view property) const override;
     void setAnimatedProperty(const std::string& property, engine::Node* node, const engine::Value& value,
                              engine::Ref* object, float tween) override;
     /// Null too when none of the tracks has two keyframes.

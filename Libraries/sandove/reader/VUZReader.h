@@ -165,6 +165,10 @@ public:
     static float getResolutionScale() { return _resolutionScale; }
     static void setResolutionScale(float scale) { _resolutionScale = scale; }
 
+    /// For log lines about damage that the reader gets over: the node by its outlet name, or by its class when it has
+    /// none, and the file.
+    std::string whereIs(const SandoveInfo::Node& record) const;
+
     static std::string lastPathComponent(std::string_view path);
     /// Lowers A to Z only; other bytes, those of UTF-8 included, stay as they are.
     static std::string toLowerCase(std::string_view text);

@@ -117,6 +117,13 @@ std::string VUZReader::describe(const SandoveInfo::Node& record) const {
                        readCachedString(record.tesmorname()));
 }
 
+std::string VUZReader::whereIs(const SandoveInfo::Node& record) const {
+    const std::string& outlet = outletNameOf(record);
+    const std::string& className = readCachedString(record.classname());
+    if (outlet.empty()) return fmt::format("a node of class {} of the scene {}", className, _player->getVUZFileName());
+    return fmt::format("the node {} ({}) of the scene {}", outlet, className, _player->getVUZFileName());
+}
+
 void VUZReader::assignTesmorName(const std::string& tesmorName, const std::string& nodeKey, Node* node) {
     if (_tesmorManager) {
         _tesmorManager->onAssignVUZTesmorVuzManagerTesmorName(_tesmorManager, tesmorName.c_str(), nodeKey.c_str(),

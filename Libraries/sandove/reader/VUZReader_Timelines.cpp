@@ -1,3 +1,4 @@
+#include "base/Log.h"
 #include "engine/render/SpriteFrame.h"
 #include "sandove/format/SandoveInfo.pb.h"
 #include "sandove/reader/SandoveProtobufCache.h"
@@ -80,6 +81,10 @@ void VUZReader::readAnimatedProperties(engine::Node* node, const SandoveInfo::No
         VUZAnimationManager::Tracks tracks;
         for (const SandoveInfo::SequenceProperty& trackRecord : timeline.properties()) {
             const std::string& name = readCachedString(trackRecord.name());
+            // The player names only the property when it meets the track; this is where it says which node.
+            if (!_player->canAnimate(name)) {
+                base::logWarning("No timeline can drive the property {} of {}", name, whereIs(record));
+            }
             tracks[name] = readTrack(trackRecord);
             _animatedNames.insert(name);
         }

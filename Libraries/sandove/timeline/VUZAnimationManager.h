@@ -139,6 +139,8 @@ public:
     /// A sequence comes back as it is.
     static engine::ActionInterval* getEaseAction(engine::ActionInterval* action, VUZKeyframe::EasingType type,
                                                  const VUZKeyframe::EasingOptions& options);
+    /// Whether `getAction` and `setAnimatedProperty` take a property of that name.
+    virtual bool canAnimate(std::string_view property) const;
     /// Applies a value at once, or after `tween` seconds.
     virtual void setAnimatedProperty(const std::string& property, engine::Node* node, const engine::Value& value,
                                      engine::Ref* object, float tween);

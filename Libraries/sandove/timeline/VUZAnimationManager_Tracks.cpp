@@ -52,6 +52,10 @@ void VUZAnimationManager::setFirstFrame(Node* node, const VUZSequenceProperty& t
     }
 }
 
+bool VUZAnimationManager::canAnimate(std::string_view property) const {
+    return VUZNodePropertyHelper::canAnimate(property);
+}
+
 void VUZAnimationManager::setAnimatedProperty(const std::string& property, Node* node, const engine::Value& value,
                                               engine::Ref* object, float tween) {
     if (!(tween > 0)) {

@@ -217,6 +217,10 @@ ActionInterval* VUZNodePropertyHelper::getAction(const VUZAnimationManager& play
     return known->animate({{player, node, to.getValue(), to.getObject()}, from, duration});
 }
 
+bool VUZNodePropertyHelper::canAnimate(std::string_view property) {
+    return ParticleParams::findPair(property) || findProperty(property);
+}
+
 void VUZNodePropertyHelper::setAnimatedProperty(const VUZAnimationManager& player, const std::string& property,
                                                 Node* node, const Value& value, Ref* object) {
     if (const auto pair = ParticleParams::findPair(property)) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/core/Value.h"
 #include "sandove/reader/VUZNodeProperty.h"
@@ -41,6 +42,9 @@ public:
     /// The node may be null.
     static engine::ActionInterval* getAction(const VUZAnimationManager& player, const VUZKeyframe* from,
                                              const VUZKeyframe& to, const std::string& property, engine::Node* node);
+
+    /// Whether a timeline can drive a property of that name, on a node of some kind.
+    static bool canAnimate(std::string_view property);
 
     /// Applies the value at once. `object` is the frame that a "displayFrame" value names.
     static void setAnimatedProperty(const VUZAnimationManager& player, const std::string& property, engine::Node* node,

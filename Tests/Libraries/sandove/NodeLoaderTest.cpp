@@ -62,7 +62,31 @@ TEST_F(LoaderBase, AppliesPropertiesInTheirOrderAndKeepsTheUnknownOnes) {
     EXPECT_FALSE(loaded->isVisible());
     EXPECT_EQ(written.unclaimed->custom, (ValueMap{{"speed", 1.5f}}));
     EXPECT_EQ(log.count("Unexpected property: 'skin'"), 1);
-    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.count("The property skin is unknown to the node node (Node) of the scene"), 1);
+    EXPECT_EQ(log.lines().size(), 2u);
+}
+
+// Damage that still parses, such as a node given another class, leaves properties and tracks that no loader or
+// timeline takes: each is told with the node, by its outlet or else its class, and the file.
+TEST_F(LoaderBase, TellsWhereThePropertiesAndTracksThatItCannotTakeAre) {
+    WrittenScene written;
+    SandoveInfo::Node& badge = written.addNode("badge", "Node");
+    written.add(badge, "skin", Type::SpineSkin).set_stringvalue("gold");
+    SandoveInfo::SequenceProperty& track = *badge.add_animatedproperties()->add_properties();
+    track.set_name(written.intern("sizeX"));
+    track.set_type(static_cast<int>(Type::Float));
+    SandoveInfo::Node& nameless = *written.file.mutable_root()->add_children();
+    nameless.set_classname(written.intern("Node"));
+    written.add(nameless, "skin", Type::SpineSkin).set_stringvalue("gold");
+
+    VUZReader reader(library.get(), written.unclaimed.get());
+    reader.getAnimationManager()->setVUZFileName("badges.sandove");
+    ASSERT_NE(reader.readNodeGraphFromData(&written.file, nullptr, {640, 1136}), nullptr);
+    EXPECT_EQ(log.count("Unexpected property: 'skin'"), 2);
+    EXPECT_EQ(log.count("The property skin is unknown to the node badge (Node) of the scene badges.sandove"), 1);
+    EXPECT_EQ(log.count("The property skin is unknown to a node of class Node of the scene badges.sandove"), 1);
+    EXPECT_EQ(
+        log.count("No timeline can drive the property sizeX of the node badge (Node) of the scene badges.sandove"), 1);
 }
 
 // Writes down what its handlers are given.
