@@ -15,6 +15,13 @@ short script then opens what the scene belongs to: home, settings, the rating pr
 start, pause, win, out of moves and failure, the first levels, or, in the long form, the first level to hold it. The game must again end by no signal and no
 sanitizer's report, and a stop must name the file.
 
+A scene's named nodes are also given, one at a time, another class of its string table (see `class_damages`): a plain
+`Node`, and a class of another family, so that a button reads as a label, a label as a sprite, a sprite as a button.
+The same script opens the scene, and the game must again end by no signal and no sanitizer's report, and a stop must
+name the file. After a run that went on, whole or as far as it could, the player must still get on (see
+`find_way_on`): from wherever the script ended, back home by the buttons, and from home into a level. A panel that
+takes every touch, or a home from which no level opens, fails.
+
 The other readers' files are damaged in ways that still parse as well (see `value_damages`): their numbers set to
 0, made negative or huge, or given in a word; keys renamed; a row removed or given twice; a level's bubbles made to
 name an unknown element or colour, or moved off the board, and its size made 0, negative or huge; a scene's frames
@@ -22,15 +29,16 @@ renamed, so that its sprites and timelines name frames that are missing. The fir
 The game must again end by no signal and no sanitizer's report, and whether it stops or the script cannot go on, a
 line must name the file: a value that the game cannot use is refused, clamped or named, never passed over in silence.
 
-Usage: damaged_content_test.py DRIVE CONTENT [--all] [--missing] [--scenes] [--values] [--light] [--jobs N]
-                               [--part files|values] [--only NAME...] [--game-seconds N]
+Usage: damaged_content_test.py DRIVE CONTENT [--all] [--missing] [--scenes] [--values] [--kinds] [--light]
+                               [--jobs N] [--part files|values|kinds] [--only NAME...] [--game-seconds N]
 
 By default a fixed sample of files runs, one or more of each kind of reader, and a sample of scenes and of the damage
 that parses; --all damages every file of the pack, --missing removes each file as a third damage, --scenes damages
-every scene in the ways that parse, and --values damages every file of the pack in the other ways that parse.
---part files runs only the sample's files and scenes, --part values only its damage of values, so that ctest can run
-the two side by side, each within its own time. A game that has not ended after --game-seconds (120 unless told) is
-taken for hung; a sanitized game runs several times slower, and its build gives more.
+every scene in the ways that parse, --values damages every file of the pack in the other ways that parse, and --kinds
+gives the named nodes of every scene that a script opens other classes. --part files runs only the sample's files and
+scenes, --part values only its damage of values, --part kinds only its scenes' nodes given other classes, so that ctest
+can run the three side by side, each within its own time. A game that has not ended after --game-seconds (120 unless
+told) is taken for hung; a sanitized game runs several times slower, and its build gives more.
 
 --light, the thread checker's form, runs a few of the sample's files, those that a play hands to threads of its own
 (the settings that the SDK's workers read, the sheets and a picture that the loader decodes, the sound bank that
@@ -41,6 +49,7 @@ release build's business, which run the whole sample.
 """
 
 import argparse
+import collections
 import concurrent.futures
 import functools
 import itertools
@@ -54,6 +63,8 @@ import signal
 import subprocess
 import sys
 import tempfile
+import threading
+import time
 from pathlib import Path
 from types import SimpleNamespace
 
@@ -157,6 +168,12 @@ FRESH = {"first levels"}
 # offer, whose nodes the game needs some of and can go without others.
 SCENE_SAMPLE = ["bin/关卡外_主界面.sandove", "bin/关卡内_结算界面_胜利.sandove", "bin/关卡内_发射器.sandove",
                 "bin/关卡内_复活界面.sandove"]
+# Scenes of the sample whose named nodes are given other classes: the screens that a player passes through to get
+# on, each with nodes that it needs and nodes that it can go without: home and the start popup, the launcher and the
+# top bar of a level, the win popup, the out-of-moves offer and the failure.
+KIND_SAMPLE = ["bin/关卡外_主界面.sandove", "bin/关卡外_开始界面_普通.sandove", "bin/关卡内_发射器.sandove",
+               "bin/关卡内_顶部栏合集.sandove", "bin/关卡内_结算界面_胜利.sandove", "bin/关卡内_复活界面.sandove",
+               "bin/关卡内_失败界面.sandove"]
 # For --light: the home screen, and the shortest script, which opens it.
 LIGHT_SCENE_SAMPLE = ["bin/关卡外_主界面.sandove"]
 LIGHT_SCENE_SCRIPTS = {"home": SCENE_SCRIPTS["home"]}
@@ -173,6 +190,19 @@ PROBED_BUTTONS = {"btn_setting", "btn_pause", "btn_pause2"}
 # The names of buttons that leave a popup. While one shows, the player has a way on, and the tap may rightly fall on
 # the popup.
 WAYS_OUT = {"btn_back", "btnClose", "btn_close", "onCloseClick", "btn_ok", "btn", "onButtonClick", "btnPlay"}
+
+# After a scene's node is given another class, the player must still get on from wherever the script ended: back
+# home by the buttons, and from home into a level (see `find_way_on`). The buttons that lead home from a level, best
+# first: the way out of the failure and the out-of-moves offer, the pause panel's quit and the pause button that
+# opens it, and the win's next level; then the other ways out of a popup.
+TOWARD_HOME = ["btnClose", "btn_back", "btn_pause", "btn_pause2", "btnPlay", *sorted(WAYS_OUT)]
+# The buttons that lead into a level from home: the start popup's play and home's play; then the ways out of a popup
+# that covers home.
+TOWARD_LEVEL = ["btnPlay", "btn_play", *sorted(WAYS_OUT)]
+# Presses, bot plays and waits for loading that the probe may take before it counts the player as stuck.
+WAY_ON_STEPS = 24
+# Game seconds after a press, for the panel to open or leave, or the screen to change.
+WAY_ON_WAIT = 3
 
 # What the address and undefined-behaviour sanitizers print, in a sanitized build.
 SANITIZER_REPORTS = ["ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:"]
@@ -199,20 +229,144 @@ def damages(data, rng, missing):
         yield "missing", None
 
 
-def run(drive, content, data, script=SCRIPT, probe=False, cut=None):
-    """Plays the script, or its lines before line `cut`, and then, with `probe`, the probe."""
+def run(drive, content, data, script=SCRIPT, probe=False, cut=None, way_on=False):
+    """Plays the script, or its lines before line `cut`, and then, with `probe`, the probe; with `way_on`, the game
+    is then asked for a way on (see `find_way_on`), and `way_on` of the result holds what stood in its way."""
     lines = script.splitlines(keepends=True)
-    played = "".join(lines[:cut - 1] if cut else lines) + (PROBE if probe else "")
-    # One stream, so that the log lines fall between the states that they came between.
-    result = subprocess.run([drive, "--data", data, "--content", content, "--no-draw", "--seed", "1"], input=played,
-                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, errors="replace",
-                            timeout=TIMEOUT_SECONDS)
+    played = lines[:cut - 1] if cut else lines
+    command = [drive, "--data", data, "--content", content, "--no-draw", "--seed", "1"]
+    if way_on:
+        output, status, stuck = play_and_find_way_on(command, "".join(played))
+        result = subprocess.CompletedProcess(command, status, "".join(line + "\n" for line in output))
+    else:
+        # One stream, so that the log lines fall between the states that they came between.
+        result = subprocess.run(command, input="".join(played) + (PROBE if probe else ""), stdout=subprocess.PIPE,
+                                stderr=subprocess.STDOUT, text=True, errors="replace", timeout=TIMEOUT_SECONDS)
+        stuck = None
     result.output = result.stdout.splitlines()
     result.stdout = "".join(line + "\n" for line in result.output if line.startswith("{"))
     result.stderr = "".join(line + "\n" for line in result.output if not line.startswith("{"))
-    result.played_lines = len(lines[:cut - 1] if cut else lines)
+    result.played_lines = len(played)
     result.probed = probe
+    last = (result.stderr.strip().splitlines() or [""])[-1]
+    stopped_at = re.match(r"line (\d+) \(", last)
+    if way_on and result.returncode == 1 and stopped_at and int(stopped_at.group(1)) > len(played):
+        # The game could not do what the way on asked of it, and that is the player's way on too.
+        stuck = f"the way on could not go on: {last!r}"
+    result.way_on = stuck
     return result
+
+
+class Game:
+    """A game that takes its commands as they are given, so that each can be chosen by the state before it. Its output
+    is one stream, as `run` keeps it."""
+
+    def __init__(self, command):
+        self.deadline = time.monotonic() + TIMEOUT_SECONDS
+        self.process = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                        stderr=subprocess.STDOUT, text=True, errors="replace")
+        self.output = []
+        self._lines = queue.Queue()
+        threading.Thread(target=self._read, daemon=True).start()
+
+    def _read(self):
+        for line in self.process.stdout:
+            self._lines.put(line.rstrip("\n"))
+        self._lines.put(None)
+
+    def send(self, text):
+        """Gives the game lines to run. A game that has ended takes none, and its output says why."""
+        try:
+            self.process.stdin.write(text)
+            self.process.stdin.flush()
+        except OSError:
+            pass
+
+    def next_state(self):
+        """The next state that the game prints, or None when it ends first."""
+        while True:
+            try:
+                line = self._lines.get(timeout=max(self.deadline - time.monotonic(), 0))
+            except queue.Empty:
+                raise subprocess.TimeoutExpired(self.process.args, TIMEOUT_SECONDS) from None
+            if line is None:
+                self._lines.put(None)
+                return None
+            self.output.append(line)
+            if line.startswith("{"):
+                try:
+                    return json.loads(line)
+                except ValueError:
+                    continue
+
+    def state(self, commands=""):
+        """The state after `commands`, or None when the game ends first."""
+        self.send(commands + "state\n")
+        return self.next_state()
+
+    def close(self):
+        """Ends the input, as closing the window does; the game's status once it has ended."""
+        try:
+            self.process.stdin.close()
+        except OSError:
+            pass
+        while self.next_state() is not None:
+            pass
+        return self.process.wait(timeout=max(self.deadline - time.monotonic(), 0.1))
+
+
+def play_and_find_way_on(command, script):
+    """Plays the script, then asks for a way on if the game is still there: the output, the status, and what stood in
+    the player's way, or None."""
+    game = Game(command)
+    try:
+        game.send(script)
+        # The script's own states come first; a game that ends before its last has stopped.
+        states = sum(1 for line in script.splitlines() if line.strip() == "state")
+        ended = any(game.next_state() is None for _ in range(states))
+        stuck = None if ended else find_way_on(game)
+        return game.output, game.close(), stuck
+    except BaseException:
+        game.process.kill()
+        game.process.wait()
+        raise
+
+
+def find_way_on(game):
+    """What keeps a player from getting on from where the game is: back home by the buttons (or by playing the level
+    out, where no button leads away), and from home into a level by its play buttons. None when the player got into a
+    level from home, or when the game ended on the way, where its status and last line tell whether it stopped as it
+    should."""
+    trail, tried, home = [], set(), False
+    state = game.state()
+    for _ in range(WAY_ON_STEPS):
+        if state is None:
+            return None
+        screen, buttons = state["screen"], state["buttons"]
+        home = home or screen == "home"
+        if home and screen == "level":
+            return None
+        if screen == "loading":
+            trail.append("wait")
+            state = game.state(f"wait {WAY_ON_WAIT}\n")
+            continue
+        # A press that changed nothing leaves the same buttons, and the next is tried.
+        seen = (screen, state["status"], tuple(sorted(buttons)))
+        order = TOWARD_LEVEL if home else TOWARD_HOME
+        choice = next((button for button in order if button in buttons and (seen, button) not in tried), None)
+        if choice is None and screen == "level" and state["status"] == "playing" and (seen, "bot") not in tried:
+            choice = "bot"
+        if choice is None:
+            return (f"the player is stuck {'at home' if home else 'on the way home'} after "
+                    f"{' '.join(trail) or 'the script'}: {way_on_summary(state)}")
+        tried.add((seen, choice))
+        trail.append(choice)
+        state = game.state(("bot\n" if choice == "bot" else f"press {choice}\n") + f"wait {WAY_ON_WAIT}\n")
+    return f"no way on within {WAY_ON_STEPS} steps: {' '.join(trail)}: {way_on_summary(state)}"
+
+
+def way_on_summary(state):
+    return state and {key: state[key] for key in ("screen", "level", "status", "buttons")}
 
 
 def player_data(start, folder):
@@ -267,7 +421,7 @@ def verdict(name, result, read):
     """What is wrong with one damaged run, or None. `read` asks for a line that names the file when the game went on.
     A run that went on, its script whole or cut where it could not go on, must have answered the probe."""
     if result.returncode < 0:
-        return f"ended by {signal.Signals(-result.returncode).name}"
+        return f"ended by {signal.Signals(-result.returncode).name}: {result.stderr[-300:]!r}"
     for report in SANITIZER_REPORTS:
         if report in result.stderr:
             return f"a sanitizer found a fault: {result.stderr[result.stderr.index(report):][:300]!r}"
@@ -283,6 +437,8 @@ def verdict(name, result, read):
         judged = PROBED_BUTTONS & set(before["buttons"]) and not WAYS_OUT & set(before["buttons"])
         if after["screen"] not in ("home", "level") or (judged and not answered):
             return f"the game no longer answers a tap after the script: {after}"
+    if getattr(result, "way_on", None):
+        return result.way_on
     if result.returncode != 0:
         if not named:
             return f"stopped with status {result.returncode} and no line names the file: {result.stderr[-300:]!r}"
@@ -319,7 +475,10 @@ def check(name, damages, play, workers):
                         # The script could not go on, as something is left out: from there the game must still
                         # answer the probe.
                         with tempfile.TemporaryDirectory() as again:
-                            fault = verdict(name, play(content, again, cut=stop), False)
+                            result = play(content, again, cut=stop)
+                            fault = verdict(name, result, False)
+                    if fault and fault == getattr(result, "way_on", None):
+                        how = "stuck"
                 except subprocess.TimeoutExpired:
                     fault, how = f"did not end within {TIMEOUT_SECONDS} s", "hung"
             outcomes.append((kind, how, fault))
@@ -543,6 +702,56 @@ def scene_damages(data, schema):
         yield f"without {strings[node.memberVariableName]}", damaged.SerializeToString(deterministic=True), False
 
 
+# The families of node classes, by what a screen asks of a node: that it takes a touch, shows a text or a frame.
+# Any other class (a plain node, a sub-scene, a layer, an emitter) is of none of them.
+FAMILIES = {
+    "button": {"VUZNodeButton", "ControlButton", "EXControlButton", "QCoreBtn", "QCoreBtnScale", "MenuItemImage",
+               "UICheckBox"},
+    "label": {"LabelBMFont", "LabelTTF", "VuzLabel"},
+    "sprite": {"Sprite", "SpriteI18n", "QWFrameActionSprite", "TiledPolygonSprite", "Scale9Sprite", "ProgressTimer"},
+}
+# The family that a node of each is given instead, and the next where the scene has no class of that one: a button
+# becomes a label, a label a sprite, a sprite a button, and a node of no family a button.
+OTHER_FAMILY = {"button": "label", "label": "sprite", "sprite": "button", None: "button"}
+
+
+def family(name):
+    return next((kind for kind, names in FAMILIES.items() if name in names), None)
+
+
+def class_damages(data, schema):
+    """Each named node given another class of its scene, as `scene_damages` gives them: a plain `Node`, and a class of
+    another family. A scene whose string table lacks `Node` gets it, as one more entry; the other class is one that
+    the scene's nodes already have. A node of the wrong kind is missed only when the game asks for it."""
+    scene = schema.VuzFile.FromString(data)
+    strings = list(scene.stringCache)
+    # The scene's classes, those of the most nodes first.
+    counts = collections.Counter(strings[index] for node, _ in nodes(scene.root)
+                                 for index in (node.className, node.fallbackClassName) if strings[index])
+    classes = sorted(counts, key=lambda name: (-counts[name], name))
+    for node, path in nodes(scene.root):
+        outlet, old = strings[node.memberVariableName], strings[node.className]
+        if not path or not outlet:
+            continue
+        wanted, others = OTHER_FAMILY[family(old)], []
+        for _ in FAMILIES:
+            others += [name for name in classes if family(name) == wanted]
+            wanted = OTHER_FAMILY[wanted]
+        targets = ["Node"] + [name for name in others if family(name) != family(old)][:1]
+        for target in targets:
+            if target == old:
+                continue
+            damaged = schema.VuzFile.FromString(data)
+            if target not in strings:
+                damaged.stringCache.append(target)
+            index = list(damaged.stringCache).index(target)
+            changed = damaged.root
+            for child in path:
+                changed = changed.children[child]
+            changed.className = index
+            yield f"kind {outlet} {old} as {target}", damaged.SerializeToString(deterministic=True), False
+
+
 def level_scripts(content):
     """A script for each level of the pack after the first, which plays it to its end: the scenes of elements."""
     levels = 0
@@ -573,16 +782,29 @@ def content_copies(scratch, content, jobs):
     return workers
 
 
+# What each fault's line begins with, and what it is counted as.
+FAULT_KINDS = [("ended by", "a signal"), ("a sanitizer", "a sanitizer's report"), ("ended with status", "a status"),
+               ("stopped with status", "an unnamed stop"), ("went on, and no line", "unnamed"),
+               ("the game no longer answers", "no answer"), ("did not end", "hung")]
+
+
+def fault_kind(fault, how):
+    if how == "stuck":
+        return "a stuck screen"
+    return next((kind for prefix, kind in FAULT_KINDS if fault.startswith(prefix)), "other")
+
+
 def tally(jobs, tasks, label, kind=lambda damage: damage.split()[0]):
     """Runs the checks, each a function that gives a name and its outcomes, and prints a line for each fault. Gives
-    the number of faults and the count of outcomes by the damage's kind, how the game ended, and whether it was sound."""
+    the number of faults and the count of outcomes by the damage's kind, how the game ended, and what was wrong with
+    it, None when nothing was."""
     faults = 0
     counts = {}
     with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
         for job in concurrent.futures.as_completed([pool.submit(task) for task in tasks]):
             name, outcomes = job.result()
             for damage, how, fault in outcomes:
-                key = (kind(damage), how, fault is None)
+                key = (kind(damage), how, fault and fault_kind(fault, how))
                 counts[key] = counts.get(key, 0) + 1
                 if fault:
                     faults += 1
@@ -591,14 +813,15 @@ def tally(jobs, tasks, label, kind=lambda damage: damage.split()[0]):
 
 
 def print_counts(counts):
-    for (kind, how, sound), count in sorted(counts.items()):
-        print(f"  {kind}: {how}, {'sound' if sound else 'FAULT'}: {count}")
+    for (kind, how, fault), count in sorted(counts.items(), key=lambda item: (item[0][:2], item[0][2] or "")):
+        print(f"  {kind}: {how}, {f'FAULT, {fault}' if fault else 'sound'}: {count}")
 
 
-def check_scenes(drive, content, names, jobs, every_level=False, scene_scripts=SCENE_SCRIPTS):
+def check_scenes(drive, content, names, jobs, every_level=False, scene_scripts=SCENE_SCRIPTS, kinds=False):
     """The damage that parses, over the scenes `names`, each opened by the first of `scene_scripts` that reads it: the
     number of faults, after a line for each. With `every_level`, each level is also played for the scenes that only a
-    level opens."""
+    level opens. With `kinds`, the damage is the other classes of the named nodes, and after each the player must
+    still find a way on."""
     with tempfile.TemporaryDirectory() as scratch:
         start = os.path.join(scratch, "start")
         os.mkdir(start)
@@ -612,16 +835,32 @@ def check_scenes(drive, content, names, jobs, every_level=False, scene_scripts=S
         if unopened and not every_level:
             print(f"no script opens these scenes of the sample any more: {unopened}")
             return 1
-        workers = content_copies(scratch, content, jobs)
 
         def play(script):
             return lambda pack, folder, cut=None: run(drive, pack, player_data(None if script in FRESH else start,
-                                                                               folder), scripts[script], True, cut)
+                                                                               folder), scripts[script], not kinds,
+                                                      cut, way_on=kinds)
 
-        tasks = [functools.partial(check, name, lambda data: scene_damages(data, SCENE_SCHEMA), play(script), workers)
+        if kinds:
+            # The way on must be there without damage, or it tells nothing with it.
+            def undamaged(script):
+                with tempfile.TemporaryDirectory() as folder:
+                    return play(script)(content, folder).way_on
+
+            with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
+                lost = {script: stuck for script, stuck in
+                        zip(sorted(set(owners.values())), pool.map(undamaged, sorted(set(owners.values())))) if stuck}
+            for script, stuck in lost.items():
+                print(f"the undamaged game has no way on after the script {script!r}: {stuck}")
+            if lost:
+                return len(lost)
+        workers = content_copies(scratch, content, jobs)
+        damages = class_damages if kinds else scene_damages
+        tasks = [functools.partial(check, name, lambda data: damages(data, SCENE_SCHEMA), play(script), workers)
                  for name, script in owners.items()]
         faults, counts = tally(jobs, tasks, lambda name, damage: f"{damage}, {owners[name]}")
-    print(f"{len(names)} scenes, {len(owners)} of them opened by a script, {sum(counts.values())} damages that parse:")
+    what = "nodes given another class" if kinds else "damages that parse"
+    print(f"{len(names)} scenes, {len(owners)} of them opened by a script, {sum(counts.values())} {what}:")
     print_counts(counts)
     return faults
 
@@ -662,13 +901,16 @@ def main():
     parser.add_argument("--missing", action="store_true", help="also remove each file")
     parser.add_argument("--scenes", action="store_true", help="damage every scene in the ways that parse")
     parser.add_argument("--values", action="store_true", help="damage every file in the other ways that parse")
+    parser.add_argument("--kinds", action="store_true", help="give every scene's named nodes other classes")
     parser.add_argument("--light", action="store_true", help="the thread checker's few files and one scene")
-    parser.add_argument("--part", choices=["files", "values"],
-                        help="of the sample, only the files and scenes, or only the values, so that each can run apart")
+    parser.add_argument("--part", choices=["files", "values", "kinds"],
+                        help="of the sample, only the files and scenes, only the values, or only the named nodes "
+                             "given other classes, so that each can run apart")
     options = parser.parse_args()
     TIMEOUT_SECONDS = options.game_seconds
-    if options.part == "values" and (options.all or options.only or options.light):
-        parser.error("--part values is a part of the sample, which --all, --only and --light leave without values")
+    if options.part in ("values", "kinds") and (options.all or options.only or options.light):
+        parser.error(f"--part {options.part} is a part of the sample, which --all, --only and --light leave without "
+                     f"{options.part}")
 
     every = sorted(os.path.relpath(os.path.join(folder, file), options.content)
                    for folder, _, files in os.walk(options.content) for file in files)
@@ -682,6 +924,9 @@ def main():
     if options.scenes:
         return 1 if check_scenes(options.drive, options.content, scenes, options.jobs, every_level=True) else 0
 
+    if options.kinds:
+        return 1 if check_scenes(options.drive, options.content, scenes, options.jobs, every_level=True,
+                                 kinds=True) else 0
     if options.values:
         return 1 if check_values(options.drive, options.content, options.only or every, options.jobs) else 0
     read = files_read(options.drive, options.content)
@@ -690,6 +935,8 @@ def main():
         print(f"the script no longer reads these files of the sample: {unread}")
         return 1
     faults = 0
+    if options.part == "kinds":
+        return 1 if check_scenes(options.drive, options.content, KIND_SAMPLE, options.jobs, kinds=True) else 0
     if options.part != "values":
         with tempfile.TemporaryDirectory() as scratch:
             workers = content_copies(scratch, options.content, options.jobs)
@@ -712,6 +959,8 @@ def main():
             faults += check_scenes(options.drive, options.content, scenes, options.jobs, scene_scripts=scripts)
         if not options.light and options.part != "files":
             faults += check_values(options.drive, options.content, list(VALUE_SAMPLE), options.jobs, VALUE_SAMPLE)
+        if not options.light and not options.part:
+            faults += check_scenes(options.drive, options.content, KIND_SAMPLE, options.jobs, kinds=True)
     return 1 if faults else 0
 
 
