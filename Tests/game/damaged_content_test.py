@@ -336,13 +336,15 @@ def find_way_on(game):
     """What keeps a player from getting on from where the game is: back home by the buttons (or by playing the level
     out, where no button leads away), and from home into a level by its play buttons. None when the player got into a
     level from home, or when the game ended on the way, where its status and last line tell whether it stopped as it
-    should."""
-    trail, tried, home = [], set(), False
+    should. Each screen is known by its buttons: a press that changed nothing leaves the same, and the next is tried;
+    once a screen has nothing left to try, the way goes back by known presses to one that has."""
+    trail, home = [], False
+    tried, leads = {}, {}  # by screen: what has been tried there, and where each press led
     state = game.state()
     for _ in range(WAY_ON_STEPS):
         if state is None:
             return None
-        screen, buttons = state["screen"], state["buttons"]
+        screen = state["screen"]
         home = home or screen == "home"
         if home and screen == "level":
             return None
@@ -350,19 +352,50 @@ def find_way_on(game):
             trail.append("wait")
             state = game.state(f"wait {WAY_ON_WAIT}\n")
             continue
-        # A press that changed nothing leaves the same buttons, and the next is tried.
-        seen = (screen, state["status"], tuple(sorted(buttons)))
-        order = TOWARD_LEVEL if home else TOWARD_HOME
-        choice = next((button for button in order if button in buttons and (seen, button) not in tried), None)
-        if choice is None and screen == "level" and state["status"] == "playing" and (seen, "bot") not in tried:
-            choice = "bot"
+        seen = way_on_screen(state, home)
+        tried.setdefault(seen, set())
+        left = way_on_left(seen, tried)
+        choice = left[0] if left else way_back(seen, leads, lambda place: way_on_left(place, tried))
         if choice is None:
             return (f"the player is stuck {'at home' if home else 'on the way home'} after "
                     f"{' '.join(trail) or 'the script'}: {way_on_summary(state)}")
-        tried.add((seen, choice))
+        tried[seen].add(choice)
         trail.append(choice)
         state = game.state(("bot\n" if choice == "bot" else f"press {choice}\n") + f"wait {WAY_ON_WAIT}\n")
+        if state is not None:
+            leads.setdefault(seen, {})[choice] = way_on_screen(state, home or state["screen"] == "home")
     return f"no way on within {WAY_ON_STEPS} steps: {' '.join(trail)}: {way_on_summary(state)}"
+
+
+def way_on_screen(state, home):
+    """What tells one screen of the way from another, and what may be tried there, best first."""
+    buttons = state["buttons"]
+    order = TOWARD_LEVEL if home else TOWARD_HOME
+    choices = [button for button in order if button in buttons]
+    # The bot plays a level out where no popup shows; over one, it could take no shot.
+    if not home and state["screen"] == "level" and state["status"] == "playing" and not WAYS_OUT & set(buttons):
+        choices.append("bot")
+    return state["screen"], state["status"], home, tuple(sorted(buttons)), tuple(dict.fromkeys(choices))
+
+
+def way_on_left(place, tried):
+    """What is left to try on a screen, best first."""
+    return [choice for choice in place[-1] if choice not in tried.get(place, ())]
+
+
+def way_back(start, leads, left):
+    """The first press of the shortest known way from `start` to a screen with something left to try, or None."""
+    paths, queue_ = {start: None}, [start]
+    for place in queue_:
+        if place != start and left(place):
+            while paths[place][0] != start:
+                place = paths[place][0]
+            return paths[place][1]
+        for press, there in leads.get(place, {}).items():
+            if there not in paths:
+                paths[there] = (place, press)
+                queue_.append(there)
+    return None
 
 
 def way_on_summary(state):
