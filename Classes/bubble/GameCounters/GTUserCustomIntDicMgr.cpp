@@ -23,6 +23,11 @@ namespace {
 
 constexpr const char* kFile = "file_for_cus_intdic_mgr.dat";
 
+/// A purchase count as the owner counts it: the low 32 bits of what the file holds, as an int32 field reads them.
+int32_t count32(int64_t stored) {
+    return static_cast<int32_t>(stored);
+}
+
 /// The keys are those that the gateway knows.
 void mirror(int key, int value) {
     gtuser2::GTUser::getInstance()->updateCustomIntDic(key, value, true);
@@ -81,7 +86,7 @@ void GTUserCustomIntDicMgr::_keepLeast(const Field& field, int value, int key, b
 
 void GTUserCustomIntDicMgr::alterPayStartTimes(int n) {
     if (n == 0) return;
-    const int times = _data->paystarttimes() + n;
+    const int times = count32(_data->paystarttimes()) + n;
     _data->set_paystarttimes(std::max(times, 0));
     saveData();
     mirror(100000, times);
@@ -90,7 +95,7 @@ void GTUserCustomIntDicMgr::alterPayStartTimes(int n) {
 
 void GTUserCustomIntDicMgr::alterPaySucTimes(int n) {
     if (n == 0) return;
-    const int times = _data->paysuctimes() + n;
+    const int times = count32(_data->paysuctimes()) + n;
     _data->set_paysuctimes(std::max(times, 0));
     saveData();
     mirror(100001, times);
@@ -112,7 +117,7 @@ void GTUserCustomIntDicMgr::alterPayFailedTimes(int code, int n) {
 
 void GTUserCustomIntDicMgr::alterPurchaseStartOnShopTips(int n) {
     if (n == 0) return;
-    _data->set_purchasestartonshoptips(std::max(_data->purchasestartonshoptips() + n, 0));
+    _data->set_purchasestartonshoptips(std::max(count32(_data->purchasestartonshoptips()) + n, 0));
     saveData();
 }
 

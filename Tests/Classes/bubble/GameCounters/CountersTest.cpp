@@ -218,10 +218,11 @@ TEST(Counters, SavedCountersReachTheFileAsTheyAreMeantTo) {
     EXPECT_EQ(data.paysuctimes(), 0);
     EXPECT_EQ(data.purchasestartonshoptips(), 2);
     EXPECT_TRUE(data.vipisopend());
-    EXPECT_EQ((std::vector{data.vipweektimes(), data.vipmonthtimes(), data.vipyeartimes(), data.notificationtipsnum(),
-                           data.notificationtipsbtncontinue(), data.championplayentertimes(), data.ranklistentertimes(),
-                           data.asklivetimes(), data.asklivehelptimes()}),
-              (std::vector{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ((std::vector<int64_t>{data.vipweektimes(), data.vipmonthtimes(), data.vipyeartimes(),
+                                    data.notificationtipsnum(), data.notificationtipsbtncontinue(),
+                                    data.championplayentertimes(), data.ranklistentertimes(), data.asklivetimes(),
+                                    data.asklivehelptimes()}),
+              (std::vector<int64_t>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
 }
 
 TEST(SkillRating, CountsShotsUpToEachFirstWinAndRatesAtTheThirtiethLevel) {

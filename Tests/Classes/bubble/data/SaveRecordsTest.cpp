@@ -328,6 +328,16 @@ TEST(SaveRecords, WhatACounterFileHoldsUnderItsReservedNumbersIsWrittenBackByteF
         file += c.bytes;
         (c.known ? known : unknown) += c.bytes;
     }
+    // Values beyond 32 bits under the counts, as a writer of wider or unsigned numbers makes them: 2^31 under 1,
+    // 2^32 + 7 under 8, the highest unsigned 32-bit value under 19 and 2^40 under 21. A 32-bit field kept only the
+    // low half of each, and wrote 2^31 and the unsigned one back as negative numbers ten bytes long.
+    for (const std::string bytes : {"\x08\x80\x80\x80\x80\x08", "\x40\x87\x80\x80\x80\x10",
+                                    "\x98\x01\xff\xff\xff\xff\x0f", "\xa8\x01\x80\x80\x80\x80\x80\x20"}) {
+        SCOPED_TRACE(hex(bytes));
+        ProtoCommon::CusInDicForGTUserData record;
+        ASSERT_TRUE(record.ParseFromString(bytes));
+        EXPECT_EQ(hex(record.SerializeAsString()), hex(bytes));
+    }
     // Through the owner, which writes the fields it declares in their order and then those it does not.
     const std::string path = CoreFunc::getWritablePath() + "file_for_cus_intdic_mgr.dat";
     ASSERT_TRUE(base::saveFile(path, file));
