@@ -1,5 +1,7 @@
 #include "tarvenn_sdk/TarVennClass/platform/TarvennPlatform.h"
 
+#include <cmath>
+#include <limits>
 #include <mutex>
 
 #include "SdkFixture.h"
@@ -115,6 +117,21 @@ TEST_F(Bridge, ConvertsUnitsOnTheWay) {
     EXPECT_EQ(table.callsOf("EventUserLogCustomerEvent"), (Calls{{"g", kSpaced}, {"h", "{}"}}));
     table.defineConstant(kPlatform, "getInstallTime", -12.9);
     EXPECT_EQ(TarvennPlatform::getInstallTime(), -12);
+}
+
+// The install time is cut toward zero, and whatever the platform answers comes back as a long.
+TEST_F(Bridge, AnyInstallTimeThePlatformAnswersReadsAsALong) {
+    constexpr long kHighest = std::numeric_limits<long>::max(), kLowest = std::numeric_limits<long>::min();
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    const std::pair<double, long> cases[] = {
+        {12.9, 12},        {-12.9, -12},          {1.7e9, 1'700'000'000}, {std::nan(""), 0},  {1e300, kHighest},
+        {-1e300, kLowest}, {kInfinity, kHighest}, {-kInfinity, kLowest},  {0x1p63, kHighest}, {-0x1p63, kLowest},
+    };
+    for (const auto& [answer, time] : cases) {
+        SCOPED_TRACE(answer);
+        table.defineConstant(kPlatform, "getInstallTime", answer);
+        EXPECT_EQ(TarvennPlatform::getInstallTime(), time);
+    }
 }
 
 TEST_F(Bridge, ADialogHandlerGetsOneAnswerHoweverQuickAndMayAskAgain) {

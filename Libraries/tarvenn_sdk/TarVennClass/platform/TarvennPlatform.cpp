@@ -1,5 +1,6 @@
 #include "tarvenn_sdk/TarVennClass/platform/TarvennPlatform.h"
 
+#include "base/Numbers.h"
 #include "engine/core/UserDefault.h"
 #include "java/Class.h"
 
@@ -103,7 +104,9 @@ int TarvennPlatform::getLocalTimeZoneHour() {
 }
 
 long TarvennPlatform::getInstallTime() {
-    return static_cast<long>(kPlatform.call<double>("getInstallTime"));
+    // Cut toward zero, but defined for whatever the platform answers: a NaN reads as 0, and a time beyond a long
+    // stops at its end, where a bare cast was undefined.
+    return base::truncate<long>(kPlatform.call<double>("getInstallTime"));
 }
 
 bool TarvennPlatform::is3rdAppMusicPlaying() {
