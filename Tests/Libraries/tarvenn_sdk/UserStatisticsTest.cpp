@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "SdkFixture.h"
 #include "base/Strings.h"
 #include "engine/core/Scheduler.h"
@@ -243,6 +245,18 @@ TEST_F(UserStatistics, DuringTheFirstDayACustomIntFollowsTheUses) {
     support::runFor(120);
     EXPECT_EQ(user.getUserTotalUseCount(), 3);
     EXPECT_EQ(user.getCustomInt(22), 2);
+}
+
+// However far back the platform puts the install, it is not the first day, and the uses are not followed.
+TEST_F(UserStatistics, AnInstallTimeFromLongAgoIsNoFirstDay) {
+    configure("[is_test_open]\nlog_custom_for_gt_use_count=true\n");
+    for (const double installed : {-1e300, -0x1p63, std::nan("")}) {
+        SCOPED_TRACE(installed);
+        table.defineConstant(java::kPlatform, "getInstallTime", installed);
+        user.setup(44);
+        support::runFor(61);
+        EXPECT_EQ(user.getCustomInt(22), 0);
+    }
 }
 
 TEST_F(UserStatistics, CustomValuesKeepToTheirPositions) {

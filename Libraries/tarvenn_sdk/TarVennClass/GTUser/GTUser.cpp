@@ -153,7 +153,8 @@ void GTUser::_testSendCustomIntForGameCount() {
     static constexpr const char* kName = "log_custom_for_gt_use_count";
     static constexpr int kUseCountPosition = 22;
     constexpr float kInterval = 60;
-    const auto isFirstDay = [] { return getTime() - TarvennFile::getFirstInstallTime() < kDay; };
+    // Put so that no install time the platform gives, however far off, overflows the distance to it.
+    const auto isFirstDay = [] { return TarvennFile::getFirstInstallTime() > static_cast<long>(getTime()) - kDay; };
     if (!TarvennAppConfig::getInstance()->isTestOpen(kName, true) || !isFirstDay()) return;
 
     const auto report = [this, isFirstDay](float) {

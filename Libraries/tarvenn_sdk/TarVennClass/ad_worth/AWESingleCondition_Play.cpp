@@ -28,6 +28,13 @@ constexpr int kSecondsPerHour = 3600;
 constexpr const char* kBadRange = "参数非法! 开始日期不可以大于结束日期.";
 constexpr const char* kMissingField = "【AWE】 配置文件缺少字段";
 
+/// The seconds from `since` to `now`, held at the ends of 64 bits: the platform may give an install time from far off.
+std::int64_t secondsBetween(std::int64_t since, std::int64_t now) {
+    std::int64_t seconds = 0;
+    if (!__builtin_sub_overflow(now, since, &seconds)) return seconds;
+    return since < 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+}
+
 GameTimeDataMonitor& monitor() {
     return *GameTimeDataMonitor::getInstance();
 }
@@ -111,7 +118,7 @@ public:
     bool getResult(const AdWorthEvent*) override {
         const long since = _basis == UTC_INSTALL ? TarvennFile::getFirstInstallTime()
                                                  : TarvennFile::getInstance()->getFirstLaunchSec();
-        return _operator.compare(static_cast<int>((TarvennTool::getCurTimeSec() - since) / kSecondsPerMinute), _value);
+        return _operator.compare(secondsBetween(since, TarvennTool::getCurTimeSec()) / kSecondsPerMinute, _value);
     }
 
 private:

@@ -100,6 +100,11 @@ TEST_F(Conditions, MinutesAndHoursBeyondTheIntegerRangeStillCompare) {
         {R"({"averageDailyTime": {"value": 40000000, "relp": "LT"}})", true},
         {R"({"timeLimit": {"value": 40000000, "unit": "hour", "relp": "LT"}})", true},
         {R"({"gtLoginCount": {"value": 0, "hour": 1000000}})", true},
+        // An install time that the platform puts at the far ends of time is as far from now as it says.
+        {R"({"timeLimit": {"value": 0, "timeType": "UTC_INSTALL", "relp": "GT"}})", true,
+         [this] { table.defineConstant(java::kPlatform, "getInstallTime", -1e300); }},
+        {R"({"timeLimit": {"value": 0, "timeType": "UTC_INSTALL", "relp": "LT"}})", true,
+         [this] { table.defineConstant(java::kPlatform, "getInstallTime", 1e300); }},
     });
 }
 
