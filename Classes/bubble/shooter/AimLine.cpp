@@ -110,6 +110,8 @@ bool AimLine::_showBeams(size_t count) {
 
 void AimLine::_applyStyle(int style) {
     _style = style;
+    // Every bounce sparkle takes the style, the hidden ones too: the style is applied again only when it changes or
+    // beams are added, so one left out would show the old style's colours at the next, longer path.
     for (QCoreLayer* effect : _bounceEffects) effect->playAnim(std::to_string(style));
     _aimEffect->playAnim(std::to_string(style));
 
