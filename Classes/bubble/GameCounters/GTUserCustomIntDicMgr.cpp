@@ -22,6 +22,8 @@ struct GTUserCustomIntDicMgr::Field {
 namespace {
 
 constexpr const char* kFile = "file_for_cus_intdic_mgr.dat";
+/// The name under which a count of this record that stops at an end is logged.
+constexpr const char* kCountsName = "named counts of user statistics";
 
 /// A purchase count as the owner counts it: the low 32 bits of what the file holds, as an int32 field reads them.
 int32_t count32(int64_t stored) {
@@ -56,7 +58,7 @@ void GTUserCustomIntDicMgr::saveData() {
 }
 
 int GTUserCustomIntDicMgr::_add(const Field& field, int n) {
-    const int sum = (*_data.*field.get)() + n;
+    const int sum = base::addedToCount((*_data.*field.get)(), n, kCountsName);
     (*_data.*field.set)(sum);
     return sum;
 }
@@ -86,7 +88,7 @@ void GTUserCustomIntDicMgr::_keepLeast(const Field& field, int value, int key, b
 
 void GTUserCustomIntDicMgr::alterPayStartTimes(int n) {
     if (n == 0) return;
-    const int times = count32(_data->paystarttimes()) + n;
+    const int times = base::addedToCount(count32(_data->paystarttimes()), n, "purchase starts");
     _data->set_paystarttimes(std::max(times, 0));
     saveData();
     mirror(100000, times);
@@ -95,7 +97,7 @@ void GTUserCustomIntDicMgr::alterPayStartTimes(int n) {
 
 void GTUserCustomIntDicMgr::alterPaySucTimes(int n) {
     if (n == 0) return;
-    const int times = count32(_data->paysuctimes()) + n;
+    const int times = base::addedToCount(count32(_data->paysuctimes()), n, "purchases");
     _data->set_paysuctimes(std::max(times, 0));
     saveData();
     mirror(100001, times);
@@ -117,7 +119,9 @@ void GTUserCustomIntDicMgr::alterPayFailedTimes(int code, int n) {
 
 void GTUserCustomIntDicMgr::alterPurchaseStartOnShopTips(int n) {
     if (n == 0) return;
-    _data->set_purchasestartonshoptips(std::max(count32(_data->purchasestartonshoptips()) + n, 0));
+    const int times =
+        base::addedToCount(count32(_data->purchasestartonshoptips()), n, "purchase starts from the shop tips");
+    _data->set_purchasestartonshoptips(std::max(times, 0));
     saveData();
 }
 

@@ -225,6 +225,35 @@ TEST(Counters, SavedCountersReachTheFileAsTheyAreMeantTo) {
               (std::vector<int64_t>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
 }
 
+// A file may bring a count to an end of its range; counting on holds it there, where it wrapped to the other end.
+TEST(Counters, ACountAtAnEndOfItsRangeStaysThereWithALine) {
+    constexpr int kMost = std::numeric_limits<int>::max(), kLeast = std::numeric_limits<int>::min();
+    ProtoCommon::CusInDicForGTUserData file;
+    file.set_propbombpowerusenum(kMost);
+    file.set_notificationlifeclicknum(kLeast);
+    file.set_paystarttimes(kMost);
+    file.set_purchasestartonshoptips(kMost);
+    CoreFunc::protobufSave("file_for_cus_intdic_mgr.dat", &file);
+    user().setup(44);
+    const support::LogCapture log;
+
+    named().alterPropBombPowerUseNum(1);
+    named().alterPropBombPowerUseNum(1);
+    named().alterNotificationClickNum("Notification_Life", -1);
+    named().alterPayStartTimes(1);
+    named().alterPurchaseStartOnShopTips(1);
+    EXPECT_EQ(mirrored(103001), kMost);
+    EXPECT_EQ(mirrored(100000), kMost);
+    ProtoCommon::CusInDicForGTUserData stored;
+    ASSERT_TRUE(CoreFunc::protobufLoad("file_for_cus_intdic_mgr.dat", &stored));
+    EXPECT_EQ(stored.propbombpowerusenum(), kMost);
+    EXPECT_EQ(stored.notificationlifeclicknum(), kLeast);
+    EXPECT_EQ(stored.paystarttimes(), kMost);
+    EXPECT_EQ(stored.purchasestartonshoptips(), kMost);
+    // One line for the record's counts, however many stop, and one for each purchase count.
+    EXPECT_EQ(log.count("cannot take"), 3);
+}
+
 TEST(SkillRating, CountsShotsUpToEachFirstWinAndRatesAtTheThirtiethLevel) {
     user().setup(63);
     UserSkillLevelRating& rating = *UserSkillLevelRating::getInstance();
