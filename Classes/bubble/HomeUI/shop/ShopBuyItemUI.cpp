@@ -41,7 +41,9 @@ ShopBuyItemUI* ShopBuyItemUI::getInstance() {
         sandove::NodeLoaderLibrary* library = QCoreHelper::getNodeLoaderLibrary();
         library->registerNodeLoader("ShopBuyItemUI", ShopBuyItemUILoader::loader());
         auto* popup = QCoreLayer::buildOrLeaveOut([library] {
-            auto* built = dynamic_cast<ShopBuyItemUI*>(QCoreLayer::Layer(kScene, library));
+            QCoreLayer* root = QCoreLayer::Layer(kScene, library);
+            auto* built = dynamic_cast<ShopBuyItemUI*>(root);
+            if (!built && root) base::logError("The root of the scene '{}' is no ShopBuyItemUI", kScene);
             // Its way out: the popup swallows every touch, until it has played the timeline by which it leaves.
             if (built) built->requireControl("onCloseClick");
             if (built) built->requireTimeline(kExitTimeline);

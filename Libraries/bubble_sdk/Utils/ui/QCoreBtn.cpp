@@ -34,5 +34,5 @@ void QCoreBtn::_reportClick() const {
 }
 
 void QCoreBtn::resetParticle(const std::string& name) {
-    if (auto* emitter = dynamic_cast<engine::ParticleSystem*>(getOutletByName(name))) emitter->resetSystem();
+    if (auto* emitter = getOutletByName<engine::ParticleSystem>(name)) emitter->resetSystem();
 }

@@ -7,10 +7,15 @@
 #include <map>
 
 #include "HomeFixture.h"
+#include "bubble/HomeUI/gift/MLevelLayerVideo.h"
+#include "bubble/HomeUI/lives/UnlimitedLivesTips.h"
 #include "bubble/HomeUI/popups/MLevelUI.h"
 #include "bubble/HomeUI/results/GameWinUI.h"
 #include "bubble/HomeUI/results/LevelFailedUI.h"
 #include "bubble/HomeUI/results/MoreStepUI.h"
+#include "bubble/HomeUI/shop/ShopBuyItemUI.h"
+#include "bubble/app/config/GameConfig.h"
+#include "bubble/app/config/GameConstant.h"
 #include "bubble_sdk/Utils/ui/QCoreLayerCache.h"
 #include "engine/core/FileUtils.h"
 #include "sandove/format/SandoveInfo.pb.h"
@@ -25,7 +30,7 @@ using WrongKinds = HomeFixture;
 /// Stands in for the scene until it goes, with the class of each node of those outlet names changed.
 class RetypedScene {
 public:
-    /// By outlet name, the new class.
+    /// By outlet name, the new class; an empty name stands for the scene's root.
     using Classes = std::map<std::string, std::string>;
 
     RetypedScene(std::string scene, const Classes& classes)
@@ -50,7 +55,8 @@ public:
 private:
     static bool retype(SandoveInfo::Node& node, const SandoveInfo::VuzFile& file, const std::string& outlet,
                        int className) {
-        if (node.membervariabletarget() != 0 && file.stringcache(node.membervariablename()) == outlet) {
+        if (outlet.empty() ||
+            (node.membervariabletarget() != 0 && file.stringcache(node.membervariablename()) == outlet)) {
             node.set_classname(className);
             return true;
         }
@@ -119,6 +125,53 @@ TEST_F(WrongKinds, TextsAndLooksOfAnotherKindAreLeftOut) {
               1);
     EXPECT_THAT(engine::MissingAssets::list(), testing::IsSupersetOf({fmt::format("outlet:{}/lbl_gold_reward", scene),
                                                                       fmt::format("outlet:{}/qc_star", scene)}));
+    engine::MissingAssets::clear();
+}
+
+// A popup whose scene's root is a plain layer, not the popup's own class, is left out after a line that names the
+// scene and the class, as much as one whose button is of another kind.
+TEST_F(WrongKinds, APopupWhoseRootIsOfAnotherClassIsLeftOutByName) {
+    launch(1);
+    game->openLevel(2);
+    const struct {
+        const char* scene;
+        const char* kind;
+        std::function<engine::Node*()> make;
+    } cases[] = {
+        {"道具_购买界面", "ShopBuyItemUI", ShopBuyItemUI::getInstance},
+        {"tips_unlimitedLives", "UnlimitedLivesTips", UnlimitedLivesTips::getInstance},
+        {MLevelLayerVideo::kScene, "MLevelLayerVideo", [] { return MLevelLayerVideo::popUp(Game::level(), {}); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scene);
+        const LogCapture log;
+        const size_t before = Game::scene().getChildrenCount();
+        {
+            const RetypedScene damage(c.scene, "", "QCoreLayer");
+            EXPECT_EQ(c.make(), nullptr);
+        }
+        game->wait(0.5);
+        EXPECT_EQ(Game::scene().getChildrenCount(), before) << "something of it stays on the screen";
+        EXPECT_EQ(log.count(fmt::format("The root of the scene '{}' is no {}", c.scene, c.kind)), 1);
+    }
+}
+
+// A rock of the level's table that is of another kind than a scene: the level opens, and the line says which node of
+// which file is of which kind, where it said that the scene lacked it.
+TEST_F(WrongKinds, ARockOfAnotherKindIsNamedWithBothKinds) {
+    launch(1);
+    const std::string table = GameConfig::getInstance()->getStr(GameConstant::kTableScene);
+    const LogCapture log;
+    {
+        const RetypedScene damage(table, "rock_1", "Sprite");
+        game->openLevel(2);
+    }
+    ASSERT_NE(Game::level(), nullptr);
+    EXPECT_EQ(
+        log.count(fmt::format("The node rock_1 of the scene {} is a Sprite where a QCoreLayer is asked for", table)),
+        1);
+    EXPECT_EQ(log.count("场景无这个变量rock_1"), 0);
+    EXPECT_THAT(engine::MissingAssets::list(), testing::Contains(fmt::format("outlet:{}/rock_1", table)));
     engine::MissingAssets::clear();
 }
 
