@@ -26,7 +26,8 @@ bool DropFruitsEffect::init(const std::string& layoutScene, Node* shadowParent) 
 
     for (Node* child : models->getChildren()) {
         const auto* model = dynamic_cast<Sprite*>(child);
-        if (!model) continue;
+        // A model that lost its picture has nothing to give the fruit to be drawn with, and the fruit is left out.
+        if (!model || !model->getSpriteFrame()) continue;
         auto* fruit = DropFruitsNode::create(static_cast<int>(_fruits.size()), model->getContentSize().width / 2,
                                              model->getSpriteFrame()->getName(), model->getTag(), shadowParent);
         if (!fruit) continue;

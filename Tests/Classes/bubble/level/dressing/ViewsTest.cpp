@@ -12,7 +12,10 @@
 #include "bubble/level/physics/BubbleActionRegister.h"
 #include "bubble/level/physics/DropFruitsEffect.h"
 #include "bubble/level/physics/GlobalObjectPool.h"
+#include "bubble_sdk/Utils/ui/QCoreLayerCache.h"
+#include "engine/core/FileUtils.h"
 #include "engine/core/UserDefault.h"
+#include "sandove/format/SandoveInfo.pb.h"
 #include "support/board/TestBoard.h"
 
 using namespace engine;
@@ -182,6 +185,43 @@ TEST_F(TableViews, FruitRollsOnceItIsDropped) {
     fruit->onDropStart();
     fruit->setPositionY(fruit->getPositionY() - kPi * fruit->getRadius());
     EXPECT_TRUE(fruit->getSptite()->getSpriteFrame()->getName().ends_with("_5.png"));
+}
+
+// A fruit whose picture the layout's sprite lost (its frame gone from the file or from the atlas) has nothing to be
+// drawn with: it is left out, and the others fall as before.
+TEST_F(TableViews, AFruitWithoutItsPictureIsLeftOut) {
+    const std::string scene = GameConfig::getInstance()->getStr(GameConstant::kFruitLayout);
+    const std::string bytes = FileUtils::getInstance()->getStringFromFile(scene + ".sandove");
+    SandoveInfo::VuzFile file;
+    ASSERT_TRUE(file.ParseFromString(bytes));
+    const std::function<SandoveInfo::Node*(SandoveInfo::Node&)> items = [&](SandoveInfo::Node& node) {
+        if (node.membervariabletarget() != 0 && file.stringcache(node.membervariablename()) == "all_items")
+            return &node;
+        for (SandoveInfo::Node& child : *node.mutable_children()) {
+            if (SandoveInfo::Node* found = items(child)) return found;
+        }
+        return static_cast<SandoveInfo::Node*>(nullptr);
+    };
+    SandoveInfo::Node* models = items(*file.mutable_root());
+    ASSERT_NE(models, nullptr);
+    ASSERT_GT(models->children_size(), 1);
+    auto* properties = models->mutable_children(0)->mutable_properties();
+    const auto frames = std::ranges::remove_if(
+        *properties, [&](const SandoveInfo::Property& p) { return file.stringcache(p.name()) == "displayFrame"; });
+    ASSERT_FALSE(frames.empty());
+    properties->erase(frames.begin(), frames.end());
+
+    const auto count = [&] {
+        auto* heap = stage.add(DropFruitsEffect::create(scene, layer));
+        int fruits = 0;
+        if (heap) heap->foreachItem([&](DropFruitsNode*) { ++fruits; });
+        return fruits;
+    };
+    const int whole = count();
+    QCoreLayerCache::getInstance()->cache(scene, file.SerializeAsString());
+    const int damaged = count();
+    QCoreLayerCache::getInstance()->cache(scene, bytes);
+    EXPECT_EQ(damaged, whole - 1);
 }
 
 TEST_F(TableViews, ActionsTakeTheirTimeAndEndInPlace) {
