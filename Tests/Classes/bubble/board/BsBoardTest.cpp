@@ -158,7 +158,10 @@ TEST(BsBoard, TimersAndBookingsRunOut) {
     board->update(1.5f);
     ASSERT_EQ(board.answers(Timer).size(), 1u);
     EXPECT_EQ(board.answers(Timer)[0].time, board->getTime());
-    EXPECT_EQ(board.answers(Timer)[0].data, (BSE_Timer_Data{"ring", {{"n", 3}}}.serialize()));
+    // A record's map equals any larger one, so it is compared both ways.
+    const BsValue ring = BSE_Timer_Data{"ring", {{"n", 3}}}.serialize();
+    EXPECT_EQ(board.answers(Timer)[0].data, ring);
+    EXPECT_EQ(ring, board.answers(Timer)[0].data);
     EXPECT_FALSE(board->isAnyTagInGrid(board.index({1, 0})));
     EXPECT_TRUE(board->isAnyTagInGrid(77));
     board->update(0.6f);

@@ -81,8 +81,11 @@ TEST(BsRecords, KeepTheirKeys) {
     const Keys animation{{0, 2}, {1, 0.5f}, {3, BsValueMap{{"x", 1}}}};
     const BsValue expected =
         Keys{{0, 7}, {1, 1.5f}, {2, 7}, {3, Keys{{0, animation}, {1, false}}}, {4, BsValueMap{{"why", 3}}}};
+    // A map equals any larger one, so both orders are asked: a key lost on the way fails one of them.
     EXPECT_EQ(event.serialize(), expected);
+    EXPECT_EQ(expected, event.serialize());
     EXPECT_EQ(expected.as<BsEvent>().serialize(), expected);
+    EXPECT_EQ(expected, expected.as<BsEvent>().serialize());
 
     const BsElementInitParams params{1, 2, 3, {{4, -5}}, {{"a", {true, "v"}}}, {{"p", 6}}, {{BsEventType::Round, 8}}};
     const BsValue layout = Keys{{0, 1},

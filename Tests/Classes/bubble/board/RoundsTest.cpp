@@ -58,7 +58,10 @@ TEST_F(Rounds, ReachOnlyVisibleBubblesOfTheKind) {
     board.runUntilIdle();
     const auto rounds = board.answers(BsEventType::Round);
     ASSERT_THAT(cellsOf(rounds), ElementsAre(Cell{0, 1}, Cell{1, 2}));
-    EXPECT_EQ(rounds[0].data, (BSE_Round_Data{0.25f, {ScriptedKind::kTid}}.serialize()));
+    // A record's map equals any larger one, so it is compared both ways.
+    const BsValue round = BSE_Round_Data{0.25f, {ScriptedKind::kTid}}.serialize();
+    EXPECT_EQ(rounds[0].data, round);
+    EXPECT_EQ(round, rounds[0].data);
 }
 
 TEST_F(Rounds, TurnersAreAllCountedButToldByWhetherTheyHaveADirection) {

@@ -52,7 +52,9 @@ TEST(IronChain, LosesALayerToEachMatchAndReportsIt) {
     }
     EXPECT_EQ(board.picture(), "r");
     const BsValue report = BsValueMap{{"color", 2}, {"blood_drop", 1}, {"grid_index", board.index({0, 0})}};
+    // A map equals any larger one, so the reports are compared both ways.
     EXPECT_EQ(board.game.calls["func_onIronChainBloodDrop"], BsValueArray(3, report));
+    EXPECT_EQ(BsValueArray(3, report), board.game.calls["func_onIronChainBloodDrop"]);
 }
 
 TEST(IronChain, ABoosterBreaksEveryLayerAndTheBubble) {
