@@ -3,8 +3,11 @@
 #include <fmt/format.h>
 
 #include <array>
+#include <charconv>
+#include <optional>
 #include <string_view>
 
+#include "base/Strings.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/UserDefault.h"
 #include "tarvenn_sdk/TarVennClass/AdSource/AdSource.h"
@@ -80,6 +83,18 @@ bool autoShowATT() {
 /// Whether every file of the release-candidate model is present.
 bool isAlgoRCAvailable() {
     return StrategyConfigUtils::getInstance()->isAlgoRCAvailable();
+}
+
+/// The int that a remote value gives: a number, or a text that is a whole number ("3"), since a remote console may
+/// send a number as text. Any other value gives none and leaves what is stored: read as 0, a run type would count as
+/// never drawn and the next strategy load would draw the user's group again.
+std::optional<int> remoteInt(const base::Json& value) {
+    if (value.isNumber()) return value.asInt();
+    const std::string_view text = base::trim(value.asString());
+    int number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return number;
 }
 
 }  // namespace
@@ -253,9 +268,7 @@ void AdConfig::_setDyPricingAlgo(const base::Json& config, const base::Json& ent
 }
 
 void AdConfig::_setDyPricingAlgoRuntype(const base::Json& entry) {
-    if (entry.has("runType") && entry["runType"].isNumber()) {
-        settings().setIntegerForKey(kAlgoRunTypeKey, entry["runType"].asInt());
-    }
+    if (const auto runType = remoteInt(entry["runType"])) settings().setIntegerForKey(kAlgoRunTypeKey, *runType);
 }
 
 int AdConfig::_prepareDownload(const base::Json& config, int algorithm) {
@@ -267,7 +280,8 @@ int AdConfig::_prepareDownload(const base::Json& config, int algorithm) {
     // A package without an address or a checksum cannot be fetched: the data-collection algorithm stays, and the
     // update completes once, from the fetch's end.
     if (url.empty() || md5.empty()) return 1;
-    const int version = files["ver"].asInt();
+    // A version that is no number is older than any model: nothing is fetched.
+    const int version = remoteInt(files["ver"]).value_or(0);
     auto* strategy = StrategyConfigUtils::getInstance();
     if (version > strategy->getModelCurVersion() && !strategy->isDownLoadConfigExisting(md5)) {
         _isDownloading = true;

@@ -155,15 +155,37 @@ TEST_F(AdConfigTest, RemotePricingStoresTheAlgorithmAndCompletesTheUpdateOnce) {
     }
     EXPECT_EQ(settings().getIntegerForKey(AdConfig::kAlgoRunTypeKey), 3);
 
-    // A newer package is fetched; the update waits for the download, whose failure stores algorithm 1.
-    settings().setIntegerForKey(AdConfig::kAlgoTypeKey, 2);
+    // A newer package is fetched, its version given as a number or as text; the update waits for the download, whose
+    // failure stores algorithm 1.
     support::LoopbackServer server;
-    pricing = R"({"0": {"strategy": "rc"}, "RCFiles": {"url": ")" + server.url("/absent.zip") +
-              R"(", "md5": "m", "ver": 9}})";
-    AdConfig::_fetchFinished();
-    EXPECT_TRUE(AdConfig::_isDownloading);
-    ASSERT_TRUE(support::waitUntil([] { return !AdConfig::_isDownloading; }));
-    EXPECT_EQ(settings().getIntegerForKey(AdConfig::kAlgoTypeKey), 1);
+    for (const char* version : {"9", R"("9")"}) {
+        SCOPED_TRACE(version);
+        settings().setIntegerForKey(AdConfig::kAlgoTypeKey, 2);
+        pricing = R"({"0": {"strategy": "rc"}, "RCFiles": {"url": ")" + server.url("/absent.zip") +
+                  R"(", "md5": "m", "ver": )" + version + "}}";
+        AdConfig::_fetchFinished();
+        EXPECT_TRUE(AdConfig::_isDownloading);
+        ASSERT_TRUE(support::waitUntil([] { return !AdConfig::_isDownloading; }));
+        EXPECT_EQ(settings().getIntegerForKey(AdConfig::kAlgoTypeKey), 1);
+    }
+}
+
+TEST_F(AdConfigTest, RemoteRunTypeIsStoredGivenAsANumberOrAsTextThatIsOne) {
+    configure("");
+    // Text that is not a whole number, and values of other kinds, leave the run type that was drawn.
+    const struct {
+        const char* runType;
+        int stored;
+    } cases[] = {
+        {"3", 3}, {R"("3")", 3}, {R"(" 3 ")", 3}, {R"("3 days")", 2}, {R"("")", 2}, {"true", 2}, {"null", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.runType);
+        settings().setIntegerForKey(AdConfig::kAlgoRunTypeKey, 2);
+        pricing = std::string(R"({"0": {"runType": )") + c.runType + "}}";
+        AdConfig::_fetchFinished();
+        EXPECT_EQ(settings().getIntegerForKey(AdConfig::kAlgoRunTypeKey), c.stored);
+    }
 }
 
 TEST_F(AdConfigTest, CountryRegionList) {
