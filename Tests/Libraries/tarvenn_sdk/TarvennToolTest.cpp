@@ -137,6 +137,9 @@ TEST_F(Tool, DeletesAnArchiveOnlyOnceItIsUnpacked) {
     create_directory(folder / "d/sub");
     EXPECT_THAT(TarvennTool::getFilePathVector(folder / "d"), ElementsAre("a.txt"));
     EXPECT_EQ(std::filesystem::current_path(), before);
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(TarvennTool::getFilePathVector(folder / "none").empty());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "cannot open " + (folder / "none").string() + "\n");
 }
 
 TEST_F(Tool, ShrinksNodesOnShortScreensAndSwallowsTouches) {

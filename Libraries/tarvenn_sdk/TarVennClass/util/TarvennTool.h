@@ -70,7 +70,8 @@ public:
     static std::string getFileNameForPath(const std::string& path);
     static std::string getFileNameNoSuffix(const std::string& path);
     static std::string getSuffix(const std::string& path);
-    /// The names of the regular files directly in `folder`.
+    /// The names of the regular files directly in `folder`, sorted; none, and a line on standard error, when it
+    /// cannot be read.
     static std::vector<std::string> getFilePathVector(const std::string& folder);
 
     /// Unpacks the asset `zipName` under the writable path.

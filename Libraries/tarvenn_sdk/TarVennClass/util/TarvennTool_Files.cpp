@@ -1,7 +1,7 @@
+#include <cstdio>
 #include <filesystem>
 
 #include "base/Files.h"
-#include "base/Log.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/ZipReader.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennTool.h"
@@ -31,11 +31,15 @@ std::string TarvennTool::getSuffix(const std::string& path) {
 }
 
 std::vector<std::string> TarvennTool::getFilePathVector(const std::string& folder) {
+    // The folder is read where it lies, and the process's working folder is left alone: moving it would move every
+    // relative path of every thread, the engine's and the SDK's own, for the rest of the run. The names come sorted,
+    // so that two listings of one folder agree whatever the file system's order.
     const auto* files = FileUtils::getInstance();
     std::error_code error;
     const std::string absolute = std::filesystem::absolute(folder, error);
     if (!error && files->isDirectoryExist(absolute)) return files->listFiles(absolute);
-    base::logWarning("cannot open {}", folder);
+    // The bare line on standard error, as the image packer's listing says it, where no log threshold can drop it.
+    std::fprintf(stderr, "cannot open %s\n", folder.c_str());
     return {};
 }
 
