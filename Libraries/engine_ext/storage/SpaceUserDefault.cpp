@@ -29,6 +29,9 @@ T SpaceUserDefault::_readThrough(const char* oldGetter, std::string_view key, co
         return java::kEngineHelper.tryCall<T>(oldGetter, std::string(key), answerWhenAbsent).value_or(answerWhenAbsent);
     };
     const T value = ask(fallback);
+    // The key is there when both answers agree. So an old value that equals the probe (-999999 read with a default of
+    // 0, or 0 read with any other default) still moves over; judged by the probe's answer alone, it would read as
+    // absent, the default would be returned and the value would stay behind for good.
     if (ask(probeFor(fallback)) != value) return fallback;
     (this->*setter)(key, value);
     return value;
