@@ -74,6 +74,10 @@ void HotAssetsModule::_onZipDownloadSuc(const std::string& zipPath) const {
     log("部署开始");
     if (!files().isFileExist(zipPath)) log("zip文件未找到");
 
+    // Only a file that lands in the folder counts. A folder entry (its name ends in "/", so its base name is empty)
+    // would name the hot-asset folder itself as its file, which no write replaces, and an entry that cannot be read or
+    // written leaves nothing: counted, a package that holds only such entries would report a deploy and ask for a
+    // restart with no new asset in place.
     int written = 0;
     auto archive = ZipReader::fromFile(zipPath);
     for (const ZipReader::Entry& entry : archive.entries()) {
