@@ -261,6 +261,10 @@ void AdUtils::_initPlatformAppId(const base::Json::Array& platforms) {
 }
 
 void AdUtils::_readGlobalConfig(const base::Json::Object& global) {
+    // A missing show gap or banner interval raises its message and keeps its default (5 s, 50 s), and the start goes
+    // on, unlike a missing section: both are tuning numbers with a sound default, while a missing section leaves a
+    // front end with nothing to show, and refusing to start over a number would leave the game with no ads at all for
+    // a slip in the file that the message already reports.
     const auto read = [&](const char* key, int& field, const char* missing) {
         const auto found = global.find(key);
         if (missing) blocking(found != global.end(), missing);
