@@ -103,6 +103,9 @@ void LabelTTFLoader::onHandlePropTypeFontTTF(const Property& property, const std
 void LabelTTFLoader::onHandlePropTypeFloatScale(const Property& property, float value) {
     if (property.name != "fontSize") return LabelLoader::onHandlePropTypeFloatScale(property, value);
     auto& label = property.as<Label>();
+    // The size goes with this label's own kind of font, never with the font that the label read before it named: one
+    // loader reads every scene, so a label that gives a size and no font would have it set as a TrueType size or as a
+    // system one by whichever label happened to be read last.
     if (label.getKind() != Label::Kind::TrueType) return label.setSystemFontSize(value);
     label.setTTFConfig({label.getTTFConfig().fontFilePath, value});
 }

@@ -31,7 +31,7 @@ protected:
     void onHandlePropTypeByte(const Property& property, uint8_t value) override;
 };
 
-/// Loads labels in a TrueType file or a system font. "fontSize" applies to the font named before it.
+/// Loads labels in a TrueType file or a system font. "fontSize" sizes the label's own font, of either kind.
 class LabelTTFLoader : public LabelLoader {
 protected:
     void onHandlePropTypeFontTTF(const Property& property, const std::string& value) override;

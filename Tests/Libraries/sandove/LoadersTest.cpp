@@ -62,8 +62,10 @@ TEST_F(Loaders, SetUpLabelsEachInItsOwnKindOfFont) {
 
     EXPECT_EQ(scene->get<Label>("fileFont")->getKind(), Label::Kind::TrueType);
     EXPECT_EQ(scene->get<Label>("fileFont")->getTTFConfig().fontSize, 30);
+    // Read right after a label in a font file, a label that gives only its size still sizes its system font.
     EXPECT_EQ(scene->get<Label>("systemFont")->getKind(), Label::Kind::SystemFont);
     EXPECT_EQ(scene->get<Label>("systemFont")->getSystemFontSize(), 18);
+    EXPECT_EQ(scene->get<Label>("systemFont")->getTTFConfig().fontSize, TTFConfig().fontSize);
 }
 
 TEST_F(Loaders, SetUpControls) {
