@@ -26,6 +26,8 @@ public:
     float getFloat(int id) const { return _cell(_floats, id); }
 
     void setStr(int id, const std::string& value) { _strings[id] = value; }
+    /// Takes an int, not a float, so that whole numbers stay exact: a float holds only those up to 2^24, and an id or
+    /// a count above that would come back as a neighbour.
     void setInt(int id, int value) { _ints[id] = value; }
     void setFloat(int id, float value) { _floats[id] = value; }
 

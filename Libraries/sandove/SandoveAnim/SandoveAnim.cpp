@@ -77,6 +77,8 @@ ActionInterval* SandoveAnim::getAction(bool rotate) const {
     engine::ActionList sequences;
     for (const auto& channel : _channels) {
         engine::ActionList steps;
+        // Only the path is refitted, in whole points. Every other channel plays its values as drawn, the scale with
+        // its fractions: cut to whole numbers, a scale of 0.8 would hide the node and one of 1.5 would stay at 1.
         appendEasedSteps(steps, channel.second, [&](const VUZKeyframe& from, const VUZKeyframe& to) {
             return channel.first == "position" ? positionStep(channel.second, from, to, rotate)
                                                : factory.getAction(&from, to, channel.first, nullptr);

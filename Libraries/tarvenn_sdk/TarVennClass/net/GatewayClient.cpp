@@ -85,6 +85,8 @@ void GatewayClient::_onAnswer(Request request, const engine::HttpResponse& respo
     constexpr int kHttpOk = 200;
     if (response.succeeded && response.status == kHttpOk) {
         std::string text = response.body;
+        // The inflated answer is kept whole, however many times longer than the body: a buffer sized by the body
+        // would cut a well compressed answer, and a cut JSON text reads as one without its status.
         if (_answerIs(request.act, kGzipped)) text = base::decompress(text, base::Framing::Gzip).value_or("").c_str();
         if (checkResponeDataStatus(request.act, text)) {
             if (request.callback) request.callback(std::move(text));
