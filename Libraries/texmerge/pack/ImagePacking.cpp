@@ -244,7 +244,10 @@ bool deal_single_img_metrics(const engine::Image& image, Sprite& s, bool trim) {
 }
 
 void pack_imp(Params& job) {
-    // Each source once; what does not decode, or is neither RGB nor RGBA, is left out of the atlases.
+    // Each source once. A picture whose source does not decode, or is neither RGB nor RGBA, is left out and the rest
+    // are packed, as a frame that its source atlas lacks is: stopping the whole job for it would throw away the
+    // pictures that did decode, for a file that packing again cannot mend, while a scene's sprite whose picture is in
+    // no merged atlas simply keeps its source.
     DecodedSources sources;
     for (const std::string& path : job.texture_paths) {
         if (path.empty()) continue;
@@ -277,6 +280,13 @@ void pack_imp(Params& job) {
             continue;
         }
         sprites.push_back(std::move(s));
+    }
+    // With nothing left there is nothing to make, and that is reported as a failed job: an empty success would have
+    // the area saved as merged into no atlas, and never packed again. So it stays as it was, as when no picture at
+    // all is found.
+    if (sprites.empty()) {
+        job.saved_ok = false;
+        return;
     }
 
     Params settings;

@@ -41,7 +41,7 @@ struct PackCfg {
     std::string out_dir;
 };
 
-/// Statuses of a report.
+/// Statuses of a report. A failed job, sent alone, is one that could not write a file or had no picture that decodes.
 enum PackStatus { kPackComposed = 0, kPackWritten = 1, kPackLaidOut = 4, kPackWriteFailed = 5 };
 
 /// What a job reports, one entry per atlas in every list.
@@ -99,6 +99,7 @@ struct Params {
     float scale = 1;
     bool layout_only = false;
     bool webp = false;
+    /// Cleared when the job fails: a file could not be written, or no picture could be read and nothing was made.
     bool saved_ok = true;
     std::vector<Image_st> images;
     /// The files whose pixels the pictures take, each once.

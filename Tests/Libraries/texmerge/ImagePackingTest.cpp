@@ -158,6 +158,14 @@ TEST_F(ImagePackingFiles, FailedWritesAndEmptyRequests) {
     EXPECT_TRUE(layout.last.plist_files.empty());
     EXPECT_FALSE(std::filesystem::exists(out + "m.png"));
 
+    // Pictures that are all undecodable make nothing, which is no success.
+    for (const bool layoutOnly : {false, true}) {
+        cfg.layout_only = layoutOnly;
+        cfg.images = {"broken.png"};
+        EXPECT_EQ(packAndWait(cfg).statuses, std::vector<int>{5}) << layoutOnly;
+        EXPECT_FALSE(std::filesystem::exists(out + "m.plist"));
+    }
+
     bool called = false;
     pkr::PackCfg nothing;
     nothing.images = {"missing.png"};

@@ -60,6 +60,15 @@ TEST(TexBatchService, MergesAnAreaAndKeepsItAcrossARestart) {
     ASSERT_TRUE(support::waitUntil([&] { return !mtp::MergeCenter::getInstance()->isBusy(); }));
 }
 
+TEST(TexBatchService, AnAreaOfPicturesThatAllFailToDecodeIsNotTakenAsMerged) {
+    support::useEmptyAssets();
+    support::writeAsset("broken.png", "not a picture");
+    auto* service = mtp::TexBatchService::getInstance();
+    service->requestMerge(imagesOf("cracked", {"broken.png"}), {});
+    ASSERT_TRUE(support::waitUntil([&] { return !mtp::MergeCenter::getInstance()->isBusy(); }));
+    EXPECT_EQ(service->getMergeResult("cracked").state, mtp::kAreaMerging);
+}
+
 TEST(TexBatchService, AFrameOfASourceAtlasGetsItsAreasResult) {
     auto* service = mtp::TexBatchService::getInstance();
     mtp::ModAreaDat& dat = service->getArea("shop")->dat;
