@@ -102,7 +102,11 @@ void ConfigData::splitLine(const std::string& line, std::vector<std::string>& ce
 void ConfigData::_load() {
     const std::string text = engine::FileUtils::getInstance()->getStringFromFile(_fileName);
     if (!base::isWholeText(text)) _damaged = true;
-    // A last line without a line break is whole unless what it holds shows a cut.
+    // A last line without a line break is whole unless what it holds shows a cut: a quoted cell still open, or fewer
+    // cells than the header's last column that is read. A row may give only its first cells, and with a line break
+    // after it such a row is read without a word; without one it is what a file cut inside a row leaves, and a table
+    // that lost its later rows must not be read in silence. So a whole table that ends in a short row with no line
+    // break is logged too, after every cell is read: a false alarm costs a line, a cut passed over costs rows.
     const bool unended = !text.empty() && !text.ends_with('\n');
     const size_t lastStart = text.rfind('\n') + 1;
 

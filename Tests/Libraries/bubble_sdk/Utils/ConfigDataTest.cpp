@@ -83,7 +83,7 @@ TEST(ConfigData, ReportsOnlyADamagedFileAndKeepsWhatItRead) {
         {"id-int32,a-int32,name-string\n1,5,x\n2,6,", false},                 // an empty last cell
         {"id-int32,a-int32,name-string\n1,5,x\n2\n3,6,y\n", false},           // a short row that is ended
         {"id-int32,a-int32,name-string,#rem note\n1,5,x,one\n2,6,y", false},  // short only of its note
-        {"id-int32,a-int32,name-string\n1,5,x\n2,6", true},                   // cut inside a row
+        {"id-int32,a-int32,name-string\n1,5,x\n2,6", true},                   // cut inside a row, or written so
         {"id-int32,a-int32,name-string,#rem note\n1,5,x,one\n2,6", true},
         {"id-int32,a-int32,name-string\n1,5,x\n2,6,\"y, z", true},    // cut inside a quoted cell
         {"id-int32,a-int32,name-string\n1,5,x\n2,6,\xE6\xB3", true},  // cut inside a character
