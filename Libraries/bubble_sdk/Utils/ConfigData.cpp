@@ -102,11 +102,11 @@ void ConfigData::splitLine(const std::string& line, std::vector<std::string>& ce
 void ConfigData::_load() {
     const std::string text = engine::FileUtils::getInstance()->getStringFromFile(_fileName);
     if (!base::isWholeText(text)) _damaged = true;
-    // A last line without a line break is whole unless what it holds shows a cut: a quoted cell still open, or fewer
-    // cells than the header's last column that is read. A row may give only its first cells, and with a line break
-    // after it such a row is read without a word; without one it is what a file cut inside a row leaves, and a table
-    // that lost its later rows must not be read in silence. So a whole table that ends in a short row with no line
-    // break is logged too, after every cell is read: a false alarm costs a line, a cut passed over costs rows.
+    // A last line without a line break is whole unless what it holds shows a cut: a quoted cell still open, or a
+    // character cut in two, makes the table damaged. A row may give only its first cells, and with a line break after
+    // it such a row is read without a word; without one it may be whole, or what a file cut inside a row leaves, and
+    // the two cannot be told apart. Such a table is not called damaged, since every cell it holds reads as written,
+    // but it is named as possibly cut, so that one that lost its later rows is never read in silence.
     const bool unended = !text.empty() && !text.ends_with('\n');
     const size_t lastStart = text.rfind('\n') + 1;
 
@@ -114,6 +114,7 @@ void ConfigData::_load() {
     // The cells up to the last column that is read: a row short only of comment cells has lost nothing.
     size_t readCells = 0;
     std::vector<std::string> cells;
+    bool shortEnd = false;
     BsStrUtils::splitByChar(text, '\n', [&](int start, int length) {
         const std::string line = text.substr(start, length);
         if (line.empty() || _isRem(line)) return;
@@ -126,11 +127,17 @@ void ConfigData::_load() {
         } else {
             _readRow(cells, positions);
         }
-        const bool cut = !closed || (start != 0 && cells.size() < readCells);
-        if (cut && unended && static_cast<size_t>(start) == lastStart) _damaged = true;
+        if (!unended || static_cast<size_t>(start) != lastStart) return;
+        if (!closed)
+            _damaged = true;
+        else if (start != 0 && cells.size() < readCells)
+            shortEnd = true;
     });
     // What could be read is kept; a reader of a missing cell names the file as well.
-    if (_damaged) base::logError("The table {} is damaged", _fileName);
+    if (_damaged)
+        base::logError("The table {} is damaged", _fileName);
+    else if (shortEnd)
+        base::logWarning("The table {} ends in a short row without a line break: it may be cut", _fileName);
 }
 
 ConfigData::Positions ConfigData::_readHeader(const std::vector<std::string>& cells) {

@@ -74,29 +74,34 @@ TEST(ConfigData, DropsAndReportsCellsThatHaveNoColumn) {
 }
 
 TEST(ConfigData, ReportsOnlyADamagedFileAndKeepsWhatItRead) {
-    const std::pair<std::string_view, bool> cases[] = {
-        {"id-int32,a-int32,name-string\n1,5,x\n2,6,y\n", false},
+    // What each text is taken for: read as whole, named as possibly cut (every cell reads, yet a cut inside a row
+    // leaves the same), or damaged.
+    enum Verdict { Whole, MaybeCut, Damaged };
+    const std::pair<std::string_view, Verdict> cases[] = {
+        {"id-int32,a-int32,name-string\n1,5,x\n2,6,y\n", Whole},
         // A CR before each LF stays in the last cell, so here the last column is one whose value reads through it.
-        {"id-int32,name-string,a-int32\r\n1,x,5\r\n2,y,6\r\n", false},
-        {"id-int32,a-int32,name-string\n1,5,x\n2,6,y", false},                // no break after the last line
-        {"id-int32,name-string,a-int32\r\n1,x,5\r\n2,y,6", false},            // nor after a CR LF table's
-        {"id-int32,a-int32,name-string\n1,5,x\n2,6,", false},                 // an empty last cell
-        {"id-int32,a-int32,name-string\n1,5,x\n2\n3,6,y\n", false},           // a short row that is ended
-        {"id-int32,a-int32,name-string,#rem note\n1,5,x,one\n2,6,y", false},  // short only of its note
-        {"id-int32,a-int32,name-string\n1,5,x\n2,6", true},                   // cut inside a row, or written so
-        {"id-int32,a-int32,name-string,#rem note\n1,5,x,one\n2,6", true},
-        {"id-int32,a-int32,name-string\n1,5,x\n2,6,\"y, z", true},    // cut inside a quoted cell
-        {"id-int32,a-int32,name-string\n1,5,x\n2,6,\xE6\xB3", true},  // cut inside a character
-        {"id-int32,a-int32,name-string\n1,5,x\n\xFF\xFE\n", true},    // overwritten
-        {"id-int32,a-i\x7Ft32,name-string\n1,5,x\n", true},           // a type that no column has
+        {"id-int32,name-string,a-int32\r\n1,x,5\r\n2,y,6\r\n", Whole},
+        {"id-int32,a-int32,name-string\n1,5,x\n2,6,y", Whole},                // no break after the last line
+        {"id-int32,name-string,a-int32\r\n1,x,5\r\n2,y,6", Whole},            // nor after a CR LF table's
+        {"id-int32,a-int32,name-string\n1,5,x\n2,6,", Whole},                 // an empty last cell
+        {"id-int32,a-int32,name-string\n1,5,x\n2\n3,6,y\n", Whole},           // a short row that is ended
+        {"id-int32,a-int32,name-string,#rem note\n1,5,x,one\n2,6,y", Whole},  // short only of its note
+        {"id-int32,a-int32,name-string\n1,5,x\n2,6", MaybeCut},               // cut inside a row, or written so
+        {"id-int32,a-int32,name-string,#rem note\n1,5,x,one\n2,6", MaybeCut},
+        {"id-int32,a-int32,name-string\n1,5,x\n2,6,\"y, z", Damaged},    // cut inside a quoted cell
+        {"id-int32,a-int32,name-string\n1,5,x\n2,6,\xE6\xB3", Damaged},  // cut inside a character
+        {"id-int32,a-int32,name-string\n1,5,x\n\xFF\xFE\n", Damaged},    // overwritten
+        {"id-int32,a-i\x7Ft32,name-string\n1,5,x\n", Damaged},           // a type that no column has
     };
-    for (const auto& [text, damaged] : cases) {
+    for (const auto& [text, verdict] : cases) {
         SCOPED_TRACE(testing::PrintToString(std::string(text)));
         const support::LogCapture log;
         const ConfigData table = tableOf(text);
         EXPECT_EQ(table.getInt(1, "a"), 5);
         EXPECT_EQ(table.getStr(1, "name"), "x");
-        EXPECT_EQ(log.count("The table table.csv is damaged"), damaged ? 1 : 0);
+        EXPECT_EQ(log.count("The table table.csv is damaged"), verdict == Damaged ? 1 : 0);
+        EXPECT_EQ(log.count("The table table.csv ends in a short row without a line break: it may be cut"),
+                  verdict == MaybeCut ? 1 : 0);
     }
     // A reader of a cell that the damage took away learns which file it is.
     EXPECT_THAT([] { tableOf("id-int32,a-int32\n1,5\n").getInt(2, "a"); },
