@@ -86,10 +86,16 @@ void VuzBakeNode::removeBigTexMap(const std::string& name) {
 }
 
 void VuzBakeNode::notify(QBN_STATE state) const {
-    if (_listener && _model) _listener(_model->getAimationName(), state);
+    if (_model) notify(_model->getAimationName(), state);
+}
+
+void VuzBakeNode::notify(const std::string& name, QBN_STATE state) const {
+    // A copy, so that a listener that sets another one, or removes the node, runs to its end.
+    if (const auto listener = _listener) listener(name, state);
 }
 
 bool VuzBakeNode::playAnimation(const std::string& name, bool loop, float speed) {
+    const engine::RefPtr<VuzBakeNode> alive(this);  // the switch tells the listener, which may remove the node
     if (_key.empty()) {
         _selfDraw = false;
         return false;
@@ -104,6 +110,9 @@ bool VuzBakeNode::playAnimation(const std::string& name, bool loop, float speed)
 }
 
 bool VuzBakeNode::switchAnimation(const std::string& name, bool loop) {
+    const engine::RefPtr<VuzBakeNode> alive(this);  // the listener may remove the node
+    // The listener hears of the stop before the new model is looked up; whatever it starts in answer is replaced by
+    // the animation asked for here, which is set up afresh below.
     if (!_finished) stopCurrentAnimation();
     _model = VuzSpineBakeManage::getInstance()->getAnimateByName(_key, name);
     // A fade that is replaced goes with it.
@@ -118,6 +127,7 @@ bool VuzBakeNode::switchAnimation(const std::string& name, bool loop) {
 }
 
 void VuzBakeNode::resetPlayInfo() {
+    ++_playEpoch;
     _firstUpdatePending = true;
     _frame = 1;
     _position = 1.f;
@@ -145,6 +155,7 @@ void VuzBakeNode::resetPlayInfo() {
 }
 
 void VuzBakeNode::_reloadVertMap() {
+    ++_playEpoch;
     _vertexBuffers.clear();
     _scaledBuffers.clear();
     if (!_model) return;
@@ -168,7 +179,8 @@ bool VuzBakeNode::playMixAnimation(const std::string& name, bool loop, float sec
     if (!fade->setMixInfo(_frame, seconds, _records, name, _model->getAimationName(), _key, offset)) {
         return playAnimation(name, loop, 1.0f);
     }
-    if (!_finished) stopCurrentAnimation();
+    // The fade tells no listener as it starts: it holds views into the slot buffers from here on, and a listener that
+    // answered a stop with a switch would free them under it. The animation it replaces is not told of as stopped.
     _fade = std::move(fade);
     _model = _fade.get();
     // The fade runs from its start.
@@ -185,18 +197,21 @@ bool VuzBakeNode::playMixAnimation(const std::string& name, bool loop, float sec
 }
 
 void VuzBakeNode::endFade() {
-    notify(QBN_STATE::FadeEnded);
-    // The listener may have switched animation: that switch stands.
-    if (_model != _fade.get()) return;
+    // The listener is told once the target has taken over, not before: whatever it does in answer (a switch, a stop,
+    // a pause, another fade) then acts on the target and stands, where a takeover after it would undo a stop or a
+    // pause, or run on from a fade that a switch had replaced.
+    const std::string fadeName = _fade->getAimationName();
     _model = _fade->getNextAnimation();
     _fade.reset();
     resetPlayInfo();
     _reloadVertMap();
     _finished = false;
     _paused = false;
+    notify(fadeName, QBN_STATE::FadeEnded);
 }
 
 void VuzBakeNode::setBakeFrame(const VuzBakeNodeFrame& frame) {
+    const engine::RefPtr<VuzBakeNode> alive(this);  // the switch and the step tell the listener
     _timelineFrame = frame;
     if (frame.animationName.empty()) {
         _selfDraw = false;
@@ -205,8 +220,10 @@ void VuzBakeNode::setBakeFrame(const VuzBakeNodeFrame& frame) {
     if (!switchAnimation(frame.animationName, frame.loop)) return;
     unschedule(kFrameCallbackKey);
     _selfDraw = true;
+    const auto epoch = _playEpoch;
     updateSelfFunc(frame.time, true);
-    _firstUpdatePending = false;
+    // An animation that the listener started at the end of that step keeps its own first step.
+    if (_playEpoch == epoch) _firstUpdatePending = false;
 }
 
 bool VuzBakeNode::stopCurrentAnimation() {
@@ -263,6 +280,7 @@ void VuzBakeNode::update(float dt) {
 
 void VuzBakeNode::updateSelfFunc(float dt, bool direct) {
     if (!_model) return;
+    const auto epoch = _playEpoch;
     if (_attachCount >= 1) {
         if (_singleAttach) {
             _singleAttach->updateSelfFunc(dt, direct);
@@ -275,6 +293,8 @@ void VuzBakeNode::updateSelfFunc(float dt, bool direct) {
             }
             _attachChanged = false;
         }
+        // A play that an attach node's listener started here begins with the next step.
+        if (_playEpoch != epoch) return;
     }
     if (_finished) return;
     if (!_paused) setFramePosition(_position + float(_model->getCurrentFrameRate()) * dt);
@@ -421,6 +441,8 @@ void VuzBakeNode::draw(engine::Renderer* renderer, const engine::Mat4& transform
 
 void VuzBakeNode::drawSelfFunc(engine::Renderer* renderer, const engine::Mat4& transform, std::uint32_t flags) {
     if (!_model) return;
+    // The first step and the attach nodes drawn in front of slots may tell listeners, which may remove this node.
+    const engine::RefPtr<VuzBakeNode> alive(this);
     if (_firstUpdatePending) {
         _firstUpdatePending = false;
         updateSelfFunc(0, false);
@@ -452,6 +474,8 @@ void VuzBakeNode::drawBake(engine::Renderer* renderer, const engine::Mat4& trans
     const engine::Vec2 offset = fatherOffset();
     const std::uint8_t opacity = getDisplayedOpacity();
     static const VuzSkinInfo kNoSwap;
+    const VuzAnimationBakeModel* const model = _model;
+    const auto epoch = _playEpoch;
     for (int i = 0; i < _model->getSlotCount(); ++i) {
         VuzSlotBakeModel* slot = _model->getSlotByDrawOrder(i, _frame, _drawOrderCursor);
         if (!slot) continue;
@@ -465,6 +489,9 @@ void VuzBakeNode::drawBake(engine::Renderer* renderer, const engine::Mat4& trans
                 attach = it == _attachMap.end() ? nullptr : it->second;
             }
             if (attach) attach->drawSelfFunc(renderer, transform, flags);
+            // The attach node's first step may have told its listener, and an answer that changed this node's play
+            // rebuilt the records and buffers this pass reads: the new play is drawn from the next frame on.
+            if (_model != model || _playEpoch != epoch) return;
         }
         if (!slot->slotShoudBeDrawSlot()) continue;
         if (slot->getFrameSkip(_frame)) {

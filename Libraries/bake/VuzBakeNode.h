@@ -5,6 +5,7 @@
 // Around that: looping, pause, resume and stop with a state listener, baked events, per-slot image swaps, other bake
 // nodes drawn in front of a named slot, and following a bone point of another bake node.
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -127,6 +128,7 @@ private:
     engine::Vec2 fatherOffset();
     void setFramePosition(float position);
     void notify(QBN_STATE state) const;
+    void notify(const std::string& name, QBN_STATE state) const;
 
     VuzBakeNodeFrame _timelineFrame;
     std::vector<std::vector<engine::Vertex>> _vertexBuffers;
@@ -138,6 +140,9 @@ private:
     std::map<int, BKAE_FRAME_PLAY> _records;
     std::vector<BKAE_FRAME_PLAY*> _recordsByIndex;
     int _drawOrderCursor = 0;
+    // Counts rebuilds of the play records and vertex buffers, so that a pass that calls out (to an attach node, to a
+    // listener) can tell whether the references it holds into them are still good.
+    std::uint64_t _playEpoch = 0;
     std::string _spineId;
     bool _loop = false;
     bool _firstUpdatePending = true;

@@ -386,3 +386,149 @@ TEST_F(NodeFixture, MergeTwoVertMovesVerticesByTheFraction) {
 }
 
 }  // namespace
+
+namespace {
+
+// Listener answers that change the play from inside the call that tells of it.
+struct ListenerAnswerFixture : NodeFixture {
+    // Records every state, then runs `answer` once, for the first (name, state) that matches.
+    void answerOnce(VuzBakeNode* target, const std::string& name, QBN_STATE state, std::function<void()> answer) {
+        target->setQBNListener([this, name, state, answer = std::move(answer), done = false](const std::string& heard,
+                                                                                             QBN_STATE told) mutable {
+            states.emplace_back(heard, told);
+            if (done || heard != name || told != state) return;
+            done = true;
+            answer();
+        });
+    }
+    void answerOnce(const std::string& name, QBN_STATE state, std::function<void()> answer) {
+        answerOnce(node.get(), name, state, std::move(answer));
+    }
+};
+
+TEST_F(ListenerAnswerFixture, ACrossFadeStartsFromThePoseOnScreenWithoutTellingTheListener) {
+    registerHero("walk", 10);
+    registerHero("idle", 10);
+    registerHero("run", 10);
+    ASSERT_TRUE(node->playAnimation("walk", true, 1.f));
+    node->updateRealCurrentBakeFrame(4.f);  // frame 5: vertex 0 at x = 4
+    ASSERT_EQ(drawOnce().size(), 1u);
+    // Were the fade to stop the walk aloud, this answer would free the buffers the fade starts from.
+    answerOnce("walk", QBN_STATE::Stopped, [this] { node->switchAnimation("idle", true); });
+    ASSERT_TRUE(node->playMixAnimation("run", false, 0.5f));
+    EXPECT_TRUE(states.empty());
+    ASSERT_TRUE(node->getCurrentModel()->isMixAnimation());
+    const auto commands = drawOnce();
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_FLOAT_EQ(commands[0]->vertices[0].position.x, 4.f);
+}
+
+TEST_F(ListenerAnswerFixture, AnAnswerToTheFadesEndActsOnTheTargetAndStands) {
+    auto* walk = registerHero("walk", 10);
+    auto* run = registerHero("run", 10);
+    const struct {
+        const char* answer;
+        std::function<void(VuzBakeNode&)> act;
+        VuzAnimationBakeModel* shown;
+        bool finished, paused;
+    } cases[] = {
+        {"switch", [](VuzBakeNode& n) { n.switchAnimation("walk", true); }, walk, false, false},
+        {"play", [](VuzBakeNode& n) { n.playAnimation("walk", true, 1.f); }, walk, false, false},
+        {"stop", [](VuzBakeNode& n) { n.stopCurrentAnimation(); }, run, true, false},
+        {"pause", [](VuzBakeNode& n) { n.pauseCurrentAnimation(); }, run, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        ASSERT_TRUE(node->playAnimation("walk", true, 1.f));
+        drawOnce();
+        ASSERT_TRUE(node->playMixAnimation("run", false, 0.2f));
+        answerOnce("", QBN_STATE::FadeEnded, [this, &c] { c.act(*node); });
+        node->updateSelfFunc(1.f, false);  // past the fade's end
+        EXPECT_EQ(node->getCurrentModel(), c.shown);
+        EXPECT_EQ(node->IscurrentAnimationFinished(), c.finished);
+        EXPECT_EQ(node->currentAnimationIsPaused(), c.paused);
+        EXPECT_EQ(drawOnce().size(), 1u);
+        const float position = node->getRealCurrentBakeFrame();
+        node->updateSelfFunc(1.f / 30, false);  // a stopped or paused target stays where it is
+        EXPECT_EQ(node->getCurrentModel(), c.shown);
+        EXPECT_EQ(node->getRealCurrentBakeFrame() != position, !c.finished && !c.paused);
+    }
+}
+
+TEST_F(ListenerAnswerFixture, AListenerThatReplacesItselfRunsToItsEnd) {
+    registerHero("walk", 10);
+    ASSERT_TRUE(node->playAnimation("walk", true, 1.f));
+    std::string heard;
+    node->setQBNListener([this, &heard, said = std::string("paused, then replaced")](const std::string&, QBN_STATE) {
+        node->setQBNListener([](const std::string&, QBN_STATE) {});
+        heard = said;  // read after the replacement
+    });
+    ASSERT_TRUE(node->pauseCurrentAnimation());
+    EXPECT_EQ(heard, "paused, then replaced");
+}
+
+TEST_F(ListenerAnswerFixture, ANodeThatTheListenerRemovesLivesUntilTheCallThatToldIt) {
+    registerHero("walk", 10);
+    registerHero("blink", 1);
+    const struct {
+        const char* call;
+        QBN_STATE told;
+        std::function<void(VuzBakeNode&)> call_;
+    } cases[] = {
+        {"switch", QBN_STATE::Stopped, [](VuzBakeNode& n) { n.switchAnimation("walk", true); }},
+        {"play", QBN_STATE::Stopped, [](VuzBakeNode& n) { n.playAnimation("walk", true, 1.f); }},
+        {"timeline", QBN_STATE::Stopped,
+         [](VuzBakeNode& n) {
+             n.setBakeFrame({"walk", 0, true});
+         }},
+        {"first draw", QBN_STATE::Ended, [](VuzBakeNode& n) { n.drawSelfFunc(nullptr, engine::Mat4(1), 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.call);
+        engine::RefPtr<engine::Node> parent = engine::Node::create();
+        auto* loose = VuzBakeNode::create("hero");
+        parent->addChild(loose);
+        ASSERT_TRUE(loose->playAnimation("blink", false, 1.f));  // one frame: its first step ends it
+        engine::drainAutoreleasePool();                          // the parent holds the only reference
+        const engine::WeakRef<VuzBakeNode> seen(loose);
+        answerOnce(loose, "blink", c.told, [loose] { loose->removeFromParent(); });
+        c.call_(*loose);
+        EXPECT_EQ(seen.get(), nullptr);
+    }
+}
+
+TEST_F(ListenerAnswerFixture, APlayThatAnAttachNodesListenerStartsOnItsHostBeginsWithTheNextFrame) {
+    auto* walk = registerHero("walk", 10);
+    auto* run = registerHero("run", 10);
+    registerHero("blink", 1);
+    engine::RefPtr<VuzBakeNode> prop = VuzBakeNode::create("hero");
+    node->addAttachNodeBeforeSlot("body", prop.get());
+    answerOnce(prop.get(), "blink", QBN_STATE::Ended, [this] { node->switchAnimation("run", true); });
+
+    // In the host's draw: the prop's first step ends its blink in front of the body, and the answer rebuilds the
+    // records and buffers that the host's pass was drawing from.
+    ASSERT_TRUE(node->playAnimation("walk", true, 1.f));  // the body's flag for the prop is set here
+    drawOnce();
+    ASSERT_TRUE(prop->playAnimation("blink", false, 1.f));
+    EXPECT_EQ(drawOnce().size(), 1u);  // the prop's body; the host's pass ends there
+    EXPECT_EQ(node->getCurrentModel(), run);
+    EXPECT_EQ(drawOnce().size(), 2u);  // the prop, then the host's run
+
+    // In the host's step: the run starts where a switch starts it, not a step further on.
+    answerOnce(prop.get(), "blink", QBN_STATE::Ended, [this] { node->switchAnimation("walk", true); });
+    ASSERT_TRUE(prop->playAnimation("blink", false, 1.f));
+    node->updateSelfFunc(1.f / 15, false);
+    EXPECT_EQ(node->getCurrentModel(), walk);
+    EXPECT_FLOAT_EQ(node->getRealCurrentBakeFrame(), 1.f);
+}
+
+TEST_F(ListenerAnswerFixture, AnAnimationThatAnswersTheTimelinesLastFrameKeepsItsFirstStep) {
+    registerHero("walk", 10);
+    registerHero("run", 10);
+    answerOnce("walk", QBN_STATE::Ended, [this] { node->switchAnimation("run", false); });
+    node->setBakeFrame({"walk", 1.f, false});  // past the end: the step ends the walk
+    drawOnce();
+    EXPECT_EQ(node->getCurrentFrameNumber(), 2);  // the run's first draw ran its zero-time step, as after any switch
+}
+
+}  // namespace
