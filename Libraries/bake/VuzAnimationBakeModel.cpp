@@ -80,7 +80,14 @@ void VuzAnimationBakeModel::handleEventByFrame(engine::Node* node,
 
 void VuzAnimationBakeModel::setBoneAttachs(const std::map<std::string, std::vector<engine::Vec2>>& attachs) {
     _boneAttachs = attachs;
-    for (const auto& [name, track] : _boneAttachs) _tracksByPosition.push_back(track);
+    // Positions name the tracks of the map now held: those of a replaced map are gone with it, so a second call
+    // starts the positions afresh rather than after them.
+    _indexTracks();
+}
+
+void VuzAnimationBakeModel::_indexTracks() {
+    _tracksByPosition.clear();
+    for (const auto& [name, track] : _boneAttachs) _tracksByPosition.push_back(&track);
 }
 
 std::vector<std::string> VuzAnimationBakeModel::getAllgetBoneAttachs() const {
@@ -102,7 +109,7 @@ engine::Vec2 VuzAnimationBakeModel::getABakeModePoint(const std::string& name, i
 
 engine::Vec2 VuzAnimationBakeModel::getABakeModePoint(int trackPosition, int index) const {
     if (trackPosition < 0 || std::size_t(trackPosition) >= _tracksByPosition.size()) return {0, 0};
-    const auto& track = _tracksByPosition[std::size_t(trackPosition)];
+    const auto& track = *_tracksByPosition[std::size_t(trackPosition)];
     if (index < 0 || std::size_t(index) >= track.size()) return {0, 0};
     return track[std::size_t(index)];
 }
@@ -150,7 +157,7 @@ void VuzAnimationBakeModel::addEventData(const std::string& name) {
 
 void VuzAnimationBakeModel::addboneAttachNames(const std::string& name) {
     _boneAttachNames.push_back(name);
-    _boneAttachs.try_emplace(name);
+    if (_boneAttachs.try_emplace(name).second) _indexTracks();
 }
 
 void VuzAnimationBakeModel::bakeAModePointBeginPos(const std::string& name, engine::Vec2 position) {
@@ -159,7 +166,9 @@ void VuzAnimationBakeModel::bakeAModePointBeginPos(const std::string& name, engi
 
 void VuzAnimationBakeModel::bakeAModePoint(const std::string& name, engine::Vec2 position) {
     const auto begin = _beginPositions.find(name);
-    _boneAttachs[name].push_back(position - (begin == _beginPositions.end() ? engine::Vec2(0, 0) : begin->second));
+    const auto [track, added] = _boneAttachs.try_emplace(name);
+    track->second.push_back(position - (begin == _beginPositions.end() ? engine::Vec2(0, 0) : begin->second));
+    if (added) _indexTracks();
 }
 
 void VuzAnimationBakeModel::setBakeFinish(float lastDrawOverTime) {
@@ -188,8 +197,6 @@ void VuzAnimationBakeModel::setBakeFinish(float lastDrawOverTime) {
     _rightTop = {float(_maxX), float(_maxY)};
     _leftBottomSubSize = {float(_maxX), float(_maxY)};
     _rightTopSubSize = {float(_minX), float(_minY)};
-    _tracksByPosition.clear();
-    for (const auto& [name, track] : _boneAttachs) _tracksByPosition.push_back(track);
     auto* manager = VuzSpineBakeManage::getInstance();
     if (!manager->getAnimateByName(_fileName, _animationName))
         manager->setCurrentAnimationBakeModel(_animationName, this);

@@ -34,6 +34,9 @@ public:
     VuzAnimationBakeModel() = default;
     VuzAnimationBakeModel(std::string fileName, const std::string& animationName);
     virtual ~VuzAnimationBakeModel() = default;
+    // The tracks by position point into the model's own map.
+    VuzAnimationBakeModel(const VuzAnimationBakeModel&) = delete;
+    VuzAnimationBakeModel& operator=(const VuzAnimationBakeModel&) = delete;
 
     VuzSlotBakeModel* getSlotFromKey(int slotIndex) const;
     VuzSlotBakeModel* findSlotFromKey(int slotIndex) const;
@@ -112,6 +115,8 @@ public:
     void setBakeFinish(float lastDrawOverTime);
 
 private:
+    void _indexTracks();
+
     bool _bakeFinished = false;
     bool _beginLastDraw = false;
     std::vector<std::string> _boneAttachNames;
@@ -119,7 +124,10 @@ private:
     std::vector<VuzSlotBakeModel*> _slotTable;
     int _slotCount = 0;
     int _drawOrderIndexCount = 0;
-    std::vector<std::vector<engine::Vec2>> _tracksByPosition;
+    // The tracks of `_boneAttachs` in name order, so that a track is found by its position; a point added to a track
+    // is seen through both. Rebuilt whenever a name comes or the map is replaced (a map's elements stay where they
+    // are).
+    std::vector<const std::vector<engine::Vec2>*> _tracksByPosition;
     std::string _fileName;
     std::string _animationName;
     std::map<std::string, std::vector<engine::Vec2>> _boneAttachs;

@@ -227,6 +227,10 @@ TEST(BakeAnimation, BoneTracksByNameOrder) {
     EXPECT_EQ(model.getABakeModePoint(2, 0), engine::Vec2(0, 0));
     EXPECT_EQ(model.getABakeModePoint(5, 0), engine::Vec2(0, 0));
     EXPECT_EQ(model.getABakeModePoint("a", -1), engine::Vec2(0, 0));
+    // A new map replaces the positions with its own tracks.
+    model.setBoneAttachs({{"z", {{7, 7}}}});
+    EXPECT_EQ(model.getABakeModePoint(0, 0), engine::Vec2(7, 7));
+    EXPECT_EQ(model.getABakeModePoint(1, 0), engine::Vec2(0, 0));
 }
 
 TEST(BakeAnimation, EventsFireAtTheirFramesTimeWithEveryName) {

@@ -142,6 +142,24 @@ TEST(Baking, BonePointsAreRelativeToTheirBegin) {
     EXPECT_EQ(model.getBoneAttachs().at("hand"), (std::vector<engine::Vec2>{{5, -2}}));
 }
 
+TEST(Baking, ABakedBonePointIsSeenByNameAndByPositionAtOnce) {
+    VuzAnimationBakeModel model("hero", "run");
+    model.addboneAttachNames("hand");
+    model.bakeAModePointBeginPos("hand", {10, 20});
+    for (int frame = 1; frame <= 2; ++frame) {
+        SCOPED_TRACE(frame);
+        model.drawOneFrame();
+        model.bakeAModePoint("hand", {10.f + float(frame), 20});
+        model.bakeAModePoint("arm", {0, float(frame)});  // a name first met here
+        for (const char* name : {"arm", "hand"}) {
+            const int position = model.getBoneAttachsSearchIndex(name);
+            ASSERT_NE(position, -1);
+            EXPECT_EQ(model.getABakeModePoint(position, frame - 1), model.getABakeModePoint(name, frame - 1));
+        }
+    }
+    EXPECT_EQ(model.getABakeModePoint(1, 1), engine::Vec2(2, 0));  // "hand", after "arm"
+}
+
 TEST(Baking, SlotKeysMustRunFromZero) {
     VuzAnimationBakeModel model("hero", "run");
     VuzSlotBakeModel slot("s", 3);
