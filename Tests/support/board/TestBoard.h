@@ -119,10 +119,11 @@ public:
 
 protected:
     void onElementObjCreated(BsElementObj* element) override;
+    /// The logic of the element factory. The constructor's picture is filled with it whatever a subclass gives.
+    std::unique_ptr<BsElementInterface> createElementDelegate(int tid) override;
 
 private:
     void onBoardEventQueueCleared() override;
-    std::unique_ptr<BsElementInterface> createElementDelegate(int tid) override;
     void onElementObjDestroyed(BsElementObj* element, BsEventType type, float, const BsValue&,
                                const BsEventReturn&) override;
     void onGridOccChaned(const std::set<int>&) override {}

@@ -2,13 +2,15 @@
 
 void BsElmPhysic_30001::onInit(BsElementObj* element, const BsValueMap& params, BsPropertyOverride& overrides) {
     BsElmBase::onInit(element, params, overrides);
-    overrides.overrideOccArea = true;
     const std::string area = requiredValue(params, kAreaParam).asString();
+    // Only the two known areas replace the cells that the element came with: an area named otherwise keeps them, so
+    // the target still stands on the board instead of covering no cell at all.
     if (area == kThreeCells) {
-        overrides.occArea = {{0, 0}, Grid_LeftBottom, Grid_RightBottom};
+        overrides.setOccArea({{0, 0}, Grid_LeftBottom, Grid_RightBottom});
     } else if (area == kSevenCells) {
-        overrides.occArea = {{0, 0}};
-        overrides.occArea.insert(overrides.occArea.end(), BsGrid::kDirections.begin(), BsGrid::kDirections.end());
+        std::vector<engine::Vec2> cells{{0, 0}};
+        cells.insert(cells.end(), BsGrid::kDirections.begin(), BsGrid::kDirections.end());
+        overrides.setOccArea(std::move(cells));
     }
 }
 

@@ -2,7 +2,8 @@
 
 #include "bubble/board/BsElmBase.h"
 
-/// The story target: it covers three or seven cells, and is freed when it falls or an explosion reaches it.
+/// The story target: it covers three or seven cells by its area (others keep the cells of its kind), and is freed
+/// when it falls or an explosion reaches it.
 class BsElmPhysic_30001 : public BsElmBase {
 public:
     static constexpr char kAreaParam[] = "区域";

@@ -1,6 +1,7 @@
 #include "DressedStage.h"
 #include "bubble/app/config/GameConfig.h"
 #include "bubble/app/config/GameConstant.h"
+#include "bubble/board/BsKind.h"
 #include "bubble/board/view/BsActionFactory.h"
 #include "bubble/board/view/BsBoardLayer.h"
 #include "bubble/data/MPlayerData.h"
@@ -152,6 +153,38 @@ TEST_F(TableViews, AFreedCubIsHandedToTheLevel) {
         }
         EXPECT_FALSE(view);
         EXPECT_EQ(board.game.calls["panda_addTarget"].back().at("efx_idx").asInt(), cub);
+    }
+}
+
+/// A board whose story targets follow the level's rules.
+class StoryBoard : public support::TestBoard {
+public:
+    explicit StoryBoard(const support::Legend& legend) : TestBoard("", legend) {}
+
+private:
+    std::unique_ptr<BsElementInterface> createElementDelegate(int tid) override {
+        if (tid == BsKind::kStoryTarget) return std::make_unique<BsElmPhysic_30001>();
+        return TestBoard::createElementDelegate(tid);
+    }
+};
+
+TEST(StoryTarget, StandsOnTheCellsOfItsArea) {
+    const struct {
+        const char* tile;
+        const char* area;
+        const char* picture;
+    } cases[] = {
+        {"story_target_3", "3块", "/.T/.TT"},
+        {"story_target_3", "7块", ".TT/TTT/.TT"},
+        // An area of another name keeps the cells of the kind.
+        {"story_target_7", "5块", "/.T/.TT"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.area);
+        StoryBoard board({{'T', {support::Piece(c.tile, {}, {{"区域", c.area}})}}});
+        const BsBubbleObj* target = board.add({1, 1}, 'T');
+        EXPECT_EQ(board.at({1, 1}), target);
+        EXPECT_EQ(board.picture(), c.picture);
     }
 }
 
