@@ -79,6 +79,9 @@ void BsBoardSlot::_updateLeftBottomGrid(int grid, int change) {
     addCount(_occupantsByR, cell.y, change);
 }
 
+// While no cell is taken this is (0, 0), the top row, rather than a sentinel such as the largest float: every caller
+// turns it into an int (the row count, loops from the lowest row, the rows that the view lays out), where a value
+// beyond an int's range would be an undefined cast or a loop over billions of rows.
 engine::Vec2 BsBoardSlot::getLeftBottomGrid() const {
     return {lowestKey(_occupantsByQ), lowestKey(_occupantsByR)};
 }
