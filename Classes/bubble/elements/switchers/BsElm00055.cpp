@@ -12,6 +12,10 @@ constexpr float kFadeTime = 0.1f;
 
 void BsElm00055::onInit(BsElementObj* element, const BsValueMap& params, BsPropertyOverride& overrides) {
     BsElmBase::onInit(element, params, overrides);
+    // It starts with the switches that a flip into its state gives, all three on for a ghost and off for a solid one,
+    // so a solid ghost keeps its bubble's colour and stops the aim line like any bubble. Passable from the start, it
+    // would let the aim line and the shot go through it while it shows solid, and a colour hidden while solid would
+    // leave it unmatchable until its first flip.
     const bool ghost = isGhost(*element);
     overrides.setAttribute(BsAttr::kColor, 0, ghost);
     overrides.setAttribute(BsAttr::kCrossable, 1, ghost);
