@@ -21,6 +21,9 @@ struct BsBumpSpring {
     bool step(float dt) {
         velocity += impulse - kStiffness * offset;
         offset += velocity * dt;
+        // Each decay takes at most all that is left. On a frame longer than 1 / rate seconds (a stall, a slow machine)
+        // 1 - rate * dt is negative: it would flip the velocity or the push, and every such frame would throw the
+        // bubble further the other way instead of letting it come to rest.
         velocity *= std::max(0.0f, 1 - damping * dt);
         impulse *= std::max(0.0f, 1 - kImpulseDecay * dt);
         if (glm::dot(velocity, velocity) > kRestingSpeedSquared) return true;
