@@ -62,7 +62,8 @@ public:
     bool playAnimation(const std::string& name, bool loop, float speed);
     bool switchAnimation(const std::string& name, bool loop);
     /// Fades from the pose on screen into the named animation over `seconds`; false while a fade plays. Without a
-    /// current model, or when the two do not fit, the target is played without a fade.
+    /// current model, without a pose drawn since it began, or when the two do not fit, the target is played without a
+    /// fade.
     bool playMixAnimation(const std::string& name, bool loop, float seconds, engine::Vec2 offset = {0, 0});
     void setBakeFrame(const VuzBakeNodeFrame& frame);
     const VuzBakeNodeFrame& getBakeFrame() const { return _timelineFrame; }

@@ -62,6 +62,9 @@ bool VuzMixAnimationBakeModel::setMixInfo(int currentFrame, float fadeSeconds, s
         mix.outputTriangles = {mix.output.data(), target.triangles.indices, target.triangles.vertCount,
                                target.triangles.indexCount};
     }
+    // Nothing drawn since the animation began (a fade asked for straight after a switch) leaves no pose to start
+    // from: such a fade would show nothing for its whole length, so the target is played plainly instead.
+    if (_slots.empty()) return false;
     setLeftBottomSubSizePos(_target->getLeftBottomSubSizePos());
     setRightTopSubSizePos(_target->getRightTopSubSizePos());
     return true;

@@ -29,7 +29,8 @@ public:
 
     static bool animationCanbeMix(const std::string& a, const std::string& b, const std::string& key);
 
-    /// False when the two do not fit, either is unknown, or the fade would last no frame.
+    /// False when the two do not fit, either is unknown, the fade would last no frame, or no slot of the cursors
+    /// carries a pose on screen to fade from.
     bool setMixInfo(int currentFrame, float fadeSeconds, std::map<int, BKAE_FRAME_PLAY> cursors,
                     const std::string& targetName, const std::string& sourceName, const std::string& key,
                     engine::Vec2 offset);

@@ -355,6 +355,10 @@ TEST_F(NodeFixture, FadesThatCannotRunPlayTheTargetPlainly) {
     drawOnce();
     EXPECT_TRUE(node->playMixAnimation("walk", false, 0.f));
     EXPECT_EQ(node->getCurrentModel(), walk);
+    // Nothing drawn since the walk began: there is no pose to fade from.
+    EXPECT_TRUE(node->playMixAnimation("run", false, 0.5f));
+    EXPECT_EQ(node->getCurrentModel(), run);
+    EXPECT_EQ(drawOnce().size(), 1u);
     // An unknown target.
     EXPECT_FALSE(node->playMixAnimation("fly", false, 0.5f));
     EXPECT_EQ(node->getCurrentModel(), nullptr);
