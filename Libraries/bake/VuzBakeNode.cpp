@@ -1,5 +1,6 @@
 #include "VuzBakeNode.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "bake/CommandBuff.h"
@@ -548,10 +549,14 @@ void VuzBakeNode::drawMixBake(engine::Renderer* renderer, const engine::Mat4& tr
     }
     const engine::Vec2 offset =
         _father ? (_father->getFatherBoneOffset(_fatherBone) + _displayOffset) * _bakeScale : engine::Vec2(0, 0);
+    // The fade's progress is kept within its length: a seek past either end (or to no number) would carry the
+    // vertices beyond both poses and the colours out of their byte range.
+    const float length = float(_fade->getTotalBakeFrame());
+    const float progress = _position > 0 ? std::min(_position, length) : 0.f;
     for (int key : _fade->getMixBakeFrameArrAllKey()) {
         engine::Texture* texture = _texture ? _texture.get() : _fade->getTexture(key);
         if (!texture) continue;
-        const BakeTriangles& triangles = _fade->getTriangles(key, _position);
+        const BakeTriangles& triangles = _fade->getTriangles(key, progress);
         for (int i = 0; i < triangles.vertCount; ++i) {
             triangles.verts[i].position.x += offset.x;
             triangles.verts[i].position.y += offset.y;

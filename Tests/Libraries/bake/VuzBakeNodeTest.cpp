@@ -22,10 +22,10 @@ using bake::VuzSlotBakeModel;
 // Never dereferenced: drawing without a renderer only queues commands in the pool.
 engine::Texture* const kFakeTexture = reinterpret_cast<engine::Texture*>(0x1000);
 
-// Registers under key "hero" an animation of `frames` frames with two slots: "body" (textured, colour (200, 100, 50),
-// moving one unit a frame) and `second` (no texture). Slots are freed with the manager.
+// Registers under key "hero" an animation of `frames` frames with two slots: "body" (textured, of `colour`, moving one
+// unit a frame) and `second` (no texture). Slots are freed with the manager.
 VuzAnimationBakeModel* registerHero(const std::string& name, int frames, float lastDrawOver = 1.f,
-                                    const char* second = "ghost") {
+                                    const char* second = "ghost", engine::Color3B colour = {200, 100, 50}) {
     auto* model = new VuzAnimationBakeModel("hero", name);
     auto* body = new VuzSlotBakeModel("body", 0);
     auto* ghost = new VuzSlotBakeModel(second, 1);
@@ -36,7 +36,7 @@ VuzAnimationBakeModel* registerHero(const std::string& name, int frames, float l
         }
         slot->addUvArray({{0, 0}, {1, 0}, {0, 1}});
         slot->addIndicesArray({0, 1, 2});
-        slot->addColorToArray({200, 100, 50});
+        slot->addColorToArray(colour);
         slot->addAlphaToArray(255);
     }
     body->addTextureToArray(kFakeTexture);
@@ -281,7 +281,7 @@ namespace {
 
 TEST_F(NodeFixture, AFadeMovesFromThePoseOnScreenToTheTargetAndHandsOver) {
     registerHero("walk", 10);
-    auto* run = registerHero("run", 10);
+    auto* run = registerHero("run", 10, 1.f, "ghost", {100, 200, 50});
     ASSERT_TRUE(node->playAnimation("walk", true, 1.f));  // 15 frames a second
     node->updateRealCurrentBakeFrame(4.f);                // frame 5: vertex 0 at x = 4
     ASSERT_EQ(drawOnce().size(), 1u);
@@ -297,6 +297,19 @@ TEST_F(NodeFixture, AFadeMovesFromThePoseOnScreenToTheTargetAndHandsOver) {
     commands = drawOnce();
     ASSERT_EQ(commands.size(), 1u);
     EXPECT_FLOAT_EQ(commands[0]->vertices[0].position.x, 2.f);  // half way to the target's frame 1 at x = 0
+    // A seek past either end of the fade shows the pose and the colour at that end.
+    const struct {
+        float seek, x;
+        engine::Color4B colour;
+    } ends[] = {{-9.f, 4.f, {200, 100, 50, 255}}, {18.f, 0.f, {100, 200, 50, 255}}};
+    for (const auto& end : ends) {
+        SCOPED_TRACE(end.seek);
+        node->updateRealCurrentBakeFrame(end.seek);
+        commands = drawOnce();
+        ASSERT_EQ(commands.size(), 1u);
+        EXPECT_FLOAT_EQ(commands[0]->vertices[0].position.x, end.x);
+        EXPECT_EQ(commands[0]->vertices[0].color, end.colour);
+    }
     node->updateSelfFunc(0.2f, false);                          // past the fade's end
     EXPECT_EQ(node->getCurrentModel(), run);
     EXPECT_EQ(node->getCurrentFrameNumber(), 1);
