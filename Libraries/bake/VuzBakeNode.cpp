@@ -511,6 +511,8 @@ void VuzBakeNode::drawBake(engine::Renderer* renderer, const engine::Mat4& trans
             }
         }
         if (!texture) texture = _texture ? _texture.get() : slot->getTexture(_frame);
+        // The speech slot marks where a bubble goes, and often shows no picture of its own.
+        if (slot->getSlotName() == kSpeechSlot) _speechPos = offset;
         // A slot with no texture is not drawn.
         if (!texture) continue;
         const engine::BlendFunc blend = slot->getBlendFunc(_frame);
@@ -532,7 +534,6 @@ void VuzBakeNode::drawBake(engine::Renderer* renderer, const engine::Mat4& trans
             }
             triangles.verts = scaled.data();
         }
-        if (slot->getSlotName() == kSpeechSlot) _speechPos = offset;
         CommandBuff::getInstance()->addCommand(renderer, getGlobalZOrder(), texture, getProgramState(), blend,
                                                triangles, _flipX ? _mirrored : transform, flags);
     }

@@ -253,8 +253,8 @@ TEST_F(NodeFixture, BigTexturesLeaveTheTextureCacheWithTheirName) {
     EXPECT_EQ(cache->getTextureForKey("second"), nullptr);
 }
 
-TEST_F(NodeFixture, AFatherBonePointMovesTheChild) {
-    auto* model = registerHero("walk", 10);
+TEST_F(NodeFixture, AFatherBonePointMovesTheChildAndItsSpeechPosition) {
+    auto* model = registerHero("walk", 10, 1.f, "slot_duihua");  // the speech slot shows no picture
     model->setBoneAttachs({{"hand", {{0, 0}, {10, 20}, {20, 40}}}});
     engine::RefPtr<VuzBakeNode> child = VuzBakeNode::create("hero");
     ASSERT_TRUE(node->playAnimation("walk", true, 1.f));
@@ -273,6 +273,7 @@ TEST_F(NodeFixture, AFatherBonePointMovesTheChild) {
     // The child's first draw shows frame 2: vertex 0 at x = 1, moved by ((15, 30) + (1, 1)) * 2.
     EXPECT_FLOAT_EQ(command->vertices[0].position.x, 1 + 32);
     EXPECT_FLOAT_EQ(command->vertices[0].position.y, (30 + 1) * 2);
+    EXPECT_EQ(child->getSpeechPos(), engine::Vec2(32, 62));
 }
 
 }  // namespace
