@@ -66,9 +66,11 @@ void VuzAnimationBakeModel::setDrawOrderArrIndex(const std::vector<DrawOrderMD>&
 
 void VuzAnimationBakeModel::handleEventByFrame(engine::Node* node,
                                                const std::function<void(const std::string&)>& callback) const {
-    if (!node || !callback) return;
+    // An animation that does not move forward (a speed too small to give a whole frame a second) reaches none of its
+    // event frames, so none is due; a delay of nought would have fired them all at its start.
+    if (!node || !callback || _frameRate <= 0) return;
     for (const EventMD& event : _events) {
-        const float delay = _frameRate != 0 ? float(event.frame) / float(_frameRate) : 0.f;
+        const float delay = float(event.frame) / float(_frameRate);
         node->scheduleOnce(
             fmt::format("spine-wwise:{}", event.frame),
             [event, callback](float) {

@@ -56,8 +56,8 @@ public:
     const std::vector<DrawOrderMD>& getDrawOrderArrIndex() const { return _drawOrderIndex; }
     void setEventArr(const std::vector<EventMD>& events) { _events = events; }
     const std::vector<EventMD>& getEventArr() const { return _events; }
-    /// Schedules each frame's events on `node`; the callback gets each name in turn. Without a callback nothing is
-    /// scheduled.
+    /// Schedules each frame's events on `node`; the callback gets each name in turn. Without a callback, or at a
+    /// frame rate of nought, nothing is scheduled.
     void handleEventByFrame(engine::Node* node, const std::function<void(const std::string&)>& callback) const;
 
     void setBoneAttachs(const std::map<std::string, std::vector<engine::Vec2>>& attachs);

@@ -253,6 +253,14 @@ TEST(BakeAnimation, EventsFireAtTheirFramesTimeWithEveryName) {
     EXPECT_EQ(heard, (std::vector<std::string>{"step", "dust", "land"}));
     stage.stepBy(1);
     EXPECT_EQ(heard.size(), 3u);
+
+    // At a rate of nought (a node's speed 0.05) the animation stands still and never reaches its events.
+    auto* still = stage.add(engine::Node::create());
+    model.setCurrentFrameRate(0);
+    model.handleEventByFrame(still, [&](const std::string& name) { heard.push_back(name); });
+    EXPECT_FALSE(still->isScheduled("spine-wwise:15"));
+    stage.stepBy(1);
+    EXPECT_EQ(heard.size(), 3u);
 }
 
 }  // namespace
