@@ -281,6 +281,7 @@ void VuzBakeNode::update(float dt) {
 
 void VuzBakeNode::updateSelfFunc(float dt, bool direct) {
     if (!_model) return;
+    const VuzAnimationBakeModel* const model = _model;
     const auto epoch = _playEpoch;
     if (_attachCount >= 1) {
         if (_singleAttach) {
@@ -294,8 +295,8 @@ void VuzBakeNode::updateSelfFunc(float dt, bool direct) {
             }
             _attachChanged = false;
         }
-        // A play that an attach node's listener started here begins with the next step.
-        if (_playEpoch != epoch) return;
+        // A play or a fade that an attach node's listener started here begins with the next step.
+        if (_model != model || _playEpoch != epoch) return;
     }
     if (_finished) return;
     if (!_paused) setFramePosition(_position + float(_model->getCurrentFrameRate()) * dt);

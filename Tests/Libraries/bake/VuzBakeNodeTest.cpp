@@ -538,6 +538,14 @@ TEST_F(ListenerAnswerFixture, APlayThatAnAttachNodesListenerStartsOnItsHostBegin
     node->updateSelfFunc(1.f / 15, false);
     EXPECT_EQ(node->getCurrentModel(), walk);
     EXPECT_FLOAT_EQ(node->getRealCurrentBakeFrame(), 1.f);
+
+    // A fade started so runs from its start.
+    drawOnce();
+    answerOnce(prop.get(), "blink", QBN_STATE::Ended, [this] { node->playMixAnimation("run", false, 0.5f); });
+    ASSERT_TRUE(prop->playAnimation("blink", false, 1.f));
+    node->updateSelfFunc(1.f / 15, false);
+    ASSERT_TRUE(node->getCurrentModel()->isMixAnimation());
+    EXPECT_FLOAT_EQ(node->getRealCurrentBakeFrame(), 0.f);
 }
 
 TEST_F(ListenerAnswerFixture, AnAnimationThatAnswersTheTimelinesLastFrameKeepsItsFirstStep) {
