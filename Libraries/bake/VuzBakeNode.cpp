@@ -60,6 +60,8 @@ std::vector<std::string> VuzBakeNode::getAnimations() const {
 
 float VuzBakeNode::getAnimDuration(const std::string& name) const {
     const auto* model = VuzSpineBakeManage::getInstance()->getAnimateByName(_key, name);
+    // At a frame rate of nought the animation never ends: 0, as for a name not found, keeps an endless length out of
+    // the delays that callers build from it.
     if (!model || model->getCurrentFrameRate() == 0) return 0;
     return float(model->getTotalBakeFrame()) / float(model->getCurrentFrameRate());
 }
@@ -67,6 +69,8 @@ float VuzBakeNode::getAnimDuration(const std::string& name) const {
 void VuzBakeNode::setTexture(engine::Texture* texture) {
     engine::RefPtr<engine::Texture> old = std::move(_texture);
     _texture = texture;
+    // The texture the node already has, given again, stays in the texture cache: it is still in use, and a lookup by
+    // its name would load a second copy of it.
     if (old && old.get() != texture) engine::TextureCache::getInstance()->removeTexture(old.get());
 }
 
@@ -101,6 +105,8 @@ bool VuzBakeNode::playAnimation(const std::string& name, bool loop, float speed)
         _selfDraw = false;
         return false;
     }
+    // A name the loader does not have answers false, as the switch does: the node then shows nothing, and true would
+    // tell the caller that the animation plays.
     if (!switchAnimation(name, loop)) return false;
     _selfDraw = true;
     scheduleFrameUpdate();
@@ -175,6 +181,8 @@ void VuzBakeNode::_reloadVertMap() {
 
 bool VuzBakeNode::playMixAnimation(const std::string& name, bool loop, float seconds, engine::Vec2 offset) {
     if (!_finished && _model && _model->isMixAnimation()) return false;
+    // With nothing shown, or a fade that was stopped (which has no animation of its own), there is nothing to fade
+    // from. A target played plainly answers as a play does.
     if (!_model || _model->isMixAnimation()) return playAnimation(name, loop, 1.0f);
     auto fade = std::make_unique<VuzMixAnimationBakeModel>();
     if (!fade->setMixInfo(_frame, seconds, _records, name, _model->getAimationName(), _key, offset)) {
@@ -191,6 +199,8 @@ bool VuzBakeNode::playMixAnimation(const std::string& name, bool loop, float sec
     _loop = loop;
     _totalFrames = _model->getTotalBakeFrame();
     _finished = false;
+    // As a play does, which is what a fade that cannot run becomes: a pause belonged to the animation replaced, and
+    // the fade is stepped and drawn, so that it reaches its target also on a node that a timeline frame left unstepped.
     _paused = false;
     _selfDraw = true;
     scheduleFrameUpdate();
@@ -288,6 +298,8 @@ void VuzBakeNode::updateSelfFunc(float dt, bool direct) {
             _singleAttach->updateSelfFunc(dt, direct);
             _attachChanged = false;
         } else {
+            // Only a change made during this pass ends it: a flag left by an add or a removal since the last step
+            // would stop the pass after the first node and leave the others a step behind.
             _attachChanged = false;
             for (auto& [slot, node] : _attachMap) {
                 node->updateSelfFunc(dt, direct);
@@ -556,6 +568,8 @@ void VuzBakeNode::drawMixBake(engine::Renderer* renderer, const engine::Mat4& tr
     const float length = float(_fade->getTotalBakeFrame());
     const float progress = _position > 0 ? std::min(_position, length) : 0.f;
     for (int key : _fade->getMixBakeFrameArrAllKey()) {
+        // The node's own texture stands for the slots' as in a plain draw, so that a node whose slots carry no
+        // texture of their own does not vanish for the fade.
         engine::Texture* texture = _texture ? _texture.get() : _fade->getTexture(key);
         if (!texture) continue;
         const BakeTriangles& triangles = _fade->getTriangles(key, progress);

@@ -311,7 +311,7 @@ TEST_F(NodeFixture, AFadeMovesFromThePoseOnScreenToTheTargetAndHandsOver) {
         EXPECT_FLOAT_EQ(commands[0]->vertices[0].position.x, end.x);
         EXPECT_EQ(commands[0]->vertices[0].color, end.colour);
     }
-    node->updateSelfFunc(0.2f, false);                          // past the fade's end
+    node->updateSelfFunc(0.2f, false);  // past the fade's end
     EXPECT_EQ(node->getCurrentModel(), run);
     EXPECT_EQ(node->getCurrentFrameNumber(), 1);
     EXPECT_FALSE(node->IscurrentAnimationFinished());
