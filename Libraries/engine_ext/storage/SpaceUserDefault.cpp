@@ -31,7 +31,8 @@ T SpaceUserDefault::_readThrough(const char* oldGetter, std::string_view key, co
     const T value = ask(fallback);
     // The key is there when both answers agree. So an old value that equals the probe (-999999 read with a default of
     // 0, or 0 read with any other default) still moves over; judged by the probe's answer alone, it would read as
-    // absent, the default would be returned and the value would stay behind for good.
+    // absent, the default would be returned and the value would stay behind for good. A NaN agrees with nothing, not
+    // even itself, so an old NaN stays behind and reads as the default: no setting is taken over as a NaN.
     if (ask(probeFor(fallback)) != value) return fallback;
     (this->*setter)(key, value);
     return value;

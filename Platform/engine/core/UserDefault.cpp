@@ -71,6 +71,8 @@ void UserDefault::setStringForKey(std::string_view key, std::string_view value) 
 }
 
 void UserDefault::setDataForKey(std::string_view key, std::string_view bytes) {
+    // No bytes have no text to write, and they remove the value rather than leave the bytes written before: a later
+    // read then gives the caller's default, as it would for bytes that were never set.
     bytes.empty() ? deleteValueForKey(key) : setStringForKey(key, base::base64Encode(bytes));
 }
 
