@@ -62,6 +62,8 @@ void HotAssetsModule::_onDownloaded(const HttpResponse& response) {
 
     log(format("zip下载成功, 总大小: %zu", response.body.size()));
     const std::string path = _getFilePathForDownload(response.request.url);
+    // The package is saved whole or not at all (through a temporary file), so a write that fails, short or not, leaves
+    // no package behind: it ends here as a file that cannot be written, with nothing to unpack or delete.
     if (response.body.empty() || !files().writeStringToFile(response.body, path)) {
         return log(format("文件无法写入: %s", path.c_str()), kError);
     }
