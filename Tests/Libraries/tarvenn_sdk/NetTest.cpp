@@ -38,6 +38,7 @@ protected:
 
 TEST_F(Net, JudgesEachAnswerByItsKind) {
     const std::string good = R"({"status":1,"padding":")" + std::string(5000, 'x') + "\"}";
+    const std::string zipped = GameToolNet::gzip(good);
     const struct {
         GatewayClient* client;
         NET_ACT act;
@@ -49,9 +50,10 @@ TEST_F(Net, JudgesEachAnswerByItsKind) {
         {net, NET_ACT_HOUSE_AD_LIST, {.body = "<html>"}, "NETWORK_FAIL"},
         {net, NET_ACT_BEHAVIOR_DEVICE, {}, ""},
         {net, NET_ACT_BEHAVIOR_DEVICE, {.status = 201}, "NETWORK_FAIL"},
-        {tool, NET_ACT_USER_RECORD, {.body = GameToolNet::gzip(good)}, good},
+        {tool, NET_ACT_USER_RECORD, {.body = zipped}, good},
         {tool, NET_ACT_USER_RECORD, {.body = GameToolNet::gzip(R"({"status":0})")}, "NETWORK_FAIL"},
         {tool, NET_ACT_USER_PROPS, {.body = "not gzip"}, ""},
+        {tool, NET_ACT_USER_PROPS, {.body = zipped.substr(0, zipped.size() - 8)}, ""},  // ends before its checksum
         {tool, NET_ACT_SOURCE_LOG, {.body = "not gzip"}, "not gzip"},
     };
     for (const auto& c : cases) {

@@ -86,7 +86,9 @@ void GatewayClient::_onAnswer(Request request, const engine::HttpResponse& respo
     if (response.succeeded && response.status == kHttpOk) {
         std::string text = response.body;
         // The inflated answer is kept whole, however many times longer than the body: a buffer sized by the body
-        // would cut a well compressed answer, and a cut JSON text reads as one without its status.
+        // would cut a well compressed answer, and a cut JSON text reads as one without its status. A stream that is
+        // damaged or ends early gives no text, as a body that is no gzip does: the part that did inflate is no answer
+        // that the server gave.
         if (_answerIs(request.act, kGzipped)) text = base::decompress(text, base::Framing::Gzip).value_or("").c_str();
         if (checkResponeDataStatus(request.act, text)) {
             if (request.callback) request.callback(std::move(text));
