@@ -321,6 +321,8 @@ void pack_imp(Params& job) {
 }
 
 void unpremultiplyAlpha(uint8_t* rgba, int width, int height) {
+    // A premultiplied colour is never above its alpha, so the quotient fits a byte; one that is above it saturates
+    // at full strength rather than wrap round to a dark value.
     const size_t count = static_cast<size_t>(width) * height;
     for (size_t i = 0; i < count; ++i) {
         uint8_t* p = rgba + i * 4;
@@ -349,6 +351,8 @@ void saveParamsFiles(Params& job) {
         std::vector<uint8_t> copy = out.image_data[i];
         const int w = static_cast<int>(out.sizes[i].width);
         const int h = static_cast<int>(out.sizes[i].height);
+        // A picture that is not written fails the job in either format, as a property list does: reported as written,
+        // the area would be kept as merged onto an atlas whose picture is missing, and never packed again.
         if (w <= 0 || h <= 0 || copy.size() != static_cast<size_t>(w) * h * 4) {
             job.saved_ok = false;
             continue;
