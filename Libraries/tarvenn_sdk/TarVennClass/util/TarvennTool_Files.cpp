@@ -44,6 +44,7 @@ std::vector<std::string> TarvennTool::getFilePathVector(const std::string& folde
 }
 
 bool TarvennTool::loadZIP(const std::string& zipName, const std::string& password) {
+    // A name that would lead out of the writable path (absolute, or with "..") is refused: the copy is written there.
     return base::isContainedPath(zipName) &&
            loadZIP(FileUtils::getInstance()->getWritablePath() + zipName, zipName, password);
 }
