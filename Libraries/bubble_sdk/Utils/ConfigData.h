@@ -13,8 +13,8 @@
 /// the first cell of every other line is its row id. Lines and columns that begin with `#rem` are comments.
 /// Lines end in LF or CR LF, the last perhaps in neither. A missing file gives an empty table. A damaged one is logged,
 /// and keeps what could be read: text that is not UTF-8, an unknown type in the header, or a last line without a line
-/// break that a cut shows in, by a quoted cell still open or by ending before the header's last column that is not a
-/// comment.
+/// break that ends inside a quoted cell. A last line without a line break that ends before the header's last column
+/// that is not a comment reads as written and is logged as possibly cut.
 class ConfigData {
 public:
     explicit ConfigData(const std::string& fileName);
