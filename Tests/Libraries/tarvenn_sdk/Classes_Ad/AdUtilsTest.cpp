@@ -106,6 +106,20 @@ TEST_F(AdFacade, ReadsTheTopOfTheConfigurationAndStopsAtItsFirstFault) {
     EXPECT_EQ(AdConfig::_facebookAppId, "meta-app");
 }
 
+TEST_F(AdFacade, AGlobalBlockWithoutItsGapsReportsThemAndStartsWithTheDefaults) {
+    std::string json = kAdJson;
+    const std::string gaps = R"("showGap": 20, "bci": 40, )";
+    ASSERT_NE(json.find(gaps), std::string::npos);
+    json.erase(json.find(gaps), gaps.size());
+    support::writeAsset("ad.json", json);
+    ads->initAdUitls();
+    EXPECT_TRUE(ads->isInitialised());
+    EXPECT_THAT(assertions(), testing::IsSupersetOf({"没有插屏展示间隔配置", "没有banner刷新间隔配置"}));
+    EXPECT_EQ(ads->getShowGap(), 5);
+    EXPECT_EQ(ads->getBannerRefreshInterval(), 50);
+    EXPECT_EQ(ads->getAnyAdShowGap(), 7) << "the rest of the block is read";
+}
+
 /// The example of the SDK guide, which must stay a working ad file.
 std::string guideExample() {
     const std::string guide = base::readFile(support::sourceFolder() / "Docs" / "sdk.md").value_or("");
