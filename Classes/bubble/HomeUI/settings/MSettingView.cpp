@@ -78,8 +78,12 @@ void MSettingView::_confirm(void (MSettingView::*step)()) {
 }
 
 void MSettingView::_retry() {
+    const engine::RefPtr keepAlive(this);
     _abandonPlay(WayOut::Retry);
     BsGameMgr::getInstance()->getGameScene()->levelRetry();
+    // The level goes at once, and the panel with it, before its exit has played: what the panel was shown with runs
+    // now, as it would have when the exit ended, and as it does on the other two ways out.
+    if (!getParent()) runCloseAction();
 }
 
 void MSettingView::_quit() {

@@ -5,6 +5,7 @@
 #include "bubble/HomeUI/guides/MGuideSwitchOpt.h"
 #include "bubble/HomeUI/results/LevelFailedUI.h"
 #include "bubble/HomeUI/results/MoreStepUI.h"
+#include "bubble/HomeUI/settings/MSettingView.h"
 #include "bubble/level/BsGameLayer.h"
 #include "bubble/level/widgets/MGameTopBar.h"
 #include "bubble/shooter/MShooterUI.h"
@@ -122,6 +123,27 @@ TEST_F(InLevel, LeavingThroughThePausePanelLosesTheStreakOnlyAfterAShot) {
         game->finishLoading();
         EXPECT_EQ(game->state()["screen"].asString(), c.screen);
         EXPECT_EQ(player->getWinComboCount(), c.streakAfter);
+    }
+}
+
+// What the pause panel was shown with runs once it has gone, by whichever way: a retry takes the panel away with its
+// level before its exit has played, and the action ran there too.
+TEST_F(InLevel, ThePausePanelRunsItsActionOnceByEveryWayOut) {
+    launch(1);
+    for (const char* way : {"btn_close", "btn_back", "btn_retry"}) {
+        SCOPED_TRACE(way);
+        game->openLevel(2);
+        auto* panel = MSettingView::create(Game::level());
+        ASSERT_NE(panel, nullptr);
+        Game::scene().addUI2PromptLayer(panel);
+        int runs = 0;
+        panel->show([&runs] { ++runs; });
+        game->wait(1);
+        press(way);
+        game->finishLoading();
+        game->wait(1);
+        EXPECT_EQ(runs, 1);
+        EXPECT_FALSE(find<MSettingView>());
     }
 }
 
