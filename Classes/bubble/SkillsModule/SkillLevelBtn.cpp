@@ -199,12 +199,16 @@ sandove::ControlSelector SkillLevelBtn::onResolveVUZControlSelector(Ref* target,
 
 bool SkillLevelBtn::onAssignVUZMemberVariable(Ref* target, const std::string& name, Node* node) {
     const bool assigned = QCoreLayer::onAssignVUZMemberVariable(target, name, node);
-    if (target == this && name == "block") {
-        _block = dynamic_cast<QCoreLayer*>(node);
-        if (!_block) {
-            base::logError("{} function:{} line:{}", "Classes/bubble/SkillsModule/bsSkillLevelBtn",
-                           "onAssignVUZMemberVariable", 36);
-        }
-    }
+    if (target == this && name == "block") _block = dynamic_cast<QCoreLayer*>(node);
     return assigned;
+}
+
+// A block of another kind is told here rather than as it is read, when the button knows the file that it comes from:
+// after the assertion of the assignment, the lookup as a layer names that file, the node and both kinds.
+void SkillLevelBtn::setAnimManager(const sandove::AnimationManagerMap& players) {
+    QCoreLayer::setAnimManager(players);
+    if (_block || !findOutlet("block")) return;
+    base::logError("{} function:{} line:{}", "Classes/bubble/SkillsModule/bsSkillLevelBtn", "onAssignVUZMemberVariable",
+                   36);
+    findOutlet<QCoreLayer>("block");
 }

@@ -38,7 +38,7 @@ public:
     void onExit() override;
     sandove::ControlSelector onResolveVUZControlSelector(engine::Ref* target, const std::string& name) override;
     bool onAssignVUZMemberVariable(engine::Ref* target, const std::string& name, engine::Node* node) override;
-    void setAnimManager(const sandove::AnimationManagerMap& players) override { QCoreLayer::setAnimManager(players); }
+    void setAnimManager(const sandove::AnimationManagerMap& players) override;
 
     void onClickSceneButton(engine::Ref*, engine::Control::EventType);
 

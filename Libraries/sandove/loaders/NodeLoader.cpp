@@ -17,6 +17,11 @@ void NodeLoader::reject(const Property& property) {
     }
 }
 
+void NodeLoader::onHandlePropTypeBlockControl(const Property& property, const BlockControlData& value) {
+    reject(property);
+    if (property.name == "controlEvent") property.node->setName(value.selectorName);
+}
+
 void NodeLoader::onHandlePropTypePosition(const Property& property, Vec2 value) {
     if (property.name != "position") return reject(property);
     property.node->setPosition(value);

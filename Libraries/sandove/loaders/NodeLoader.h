@@ -111,7 +111,9 @@ protected:
     virtual void onHandlePropTypeLocalization(const Property& p, const engine::LocalizationModel&) { reject(p); }
     virtual void onHandlePropTypeLocalizationV2(const Property& p, const engine::LocalizationModelV2&) { reject(p); }
     virtual void onHandlePropTypeBlock(const Property& p, const std::optional<BlockData>&) { reject(p); }
-    virtual void onHandlePropTypeBlockControl(const Property& p, const BlockControlData&) { reject(p); }
+    /// Rejected: only a control takes a selector. The node is still named after it, as a control is, so that what asks
+    /// for the control by its selector finds the node that the scene bound and can tell its kind.
+    virtual void onHandlePropTypeBlockControl(const Property& property, const BlockControlData& value);
     virtual void onHandlePropTypeCallbacks(const Property& p, const std::optional<CallbacksData>&) { reject(p); }
     virtual void onHandlePropTypeWise(const Property& p, const WiseEventData&) { reject(p); }
     virtual void onHandlePropTypeVUZFile(const Property& p, engine::Node*) { reject(p); }

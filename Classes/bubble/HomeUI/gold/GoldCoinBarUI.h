@@ -30,7 +30,11 @@ public:
     void onEnter() override;
     void onExit() override;
     sandove::ControlSelector onResolveVUZControlSelector(engine::Ref* target, const std::string& name) override;
-    void onNodeLoaded(engine::Node*, sandove::NodeLoader*) override { refreshUI(); }
+    /// Shows the gold once the bar knows the file that it comes from, so that a line about its label names it.
+    void setAnimManager(const sandove::AnimationManagerMap& players) override {
+        QCoreLayer::setAnimManager(players);
+        refreshUI();
+    }
 
 private:
     void onCloseUI(engine::Ref*, engine::Control::EventType) {}

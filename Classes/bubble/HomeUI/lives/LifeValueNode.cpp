@@ -74,8 +74,8 @@ bool LifeValueNode::onAssignVUZMemberVariable(engine::Ref* target, const std::st
     return QCoreLayer::onAssignVUZMemberVariable(target, name, node);
 }
 
-void LifeValueNode::onNodeLoaded(engine::Node* node, sandove::NodeLoader* loader) {
-    QCoreLayer::onNodeLoaded(node, loader);
+void LifeValueNode::setAnimManager(const sandove::AnimationManagerMap& players) {
+    QCoreLayer::setAnimManager(players);
     _second = getOutletByName<engine::Label>("lbSecond");
     _minute = getOutletByName<engine::Label>("lbMinute");
     _hour3 = getOutletByName<engine::Label>("lbhour3");

@@ -40,7 +40,8 @@ public:
     sandove::ControlSelector onResolveVUZControlSelector(engine::Ref* target, const std::string& name) override;
     sandove::CallFuncSelector onResolveVUZCallFuncSelector(engine::Ref* target, const std::string& name) override;
     bool onAssignVUZMemberVariable(engine::Ref* target, const std::string& name, engine::Node* node) override;
-    void onNodeLoaded(engine::Node* node, sandove::NodeLoader* loader) override;
+    /// Looks up the outlets once the widget knows the file that it comes from, so that a line about one names it.
+    void setAnimManager(const sandove::AnimationManagerMap& players) override;
 
     /// Each node that belongs to some looks, and when it shows.
     struct Look {

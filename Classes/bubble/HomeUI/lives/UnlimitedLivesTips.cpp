@@ -57,9 +57,12 @@ void UnlimitedLivesTips::popUp(std::function<void()> onClose) {
 }
 
 void UnlimitedLivesTips::setContent() {
-    // A member that the scene lacks was never offered, so it is told here; ticks pass over it.
+    // A member that the scene lacks or gives another kind is told here, not as it is read, when the panel knows the
+    // file that it comes from: the lookup as a label names that file, the node and both kinds. Ticks pass over it.
     for (const auto& [member, label] : {std::pair{"lbHour", _hour}, {"lbMinute", _minute}, {"lbSecond", _second}}) {
-        if (!label && !findOutlet(member)) reportBadLabel(member);
+        if (label) continue;
+        reportBadLabel(member);
+        if (findOutlet(member)) findOutlet<engine::Label>(member);
     }
     addTouchListener();
     // A long translation of the title shrinks onto its ribbon rather than running over the ribbon's folds.
@@ -72,10 +75,7 @@ bool UnlimitedLivesTips::onAssignVUZMemberVariable(engine::Ref* target, const st
                             : name == "lbMinute" ? &_minute
                             : name == "lbSecond" ? &_second
                                                  : nullptr;
-    if (label && target == this) {
-        *label = dynamic_cast<engine::Label*>(node);
-        if (!*label) reportBadLabel(name);
-    }
+    if (label && target == this) *label = dynamic_cast<engine::Label*>(node);
     return QCoreLayer::onAssignVUZMemberVariable(target, name, node);
 }
 

@@ -77,6 +77,12 @@ void ShopBuyItemUI::onNodeLoaded(Node*, sandove::NodeLoader*) {
     listener->setSwallowTouches(true);
     listener->onTouchBegan = [](Touch*, Event*) { return true; };
     addInputListener(listener);
+}
+
+// The outlets are looked up here, when the read is over and the popup knows the file that it comes from, rather than
+// as the read ends: a line about a node of another kind then names that file.
+void ShopBuyItemUI::setAnimManager(const sandove::AnimationManagerMap& players) {
+    QCoreLayer::setAnimManager(players);
     _description = getOutletByName<Label>("lbl_item_desc");
     _price = getOutletByName<Label>("lbl_cnt");
     _icon = getOutletByName<QCoreLayer>("item_icon");

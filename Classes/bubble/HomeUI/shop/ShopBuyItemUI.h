@@ -31,6 +31,7 @@ public:
     void onExit() override;
     sandove::ControlSelector onResolveVUZControlSelector(engine::Ref* target, const std::string& name) override;
     void onNodeLoaded(engine::Node* root, sandove::NodeLoader* loader) override;
+    void setAnimManager(const sandove::AnimationManagerMap& players) override;
 
     void onCloseClick(engine::Ref*, engine::Control::EventType) { close(); }
     void onVideoClick(engine::Ref*, engine::Control::EventType);

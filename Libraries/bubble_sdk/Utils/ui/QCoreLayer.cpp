@@ -30,14 +30,17 @@ void callIfSet(Function function, Args... args) {
     if (function) function(args...);
 }
 
-/// The first control below the node that the scene reader bound to the selector, which it names after it. The scenes
-/// that the node holds bind their controls to selectors of their own, so they are passed over.
-Control* findBoundControl(const Node& parent, std::string_view selector) {
+/// The first control below the node that the scene reader bound to the selector, which it names after it; else the
+/// first node of another kind that the scene bound to it, which the reader names so too. The scenes that the node
+/// holds bind their controls to selectors of their own, so they are passed over.
+Node* findBoundNode(const Node& parent, std::string_view selector, Node*& otherKind) {
     for (const auto& child : parent.getChildren()) {
         if (child->isSceneRoot()) continue;
-        if (auto* control = dynamic_cast<Control*>(child.get()); control && control->getName() == selector)
-            return control;
-        if (Control* found = findBoundControl(*child, selector)) return found;
+        if (child->getName() == selector) {
+            if (auto* control = dynamic_cast<Control*>(child.get())) return control;
+            if (!otherKind) otherKind = child.get();
+        }
+        if (Node* found = findBoundNode(*child, selector, otherKind)) return found;
     }
     return nullptr;
 }
@@ -169,8 +172,12 @@ Node* QCoreLayer::findOutlet(std::string_view name) const {
 }
 
 Control* QCoreLayer::requireControl(std::string_view selector) const {
-    if (Control* control = findBoundControl(*this, selector)) return control;
-    throwMissingOutlet(selector, "control");
+    Node* otherKind = nullptr;
+    if (Node* control = findBoundNode(*this, selector, otherKind)) return static_cast<Control*>(control);
+    if (!otherKind) throwMissingOutlet(selector, "control");
+    // Told as a node, by its outlet name when it has one, as a close button that is an outlet is.
+    const std::string outlet = getOutletNameByNode(otherKind);
+    throwWrongKind(outlet.empty() ? selector : std::string_view(outlet), *otherKind, typeid(Control));
 }
 
 void QCoreLayer::requireTimeline(std::string_view name) const {

@@ -101,7 +101,8 @@ public:
         }
     }
     /// The same for a control that the scene binds to a selector of this layer, not to an outlet, such as the close
-    /// button of a panel: the first control of the scene bound to `selector`, or it throws as `requireOutlet` does.
+    /// button of a panel: the first control of the scene bound to `selector`, or it throws as `requireOutlet` does. A
+    /// node of another kind that the scene bound to it is told by its outlet name (else the selector) and both kinds.
     engine::Control* requireControl(std::string_view selector) const;
     /// The same for a timeline of the scene, such as the one by which a panel leaves when it is played with removal at
     /// its end: a missing timeline plays nothing and never ends, so such a panel would stay for good.

@@ -8,12 +8,15 @@
 
 #include "HomeFixture.h"
 #include "bubble/HomeUI/gift/MLevelLayerVideo.h"
+#include "bubble/HomeUI/gold/GoldCoinBarUI.h"
+#include "bubble/HomeUI/lives/LifeValueNode.h"
 #include "bubble/HomeUI/lives/UnlimitedLivesTips.h"
 #include "bubble/HomeUI/popups/MLevelUI.h"
 #include "bubble/HomeUI/results/GameWinUI.h"
 #include "bubble/HomeUI/results/LevelFailedUI.h"
 #include "bubble/HomeUI/results/MoreStepUI.h"
 #include "bubble/HomeUI/shop/ShopBuyItemUI.h"
+#include "bubble/app/QCoreHelper.h"
 #include "bubble/app/config/GameConfig.h"
 #include "bubble/app/config/GameConstant.h"
 #include "bubble_sdk/Utils/ui/QCoreLayerCache.h"
@@ -71,7 +74,9 @@ private:
 };
 
 // A popup whose way out, or whose way on, is of another kind than a control would hold every touch: it is left out,
-// as one without that button is, and nothing of it stays on the screen.
+// as one without that button is, and nothing of it stays on the screen. The line names the node, also where the scene
+// binds it by selector (the purchase popup's close button, the gift track's start), not the selector as a node that the
+// scene lacks.
 TEST_F(WrongKinds, APopupWhoseWayOutIsNoControlIsLeftOut) {
     launch(1);
     game->openLevel(2);
@@ -86,6 +91,8 @@ TEST_F(WrongKinds, APopupWhoseWayOutIsNoControlIsLeftOut) {
         {"关卡内_复活界面", "btnClose", "Sprite", [] { return MoreStepUI::create(Game::level()); }},
         {"关卡内_失败界面", "btnClose", "Node", [] { return LevelFailedUI::create(1); }},
         {"关卡外_开始界面_普通", "btnPlay", "Sprite", [] { return MLevelUI::create(1); }},
+        {"道具_购买界面", "btn_close", "Sprite", ShopBuyItemUI::getInstance},
+        {MLevelLayerVideo::kScene, "btnStart", "Sprite", [] { return MLevelLayerVideo::popUp(Game::level(), {}); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.scene);
@@ -153,6 +160,42 @@ TEST_F(WrongKinds, APopupWhoseRootIsOfAnotherClassIsLeftOutByName) {
         game->wait(0.5);
         EXPECT_EQ(Game::scene().getChildrenCount(), before) << "something of it stays on the screen";
         EXPECT_EQ(log.count(fmt::format("The root of the scene '{}' is no {}", c.scene, c.kind)), 1);
+    }
+}
+
+// The layers that take their nodes as their scene is read: a node of another kind is told with the file that it comes
+// from, as on every other screen, where the line gave an empty file name or none at all, and the layer is built.
+TEST_F(WrongKinds, ALayerThatTakesItsNodesAsItIsReadNamesItsFile) {
+    launch(1);
+    const struct {
+        const char* scene;
+        const char* outlet;
+        const char* className;
+        const char* asked;
+        std::function<engine::Node*()> make;
+    } cases[] = {
+        {"道具_购买界面", "lbl_item_desc", "Sprite", "Label", ShopBuyItemUI::getInstance},
+        {"LifeValueNode", "lbSecond", "Sprite", "Label", LifeValueNode::Layer},
+        {"关卡外_金币栏", "lbl_cnt", "Node", "Label", GoldCoinBarUI::loadFromScene},
+        {"tips_unlimitedLives", "lbHour", "Sprite", "Label", UnlimitedLivesTips::getInstance},
+        {"道具_关卡前道具", "block", "Sprite", "QCoreLayer",
+         [] { return QCoreLayer::Layer("道具_关卡前道具", QCoreHelper::getNodeLoaderLibrary()); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scene);
+        const LogCapture log;
+        {
+            const RetypedScene damage(c.scene, c.outlet, c.className);
+            const engine::RefPtr<engine::Node> built = c.make();
+            EXPECT_NE(built, nullptr);
+        }
+        EXPECT_EQ(log.count(fmt::format("The node {} of the scene {} is a {} where a {} is asked for", c.outlet,
+                                        c.scene, c.className, c.asked)),
+                  1);
+        EXPECT_EQ(log.count(" of the scene  "), 0) << "a line without its file";
+        EXPECT_THAT(engine::MissingAssets::list(), testing::Contains(fmt::format("outlet:{}/{}", c.scene, c.outlet)));
+        EXPECT_THAT(engine::MissingAssets::list(), testing::Not(testing::Contains(testing::HasSubstr("outlet:/"))));
+        engine::MissingAssets::clear();
     }
 }
 
