@@ -177,11 +177,14 @@ TEST(StoryTarget, StandsOnTheCellsOfItsArea) {
         {"story_target_3", "3块", "/.T/.TT"},
         {"story_target_3", "7块", ".TT/TTT/.TT"},
         // An area of another name keeps the cells of the kind.
-        {"story_target_7", "5块", "/.T/.TT"},
+        {"story_target_7", "5块", "/.TT"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.area);
-        StoryBoard board({{'T', {support::Piece(c.tile, {}, {{"区域", c.area}})}}});
+        // A kind that stands on its cell and the right one, which neither named area covers as such.
+        support::Piece piece(c.tile, {}, {{"区域", c.area}});
+        piece.params.occupiedGrid = {{0, 0}, Grid_Right};
+        StoryBoard board({{'T', {piece}}});
         const BsBubbleObj* target = board.add({1, 1}, 'T');
         EXPECT_EQ(board.at({1, 1}), target);
         EXPECT_EQ(board.picture(), c.picture);
