@@ -26,6 +26,9 @@ void appendOccupantsOnce(const BsBoardSlot& slot, const Grids& grids, std::vecto
 
 }  // namespace
 
+// Each change gathers its cells in a set of its own rather than in one kept and cleared between calls: the set that
+// the callback is handed then stays whole whatever the callback goes on to do. A change covers a few cells, and with
+// such sets filling and bursting a board still take time linear in its bubbles.
 void BsBoardSlot::occupy(BsBubbleObj* bubble) {
     if (isBubbleInSlot(bubble->getID())) return;
     std::set<int> changed;
@@ -50,6 +53,8 @@ void BsBoardSlot::occupyRelease(BsBubbleObj* bubble) {
     _onChange(changed, bubble->getID());
 }
 
+// The board calls this as a bubble ends, whose last element has already taken its cells away: so the entries stay as
+// many as the bubbles on the board, where an entry left for every bubble that ended would grow through a level.
 void BsBoardSlot::forget(int bubbleId) {
     _bubbles.erase(bubbleId);
 }
