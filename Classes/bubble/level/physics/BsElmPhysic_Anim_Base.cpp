@@ -38,6 +38,8 @@ void BsElmPhysic_Anim_Base::createShadow() {
     if (!_shadow) {
         const std::string frame = getShadowSpriteFrameName();
         if (!frame.empty()) _shadow = Sprite::createWithSpriteFrameName(frame);
+        // A shadow whose picture is gone is listed missing by the frame cache, and the dressing falls and rolls
+        // without it, as every view goes on without a lost picture, where stopping would end the level for a shade.
         if (!_shadow) return;
         _shadow->setScale(getShadowScale());
         addChild(_shadow, -1);
