@@ -83,9 +83,9 @@ int openEnvironment(const std::filesystem::path& file, MDB_env*& environment, si
 
 enum class Walk { Forward, Backward };
 
-/// What a reader sends up its pipe: the number of records that the tree's header counts and the transaction that wrote
-/// the tree, then a frame for each record that the walk reaches (the key's and the record's 32-bit sizes, then their
-/// bytes), then an empty key if it got to the end.
+/// What a reader sends up its pipe: the number of records that the tree's header counts, the transaction that wrote
+/// the tree and the last page that its header names, then a frame for each record that the walk reaches (the key's and
+/// the record's 32-bit sizes, then their bytes), then an empty key if it got to the end.
 using Size = uint32_t;
 
 bool sendAll(int out, const void* bytes, size_t size) noexcept {
@@ -110,7 +110,7 @@ void sendRecords(const std::filesystem::path& file, size_t room, Walk walk, int 
         mdb_cursor_open(reader, kRecords, &cursor) != 0) {
         return;
     }
-    const uint64_t header[] = {statistics.ms_entries, info.me_last_txnid};
+    const uint64_t header[] = {statistics.ms_entries, info.me_last_txnid, info.me_last_pgno};
     if (!sendAll(out, header, sizeof header)) return;
     const bool forward = walk == Walk::Forward;
     MDB_val key, record;
@@ -174,6 +174,7 @@ struct WalkResult {
     bool complete = false;
     uint64_t entries = 0;
     uint64_t transaction = 0;
+    uint64_t lastPage = 0;
     std::vector<Reached> reached;
 };
 
@@ -213,11 +214,12 @@ std::optional<WalkResult> walkInChild(const std::filesystem::path& file, size_t 
 
     WalkResult result;
     Frames frames(pipeEnds[0]);
-    const auto header = frames.take<std::array<uint64_t, 2>>();
+    const auto header = frames.take<std::array<uint64_t, 3>>();
     result.opened = header.has_value();
     if (header) {
         result.entries = (*header)[0];
         result.transaction = (*header)[1];
+        result.lastPage = (*header)[2];
     }
     // The index of the last record that verified.
     std::optional<size_t> lastSound;
@@ -297,72 +299,222 @@ std::optional<std::string> build(const Records& records) {
 }
 
 /// LMDB keeps its header twice, in the first two pages, and refuses a file when either is damaged. Each describes a
-/// whole tree, the newest or the one before, so a copy of the file whose damaged header is replaced by the other opens.
-std::unique_ptr<MemoryFile> withOtherHeader(const std::string& bytes, size_t damaged) {
-    const size_t pageSize = size_t(sysconf(_SC_PAGESIZE));
-    if (bytes.size() < 2 * pageSize) return nullptr;
-    std::string mended = bytes;
-    mended.replace(damaged * pageSize, pageSize, bytes, (1 - damaged) * pageSize, pageSize);
-    auto copy = std::make_unique<MemoryFile>();
-    return copy->exists() && copy->write(mended) ? std::move(copy) : nullptr;
+/// whole tree, the newest or the one before. After the page's own 16 bytes a header holds the magic number and version
+/// (4 + 4), an address and the map's size (8 + 8), the records of the table of free pages and of the table of records
+/// (48 each: 4 bytes of page size or padding, 2 of flags, then its depth (2), its counts of branch, leaf and overflow
+/// pages and of entries, and its root (8 each)), the last page used (8) and the transaction that wrote it (8).
+constexpr size_t kHeaderPages = 2;
+constexpr size_t kRecordsTableAt = 16 + 24 + 48;
+constexpr size_t kEntriesAt = kRecordsTableAt + 32, kRootAt = kRecordsTableAt + 40;
+constexpr size_t kLastPageAt = kRecordsTableAt + 48, kTransactionAt = kLastPageAt + 8;
+/// What a header says of its tree runs from the depth of its table of records to the end of the header.
+constexpr size_t kTreeAt = kRecordsTableAt + 6, kTreeEnd = kTransactionAt + 8;
+/// The root of a tree that holds no record.
+constexpr uint64_t kNoPage = ~uint64_t{0};
+
+size_t pageSize() {
+    return size_t(sysconf(_SC_PAGESIZE));
 }
 
-/// What a header says of its tree, read from its bytes where LMDB refuses it. After the page's own 16 bytes a header
-/// holds the magic number and version (4 + 4), an address and the map's size (8 + 8), the records of the table of free
-/// pages and of the table of records (48 each, the fifth 8 bytes of which count its entries), the last page used (8)
-/// and the transaction that wrote it (8).
+/// What a header says of its tree, read from its bytes where LMDB refuses it.
 struct HeaderFields {
     uint64_t entries = 0;
+    uint64_t root = 0;
+    uint64_t lastPage = 0;
     uint64_t transaction = 0;
 };
 
 HeaderFields headerFields(const std::string& bytes, size_t header) {
-    constexpr size_t kEntriesAt = 16 + 24 + 48 + 32, kTransactionAt = 16 + 24 + 96 + 8;
-    const size_t pageSize = size_t(sysconf(_SC_PAGESIZE));
     HeaderFields fields;
-    if (bytes.size() < (header + 1) * pageSize) return fields;
-    std::memcpy(&fields.entries, bytes.data() + header * pageSize + kEntriesAt, sizeof fields.entries);
-    std::memcpy(&fields.transaction, bytes.data() + header * pageSize + kTransactionAt, sizeof fields.transaction);
+    if (bytes.size() < (header + 1) * pageSize()) return fields;
+    const char* at = bytes.data() + header * pageSize();
+    std::memcpy(&fields.entries, at + kEntriesAt, sizeof fields.entries);
+    std::memcpy(&fields.root, at + kRootAt, sizeof fields.root);
+    std::memcpy(&fields.lastPage, at + kLastPageAt, sizeof fields.lastPage);
+    std::memcpy(&fields.transaction, at + kTransactionAt, sizeof fields.transaction);
     return fields;
 }
 
-/// What can be read of the tree that one header describes: the records that the walks reached, in key order, and
-/// where they did not meet, the number of records that the header counts beyond those.
+/// A copy of the file whose two headers are both `header`, so that LMDB reads the tree that it describes.
+std::unique_ptr<MemoryFile> withHeaders(const std::string& bytes, std::string_view header) {
+    std::string copy = bytes;
+    for (size_t page = 0; page < kHeaderPages; ++page) copy.replace(page * pageSize(), pageSize(), header);
+    auto file = std::make_unique<MemoryFile>();
+    return file->exists() && file->write(copy) ? std::move(file) : nullptr;
+}
+
+std::unique_ptr<MemoryFile> withOtherHeader(const std::string& bytes, size_t damaged) {
+    if (bytes.size() < kHeaderPages * pageSize()) return nullptr;
+    return withHeaders(bytes, std::string_view(bytes).substr((1 - damaged) * pageSize(), pageSize()));
+}
+
+/// Whether the fields of a header that LMDB refuses still describe a tree of the file, written one write before or
+/// after the other's: the file only grows, so the later of the two has the higher last page or the same.
+bool describesATree(const HeaderFields& refused, const HeaderFields& other, size_t pages) {
+    const bool later = refused.transaction == other.transaction + 1;
+    if (!later && refused.transaction + 1 != other.transaction) return false;
+    if (refused.lastPage >= pages || (later ? refused.lastPage < other.lastPage : refused.lastPage > other.lastPage))
+        return false;
+    return refused.root == kNoPage || (refused.root >= kHeaderPages && refused.root <= refused.lastPage);
+}
+
+/// A copy of the file in which the refused header's description of its tree is set into the other header, whose
+/// page kind, magic number, version and sizes, the fields that LMDB checks, are sound. LMDB checks nothing of that
+/// description, so the tree read from the copy is what it is: a root that leads nowhere gives no record, and a record
+/// that the header leads to counts only where it verifies.
+std::unique_ptr<MemoryFile> withMendedHeader(const std::string& bytes, size_t refused) {
+    if (bytes.size() < kHeaderPages * pageSize()) return nullptr;
+    std::string header = bytes.substr((1 - refused) * pageSize(), pageSize());
+    header.replace(kTreeAt, kTreeEnd - kTreeAt, bytes, refused * pageSize() + kTreeAt, kTreeEnd - kTreeAt);
+    return withHeaders(bytes, header);
+}
+
+bool holdsAValue(const Reached& entry) {
+    return entry.record.has_value();
+}
+
+bool allVerify(const std::vector<Reached>& reached) {
+    return std::ranges::all_of(reached, holdsAValue);
+}
+
+/// What can be read of the tree that one header describes: the records that the walks reached, in key order, and what
+/// the header counts, which is a claim: `weigh` holds it against the walks.
 struct Tree {
     bool opened = false;
+    /// The walk from the first record reached the end of the tree.
+    bool complete = false;
+    /// Every record that the tree holds was reached and verifies: the first walk reached the end, and where the count
+    /// says otherwise, so did one from the last record back, and the two agree.
     bool whole = false;
+    /// What its header counts, until `weigh` sets what the tree is taken to hold.
     uint64_t entries = 0;
     uint64_t transaction = 0;
+    uint64_t lastPage = 0;
     std::vector<Reached> reached;
     /// The records that no walk reached lie before `reached[gapAt]`.
     size_t gapAt = 0;
     size_t unreached = 0;
+    /// The header's count is not what the tree holds, and `unreached` is no count but what the file could hold there.
+    bool countDamaged = false;
+    bool atMost = false;
 
-    bool sound() const {
-        return opened && whole &&
-               std::ranges::all_of(reached, [](const Reached& entry) { return entry.record.has_value(); });
-    }
+    bool verifies() const { return allVerify(reached); }
+    /// Read whole, as many records as its header counts.
+    bool sound() const { return opened && whole && entries == reached.size(); }
 };
 
 /// Nothing when no child can be had.
 std::optional<Tree> readTree(const std::filesystem::path& file, size_t size) {
     auto forward = walkInChild(file, size, Walk::Forward, nullptr);
     if (!forward) return std::nullopt;
-    Tree tree{forward->opened, forward->complete && forward->reached.size() == forward->entries, forward->entries,
-              forward->transaction, std::move(forward->reached)};
+    Tree tree{forward->opened,   forward->complete,          false, forward->entries, forward->transaction,
+              forward->lastPage, std::move(forward->reached)};
     tree.gapAt = tree.reached.size();
-    if (tree.opened && !tree.whole) {
-        // Whatever stopped or misled the first walk, the records behind it can still be reached from the other end.
-        const auto lastSound = std::ranges::find_if(tree.reached.rbegin(), tree.reached.rend(),
-                                                    [](const Reached& entry) { return entry.record.has_value(); });
-        auto backward =
-            walkInChild(file, size, Walk::Backward, lastSound == tree.reached.rend() ? nullptr : &lastSound->key);
+    if (!tree.opened) return tree;
+    tree.whole = tree.complete && tree.verifies();
+    if (tree.whole && tree.entries != tree.reached.size()) {
+        // A walk that read every record to the end is evidence, the count a claim; a walk from the other end tells
+        // whether the tree leads to more than the first one found.
+        const auto backward = walkInChild(file, size, Walk::Backward, nullptr);
         if (!backward) return std::nullopt;
-        tree.reached.insert(tree.reached.end(), std::make_move_iterator(backward->reached.rbegin()),
-                            std::make_move_iterator(backward->reached.rend()));
-        tree.unreached = tree.entries > tree.reached.size() ? tree.entries - tree.reached.size() : 0;
+        tree.whole =
+            backward->complete && backward->reached.size() == tree.reached.size() && allVerify(backward->reached);
     }
+    // A walk that got to the end reached every record, whether or not they all verify, and the count says whether it
+    // was led past some.
+    if (tree.complete) return tree;
+    // Whatever stopped or misled the first walk, the records behind it can still be reached from the other end.
+    const auto lastSound = std::ranges::find_if(tree.reached.rbegin(), tree.reached.rend(), holdsAValue);
+    auto backward =
+        walkInChild(file, size, Walk::Backward, lastSound == tree.reached.rend() ? nullptr : &lastSound->key);
+    if (!backward) return std::nullopt;
+    tree.reached.insert(tree.reached.end(), std::make_move_iterator(backward->reached.rbegin()),
+                        std::make_move_iterator(backward->reached.rend()));
     return tree;
+}
+
+/// The fewest bytes that a record takes in a page: its node's header (8), a key of one byte and the checksum (4),
+/// rounded to an even size, and its offset in the page (2).
+constexpr size_t kSmallestRecord = 16;
+constexpr size_t kPageHeaderSize = 16;
+/// More pages than any store file has, which keeps the room's arithmetic within 64 bits.
+constexpr uint64_t kMostPages = uint64_t{1} << 40;
+
+/// The records that a tree holds and its walks did not give verified lie in the room that those do not take: this
+/// many at most.
+uint64_t roomBeside(const Tree& tree, size_t fileSize) {
+    // A file cut short held its tree up to the last page that its header names.
+    const uint64_t pages = std::max<uint64_t>(fileSize / pageSize(), std::min(tree.lastPage, kMostPages) + 1);
+    uint64_t room = pages > kHeaderPages ? (pages - kHeaderPages) * (pageSize() - kPageHeaderSize) : 0;
+    for (const Reached& entry : tree.reached) {
+        if (entry.record) room -= std::min<uint64_t>(room, 8 + entry.key.size() + entry.record->size() + 2);
+    }
+    return room / kSmallestRecord;
+}
+
+uint64_t verifiedIn(const Tree& tree) {
+    return uint64_t(std::ranges::count_if(tree.reached, holdsAValue));
+}
+
+/// Whether two trees differ by one write at most, as the newest and the one before do where each is what its header
+/// describes: every write is one commit of one record. Only records that verify count, and a record that one tree
+/// holds and the other does not only where the other was read whole.
+bool oneWriteApart(const Tree& one, const Tree& other) {
+    std::map<std::string_view, const std::string*> records;
+    for (const Reached& entry : one.reached) {
+        if (entry.record) records.emplace(entry.key, &*entry.record);
+    }
+    size_t differing = 0;
+    for (const Reached& entry : other.reached) {
+        if (!entry.record) continue;
+        const auto found = records.find(entry.key);
+        if (found == records.end()) {
+            differing += one.whole;
+            continue;
+        }
+        differing += *found->second != *entry.record;
+        records.erase(found);
+    }
+    if (other.whole) differing += records.size();
+    return differing <= 1;
+}
+
+/// The count of the newest tree's header is a claim, and the walks are evidence. Where they read the whole tree, it
+/// holds what they found, whatever the count says, as long as the older tree bears that out. Elsewhere the count
+/// says how many records the walks did not reach, and is believed where the file could hold them and the older
+/// tree's count, or what it holds when it was read whole, is within one write of it; otherwise the count is damaged,
+/// and the tree is taken to hold as many as the file could, and no more than one write more than the older tree.
+void weigh(Tree& newest, const Tree* older, size_t fileSize) {
+    const uint64_t reached = newest.reached.size();
+    if (newest.whole && (newest.entries == reached || !older || oneWriteApart(newest, *older))) {
+        newest.countDamaged = newest.entries != reached;
+        newest.entries = reached;
+        return;
+    }
+    const auto possible = [fileSize](const Tree& tree) {
+        const uint64_t verified = verifiedIn(tree);
+        return tree.entries >= verified && tree.entries - verified <= roomBeside(tree, fileSize);
+    };
+    std::optional<uint64_t> olderCount;
+    const bool olderKnown = older && older->whole;
+    if (olderKnown) {
+        olderCount = older->reached.size();
+    } else if (older && older->opened && possible(*older)) {
+        olderCount = older->entries;
+    }
+    const bool believable = possible(newest);
+    if (believable && (!olderCount || (newest.entries + 1 >= *olderCount && newest.entries <= *olderCount + 1))) {
+        newest.unreached = newest.entries > reached ? newest.entries - reached : 0;
+        return;
+    }
+    // Which of two counts that disagree is damaged, nothing tells, unless the older tree was read whole.
+    uint64_t most = verifiedIn(newest) + roomBeside(newest, fileSize);
+    if (olderCount) {
+        most = std::min(most, olderKnown || !believable ? *olderCount + 1 : std::max(newest.entries, *olderCount + 1));
+    }
+    newest.countDamaged = newest.atMost = true;
+    newest.entries = most;
+    newest.unreached = most > reached ? most - reached : 0;
 }
 
 /// The records that a damaged file keeps.
@@ -422,7 +574,8 @@ Settled settle(Tree& newest, const Tree* older) {
         settled.records.emplace_back(std::move(entry.key), std::move(*entry.record));
     }
     fill(nullptr);
-    // A damaged page can show records that it does not hold, which do not verify: the header's count bounds the loss.
+    // A damaged page can show records that it does not hold, which do not verify: the count, as weighed, bounds the
+    // loss.
     const size_t given = settled.records.size() - settled.takenOlder;
     settled.dropped = std::min<size_t>(settled.dropped, newest.entries > given ? newest.entries - given : 0);
     return settled;
@@ -446,14 +599,38 @@ bool consecutive(uint64_t a, uint64_t b) {
 /// the higher one's tree, so one damaged lower gives the tree from before the last write, which reads as sound. True
 /// when the headers cannot be read here: that is no sign of damage.
 bool headersAgree(const std::filesystem::path& file) {
-    const size_t pageSize = size_t(sysconf(_SC_PAGESIZE));
-    std::string bytes(2 * pageSize, '\0');
+    std::string bytes(kHeaderPages * pageSize(), '\0');
     const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) return true;
     const ssize_t got = TEMP_FAILURE_RETRY(pread(descriptor, bytes.data(), bytes.size(), 0));
     close(descriptor);
     if (got != ssize_t(bytes.size())) return true;
     return consecutive(headerFields(bytes, 0).transaction, headerFields(bytes, 1).transaction);
+}
+
+/// The trees of a file one of whose headers LMDB refuses, given the other's. Nothing when no child can be had.
+std::optional<Trees> besideARefusedHeader(const std::string& bytes, size_t refused, Tree&& other, size_t size) {
+    const HeaderFields fields = headerFields(bytes, refused);
+    const bool later = fields.transaction == other.transaction + 1;
+    // Where what the refused header describes still fits, its tree is read too, and settles as any other.
+    if (describesATree(fields, headerFields(bytes, 1 - refused), bytes.size() / pageSize())) {
+        const auto copy = withMendedHeader(bytes, refused);
+        auto mended = copy ? readTree(copy->path(), size) : std::nullopt;
+        if (copy && !mended) return std::nullopt;
+        // A tree that differs from the other's by more than a write is not the one that the header described.
+        if (mended && mended->opened && oneWriteApart(*mended, other)) {
+            if (later) return Trees{std::move(*mended), std::move(other)};
+            return Trees{std::move(other), std::move(*mended)};
+        }
+    }
+    // Otherwise the other's tree is all there is. Where the refused header still says that it was written one write
+    // later, that tree is one write older, and the newest gives none of its records: what it counts is weighed as any
+    // count is. Where it reads as written one write earlier, the tree that remains is the newest; where it names
+    // neither, nothing tells, and the tree that remains counts as the newest with that said.
+    if (!later) return Trees{std::move(other), std::nullopt, fields.transaction + 1 != other.transaction};
+    Tree newest{
+        .opened = true, .entries = fields.entries, .transaction = fields.transaction, .lastPage = fields.lastPage};
+    return Trees{std::move(newest), std::move(other)};
 }
 
 /// Nothing when no child can be had.
@@ -466,22 +643,10 @@ std::optional<Trees> readTrees(const std::filesystem::path& file, size_t size) {
         if (trees[damaged] && !trees[damaged]->opened) trees[damaged].reset();
     }
     if (!trees[0] || !trees[1]) {
-        // With one header unreadable, the other's tree is all there is. Where the damaged one still says that it was
-        // written one write later, the tree that remains is one write older, and the newest gives none of its records;
-        // its count of them is believed where one write could make it.
-        // Where it reads as written one write earlier, the tree that remains is the newest; where it names neither,
-        // nothing tells, and the tree that remains counts as the newest with that said.
-        const size_t damaged = trees[0] ? 0 : 1;
-        auto& only = trees[damaged];
-        if (!only) return Trees{};
-        const HeaderFields newer = headerFields(*bytes, damaged);
-        if (newer.transaction != only->transaction + 1) {
-            return Trees{std::move(*only), std::nullopt, newer.transaction + 1 != only->transaction};
-        }
-        Tree newest{.opened = true, .entries = only->entries, .transaction = newer.transaction};
-        if (newer.entries + 1 >= only->entries && newer.entries <= only->entries + 1) newest.entries = newer.entries;
-        newest.unreached = newest.entries;
-        return Trees{std::move(newest), std::move(only)};
+        // The reading through the refused header's place is the one that opened.
+        const size_t refused = trees[0] ? 0 : 1;
+        if (!trees[refused]) return Trees{};
+        return besideARefusedHeader(*bytes, refused, std::move(*trees[refused]), size);
     }
     const bool known = consecutive(trees[0]->transaction, trees[1]->transaction);
     if (trees[0]->transaction == trees[1]->transaction) return Trees{std::move(*trees[0]), std::nullopt, !known};
@@ -529,10 +694,14 @@ Database::Salvage Database::salvage(const std::filesystem::path& file) {
         salvage.outcome = Outcome::Unreadable;
         return salvage;
     }
+    weigh(newest, older ? &*older : nullptr, size);
     Settled settled = settle(newest, older ? &*older : nullptr);
     salvage.kept = settled.records.size();
     salvage.dropped = settled.dropped;
     salvage.takenOlder = settled.takenOlder;
+    salvage.countDamaged = newest.countDamaged;
+    // Where nothing is dropped, a bound is a count.
+    salvage.droppedAtMost = newest.atMost && settled.dropped > 0;
     auto bytes = build(settled.records);
     if (!bytes) {
         if (!sound) salvage.outcome = Outcome::Unbuilt;

@@ -23,7 +23,9 @@ public:
     /// from the first record on and, when it does not get to the end, one from the last record back. A file found
     /// damaged is read once more through each of its two headers, whose trees are one write apart and share most
     /// pages. The newest tree gives what it can read, and what it holds and cannot give is taken from the older one,
-    /// where that holds it. The file built has both headers describe all of its records.
+    /// where that holds it. A header that LMDB refuses still lends its tree where what it says of it fits the file and
+    /// the other header. A header's count of records is a claim that the walks are held against. The file built has
+    /// both headers describe all of its records.
     struct Salvage {
         enum class Outcome {
             Sound,
@@ -42,6 +44,11 @@ public:
         size_t kept = 0;
         /// Records of the newest tree that are not kept.
         size_t dropped = 0;
+        /// The newest header's count of records is not what its tree holds, or the two headers' counts are more than
+        /// a write apart. Where that leaves the number of records that no walk reached unknown, `dropped` is what the
+        /// file could have held there: a bound, not a count.
+        bool countDamaged = false;
+        bool droppedAtMost = false;
         /// Of those kept, the ones that the newest tree could not give, taken as they stood one write before.
         size_t takenOlder = 0;
         /// A header is damaged so that nothing tells whether the tree read as the newest was the newer of the two: if

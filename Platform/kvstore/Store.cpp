@@ -92,8 +92,9 @@ bool setAside(const fs::path& file, fs::path& aside, bool replaced) {
 }
 
 /// The file rebuilt from its verified records. A damaged one keeps every record that verifies and is set aside, with
-/// a log line that says how many records it lost and how many it took as they stood one write before, and whether a
-/// damaged header leaves it unknown that the tree read was the newest.
+/// a log line that says how many records it lost (at most how many, where a header's count of them is damaged) and
+/// how many it took as they stood one write before, and whether a damaged header leaves it unknown that the tree read
+/// was the newest.
 std::unique_ptr<Database> openChecked(const fs::path& file) {
     using Outcome = Database::Salvage::Outcome;
     std::error_code error;
@@ -108,9 +109,11 @@ std::unique_ptr<Database> openChecked(const fs::path& file) {
         case Outcome::Partial:
             if (!setAside(file, aside, true)) return nullptr;
             base::logError(
-                "the store {} is damaged; it is kept as {}, and {} of its records could not be read and "
-                "are dropped, {} are taken as they stood one write before ({} are kept){}",
-                file.string(), aside.filename().string(), salvage.dropped, salvage.takenOlder, salvage.kept,
+                "the store {} is damaged; it is kept as {}, and {}{} of its records could not be read and "
+                "are dropped, {} are taken as they stood one write before ({} are kept){}{}",
+                file.string(), aside.filename().string(), salvage.droppedAtMost ? "at most " : "", salvage.dropped,
+                salvage.takenOlder, salvage.kept,
+                salvage.countDamaged ? "; a header's count of its records is damaged" : "",
                 salvage.newestUnknown ? "; one of its two headers is damaged, and nothing tells whether the other was "
                                         "the newer: all that is kept may stand as it did one write before"
                                       : "");

@@ -141,4 +141,37 @@ TEST(DamagedStores, KeepTheLastLaunchsWritesWhenTheNewestTreeIsDamaged) {
         EXPECT_TRUE(records.contains(name)) << name << " among " << fmt::format("{}", records);
 }
 
+// LMDB refuses a header whose magic number is damaged. In the synced store that a launch left, with that damage to its
+// newest header and its older tree's leaf overwritten, the next launch still reads the newest tree through the header
+// and keeps every record of the last launch as it wrote it.
+TEST(DamagedStores, KeepTheLastLaunchsRecordsWhenTheNewestHeaderIsRefused) {
+    runInChildProcess([] { Game().run("level 1\nbot"); });
+
+    fs::path store;
+    for (const auto& entry : fs::recursive_directory_iterator(engine::FileUtils::getInstance()->getDataFolder())) {
+        if (entry.path().filename() == "_sync_kelpo_data_default.kv") store = entry.path();
+    }
+    ASSERT_FALSE(store.empty());
+    const StoredRecords newest = recordsIn(store);
+    ASSERT_FALSE(newest.empty());
+    const auto olderOnly = pagesOfTheOlderTreeOnly(store);
+    ASSERT_FALSE(olderOnly.empty());
+    ASSERT_TRUE(olderOnly.back().leaf);
+    const fs::path file = scratchFolder() / store.filename();
+    fs::copy_file(store, file);
+    damageNewerHeader(file);
+    damagePage(file, olderOnly.back().page);
+
+    const LogCapture log;
+    openAndClose(file);
+    const std::string name = file.filename().string();
+    EXPECT_EQ(
+        log.count(fmt::format("{} is damaged; it is kept as {}.damaged, and 0 of its records could not be read and "
+                              "are dropped, 0 are taken as they stood one write before ({} are kept)",
+                              name, name, newest.size())),
+        1)
+        << fmt::format("{}", log.lines());
+    EXPECT_TRUE(recordsIn(file) == newest);
+}
+
 }  // namespace

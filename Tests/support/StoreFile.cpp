@@ -82,6 +82,7 @@ const Node* nodeOf(const std::vector<Node>& nodes, const std::string& bytes, con
 /// A header lies in each of the first two pages: after the page's own 16 bytes, the magic number and version (4 + 4),
 /// an address and the map's size (8 + 8), then a table's record for the free pages and one for the records (48 each,
 /// whose last 8 bytes give the root's page), then the last page used (8) and the transaction that wrote the header (8).
+constexpr size_t kEntriesAt = 16 + 24 + 48 + 32;
 constexpr size_t kRootAt = 16 + 24 + 48 + 40;
 constexpr size_t kTransactionAt = 16 + 24 + 96 + 8;
 constexpr uint16_t kBranchPage = 0x01;
@@ -150,6 +151,21 @@ void walkTree(const std::string& bytes, uint64_t page, std::map<size_t, TreePage
 std::map<size_t, TreePage> treeOf(const std::string& bytes, size_t header) {
     std::map<size_t, TreePage> pages;
     walkTree(bytes, numberAt(pageOf(bytes, header), kRootAt), pages);
+    return pages;
+}
+
+/// The pages of the tree of that header that the other header's tree does not use: the path from its root to the leaf
+/// that the last write changed, in that order.
+std::vector<TreePage> pagesOnlyIn(const std::string& bytes, size_t header) {
+    const auto other = treeOf(bytes, 1 - header);
+    std::vector<TreePage> pages;
+    for (auto& [page, found] : treeOf(bytes, header)) {
+        if (!other.contains(page)) pages.push_back(std::move(found));
+    }
+    // The root leads to the most records, the leaf to the fewest.
+    std::ranges::sort(pages, [](const TreePage& a, const TreePage& b) {
+        return std::pair(!a.leaf, a.keys.size()) > std::pair(!b.leaf, b.keys.size());
+    });
     return pages;
 }
 
@@ -251,17 +267,12 @@ StoredRecords olderRecordsIn(const std::filesystem::path& file) {
 
 std::vector<TreePage> pagesOfTheLastWrite(const std::filesystem::path& file) {
     const std::string bytes = bytesOf(file);
-    const size_t newer = newerHeader(bytes);
-    const auto older = treeOf(bytes, 1 - newer);
-    std::vector<TreePage> pages;
-    for (auto& [page, found] : treeOf(bytes, newer)) {
-        if (!older.contains(page)) pages.push_back(std::move(found));
-    }
-    // The root leads to the most records, the leaf to the fewest.
-    std::ranges::sort(pages, [](const TreePage& a, const TreePage& b) {
-        return std::pair(!a.leaf, a.keys.size()) > std::pair(!b.leaf, b.keys.size());
-    });
-    return pages;
+    return pagesOnlyIn(bytes, newerHeader(bytes));
+}
+
+std::vector<TreePage> pagesOfTheOlderTreeOnly(const std::filesystem::path& file) {
+    const std::string bytes = bytesOf(file);
+    return pagesOnlyIn(bytes, 1 - newerHeader(bytes));
 }
 
 std::vector<size_t> pagesOfBothTrees(const std::filesystem::path& file) {
@@ -311,6 +322,16 @@ void damageHeaderMagic(const std::filesystem::path& file, size_t header) {
     constexpr size_t kMagicAt = 16;
     std::string bytes = bytesOf(file);
     bytes[header * pageSize() + kMagicAt] ^= 0x20;
+    writeFile(file, bytes);
+}
+
+uint64_t headerCount(const std::filesystem::path& file, size_t header) {
+    return numberAt(pageOf(bytesOf(file), header), kEntriesAt);
+}
+
+void setHeaderCount(const std::filesystem::path& file, size_t header, uint64_t count) {
+    std::string bytes = bytesOf(file);
+    std::memcpy(bytes.data() + header * pageSize() + kEntriesAt, &count, sizeof count);
     writeFile(file, bytes);
 }
 

@@ -44,6 +44,10 @@ struct TreePage {
 /// the root to the leaf that it changed, in that order.
 std::vector<TreePage> pagesOfTheLastWrite(const std::filesystem::path& file);
 
+/// The pages of the tree one write older than the newest that the newest does not use: the path from its root to the
+/// leaf that the last write changed, in that order.
+std::vector<TreePage> pagesOfTheOlderTreeOnly(const std::filesystem::path& file);
+
 /// The headers and every page that either tree uses, in order.
 std::vector<size_t> pagesOfBothTrees(const std::filesystem::path& file);
 
@@ -68,6 +72,10 @@ size_t newerHeaderOf(const std::filesystem::path& file);
 
 /// Changes the magic number of that header, so that LMDB refuses it, and leaves the rest as it is.
 void damageHeaderMagic(const std::filesystem::path& file, size_t header);
+
+/// The number of records that the header counts in its tree, and a way to change it.
+uint64_t headerCount(const std::filesystem::path& file, size_t header);
+void setHeaderCount(const std::filesystem::path& file, size_t header, uint64_t count);
 
 /// Sets the number of the transaction that, as that header says, wrote its tree.
 void setHeaderTransaction(const std::filesystem::path& file, size_t header, uint64_t transaction);

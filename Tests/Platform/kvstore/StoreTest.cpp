@@ -123,7 +123,8 @@ TEST(Store, AKilledWriterLosesNoWriteThatReturned) {
     EXPECT_EQ(log.count("damaged"), 0);
 }
 
-// The damage falls on the pages of the file's two trees, after a rebuild and some writes.
+// The damage falls on the pages of the file's two trees, after a rebuild and some writes, and in some rounds on one or
+// both headers too, over the fields that describe their trees.
 TEST(Store, ADamagedFileIsSetAsideAndNeverCrashesOrLies) {
     constexpr int kKeys = 300;
     const auto valueOf = [](int n) { return std::string(n % 50 == 0 ? 6000 : 40, 'a' + n % 26); };
@@ -146,10 +147,18 @@ TEST(Store, ADamagedFileIsSetAsideAndNeverCrashesOrLies) {
         SCOPED_TRACE(round);
         std::string damaged = sound;
         if (round % 5 == 0) damaged.resize(round == 0 ? 0 : random() % sound.size());
+        const auto spoil = [&](size_t at, size_t length) {
+            for (const size_t end = at + length; at < std::min(end, damaged.size()); ++at) damaged[at] = random();
+        };
         // Every other round aims at the start of a page, where its structure is.
-        size_t at = pages[random() % pages.size()] * pageSize + random() % (round % 2 ? 24 : pageSize);
-        for (const size_t end = at + 1 + random() % 64; at < std::min(end, damaged.size()); ++at)
-            damaged[at] = random();
+        spoil(pages[random() % pages.size()] * pageSize + random() % (round % 2 ? 24 : pageSize), 1 + random() % 64);
+        constexpr size_t kHeaderFieldsEnd = 152;
+        if (round % 3 == 1) {
+            // One header, and in every other such round both.
+            const size_t first = random() % 2, last = round % 6 == 4 ? first + 1 : first;
+            for (size_t header = first; header <= last; ++header)
+                spoil(header % 2 * pageSize + random() % kHeaderFieldsEnd, 1 + random() % 16);
+        }
         support::writeFile(storeFile(), damaged);
 
         const support::LogCapture log;
@@ -171,16 +180,24 @@ TEST(Store, ADamagedFileIsSetAsideAndNeverCrashesOrLies) {
             }
             if (log.count("starts empty") == 0) {
                 const std::string line = log.lines().back();
+                const size_t counts = line.find(", and ") + 6;
+                const bool atMost = line.compare(counts, 8, "at most ") == 0;
                 unsigned loggedDropped = 0, loggedTaken = 0, loggedKept = 0;
-                ASSERT_EQ(std::sscanf(line.substr(line.find(", and ")).c_str(),
-                                      ", and %u of its records could not be read and are dropped, %u are taken as "
+                ASSERT_EQ(std::sscanf(line.c_str() + counts + (atMost ? 8 : 0),
+                                      "%u of its records could not be read and are dropped, %u are taken as "
                                       "they stood one write before (%u are kept)",
                                       &loggedDropped, &loggedTaken, &loggedKept),
                           3)
                     << line;
                 EXPECT_EQ(loggedKept, held.size()) << line;
+                // No count exceeds what the file could hold.
+                EXPECT_LE(loggedDropped, sound.size() / 16) << line;
                 if (line.find("nothing tells whether the other was the newer") == std::string::npos) {
-                    EXPECT_EQ(loggedDropped, dropped) << line;
+                    if (atMost) {
+                        EXPECT_GE(loggedDropped, dropped) << line;
+                    } else {
+                        EXPECT_EQ(loggedDropped, dropped) << line;
+                    }
                     EXPECT_GE(loggedTaken, stale) << line;
                 } else {
                     // A damaged header hid which tree was the newest: the line counts against the one that remains.
@@ -272,8 +289,9 @@ std::string longValue(int n, int version) {
     return fmt::format("{} {} {}", n, version, std::string(1000, 'v'));
 }
 
-/// Damages a store that was rebuilt and then written, in a page that its last write wrote, and checks what it keeps.
-void damageTheLastWrite(const std::string& cryptKey, int writes, LastWrite lastWrite, Damage damage) {
+/// Fills a store, rebuilds it and writes it that many times, and gives the number of the record that the last write
+/// wrote.
+int writeAfterARebuild(const std::string& cryptKey, int writes, LastWrite lastWrite) {
     constexpr int kRecords = 400, kWritten = 400;
     const int written = lastWrite == LastWrite::Adds ? kWritten + 1 : kWritten;
     std::filesystem::remove_all(scratchFolder());
@@ -289,6 +307,12 @@ void damageTheLastWrite(const std::string& cryptKey, int writes, LastWrite lastW
         store->setString(longKey(written), longValue(written, 1));
     }
     store->close();
+    return written;
+}
+
+/// Damages a store that was rebuilt and then written, in a page that its last write wrote, and checks what it keeps.
+void damageTheLastWrite(const std::string& cryptKey, int writes, LastWrite lastWrite, Damage damage) {
+    const int written = writeAfterARebuild(cryptKey, writes, lastWrite);
 
     const support::StoredRecords newest = support::recordsIn(storeFile());
     const support::StoredRecords older = support::olderRecordsIn(storeFile());
@@ -323,14 +347,11 @@ void damageTheLastWrite(const std::string& cryptKey, int writes, LastWrite lastW
             support::damagePage(storeFile(), branch->page);
             expected = support::settledWithout(newest, older, branch->keys);
             break;
-        case Damage::Header: {
-            // It still says that it was written one write after the other, whose tree is all there is.
+        case Damage::Header:
+            // LMDB refuses it, but what it says of its tree still fits the file: that tree is read as the newest.
             support::damageNewerHeader(storeFile());
-            std::set<std::string> all;
-            for (const auto& [key, value] : newest) all.insert(key);
-            expected = support::settledWithout(newest, older, all);
+            expected = {newest, 0, 0};
             break;
-        }
     }
 
     const support::LogCapture log;
@@ -339,13 +360,13 @@ void damageTheLastWrite(const std::string& cryptKey, int writes, LastWrite lastW
         << (log.lines().empty() ? "" : log.lines().back());
     EXPECT_TRUE(support::recordsIn(storeFile()) == expected.records);
 
-    // The record that the last write wrote reads as written, unless a damaged branch or header led to it: then it
-    // reads as it stood before, as it may where the write removed it from beside a damaged node.
+    // The record that the last write wrote reads as written, unless a damaged branch led to it: then it reads as it
+    // stood before, as it may where the write removed it from beside a damaged node.
     const auto value = openStore(cryptKey)->getString(longKey(written));
     openStore()->close();
     const auto asWritten = lastWrite == LastWrite::Removes ? std::nullopt : std::optional(longValue(written, 1));
     const auto before = lastWrite == LastWrite::Adds ? std::nullopt : std::optional(longValue(written, 0));
-    if (damage == Damage::Branch || damage == Damage::Header) {
+    if (damage == Damage::Branch) {
         EXPECT_EQ(value, before);
     } else {
         EXPECT_TRUE(value == asWritten ||
@@ -371,6 +392,107 @@ TEST(Store, ADamageInTheNewestTreeOnlyUndoesNoWrite) {
                 }
             }
         }
+    }
+}
+
+// LMDB refuses a header whose magic number is damaged, though what it says of its tree (its root, last page and
+// transaction) still fits the file and the other header. That tree is read all the same, and is the newest, so that
+// damage to a page that only the older tree uses costs nothing more.
+TEST(Store, ARefusedHeaderStillGivesItsTree) {
+    enum class Older { Sound, Value, Node, Leaf };
+    for (const std::string cryptKey : {"", "0123456789abcdef"}) {
+        for (const int writes : {1, 2, 10}) {
+            for (const Older damage : {Older::Sound, Older::Value, Older::Node, Older::Leaf}) {
+                SCOPED_TRACE(fmt::format("{}, {} writes, and in the older tree {}",
+                                         cryptKey.empty() ? "plain" : "enciphered", writes,
+                                         std::array{"nothing", "a value", "a node's header", "its leaf"}[int(damage)]));
+                writeAfterARebuild(cryptKey, writes, LastWrite::Changes);
+                const support::StoredRecords newest = support::recordsIn(storeFile());
+                const auto olderOnly = support::pagesOfTheOlderTreeOnly(storeFile());
+                ASSERT_FALSE(olderOnly.empty());
+                const support::TreePage& leaf = olderOnly.back();
+                ASSERT_TRUE(leaf.leaf);
+                support::damageNewerHeader(storeFile());
+                switch (damage) {
+                    case Older::Sound: break;
+                    case Older::Value:
+                        ASSERT_TRUE(support::damageValueOn(storeFile(), leaf.page, *leaf.keys.begin()));
+                        break;
+                    case Older::Node:
+                        ASSERT_TRUE(support::damageNodeOn(storeFile(), leaf.page, *leaf.keys.begin()));
+                        break;
+                    case Older::Leaf: support::damagePage(storeFile(), leaf.page); break;
+                }
+
+                const support::LogCapture log;
+                openStore(cryptKey)->close();
+                // Exact, with nothing said of a header that hides which tree is the newer.
+                ASSERT_EQ(log.lines().size(), 1u);
+                EXPECT_TRUE(log.lines()[0].ends_with(damagedLine(0, 0, newest.size()))) << log.lines()[0];
+                EXPECT_TRUE(support::recordsIn(storeFile()) == newest);
+            }
+        }
+    }
+}
+
+// A header's count of records is a claim, and the walks are evidence. Where they read the whole tree and every record
+// verifies, nothing is dropped, whatever the newest header counts; where a page is lost too, a count that disagrees
+// with the other header's by more than one write is damaged, and the line gives what the tree may have held at most,
+// no more than the older tree's count and one write, or the damaged count where that is larger and possible.
+TEST(Store, AHeadersCountIsNotBelievedAgainstTheWalks) {
+    constexpr auto kCountDamaged = "; a header's count of its records is damaged";
+    // A change that sets the count to all ones.
+    constexpr int64_t kAllOnes = 0;
+    enum class Header { Newest, Older };
+    const struct {
+        Header header;
+        int64_t change;
+        bool pageLost;
+        /// Beyond the records lost, in what the line says is dropped at most; none when it gives a count.
+        std::optional<int> atMostBeyond;
+    } cases[] = {
+        {Header::Newest, 3, false, {}},        {Header::Newest, -3, false, {}}, {Header::Newest, 1000, false, {}},
+        {Header::Newest, kAllOnes, false, {}}, {Header::Older, 3, false, {}},   {Header::Older, kAllOnes, false, {}},
+        {Header::Newest, 3, true, 3},          {Header::Newest, -3, true, 1},   {Header::Newest, kAllOnes, true, 1},
+        {Header::Older, 3, true, 4},           {Header::Older, -3, true, 0},    {Header::Older, kAllOnes, true, {}},
+    };
+    for (int n = 0; n < 400; ++n) openStore()->setString(std::to_string(n), std::string(n % 90, 'v'));
+    openStore()->close();
+    // The two trees are one write apart and hold as many records.
+    openStore()->setString("7", "changed");
+    openStore()->close();
+    const std::string bytes = *base::readFile(storeFile());
+    const support::StoredRecords sound = support::recordsIn(storeFile());
+    const size_t newer = support::newerHeaderOf(storeFile());
+    for (const auto& test : cases) {
+        SCOPED_TRACE(fmt::format("{} header's count {:+}{}", test.header == Header::Newest ? "the newest" : "the older",
+                                 test.change, test.pageLost ? ", and a page of records lost" : ""));
+        std::filesystem::remove(scratchFolder() / "s.kv.damaged");
+        support::writeFile(storeFile(), bytes);
+        const size_t header = test.header == Header::Newest ? newer : 1 - newer;
+        const uint64_t count = support::headerCount(storeFile(), header);
+        support::setHeaderCount(storeFile(), header, test.change == kAllOnes ? ~uint64_t{0} : count + test.change);
+        std::set<std::string> lost;
+        if (test.pageLost) {
+            lost = support::damagePageOf(storeFile(), *std::next(sound.begin(), 200));
+            ASSERT_GT(lost.size(), 3u);
+        }
+
+        const support::LogCapture log;
+        openStore()->close();
+        support::StoredRecords expected = sound;
+        for (const std::string& key : lost) expected.erase(key);
+        EXPECT_TRUE(support::recordsIn(storeFile()) == expected);
+        if (test.header == Header::Older && !test.pageLost) {
+            // The newest tree does not use the older header.
+            EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+            continue;
+        }
+        ASSERT_EQ(log.lines().size(), 1u);
+        std::string line = damagedLine(lost.size() + test.atMostBeyond.value_or(0), 0, expected.size());
+        if (test.atMostBeyond) line.replace(line.find(", and ") + 6, 0, "at most ");
+        if (!test.pageLost || test.atMostBeyond) line += kCountDamaged;
+        EXPECT_TRUE(log.lines()[0].ends_with(line)) << log.lines()[0] << "\nnot ending in\n" << line;
     }
 }
 
