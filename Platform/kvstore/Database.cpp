@@ -358,13 +358,13 @@ bool describesATree(const HeaderFields& refused, const HeaderFields& other, size
     return refused.root == kNoPage || (refused.root >= kHeaderPages && refused.root <= refused.lastPage);
 }
 
-/// A copy of the file in which the refused header's description of its tree is set into the other header, whose
-/// page kind, magic number, version and sizes, the fields that LMDB checks, are sound. LMDB checks nothing of that
+/// A copy of the file in which the refused header's description of its tree is set into a sound header, whose page
+/// kind, magic number, version and sizes, the fields that LMDB checks, it takes. LMDB checks nothing of that
 /// description, so the tree read from the copy is what it is: a root that leads nowhere gives no record, and a record
 /// that the header leads to counts only where it verifies.
-std::unique_ptr<MemoryFile> withMendedHeader(const std::string& bytes, size_t refused) {
-    if (bytes.size() < kHeaderPages * pageSize()) return nullptr;
-    std::string header = bytes.substr((1 - refused) * pageSize(), pageSize());
+std::unique_ptr<MemoryFile> withMendedHeader(const std::string& bytes, size_t refused, std::string_view sound) {
+    if (bytes.size() < kHeaderPages * pageSize() || sound.size() != pageSize()) return nullptr;
+    std::string header(sound);
     header.replace(kTreeAt, kTreeEnd - kTreeAt, bytes, refused * pageSize() + kTreeAt, kTreeEnd - kTreeAt);
     return withHeaders(bytes, header);
 }
@@ -614,7 +614,8 @@ std::optional<Trees> besideARefusedHeader(const std::string& bytes, size_t refus
     const bool later = fields.transaction == other.transaction + 1;
     // Where what the refused header describes still fits, its tree is read too, and settles as any other.
     if (describesATree(fields, headerFields(bytes, 1 - refused), bytes.size() / pageSize())) {
-        const auto copy = withMendedHeader(bytes, refused);
+        const auto copy =
+            withMendedHeader(bytes, refused, std::string_view(bytes).substr((1 - refused) * pageSize(), pageSize()));
         auto mended = copy ? readTree(copy->path(), size) : std::nullopt;
         if (copy && !mended) return std::nullopt;
         // A tree that differs from the other's by more than a write is not the one that the header described.
@@ -633,6 +634,26 @@ std::optional<Trees> besideARefusedHeader(const std::string& bytes, size_t refus
     return Trees{std::move(newest), std::move(other)};
 }
 
+/// The trees of a file both of whose headers LMDB refuses, where what each says of its tree fits the file and the
+/// other: the fields that LMDB checks are taken from a header of a new file. Nothing when no child can be had.
+std::optional<Trees> besideTwoRefusedHeaders(const std::string& bytes, size_t size) {
+    const HeaderFields fields[] = {headerFields(bytes, 0), headerFields(bytes, 1)};
+    const size_t pages = bytes.size() / pageSize();
+    if (!describesATree(fields[0], fields[1], pages) || !describesATree(fields[1], fields[0], pages)) return Trees{};
+    const auto blank = build({});
+    if (!blank || blank->size() < pageSize()) return Trees{};
+    std::optional<Tree> trees[kHeaderPages];
+    for (const size_t header : {0, 1}) {
+        const auto copy = withMendedHeader(bytes, header, std::string_view(*blank).substr(0, pageSize()));
+        if (!copy) return Trees{};
+        if (!(trees[header] = readTree(copy->path(), size))) return std::nullopt;
+        if (!trees[header]->opened) return Trees{};
+    }
+    if (!oneWriteApart(*trees[0], *trees[1])) return Trees{};
+    const size_t newer = fields[0].transaction > fields[1].transaction ? 0 : 1;
+    return Trees{std::move(*trees[newer]), std::move(trees[1 - newer])};
+}
+
 /// Nothing when no child can be had.
 std::optional<Trees> readTrees(const std::filesystem::path& file, size_t size) {
     const auto bytes = base::readFile(file);
@@ -645,7 +666,7 @@ std::optional<Trees> readTrees(const std::filesystem::path& file, size_t size) {
     if (!trees[0] || !trees[1]) {
         // The reading through the refused header's place is the one that opened.
         const size_t refused = trees[0] ? 0 : 1;
-        if (!trees[refused]) return Trees{};
+        if (!trees[refused]) return bytes ? besideTwoRefusedHeaders(*bytes, size) : Trees{};
         return besideARefusedHeader(*bytes, refused, std::move(*trees[refused]), size);
     }
     const bool known = consecutive(trees[0]->transaction, trees[1]->transaction);

@@ -397,14 +397,20 @@ TEST(Store, ADamageInTheNewestTreeOnlyUndoesNoWrite) {
 
 // LMDB refuses a header whose magic number is damaged, though what it says of its tree (its root, last page and
 // transaction) still fits the file and the other header. That tree is read all the same, and is the newest, so that
-// damage to a page that only the older tree uses costs nothing more.
+// damage to a page that only the older tree uses costs nothing more; so it is where both headers are refused.
 TEST(Store, ARefusedHeaderStillGivesItsTree) {
     enum class Older { Sound, Value, Node, Leaf };
     for (const std::string cryptKey : {"", "0123456789abcdef"}) {
         for (const int writes : {1, 2, 10}) {
-            for (const Older damage : {Older::Sound, Older::Value, Older::Node, Older::Leaf}) {
-                SCOPED_TRACE(fmt::format("{}, {} writes, and in the older tree {}",
+            for (const auto& [damage, both] : {std::pair{Older::Sound, false},
+                                               {Older::Value, false},
+                                               {Older::Node, false},
+                                               {Older::Leaf, false},
+                                               {Older::Sound, true},
+                                               {Older::Leaf, true}}) {
+                SCOPED_TRACE(fmt::format("{}, {} writes, {} refused, and in the older tree {}",
                                          cryptKey.empty() ? "plain" : "enciphered", writes,
+                                         both ? "both headers" : "the newest header",
                                          std::array{"nothing", "a value", "a node's header", "its leaf"}[int(damage)]));
                 writeAfterARebuild(cryptKey, writes, LastWrite::Changes);
                 const support::StoredRecords newest = support::recordsIn(storeFile());
@@ -412,7 +418,9 @@ TEST(Store, ARefusedHeaderStillGivesItsTree) {
                 ASSERT_FALSE(olderOnly.empty());
                 const support::TreePage& leaf = olderOnly.back();
                 ASSERT_TRUE(leaf.leaf);
-                support::damageNewerHeader(storeFile());
+                const size_t newer = support::newerHeaderOf(storeFile());
+                support::damageHeaderMagic(storeFile(), newer);
+                if (both) support::damageHeaderMagic(storeFile(), 1 - newer);
                 switch (damage) {
                     case Older::Sound: break;
                     case Older::Value:
