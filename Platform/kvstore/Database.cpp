@@ -348,11 +348,18 @@ std::unique_ptr<MemoryFile> withOtherHeader(const std::string& bytes, size_t dam
     return withHeaders(bytes, std::string_view(bytes).substr((1 - damaged) * pageSize(), pageSize()));
 }
 
+/// Every write copies the path from the root to the leaf that it changes to new pages, and a page that a write frees
+/// is reused two writes later at the earliest: two headers one write apart never name the same root, unless both trees
+/// are empty. One that does has led a damaged root to the other's tree.
+bool sameRoot(const HeaderFields& one, const HeaderFields& other) {
+    return one.root == other.root && one.root != kNoPage;
+}
+
 /// Whether the fields of a header that LMDB refuses still describe a tree of the file, written one write before or
 /// after the other's: the file only grows, so the later of the two has the higher last page or the same.
 bool describesATree(const HeaderFields& refused, const HeaderFields& other, size_t pages) {
     const bool later = refused.transaction == other.transaction + 1;
-    if (!later && refused.transaction + 1 != other.transaction) return false;
+    if ((!later && refused.transaction + 1 != other.transaction) || sameRoot(refused, other)) return false;
     if (refused.lastPage >= pages || (later ? refused.lastPage < other.lastPage : refused.lastPage > other.lastPage))
         return false;
     return refused.root == kNoPage || (refused.root >= kHeaderPages && refused.root <= refused.lastPage);
@@ -595,9 +602,10 @@ bool consecutive(uint64_t a, uint64_t b) {
     return a + 1 == b || b + 1 == a || (a == 0 && b == 0);
 }
 
-/// Whether the two headers of a file that LMDB opened name consecutive transactions. LMDB trusts the numbers and takes
-/// the higher one's tree, so one damaged lower gives the tree from before the last write, which reads as sound. True
-/// when the headers cannot be read here: that is no sign of damage.
+/// Whether the two headers of a file that LMDB opened name consecutive transactions and trees of their own. LMDB trusts
+/// the numbers and takes the higher one's tree, so one damaged lower gives the tree from before the last write, which
+/// reads as sound, as does the newest header's root led to the older tree's. True when the headers cannot be read here:
+/// that is no sign of damage.
 bool headersAgree(const std::filesystem::path& file) {
     std::string bytes(kHeaderPages * pageSize(), '\0');
     const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
@@ -605,7 +613,8 @@ bool headersAgree(const std::filesystem::path& file) {
     const ssize_t got = TEMP_FAILURE_RETRY(pread(descriptor, bytes.data(), bytes.size(), 0));
     close(descriptor);
     if (got != ssize_t(bytes.size())) return true;
-    return consecutive(headerFields(bytes, 0).transaction, headerFields(bytes, 1).transaction);
+    const HeaderFields fields[] = {headerFields(bytes, 0), headerFields(bytes, 1)};
+    return consecutive(fields[0].transaction, fields[1].transaction) && !sameRoot(fields[0], fields[1]);
 }
 
 /// The trees of a file one of whose headers LMDB refuses, given the other's. Nothing when no child can be had.
@@ -696,7 +705,8 @@ Database::Salvage Database::salvage(const std::filesystem::path& file) {
     }
     auto first = readTree(file, size);
     if (!first) return salvage;
-    const bool agree = headersAgree(file);
+    // Where LMDB refuses a header, the readings through each header tell what it does of the trees.
+    const bool agree = !first->opened || headersAgree(file);
     const bool sound = first->sound() && agree;
     // Should no child be had for the headers' readings, the line still says why a file read whole is set aside.
     salvage.newestUnknown = !agree;

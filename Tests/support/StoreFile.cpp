@@ -335,6 +335,12 @@ void setHeaderCount(const std::filesystem::path& file, size_t header, uint64_t c
     writeFile(file, bytes);
 }
 
+void setHeaderRootToTheOthers(const std::filesystem::path& file, size_t header) {
+    std::string bytes = bytesOf(file);
+    bytes.replace(header * pageSize() + kRootAt, 8, bytes, (1 - header) * pageSize() + kRootAt, 8);
+    writeFile(file, bytes);
+}
+
 void setHeaderTransaction(const std::filesystem::path& file, size_t header, uint64_t transaction) {
     std::string bytes = bytesOf(file);
     std::memcpy(bytes.data() + header * pageSize() + kTransactionAt, &transaction, sizeof transaction);

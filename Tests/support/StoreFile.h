@@ -77,6 +77,9 @@ void damageHeaderMagic(const std::filesystem::path& file, size_t header);
 uint64_t headerCount(const std::filesystem::path& file, size_t header);
 void setHeaderCount(const std::filesystem::path& file, size_t header, uint64_t count);
 
+/// Sets the root of the tree that the header describes to the other header's.
+void setHeaderRootToTheOthers(const std::filesystem::path& file, size_t header);
+
 /// Sets the number of the transaction that, as that header says, wrote its tree.
 void setHeaderTransaction(const std::filesystem::path& file, size_t header, uint64_t transaction);
 

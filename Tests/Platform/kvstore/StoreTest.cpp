@@ -506,22 +506,29 @@ TEST(Store, AHeadersCountIsNotBelievedAgainstTheWalks) {
 
 // A header overwritten whole, or whose transaction number is damaged, no longer says which of the two trees was written
 // last. The tree that remains counts as the newest, and the line says that all it keeps may be one write old; a
-// damaged header that still names the write before the other's takes nothing from it and is not said so.
+// damaged header that still names the write before the other's takes nothing from it and is not said so. A root led to
+// the other header's tree leaves both headers naming one tree: where LMDB takes the header, nothing tells which of them
+// was damaged, and where it refuses it, that header's tree is not read, and all is taken one write older.
 TEST(Store, AHeaderThatNoLongerTellsTheNewerTreeIsSaidSo) {
     constexpr auto kUnknown =
         "; one of its two headers is damaged, and nothing tells whether the other was the newer: all that is kept may "
         "stand as it did one write before";
     enum class Header { Newer, Older };
-    enum class Harm { Noise, Magic, LowerNumber, HigherNumber };
+    enum class Harm { Noise, Magic, LowerNumber, HigherNumber, OthersRoot, MagicAndOthersRoot };
     const struct {
         Header header;
         Harm harm;
         bool olderKept;
         bool unknown;
+        /// All is taken one write older, and the record that the last write added is lost.
+        bool allTaken = false;
+        /// The header's count of records is that of the tree that the other's root leads to, which holds one fewer.
+        bool countDiffers = false;
     } cases[] = {
         {Header::Newer, Harm::Noise, true, true},         {Header::Older, Harm::Noise, false, true},
         {Header::Older, Harm::Magic, false, false},       {Header::Newer, Harm::LowerNumber, true, true},
-        {Header::Newer, Harm::HigherNumber, false, true},
+        {Header::Newer, Harm::HigherNumber, false, true}, {Header::Newer, Harm::OthersRoot, true, true, false, true},
+        {Header::Older, Harm::OthersRoot, false, true},   {Header::Newer, Harm::MagicAndOthersRoot, true, false, true},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(
@@ -543,6 +550,11 @@ TEST(Store, AHeaderThatNoLongerTellsTheNewerTreeIsSaidSo) {
             // Below the other's by more than one, so that LMDB takes the other's tree and reads it whole.
             case Harm::LowerNumber: support::setHeaderTransaction(storeFile(), header, 0); break;
             case Harm::HigherNumber: support::setHeaderTransaction(storeFile(), header, 1000); break;
+            case Harm::OthersRoot: support::setHeaderRootToTheOthers(storeFile(), header); break;
+            case Harm::MagicAndOthersRoot:
+                support::setHeaderRootToTheOthers(storeFile(), header);
+                support::damageHeaderMagic(storeFile(), header);
+                break;
         }
 
         const support::LogCapture log;
@@ -551,7 +563,10 @@ TEST(Store, AHeaderThatNoLongerTellsTheNewerTreeIsSaidSo) {
         store->close();
         const support::StoredRecords& kept = test.olderKept ? older : newest;
         EXPECT_TRUE(support::recordsIn(storeFile()) == kept);
-        EXPECT_EQ(log.count(damagedLine(0, 0, kept.size()) + (test.unknown ? kUnknown : "")), 1)
+        EXPECT_EQ(log.count(damagedLine(test.allTaken, test.allTaken ? kept.size() : 0, kept.size()) +
+                            (test.countDiffers ? "; a header's count of its records is damaged" : "") +
+                            (test.unknown ? kUnknown : "")),
+                  1)
             << (log.lines().empty() ? "" : log.lines().back());
         EXPECT_EQ(log.count(kUnknown), test.unknown ? 1 : 0);
     }
