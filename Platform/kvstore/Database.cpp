@@ -13,6 +13,7 @@
 #include <bit>
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <set>
 #include <utility>
@@ -355,11 +356,14 @@ bool sameRoot(const HeaderFields& one, const HeaderFields& other) {
     return one.root == other.root && one.root != kNoPage;
 }
 
+/// Where a header's tree stands against the other header's.
+enum class Order { Later, Earlier, Unknown };
+
 /// Whether the fields of a header that LMDB refuses still describe a tree of the file, written one write before or
 /// after the other's: the file only grows, so the later of the two has the higher last page or the same.
-bool describesATree(const HeaderFields& refused, const HeaderFields& other, size_t pages) {
-    const bool later = refused.transaction == other.transaction + 1;
-    if ((!later && refused.transaction + 1 != other.transaction) || sameRoot(refused, other)) return false;
+bool describesATree(const HeaderFields& refused, const HeaderFields& other, Order order, size_t pages) {
+    const bool later = order == Order::Later;
+    if (order == Order::Unknown || sameRoot(refused, other)) return false;
     if (refused.lastPage >= pages || (later ? refused.lastPage < other.lastPage : refused.lastPage > other.lastPage))
         return false;
     return refused.root == kNoPage || (refused.root >= kHeaderPages && refused.root <= refused.lastPage);
@@ -602,45 +606,137 @@ bool consecutive(uint64_t a, uint64_t b) {
     return a + 1 == b || b + 1 == a || (a == 0 && b == 0);
 }
 
-/// Whether the two headers of a file that LMDB opened name consecutive transactions and trees of their own. LMDB trusts
-/// the numbers and takes the higher one's tree, so one damaged lower gives the tree from before the last write, which
-/// reads as sound, as does the newest header's root led to the older tree's. True when the headers cannot be read here:
-/// that is no sign of damage.
+/// A page of the file, empty where the file does not have it whole.
+using PageReader = std::function<std::string(uint64_t page)>;
+
+uint16_t wordAt(std::string_view bytes, size_t at) {
+    return at + 2 <= bytes.size() ? uint16_t(uint8_t(bytes[at]) | uint8_t(bytes[at + 1]) << 8) : 0;
+}
+
+/// The last key of the header's table of free pages, which is the number of a transaction that freed them: 0 where the
+/// table is empty or a page on the way does not read as a page of it. A page begins with its number (8 bytes), 2 spare
+/// bytes, its flags (2) and the end of its list of nodes (2), which starts at byte 16; a node begins with 6 bytes that
+/// hold, in a branch, the page it leads to, and the size of its key (2), which follows.
+uint64_t lastFreedBy(const std::string& bytes, size_t header, const PageReader& read) {
+    constexpr size_t kFreeTableAt = 16 + 24, kNodesAt = 16, kNodeHeaderSize = 8;
+    constexpr uint16_t kBranchPage = 0x01, kLeafPage = 0x02;
+    if (bytes.size() < (header + 1) * pageSize()) return 0;
+    const std::string_view fields = std::string_view(bytes).substr(header * pageSize(), pageSize());
+    const uint16_t depth = wordAt(fields, kFreeTableAt + 6);
+    uint64_t page = kNoPage;
+    std::memcpy(&page, fields.data() + kFreeTableAt + 40, sizeof page);
+    for (uint16_t level = 1; page != kNoPage && level <= depth; ++level) {
+        const std::string content = read(page);
+        uint64_t number = 0;
+        if (content.size() != pageSize() || (std::memcpy(&number, content.data(), sizeof number), number != page))
+            return 0;
+        const bool leaf = level == depth;
+        const uint16_t end = wordAt(content, 12);
+        if (wordAt(content, 10) != (leaf ? kLeafPage : kBranchPage) || end <= kNodesAt || end > content.size())
+            return 0;
+        const size_t node = wordAt(content, end - 2);
+        if (node + kNodeHeaderSize + sizeof(uint64_t) > content.size()) return 0;
+        if (leaf) {
+            uint64_t key = 0;
+            if (wordAt(content, node + 6) != sizeof key) return 0;
+            std::memcpy(&key, content.data() + node + kNodeHeaderSize, sizeof key);
+            return key;
+        }
+        page = wordAt(content, node) | uint64_t(wordAt(content, node + 2)) << 16 |
+               uint64_t(wordAt(content, node + 4)) << 32;
+    }
+    return 0;
+}
+
+/// Which header's tree is the newer, 0 or 1, as the trees themselves tell it, where their headers' transaction numbers
+/// are claims: a commit keeps the pages that it frees under its own number in its table of free pages, and takes back
+/// the lowest numbers first, so the newer tree's table ends in a higher number than the older's, or the same one where
+/// its write freed nothing. Nothing where the two end alike or one cannot be read.
+std::optional<size_t> newerByFreedPages(const std::string& bytes, const PageReader& read) {
+    const uint64_t last[] = {lastFreedBy(bytes, 0, read), lastFreedBy(bytes, 1, read)};
+    if (last[0] == 0 || last[1] == 0 || last[0] == last[1]) return std::nullopt;
+    return last[0] > last[1] ? 0 : 1;
+}
+
+PageReader pagesOf(const std::string& bytes) {
+    return [&bytes](uint64_t page) {
+        return page < bytes.size() / pageSize() ? bytes.substr(page * pageSize(), pageSize()) : std::string();
+    };
+}
+
+/// Which header's tree is the newer, 0 or 1: as the trees tell it where they do, and elsewhere as the transaction
+/// numbers say, where they name consecutive ones.
+struct Newer {
+    std::optional<size_t> header;
+    /// The numbers name consecutive transactions in the other order. One of the two is damaged, the numbers or a page
+    /// of a table (one that a power cut left as an older write had it reads as a page of the table), and nothing tells
+    /// which: the trees' word is taken, and said to be in doubt.
+    bool doubtful = false;
+};
+
+Newer newerOf(const std::string& bytes, const PageReader& read) {
+    const uint64_t numbers[] = {headerFields(bytes, 0).transaction, headerFields(bytes, 1).transaction};
+    std::optional<size_t> byNumbers;
+    if (numbers[0] != numbers[1] && consecutive(numbers[0], numbers[1])) byNumbers = numbers[1] > numbers[0] ? 1 : 0;
+    const auto byTables = newerByFreedPages(bytes, read);
+    if (!byTables) return {byNumbers};
+    return {byTables, byNumbers && *byNumbers != *byTables};
+}
+
+Order orderOf(const Newer& newer, size_t header) {
+    if (!newer.header) return Order::Unknown;
+    return *newer.header == header ? Order::Later : Order::Earlier;
+}
+
+/// Whether the two headers of a file that LMDB opened name consecutive transactions, in the order that their trees
+/// tell, and trees of their own. LMDB trusts the numbers and takes the higher one's tree, so one damaged lower, or both
+/// turned round, gives the tree from before the last write, which reads as sound, as does the newest header's root led
+/// to the older tree's. True when the headers cannot be read here: that is no sign of damage.
 bool headersAgree(const std::filesystem::path& file) {
-    std::string bytes(kHeaderPages * pageSize(), '\0');
     const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) return true;
-    const ssize_t got = TEMP_FAILURE_RETRY(pread(descriptor, bytes.data(), bytes.size(), 0));
-    close(descriptor);
-    if (got != ssize_t(bytes.size())) return true;
+    const PageReader read = [descriptor](uint64_t page) {
+        std::string content(pageSize(), '\0');
+        const bool whole =
+            page < kMostPages && TEMP_FAILURE_RETRY(pread(descriptor, content.data(), content.size(),
+                                                          off_t(page * pageSize()))) == ssize_t(content.size());
+        return whole ? content : std::string();
+    };
+    const std::string bytes = read(0) + read(1);
+    const bool readable = bytes.size() == kHeaderPages * pageSize();
     const HeaderFields fields[] = {headerFields(bytes, 0), headerFields(bytes, 1)};
-    return consecutive(fields[0].transaction, fields[1].transaction) && !sameRoot(fields[0], fields[1]);
+    const bool doubtful = readable && newerOf(bytes, read).doubtful;
+    close(descriptor);
+    if (!readable) return true;
+    return consecutive(fields[0].transaction, fields[1].transaction) && !sameRoot(fields[0], fields[1]) && !doubtful;
 }
 
 /// The trees of a file one of whose headers LMDB refuses, given the other's. Nothing when no child can be had.
 std::optional<Trees> besideARefusedHeader(const std::string& bytes, size_t refused, Tree&& other, size_t size) {
     const HeaderFields fields = headerFields(bytes, refused);
-    const bool later = fields.transaction == other.transaction + 1;
+    const Newer newer = newerOf(bytes, pagesOf(bytes));
+    const Order order = orderOf(newer, refused);
+    const bool later = order == Order::Later;
     // Where what the refused header describes still fits, its tree is read too, and settles as any other.
-    if (describesATree(fields, headerFields(bytes, 1 - refused), bytes.size() / pageSize())) {
+    if (describesATree(fields, headerFields(bytes, 1 - refused), order, bytes.size() / pageSize())) {
         const auto copy =
             withMendedHeader(bytes, refused, std::string_view(bytes).substr((1 - refused) * pageSize(), pageSize()));
         auto mended = copy ? readTree(copy->path(), size) : std::nullopt;
         if (copy && !mended) return std::nullopt;
         // A tree that differs from the other's by more than a write is not the one that the header described.
         if (mended && mended->opened && oneWriteApart(*mended, other)) {
-            if (later) return Trees{std::move(*mended), std::move(other)};
-            return Trees{std::move(other), std::move(*mended)};
+            if (later) return Trees{std::move(*mended), std::move(other), newer.doubtful};
+            return Trees{std::move(other), std::move(*mended), newer.doubtful};
         }
     }
     // Otherwise the other's tree is all there is. Where the refused header still says that it was written one write
     // later, that tree is one write older, and the newest gives none of its records: what it counts is weighed as any
-    // count is. Where it reads as written one write earlier, the tree that remains is the newest; where it names
-    // neither, nothing tells, and the tree that remains counts as the newest with that said.
-    if (!later) return Trees{std::move(other), std::nullopt, fields.transaction + 1 != other.transaction};
+    // count is. Where it reads as written one write earlier, the tree that remains is the newest; where nothing tells
+    // which it was, the tree that remains counts as the newest with that said.
+    if (!later) return Trees{std::move(other), std::nullopt, order == Order::Unknown || newer.doubtful};
     Tree newest{
         .opened = true, .entries = fields.entries, .transaction = fields.transaction, .lastPage = fields.lastPage};
-    return Trees{std::move(newest), std::move(other)};
+    return Trees{std::move(newest), std::move(other), newer.doubtful};
 }
 
 /// The trees of a file both of whose headers LMDB refuses, where what each says of its tree fits the file and the
@@ -648,7 +744,10 @@ std::optional<Trees> besideARefusedHeader(const std::string& bytes, size_t refus
 std::optional<Trees> besideTwoRefusedHeaders(const std::string& bytes, size_t size) {
     const HeaderFields fields[] = {headerFields(bytes, 0), headerFields(bytes, 1)};
     const size_t pages = bytes.size() / pageSize();
-    if (!describesATree(fields[0], fields[1], pages) || !describesATree(fields[1], fields[0], pages)) return Trees{};
+    const Newer newer = newerOf(bytes, pagesOf(bytes));
+    if (!describesATree(fields[0], fields[1], orderOf(newer, 0), pages) ||
+        !describesATree(fields[1], fields[0], orderOf(newer, 1), pages))
+        return Trees{};
     const auto blank = build({});
     if (!blank || blank->size() < pageSize()) return Trees{};
     std::optional<Tree> trees[kHeaderPages];
@@ -659,8 +758,8 @@ std::optional<Trees> besideTwoRefusedHeaders(const std::string& bytes, size_t si
         if (!trees[header]->opened) return Trees{};
     }
     if (!oneWriteApart(*trees[0], *trees[1])) return Trees{};
-    const size_t newer = fields[0].transaction > fields[1].transaction ? 0 : 1;
-    return Trees{std::move(*trees[newer]), std::move(trees[1 - newer])};
+    const size_t later = *newer.header;
+    return Trees{std::move(*trees[later]), std::move(trees[1 - later]), newer.doubtful};
 }
 
 /// Nothing when no child can be had.
@@ -678,10 +777,13 @@ std::optional<Trees> readTrees(const std::filesystem::path& file, size_t size) {
         if (!trees[refused]) return bytes ? besideTwoRefusedHeaders(*bytes, size) : Trees{};
         return besideARefusedHeader(*bytes, refused, std::move(*trees[refused]), size);
     }
-    const bool known = consecutive(trees[0]->transaction, trees[1]->transaction);
-    if (trees[0]->transaction == trees[1]->transaction) return Trees{std::move(*trees[0]), std::nullopt, !known};
-    const size_t newer = trees[0]->transaction > trees[1]->transaction ? 0 : 1;
-    return Trees{std::move(*trees[newer]), std::move(trees[1 - newer]), !known};
+    const Newer newer = newerOf(*bytes, pagesOf(*bytes));
+    if (!newer.header && trees[0]->transaction == trees[1]->transaction)
+        return Trees{std::move(*trees[0]), std::nullopt, !consecutive(trees[0]->transaction, trees[1]->transaction)};
+    const bool known = newer.header && !newer.doubtful && !sameRoot(headerFields(*bytes, 0), headerFields(*bytes, 1));
+    // Each reading is of the other header's tree.
+    const size_t tree = newer.header ? 1 - *newer.header : trees[0]->transaction > trees[1]->transaction ? 0 : 1;
+    return Trees{std::move(*trees[tree]), std::move(trees[1 - tree]), !known};
 }
 
 }  // namespace
@@ -715,9 +817,14 @@ Database::Salvage Database::salvage(const std::filesystem::path& file) {
         // The damage may be in a header, or in the newest tree only, where the older one can still give what it lost.
         // Without a child for each header, the first reading is all there is.
         if (auto trees = readTrees(file, size)) {
-            if (trees->newest.opened || !first->opened) first = std::move(trees->newest);
+            // The readings through each header tell better than the numbers alone whether the newest is known.
+            if (trees->newest.opened || !first->opened) {
+                first = std::move(trees->newest);
+                salvage.newestUnknown = trees->newestUnknown;
+            } else {
+                salvage.newestUnknown = salvage.newestUnknown || trees->newestUnknown;
+            }
             older = std::move(trees->older);
-            salvage.newestUnknown = salvage.newestUnknown || trees->newestUnknown;
         }
     }
     Tree& newest = *first;

@@ -341,6 +341,10 @@ void setHeaderRootToTheOthers(const std::filesystem::path& file, size_t header) 
     writeFile(file, bytes);
 }
 
+uint64_t headerTransaction(const std::filesystem::path& file, size_t header) {
+    return numberAt(pageOf(bytesOf(file), header), kTransactionAt);
+}
+
 void setHeaderTransaction(const std::filesystem::path& file, size_t header, uint64_t transaction) {
     std::string bytes = bytesOf(file);
     std::memcpy(bytes.data() + header * pageSize() + kTransactionAt, &transaction, sizeof transaction);

@@ -80,7 +80,8 @@ void setHeaderCount(const std::filesystem::path& file, size_t header, uint64_t c
 /// Sets the root of the tree that the header describes to the other header's.
 void setHeaderRootToTheOthers(const std::filesystem::path& file, size_t header);
 
-/// Sets the number of the transaction that, as that header says, wrote its tree.
+/// The number of the transaction that, as that header says, wrote its tree, and a way to change it.
+uint64_t headerTransaction(const std::filesystem::path& file, size_t header);
 void setHeaderTransaction(const std::filesystem::path& file, size_t header, uint64_t transaction);
 
 /// Changes the last byte of the record's value on that leaf page. False when the page holds no such key.

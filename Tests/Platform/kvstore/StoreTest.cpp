@@ -504,17 +504,31 @@ TEST(Store, AHeadersCountIsNotBelievedAgainstTheWalks) {
     }
 }
 
-// A header overwritten whole, or whose transaction number is damaged, no longer says which of the two trees was written
-// last. The tree that remains counts as the newest, and the line says that all it keeps may be one write old; a
-// damaged header that still names the write before the other's takes nothing from it and is not said so. A root led to
-// the other header's tree leaves both headers naming one tree: where LMDB takes the header, nothing tells which of them
-// was damaged, and where it refuses it, that header's tree is not read, and all is taken one write older.
+// A header overwritten whole no longer says which of the two trees was written last. The tree that remains counts as
+// the newest, and the line says that all it keeps may be one write old; a damaged header that still names the write
+// before the other's takes nothing from it and is not said so. A transaction number is a claim: each tree's table of
+// free pages ends in the number of the write that made it, so that numbers damaged, one or both, even turned round so
+// that LMDB takes the older tree, cost nothing; where they still name consecutive writes, in the other order, a table
+// may be the one damaged, and the line says that nothing tells. A root led to the other header's tree leaves both
+// headers naming one tree: where LMDB takes the header, nothing tells which of them was damaged, and where it refuses
+// it, that header's tree is not read, and all is taken one write older.
 TEST(Store, AHeaderThatNoLongerTellsTheNewerTreeIsSaidSo) {
     constexpr auto kUnknown =
         "; one of its two headers is damaged, and nothing tells whether the other was the newer: all that is kept may "
         "stand as it did one write before";
     enum class Header { Newer, Older };
-    enum class Harm { Noise, Magic, LowerNumber, HigherNumber, OthersRoot, MagicAndOthersRoot };
+    enum class Harm {
+        Noise,
+        Magic,
+        LowerNumber,
+        HigherNumber,
+        MagicAndLowerNumber,
+        NumberAboveTheOthers,
+        BothNumbersSwapped,
+        BothNumbersInverted,
+        OthersRoot,
+        MagicAndOthersRoot
+    };
     const struct {
         Header header;
         Harm harm;
@@ -525,10 +539,18 @@ TEST(Store, AHeaderThatNoLongerTellsTheNewerTreeIsSaidSo) {
         /// The header's count of records is that of the tree that the other's root leads to, which holds one fewer.
         bool countDiffers = false;
     } cases[] = {
-        {Header::Newer, Harm::Noise, true, true},         {Header::Older, Harm::Noise, false, true},
-        {Header::Older, Harm::Magic, false, false},       {Header::Newer, Harm::LowerNumber, true, true},
-        {Header::Newer, Harm::HigherNumber, false, true}, {Header::Newer, Harm::OthersRoot, true, true, false, true},
-        {Header::Older, Harm::OthersRoot, false, true},   {Header::Newer, Harm::MagicAndOthersRoot, true, false, true},
+        {Header::Newer, Harm::Noise, true, true},
+        {Header::Older, Harm::Noise, false, true},
+        {Header::Older, Harm::Magic, false, false},
+        {Header::Newer, Harm::LowerNumber, false, false},
+        {Header::Newer, Harm::HigherNumber, false, false},
+        {Header::Newer, Harm::MagicAndLowerNumber, false, true},
+        {Header::Older, Harm::NumberAboveTheOthers, false, true},
+        {Header::Newer, Harm::BothNumbersSwapped, false, true},
+        {Header::Newer, Harm::BothNumbersInverted, false, true},
+        {Header::Newer, Harm::OthersRoot, true, true, false, true},
+        {Header::Older, Harm::OthersRoot, false, true},
+        {Header::Newer, Harm::MagicAndOthersRoot, true, false, true},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(
@@ -544,12 +566,27 @@ TEST(Store, AHeaderThatNoLongerTellsTheNewerTreeIsSaidSo) {
         ASSERT_EQ(newest.size(), older.size() + 1);
         const size_t newer = support::newerHeaderOf(storeFile());
         const size_t header = test.header == Header::Newer ? newer : 1 - newer;
+        const uint64_t numbers[] = {support::headerTransaction(storeFile(), header),
+                                    support::headerTransaction(storeFile(), 1 - header)};
         switch (test.harm) {
             case Harm::Noise: support::damagePage(storeFile(), header); break;
             case Harm::Magic: support::damageHeaderMagic(storeFile(), header); break;
             // Below the other's by more than one, so that LMDB takes the other's tree and reads it whole.
             case Harm::LowerNumber: support::setHeaderTransaction(storeFile(), header, 0); break;
             case Harm::HigherNumber: support::setHeaderTransaction(storeFile(), header, 1000); break;
+            // As if it had been written one write before the other's.
+            case Harm::MagicAndLowerNumber:
+                support::damageHeaderMagic(storeFile(), header);
+                support::setHeaderTransaction(storeFile(), header, numbers[0] - 2);
+                break;
+            case Harm::NumberAboveTheOthers: support::setHeaderTransaction(storeFile(), header, numbers[1] + 1); break;
+            case Harm::BothNumbersSwapped:
+            case Harm::BothNumbersInverted:
+                for (const size_t at : {0, 1}) {
+                    const uint64_t number = test.harm == Harm::BothNumbersSwapped ? numbers[1 - at] : ~numbers[at];
+                    support::setHeaderTransaction(storeFile(), at == 0 ? header : 1 - header, number);
+                }
+                break;
             case Harm::OthersRoot: support::setHeaderRootToTheOthers(storeFile(), header); break;
             case Harm::MagicAndOthersRoot:
                 support::setHeaderRootToTheOthers(storeFile(), header);
