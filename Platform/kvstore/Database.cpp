@@ -606,46 +606,107 @@ bool consecutive(uint64_t a, uint64_t b) {
     return a + 1 == b || b + 1 == a || (a == 0 && b == 0);
 }
 
-/// A page of the file, empty where the file does not have it whole.
-using PageReader = std::function<std::string(uint64_t page)>;
+/// The pages of a file, each read on demand: empty where the file does not have it whole.
+struct PageReader {
+    std::function<std::string(uint64_t page)> read;
+    uint64_t pages = 0;
+};
 
 uint16_t wordAt(std::string_view bytes, size_t at) {
     return at + 2 <= bytes.size() ? uint16_t(uint8_t(bytes[at]) | uint8_t(bytes[at + 1]) << 8) : 0;
 }
 
-/// The last key of the header's table of free pages, which is the number of a transaction that freed them: 0 where the
-/// table is empty or a page on the way does not read as a page of it. A page begins with its number (8 bytes), 2 spare
-/// bytes, its flags (2) and the end of its list of nodes (2), which starts at byte 16; a node begins with 6 bytes that
-/// hold, in a branch, the page it leads to, and the size of its key (2), which follows.
-uint64_t lastFreedBy(const std::string& bytes, size_t header, const PageReader& read) {
+/// Visits the records of the header's table of free pages in key order: the number of the transaction that freed them
+/// and the pages that it freed. False where a page on the way does not read as a page of the table: the visit stops
+/// there. A page begins with its number (8 bytes), 2 spare bytes, its flags (2), the end of its list of nodes (2),
+/// which starts at byte 16, and for pages that hold one value over several, their count (4). A node begins with 6 bytes
+/// that hold, in a branch, the page it leads to, and in a leaf, the size of its value (4) and its flags (2), then the
+/// size of its key (2); its key and value follow, or the first of the pages that hold the value. A value is the count
+/// of the pages freed and their numbers (8 bytes each).
+bool visitFreed(const std::string& bytes, size_t header, const PageReader& file,
+                const std::function<void(uint64_t transaction, const std::vector<uint64_t>& pages)>& visit) {
     constexpr size_t kFreeTableAt = 16 + 24, kNodesAt = 16, kNodeHeaderSize = 8;
-    constexpr uint16_t kBranchPage = 0x01, kLeafPage = 0x02;
-    if (bytes.size() < (header + 1) * pageSize()) return 0;
+    constexpr uint16_t kBranchPage = 0x01, kLeafPage = 0x02, kOverflowPage = 0x04, kBigValue = 0x01;
+    if (bytes.size() < (header + 1) * pageSize()) return false;
     const std::string_view fields = std::string_view(bytes).substr(header * pageSize(), pageSize());
     const uint16_t depth = wordAt(fields, kFreeTableAt + 6);
-    uint64_t page = kNoPage;
-    std::memcpy(&page, fields.data() + kFreeTableAt + 40, sizeof page);
-    for (uint16_t level = 1; page != kNoPage && level <= depth; ++level) {
-        const std::string content = read(page);
+    uint64_t root = kNoPage;
+    std::memcpy(&root, fields.data() + kFreeTableAt + 40, sizeof root);
+    const auto numberAt = [](std::string_view content, size_t at) {
         uint64_t number = 0;
-        if (content.size() != pageSize() || (std::memcpy(&number, content.data(), sizeof number), number != page))
-            return 0;
+        if (at + sizeof number <= content.size()) std::memcpy(&number, content.data() + at, sizeof number);
+        return number;
+    };
+    // A page that the walk comes to twice, as no tree does, ends it: however damaged, it reads each page once at most.
+    std::set<uint64_t> seen;
+    const auto pageAt = [&](uint64_t page, uint16_t flags) {
+        if (!seen.insert(page).second) return std::string();
+        std::string content = file.read(page);
+        return content.size() == pageSize() && numberAt(content, 0) == page && wordAt(content, 10) == flags
+                   ? content
+                   : std::string();
+    };
+    const std::function<bool(uint64_t, uint16_t)> walk = [&](uint64_t page, uint16_t level) {
         const bool leaf = level == depth;
+        const std::string content = pageAt(page, leaf ? kLeafPage : kBranchPage);
         const uint16_t end = wordAt(content, 12);
-        if (wordAt(content, 10) != (leaf ? kLeafPage : kBranchPage) || end <= kNodesAt || end > content.size())
-            return 0;
-        const size_t node = wordAt(content, end - 2);
-        if (node + kNodeHeaderSize + sizeof(uint64_t) > content.size()) return 0;
-        if (leaf) {
-            uint64_t key = 0;
-            if (wordAt(content, node + 6) != sizeof key) return 0;
-            std::memcpy(&key, content.data() + node + kNodeHeaderSize, sizeof key);
-            return key;
+        if (content.empty() || end < kNodesAt || end > content.size()) return false;
+        for (size_t slot = kNodesAt; slot < end; slot += 2) {
+            const size_t node = wordAt(content, slot), keySize = wordAt(content, node + 6);
+            if (node + kNodeHeaderSize + keySize > content.size()) return false;
+            if (!leaf) {
+                const uint64_t child = wordAt(content, node) | uint64_t(wordAt(content, node + 2)) << 16 |
+                                       uint64_t(wordAt(content, node + 4)) << 32;
+                if (!walk(child, level + 1)) return false;
+                continue;
+            }
+            const size_t valueSize = wordAt(content, node) | size_t(wordAt(content, node + 2)) << 16;
+            const size_t valueAt = node + kNodeHeaderSize + keySize;
+            if (keySize != sizeof(uint64_t) || valueSize % sizeof(uint64_t) != 0 || valueSize > file.pages * pageSize())
+                return false;
+            std::string value;
+            if (wordAt(content, node + 4) & kBigValue) {
+                const uint64_t first = numberAt(content, valueAt);
+                value = pageAt(first, kOverflowPage);
+                for (uint64_t next = first + 1; !value.empty() && value.size() < kNodesAt + valueSize; ++next) {
+                    const std::string more = file.read(next);
+                    if (more.empty()) value.clear();
+                    value += more;
+                }
+                if (value.empty()) return false;
+                value = value.substr(kNodesAt, valueSize);
+            } else {
+                if (valueAt + valueSize > content.size()) return false;
+                value = content.substr(valueAt, valueSize);
+            }
+            std::vector<uint64_t> pages(valueSize / sizeof(uint64_t));
+            std::memcpy(pages.data(), value.data(), valueSize);
+            if (pages.empty() || pages[0] != pages.size() - 1) return false;
+            pages.erase(pages.begin());
+            visit(numberAt(content, node + kNodeHeaderSize), pages);
         }
-        page = wordAt(content, node) | uint64_t(wordAt(content, node + 2)) << 16 |
-               uint64_t(wordAt(content, node + 4)) << 32;
-    }
-    return 0;
+        return true;
+    };
+    return root == kNoPage || (depth > 0 && walk(root, 1));
+}
+
+/// The last key of the header's table of free pages, which is the number of a transaction that freed them: 0 where the
+/// table is empty or cannot be read.
+uint64_t lastFreedBy(const std::string& bytes, size_t header, const PageReader& read) {
+    uint64_t last = 0;
+    return visitFreed(bytes, header, read, [&last](uint64_t transaction, const auto&) { last = transaction; }) ? last
+                                                                                                               : 0;
+}
+
+/// Whether the header's own table of free pages lists its root, as it does where a damaged root was led to the root of
+/// an older tree that later writes freed and have not yet reused, whose pages are still whole.
+bool rootIsFree(const std::string& bytes, size_t header, const PageReader& read) {
+    const uint64_t root = headerFields(bytes, header).root;
+    bool listed = false;
+    visitFreed(bytes, header, read, [&](uint64_t, const std::vector<uint64_t>& pages) {
+        listed = listed || std::ranges::find(pages, root) != pages.end();
+    });
+    return root != kNoPage && listed;
 }
 
 /// Which header's tree is the newer, 0 or 1, as the trees themselves tell it, where their headers' transaction numbers
@@ -659,9 +720,11 @@ std::optional<size_t> newerByFreedPages(const std::string& bytes, const PageRead
 }
 
 PageReader pagesOf(const std::string& bytes) {
-    return [&bytes](uint64_t page) {
-        return page < bytes.size() / pageSize() ? bytes.substr(page * pageSize(), pageSize()) : std::string();
-    };
+    const uint64_t pages = bytes.size() / pageSize();
+    return {[&bytes, pages](uint64_t page) {
+                return page < pages ? bytes.substr(page * pageSize(), pageSize()) : std::string();
+            },
+            pages};
 }
 
 /// Which header's tree is the newer, 0 or 1: as the trees tell it where they do, and elsewhere as the transaction
@@ -695,17 +758,20 @@ Order orderOf(const Newer& newer, size_t header) {
 bool headersAgree(const std::filesystem::path& file) {
     const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) return true;
-    const PageReader read = [descriptor](uint64_t page) {
+    const uint64_t pages = sizeOf(file) / pageSize();
+    const auto readPage = [descriptor, pages](uint64_t page) {
         std::string content(pageSize(), '\0');
         const bool whole =
-            page < kMostPages && TEMP_FAILURE_RETRY(pread(descriptor, content.data(), content.size(),
-                                                          off_t(page * pageSize()))) == ssize_t(content.size());
+            page < pages && TEMP_FAILURE_RETRY(pread(descriptor, content.data(), content.size(),
+                                                     off_t(page * pageSize()))) == ssize_t(content.size());
         return whole ? content : std::string();
     };
-    const std::string bytes = read(0) + read(1);
+    const PageReader read{readPage, pages};
+    const std::string bytes = read.read(0) + read.read(1);
     const bool readable = bytes.size() == kHeaderPages * pageSize();
     const HeaderFields fields[] = {headerFields(bytes, 0), headerFields(bytes, 1)};
-    const bool doubtful = readable && newerOf(bytes, read).doubtful;
+    const bool doubtful =
+        readable && (newerOf(bytes, read).doubtful || rootIsFree(bytes, 0, read) || rootIsFree(bytes, 1, read));
     close(descriptor);
     if (!readable) return true;
     return consecutive(fields[0].transaction, fields[1].transaction) && !sameRoot(fields[0], fields[1]) && !doubtful;
@@ -718,7 +784,8 @@ std::optional<Trees> besideARefusedHeader(const std::string& bytes, size_t refus
     const Order order = orderOf(newer, refused);
     const bool later = order == Order::Later;
     // Where what the refused header describes still fits, its tree is read too, and settles as any other.
-    if (describesATree(fields, headerFields(bytes, 1 - refused), order, bytes.size() / pageSize())) {
+    if (!rootIsFree(bytes, refused, pagesOf(bytes)) &&
+        describesATree(fields, headerFields(bytes, 1 - refused), order, bytes.size() / pageSize())) {
         const auto copy =
             withMendedHeader(bytes, refused, std::string_view(bytes).substr((1 - refused) * pageSize(), pageSize()));
         auto mended = copy ? readTree(copy->path(), size) : std::nullopt;
@@ -746,7 +813,8 @@ std::optional<Trees> besideTwoRefusedHeaders(const std::string& bytes, size_t si
     const size_t pages = bytes.size() / pageSize();
     const Newer newer = newerOf(bytes, pagesOf(bytes));
     if (!describesATree(fields[0], fields[1], orderOf(newer, 0), pages) ||
-        !describesATree(fields[1], fields[0], orderOf(newer, 1), pages))
+        !describesATree(fields[1], fields[0], orderOf(newer, 1), pages) || rootIsFree(bytes, 0, pagesOf(bytes)) ||
+        rootIsFree(bytes, 1, pagesOf(bytes)))
         return Trees{};
     const auto blank = build({});
     if (!blank || blank->size() < pageSize()) return Trees{};
@@ -776,6 +844,12 @@ std::optional<Trees> readTrees(const std::filesystem::path& file, size_t size) {
         const size_t refused = trees[0] ? 0 : 1;
         if (!trees[refused]) return bytes ? besideTwoRefusedHeaders(*bytes, size) : Trees{};
         return besideARefusedHeader(*bytes, refused, std::move(*trees[refused]), size);
+    }
+    // A header whose root its own table lists as free leads to a tree that is not its own: it is read as one that LMDB
+    // refuses, beside the other's tree, which the reading through its place gave.
+    for (const size_t header : {0, 1}) {
+        if (rootIsFree(*bytes, header, pagesOf(*bytes)))
+            return besideARefusedHeader(*bytes, header, std::move(*trees[header]), size);
     }
     const Newer newer = newerOf(*bytes, pagesOf(*bytes));
     if (!newer.header && trees[0]->transaction == trees[1]->transaction)

@@ -325,30 +325,43 @@ void damageHeaderMagic(const std::filesystem::path& file, size_t header) {
     writeFile(file, bytes);
 }
 
+namespace {
+
+/// A header's field of 8 bytes at that offset, and a way to change it.
+uint64_t headerNumber(const std::filesystem::path& file, size_t header, size_t at) {
+    return numberAt(pageOf(bytesOf(file), header), at);
+}
+
+void setHeaderNumber(const std::filesystem::path& file, size_t header, size_t at, uint64_t number) {
+    std::string bytes = bytesOf(file);
+    std::memcpy(bytes.data() + header * pageSize() + at, &number, sizeof number);
+    writeFile(file, bytes);
+}
+
+}  // namespace
+
 uint64_t headerCount(const std::filesystem::path& file, size_t header) {
-    return numberAt(pageOf(bytesOf(file), header), kEntriesAt);
+    return headerNumber(file, header, kEntriesAt);
 }
 
 void setHeaderCount(const std::filesystem::path& file, size_t header, uint64_t count) {
-    std::string bytes = bytesOf(file);
-    std::memcpy(bytes.data() + header * pageSize() + kEntriesAt, &count, sizeof count);
-    writeFile(file, bytes);
+    setHeaderNumber(file, header, kEntriesAt, count);
 }
 
-void setHeaderRootToTheOthers(const std::filesystem::path& file, size_t header) {
-    std::string bytes = bytesOf(file);
-    bytes.replace(header * pageSize() + kRootAt, 8, bytes, (1 - header) * pageSize() + kRootAt, 8);
-    writeFile(file, bytes);
+uint64_t headerRoot(const std::filesystem::path& file, size_t header) {
+    return headerNumber(file, header, kRootAt);
+}
+
+void setHeaderRoot(const std::filesystem::path& file, size_t header, uint64_t root) {
+    setHeaderNumber(file, header, kRootAt, root);
 }
 
 uint64_t headerTransaction(const std::filesystem::path& file, size_t header) {
-    return numberAt(pageOf(bytesOf(file), header), kTransactionAt);
+    return headerNumber(file, header, kTransactionAt);
 }
 
 void setHeaderTransaction(const std::filesystem::path& file, size_t header, uint64_t transaction) {
-    std::string bytes = bytesOf(file);
-    std::memcpy(bytes.data() + header * pageSize() + kTransactionAt, &transaction, sizeof transaction);
-    writeFile(file, bytes);
+    setHeaderNumber(file, header, kTransactionAt, transaction);
 }
 
 bool damageValueOn(const std::filesystem::path& file, size_t page, const std::string& key) {

@@ -77,8 +77,9 @@ void damageHeaderMagic(const std::filesystem::path& file, size_t header);
 uint64_t headerCount(const std::filesystem::path& file, size_t header);
 void setHeaderCount(const std::filesystem::path& file, size_t header, uint64_t count);
 
-/// Sets the root of the tree that the header describes to the other header's.
-void setHeaderRootToTheOthers(const std::filesystem::path& file, size_t header);
+/// The root of the tree that the header describes, and a way to change it.
+uint64_t headerRoot(const std::filesystem::path& file, size_t header);
+void setHeaderRoot(const std::filesystem::path& file, size_t header, uint64_t root);
 
 /// The number of the transaction that, as that header says, wrote its tree, and a way to change it.
 uint64_t headerTransaction(const std::filesystem::path& file, size_t header);

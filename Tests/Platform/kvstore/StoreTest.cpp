@@ -509,9 +509,10 @@ TEST(Store, AHeadersCountIsNotBelievedAgainstTheWalks) {
 // before the other's takes nothing from it and is not said so. A transaction number is a claim: each tree's table of
 // free pages ends in the number of the write that made it, so that numbers damaged, one or both, even turned round so
 // that LMDB takes the older tree, cost nothing; where they still name consecutive writes, in the other order, a table
-// may be the one damaged, and the line says that nothing tells. A root led to the other header's tree leaves both
-// headers naming one tree: where LMDB takes the header, nothing tells which of them was damaged, and where it refuses
-// it, that header's tree is not read, and all is taken one write older.
+// may be the one damaged, and the line says that nothing tells. The newest header's root led to the older tree's, a
+// page that its own table lists as freed, or to a page that only an older tree still whole in freed pages uses, lends
+// no tree: all is taken one write older. The older header's led to the newest's leaves nothing to tell which of the two
+// headers naming one tree was damaged.
 TEST(Store, AHeaderThatNoLongerTellsTheNewerTreeIsSaidSo) {
     constexpr auto kUnknown =
         "; one of its two headers is damaged, and nothing tells whether the other was the newer: all that is kept may "
@@ -527,7 +528,8 @@ TEST(Store, AHeaderThatNoLongerTellsTheNewerTreeIsSaidSo) {
         BothNumbersSwapped,
         BothNumbersInverted,
         OthersRoot,
-        MagicAndOthersRoot
+        MagicAndOthersRoot,
+        OlderTreesRoot
     };
     const struct {
         Header header;
@@ -536,8 +538,6 @@ TEST(Store, AHeaderThatNoLongerTellsTheNewerTreeIsSaidSo) {
         bool unknown;
         /// All is taken one write older, and the record that the last write added is lost.
         bool allTaken = false;
-        /// The header's count of records is that of the tree that the other's root leads to, which holds one fewer.
-        bool countDiffers = false;
     } cases[] = {
         {Header::Newer, Harm::Noise, true, true},
         {Header::Older, Harm::Noise, false, true},
@@ -548,9 +548,10 @@ TEST(Store, AHeaderThatNoLongerTellsTheNewerTreeIsSaidSo) {
         {Header::Older, Harm::NumberAboveTheOthers, false, true},
         {Header::Newer, Harm::BothNumbersSwapped, false, true},
         {Header::Newer, Harm::BothNumbersInverted, false, true},
-        {Header::Newer, Harm::OthersRoot, true, true, false, true},
+        {Header::Newer, Harm::OthersRoot, true, false, true},
         {Header::Older, Harm::OthersRoot, false, true},
         {Header::Newer, Harm::MagicAndOthersRoot, true, false, true},
+        {Header::Newer, Harm::OlderTreesRoot, true, false, true},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(
@@ -558,6 +559,9 @@ TEST(Store, AHeaderThatNoLongerTellsTheNewerTreeIsSaidSo) {
         std::filesystem::remove_all(scratchFolder());
         for (int n = 0; n < 300; ++n) openStore()->setString(std::to_string(n), std::string(n % 90, 'v'));
         openStore()->close();
+        // Each open rebuilds the file alike, and its first commit's tree stays whole in pages that the second freed.
+        openStore()->close();
+        const uint64_t firstRoot = support::headerRoot(storeFile(), 1 - support::newerHeaderOf(storeFile()));
         const auto writer = openStore();
         writer->setString("added", "by the last write");
         writer->close();
@@ -587,11 +591,12 @@ TEST(Store, AHeaderThatNoLongerTellsTheNewerTreeIsSaidSo) {
                     support::setHeaderTransaction(storeFile(), at == 0 ? header : 1 - header, number);
                 }
                 break;
-            case Harm::OthersRoot: support::setHeaderRootToTheOthers(storeFile(), header); break;
+            case Harm::OthersRoot:
             case Harm::MagicAndOthersRoot:
-                support::setHeaderRootToTheOthers(storeFile(), header);
-                support::damageHeaderMagic(storeFile(), header);
+                support::setHeaderRoot(storeFile(), header, support::headerRoot(storeFile(), 1 - header));
+                if (test.harm == Harm::MagicAndOthersRoot) support::damageHeaderMagic(storeFile(), header);
                 break;
+            case Harm::OlderTreesRoot: support::setHeaderRoot(storeFile(), header, firstRoot); break;
         }
 
         const support::LogCapture log;
@@ -601,7 +606,6 @@ TEST(Store, AHeaderThatNoLongerTellsTheNewerTreeIsSaidSo) {
         const support::StoredRecords& kept = test.olderKept ? older : newest;
         EXPECT_TRUE(support::recordsIn(storeFile()) == kept);
         EXPECT_EQ(log.count(damagedLine(test.allTaken, test.allTaken ? kept.size() : 0, kept.size()) +
-                            (test.countDiffers ? "; a header's count of its records is damaged" : "") +
                             (test.unknown ? kUnknown : "")),
                   1)
             << (log.lines().empty() ? "" : log.lines().back());
