@@ -1,9 +1,6 @@
 #include "bubble_sdk/Utils/ui/QCoreLayer.h"
 
-#include <cxxabi.h>
-
 #include <cstdlib>
-#include <memory>
 #include <stdexcept>
 
 #include "base/Log.h"
@@ -14,6 +11,7 @@
 #include "engine/core/MissingAssets.h"
 #include "engine/scene/Director.h"
 #include "engine/text/Label.h"
+#include "sandove/reader/OutletReport.h"
 #include "sandove/reader/VUZReader.h"
 #include "sandove/timeline/KeyframeSteps.h"
 
@@ -43,19 +41,6 @@ Node* findBoundNode(const Node& parent, std::string_view selector, Node*& otherK
         if (Node* found = findBoundNode(*child, selector, otherKind)) return found;
     }
     return nullptr;
-}
-
-/// The name of a node class much as scene files name it: the classes of the engine and of the scene runtime without
-/// their namespace.
-std::string kindName(const std::type_info& kind) {
-    int status = 0;
-    const std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(kind.name(), nullptr, nullptr, &status),
-                                                           std::free);
-    std::string name = demangled ? demangled.get() : kind.name();
-    for (const std::string_view space : {"engine::", "sandove::"}) {
-        if (name.starts_with(space)) name.erase(0, space.size());
-    }
-    return name;
 }
 
 Node* readScene(sandove::VUZReader& reader, const std::string& name, engine::Size size) {
@@ -194,8 +179,7 @@ Node* QCoreLayer::lookUpOutlet(std::string_view name) const {
     if (!node) {
         // The first line is the toolkit's own; the second names the file, which it does not.
         base::logWarning("场景无这个变量{}", name);
-        base::logWarning("The scene {} has no node {}", sceneFileName(), name);
-        engine::MissingAssets::report("outlet", fmt::format("{}/{}", sceneFileName(), name));
+        sandove::reportMissingOutlet(sceneFileName(), name);
     }
     return node;
 }
@@ -223,13 +207,12 @@ void QCoreLayer::throwMissingOutlet(std::string_view name, std::string_view kind
 // To the screen a node of the wrong kind is a missing one, so it is listed among the missing outlets as well.
 void QCoreLayer::throwWrongKind(std::string_view name, const Node& node, const std::type_info& asked) const {
     engine::MissingAssets::report("outlet", fmt::format("{}/{}", sceneFileName(), name));
-    throw MissingOutlet(sceneFileName(), std::string(name), "node", kindName(asked), kindName(typeid(node)));
+    throw MissingOutlet(sceneFileName(), std::string(name), "node", sandove::kindName(asked),
+                        sandove::kindName(typeid(node)));
 }
 
 void QCoreLayer::reportWrongKind(std::string_view name, const Node& node, const std::type_info& asked) const {
-    base::logWarning("The node {} of the scene {} is a {} where a {} is asked for, and is taken as missing", name,
-                     sceneFileName(), kindName(typeid(node)), kindName(asked));
-    engine::MissingAssets::report("outlet", fmt::format("{}/{}", sceneFileName(), name));
+    sandove::reportWrongKind(sceneFileName(), name, node, asked);
 }
 
 void QCoreLayer::logLeftOut(const MissingOutlet& error) {

@@ -21,8 +21,8 @@
 #include "bubble/app/config/GameConstant.h"
 #include "bubble_sdk/Utils/ui/QCoreLayerCache.h"
 #include "engine/core/FileUtils.h"
-#include "sandove/format/SandoveInfo.pb.h"
 #include "support/LogCapture.h"
+#include "support/scenes/SceneRetyping.h"
 
 namespace {
 
@@ -33,21 +33,11 @@ using WrongKinds = HomeFixture;
 /// Stands in for the scene until it goes, with the class of each node of those outlet names changed.
 class RetypedScene {
 public:
-    /// By outlet name, the new class; an empty name stands for the scene's root.
-    using Classes = std::map<std::string, std::string>;
+    using Classes = SceneClasses;
 
     RetypedScene(std::string scene, const Classes& classes)
         : _scene(std::move(scene)), _bytes(engine::FileUtils::getInstance()->getStringFromFile(_scene + ".sandove")) {
-        SandoveInfo::VuzFile file;
-        EXPECT_TRUE(file.ParseFromString(_bytes)) << _scene;
-        for (const auto& [outlet, className] : classes) {
-            const auto& strings = file.stringcache();
-            const auto known = std::find(strings.begin(), strings.end(), className);
-            const int index = static_cast<int>(known - strings.begin());
-            if (known == strings.end()) file.add_stringcache(className);
-            EXPECT_TRUE(retype(*file.mutable_root(), file, outlet, index)) << _scene << " has no node " << outlet;
-        }
-        QCoreLayerCache::getInstance()->cache(_scene, file.SerializeAsString());
+        QCoreLayerCache::getInstance()->cache(_scene, retypeScene(_bytes, classes));
     }
     RetypedScene(std::string scene, const std::string& outlet, const std::string& className)
         : RetypedScene(std::move(scene), Classes{{outlet, className}}) {}
@@ -56,19 +46,6 @@ public:
     RetypedScene& operator=(const RetypedScene&) = delete;
 
 private:
-    static bool retype(SandoveInfo::Node& node, const SandoveInfo::VuzFile& file, const std::string& outlet,
-                       int className) {
-        if (outlet.empty() ||
-            (node.membervariabletarget() != 0 && file.stringcache(node.membervariablename()) == outlet)) {
-            node.set_classname(className);
-            return true;
-        }
-        for (SandoveInfo::Node& child : *node.mutable_children()) {
-            if (retype(child, file, outlet, className)) return true;
-        }
-        return false;
-    }
-
     std::string _scene;
     std::string _bytes;
 };

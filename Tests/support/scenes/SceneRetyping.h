@@ -1,0 +1,18 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace support {
+
+/// By outlet name, the new class of its node. An empty name stands for the scene's root; an empty class takes the
+/// outlet name away from the node, as if the scene had no such node.
+using SceneClasses = std::map<std::string, std::string>;
+
+/// The message of a scene file with those nodes given other classes, as damaged or hot-updated content can: it still
+/// parses, and a piece built from it finds its nodes of other kinds than it knows. Throws std::invalid_argument for a
+/// message that does not parse or a name that no node of it bears.
+std::string retypeScene(std::string_view message, const SceneClasses& classes);
+
+}  // namespace support
