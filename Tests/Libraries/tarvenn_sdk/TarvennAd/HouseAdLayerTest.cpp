@@ -2,8 +2,12 @@
 // set as well it is shown in a window on that display.
 #include "HouseAdFixture.h"
 #include "engine/core/FileUtils.h"
+#include "engine/core/MissingAssets.h"
 #include "engine/scene/Director.h"
+#include "sandove/old/SceneReader.h"
+#include "support/LogCapture.h"
 #include "support/Time.h"
+#include "support/scenes/SceneRetyping.h"
 #include "support/stage/Stage.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdAdapterTarvenn.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdConditionGameResume.h"
@@ -33,6 +37,30 @@ struct Listener : ad::AdPreloadListener, ad::AdIntersitialShowListener {
 
     std::string heard;
     std::string failure;
+};
+
+/// Stands in for a scene file of both downloaded creatives until it goes, with the class of each node of those outlet
+/// names changed, or the name taken away for an empty class.
+class RetypedCreative {
+public:
+    RetypedCreative(const std::string& file, const support::SceneClasses& classes) {
+        constexpr std::string_view header = oldscene::SceneReader::kHeader;
+        for (const char* package : {"com.tarvenn.puzzle", "com.tarvenn.garden"}) {
+            const std::string path = TarvennAd::getHouseAdFolder() + package + "/" + file;
+            const std::string bytes = engine::FileUtils::getInstance()->getStringFromFile(path);
+            support::writeFile(path, std::string(header) +
+                                         support::retypeScene(std::string_view(bytes).substr(header.size()), classes));
+            _kept.emplace_back(path, bytes);
+        }
+    }
+    ~RetypedCreative() {
+        for (const auto& [path, bytes] : _kept) support::writeFile(path, bytes);
+    }
+    RetypedCreative(const RetypedCreative&) = delete;
+    RetypedCreative& operator=(const RetypedCreative&) = delete;
+
+private:
+    std::vector<std::pair<std::string, std::string>> _kept;
 };
 
 class HouseAdLayer : public HouseAdFixture {
@@ -215,6 +243,47 @@ TEST_F(HouseAdLayer, ACreativeWithoutItsCloseButtonIsNotShown) {
     EXPECT_EQ(show(), nullptr);
     EXPECT_EQ(stage.scene()->getChildrenCount(), 0u);
     EXPECT_EQ(listener.heard, "LX");
+}
+
+// A creative that lacks a node that the interstitial or its strip takes, or gives it another class, is told as every
+// screen's scene is: the line names the file and the node, and for a wrong kind both kinds, where it named neither file
+// nor kinds, or gave no line at all; the outlet is listed as missing. What the layer can go without is left out, and
+// without its way out it is not shown.
+TEST_F(HouseAdLayer, ANodeMissingOrOfAnotherKindIsToldWithItsFile) {
+    const struct {
+        const char* file;
+        const char* outlet;
+        const char* className;  // empty: the scene has no such node
+        const char* line;
+        bool shown;
+    } cases[] = {
+        {"VuzInterstitialAd.scene", "btnDownload", "Sprite",
+         "The node btnDownload of the scene VuzInterstitialAd.scene is a Sprite where a Control is asked for", true},
+        {"VuzInterstitialAd.scene", "layerWrapper", "Node",
+         "The node layerWrapper of the scene VuzInterstitialAd.scene is a Node where a Layer is asked for", true},
+        {"VuzInterstitialAd.scene", "ndBg", "", "The scene VuzInterstitialAd.scene has no node ndBg", true},
+        {"TarvennTableViewLayer.scene", "nodeSlide", "", "The scene TarvennTableViewLayer.scene has no node nodeSlide",
+         true},
+        {"VuzInterstitialAd.scene", "btnClose", "Sprite",
+         "The node btnClose of the scene VuzInterstitialAd.scene is a Sprite where a Control is asked for", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.outlet);
+        engine::MissingAssets::clear();
+        listener.heard.clear();
+        const support::LogCapture log;
+        VuzInterstitialAdLayer* layer = nullptr;
+        {
+            const RetypedCreative damage(c.file, {{c.outlet, c.className}});
+            layer = show();
+        }
+        EXPECT_EQ(log.count(c.line), 1);
+        EXPECT_EQ(log.count("house ad outlet"), 0) << "a line without the file";
+        EXPECT_THAT(engine::MissingAssets::list(), testing::Contains(fmt::format("outlet:{}/{}", c.file, c.outlet)));
+        EXPECT_EQ(layer != nullptr, c.shown);
+        EXPECT_EQ(listener.heard, c.shown ? "LS" : "LX");
+        if (layer) layer->removeSelf();
+    }
 }
 
 TEST_F(HouseAdLayer, IsNotReadyWhileHouseAdsAreOff) {

@@ -1,8 +1,8 @@
 #include "tarvenn_sdk/TarVennClass/TarvennAd/layer/TarvennTableViewLayer.h"
 
-#include "base/Log.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "sandove/loaders/LayerLoaders.h"
+#include "sandove/reader/OutletReport.h"
 #include "tarvenn_sdk/TarVennClass/TarvennAd/layer/HouseAdScene.h"
 #include "tarvenn_sdk/TarVennClass/TarvennAd/layer/TarvennTableViewCell.h"
 #include "tarvenn_sdk/TarVennClass/TarvennAd/layer/VuzAdLayerController.h"
@@ -13,6 +13,8 @@ TarvennTableViewLayer* TarvennTableViewLayer::Layer() {
         house_ad::readRoot<TarvennTableViewLayer, TarvennTableViewLayerLoader>(kClassName, kClassName, player);
     if (!layer) return nullptr;
     layer->_player = std::move(player);
+    // Told once the read is over, when the strip knows its file, as every scene's missing outlets are.
+    if (!layer->_nodeSlide) sandove::reportMissingOutlet(layer->_player->getVUZFileName(), "nodeSlide");
     layer->setContent();
     return layer;
 }
@@ -25,7 +27,6 @@ bool TarvennTableViewLayer::onAssignVUZMemberVariable(engine::Ref* target, const
                                                       engine::Node* node) {
     if (target != this || name != "nodeSlide") return false;
     _nodeSlide = node;
-    if (!node) base::logError("house ad outlet 'nodeSlide' is missing");
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "sandove/loaders/LayerLoaders.h"
+#include "sandove/reader/OutletReport.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtils.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtilsBanner.h"
 #include "tarvenn_sdk/TarVennClass/TarvennAd/layer/HouseAdScene.h"
@@ -16,12 +17,21 @@
 
 namespace {
 
-/// Binds an outlet of the expected kind; one that is missing or of another kind stays empty and is logged.
+/// The outlets that the layer takes.
+constexpr std::string_view kOutlets[] = {"btnClose", "btnDownload", "nodeTableView", "layerWrapper", "ndBg"};
+
+/// The node that the read gave the outlet, as a T. One that is missing or of another kind stays empty, after the line
+/// that every scene's outlets get, which names the file.
 template <typename T>
-bool bind(T*& member, engine::Node* node, const std::string& name) {
-    member = dynamic_cast<T*>(node);
-    if (!member) base::logError("house ad outlet '{}' is missing or of the wrong kind", name);
-    return true;
+T* take(const std::map<std::string, engine::Node*, std::less<>>& read, const std::string& file, std::string_view name) {
+    const auto found = read.find(name);
+    if (found == read.end()) {
+        sandove::reportMissingOutlet(file, name);
+        return nullptr;
+    }
+    auto* outlet = dynamic_cast<T*>(found->second);
+    if (!outlet) sandove::reportWrongKind(file, name, *found->second, typeid(T));
+    return outlet;
 }
 
 /// The larger or smaller of the ratios that make a size fill the window.
@@ -54,9 +64,11 @@ VuzInterstitialAdLayer* VuzInterstitialAdLayer::Layer() {
         house_ad::readRoot<VuzInterstitialAdLayer, VuzInterstitialAdLayerLoader>(kClassName, kClassName, player);
     if (!layer) return nullptr;
     layer->_player = std::move(player);
+    const std::string& file = layer->_player->getVUZFileName();
+    layer->_takeOutlets(file);
     if (!layer->_btnClose) {
         // The layer takes every touch and the back key, so without its close button the player could never leave it.
-        base::logError("house ad scene {} has no close button; it is not shown", kClassName);
+        base::logError("house ad scene {} has no close button; it is not shown", file);
         return nullptr;
     }
     layer->setContent();
@@ -84,13 +96,20 @@ void VuzInterstitialAdLayer::removeSelf() {
 
 bool VuzInterstitialAdLayer::onAssignVUZMemberVariable(engine::Ref* target, const std::string& name,
                                                        engine::Node* node) {
-    if (target != this) return false;
-    if (name == "btnClose") return bind(_btnClose, node, name);
-    if (name == "btnDownload") return bind(_btnDownload, node, name);
-    if (name == "nodeTableView") return bind(_nodeTableView, node, name);
-    if (name == "layerWrapper") return bind(_layerWrapper, node, name);
-    if (name == "ndBg") return bind(_ndBg, node, name);
-    return false;
+    if (target != this || std::ranges::find(kOutlets, name) == std::end(kOutlets)) return false;
+    _read[name] = node;
+    return true;
+}
+
+// Once the read is over, when the layer knows its file: while the reader still calls it, a line about an outlet could
+// not name the file.
+void VuzInterstitialAdLayer::_takeOutlets(const std::string& file) {
+    _btnClose = take<engine::Control>(_read, file, "btnClose");
+    _btnDownload = take<engine::Control>(_read, file, "btnDownload");
+    _nodeTableView = take<engine::Node>(_read, file, "nodeTableView");
+    _layerWrapper = take<engine::Layer>(_read, file, "layerWrapper");
+    _ndBg = take<engine::Node>(_read, file, "ndBg");
+    _read.clear();
 }
 
 sandove::ControlSelector VuzInterstitialAdLayer::onResolveVUZControlSelector(engine::Ref*, const std::string& name) {
@@ -102,8 +121,9 @@ sandove::ControlSelector VuzInterstitialAdLayer::onResolveVUZControlSelector(eng
 
 void VuzInterstitialAdLayer::onNodeLoaded(engine::Node*, sandove::NodeLoader*) {
     TarvennTool::swallowTouches(this);
-    if (!_nodeTableView) return;
-    if (auto* strip = TarvennTableViewLayer::Layer()) _nodeTableView->addChild(strip);
+    const auto holder = _read.find("nodeTableView");
+    if (holder == _read.end()) return;
+    if (auto* strip = TarvennTableViewLayer::Layer()) holder->second->addChild(strip);
 }
 
 void VuzInterstitialAdLayer::onDownloadClick(engine::Ref*, engine::Control::EventType) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <map>
+#include <string>
+
 #include "engine/scene/Layer.h"
 #include "engine/widgets/Control.h"
 #include "sandove/loaders/LayerLoaders.h"
@@ -55,6 +58,7 @@ private:
     void onDownloadClick(engine::Ref* sender, engine::Control::EventType event);
     void onCloseClick(engine::Ref* sender, engine::Control::EventType event);
     void onUrlClick(engine::Ref* sender, engine::Control::EventType event);
+    void _takeOutlets(const std::string& file);
 
     static inline VuzInterstitialAdLayer* _current = nullptr;
 
@@ -65,6 +69,8 @@ private:
     engine::Node* _nodeTableView = nullptr;
     engine::Layer* _layerWrapper = nullptr;
     engine::Node* _ndBg = nullptr;
+    /// The outlets as the read gives them, until they are taken.
+    std::map<std::string, engine::Node*, std::less<>> _read;
 };
 
 /// Makes the VuzInterstitialAdLayer at the root of its scene file.
