@@ -178,6 +178,10 @@ int Json::asInt() const {
     return truncate(asDouble());
 }
 
+float Json::asFloat() const {
+    return narrowToFloat(asDouble());
+}
+
 int64_t Json::asInt64() const {
     return isInteger() ? std::get<int64_t>(_value) : truncate<int64_t>(asDouble());
 }

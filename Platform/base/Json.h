@@ -62,7 +62,8 @@ public:
     bool asBool() const;
     int asInt() const;
     int64_t asInt64() const;
-    float asFloat() const { return static_cast<float>(asDouble()); }
+    /// The nearest float: a number beyond a float's range gives the largest float of its sign.
+    float asFloat() const;
     double asDouble() const;
     const std::string& asString() const;
     const Array& asArray() const;

@@ -19,6 +19,15 @@ Int truncate(double value) {
     return static_cast<Int>(value);
 }
 
+/// The float nearest to the value, where the bare cast is undefined beyond a float's range: such a value gives the
+/// largest float of its sign. NaN and the infinities stay as they are.
+inline float narrowToFloat(double value) {
+    constexpr double kLargest = std::numeric_limits<float>::max();
+    if (value > kLargest && value != HUGE_VAL) return std::numeric_limits<float>::max();
+    if (value < -kLargest && value != -HUGE_VAL) return std::numeric_limits<float>::lowest();
+    return static_cast<float>(value);
+}
+
 /// The sum, or the nearest value the type holds when the sum is beyond it.
 template <std::integral Int>
 Int addSaturated(Int a, Int b) {

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <limits>
 
+#include "base/Numbers.h"
 #include "base/Utf8.h"
 
 namespace base {
@@ -109,7 +111,13 @@ double toDouble(std::string_view text) {
     text = numberStart(text);
     double value = 0;
     std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
+    // "nan" and "inf" are words to the reader, not numbers: every caller takes a quantity, and a NaN or an infinity
+    // passes its range checks and reaches casts that no value outside the range may reach.
+    return std::isfinite(value) ? value : 0;
+}
+
+float toFloat(std::string_view text) {
+    return narrowToFloat(toDouble(text));
 }
 
 std::string toHex(std::string_view bytes) {

@@ -23,13 +23,12 @@ std::string toLower(std::string_view text);
 std::string toUpper(std::string_view text);
 
 /// The number that the text starts with, or 0. As lenient as atoi and atof, but independent of the locale, and an
-/// integer out of range saturates.
+/// integer out of range saturates. A decimal is always finite: "nan", "inf" and "infinity" are no number and read as
+/// 0, as does a decimal beyond the range of a double; one beyond a float's range gives the largest float of its sign.
 int toInt(std::string_view text);
 int64_t toInt64(std::string_view text);
 double toDouble(std::string_view text);
-inline float toFloat(std::string_view text) {
-    return static_cast<float>(toDouble(text));
-}
+float toFloat(std::string_view text);
 
 /// Two lower-case digits a byte.
 std::string toHex(std::string_view bytes);

@@ -126,7 +126,7 @@ int BsValue::asInt() const {
 }
 
 float BsValue::asFloat() const {
-    return static_cast<float>(asDouble());
+    return base::narrowToFloat(asDouble());
 }
 
 double BsValue::asDouble() const {

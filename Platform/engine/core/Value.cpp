@@ -21,6 +21,10 @@ int Value::asInt() const {
     return text ? base::toInt(*text) : base::truncate(asDouble());
 }
 
+float Value::asFloat() const {
+    return base::narrowToFloat(asDouble());
+}
+
 double Value::asDouble() const {
     return std::visit(
         []<typename T>(const T& value) -> double {

@@ -37,7 +37,8 @@ public:
 
     uint8_t asByte() const { return static_cast<uint8_t>(asInt()); }
     int asInt() const;
-    float asFloat() const { return static_cast<float>(asDouble()); }
+    /// The nearest float: a number beyond a float's range gives the largest float of its sign.
+    float asFloat() const;
     double asDouble() const;
     /// A text is true unless it is empty, "0" or "false".
     bool asBool() const;

@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <cstdint>
+#include <limits>
+
 #include "base/Base64.h"
 #include "base/Compression.h"
 #include "base/Md5.h"
@@ -57,15 +60,51 @@ TEST(Utf8, ConvertsEveryWidthAndRefusesIllFormedText) {
     EXPECT_EQ(utf8::toUtf32Lossy("\xE6z"), U"\uFFFDz");
 }
 
-TEST(Strings, FormatsSplitsAndParses) {
+TEST(Strings, FormatsAndSplits) {
     EXPECT_EQ(base::format("%300s|%d", "", 7), std::string(300, ' ') + "|7");
     EXPECT_THAT(split(",a,,", ","), testing::ElementsAre("", "a", "", ""));
     EXPECT_EQ(replaceAll("aaa", "a", "aa"), "aaaaaa");
     EXPECT_EQ(trim(" \t\n"), "");
-    EXPECT_EQ(toInt(" +12abc"), 12);
-    EXPECT_EQ(toInt("-99999999999"), INT_MIN);
-    EXPECT_EQ(toDouble("2.5e1}"), 25);
-    EXPECT_EQ(toDouble("x"), 0);
+}
+
+TEST(Strings, ReadNumbersThatAreAlwaysFiniteAndWithinTheirType) {
+    constexpr float kFloatMax = std::numeric_limits<float>::max();
+    const struct {
+        std::string_view text;
+        int integer;
+        int64_t wide;
+        double real;
+        float single;
+    } cases[] = {
+        {" +12abc", 12, 12, 12, 12},
+        {"2.5e1}", 2, 2, 25, 25},
+        {"x", 0, 0, 0, 0},
+        {"", 0, 0, 0, 0},
+        {"-99999999999", INT_MIN, -99999999999, -99999999999, -99999999999.0f},
+        {"2147483648", INT_MAX, 2147483648, 2147483648, 2147483648.0f},
+        {"99999999999999999999", INT_MAX, INT64_MAX, 1e20, 1e20f},
+        // Words, not numbers: a NaN or an infinity passed every range check of the callers.
+        {"nan", 0, 0, 0, 0},
+        {"-nan", 0, 0, 0, 0},
+        {"NaN(7)", 0, 0, 0, 0},
+        {"inf", 0, 0, 0, 0},
+        {"-Infinity", 0, 0, 0, 0},
+        {"infx", 0, 0, 0, 0},
+        // Beyond a double, as before; beyond a float, its largest of the sign.
+        {"1e400", 1, 1, 0, 0},
+        {"-1e400", -1, -1, 0, 0},
+        {"1e-400", 1, 1, 0, 0},
+        {"1e39", 1, 1, 1e39, kFloatMax},
+        {"-1e300", -1, -1, -1e300, -kFloatMax},
+        {"3.4028234e38", 3, 3, 3.4028234e38, kFloatMax},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(toInt(c.text), c.integer);
+        EXPECT_EQ(toInt64(c.text), c.wide);
+        EXPECT_EQ(toDouble(c.text), c.real);
+        EXPECT_EQ(toFloat(c.text), c.single);
+    }
 }
 
 TEST(Strings, AWholeTextIsUtf8AndACutLeavesItsLastLineUnended) {

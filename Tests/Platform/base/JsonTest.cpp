@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 using base::Json;
 
@@ -19,6 +20,7 @@ TEST(Json, ReadsLenientlyAndKeepsNumbersExact) {
     EXPECT_EQ(json["id"].asInt64(), 9007199254740993);
     EXPECT_EQ(json["half"].asInt(), -2);
     EXPECT_EQ(json["huge"].asInt(), INT_MAX);
+    EXPECT_EQ(json["huge"].asFloat(), std::numeric_limits<float>::max());
     EXPECT_EQ(json["list"][0].asString(), "😀");
     EXPECT_EQ(json["list"][0].asInt(), 0);
     EXPECT_EQ(json["half"].asString(), "");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "base/Json.h"
 #include "bubble/board/BsColorUtils.h"
@@ -26,6 +27,9 @@ TEST(BsValue, ConvertsLeniently) {
         EXPECT_EQ(c.value.asBool(), c.asBool);
         EXPECT_EQ(c.value.asString(), c.asString);
     }
+    // A double beyond a float's range, as a JSON file may give one, reads as the largest float.
+    EXPECT_EQ(BsValue(-1e300).asFloat(), -std::numeric_limits<float>::max());
+    EXPECT_EQ(BsValue("inf").asDouble(), 0);
 }
 
 TEST(BsValue, ComparesWithinOneTypeAndMapsByTheLeftOnesEntries) {

@@ -94,7 +94,7 @@ TEST(BsElementMetaMgr, ClampsNumbersThatPlayCannotTakeWithALineNamingTheFile) {
         {R"({"属性": {"血量": 1e300}})", "血量", true, 1e9, 1},
         {R"({"属性": {"染色": -1e300}})", "染色", true, 0, 1},
         {R"({"初始参数": {"爆炸前摇时长": 1e9}})", "爆炸前摇时长", false, 10, 1},
-        {R"({"初始参数": {"爆炸前摇时长": "nan"}})", "爆炸前摇时长", false, 0, 1},
+        {R"({"初始参数": {"爆炸前摇时长": "nan"}})", "爆炸前摇时长", false, 0, 0},  // a word, as "x" is
         {R"({"初始参数": {"爆炸前摇时长": -1}})", "爆炸前摇时长", false, 0, 1},
         {R"({"初始参数": {"爆炸前摇时长": 0.2}})", "爆炸前摇时长", false, 0.2, 0},
         {R"({"属性": {"butterfly_count": 1e9, "血量": -1e300}})", "血量", true, 0, 1},  // both in one line

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "support/LogCapture.h"
 #include "support/Sandbox.h"
 
@@ -60,5 +62,7 @@ TEST(Value, ConvertsLeniently) {
         EXPECT_EQ(c.value.asBool(), c.asBool);
     }
     EXPECT_EQ(Value("1e3").asFloat(), 1000);
+    EXPECT_EQ(Value(1e300).asFloat(), std::numeric_limits<float>::max());
+    EXPECT_EQ(Value("-inf").asDouble(), 0);
     EXPECT_TRUE(Value(1)["key"].isNull());
 }
