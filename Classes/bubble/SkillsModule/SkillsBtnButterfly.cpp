@@ -193,8 +193,8 @@ void SkillsBtnButterfly::createButterflyToBoard(float delay, const std::function
 void SkillsBtnButterfly::_getBatchs(std::vector<int>& slots, std::vector<int>& batch) {
     const auto* props = SuperPropsModule::getInstance();
     const int count = _doubleMode ? props->getDoubleButterflyGenCount() : props->getNormalButterflyGenCount();
-    for (int i = 0; i < count; ++i) {
-        if (slots.empty()) continue;
+    // The count is a setting, up to the largest int: the slots run out long before.
+    for (int i = 0; i < count && !slots.empty(); ++i) {
         const int pick = _bar->getGameLayer()->getRandom() % static_cast<int>(slots.size());
         batch.push_back(slots[pick]);
         slots.erase(slots.begin() + pick);

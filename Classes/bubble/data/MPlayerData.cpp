@@ -28,6 +28,9 @@ constexpr int kUnlockedScore = 1000;
 /// years), so a result stored at or past it is damage; near the top of an int, the map's arithmetic on the level after
 /// it overflowed.
 constexpr int kLevelsNoPlayReaches = 99'999'999;
+/// The debug unlock writes a result for every level below the count, so a count of the largest int held the game for
+/// minutes and filled the memory; this many make a results file of about a megabyte, written in a blink.
+constexpr int kMostUnlockedLevels = 100'000;
 
 }  // namespace
 
@@ -125,6 +128,10 @@ void MPlayerData::setWinComboCount(int count) {
 
 void MPlayerData::unLockLevel(int count, int stars) {
     if (count < 1) return;
+    if (count > kMostUnlockedLevels) {
+        base::logWarning("{} levels cannot be unlocked at once; {} are", count, kMostUnlockedLevels);
+        count = kMostUnlockedLevels;
+    }
     _results->clear_levelsinfo();
     for (int level = 0; level < count - 1; ++level) {
         saveLevelData(level, {stars == kRandomStars ? CoreFunc::randomInt(0, stars) : stars, kUnlockedScore}, false);

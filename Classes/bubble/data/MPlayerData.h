@@ -59,7 +59,7 @@ public:
     int getWinComboCount() const;
     void setWinComboCount(int count);
 
-    /// For debugging: replaces all results, so that `count` levels are open.
+    /// For debugging: replaces all results, so that `count` levels are open, up to a hundred thousand.
     void unLockLevel(int count, int stars);
     /// Hears the last open level after `unLockLevel`.
     void setUnlockListener(std::function<void(int level)> listener) { _unlockListener = std::move(listener); }

@@ -170,7 +170,7 @@ void BsGameLayer::finishRecord(RecordResult result) {
     _screenRecord->serialize(bytes);
     const int shots = _shooterLayer ? _shooterLayer->getUseStepCount() : 0;
     TarvennLevelStatistics::getInstance()->statistics_uploadReplay(
-        levelType, getLevel() + 1, replayStateOf(result), bytes, shots, static_cast<int>(_screenRecord->getRunSec()), 0,
+        levelType, getLevel() + 1, replayStateOf(result), bytes, shots, base::truncate(_screenRecord->getRunSec()), 0,
         0, 0, 0, 0, 0);
 }
 

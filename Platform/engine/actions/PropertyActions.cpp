@@ -1,16 +1,16 @@
 #include "engine/actions/PropertyActions.h"
 
-#include <algorithm>
 #include <cmath>
 
+#include "base/Numbers.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
 namespace {
 
-/// Saturates, because an easing may overshoot.
+/// Saturates, because an easing may overshoot; a NaN, which no range check stops, reads as 0.
 uint8_t toByte(float value) {
-    return static_cast<uint8_t>(std::clamp(value, 0.0f, 255.0f));
+    return base::truncate<uint8_t>(value);
 }
 
 }  // namespace

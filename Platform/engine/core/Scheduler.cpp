@@ -184,6 +184,11 @@ void Scheduler::post(std::function<void()> function) {
     _posted.push_back(std::move(function));
 }
 
+void Scheduler::setTimeScale(float scale) {
+    // A clock that runs backwards is no speed of play either: its timers would never come due.
+    _timeScale = std::isnan(scale) ? 0 : std::clamp(scale, 0.0f, kLargestTimeScale);
+}
+
 void Scheduler::update(float dt) {
     dt *= _timeScale;
     _tidy();

@@ -97,10 +97,17 @@ public:
     /// Runs the function on the main thread in a later step, in the order of posting. Safe on any thread.
     void post(std::function<void()> function);
 
-    void setTimeScale(float scale) { _timeScale = scale; }
+    /// How much game time a second of frames brings, from 0 (time stands still) to `kLargestTimeScale`: a scale beyond
+    /// takes the nearest end, and NaN reads as 0.
+    void setTimeScale(float scale);
     float getTimeScale() const { return _timeScale; }
 
     void update(float dt);
+
+    /// A frame of play then stays within a few seconds of game time: every clock, position and count that game time
+    /// drives stays finite and within what the casts after it take, where a scale of 1e30 gave run times and distances
+    /// that no int holds.
+    static constexpr float kLargestTimeScale = 100;
 
 private:
     /// A text key that no caller's own key looks like: a control character, then the member pointer's bytes in hex.

@@ -1,5 +1,8 @@
 #include "bubble/HomeUI/map/MapLayer.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "bubble/HomeUI/popups/MLevelUI.h"
 #include "bubble/app/config/AbTestMgr.h"
 #include "bubble/data/MPlayerData.h"
@@ -13,6 +16,8 @@ using engine::Vec2;
 namespace {
 
 constexpr int kRouteCount = 5;
+/// The routes after the first, which come in turn.
+constexpr int kRoundCells = kRouteCount - 1;
 constexpr int kMapCellTag = 746;
 constexpr int kCloudZ = 1;
 constexpr int kAvatarZ = 2;
@@ -50,7 +55,7 @@ bool MapLayer::init(Size viewSize, int allowedLevels) {
 }
 
 int MapLayer::_getRealMetaIndex(int cell) const {
-    return cell <= 0 ? 0 : cell % (kRouteCount - 1) + 1;
+    return cell <= 0 ? 0 : cell % kRoundCells + 1;
 }
 
 MapLayer::CellStart MapLayer::_next(const CellStart& cell) const {
@@ -58,10 +63,39 @@ MapLayer::CellStart MapLayer::_next(const CellStart& cell) const {
     return {cell.index + 1, cell.level + static_cast<int>(meta.levelPositions.size()), cell.height + meta.size.height};
 }
 
+int MapLayer::_levelsIn(int cell) const {
+    return static_cast<int>(_metaOf(cell).levelPositions.size());
+}
+
 MapLayer::CellStart MapLayer::_cellHolding(int level) const {
     CellStart cell;
-    while (_next(cell).level <= level) cell = _next(cell);
+    if (level - cell.level < _levelsIn(cell.index)) return cell;
+    const CellStart second = _afterRounds(0);
+    const int roundLevels = _afterRounds(1).level - second.level;
+    cell = _afterRounds(roundLevels > 0 ? (level - second.level) / roundLevels : 0);
+    // Within a round; routes that hold no level are passed over, and a round that holds none ends the search.
+    for (int step = 0; step < kRoundCells && level - cell.level >= _levelsIn(cell.index); ++step) cell = _next(cell);
     return cell;
+}
+
+MapLayer::CellStart MapLayer::_afterRounds(int rounds) const {
+    // The routes after the first repeat for ever, so whole rounds of them are skipped at once: any level or cell, up
+    // to the largest int, is found in a few steps, where a walk through every cell below it took half a minute. The
+    // rounds stop where a cell's index would pass the largest int, beyond every cell that the map can show.
+    constexpr int kMostRounds = (std::numeric_limits<int>::max() - 2 * kRoundCells) / kRoundCells;
+    rounds = std::min(rounds, kMostRounds);
+    CellStart start = _next({});
+    int roundLevels = 0;
+    float roundHeight = 0;
+    for (int i = 0; i < kRoundCells; ++i) {
+        roundLevels += _levelsIn(start.index + i);
+        roundHeight += _metaOf(start.index + i).size.height;
+    }
+    // A level past the largest int lies in no cell; so does every level when no route after the first holds one.
+    const int most = roundLevels > 0 ? (std::numeric_limits<int>::max() - start.level) / roundLevels : kMostRounds;
+    rounds = std::min(rounds, most);
+    return {start.index + rounds * kRoundCells, start.level + rounds * roundLevels,
+            start.height + static_cast<float>(rounds) * roundHeight};
 }
 
 int MapLayer::_getCellIndexByLevel(int level) const {
@@ -113,7 +147,7 @@ TableViewCell* MapLayer::tableCellAtIndex(TableView* table, std::ptrdiff_t index
     const auto cell = _createCell(_metaOf(index).sceneName);
     tableCell->addChild(cell, 0, kMapCellTag);
 
-    CellStart start;
+    CellStart start = index > 0 ? _afterRounds(static_cast<int>((index - 1) / kRoundCells)) : CellStart{};
     while (start.index < index) start = _next(start);
     cell->refresh(start.level, _unlockedLevel, _visibleLimit);
     return tableCell;

@@ -60,7 +60,12 @@ private:
 
     const _CellMetaInfo& _metaOf(std::ptrdiff_t cell) const { return _metas[_getRealMetaIndex(cell)]; }
     CellStart _next(const CellStart& cell) const;
+    int _levelsIn(int cell) const;
+    /// The cell whose levels begin at or below the level, and that holds it if any cell does. A negative level gives
+    /// the first cell.
     CellStart _cellHolding(int level) const;
+    /// Where the second cell lies after that many whole rounds of the routes that repeat.
+    CellStart _afterRounds(int rounds) const;
     void _setAllowLevelTo(int levelCount);
     engine::RefPtr<MapLayerCell> _createCell(const std::string& sceneName);
     MapLayerCell* _shownCell(int index) const;

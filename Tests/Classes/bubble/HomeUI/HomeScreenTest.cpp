@@ -107,6 +107,19 @@ TEST_F(HomeScreen, RoutesRepeatAfterTheFirst) {
     }
     EXPECT_EQ(map().getTableView()->getContentOffset().y, 0);
     EXPECT_THROW(map().moveToLevel(-1, false), std::out_of_range);
+
+    // A round of the four routes holds 28 levels: a far level lies whole rounds above its place in the first round.
+    const float round = map().getLevelNodeHeight(39).first - map().getLevelNodeHeight(11).first;
+    for (const int level : {1000, 123'456'789, INT_MAX - 1, INT_MAX}) {
+        const int back = 11 + (level - 11) % 28;
+        EXPECT_NEAR(map().getLevelNodeHeight(level).first,
+                    map().getLevelNodeHeight(back).first + static_cast<float>((level - back) / 28) * round,
+                    1e-6 * map().getLevelNodeHeight(level).first)
+            << level;
+        EXPECT_EQ(map()._getCellIndexByLevel(level), -1);
+    }
+    map().moveToLevel(INT_MAX, false);
+    EXPECT_EQ(map().getTableView()->getContentOffset().y, map().getTableView()->minContainerOffset().y);
 }
 
 /// Where the avatar's pictures are drawn, on the screen.

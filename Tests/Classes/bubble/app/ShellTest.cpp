@@ -2,6 +2,7 @@
 
 #include "bubble/HomeUI/home/HomeBtnProtocol.h"
 #include "bubble/HomeUI/home/MHomeLayer.h"
+#include "bubble/HomeUI/popups/MLevelUI.h"
 #include "bubble/app/BsGameScene.h"
 #include "bubble/app/QCoreHelper.h"
 #include "bubble/app/config/CoreFunc_User.h"
@@ -13,6 +14,7 @@
 #include "engine/core/UserDefault.h"
 #include "support/Sandbox.h"
 #include "support/game/Game.h"
+#include "support/game/Screens.h"
 #include "support/stage/Stage.h"
 
 using support::Game;
@@ -82,6 +84,37 @@ TEST(Console, CommandsReachThePlayerAndTheSettings) {
     EXPECT_EQ(game.state()["lastLevel"].asInt(), 3);
     EXPECT_EQ(engine::UserDefault::getInstance()->getFloatForKey("__debug_boardlayer_scale"), 0.5f);
     EXPECT_EQ(engine::Scheduler::getInstance()->getTimeScale(), 2);
+}
+
+TEST(Console, NumbersPastTheirRangeAreFoundAtOnceAndKeptFinite) {
+    Game game;
+    game.finishLoading();
+    Game::scene().levelClose();
+    game.finishLoading();
+    // The map walked up to the largest int cell by cell, for half a minute, and then overflowed.
+    game.run("console 2147483647");
+    auto* popup = support::find<MLevelUI>();
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(support::textOf("lbLevel"), "Level 2147483647");
+    popup->removeFromParent();
+
+    // Words are no number and read as 0; a scale is kept to what play takes.
+    const float largest = engine::Scheduler::kLargestTimeScale;
+    for (const auto& [word, scale] : {std::pair{"nan", 0.0f},
+                                      {"-inf", 0.0f},
+                                      {"infinity", 0.0f},
+                                      {"x", 0.0f},
+                                      {"1e30", largest},
+                                      {"1e400", 0.0f},
+                                      {"-3", 0.0f},
+                                      {"2.5", 2.5f}}) {
+        game.run(std::string("console timescale ") + word);
+        EXPECT_EQ(engine::Scheduler::getInstance()->getTimeScale(), scale) << word;
+    }
+    // A level won at the largest scale gives a run time that an int holds.
+    game.run("console timescale 1e30\n level 1\n bot");
+    EXPECT_EQ(game.state()["status"].asString(), "won");
+    game.run("console timescale 1");
 }
 
 TEST(Console, TheLevelTestOpensEachLevelAndLeavesNone) {

@@ -173,6 +173,11 @@ TEST(MPlayerData, TheDebugUnlockReplacesAllResults) {
     EXPECT_EQ(player().getLastLevel(), 3);
     EXPECT_EQ(player().getUserLevel(2), (MPlayerLevel{2, 1000}));
     EXPECT_EQ(announced, 3);
+
+    const support::LogCapture log;
+    player().unLockLevel(INT_MAX, 1);
+    EXPECT_EQ(player().getLastLevel(), 99'999);
+    EXPECT_EQ(log.count("2147483647 levels cannot be unlocked at once; 100000 are"), 1);
 }
 
 TEST(ItemModule, ExchangesSumClampAnnounceAndReport) {

@@ -74,6 +74,18 @@ TEST_F(Actions, ClonesReachTheirMiddleAndTheirEnd) {
     }
 }
 
+TEST_F(Actions, AFadeOrATintAtANaNTimeWritesZero) {
+    // A NaN time, which a NaN time scale once gave, passes every range check on its way to the byte.
+    node = stage.add(Node::create());
+    for (const RefPtr<ActionInterval>& action :
+         {RefPtr<ActionInterval>(FadeTo::create(1, 200)), RefPtr<ActionInterval>(TintTo::create(1, 9, 9, 9))}) {
+        action->startWithTarget(node);
+        action->update(NAN);
+    }
+    EXPECT_EQ(node->getOpacity(), 0);
+    EXPECT_EQ(node->getColor().r + node->getColor().g + node->getColor().b, 0);
+}
+
 TEST_F(Actions, WhatHoldsAToActionHasNoReverse) {
     EXPECT_EQ(Sequence::create(Show::create(), EaseSineIn::create(ScaleTo::create(1, 2)))->reverse(), nullptr);
 }

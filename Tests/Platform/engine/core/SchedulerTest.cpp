@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <thread>
 
 #include "engine/core/TaskPool.h"
@@ -91,6 +92,28 @@ TEST_F(SchedulerTest, PausingRearmingAndScalingChangeWhenItFires) {
     EXPECT_EQ(calls, "");
     step(0.05f);
     EXPECT_EQ(calls, "y");
+}
+
+TEST_F(SchedulerTest, TheTimeScaleStaysWithinWhatPlayTakes) {
+    const float largest = Scheduler::kLargestTimeScale;
+    for (const auto& [scale, kept] : {std::pair{0.5f, 0.5f},
+                                      {largest, largest},
+                                      {1e30f, largest},
+                                      {INFINITY, largest},
+                                      {-1.0f, 0.0f},
+                                      {-INFINITY, 0.0f},
+                                      {NAN, 0.0f}}) {
+        scheduler.setTimeScale(scale);
+        EXPECT_EQ(scheduler.getTimeScale(), kept) << scale;
+    }
+    // A frame then brings a finite time, which a timer counts as any other.
+    float passed = 0;
+    scheduler.setTimeScale(1e30f);
+    scheduler.scheduleUpdate(&a, [&](float dt) { passed += dt; });
+    step(0.5f);
+    scheduler.unscheduleAll(&a);
+    scheduler.setTimeScale(1);
+    EXPECT_FLOAT_EQ(passed, largest / 2);
 }
 
 TEST_F(SchedulerTest, WorkAddedToAPausedTargetWaitsWithIt) {
