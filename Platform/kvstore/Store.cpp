@@ -58,6 +58,9 @@ std::optional<T> toNumber(const std::optional<std::string>& record) {
     const double real = take<double>(rest).value_or(0);
     if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
         return base::truncate<T>(real);
+    } else if constexpr (std::is_same_v<T, float>) {
+        // A double stored beyond a float's range, by another writer or by damage, stops at its end.
+        return base::narrowToFloat(real);
     } else {
         return static_cast<T>(real);
     }

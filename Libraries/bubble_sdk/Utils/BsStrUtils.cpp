@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "base/Numbers.h"
 #include "base/Strings.h"
 
 namespace BsStrUtils {
@@ -85,7 +86,7 @@ void parseTo(const std::string& text, std::vector<int>& out, char separator) {
 
 void parseTo(const std::string& text, std::vector<float>& out, char separator) {
     splitByChar(text, separator, [&](int start, int length) {
-        out.push_back(static_cast<float>(std::trunc(base::toDouble(text.substr(start, length)))));
+        out.push_back(base::narrowToFloat(std::trunc(base::toDouble(text.substr(start, length)))));
     });
 }
 

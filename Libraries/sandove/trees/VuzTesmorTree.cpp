@@ -50,7 +50,8 @@ float TesmorNumbers::parse(const std::string& text) {
     errno = 0;
     char* end = nullptr;
     const float value = std::strtof(text.c_str(), &end);
-    if (end == text.c_str() || errno == ERANGE) return 0;
+    // "nan" and "inf" are words to the trees, as to every other reader of numbers.
+    if (end == text.c_str() || errno == ERANGE || !std::isfinite(value)) return 0;
     return value;
 }
 

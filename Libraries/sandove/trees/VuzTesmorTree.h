@@ -32,7 +32,8 @@ namespace vuz {
 using btree::Status;
 using sandove::TesmorErrorInfo;
 
-/// How the trees read a number from a text: as strtof does, with 0 for no number and for one outside the float range.
+/// How the trees read a number from a text: as strtof does, with 0 for no number (NaN and the infinities included) and
+/// for one outside the float range.
 struct TesmorNumbers {
     static float parse(const std::string& text);
 };

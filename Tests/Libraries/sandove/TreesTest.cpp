@@ -150,6 +150,8 @@ TEST_F(TreesTest, NumbersAndTextsAsTreesSeeThem) {
     EXPECT_EQ(agent->numModOperator("a", "zero"), 0);
     EXPECT_EQ(agent->stringToFloat("  3.5kg"), 3.5f);
     EXPECT_EQ(agent->stringToFloat("1e40"), 0);
+    EXPECT_EQ(agent->stringToFloat("nan"), 0);
+    EXPECT_EQ(agent->stringToFloat("-inf"), 0);
     agent->storageTemporaryVariablesString("cn", "中文");
     EXPECT_EQ(agent->stringLen("cn"), 6);
     agent->storageTemporaryVariables("hi", 1);

@@ -9,6 +9,7 @@
 #include <array>
 #include <csignal>
 #include <cstdio>
+#include <limits>
 #include <random>
 #include <set>
 #include <thread>
@@ -58,6 +59,11 @@ TEST(Store, KeepsEveryTypeAcrossAReopen) {
     EXPECT_FALSE(store->contains("gone"));
     EXPECT_FALSE(store->getString("u"));
     EXPECT_FALSE(store->getInt32("list"));
+
+    // A double read as a narrower type stops at the type's ends.
+    EXPECT_TRUE(store->setDouble("huge", -1e300));
+    EXPECT_EQ(store->getFloat("huge"), std::numeric_limits<float>::lowest());
+    EXPECT_EQ(store->getInt32("huge"), INT32_MIN);
 }
 
 TEST(Store, AnEncryptedOneShowsNothingWithoutItsKey) {

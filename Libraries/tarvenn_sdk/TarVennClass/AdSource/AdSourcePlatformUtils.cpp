@@ -1,5 +1,8 @@
 #include "tarvenn_sdk/TarVennClass/AdSource/AdSourcePlatformUtils.h"
 
+#include <cmath>
+
+#include "base/Numbers.h"
 #include "engine/core/Scheduler.h"
 #include "tarvenn_sdk/TarVennClass/AdSource/AdSourceUtils.h"
 
@@ -63,7 +66,8 @@ void receiveAdjustAdSource(const std::string& channel, const std::string& subCha
                            const std::string& subChannelCreative, double price) {
     // The singleton and the settings store belong to the main thread, so even getting it waits for the post. Posted
     // once, like the other answers, so that all of them are taken in the order in which they came.
-    const auto narrowed = static_cast<float>(price);
+    // A price that is no number, or that no float holds, is read as a price text that is no number or too large.
+    const float narrowed = std::isfinite(price) ? base::narrowToFloat(price) : 0;
     onMainThread([=](AdSourceUtils& utils) {
         utils.receiveAdjustSource(channel, subChannelFrom, subChannelCreative, narrowed);
     });

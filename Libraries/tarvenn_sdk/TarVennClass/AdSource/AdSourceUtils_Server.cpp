@@ -112,7 +112,7 @@ void AdSourceUtils::_onS2SAnswer(const std::string& reply, const std::string& us
         if (isLong) {
             record->subChannelCreative = item(2);
             record->country = item(3);
-            record->price = static_cast<float>(base::toDouble(item(4)));
+            record->price = base::toFloat(item(4));
         }
         receiveAdSource("s2s", record);
     }

@@ -3,6 +3,7 @@
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdConfig.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdServerBidPreloader.h"
 
+#include <cmath>
 #include <functional>
 
 #include "engine/core/Scheduler.h"
@@ -18,6 +19,13 @@
 namespace ad {
 
 namespace {
+
+/// The ad network's side may answer a NaN or an infinite price, which passes every comparison with the price floors
+/// (a NaN one found no floor and read before the first): such a price is no price and reads as 0, as a price text
+/// that is no number does.
+float priceOf(float price) {
+    return std::isfinite(price) ? price : 0;
+}
 
 /// Waits for the limiter's turn; the texts are copied into the task.
 template <class... Args>
@@ -180,6 +188,7 @@ void nativeOnAdShow(std::string unitId) {
 }
 
 void nativeOnAdmobPaidEvent(std::string unitId, float value) {
+    value = priceOf(value);
     toAdapter(std::move(unitId), [value](AdAdapter& unit) { unit.sdkCallbackOnAdmobPaidEvent(value); });
 }
 
@@ -196,6 +205,7 @@ void nativeOnVideoAdRewardGot(std::string unitId) {
 }
 
 void nativeCallbackOnPriceReady(std::string unitId, float price) {
+    price = priceOf(price);
     toBidder(std::move(unitId), [price](AdBidder& bidder) { bidder.nativeCallbackOnPriceReady(price); });
 }
 
@@ -210,7 +220,8 @@ void nativeCallbackOnGotEncryptCPM(std::string unitId, std::string encryptedPric
 }
 
 void nativeCallbackOnGotRealEcpm(std::string unitId, float ecpm) {
-    onMain([unitId = std::move(unitId), ecpm] { AdWorthUtils::getInstance()->gotRealEcpm(unitId, ecpm); });
+    onMain(
+        [unitId = std::move(unitId), ecpm = priceOf(ecpm)] { AdWorthUtils::getInstance()->gotRealEcpm(unitId, ecpm); });
 }
 
 void nativeCallbackOnNetworkInfo(std::string unitId, std::string info) {

@@ -147,7 +147,7 @@ std::string _getTotalSentWorthKey(int key) {
 
 void sendFacebookPurchaseDebugGTData(int key, float value) {
     if (key == kWatchedWorthKey)
-        gtuser2::GTUser::getInstance()->TRInternalsetCustomInt(kWatchedWorthSlot, static_cast<int>(value));
+        gtuser2::GTUser::getInstance()->TRInternalsetCustomInt(kWatchedWorthSlot, base::truncate(value));
 }
 
 AdWorthEventDataUtils* AdWorthEventDataUtils::getInstance() {
