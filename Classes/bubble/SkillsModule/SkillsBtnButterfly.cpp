@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "base/Numbers.h"
 #include "bubble/SkillsModule/SkillsBarUI.h"
 #include "bubble/SkillsModule/SkillsBtnButterfly_Guide.h"
 #include "bubble/SkillsModule/SkillsChargedTip.h"
@@ -108,9 +109,9 @@ void SkillsBtnButterfly::_refreshProgress() {
     const float percent = _energy / _fullCount * 100;
     if (_progress) _progress->setPercentage(percent);
     if (auto* label = _scene->getOutletByName<Label>("lbl_percent")) {
-        label->setString(fmt::format("{}%", static_cast<int>(std::floor(percent))));
+        label->setString(fmt::format("{}%", base::truncate(std::floor(percent))));
     }
-    const int multiplier = static_cast<int>(_energy / _fullCount);
+    const int multiplier = base::truncate(_energy / _fullCount);
     auto* badge = _scene->getOutletByName<QCoreLayer>("combo_factor");
     if (!badge) return;
     if (multiplier <= 1) {
@@ -177,7 +178,7 @@ void SkillsBtnButterfly::createButterflyToBoard(float delay, const std::function
     SkillsGenerator::getButterflySlot(_board, candidates);
     std::vector<int> slots(candidates.begin(), candidates.end());
     _batches.clear();
-    const int charges = static_cast<int>(_energy / _fullCount);
+    const int charges = base::truncate(_energy / _fullCount);
     for (int i = 0; i < charges; ++i) {
         std::vector<int> batch;
         _getBatchs(slots, batch);

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "base/Numbers.h"
 #include "bubble/SkillsModule/SkillsBarUI.h"
 #include "bubble/SkillsModule/SkillsBtnRainbow_Guide.h"
 #include "bubble/SkillsModule/SkillsChargedTip.h"
@@ -63,13 +64,13 @@ void SkillsBtnRainbow::_refreshProgress() {
     const float percent = static_cast<float>(_energy) / _fullCount * 100;
     if (_progress) _progress->setPercentage(percent);
     if (auto* label = _scene->getOutletByName<Label>("lbl_percent")) {
-        label->setString(fmt::format("{}%", static_cast<int>(percent)));
+        label->setString(fmt::format("{}%", base::truncate(percent)));
     }
 }
 
 float SkillsBtnRainbow::onEliminate(float hit) {
     if (isEnergyFull()) return 0;
-    _energy = hit > 0 ? std::min(_energy + 1, static_cast<int>(_fullCount)) : 0;
+    _energy = hit > 0 ? std::min(_energy + 1, base::truncate(_fullCount)) : 0;
     _refreshProgress();
     float result = 0;
     if (!isEnergyFull()) {

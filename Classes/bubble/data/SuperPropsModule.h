@@ -12,11 +12,15 @@ class SuperPropsModule {
 public:
     static SuperPropsModule* getInstance();
 
-    /// The cleared bubbles that fill the butterfly.
-    int getButterflyFullCount() const { return _butterflyFullCount.get(); }
+    /// The most bubbles or combos that a charge may ask for. The counts are settings that the console sets to any int,
+    /// and a charge that nothing fills, or that fills at 0, is one that play cannot take.
+    static constexpr int kMostToFill = 10'000;
+
+    /// The cleared bubbles that fill the butterfly, from 1 to `kMostToFill`.
+    int getButterflyFullCount() const { return std::clamp(_butterflyFullCount.get(), 1, kMostToFill); }
     void setButterflyFullCount(int value) { _butterflyFullCount.set(value); }
-    /// The combos that fill the rainbow.
-    int getRainbowFullCount() const { return _rainbowFullCount.get(); }
+    /// The combos that fill the rainbow, from 1 to `kMostToFill`.
+    int getRainbowFullCount() const { return std::clamp(_rainbowFullCount.get(), 1, kMostToFill); }
     void setRainbowFullCount(int value) { _rainbowFullCount.set(value); }
     /// The butterflies released, in normal and in double mode.
     int getNormalButterflyGenCount() const { return _normalButterflies.get(); }

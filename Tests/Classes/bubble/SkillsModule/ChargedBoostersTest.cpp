@@ -1,3 +1,4 @@
+#include <limits>
 #include <set>
 
 #include "BoosterFixture.h"
@@ -16,6 +17,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/text/Label.h"
 
 namespace {
 
@@ -157,6 +159,41 @@ TEST_F(ChargedBoosters, ALockedRainbowTipIsReplacedByTheNextTap) {
     game->runLine("tap 320 600");
     wait(1);
     EXPECT_FALSE(rainbow->getTip());
+}
+
+TEST_F(ChargedBoosters, AFullCountThatNoChargeCanReachIsKeptWithinWhatPlayTakes) {
+    struct Case {
+        int stored, kept;
+    };
+    const Case cases[] = {{0, 1},
+                          {-7, 1},
+                          {std::numeric_limits<int>::min(), 1},
+                          {std::numeric_limits<int>::max(), SuperPropsModule::kMostToFill},
+                          {3, 3}};
+    auto* props = SuperPropsModule::getInstance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        props->setButterflyFullCount(c.stored);
+        props->setRainbowFullCount(c.stored);
+        EXPECT_EQ(props->getButterflyFullCount(), c.kept);
+        EXPECT_EQ(props->getRainbowFullCount(), c.kept);
+
+        openLevel(12);
+        SkillsBarUI& bar = placeBar();
+        auto* butterfly = SkillsBtnButterfly::create(&bar);
+        auto* rainbow = SkillsBtnRainbow::create(&bar);
+        ASSERT_TRUE(butterfly && rainbow);
+        bar.getGameLayer()->addChild(butterfly);
+        bar.getGameLayer()->addChild(rainbow);
+        for (QCoreLayer* scene : {butterfly->getScene(), rainbow->getScene()}) {
+            const auto* percent = scene->getOutletByName<engine::Label>("lbl_percent");
+            ASSERT_TRUE(percent);
+            EXPECT_EQ(percent->getString(), "0%");
+        }
+        for (int round = 1; round <= c.kept && round <= 3; ++round) rainbow->onEliminate(1);
+        EXPECT_EQ(rainbow->isEnergyFull(), c.kept <= 3);
+        EXPECT_EQ(rainbow->getEnergy(), std::min(c.kept, 3));
+    }
 }
 
 TEST_F(ChargedBoosters, GeneratorsEndAtOnceWithNothingToSend) {
