@@ -129,7 +129,8 @@ void AlgoReleaseCandidate::setFloorNum(int count) {
 
 double AlgoReleaseCandidate::_priceToFloor(float price) const {
     const auto& p = StrategyConfigUtils::getInstance()->getPriceVector(_poolName);
-    if (p.empty() || price <= p.front()) return 0;
+    // Written so that a NaN, which passes every comparison, also ends here and never reads before the first floor.
+    if (p.empty() || !(price > p.front())) return 0;
     if (price >= p.back()) return static_cast<double>(p.size() - 1);
     const size_t i = std::ranges::lower_bound(p, price) - p.begin();
     if (p[i] == price) return static_cast<double>(i);

@@ -1,3 +1,4 @@
+#include <limits>
 #include <thread>
 
 #include "../SdkFixture.h"
@@ -195,6 +196,22 @@ TEST_F(Attribution, CallbacksFromJavaThreadsArriveOnTheMainThreadInOrder) {
     EXPECT_EQ(utils.getCurrentChannel(), "c");
     EXPECT_EQ(data.getSource(FROM_GOOGLE_REFERRER_BROADCAST)->channel, "third");
     EXPECT_EQ(Json::parse(stored(FROM_ADJUST))["p"].asDouble(), static_cast<double>(0.1f));
+}
+
+TEST_F(Attribution, AnAttributedPriceThatNoFloatHoldsIsKeptFinite) {
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    const struct {
+        double price, kept;
+    } cases[] = {{std::numeric_limits<double>::quiet_NaN(), 0},
+                 {kInfinity, 0},
+                 {-kInfinity, 0},
+                 {1e300, std::numeric_limits<float>::max()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.price);
+        std::thread([&c] { AdSourceCallNative::receiveAdjustAdSource("c", "f", "k", c.price); }).join();
+        support::step();
+        EXPECT_EQ(Json::parse(stored(FROM_ADJUST))["p"].asDouble(), c.kept);
+    }
 }
 
 class OldInstall : public Attribution {

@@ -1,3 +1,4 @@
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -78,6 +79,18 @@ TEST_F(AdBridgeTest, EventsFromAnyThreadReachTheirUnitOnTheMainThread) {
     AdJniHelper::nativeOnAdLoadError("unit-1", true, "");
     support::step();
     EXPECT_FALSE(unit->isReady());
+}
+
+TEST_F(AdBridgeTest, APriceThatIsNoNumberOrInfiniteReadsAsZero) {
+    AdBidder* bidder = AdBidderFactory::getInstance()->getOrCreateAdapter(INTERSTITIAL, "pangle", "bid-1");
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    for (const float price : {std::numeric_limits<float>::quiet_NaN(), kInfinity, -kInfinity}) {
+        SCOPED_TRACE(price);
+        bidder->requestPrice(nullptr);
+        std::thread([price] { AdJniHelper::nativeCallbackOnPriceReady("bid-1", price); }).join();
+        support::step();
+        EXPECT_EQ(bidder->convertedPrice, 0);
+    }
 }
 
 TEST(AdBridge, TheAppLovinPoolIdsAreReadWhileTheListGrows) {

@@ -2,6 +2,7 @@
 #include <xgboost/c_api.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,9 @@ TEST_F(ReleaseCandidateTest, FloorPositionsRoundToANeighbour) {
         EXPECT_EQ(algorithm->_priceToFloor_round(static_cast<float>(1 + 5 * c.position)), c.expected) << c.position;
     }
     EXPECT_EQ(algorithm->_priceToFloor_floor(1 + 5 * 3.7f), 3);
+    // A NaN passes every comparison with the floors, and finds the first.
+    EXPECT_EQ(algorithm->_priceToFloor_floor(std::numeric_limits<float>::quiet_NaN()), 0);
+    EXPECT_EQ(algorithm->_priceToFloor_round(std::numeric_limits<float>::quiet_NaN()), 0);
 }
 
 TEST_F(ReleaseCandidateTest, CurveKeepsFloorsThatDoNotRise) {
