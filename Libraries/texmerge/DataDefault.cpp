@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "base/Log.h"
+#include "base/Strings.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/UserDefault.h"
 
@@ -127,7 +128,7 @@ base::Json mapIIToJson(const std::map<int, int>& map) {
 
 std::map<int, int> jsonToMapII(const base::Json& value) {
     std::map<int, int> map;
-    for (const auto& [name, member] : value.asObject()) map[std::atoi(name.c_str())] = jsonInt(member);
+    for (const auto& [name, member] : value.asObject()) map[base::toInt(name)] = jsonInt(member);
     return map;
 }
 

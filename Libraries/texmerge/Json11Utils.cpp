@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "base/Base64.h"
+#include "base/Strings.h"
 
 namespace mtp {
 namespace {
@@ -37,7 +38,7 @@ base::Json arrayOfInts(const std::vector<int>& list) {
 }
 
 int keyToInt(const std::string& name) {
-    return std::atoi(name.c_str());
+    return base::toInt(name);
 }
 
 template <typename T, typename Convert>

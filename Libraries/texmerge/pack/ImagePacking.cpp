@@ -5,6 +5,7 @@
 #include <map>
 
 #include "base/Clock.h"
+#include "base/Strings.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Plist.h"
 #include "engine/core/Scheduler.h"
@@ -102,7 +103,7 @@ void Image_st::CreateImages(const std::string& plist, const std::vector<std::str
     const engine::Value& metadata = root["metadata"];
     if (metadata.getType() == engine::Value::Type::Map) {
         const auto& m = metadata.asMap();
-        if (m.contains(std::string_view("format"))) format = std::atoi(engine::lookup(m, "format").asString().c_str());
+        if (m.contains(std::string_view("format"))) format = base::toInt(engine::lookup(m, "format").asString());
         if (engine::lookup(m, "pixelFormat").asString() == "RGB888") pixelFormat = kRgb888;
         if (m.contains(std::string_view("size")))
             textureSize = engine::plist::parseSize(engine::lookup(m, "size").asString());

@@ -1,5 +1,6 @@
 #include "bubble/level/rounds/ClearStates.h"
 
+#include "base/Strings.h"
 #include "bubble/board/BsBoard.h"
 #include "bubble/board/BsRecords.h"
 #include "bubble_sdk/Utils/BsStrUtils.h"
@@ -51,7 +52,7 @@ int ClearState_StageRound::_runStep(const std::string& step, float scrollDuratio
     for (const std::string& token : tokens) {
         const bool custom = token.find('@') != std::string::npos;
         moved += custom ? _unit.processRoundCustom(token.substr(1), scrollDuration)
-                        : _unit.processRound(std::atoi(token.c_str()), scrollDuration);
+                        : _unit.processRound(base::toInt(token), scrollDuration);
     }
     return moved;
 }

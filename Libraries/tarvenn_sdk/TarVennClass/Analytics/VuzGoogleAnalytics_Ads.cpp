@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "base/Numbers.h"
+#include "base/Strings.h"
 #include "tarvenn_sdk/TarVennClass/Analytics/VuzGoogleAnalytics.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdFlowLogHandle.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdPreloader.h"
@@ -35,7 +36,7 @@ std::string cutUtf8(const std::string& text, size_t limit) {
 }
 
 int leadingNumber(const std::string& text) {
-    return std::atoi(text.c_str());
+    return base::toInt(text);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/Clock.h"
+#include "base/Strings.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/UserDefault.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdConditionGameResume.h"
@@ -112,8 +113,8 @@ bool AdUtils::compareWithMinVersion(std::string version, std::string minimum) {
     const auto parts = splitDots(version);
     const auto minimumParts = splitDots(minimum);
     for (size_t i = 0; i < parts.size(); ++i) {
-        const int mine = std::atoi(parts[i].c_str());
-        const int least = i < minimumParts.size() ? std::atoi(minimumParts[i].c_str()) : 0;
+        const int mine = base::toInt(parts[i]);
+        const int least = i < minimumParts.size() ? base::toInt(minimumParts[i]) : 0;
         if (mine != least) return mine > least;
     }
     return true;

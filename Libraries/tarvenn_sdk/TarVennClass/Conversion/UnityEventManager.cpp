@@ -4,6 +4,7 @@
 
 #include "base/Clock.h"
 #include "base/Json.h"
+#include "base/Strings.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/UserDefault.h"
 #include "engine/net/HttpClient.h"
@@ -208,7 +209,7 @@ void UnityEventManager::scanUnityEventLogSend() {
     // Sending may change the list, so go over a copy.
     for (const std::string& record : std::vector(_sessionRecords)) {
         if (std::ranges::find(_sessionInFlight, record) != _sessionInFlight.end()) continue;
-        const SessionEvent_st event = _sessionEvent(std::atoi(record.c_str()));
+        const SessionEvent_st event = _sessionEvent(base::toInt(record));
         if (event.advertisingId.empty()) {
             UnityS2SSendLog(logLine("SendSessionEvent_ParaIDFAError_"));
             continue;

@@ -298,7 +298,7 @@ void TarvennRetained::initIntSpareList() {
     _intSpareList.fill(0);
     const auto pieces = base::split(getStringForKey(kIntSpareKey), ",");
     if (pieces.size() != kIntSpares) return;
-    for (int j = 0; j < kIntSpares; ++j) _intSpareList[j] = std::atoi(pieces[j].c_str());
+    for (int j = 0; j < kIntSpares; ++j) _intSpareList[j] = base::toInt(pieces[j]);
 }
 
 void TarvennRetained::saveIntSpareList() {

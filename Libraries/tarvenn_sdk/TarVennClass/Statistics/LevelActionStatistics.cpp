@@ -6,6 +6,7 @@
 #include "base/Clock.h"
 #include "base/Json.h"
 #include "base/Log.h"
+#include "base/Strings.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/UserDefault.h"
 #include "engine_ext/storage/SQLiteManager.h"
@@ -111,7 +112,7 @@ LevelAction fromJson(const base::Json& item) {
 }
 
 int toInt(const char* text) {
-    return text ? std::atoi(text) : 0;
+    return text ? base::toInt(text) : 0;
 }
 
 /// Local midnight of today in epoch seconds, or 0 when the conversion fails.
@@ -129,8 +130,8 @@ LevelAction LevelActionOld::toLevelAction() const {
     LevelAction action{.startTime = startTime, .endTime = endTime, .endState = endState, .playTime = playTime};
     const auto separator = levelKey.find('_');
     if (separator != std::string::npos && separator > 0 && separator + 1 < levelKey.size()) {
-        action.levelType = std::atoi(levelKey.substr(0, separator).c_str());
-        action.levelId = std::atoi(levelKey.substr(separator + 1).c_str());
+        action.levelType = base::toInt(levelKey.substr(0, separator));
+        action.levelId = base::toInt(levelKey.substr(separator + 1));
     }
     return action;
 }

@@ -5,6 +5,7 @@
 
 #include "base/Json.h"
 #include "base/Numbers.h"
+#include "base/Strings.h"
 #include "fmt/format.h"
 #include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthStatistic.h"
 #include "tarvenn_sdk/TarVennClass/core/TRAssert.h"
@@ -131,7 +132,7 @@ void TarvennAdStatistics::sendAdVipUser() {
 }
 
 void TarvennAdStatistics::_queryCallBackAvgPrice(std::span<const char* const> columns, float& worth) {
-    worth = !columns.empty() && columns[0] ? std::strtof(columns[0], nullptr) : 0;
+    worth = !columns.empty() && columns[0] ? base::toFloat(columns[0]) : 0;
 }
 
 float TarvennAdStatistics::_queryWorth(const std::string& sql, const SQLiteManager::Parameters& values) {
@@ -168,7 +169,7 @@ int TarvennAdStatistics::_queryCount(const std::string& sql, const SQLiteManager
     int count = 0;
     const int code = db().getDataInfo(
         "SELECT COUNT(*) FROM (" + sql + ");",
-        [&](auto columns, auto) { count = columns[0] ? std::atoi(columns[0]) : 0; }, values);
+        [&](auto columns, auto) { count = columns[0] ? base::toInt(columns[0]) : 0; }, values);
     return code == 0 ? count : -1;
 }
 
@@ -256,7 +257,7 @@ int TarvennAdStatistics::queryAdShowDays() {
         "'unixepoch', 'localtime', '+1 day'), 'utc') AS INTEGER), shown.t + 1)) FROM shown WHERE shown.t IS NOT NULL), "
         "dated(d) AS (SELECT date(t, 'unixepoch', 'localtime') FROM shown WHERE t IS NOT NULL) "
         "SELECT COUNT(d) + (COUNT(*) > COUNT(d)) FROM dated;",
-        [&](auto columns, auto) { count = columns[0] ? std::atoi(columns[0]) : 0; });
+        [&](auto columns, auto) { count = columns[0] ? base::toInt(columns[0]) : 0; });
     return code == 0 ? count : -1;
 }
 

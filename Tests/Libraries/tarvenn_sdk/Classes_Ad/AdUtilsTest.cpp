@@ -54,6 +54,12 @@ TEST(AdVersion, ComparesDottedPartsAsNumbers) {
         SCOPED_TRACE(c.version);
         EXPECT_EQ(AdUtils::compareWithMinVersion(c.version, c.minimum), c.notLower);
     }
+    // Parts are read as leniently as the C library reads a number, and one past the largest int stays past every
+    // smaller part, where it wrapped to -1 or 0.
+    EXPECT_TRUE(AdUtils::compareWithMinVersion(" +10. 2x", "10.2"));
+    EXPECT_TRUE(AdUtils::compareWithMinVersion("1.99999999999999999999", "1.5"));
+    EXPECT_FALSE(AdUtils::compareWithMinVersion("2.7", "2.99999999999999999999"));
+    EXPECT_FALSE(AdUtils::compareWithMinVersion("2.-99999999999999999999", "2.0"));
 }
 
 TEST_F(AdFacade, ReadsTheTopOfTheConfigurationAndStopsAtItsFirstFault) {
