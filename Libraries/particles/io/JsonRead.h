@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/Numbers.h"
 #include "particles/io/TransferTraits.h"
 
 namespace KPS {
@@ -40,7 +41,14 @@ public:
     /// Reads the member named by the current key as a number (0 when it is missing or no number).
     template <class T>
     requires std::is_floating_point_v<T>
-    void TransferBasicData(T& value) { value = static_cast<T>(readNumber()); }
+    void TransferBasicData(T& value) {
+        // A float takes the largest float of its sign for a number beyond it, and keeps the infinities of stepped keys.
+        if constexpr (std::is_same_v<T, float>) {
+            value = base::narrowToFloat(readNumber());
+        } else {
+            value = static_cast<T>(readNumber());
+        }
+    }
 
     /// Enters the member `name` of the current object, transfers the value from it and leaves it.
     template <class T>

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <regex>
 
 #include <functional>
 #include <string_view>
@@ -431,6 +432,20 @@ TEST(NodeTransfer, SteppedKeysSurviveTheJsonText) {
     const MinMaxCurveData back = b->getSizeModuleCurve();
     EXPECT_EQ(back.maxCurve.keyframes[0].outSlope, std::numeric_limits<float>::infinity());
     EXPECT_EQ(Evaluate(b->GetSizeModule().curve, 0.5f, 0), 0);  // held at the left key
+}
+
+TEST(NodeTransfer, AJsonNumberBeyondAFloatReadsAsTheLargestFloatOfItsSign) {
+    engine::RefPtr<RParticleSystem> a = RParticleSystem::create();
+    a->setSizeModuleCurve(linearCurve(1));
+    // Every key's slopes, as a file may give them.
+    std::string text = a->WriteJson();
+    text = std::regex_replace(text, std::regex(R"("outSlope":[^,}]*)"), R"("outSlope":1e300)");
+    text = std::regex_replace(text, std::regex(R"("inSlope":[^,}]*)"), R"("inSlope":-1e300)");
+    engine::RefPtr<RParticleSystem> b = RParticleSystem::create();
+    ASSERT_TRUE(b->ReadJson(text));
+    const MinMaxCurveData back = b->getSizeModuleCurve();
+    EXPECT_EQ(back.maxCurve.keyframes[0].outSlope, std::numeric_limits<float>::max());
+    EXPECT_EQ(back.maxCurve.keyframes[0].inSlope, std::numeric_limits<float>::lowest());
 }
 
 TEST(NodeTransfer, MissingMembersReadAsZeroAndAreThenClamped) {
