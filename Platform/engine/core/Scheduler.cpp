@@ -15,6 +15,8 @@ namespace {
 
 /// Frame times are floats; without some slack, thirty frames of 1/60 s could fall just short of half a second.
 constexpr double kSlack = 1e-5;
+/// Cancelled entries that may wait for the next step, before arming more lets them go at once.
+constexpr size_t kCancelledToKeep = 1024;
 
 }  // namespace
 
@@ -98,6 +100,7 @@ void Scheduler::schedule(Target target, std::string_view key, Callback callback,
                                                 .target = target,
                                                 .key = std::string(key)}));
     _cancel(std::exchange(state.timers[_timers.back()->key], _timers.back().get()));
+    _tidyIfPiledUp();
 }
 
 void Scheduler::schedule(Target target, std::string_view key, Callback callback, float interval) {
@@ -134,6 +137,7 @@ void Scheduler::scheduleUpdate(Target target, Callback callback, int priority, b
                                                                 .priority = priority,
                                                                 .target = target}));
     _cancel(std::exchange(state.update, _updates.back().get()));
+    _tidyIfPiledUp();
 }
 
 void Scheduler::unscheduleUpdate(Target target) {
@@ -162,6 +166,18 @@ void Scheduler::pauseTarget(Target target) {
 
 void Scheduler::resumeTarget(Target target) {
     _setPaused(target, false);
+}
+
+void Scheduler::_tidyIfPiledUp() {
+    // A program that arms and cancels timers and never steps, or does so thousands of times between two steps, would
+    // otherwise hold every cancelled entry, and all that its callback captured, until a step that may never come.
+    // Between steps nothing walks the lists, so they may close up then; once more are cancelled than live, so that
+    // each entry is passed over a few times at most. Closing up keeps the order, and so the order of firing. It comes
+    // last in arming, with the new entry in place: a callback let go may release the target, whose end then cancels
+    // that entry too.
+    if (_stepping || _tidying || _cancelledCount < kCancelledToKeep) return;
+    if (_cancelledCount * 2 < _updates.size() + _timers.size()) return;
+    _tidy();
 }
 
 void Scheduler::_setPaused(Target target, bool paused) {
@@ -200,6 +216,7 @@ void Scheduler::update(float dt) {
 
     // Callbacks append to both lists, so these go by index, up to the present ends.
     const size_t updateCount = _updates.size(), timerCount = _timers.size();
+    _stepping = true;
     for (size_t i = 0; i < updateCount; ++i) {
         _prefetchAhead(_updates, i, updateCount);
         if (_updates[i]->isActive()) _updates[i]->call(dt);
@@ -209,6 +226,7 @@ void Scheduler::update(float dt) {
         if (_timers[i]->isActive()) _advance(*_timers[i], dt);
     }
     for (auto& function : posted) std::exchange(function, nullptr)();
+    _stepping = false;
     _tidy();
 }
 
@@ -224,7 +242,9 @@ void Scheduler::_forgetIfIdle(Target target) {
 }
 
 void Scheduler::_cancel(Entry* entry) {
-    if (entry) entry->cancelled = _hasCancelled = true;
+    if (!entry || entry->cancelled) return;
+    entry->cancelled = _hasCancelled = true;
+    ++_cancelledCount;
 }
 
 void Scheduler::_prefetchAhead(const Entries& entries, size_t index, size_t count) {
@@ -255,7 +275,9 @@ void Scheduler::_advance(Entry& timer, float dt) {
 }
 
 void Scheduler::_tidy() {
-    // What a callback has captured may use the scheduler as it dies, so it dies only once the lists are in order.
+    // What a callback has captured may use the scheduler as it dies, so it dies only once the lists are in order; what
+    // it arms then is in order too, and what it cancels goes in the next round.
+    _tidying = true;
     while (std::exchange(_hasCancelled, false)) {
         Entries dead;
         for (Entries* entries : {&_updates, &_timers}) {
@@ -264,7 +286,9 @@ void Scheduler::_tidy() {
             }
             std::erase(*entries, nullptr);
         }
+        _cancelledCount = 0;
     }
+    _tidying = false;
     if (std::exchange(_updatesUnsorted, false)) {
         std::ranges::stable_sort(_updates, {}, [](const auto& entry) { return entry->priority; });
     }

@@ -140,6 +140,7 @@ private:
     static void _prefetchAhead(const Entries& entries, size_t index, size_t count);
     void _advance(Entry& timer, float dt);
     void _tidy();
+    void _tidyIfPiledUp();
     void _setPaused(Target target, bool paused);
 
     std::unordered_map<Target, TargetState> _targets;
@@ -147,6 +148,11 @@ private:
     Entries _timers;
     bool _updatesUnsorted = false;
     bool _hasCancelled = false;
+    /// Cancelled entries still in the lists.
+    size_t _cancelledCount = 0;
+    /// While a step walks the lists by index, which nothing may then close up.
+    bool _stepping = false;
+    bool _tidying = false;
     float _timeScale = 1;
 
     std::mutex _postMutex;

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <string>
 #include <thread>
 
 #include "engine/core/TaskPool.h"
@@ -78,6 +81,36 @@ TEST_F(SchedulerTest, ACallbackMayCancelItselfAndOthers) {
     scheduler.schedule(&b, "first", note('b'));
     support::runFor(2 * support::kFrame);
     EXPECT_EQ(calls, "fb");
+}
+
+TEST_F(SchedulerTest, TimersArmedAndCancelledWithoutAStepAreLetGoAndTheRestFireInOrder) {
+    // Each cancelled entry keeps a copy of `token` in its callback for as long as the scheduler holds the entry.
+    const auto token = std::make_shared<int>();
+    const std::string key(40, 'k');
+    int c = 0;
+    long mostHeld = 0;
+    scheduler.schedule(&a, "first", note('1'));
+    scheduler.scheduleUpdate(&b, note('u'));
+    for (int i = 0; i < 100'000; ++i) {
+        if (i == 50'000) scheduler.schedule(&a, "second", note('2'));
+        if (i == 60'000) {
+            // Let go while others are, it arms one more, which is then in order with the rest.
+            std::shared_ptr<void> armsOnDeath(nullptr, [this](void*) { scheduler.schedule(&a, "third", note('3')); });
+            scheduler.schedule(&c, key, [captured = std::move(armsOnDeath)](float) {});
+            scheduler.unscheduleAll(&c);
+        }
+        scheduler.schedule(&c, key, [token](float) {});
+        scheduler.unschedule(&c, key);
+        scheduler.scheduleUpdate(&c, [token](float) {});
+        scheduler.unscheduleUpdate(&c);
+        mostHeld = std::max(mostHeld, token.use_count());
+    }
+    EXPECT_LT(mostHeld, 10'000);
+    step();
+    EXPECT_EQ(calls, "u123");
+    scheduler.unscheduleAll(&a);
+    scheduler.unscheduleAll(&b);
+    EXPECT_EQ(token.use_count(), 1);
 }
 
 TEST_F(SchedulerTest, PausingRearmingAndScalingChangeWhenItFires) {
