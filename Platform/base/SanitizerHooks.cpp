@@ -1,13 +1,7 @@
 // What the sanitizers are told in every test program, and in the game's own programs when they are built sanitized. An
 // object of its own, linked whole: the sanitizers look these names up, and nothing of ours would pull them in.
 
-#if defined(__SANITIZE_ADDRESS__)
-#define BUBBLE_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define BUBBLE_ADDRESS_SANITIZER 1
-#endif
-#endif
+#include "Sanitizers.h"
 
 #ifdef BUBBLE_ADDRESS_SANITIZER
 // The GL drivers that drawing programs load keep thread storage of their own. The address sanitizer's record of such
@@ -35,14 +29,6 @@ extern "C" const char* __lsan_default_suppressions() {
 extern "C" const char* __lsan_default_options() {
     return "print_suppressions=0";
 }
-#endif
-
-#if defined(__SANITIZE_THREAD__)
-#define BUBBLE_THREAD_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define BUBBLE_THREAD_SANITIZER 1
-#endif
 #endif
 
 #ifdef BUBBLE_THREAD_SANITIZER

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/Sanitizers.h"
+
 namespace engine {
 
 /// Hands out room for objects of one size from blocks of its own, so that objects made one after another lie one after
@@ -28,7 +30,7 @@ public:
     BlockPool& operator=(const BlockPool&) = delete;
 
     void* allocate() {
-#ifdef __SANITIZE_ADDRESS__
+#ifdef BUBBLE_ADDRESS_SANITIZER
         return ::operator new(_size, std::align_val_t(_alignment));
 #else
         if (_free) return std::exchange(_free, _free->next);
@@ -38,7 +40,7 @@ public:
     }
 
     void release(void* room) {
-#ifdef __SANITIZE_ADDRESS__
+#ifdef BUBBLE_ADDRESS_SANITIZER
         ::operator delete(room, std::align_val_t(_alignment));
 #else
         _free = ::new (room) Room{.next = _free};

@@ -8,11 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include "base/Sanitizers.h"
+
 using namespace engine;
 
 namespace {
 
-#ifdef __SANITIZE_ADDRESS__
+#ifdef BUBBLE_ADDRESS_SANITIZER
 constexpr bool kFromBlocks = false;
 #else
 constexpr bool kFromBlocks = true;
