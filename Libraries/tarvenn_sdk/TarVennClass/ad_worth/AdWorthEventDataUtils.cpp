@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "base/Numbers.h"
 #include "engine/core/UserDefault.h"
@@ -208,7 +209,8 @@ void AdWorthEventDataUtils::clearAllKeysWhenRestart() {
 }
 
 std::string AdWorthEventDataUtils::_getRenameIntKey(const std::string& prefix, int key) {
-    return key == 0 ? prefix : prefix + std::to_string(key + 1);
+    // Counted in a wider type: an event file may number a key up to the largest int, whose name is then that plus one.
+    return key == 0 ? prefix : prefix + std::to_string(static_cast<int64_t>(key) + 1);
 }
 
 void AdWorthEventDataUtils::initAllTimeKey(const std::set<int>& keys) {

@@ -31,6 +31,7 @@ TEST_F(ValueEventData, NamesItsIndexedKeys) {
         {"adwdu_213_oldTotal", 1, "adwdu_213_oldTotal2"},
         {"adwdu_213_oldTotal", 6, "adwdu_213_oldTotal7"},
         {"oldInGameTotalTimeName", 2, "oldInGameTotalTimeName3"},
+        {"adwdu_213_oldTotal", std::numeric_limits<int>::max(), "adwdu_213_oldTotal2147483648"},
     };
     for (const auto& c : cases) EXPECT_EQ(AdWorthEventDataUtils::_getRenameIntKey(c.prefix, c.key), c.name);
     EXPECT_EQ(ad::event::_getTotalSentWorthKey(4), "adwedu_total_send_worth_4");
