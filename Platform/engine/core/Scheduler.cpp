@@ -172,9 +172,11 @@ void Scheduler::_tidyIfPiledUp() {
     // A program that arms and cancels timers and never steps, or does so thousands of times between two steps, would
     // otherwise hold every cancelled entry, and all that its callback captured, until a step that may never come.
     // Between steps nothing walks the lists, so they may close up then; once more are cancelled than live, so that
-    // each entry is passed over a few times at most. Closing up keeps the order, and so the order of firing. It comes
-    // last in arming, with the new entry in place: a callback let go may release the target, whose end then cancels
-    // that entry too.
+    // each entry is passed over a few times at most. Closing up keeps the order of what stays, and so its order of
+    // firing. A callback let go here dies now rather than after the next step, so what its capture arms as it dies
+    // goes in among what is armed between these two steps, where it would otherwise have come after all of them; none
+    // of the game's callbacks arms as it dies. This comes last in arming, with the new entry in place: a callback let
+    // go may release the target, whose end then cancels that entry too.
     if (_stepping || _tidying || _cancelledCount < kCancelledToKeep) return;
     if (_cancelledCount * 2 < _updates.size() + _timers.size()) return;
     _tidy();
