@@ -662,7 +662,9 @@ bool visitFreed(const std::string& bytes, size_t header, const PageReader& file,
             }
             const size_t valueSize = wordAt(content, node) | size_t(wordAt(content, node + 2)) << 16;
             const size_t valueAt = node + kNodeHeaderSize + keySize;
-            if (keySize != sizeof(uint64_t) || valueSize % sizeof(uint64_t) != 0 || valueSize > file.pages * pageSize())
+            // A list of freed pages holds at least its own length.
+            if (keySize != sizeof(uint64_t) || valueSize == 0 || valueSize % sizeof(uint64_t) != 0 ||
+                valueSize > file.pages * pageSize())
                 return false;
             std::string value;
             if (wordAt(content, node + 4) & kBigValue) {
@@ -681,7 +683,7 @@ bool visitFreed(const std::string& bytes, size_t header, const PageReader& file,
             }
             std::vector<uint64_t> pages(valueSize / sizeof(uint64_t));
             std::memcpy(pages.data(), value.data(), valueSize);
-            if (pages.empty() || pages[0] != pages.size() - 1) return false;
+            if (pages[0] != pages.size() - 1) return false;
             pages.erase(pages.begin());
             visit(numberAt(content, node + kNodeHeaderSize), pages);
         }
