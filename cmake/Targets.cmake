@@ -70,10 +70,57 @@ function(bubble_library name)
     _bubble_set_up(${name} pch_common ${ARGN})
 endfunction()
 
+# Under the address checker, each check site brings its own data, and a program that linked its own copy of the
+# instrumented libraries ran to 400 MB: some 40 of them took 14 GB. There the libraries of the system itself (all but
+# those of Tests/ and Benchmarks/) are linked whole into one shared library, which every test, benchmark, fuzzer and
+# program links first, so that it takes nothing from their archives and holds only its own code. The thread checker
+# and the fuzzers keep the plain static form.
+if(BUBBLE_SANITIZERS MATCHES "address" AND NOT BUBBLE_FUZZ)
+    set(BUBBLE_SHARED_SANITIZED ON)
+    # An installed program finds it in the lib/ beside its bin/.
+    set(CMAKE_INSTALL_RPATH "$ORIGIN/../lib")
+else()
+    set(BUBBLE_SHARED_SANITIZED OFF)
+endif()
+
+# _bubble_link_shared(TARGET): links the shared library of the sanitized build first, where there is one.
+function(_bubble_link_shared name)
+    if(BUBBLE_SHARED_SANITIZED)
+        target_link_libraries(${name} PRIVATE bubble_sanitized)
+    endif()
+endfunction()
+
+# Called once every folder is read: builds that shared library from the libraries then known.
+function(bubble_share_sanitized_libraries)
+    if(NOT BUBBLE_SHARED_SANITIZED)
+        return()
+    endif()
+    get_property(targets GLOBAL PROPERTY BUBBLE_TARGETS)
+    set(members "")
+    foreach(target IN LISTS targets)
+        get_target_property(type ${target} TYPE)
+        get_target_property(folder ${target} SOURCE_DIR)
+        file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}" "${folder}")
+        if(type STREQUAL "STATIC_LIBRARY" AND NOT folder MATCHES "^(Tests|Benchmarks)(/|$)")
+            list(APPEND members ${target})
+        endif()
+    endforeach()
+    add_library(bubble_sanitized SHARED "${PROJECT_BINARY_DIR}/Empty.cpp")
+    set(whole "")
+    foreach(member IN LISTS members)
+        list(APPEND whole "$<TARGET_FILE:${member}>")
+    endforeach()
+    # The archives, whole, come before the objects; naming them again as libraries brings what they link from outside.
+    target_link_options(bubble_sanitized PRIVATE "LINKER:--whole-archive" ${whole} "LINKER:--no-whole-archive")
+    target_link_libraries(bubble_sanitized PRIVATE ${members})
+    install(TARGETS bubble_sanitized LIBRARY DESTINATION lib)
+endfunction()
+
 # bubble_program(NAME ...): a program in bin/. Sanitized, it gets the sanitizers' settings that the test programs
 # have, so that a drawn game ends without the GL driver's allocations read as leaks; other builds link nothing more.
 function(bubble_program name)
     add_executable(${name})
+    _bubble_link_shared(${name})
     _bubble_set_up(${name} pch_common ${ARGN})
     if(BUBBLE_SANITIZERS)
         target_link_libraries(${name} PRIVATE sanitizer_hooks)
@@ -113,6 +160,7 @@ endfunction()
 # bubble_tests(NAME ...): the program NAME_tests, whose cases are registered as "NAME/Suite.Case".
 function(bubble_tests name)
     add_executable(${name}_tests)
+    _bubble_link_shared(${name}_tests)
     _bubble_set_up(${name}_tests pch_tests ${ARGN})
     target_link_libraries(${name}_tests PRIVATE test_support sanitizer_hooks)
     set_target_properties(${name}_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/bin/tests")
@@ -123,6 +171,7 @@ endfunction()
 # bubble_benchmarks(NAME ...): the program NAME_bench, which `./bench NAME` runs.
 function(bubble_benchmarks name)
     add_executable(${name}_bench)
+    _bubble_link_shared(${name}_bench)
     _bubble_set_up(${name}_bench pch_common ${ARGN})
     target_link_libraries(${name}_bench PRIVATE bench_main)
     set_target_properties(${name}_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/bin/benchmarks")
@@ -140,6 +189,7 @@ function(bubble_fuzzers)
         cmake_path(GET source STEM name)
         add_executable(${name} "${source}")
         set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/bin/fuzzers")
+        _bubble_link_shared(${name})
         target_link_libraries(${name} PRIVATE ${ARG_DEPS})
         target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/Tests")
         target_compile_definitions(${name} PRIVATE "BUBBLE_CONTENT_DIR=\"${BUBBLE_CONTENT_DIR}\"")

@@ -34,11 +34,11 @@ endif()
 if(BUBBLE_SANITIZERS)
     add_compile_options(-fsanitize=${BUBBLE_SANITIZERS} -fno-sanitize-recover=all -fno-omit-frame-pointer)
     add_link_options(-fsanitize=${BUBBLE_SANITIZERS})
-    # Every test, benchmark and fuzzer links its own copy of the instrumented libraries, and each check site brings
-    # its own data: at -O0 a program of the address checker runs to about 650 MB, two thirds of it the data, the
-    # relocations a position-independent program needs to move it, and the line tables. Linked at a fixed address,
-    # with the debug sections compressed, the same programs take about 40% less disk and report the same lines. The
-    # thread checker keeps a movable program, which its runtime expects.
+    # Each check site brings its own data: at -O0 an instrumented program runs to hundreds of MB, most of it the data,
+    # the relocations a position-independent program needs to move it, and the line tables. Linked at a fixed
+    # address, with the debug sections compressed, the same programs take about 40% less disk and report the same
+    # lines. The thread checker keeps a movable program, which its runtime expects. (Under the address checker the
+    # libraries are moreover shared by every program: see cmake/Targets.cmake.)
     add_link_options(-Wl,--compress-debug-sections=zlib)
     if(BUBBLE_SANITIZERS MATCHES "address")
         add_link_options(-no-pie)

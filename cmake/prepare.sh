@@ -41,8 +41,8 @@ install_missing() {
     fi
 }
 
-# The disk that a whole build of each preset takes, in GB, rounded up: the address checker's programs are large.
-declare -A build_gigabytes=([release]=2 [sanitize]=18 [threads]=7 [fuzz]=1)
+# The disk that a whole build of each preset takes, in GB, rounded up: the checkers' programs are large.
+declare -A build_gigabytes=([release]=2 [sanitize]=4 [threads]=7 [fuzz]=1)
 
 # warn_if_short_of_disk PRESET FOLDER: says so before a first build that the disk cannot hold, which would otherwise
 # stop deep inside the compiler with "No space left on device".
