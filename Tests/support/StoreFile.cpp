@@ -364,6 +364,27 @@ void setHeaderTransaction(const std::filesystem::path& file, size_t header, uint
     setHeaderNumber(file, header, kTransactionAt, transaction);
 }
 
+bool loopFreeTable(const std::filesystem::path& file, size_t header) {
+    // The table's record in the header: its depth at byte 6, its root's page in the last 8 bytes.
+    constexpr size_t kFreeTableAt = 16 + 24, kDepthAt = kFreeTableAt + 6, kFreeRootAt = kFreeTableAt + 40;
+    std::string bytes = bytesOf(file);
+    const uint64_t root = numberAt(pageOf(bytes, header), kFreeRootAt);
+    const std::string_view content = pageOf(bytes, root);
+    const auto nodes = nodeOffsets(content);
+    if (content.empty() || nodes.empty()) return false;
+    const auto setWord = [&](size_t at, uint64_t word) {
+        bytes[at] = char(word & 0xFF);
+        bytes[at + 1] = char(word >> 8 & 0xFF);
+    };
+    setWord(header * pageSize() + kDepthAt, 0xFFFF);
+    const size_t page = root * pageSize();
+    setWord(page + 10, kBranchPage);
+    // A branch node holds the page that it leads to in its first 6 bytes, lowest half first.
+    for (size_t half = 0; half < 3; ++half) setWord(page + nodes.front() + 2 * half, root >> (16 * half));
+    writeFile(file, bytes);
+    return true;
+}
+
 bool damageValueOn(const std::filesystem::path& file, size_t page, const std::string& key) {
     std::string bytes = bytesOf(file);
     const auto node = nodeOn(bytes, page, key);

@@ -85,6 +85,11 @@ void setHeaderRoot(const std::filesystem::path& file, size_t header, uint64_t ro
 uint64_t headerTransaction(const std::filesystem::path& file, size_t header);
 void setHeaderTransaction(const std::filesystem::path& file, size_t header, uint64_t transaction);
 
+/// Turns the root of the header's table of free pages into a branch whose first node leads back to it, and makes the
+/// table as deep as a header can say, so that a walk that followed it would come to that page without end. False where
+/// the table is empty.
+bool loopFreeTable(const std::filesystem::path& file, size_t header);
+
 /// Changes the last byte of the record's value on that leaf page. False when the page holds no such key.
 bool damageValueOn(const std::filesystem::path& file, size_t page, const std::string& key);
 

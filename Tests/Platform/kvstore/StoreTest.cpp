@@ -535,7 +535,8 @@ TEST(Store, AHeaderThatNoLongerTellsTheNewerTreeIsSaidSo) {
         BothNumbersInverted,
         OthersRoot,
         MagicAndOthersRoot,
-        OlderTreesRoot
+        OlderTreesRoot,
+        MagicAndOthersFreeTableLooped
     };
     const struct {
         Header header;
@@ -558,6 +559,7 @@ TEST(Store, AHeaderThatNoLongerTellsTheNewerTreeIsSaidSo) {
         {Header::Older, Harm::OthersRoot, false, true},
         {Header::Newer, Harm::MagicAndOthersRoot, true, false, true},
         {Header::Newer, Harm::OlderTreesRoot, true, false, true},
+        {Header::Older, Harm::MagicAndOthersFreeTableLooped, false, false},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(
@@ -603,6 +605,11 @@ TEST(Store, AHeaderThatNoLongerTellsTheNewerTreeIsSaidSo) {
                 if (test.harm == Harm::MagicAndOthersRoot) support::damageHeaderMagic(storeFile(), header);
                 break;
             case Harm::OlderTreesRoot: support::setHeaderRoot(storeFile(), header, firstRoot); break;
+            // The refused header has the other's table of free pages read, which then says nothing of the order.
+            case Harm::MagicAndOthersFreeTableLooped:
+                support::damageHeaderMagic(storeFile(), header);
+                ASSERT_TRUE(support::loopFreeTable(storeFile(), 1 - header));
+                break;
         }
 
         const support::LogCapture log;
