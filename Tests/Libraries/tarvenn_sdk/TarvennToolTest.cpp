@@ -1,5 +1,8 @@
 #include "tarvenn_sdk/TarVennClass/util/TarvennTool.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <functional>
 #include <limits>
 
@@ -140,6 +143,19 @@ TEST_F(Tool, DeletesAnArchiveOnlyOnceItIsUnpacked) {
     testing::internal::CaptureStderr();
     EXPECT_TRUE(TarvennTool::getFilePathVector(folder / "none").empty());
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "cannot open " + (folder / "none").string() + "\n");
+
+    // A folder that is there but cannot be opened: here no descriptor is left, as the tests may run with every right.
+    testing::internal::CaptureStderr();
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
+    const int lowestFree = dup(0);
+    ::close(lowestFree);
+    const rlimit none{rlim_t(lowestFree), limit.rlim_max};
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
+    const auto listed = TarvennTool::getFilePathVector(folder / "d");
+    setrlimit(RLIMIT_NOFILE, &limit);
+    EXPECT_TRUE(listed.empty());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "cannot open " + (folder / "d").string() + "\n");
 }
 
 TEST_F(Tool, ShrinksNodesOnShortScreensAndSwallowsTouches) {
