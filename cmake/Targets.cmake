@@ -73,8 +73,9 @@ endfunction()
 # Under the address checker, each check site brings its own data, and a program that linked its own copy of the
 # instrumented libraries ran to 400 MB: some 40 of them took 14 GB. There the libraries of the system itself (all but
 # those of Tests/ and Benchmarks/) are linked whole into one shared library, which every test, benchmark, fuzzer and
-# program links first, so that it takes nothing from their archives and holds only its own code. The thread checker
-# and the fuzzers keep the plain static form.
+# program made by the helpers below links first, so that it takes nothing from their archives and holds only its own
+# code. Two keep their own copy: the reference program of the launch benchmark, which is small, and libbubble.so, which
+# nothing loads under the sanitizers. The thread checker and the fuzz build keep the plain static form.
 if(BUBBLE_SANITIZERS MATCHES "address" AND NOT BUBBLE_FUZZ)
     set(BUBBLE_SHARED_SANITIZED ON)
     # An installed program finds it in the lib/ beside its bin/.

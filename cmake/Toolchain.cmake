@@ -37,8 +37,8 @@ if(BUBBLE_SANITIZERS)
     # Each check site brings its own data: at -O0 an instrumented program runs to hundreds of MB, most of it the data,
     # the relocations a position-independent program needs to move it, and the line tables. Linked at a fixed
     # address, with the debug sections compressed, the same programs take about 40% less disk and report the same
-    # lines. The thread checker keeps a movable program, which its runtime expects. (Under the address checker the
-    # libraries are moreover shared by every program: see cmake/Targets.cmake.)
+    # lines. The thread checker keeps a movable program, which its runtime expects. (Under the address checker, but
+    # for the fuzz build, the libraries are moreover shared by the programs: see cmake/Targets.cmake.)
     add_link_options(-Wl,--compress-debug-sections=zlib)
     if(BUBBLE_SANITIZERS MATCHES "address")
         add_link_options(-no-pie)

@@ -213,11 +213,12 @@ int64_t FileUtils::getFileSize(const std::string& name) const {
     return error ? -1 : static_cast<int64_t>(size);
 }
 
-std::vector<std::string> FileUtils::listFiles(const std::string& folder) const {
+std::vector<std::string> FileUtils::listFiles(const std::string& folder, bool* opened) const {
     std::vector<std::string> names;
     std::error_code error;
-    for (fs::directory_iterator entry(nativePath(fullFolder(folder)), error), end; entry != end;
-         entry.increment(error)) {
+    fs::directory_iterator entry(nativePath(fullFolder(folder)), error);
+    if (opened) *opened = !error;
+    for (const fs::directory_iterator end; entry != end; entry.increment(error)) {
         if (isRegularFile(entry->path())) names.push_back(entry->path().filename());
     }
     std::ranges::sort(names);

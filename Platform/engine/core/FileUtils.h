@@ -77,8 +77,9 @@ public:
     bool isDirectoryExist(const std::string& name) const;
     /// -1 when there is no such file.
     int64_t getFileSize(const std::string& name) const;
-    /// The names of the files directly inside a folder, sorted. A relative folder lies in the content pack.
-    std::vector<std::string> listFiles(const std::string& folder) const;
+    /// The names of the files directly inside a folder, sorted. A relative folder lies in the content pack. Where the
+    /// folder cannot be opened the list is empty, and `opened`, if given, is set false.
+    std::vector<std::string> listFiles(const std::string& folder, bool* opened = nullptr) const;
 
     /// The whole file, text or binary; nothing when it is missing.
     std::optional<std::string> getContents(const std::string& name) const;

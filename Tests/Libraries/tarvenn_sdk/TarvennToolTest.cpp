@@ -144,18 +144,30 @@ TEST_F(Tool, DeletesAnArchiveOnlyOnceItIsUnpacked) {
     EXPECT_TRUE(TarvennTool::getFilePathVector(folder / "none").empty());
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "cannot open " + (folder / "none").string() + "\n");
 
-    // A folder that is there but cannot be opened: here no descriptor is left, as the tests may run with every right.
-    testing::internal::CaptureStderr();
+    // A folder that is there but cannot be opened: here for want of descriptors, as the tests may run with every right.
+    // With one left, the folder is opened once and listed.
     rlimit limit{};
     ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
-    const int lowestFree = dup(0);
-    ::close(lowestFree);
-    const rlimit none{rlim_t(lowestFree), limit.rlim_max};
-    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
-    const auto listed = TarvennTool::getFilePathVector(folder / "d");
-    setrlimit(RLIMIT_NOFILE, &limit);
-    EXPECT_TRUE(listed.empty());
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "cannot open " + (folder / "d").string() + "\n");
+    for (const int left : {0, 1}) {
+        SCOPED_TRACE(fmt::format("{} descriptors left", left));
+        testing::internal::CaptureStderr();
+        // Standard error is open, so this gives the lowest free descriptor, once the capture has opened its file.
+        const int lowestFree = dup(2);
+        ::close(lowestFree);
+        const rlimit few{rlim_t(lowestFree + left), limit.rlim_max};
+        const bool lowered = lowestFree >= 0 && setrlimit(RLIMIT_NOFILE, &few) == 0;
+        const auto listed = TarvennTool::getFilePathVector(folder / "d");
+        const bool restored = setrlimit(RLIMIT_NOFILE, &limit) == 0;
+        const std::string said = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(lowered && restored);
+        if (left == 0) {
+            EXPECT_TRUE(listed.empty());
+            EXPECT_EQ(said, "cannot open " + (folder / "d").string() + "\n");
+        } else {
+            EXPECT_THAT(listed, ElementsAre("a.txt"));
+            EXPECT_EQ(said, "");
+        }
+    }
 }
 
 TEST_F(Tool, ShrinksNodesOnShortScreensAndSwallowsTouches) {

@@ -37,10 +37,11 @@ std::vector<std::string> TarvennTool::getFilePathVector(const std::string& folde
     const auto* files = FileUtils::getInstance();
     std::error_code error;
     const std::string absolute = std::filesystem::absolute(folder, error);
+    // A folder that is there but cannot be opened (no right to read it, or no descriptor left) is told alike.
+    bool opened = false;
     if (!error && files->isDirectoryExist(absolute)) {
-        // A folder that is there but cannot be opened (no right to read it, or no descriptor left) is told alike.
-        const std::filesystem::directory_iterator opened(absolute, error);
-        if (!error) return files->listFiles(absolute);
+        auto names = files->listFiles(absolute, &opened);
+        if (opened) return names;
     }
     // The bare line on standard error, as the image packer's listing says it, where no log threshold can drop it.
     std::fprintf(stderr, "cannot open %s\n", folder.c_str());
