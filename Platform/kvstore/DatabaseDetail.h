@@ -1,0 +1,163 @@
+#pragma once
+
+// The parts of a Database that its salvage shares: the file's records and checksums, the reading of its pages and
+// headers, and the walks of its trees in child processes. Only the store's own sources include this.
+
+#include <lmdb.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace kvstore::detail {
+
+/// Address space only: the file grows as it fills.
+constexpr size_t kInitialMapSize = size_t{64} << 20;
+constexpr MDB_dbi kRecords = 1;
+constexpr size_t kChecksumSize = 4;
+
+size_t sizeOf(const std::filesystem::path& file);
+
+inline MDB_val toValue(std::string_view bytes) {
+    return {bytes.size(), const_cast<char*>(bytes.data())};
+}
+
+inline std::string_view toView(const MDB_val& value) {
+    return {static_cast<const char*>(value.mv_data), value.mv_size};
+}
+
+uint32_t checksum(std::string_view key, std::string_view value);
+/// The value of a record, when its checksum holds.
+std::optional<std::string_view> verified(std::string_view key, std::string_view record);
+/// Commits go to the page cache with write(), not through the map: they survive a kill, and a full disk is an error
+/// code instead of a signal.
+int openEnvironment(const std::filesystem::path& file, MDB_env*& environment, size_t room, unsigned flags = 0);
+bool sendAll(int out, const void* bytes, size_t size) noexcept;
+
+using Records = std::vector<std::pair<std::string, std::string>>;
+
+/// A file that lives in memory only, so that a full disk cannot pass for damage.
+class MemoryFile {
+public:
+    MemoryFile() : _descriptor(memfd_create("store", MFD_CLOEXEC)) {}
+    MemoryFile(const MemoryFile&) = delete;
+    ~MemoryFile() {
+        if (_descriptor >= 0) close(_descriptor);
+    }
+
+    bool exists() const { return _descriptor >= 0; }
+    bool write(std::string_view bytes) const { return sendAll(_descriptor, bytes.data(), bytes.size()); }
+    std::string path() const { return "/proc/self/fd/" + std::to_string(_descriptor); }
+
+private:
+    int _descriptor;
+};
+
+// ---- Pages and headers (Database_Pages.cpp)
+
+/// LMDB keeps its header twice, in the first two pages, and refuses a file when either is damaged. Each describes a
+/// whole tree, the newest or the one before.
+constexpr size_t kHeaderPages = 2;
+/// The root of a tree that holds no record.
+constexpr uint64_t kNoPage = ~uint64_t{0};
+
+size_t pageSize();
+
+/// What a header says of its tree, read from its bytes where LMDB refuses it.
+struct HeaderFields {
+    uint64_t entries = 0;
+    uint64_t root = 0;
+    uint64_t lastPage = 0;
+    uint64_t transaction = 0;
+};
+
+HeaderFields headerFields(const std::string& bytes, size_t header);
+/// A copy of the file whose two headers are both `header`, so that LMDB reads the tree that it describes.
+std::unique_ptr<MemoryFile> withHeaders(const std::string& bytes, std::string_view header);
+std::unique_ptr<MemoryFile> withOtherHeader(const std::string& bytes, size_t damaged);
+/// A copy of the file in which the refused header's description of its tree is set into a sound header.
+std::unique_ptr<MemoryFile> withMendedHeader(const std::string& bytes, size_t refused, std::string_view sound);
+
+/// Every write copies the path from the root to the leaf that it changes to new pages, and a page that a write frees
+/// is reused two writes later at the earliest: two headers one write apart never name the same root, unless both trees
+/// are empty. One that does has led a damaged root to the other's tree.
+bool sameRoot(const HeaderFields& one, const HeaderFields& other);
+
+/// Where a header's tree stands against the other header's.
+enum class Order { Later, Earlier, Unknown };
+
+bool describesATree(const HeaderFields& refused, const HeaderFields& other, Order order, size_t pages);
+bool consecutive(uint64_t a, uint64_t b);
+
+/// The pages of a file, each read on demand: empty where the file does not have it whole.
+struct PageReader {
+    std::function<std::string(uint64_t page)> read;
+    uint64_t pages = 0;
+};
+
+PageReader pagesOf(const std::string& bytes);
+bool rootIsFree(const std::string& bytes, size_t header, const PageReader& read);
+
+/// Which header's tree is the newer, 0 or 1: as the trees tell it where they do, and elsewhere as the transaction
+/// numbers say, where they name consecutive ones.
+struct Newer {
+    std::optional<size_t> header;
+    /// The numbers name consecutive transactions in the other order. One of the two is damaged, the numbers or a page
+    /// of a table (one that a power cut left as an older write had it reads as a page of the table), and nothing tells
+    /// which: the trees' word is taken, and said to be in doubt.
+    bool doubtful = false;
+};
+
+Newer newerOf(const std::string& bytes, const PageReader& read);
+Order orderOf(const Newer& newer, size_t header);
+bool headersAgree(const std::filesystem::path& file);
+
+// ---- Walks of a tree in child processes (Database_Walks.cpp)
+
+/// A record that a walk reached, with no value when it does not verify. Such a key may be damaged too.
+struct Reached {
+    std::string key;
+    std::optional<std::string> record;
+};
+
+bool holdsAValue(const Reached& entry);
+bool allVerify(const std::vector<Reached>& reached);
+
+/// What can be read of the tree that one header describes: the records that the walks reached, in key order, and what
+/// the header counts, which is a claim: `weigh` holds it against the walks.
+struct Tree {
+    bool opened = false;
+    /// The walk from the first record reached the end of the tree.
+    bool complete = false;
+    /// Every record that the tree holds was reached and verifies: the first walk reached the end, and where the count
+    /// says otherwise, so did one from the last record back, and the two agree.
+    bool whole = false;
+    /// What its header counts, until `weigh` sets what the tree is taken to hold.
+    uint64_t entries = 0;
+    uint64_t transaction = 0;
+    uint64_t lastPage = 0;
+    std::vector<Reached> reached;
+    /// The records that no walk reached lie before `reached[gapAt]`.
+    size_t gapAt = 0;
+    size_t unreached = 0;
+    /// The header's count is not what the tree holds, and `unreached` is no count but what the file could hold there.
+    bool countDamaged = false;
+    bool atMost = false;
+
+    bool verifies() const { return allVerify(reached); }
+    /// Read whole, as many records as its header counts.
+    bool sound() const { return opened && whole && entries == reached.size(); }
+};
+
+/// Nothing when no child can be had.
+std::optional<Tree> readTree(const std::filesystem::path& file, size_t size);
+
+}  // namespace kvstore::detail

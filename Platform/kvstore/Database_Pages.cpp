@@ -1,0 +1,260 @@
+#include "kvstore/Database.h"
+#include "kvstore/DatabaseDetail.h"
+
+#include <fcntl.h>
+#include <lmdb.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <csignal>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "base/Files.h"
+#include "base/Log.h"
+
+namespace kvstore::detail {
+namespace {
+
+/// After the page's own 16 bytes a header holds the magic number and version
+/// (4 + 4), an address and the map's size (8 + 8), the records of the table of free pages and of the table of records
+/// (48 each: 4 bytes of page size or padding, 2 of flags, then its depth (2), its counts of branch, leaf and overflow
+/// pages and of entries, and its root (8 each)), the last page used (8) and the transaction that wrote it (8).
+constexpr size_t kRecordsTableAt = 16 + 24 + 48;
+constexpr size_t kEntriesAt = kRecordsTableAt + 32, kRootAt = kRecordsTableAt + 40;
+constexpr size_t kLastPageAt = kRecordsTableAt + 48, kTransactionAt = kLastPageAt + 8;
+/// What a header says of its tree runs from the depth of its table of records to the end of the header.
+constexpr size_t kTreeAt = kRecordsTableAt + 6, kTreeEnd = kTransactionAt + 8;
+
+uint16_t wordAt(std::string_view bytes, size_t at) {
+    return at + 2 <= bytes.size() ? uint16_t(uint8_t(bytes[at]) | uint8_t(bytes[at + 1]) << 8) : 0;
+}
+
+/// Visits the records of the header's table of free pages in key order: the number of the transaction that freed them
+/// and the pages that it freed. False where a page on the way does not read as a page of the table: the visit stops
+/// there. A page begins with its number (8 bytes), 2 spare bytes, its flags (2), the end of its list of nodes (2),
+/// which starts at byte 16, and for pages that hold one value over several, their count (4). A node begins with 6 bytes
+/// that hold, in a branch, the page it leads to, and in a leaf, the size of its value (4) and its flags (2), then the
+/// size of its key (2); its key and value follow, or the first of the pages that hold the value. A value is the count
+/// of the pages freed and their numbers (8 bytes each).
+bool visitFreed(const std::string& bytes, size_t header, const PageReader& file,
+                const std::function<void(uint64_t transaction, const std::vector<uint64_t>& pages)>& visit) {
+    constexpr size_t kFreeTableAt = 16 + 24, kNodesAt = 16, kNodeHeaderSize = 8;
+    constexpr uint16_t kBranchPage = 0x01, kLeafPage = 0x02, kOverflowPage = 0x04, kBigValue = 0x01;
+    if (bytes.size() < (header + 1) * pageSize()) return false;
+    const std::string_view fields = std::string_view(bytes).substr(header * pageSize(), pageSize());
+    const uint16_t depth = wordAt(fields, kFreeTableAt + 6);
+    uint64_t root = kNoPage;
+    std::memcpy(&root, fields.data() + kFreeTableAt + 40, sizeof root);
+    const auto numberAt = [](std::string_view content, size_t at) {
+        uint64_t number = 0;
+        if (at + sizeof number <= content.size()) std::memcpy(&number, content.data() + at, sizeof number);
+        return number;
+    };
+    // A page that the walk comes to twice, as no tree does, ends it: however damaged, it reads each page once at most.
+    std::set<uint64_t> seen;
+    const auto pageAt = [&](uint64_t page, uint16_t flags) {
+        if (!seen.insert(page).second) return std::string();
+        std::string content = file.read(page);
+        return content.size() == pageSize() && numberAt(content, 0) == page && wordAt(content, 10) == flags
+                   ? content
+                   : std::string();
+    };
+    const std::function<bool(uint64_t, uint16_t)> walk = [&](uint64_t page, uint16_t level) {
+        const bool leaf = level == depth;
+        const std::string content = pageAt(page, leaf ? kLeafPage : kBranchPage);
+        const uint16_t end = wordAt(content, 12);
+        if (content.empty() || end < kNodesAt || end > content.size()) return false;
+        for (size_t slot = kNodesAt; slot < end; slot += 2) {
+            const size_t node = wordAt(content, slot), keySize = wordAt(content, node + 6);
+            if (node + kNodeHeaderSize + keySize > content.size()) return false;
+            if (!leaf) {
+                const uint64_t child = wordAt(content, node) | uint64_t(wordAt(content, node + 2)) << 16 |
+                                       uint64_t(wordAt(content, node + 4)) << 32;
+                if (!walk(child, level + 1)) return false;
+                continue;
+            }
+            const size_t valueSize = wordAt(content, node) | size_t(wordAt(content, node + 2)) << 16;
+            const size_t valueAt = node + kNodeHeaderSize + keySize;
+            // A list of freed pages holds at least its own length.
+            if (keySize != sizeof(uint64_t) || valueSize == 0 || valueSize % sizeof(uint64_t) != 0 ||
+                valueSize > file.pages * pageSize())
+                return false;
+            std::string value;
+            if (wordAt(content, node + 4) & kBigValue) {
+                const uint64_t first = numberAt(content, valueAt);
+                value = pageAt(first, kOverflowPage);
+                for (uint64_t next = first + 1; !value.empty() && value.size() < kNodesAt + valueSize; ++next) {
+                    const std::string more = file.read(next);
+                    if (more.empty()) value.clear();
+                    value += more;
+                }
+                if (value.empty()) return false;
+                value = value.substr(kNodesAt, valueSize);
+            } else {
+                if (valueAt + valueSize > content.size()) return false;
+                value = content.substr(valueAt, valueSize);
+            }
+            std::vector<uint64_t> pages(valueSize / sizeof(uint64_t));
+            std::memcpy(pages.data(), value.data(), valueSize);
+            if (pages[0] != pages.size() - 1) return false;
+            pages.erase(pages.begin());
+            visit(numberAt(content, node + kNodeHeaderSize), pages);
+        }
+        return true;
+    };
+    return root == kNoPage || (depth > 0 && walk(root, 1));
+}
+
+/// The last key of the header's table of free pages, which is the number of a transaction that freed them: 0 where the
+/// table is empty or cannot be read.
+uint64_t lastFreedBy(const std::string& bytes, size_t header, const PageReader& read) {
+    uint64_t last = 0;
+    return visitFreed(bytes, header, read, [&last](uint64_t transaction, const auto&) { last = transaction; }) ? last
+                                                                                                               : 0;
+}
+
+}  // namespace
+
+/// Whether the header's own table of free pages lists its root, as it does where a damaged root was led to the root of
+/// an older tree that later writes freed and have not yet reused, whose pages are still whole.
+bool rootIsFree(const std::string& bytes, size_t header, const PageReader& read) {
+    const uint64_t root = headerFields(bytes, header).root;
+    bool listed = false;
+    visitFreed(bytes, header, read, [&](uint64_t, const std::vector<uint64_t>& pages) {
+        listed = listed || std::ranges::find(pages, root) != pages.end();
+    });
+    return root != kNoPage && listed;
+}
+
+/// Which header's tree is the newer, 0 or 1, as the trees themselves tell it, where their headers' transaction numbers
+/// are claims: a commit keeps the pages that it frees under its own number in its table of free pages, and takes back
+/// the lowest numbers first, so the newer tree's table ends in a higher number than the older's, or the same one where
+/// its write freed nothing. Nothing where the two end alike or one cannot be read.
+std::optional<size_t> newerByFreedPages(const std::string& bytes, const PageReader& read) {
+    const uint64_t last[] = {lastFreedBy(bytes, 0, read), lastFreedBy(bytes, 1, read)};
+    if (last[0] == 0 || last[1] == 0 || last[0] == last[1]) return std::nullopt;
+    return last[0] > last[1] ? 0 : 1;
+}
+
+size_t pageSize() {
+    return size_t(sysconf(_SC_PAGESIZE));
+}
+
+HeaderFields headerFields(const std::string& bytes, size_t header) {
+    HeaderFields fields;
+    if (bytes.size() < (header + 1) * pageSize()) return fields;
+    const char* at = bytes.data() + header * pageSize();
+    std::memcpy(&fields.entries, at + kEntriesAt, sizeof fields.entries);
+    std::memcpy(&fields.root, at + kRootAt, sizeof fields.root);
+    std::memcpy(&fields.lastPage, at + kLastPageAt, sizeof fields.lastPage);
+    std::memcpy(&fields.transaction, at + kTransactionAt, sizeof fields.transaction);
+    return fields;
+}
+
+/// A copy of the file whose two headers are both `header`, so that LMDB reads the tree that it describes.
+std::unique_ptr<MemoryFile> withHeaders(const std::string& bytes, std::string_view header) {
+    std::string copy = bytes;
+    for (size_t page = 0; page < kHeaderPages; ++page) copy.replace(page * pageSize(), pageSize(), header);
+    auto file = std::make_unique<MemoryFile>();
+    return file->exists() && file->write(copy) ? std::move(file) : nullptr;
+}
+
+std::unique_ptr<MemoryFile> withOtherHeader(const std::string& bytes, size_t damaged) {
+    if (bytes.size() < kHeaderPages * pageSize()) return nullptr;
+    return withHeaders(bytes, std::string_view(bytes).substr((1 - damaged) * pageSize(), pageSize()));
+}
+
+/// Every write copies the path from the root to the leaf that it changes to new pages, and a page that a write frees
+/// is reused two writes later at the earliest: two headers one write apart never name the same root, unless both trees
+/// are empty. One that does has led a damaged root to the other's tree.
+bool sameRoot(const HeaderFields& one, const HeaderFields& other) {
+    return one.root == other.root && one.root != kNoPage;
+}
+
+/// Whether the fields of a header that LMDB refuses still describe a tree of the file, written one write before or
+/// after the other's: the file only grows, so the later of the two has the higher last page or the same.
+bool describesATree(const HeaderFields& refused, const HeaderFields& other, Order order, size_t pages) {
+    const bool later = order == Order::Later;
+    if (order == Order::Unknown || sameRoot(refused, other)) return false;
+    if (refused.lastPage >= pages || (later ? refused.lastPage < other.lastPage : refused.lastPage > other.lastPage))
+        return false;
+    return refused.root == kNoPage || (refused.root >= kHeaderPages && refused.root <= refused.lastPage);
+}
+
+/// A copy of the file in which the refused header's description of its tree is set into a sound header, whose page
+/// kind, magic number, version and sizes, the fields that LMDB checks, it takes. LMDB checks nothing of that
+/// description, so the tree read from the copy is what it is: a root that leads nowhere gives no record, and a record
+/// that the header leads to counts only where it verifies.
+std::unique_ptr<MemoryFile> withMendedHeader(const std::string& bytes, size_t refused, std::string_view sound) {
+    if (bytes.size() < kHeaderPages * pageSize() || sound.size() != pageSize()) return nullptr;
+    std::string header(sound);
+    header.replace(kTreeAt, kTreeEnd - kTreeAt, bytes, refused * pageSize() + kTreeAt, kTreeEnd - kTreeAt);
+    return withHeaders(bytes, header);
+}
+
+/// Every commit writes the header of its transaction's parity and numbers it one past the other, so the two headers
+/// name consecutive transactions, or both name none in a file never written. Anything else is a damaged number.
+bool consecutive(uint64_t a, uint64_t b) {
+    return a + 1 == b || b + 1 == a || (a == 0 && b == 0);
+}
+
+PageReader pagesOf(const std::string& bytes) {
+    const uint64_t pages = bytes.size() / pageSize();
+    return {[&bytes, pages](uint64_t page) {
+                return page < pages ? bytes.substr(page * pageSize(), pageSize()) : std::string();
+            },
+            pages};
+}
+
+Newer newerOf(const std::string& bytes, const PageReader& read) {
+    const uint64_t numbers[] = {headerFields(bytes, 0).transaction, headerFields(bytes, 1).transaction};
+    std::optional<size_t> byNumbers;
+    if (numbers[0] != numbers[1] && consecutive(numbers[0], numbers[1])) byNumbers = numbers[1] > numbers[0] ? 1 : 0;
+    const auto byTables = newerByFreedPages(bytes, read);
+    if (!byTables) return {byNumbers};
+    return {byTables, byNumbers && *byNumbers != *byTables};
+}
+
+Order orderOf(const Newer& newer, size_t header) {
+    if (!newer.header) return Order::Unknown;
+    return *newer.header == header ? Order::Later : Order::Earlier;
+}
+
+/// Whether the two headers of a file that LMDB opened name consecutive transactions, in the order that their trees
+/// tell, and trees of their own. LMDB trusts the numbers and takes the higher one's tree, so one damaged lower, or both
+/// turned round, gives the tree from before the last write, which reads as sound, as does the newest header's root led
+/// to the older tree's. True when the headers cannot be read here: that is no sign of damage.
+bool headersAgree(const std::filesystem::path& file) {
+    const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) return true;
+    const uint64_t pages = sizeOf(file) / pageSize();
+    const auto readPage = [descriptor, pages](uint64_t page) {
+        std::string content(pageSize(), '\0');
+        const bool whole =
+            page < pages && TEMP_FAILURE_RETRY(pread(descriptor, content.data(), content.size(),
+                                                     off_t(page * pageSize()))) == ssize_t(content.size());
+        return whole ? content : std::string();
+    };
+    const PageReader read{readPage, pages};
+    const std::string bytes = read.read(0) + read.read(1);
+    const bool readable = bytes.size() == kHeaderPages * pageSize();
+    const HeaderFields fields[] = {headerFields(bytes, 0), headerFields(bytes, 1)};
+    const bool doubtful =
+        readable && (newerOf(bytes, read).doubtful || rootIsFree(bytes, 0, read) || rootIsFree(bytes, 1, read));
+    close(descriptor);
+    if (!readable) return true;
+    return consecutive(fields[0].transaction, fields[1].transaction) && !sameRoot(fields[0], fields[1]) && !doubtful;
+}
+
+}  // namespace kvstore::detail

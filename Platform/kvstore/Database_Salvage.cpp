@@ -1,0 +1,354 @@
+#include "kvstore/Database.h"
+
+#include <fcntl.h>
+#include <lmdb.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <csignal>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "base/Files.h"
+#include "base/Log.h"
+#include "kvstore/DatabaseDetail.h"
+
+namespace kvstore {
+namespace {
+
+using namespace detail;
+
+/// A new file of the records, which are in key order. The last record is written once more in a second commit, so that
+/// both of LMDB's headers describe every record.
+std::optional<std::string> build(const Records& records) {
+    const MemoryFile scratch;
+    if (!scratch.exists()) return std::nullopt;
+    size_t room = 0;
+    for (const auto& [key, record] : records) room += key.size() + record.size();
+    MDB_env* target = nullptr;
+    if (openEnvironment(scratch.path(), target, room) != 0) return std::nullopt;
+    // The second time, the record is removed first, so that the commit does write.
+    const auto commit = [&](auto begin, auto end, bool again) {
+        MDB_txn* writer = nullptr;
+        if (mdb_txn_begin(target, nullptr, 0, &writer) != 0) return false;
+        for (auto record = begin; record != end; ++record) {
+            MDB_val key = toValue(record->first), data = toValue(record->second);
+            if ((again && mdb_del(writer, kRecords, &key, nullptr) != 0) ||
+                mdb_put(writer, kRecords, &key, &data, again ? 0 : MDB_APPEND) != 0) {
+                mdb_txn_abort(writer);
+                return false;
+            }
+        }
+        return mdb_txn_commit(writer) == 0;
+    };
+    const bool built = commit(records.begin(), records.end(), false) &&
+                       (records.empty() || commit(records.end() - 1, records.end(), true));
+    mdb_env_close(target);
+    return built ? base::readFile(scratch.path()) : std::nullopt;
+}
+
+/// The fewest bytes that a record takes in a page: its node's header (8), a key of one byte and the checksum (4),
+/// rounded to an even size, and its offset in the page (2).
+constexpr size_t kSmallestRecord = 16;
+constexpr size_t kPageHeaderSize = 16;
+/// More pages than any store file has, which keeps the room's arithmetic within 64 bits.
+constexpr uint64_t kMostPages = uint64_t{1} << 40;
+
+/// The records that a tree holds and its walks did not give verified lie in the room that those do not take: this
+/// many at most.
+uint64_t roomBeside(const Tree& tree, size_t fileSize) {
+    // A file cut short held its tree up to the last page that its header names.
+    const uint64_t pages = std::max<uint64_t>(fileSize / pageSize(), std::min(tree.lastPage, kMostPages) + 1);
+    uint64_t room = pages > kHeaderPages ? (pages - kHeaderPages) * (pageSize() - kPageHeaderSize) : 0;
+    for (const Reached& entry : tree.reached) {
+        if (entry.record) room -= std::min<uint64_t>(room, 8 + entry.key.size() + entry.record->size() + 2);
+    }
+    return room / kSmallestRecord;
+}
+
+uint64_t verifiedIn(const Tree& tree) {
+    return uint64_t(std::ranges::count_if(tree.reached, holdsAValue));
+}
+
+/// Whether two trees differ by one write at most, as the newest and the one before do where each is what its header
+/// describes: every write is one commit of one record. Only records that verify count, and a record that one tree
+/// holds and the other does not only where the other was read whole.
+bool oneWriteApart(const Tree& one, const Tree& other) {
+    std::map<std::string_view, const std::string*> records;
+    for (const Reached& entry : one.reached) {
+        if (entry.record) records.emplace(entry.key, &*entry.record);
+    }
+    size_t differing = 0;
+    for (const Reached& entry : other.reached) {
+        if (!entry.record) continue;
+        const auto found = records.find(entry.key);
+        if (found == records.end()) {
+            differing += one.whole;
+            continue;
+        }
+        differing += *found->second != *entry.record;
+        records.erase(found);
+    }
+    if (other.whole) differing += records.size();
+    return differing <= 1;
+}
+
+/// The count of the newest tree's header is a claim, and the walks are evidence. Where they read the whole tree, it
+/// holds what they found, whatever the count says, as long as the older tree bears that out. Elsewhere the count
+/// says how many records the walks did not reach, and is believed where the file could hold them and the older
+/// tree's count, or what it holds when it was read whole, is within one write of it; otherwise the count is damaged,
+/// and the tree is taken to hold as many as the file could, and no more than one write more than the older tree.
+void weigh(Tree& newest, const Tree* older, size_t fileSize) {
+    const uint64_t reached = newest.reached.size();
+    if (newest.whole && (newest.entries == reached || !older || oneWriteApart(newest, *older))) {
+        newest.countDamaged = newest.entries != reached;
+        newest.entries = reached;
+        return;
+    }
+    const auto possible = [fileSize](const Tree& tree) {
+        const uint64_t verified = verifiedIn(tree);
+        return tree.entries >= verified && tree.entries - verified <= roomBeside(tree, fileSize);
+    };
+    std::optional<uint64_t> olderCount;
+    const bool olderKnown = older && older->whole;
+    if (olderKnown) {
+        olderCount = older->reached.size();
+    } else if (older && older->opened && possible(*older)) {
+        olderCount = older->entries;
+    }
+    const bool believable = possible(newest);
+    if (believable && (!olderCount || (newest.entries + 1 >= *olderCount && newest.entries <= *olderCount + 1))) {
+        newest.unreached = newest.entries > reached ? newest.entries - reached : 0;
+        return;
+    }
+    // Which of two counts that disagree is damaged, nothing tells, unless the older tree was read whole.
+    uint64_t most = verifiedIn(newest) + roomBeside(newest, fileSize);
+    if (olderCount) {
+        most = std::min(most, olderKnown || !believable ? *olderCount + 1 : std::max(newest.entries, *olderCount + 1));
+    }
+    newest.countDamaged = newest.atMost = true;
+    newest.entries = most;
+    newest.unreached = most > reached ? most - reached : 0;
+}
+
+/// The records that a damaged file keeps.
+struct Settled {
+    Records records;
+    size_t dropped = 0;
+    size_t takenOlder = 0;
+};
+
+/// The newest tree is the truth where it can be read: a record that it gives keeps its value, and one that it no
+/// longer holds does not come back. Between two of its records that verify, or before the first or after the last, it
+/// may hold records that it cannot give, those that did not verify and those that no walk reached; these are taken from
+/// the older tree, one write older, where that holds them, and the others are dropped.
+Settled settle(Tree& newest, const Tree* older) {
+    std::map<std::string_view, const std::string*> olderRecords;
+    if (older) {
+        for (const Reached& entry : older->reached) {
+            if (entry.record) olderRecords.emplace(entry.key, &*entry.record);
+        }
+    }
+    Settled settled;
+    // The stretch after the last record that verified, and what the newest tree holds there and cannot give.
+    std::optional<std::string> after;
+    size_t missing = 0;
+    std::set<std::string_view> unverified;
+    const auto fill = [&](const std::string* before) {
+        if (missing == 0) return;
+        const auto first = after ? olderRecords.upper_bound(*after) : olderRecords.begin();
+        const auto last = before ? olderRecords.lower_bound(*before) : olderRecords.end();
+        // Where the key of a record that did not verify reads as it did, the older tree holds that same record.
+        size_t named = 0, others = 0;
+        for (auto found = first; found != last; ++found) ++(unverified.contains(found->first) ? named : others);
+        const size_t unnamed = missing - std::min(named, missing);
+        // With as many records unnamed as the older tree holds here or more, it holds every one of them, short of any
+        // that the last write added. With more, the last write removed some of them, and the newest tree cannot say
+        // which: all are kept, as a removed record back costs less than a live one lost.
+        for (auto found = first; found != last; ++found) {
+            if (unnamed == 0 && !unverified.contains(found->first)) continue;
+            settled.records.emplace_back(found->first, *found->second);
+            ++settled.takenOlder;
+        }
+        settled.dropped += unnamed > others ? unnamed - others : 0;
+        missing = 0;
+        unverified.clear();
+    };
+    for (size_t at = 0;; ++at) {
+        if (at == newest.gapAt) missing += newest.unreached;
+        if (at == newest.reached.size()) break;
+        Reached& entry = newest.reached[at];
+        if (!entry.record) {
+            ++missing;
+            unverified.insert(entry.key);
+            continue;
+        }
+        fill(&entry.key);
+        after = entry.key;
+        settled.records.emplace_back(std::move(entry.key), std::move(*entry.record));
+    }
+    fill(nullptr);
+    // A damaged page can show records that it does not hold, which do not verify: the count, as weighed, bounds the
+    // loss.
+    const size_t given = settled.records.size() - settled.takenOlder;
+    settled.dropped = std::min<size_t>(settled.dropped, newest.entries > given ? newest.entries - given : 0);
+    return settled;
+}
+
+/// The newest tree that a damaged file holds, and the one a write older when both headers can be read.
+struct Trees {
+    Tree newest;
+    std::optional<Tree> older;
+    /// A header is damaged so that nothing tells which of the two trees was the newer: `newest` may be the older one.
+    bool newestUnknown = false;
+};
+
+/// The trees of a file one of whose headers LMDB refuses, given the other's. Nothing when no child can be had.
+std::optional<Trees> besideARefusedHeader(const std::string& bytes, size_t refused, Tree&& other, size_t size) {
+    const HeaderFields fields = headerFields(bytes, refused);
+    const Newer newer = newerOf(bytes, pagesOf(bytes));
+    const Order order = orderOf(newer, refused);
+    const bool later = order == Order::Later;
+    // Where what the refused header describes still fits, its tree is read too, and settles as any other.
+    if (!rootIsFree(bytes, refused, pagesOf(bytes)) &&
+        describesATree(fields, headerFields(bytes, 1 - refused), order, bytes.size() / pageSize())) {
+        const auto copy =
+            withMendedHeader(bytes, refused, std::string_view(bytes).substr((1 - refused) * pageSize(), pageSize()));
+        auto mended = copy ? readTree(copy->path(), size) : std::nullopt;
+        if (copy && !mended) return std::nullopt;
+        // A tree that differs from the other's by more than a write is not the one that the header described.
+        if (mended && mended->opened && oneWriteApart(*mended, other)) {
+            if (later) return Trees{std::move(*mended), std::move(other), newer.doubtful};
+            return Trees{std::move(other), std::move(*mended), newer.doubtful};
+        }
+    }
+    // Otherwise the other's tree is all there is. Where the refused header still says that it was written one write
+    // later, that tree is one write older, and the newest gives none of its records: what it counts is weighed as any
+    // count is. Where it reads as written one write earlier, the tree that remains is the newest; where nothing tells
+    // which it was, the tree that remains counts as the newest with that said.
+    if (!later) return Trees{std::move(other), std::nullopt, order == Order::Unknown || newer.doubtful};
+    Tree newest{
+        .opened = true, .entries = fields.entries, .transaction = fields.transaction, .lastPage = fields.lastPage};
+    return Trees{std::move(newest), std::move(other), newer.doubtful};
+}
+
+/// The trees of a file both of whose headers LMDB refuses, where what each says of its tree fits the file and the
+/// other: the fields that LMDB checks are taken from a header of a new file. Nothing when no child can be had.
+std::optional<Trees> besideTwoRefusedHeaders(const std::string& bytes, size_t size) {
+    const HeaderFields fields[] = {headerFields(bytes, 0), headerFields(bytes, 1)};
+    const size_t pages = bytes.size() / pageSize();
+    const Newer newer = newerOf(bytes, pagesOf(bytes));
+    if (!describesATree(fields[0], fields[1], orderOf(newer, 0), pages) ||
+        !describesATree(fields[1], fields[0], orderOf(newer, 1), pages) || rootIsFree(bytes, 0, pagesOf(bytes)) ||
+        rootIsFree(bytes, 1, pagesOf(bytes)))
+        return Trees{};
+    const auto blank = build({});
+    if (!blank || blank->size() < pageSize()) return Trees{};
+    std::optional<Tree> trees[kHeaderPages];
+    for (const size_t header : {0, 1}) {
+        const auto copy = withMendedHeader(bytes, header, std::string_view(*blank).substr(0, pageSize()));
+        if (!copy) return Trees{};
+        if (!(trees[header] = readTree(copy->path(), size))) return std::nullopt;
+        if (!trees[header]->opened) return Trees{};
+    }
+    if (!oneWriteApart(*trees[0], *trees[1])) return Trees{};
+    const size_t later = *newer.header;
+    return Trees{std::move(*trees[later]), std::move(trees[1 - later]), newer.doubtful};
+}
+
+/// Nothing when no child can be had.
+std::optional<Trees> readTrees(const std::filesystem::path& file, size_t size) {
+    const auto bytes = base::readFile(file);
+    std::optional<Tree> trees[2];
+    for (const size_t damaged : {0, 1}) {
+        const auto copy = bytes ? withOtherHeader(*bytes, damaged) : nullptr;
+        if (copy && !(trees[damaged] = readTree(copy->path(), size))) return std::nullopt;
+        if (trees[damaged] && !trees[damaged]->opened) trees[damaged].reset();
+    }
+    if (!trees[0] || !trees[1]) {
+        // The reading through the refused header's place is the one that opened.
+        const size_t refused = trees[0] ? 0 : 1;
+        if (!trees[refused]) return bytes ? besideTwoRefusedHeaders(*bytes, size) : Trees{};
+        return besideARefusedHeader(*bytes, refused, std::move(*trees[refused]), size);
+    }
+    // A header whose root its own table lists as free leads to a tree that is not its own: it is read as one that LMDB
+    // refuses, beside the other's tree, which the reading through its place gave.
+    for (const size_t header : {0, 1}) {
+        if (rootIsFree(*bytes, header, pagesOf(*bytes)))
+            return besideARefusedHeader(*bytes, header, std::move(*trees[header]), size);
+    }
+    const Newer newer = newerOf(*bytes, pagesOf(*bytes));
+    if (!newer.header && trees[0]->transaction == trees[1]->transaction)
+        return Trees{std::move(*trees[0]), std::nullopt, !consecutive(trees[0]->transaction, trees[1]->transaction)};
+    const bool known = newer.header && !newer.doubtful && !sameRoot(headerFields(*bytes, 0), headerFields(*bytes, 1));
+    // Each reading is of the other header's tree.
+    const size_t tree = newer.header ? 1 - *newer.header : trees[0]->transaction > trees[1]->transaction ? 0 : 1;
+    return Trees{std::move(*trees[tree]), std::move(trees[1 - tree]), !known};
+}
+
+}  // namespace
+
+Database::Salvage Database::salvage(const std::filesystem::path& file) {
+    using Outcome = Salvage::Outcome;
+    Salvage salvage;
+    const size_t size = sizeOf(file);
+    if (size == 0) {
+        salvage.outcome = Outcome::Unreadable;
+        return salvage;
+    }
+    auto first = readTree(file, size);
+    if (!first) return salvage;
+    // Where LMDB refuses a header, the readings through each header tell what it does of the trees.
+    const bool agree = !first->opened || headersAgree(file);
+    const bool sound = first->sound() && agree;
+    // Should no child be had for the headers' readings, the line still says why a file read whole is set aside.
+    salvage.newestUnknown = !agree;
+    std::optional<Tree> older;
+    if (!sound) {
+        // The damage may be in a header, or in the newest tree only, where the older one can still give what it lost.
+        // Without a child for each header, the first reading is all there is.
+        if (auto trees = readTrees(file, size)) {
+            // The readings through each header tell better than the numbers alone whether the newest is known.
+            if (trees->newest.opened || !first->opened) {
+                first = std::move(trees->newest);
+                salvage.newestUnknown = trees->newestUnknown;
+            } else {
+                salvage.newestUnknown = salvage.newestUnknown || trees->newestUnknown;
+            }
+            older = std::move(trees->older);
+        }
+    }
+    Tree& newest = *first;
+    if (!newest.opened) {
+        salvage.outcome = Outcome::Unreadable;
+        return salvage;
+    }
+    weigh(newest, older ? &*older : nullptr, size);
+    Settled settled = settle(newest, older ? &*older : nullptr);
+    salvage.kept = settled.records.size();
+    salvage.dropped = settled.dropped;
+    salvage.takenOlder = settled.takenOlder;
+    salvage.countDamaged = newest.countDamaged;
+    // Where nothing is dropped, a bound is a count.
+    salvage.droppedAtMost = newest.atMost && settled.dropped > 0;
+    auto bytes = build(settled.records);
+    if (!bytes) {
+        if (!sound) salvage.outcome = Outcome::Unbuilt;
+        return salvage;
+    }
+    salvage.bytes = std::move(*bytes);
+    salvage.outcome = sound ? Outcome::Sound : Outcome::Partial;
+    return salvage;
+}
+
+}  // namespace kvstore
