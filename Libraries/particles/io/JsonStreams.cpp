@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/BoundedJson.h"
 #include "particles/io/JsonRead.h"
 #include "particles/io/JsonWrite.h"
 
@@ -80,8 +81,8 @@ struct JsonRead::Impl {
 };
 
 JsonRead::JsonRead(std::string_view text) : impl_(std::make_unique<Impl>()) {
-    impl_->document.Parse<rapidjson::kParseNanAndInfFlag>(text.data(), text.size());
-    impl_->parsed = !impl_->document.HasParseError() && impl_->document.IsObject();
+    const auto result = base::parseBounded<rapidjson::kParseNanAndInfFlag>(impl_->document, text);
+    impl_->parsed = !result.IsError() && impl_->document.IsObject();
     impl_->stack.push_back(impl_->parsed ? &impl_->document : &kMissing);
 }
 

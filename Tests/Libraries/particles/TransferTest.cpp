@@ -422,6 +422,21 @@ TEST(NodeTransfer, TruncatedFormsAreRefused) {
     EXPECT_FALSE(b->ReadBinary(forged));
 }
 
+// Brackets deep enough to exhaust the stack of a recursive reader are refused; a nesting within the bound still reads.
+TEST(NodeTransfer, TheJsonTextNestsWithinABound) {
+    engine::RefPtr<RParticleSystem> a = RParticleSystem::create();
+    a->setLengthInSec(7);
+    const std::string text = a->WriteJson();
+    const auto nested = [&](size_t depth) {
+        return "{\"InitialModule\":" + std::string(depth, '[') + std::string(depth, ']') + "," + text.substr(1);
+    };
+    engine::RefPtr<RParticleSystem> b = RParticleSystem::create();
+    EXPECT_FALSE(b->ReadJson(nested(300'000)));
+    EXPECT_EQ(b->GetLengthInSec(), 5);
+    ASSERT_TRUE(b->ReadJson(nested(150)));
+    EXPECT_EQ(b->GetLengthInSec(), 7);
+}
+
 TEST(NodeTransfer, SteppedKeysSurviveTheJsonText) {
     engine::RefPtr<RParticleSystem> a = RParticleSystem::create();
     MinMaxCurveData stepped = linearCurve(1);

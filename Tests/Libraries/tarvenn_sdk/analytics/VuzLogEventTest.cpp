@@ -32,11 +32,14 @@ TEST_F(LogRecord, WritesEveryPropertyAsTextAndContinuesTheStoredCount) {
 }
 
 TEST_F(LogRecord, RebuildsWhateverTheStoredTextHolds) {
-    for (const auto& [text, id, json] : {std::tuple{"42", 42u, "42"},
+    for (const auto& [text, id, json] : {std::tuple<std::string, unsigned, const char*>{"42", 42u, "42"},
                                          {"7|not json", 7u, "null"},
                                          {"x|{}", 0u, "{}"},
-                                         {" 12abc|{\"a\":1}", 12u, R"({"a":1})"}}) {
-        SCOPED_TRACE(text);
+                                         {" 12abc|{\"a\":1}", 12u, R"({"a":1})"},
+                                         // Nesting past the bound of every JSON reader is no record.
+                                         {"3|" + std::string(100'000, '[') + std::string(100'000, ']'), 3u, "null"},
+                                         {"4|[[[1]]]", 4u, "[[[1]]]"}}) {
+        SCOPED_TRACE(text.substr(0, 20));
         const auto event = VuzLogEvent::makeEventFromString(text);
         EXPECT_EQ(event->id(), id);
         EXPECT_EQ(stringifyRapidJsonDoc(event->document()), json);

@@ -9,6 +9,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include "base/BoundedJson.h"
 #include "base/Clock.h"
 #include "kvstore/Store.h"
 #include "tarvenn_sdk/TarVennClass/Analytics/vuzlog/VuzLog.h"
@@ -139,8 +140,7 @@ std::shared_ptr<VuzLogEvent> VuzLogEvent::makeEventFromString(const std::string&
     splitString(text, idText, json);
     auto event = std::make_shared<VuzLogEvent>(static_cast<uint32_t>(std::strtoul(idText.c_str(), nullptr, 10)));
     rapidjson::Document document;
-    document.Parse(json.c_str(), json.size());
-    if (document.HasParseError()) document.SetNull();
+    base::parseBounded(document, json);
     event->_document.Swap(document);
     return event;
 }
