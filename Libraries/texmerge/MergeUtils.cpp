@@ -1,6 +1,7 @@
 #include "texmerge/MergeUtils.h"
 
 #include "base/Base64.h"
+#include "base/Files.h"
 #include "base/Utf8.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Plist.h"
@@ -44,10 +45,9 @@ bool isInCharSet(const std::string& text, const std::string& otherText) {
 std::string getExistTextureFullPathOfPlistName(const std::string& plistName) {
     if (plistName.empty()) return {};
     auto* files = engine::FileUtils::getInstance();
-    const size_t dot = plistName.rfind('.');
-    const std::string base = dot == std::string::npos ? plistName : plistName.substr(0, dot);
+    const std::string stem(base::withoutExtension(plistName));
     for (const char* extension : {".webp", ".png", ".jpg"}) {
-        const std::string path = files->fullPathForFilename(base + extension);
+        const std::string path = files->fullPathForFilename(stem + extension);
         if (!path.empty() && files->isFileExist(path)) return path;
     }
     const std::string plistPath = files->fullPathForFilename(plistName);
@@ -56,8 +56,8 @@ std::string getExistTextureFullPathOfPlistName(const std::string& plistName) {
     if (!root) return {};
     const std::string texture = (*root)["metadata"]["textureFileName"].asString();
     if (texture.empty()) return {};
-    const size_t slash = base.rfind('/');
-    return (slash == std::string::npos ? std::string() : base.substr(0, slash + 1)) + texture;
+    const size_t slash = stem.rfind('/');
+    return (slash == std::string::npos ? std::string() : stem.substr(0, slash + 1)) + texture;
 }
 
 NameSet getSpriteFramesNamesFromPlistFile(const std::string& plistName) {

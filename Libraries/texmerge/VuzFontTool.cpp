@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "base/Files.h"
 #include "base/Utf8.h"
 #include "engine/core/FileUtils.h"
 #include "engine/render/RenderTexture.h"
@@ -293,8 +294,7 @@ std::string VuzFontTool::generateFNTContent(const std::string& pageFile, const e
 }
 
 std::string VuzFontTool::pageNameOf(const std::string& newAtlasName) {
-    const size_t dot = newAtlasName.rfind('.');
-    return (dot == std::string::npos ? newAtlasName : newAtlasName.substr(0, dot)) + ".png";
+    return std::string(base::withoutExtension(newAtlasName)) + ".png";
 }
 
 void VuzFontTool::unpremultiply(uint8_t* rgba, size_t pixels) {

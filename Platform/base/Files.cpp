@@ -171,4 +171,12 @@ bool isContainedPath(std::string_view name) {
     return !components.front().empty() && std::ranges::find(components, "..") == components.end();
 }
 
+std::string_view withoutExtension(std::string_view path) {
+    const size_t slash = path.rfind('/');
+    const size_t nameStart = slash == path.npos ? 0 : slash + 1;
+    const size_t dot = path.rfind('.');
+    if (dot == path.npos || dot <= nameStart) return path;
+    return path.substr(0, dot);
+}
+
 }  // namespace base

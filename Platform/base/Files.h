@@ -42,4 +42,8 @@ void removeStraySaves(const std::filesystem::path& folder);
 /// not absolute, and has no ".." component.
 bool isContainedPath(std::string_view name);
 
+/// The path without its file's extension: cut before the last "." of the last component, whole when that component has
+/// none. A dot in a folder's name ("d.v2/pic") is no extension, nor is one that begins the file's name (".hidden").
+std::string_view withoutExtension(std::string_view path);
+
 }  // namespace base

@@ -1,6 +1,7 @@
 #include "sound/Engine.h"
 
 #include "base/Clock.h"
+#include "base/Files.h"
 #include "base/Log.h"
 #include "engine/core/FileUtils.h"
 
@@ -143,7 +144,7 @@ void Engine::unloadBank(const std::string& file, BankCallback done) {
 }
 
 void Engine::_inBackground(const std::string& file, std::function<bool()> work, BankCallback done) {
-    const Id bank = idOf(file.substr(0, file.rfind('.')));
+    const Id bank = idOf(std::string(base::withoutExtension(file)));
     _loaders.push_back(
         std::async(std::launch::async, [bank, work = std::move(work), done = std::move(done)] { done(bank, work()); }));
 }

@@ -1,5 +1,6 @@
 #include "sandove/SandoveAnim/SandoveAnim.h"
 
+#include "base/Files.h"
 #include "base/Log.h"
 #include "engine/actions/Actions.h"
 #include "sandove/actions/BezierEqualPointsAction.h"
@@ -28,7 +29,7 @@ engine::RefPtr<VUZKeyframe> linearKey(float time, const engine::Value& value) {
 
 SandoveAnim* SandoveAnim::createFromAnimFile(const std::string& fileName) {
     auto* animation = engine::autoreleased(new SandoveAnim);
-    animation->load(VUZReader::deletePathExtension(fileName) + ".vuzanim");
+    animation->load(std::string(base::withoutExtension(fileName)) + ".vuzanim");
     return animation;
 }
 

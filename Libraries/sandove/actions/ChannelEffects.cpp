@@ -1,5 +1,6 @@
 #include "sandove/actions/ChannelEffects.h"
 
+#include "base/Files.h"
 #include "engine/core/EngineConfig.h"
 #include "engine/scene/Vibrator.h"
 #include "engine_ext/services/VuzAudio.h"
@@ -9,7 +10,7 @@ namespace sandove {
 
 void VUZSoundEffect::update(float) {
     if (!engine::EngineConfig::getSceneAudioEnable()) return;
-    vuzprotocol::VuzAudio::getInstance()->playAudio(VUZReader::deletePathExtension(_file));
+    vuzprotocol::VuzAudio::getInstance()->playAudio(std::string(base::withoutExtension(_file)));
 }
 
 void VUZWiseEffect::update(float) {

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "base/Files.h"
 #include "base/Log.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/MissingAssets.h"
@@ -108,7 +109,7 @@ bool VUZReader::readFrameNamesFromFile(const std::string& name) {
 
 Node* VUZReader::readSubScene(const std::string& name, Node* parent, const std::string& nodeKey) {
     // Without a plain scene of that name the batch scene is read, and named, whether or not it exists.
-    const std::string stem = deletePathExtension(_rootPath + name);
+    const std::string stem(base::withoutExtension(_rootPath + name));
     std::string fileName = stem + std::string(getExtension());
     if (engine::FileUtils::getInstance()->fullPathForFilename(fileName).empty()) {
         const std::string plain = std::exchange(fileName, stem + std::string(kBatchExtension));

@@ -172,7 +172,8 @@ public:
     static std::string lastPathComponent(std::string_view path);
     /// Lowers A to Z only; other bytes, those of UTF-8 included, stay as they are.
     static std::string toLowerCase(std::string_view text);
-    /// All before the last ".", even when that lies in a folder's name.
+    /// All before the last ".", even when that lies in a folder's name. Names of files are cut with
+    /// `base::withoutExtension` instead, so that "a.v2/b" stays a name in its own folder.
     static std::string deletePathExtension(std::string_view path);
     static bool endsWith(std::string_view text, std::string_view suffix) { return text.ends_with(suffix); }
 

@@ -47,7 +47,7 @@ bool isRegularFile(const std::string& nativePath) {
 }
 
 std::string withExtension(const std::string& name, const char* extension) {
-    return name.substr(0, name.rfind('.')) + extension;
+    return std::string(base::withoutExtension(name)) + extension;
 }
 
 }  // namespace

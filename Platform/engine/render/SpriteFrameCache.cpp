@@ -1,5 +1,6 @@
 #include "engine/render/SpriteFrameCache.h"
 
+#include "base/Files.h"
 #include "base/Log.h"
 #include "engine/core/EngineConfig.h"
 #include "engine/core/FileUtils.h"
@@ -30,7 +31,7 @@ SpriteFrame* readFrame(const Value& entry, const Value& metadata, Texture* textu
 /// The picture that a sheet names, which lies beside it; or else the sheet's own name with ".png".
 std::string texturePathOf(const std::string& file, const Value& metadata) {
     const std::string named = metadata["textureFileName"].asString();
-    if (named.empty()) return file.substr(0, file.rfind('.')) + ".png";
+    if (named.empty()) return std::string(base::withoutExtension(file)) + ".png";
     return file.substr(0, file.rfind('/') + 1) + named;
 }
 

@@ -189,11 +189,12 @@ TEST_F(Reader, LooksForASubSceneUnderTheRootPathAsAPlainSceneFirst) {
     const std::string badge = copyOf("badge").SerializeAsString();
     support::writeAsset("ui/popup/item.sandove", badge);
     support::writeAsset("ui/popup/item.batchsandove", badge);
-    const auto loadHolding = [&](const std::string& stored) {
+    support::writeAsset("ui.v2/item.sandove", badge);
+    const auto loadHolding = [&](const std::string& stored, const char* root = "ui/") {
         auto file = copyOf("card");
         rename(file, "badge.sandove", stored);
         VUZReader reader(library);
-        reader.setVUZRootPath("ui/");
+        reader.setVUZRootPath(root);
         return static_cast<Host*>(reader.readNodeGraphFromData(&file, nullptr, {640, 1136}));
     };
 
@@ -204,6 +205,8 @@ TEST_F(Reader, LooksForASubSceneUnderTheRootPathAsAPlainSceneFirst) {
     EXPECT_EQ(plain->starts, 1);
     EXPECT_THROW(loadHolding("popup/none"), SceneError);
     EXPECT_THAT(MissingAssets::list(), Contains("scene:ui/popup/none.batchsandove"));
+    // A dot in the root folder's name is no extension.
+    EXPECT_EQ(loadHolding("item", "ui.v2/")->get<Host>("badge")->player()->getVUZFileName(), "ui.v2/item.sandove");
 }
 
 TEST_F(Reader, SurvivesDamageToAnyByte) {

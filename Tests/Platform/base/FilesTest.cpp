@@ -191,3 +191,20 @@ TEST(ContainedPath, RefusesWhatLeavesItsFolder) {
     for (const char* name : {"", "/a", "..", "a/../../b", "a\\..\\b"})
         EXPECT_FALSE(base::isContainedPath(name)) << name;
 }
+
+TEST(WithoutExtension, CutsOnlyTheFilesOwnExtension) {
+    const struct {
+        const char* path;
+        const char* stem;
+    } cases[] = {
+        {"a/b.png", "a/b"},
+        {"a.b.png", "a.b"},
+        {"d.v2/pic", "d.v2/pic"},
+        {"./pic2", "./pic2"},
+        {"d.v2/.hidden", "d.v2/.hidden"},
+        {"a/b.", "a/b"},
+        {"plain", "plain"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(base::withoutExtension(c.path), c.stem) << c.path;
+}

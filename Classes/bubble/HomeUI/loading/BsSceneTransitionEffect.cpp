@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "base/Files.h"
 #include "bubble/data/MPlayerData.h"
 #include "bubble_sdk/Utils/BsConfigCache.h"
 #include "bubble_sdk/Utils/GetText.h"
@@ -26,9 +27,8 @@ std::string tipPicture(const std::string& plain) {
     if (!MPlayerData::getInstance()->isColorBlindnessMode()) return plain;
     auto& frames = *engine::SpriteFrameCache::getInstance();
     frames.addSpriteFramesWithFile(kMarkedSheet);
-    const size_t dot = plain.rfind('.');
     std::string marked = plain;
-    marked.insert(dot == std::string::npos ? marked.size() : dot, kMarkedSuffix);
+    marked.insert(base::withoutExtension(plain).size(), kMarkedSuffix);
     return frames.findSpriteFrame(marked) ? marked : plain;
 }
 

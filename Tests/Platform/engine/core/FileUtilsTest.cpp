@@ -89,6 +89,13 @@ TEST_F(FileUtilsTest, SubstitutesPicturesAndSoundsOnlyWhenSwitchedOn) {
     EXPECT_EQ(getFileNameToOgg("x.wav"), "x.ogg");
     EXPECT_EQ(getFileNameToOgg("y.mp3"), "y.mp3");
 
+    // Only the file's own extension is replaced, never a folder's dot.
+    for (const char* name : {"d.webp", "d.v2/pic.webp", "pic2.webp", "d.ogg", "d.v2/snd.ogg"})
+        writeFile(assets / name, "");
+    EXPECT_EQ(getReplacePath("d.v2/pic"), "assets/d.v2/pic.webp");
+    EXPECT_EQ(getReplacePath("./pic2"), "assets/./pic2.webp");
+    EXPECT_EQ(getFileNameToOgg("d.v2/snd"), "d.v2/snd.ogg");
+
     std::vector<bool> loaded;
     for (const char* name : {"x.mp3", "y.mp3"})
         AudioPlayer::getInstance()->preload(name, [&](bool ok) { loaded.push_back(ok); });
