@@ -140,7 +140,9 @@ void AdUtilsReader::readBiddersInfo(Bidders& bidders) {
     const AdUtilsBanner* banner = AdUtils::realFacade()->getBannerAdUtils();
     const bool refreshFacebook = banner && banner->isRefreshFacebook();
     for (const auto& [platform, units] : found->second.asObject()) {
-        if (!_isPlatformActive(platform)) continue;
+        // A platform with no units is no bidder: kept as one, it would stand for bidders that never bid, and the
+        // pools that fall back to it, or the auction that waits for it, would wait for nothing.
+        if (!_isPlatformActive(platform) || units.asObject().empty()) continue;
         std::vector<engine::RefPtr<AdBidder>> list;
         for (const auto& [id, number] : units.asObject()) {
             AdBidder* bidder = AdBidderFactory::getInstance()->getOrCreateAdapter(_showType, platform, id);

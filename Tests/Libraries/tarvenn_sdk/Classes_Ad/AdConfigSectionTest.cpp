@@ -174,6 +174,23 @@ TEST_F(AdSectionReader, IronSourceIsLeftOutWhileAnotherAppPlaysMusic) {
     EXPECT_EQ(AdAdapterFactory::getInstance()->getAdapter("int-is"), nullptr);
 }
 
+TEST_F(AdSectionReader, ABidderPlatformWithoutUnitsIsNoBidder) {
+    for (const char* units : {"{}", "[]", "\"admob-bid\""}) {
+        SCOPED_TRACE(units);
+        const Read r = read(VIDEO, base::Json::parse(fmt::format(R"({{
+            "pools": {{"admob": {{"preload_strategy": "Static", "ad_unit_list": ["vid-a0"]}}}},
+            "bidders": {{"admob": {}, "pangle": {{"vid-pb": 1}}}},
+            "pages": {{"V-Revival": {{"ctrl": {{}}, "pools": ["admob", "pangle"]}}}}}})",
+                                                                 units))
+                                       .asObject());
+        EXPECT_EQ(keysOf(r.bidders), (Strings{"pangle"}));
+        const auto& page = r.pages.at("V-Revival");
+        EXPECT_EQ(page.poolOrder, (Strings{"admob"})) << "the pool of that name stays";
+        ASSERT_EQ(page.pageBidders.size(), 1u);
+        EXPECT_EQ(page.pageBidders[0]->adapter->adId, "vid-pb");
+    }
+}
+
 TEST_F(AdSectionReader, ASectionWithoutPoolsOrPagesIsReadNoFurther) {
     const struct {
         const char* json;
