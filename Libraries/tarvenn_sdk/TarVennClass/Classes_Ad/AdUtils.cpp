@@ -273,6 +273,11 @@ void AdUtils::_readGlobalConfig(const base::Json::Object& global) {
     };
     read("showGap", _showGap, "没有插屏展示间隔配置");
     read("bci", _bannerRefreshInterval, "没有banner刷新间隔配置");
+    // The refresh timer ticks at this interval: 0 or below would refresh the banner, and report its show, every frame.
+    if (_bannerRefreshInterval < kLeastBannerRefreshInterval) {
+        blocking(false, "没有banner刷新间隔配置");
+        _bannerRefreshInterval = kLeastBannerRefreshInterval;
+    }
     read("adAnyBlockGap", _anyAdShowGap, nullptr);
     read("request_time_out", _requestTimeOut, nullptr);
     const auto type = global.find("preload_type");

@@ -30,6 +30,8 @@ public:
     static constexpr long kResumeShowLimitSeconds = 4;
     /// The lowest configuration version this code reads.
     static constexpr const char* kMinConfigVersion = "10.0";
+    /// The least banner refresh interval, in seconds, that "bci" is kept to: any from it up is the file's to choose.
+    static constexpr int kLeastBannerRefreshInterval = 1;
 
     enum PreloaderType { kPreloadSerial = 0, kPreloadParallel = 1, kPreloadParallelAndAuctionByAdmob = 2 };
     using ResumeHandler = std::function<void(std::string&)>;

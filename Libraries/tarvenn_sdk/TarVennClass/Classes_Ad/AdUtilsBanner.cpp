@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "base/Numbers.h"
 #include "engine/core/Scheduler.h"
 #include "tarvenn_sdk/TarVennClass/Analytics/VuzGoogleAnalytics.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdAdapter.h"
@@ -86,13 +87,14 @@ void AdUtilsBanner::setScheduleAutoRefresh(float seconds) {
 void AdUtilsBanner::resetScheduleAutoRefresh(float seconds) {
     auto* scheduler = engine::Scheduler::getInstance();
     if (scheduler->isTargetPaused(_target())) return;
-    if (_scheduledInterval != static_cast<int>(seconds)) {
+    const int interval = base::truncate(seconds);
+    if (_scheduledInterval != interval) {
         scheduler->unschedule(_target(), kRefreshKey);
         scheduler->schedule(
             _target(), kRefreshKey, [this](float dt) { _onRefreshTick(dt); },
             engine::Scheduler::Timing{.interval = seconds});
     }
-    _scheduledInterval = static_cast<int>(seconds);
+    _scheduledInterval = interval;
 }
 
 void AdUtilsBanner::_onRefreshTick(float) {

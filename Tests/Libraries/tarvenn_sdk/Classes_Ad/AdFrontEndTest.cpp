@@ -301,6 +301,20 @@ TEST_F(AdFrontEndTest, TheBannerShowsTheFirstReadyAdThenRefreshes) {
     EXPECT_TRUE(banner->isBannerVisible());
 }
 
+TEST_F(AdFrontEndTest, ABannerIntervalOfNoTimeRefreshesAtTheLeastInterval) {
+    std::string json = kFrontEndJson;
+    json.replace(json.find(R"("bci": 30)"), 9, R"("bci": -5)");
+    support::writeAsset("ad.json", json);
+    start();
+    loaded("b0");
+    support::runFor(AdUtilsBanner::kFirstRefresh + 0.1);
+    ASSERT_EQ(banner->getCurrentBanner(), unit("b0"));
+    EXPECT_EQ(banner->getScheduledInterval(), AdUtils::kLeastBannerRefreshInterval);
+    const size_t before = table.callsOf("show").size();
+    support::runFor(5 * AdUtils::kLeastBannerRefreshInterval + 0.1);
+    EXPECT_EQ(table.callsOf("show").size() - before, 5u) << "one show a tick, where every frame showed it";
+}
+
 TEST_F(AdFrontEndTest, ARefreshHidesTheCurrentBannerOnlyForAnotherUnit) {
     engine::UserDefault::getInstance()->setStringForKey("awu_2oi2_ci1", "US");
     support::writeAsset("ad_worth.json", R"({"package": ")" + TarvennPlatform::getPackageName() +

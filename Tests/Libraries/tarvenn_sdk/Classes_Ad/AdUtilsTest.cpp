@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "Libraries/tarvenn_sdk/Classes_Ad/AdConfigFixture.h"
 #include "Libraries/tarvenn_sdk/SdkFixture.h"
 #include "base/Files.h"
@@ -124,6 +126,34 @@ TEST_F(AdFacade, AGlobalBlockWithoutItsGapsReportsThemAndStartsWithTheDefaults) 
     EXPECT_EQ(ads->getShowGap(), 5);
     EXPECT_EQ(ads->getBannerRefreshInterval(), 50);
     EXPECT_EQ(ads->getAnyAdShowGap(), 7) << "the rest of the block is read";
+}
+
+TEST_F(AdFacade, ABannerIntervalBelowTheLeastIsKeptToItWithTheMessageOfAMissingOne) {
+    const struct {
+        const char* bci;
+        int interval;
+        bool reported;
+    } cases[] = {
+        {"0", AdUtils::kLeastBannerRefreshInterval, true},
+        {"-5", AdUtils::kLeastBannerRefreshInterval, true},
+        {"0.5", AdUtils::kLeastBannerRefreshInterval, true},
+        {"-2147483648", AdUtils::kLeastBannerRefreshInterval, true},
+        {"1", 1, false},
+        {"7", 7, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bci);
+        std::string json = kAdJson;
+        const std::string gap = R"("bci": 40)";
+        ASSERT_NE(json.find(gap), std::string::npos);
+        json.replace(json.find(gap), gap.size(), std::string(R"("bci": )") + c.bci);
+        table.startRecording();
+        support::writeAsset("ad.json", json);
+        ads->initAdUitls();
+        EXPECT_EQ(ads->getBannerRefreshInterval(), c.interval);
+        EXPECT_EQ(ads->getBannerAdUtils()->getBannerRefreshTime(), c.interval);
+        EXPECT_EQ(std::ranges::count(assertions(), "没有banner刷新间隔配置"), c.reported ? 1 : 0);
+    }
 }
 
 /// The example of the SDK guide, which must stay a working ad file.
