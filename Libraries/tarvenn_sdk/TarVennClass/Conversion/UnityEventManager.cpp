@@ -1,9 +1,12 @@
 #include "tarvenn_sdk/TarVennClass/Conversion/UnityEventManager.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "base/Clock.h"
 #include "base/Json.h"
+#include "base/Log.h"
 #include "base/Strings.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/UserDefault.h"
@@ -209,7 +212,7 @@ void UnityEventManager::scanUnityEventLogSend() {
     // Sending may change the list, so go over a copy.
     for (const std::string& record : std::vector(_sessionRecords)) {
         if (std::ranges::find(_sessionInFlight, record) != _sessionInFlight.end()) continue;
-        const SessionEvent_st event = _sessionEvent(base::toInt(record));
+        const SessionEvent_st event = _sessionEvent(static_cast<long>(base::toInt64(record)));
         if (event.advertisingId.empty()) {
             UnityS2SSendLog(logLine("SendSessionEvent_ParaIDFAError_"));
             continue;
@@ -264,8 +267,15 @@ void UnityEventManager::readUnityEventRecordSession() {
     size_t start = 0;
     while (start < stored.size()) {
         const size_t end = std::min(stored.find('*', start), stored.size());
-        _sessionRecords.push_back(stored.substr(start, end - start));
+        std::string record = stored.substr(start, end - start);
         start = end + 1;
+        // A record is the decimal text of its second, which the answer deletes by that text: any other would be sent
+        // as another second, and never deleted.
+        if (std::to_string(base::toInt64(record)) != record) {
+            base::logWarning("A stored Unity session record, \"{}\", is no second, and is dropped", record);
+            continue;
+        }
+        _sessionRecords.push_back(std::move(record));
     }
 }
 
@@ -275,7 +285,16 @@ void UnityEventManager::readUnityEventRecordAdRevenue() {
     if (stored.size() > kMaxRevenueLog) return;
     const base::Json records = base::Json::parse(stored);
     for (const base::Json& record : records.asArray()) {
-        if (record.asArray().size() >= 2) _revenueRecords[record[0].asInt()] = record[1].asFloat();
+        // A record is written as the second, from 1 up in 32 bits, and the revenue: one of any other shape was never
+        // written, and a second below 1 would stay in flight for good once sent, as no answer clears it.
+        const bool written = record.asArray().size() >= 2 && record[0].isInteger() && record[0].asInt64() >= 1 &&
+                             record[0].asInt64() <= std::numeric_limits<int32_t>::max() && record[1].isNumber();
+        if (!written) {
+            base::logWarning("A stored Unity ad revenue record, {}, is not one that was written, and is dropped",
+                             record.dump());
+            continue;
+        }
+        _revenueRecords[static_cast<long>(record[0].asInt64())] = record[1].asFloat();
     }
 }
 

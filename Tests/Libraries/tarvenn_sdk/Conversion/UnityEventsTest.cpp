@@ -1,9 +1,11 @@
+#include <algorithm>
 #include <cstdlib>
 
 #include <fmt/format.h>
 
 #include "../SdkFixture.h"
 #include "engine/core/UserDefault.h"
+#include "support/LogCapture.h"
 #include "support/LoopbackServer.h"
 #include "tarvenn_sdk/TarVennClass/AdSource/AdSourceUtils.h"
 #include "tarvenn_sdk/TarVennClass/Conversion/UnityEventManager.h"
@@ -154,6 +156,31 @@ TEST_F(UnityEvents, StoredRevenueIsReadBackUnlessTheLogIsTooLong) {
     });
     settings().setStringForKey(kRevenueLog, "[[300,0.5],[100,0.25],[300,0.75],[7]]");
     EXPECT_EQ(unity().getAdRevenueRecords(), (std::map<long, float>{{100, 0.25f}, {300, 0.75f}}));
+}
+
+TEST_F(UnityEvents, StoredRecordsThatWereNeverWrittenAreDroppedWithALineAndTheRestClear) {
+    settings().setStringForKey(kSessionLog, "abc*007**-0*100*");
+    settings().setStringForKey(kRevenueLog,
+                               R"([[0,0.5],[-3,0.25],["5",0.1],[1.5,0.2],[7,"x"],[4294967296,0.3],[600,0.75]])");
+    const support::LogCapture log;
+    EXPECT_EQ(unity().getSessionRecords(), std::vector<std::string>{"100"});
+    EXPECT_EQ(unity().getAdRevenueRecords(), (std::map<long, float>{{600, 0.75f}}));
+    EXPECT_EQ(log.count("is no second, and is dropped"), 4);
+    EXPECT_EQ(log.count("is not one that was written, and is dropped"), 6);
+
+    fromUnity();
+    unity().SaveActData("c", "g", "1");
+    server.reply(kPath, {.body = "ok"});
+    unity().scanUnityEventLogSend();
+    UnityEventManager::scanUnityEventRevenue();
+    support::runFor(3.1);
+    awaitSent(2);
+    std::vector<std::string> sentSeconds;
+    for (const auto& request : server.requests(kPath)) sentSeconds.push_back(request.query.at("ts"));
+    std::ranges::sort(sentSeconds);
+    EXPECT_EQ(sentSeconds, (std::vector<std::string>{"100", "600"}));
+    EXPECT_TRUE(support::waitUntil(
+        [&] { return unity().getSessionRecords().empty() && unity().getAdRevenueRecords().empty(); }));
 }
 
 }  // namespace
