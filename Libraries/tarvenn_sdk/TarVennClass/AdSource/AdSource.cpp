@@ -97,9 +97,18 @@ bool AdSource::init(int from, const std::string& channel_, const std::string& su
 
 void AdSource::initWithJsonObject(const base::Json::Object& object) {
     if (object.empty()) return;
-    // Records are only ever written whole; one that lacks a required key is treated as no record at all.
-    for (const char* key : {"ft", "ch", "scf", "scc", "c", "p"}) {
-        if (!object.contains(key)) return;
+    // Records are only ever written whole, each key with its type; one that lacks a required key, or holds one of
+    // another type (a from type written as text would read as 0, the social network's own API), is no record at all.
+    const auto holds = [&](const char* key, bool (base::Json::*is)() const) {
+        const auto found = object.find(key);
+        return found != object.end() && (found->second.*is)();
+    };
+    if (!holds("ft", &base::Json::isInteger) || !holds("p", &base::Json::isNumber)) return;
+    for (const char* key : {"ch", "scf", "scc", "c"}) {
+        if (!holds(key, &base::Json::isString)) return;
+    }
+    for (const char* key : {"cmpid", "fbdl"}) {
+        if (object.contains(key) && !holds(key, &base::Json::isString)) return;
     }
     const auto text = [&](const char* key) {
         const auto found = object.find(key);

@@ -65,12 +65,27 @@ TEST(AdSource, WritesItsJsonFormInSortedOrderAndReadsItBack) {
     read.initWithJsonObject(object);
     EXPECT_EQ(base::Json(read.toJson()), base::Json(source.toJson()));
 
-    // A record lacking a required key is no record.
-    object.erase("p");
-    AdSource partial;
-    partial.initWithJsonObject(object);
-    EXPECT_EQ(partial.fromType, FROM_NONE);
-    EXPECT_EQ(partial.channel, "");
+    // A record lacking a required key, or holding one of another type, is no record.
+    const struct {
+        const char* key;
+        const char* value;  // JSON text, or null for no key
+    } damaged[] = {
+        {"p", nullptr}, {"ft", nullptr}, {"ft", R"("5")"}, {"ft", "5.5"}, {"ft", "null"}, {"p", R"("0.5")"},
+        {"ch", "7"},    {"scf", "true"}, {"scc", "[]"},    {"c", "{}"},   {"cmpid", "1"}, {"fbdl", "false"},
+    };
+    for (const auto& d : damaged) {
+        SCOPED_TRACE(std::string(d.key) + " " + (d.value ? d.value : "missing"));
+        base::Json::Object record = source.toJson();
+        if (d.value) {
+            record[d.key] = base::Json::parse(d.value);
+        } else {
+            record.erase(d.key);
+        }
+        AdSource partial;
+        partial.initWithJsonObject(record);
+        EXPECT_EQ(partial.fromType, FROM_NONE);
+        EXPECT_EQ(partial.channel, "");
+    }
 }
 
 TEST(AdSource, CutsLongDeepLinksForAnalytics) {
@@ -112,6 +127,9 @@ TEST_F(AdSourceStore, KeepsARecordPerChannelAndTheBestApart) {
     EXPECT_EQ(data.getMaxPrioritySource()->fromType, FROM_NONE);
     settings().setStringForKey("asd213_z1", "[1]");
     EXPECT_EQ(data.getMaxPrioritySource()->fromType, FROM_NONE);
+    settings().setStringForKey("asd213_z1", R"({"c":"","ch":"","ft":"1","p":0,"scc":"","scf":""})");
+    EXPECT_EQ(data.getMaxPrioritySource()->fromType, FROM_NONE) << "a from type written as text";
+    EXPECT_EQ(data.getMaxPrioritySource()->getPriority(), 0);
 
     EXPECT_FALSE(data.isSourceRequestFinished(FROM_S2S));
     data.setSourceReuestFinished(FROM_S2S);
