@@ -8,6 +8,7 @@
 #include "bake/VuzMixAnimationBakeModel.h"
 #include "bake/VuzSpineBakeManage.h"
 #include "base/Log.h"
+#include "base/Numbers.h"
 #include "engine/render/ProgramCache.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -110,8 +111,9 @@ bool VuzBakeNode::playAnimation(const std::string& name, bool loop, float speed)
     if (!switchAnimation(name, loop)) return false;
     _selfDraw = true;
     scheduleFrameUpdate();
-    // The model is shared by every node that shows this animation: the rate changes for all of them.
-    _model->setCurrentFrameRate(int(speed * float(kFramesPerSecondAtSpeed1)));
+    // The model is shared by every node that shows this animation: the rate changes for all of them. A speed that is
+    // no number plays at rate 0, and one past what an int holds at the largest rate.
+    _model->setCurrentFrameRate(base::truncate(double(speed) * kFramesPerSecondAtSpeed1));
     _model->handleEventByFrame(this, _eventCallback);
     return true;
 }
@@ -232,7 +234,8 @@ void VuzBakeNode::setBakeFrame(const VuzBakeNodeFrame& frame) {
     unschedule(kFrameCallbackKey);
     _selfDraw = true;
     const auto epoch = _playEpoch;
-    updateSelfFunc(frame.time, true);
+    // A time that is no number would leave the position at NaN for every later step: it shows the start instead.
+    updateSelfFunc(std::isnan(frame.time) ? 0.0f : frame.time, true);
     // An animation that the listener started at the end of that step keeps its own first step.
     if (_playEpoch == epoch) _firstUpdatePending = false;
 }
@@ -264,7 +267,8 @@ void VuzBakeNode::setFramePosition(float position) {
     const int before = _frame;
     _position = position;
     _fraction = position - std::floor(position);
-    _frame = std::floor(position) + 1 < float(_totalFrames) ? int(std::floor(position) + 1) : _totalFrames;
+    // A position far before the start, or minus infinity, gives the lowest frame number rather than an undefined cut.
+    _frame = std::floor(position) + 1 < float(_totalFrames) ? base::truncate(std::floor(position) + 1) : _totalFrames;
     if (_frame < before) _drawOrderCursor = 0;
 }
 
@@ -317,7 +321,7 @@ void VuzBakeNode::updateSelfFunc(float dt, bool direct) {
         endFade();
     } else if (_loop && direct) {
         const int before = _frame;
-        _frame = _totalFrames > 0 ? int(std::trunc(_position)) % _totalFrames + 1 : 0;
+        _frame = _totalFrames > 0 ? base::truncate(_position) % _totalFrames + 1 : 0;
         if (_frame < before) _drawOrderCursor = 0;
     } else if (_loop) {
         setFramePosition(_fraction + 1);

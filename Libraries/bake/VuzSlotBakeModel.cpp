@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "base/Numbers.h"
+
 namespace bake {
 namespace {
 
@@ -297,8 +299,10 @@ void VuzSlotBakeModel::_setTriangles(const BakeTriangles& triangles) {
     std::vector<BAKE_POS_INT> positions;
     positions.reserve(std::size_t(triangles.vertCount));
     for (int i = 0; i < triangles.vertCount; ++i) {
-        const auto x = std::int32_t(triangles.verts[i].position.x);
-        const auto y = std::int32_t(triangles.verts[i].position.y);
+        // A skeleton that is damaged or posed far out may bake a vertex beyond an int, or NaN: such a vertex is
+        // kept at the end of the range (NaN at 0), where the bare cast was undefined.
+        const auto x = base::truncate<std::int32_t>(triangles.verts[i].position.x);
+        const auto y = base::truncate<std::int32_t>(triangles.verts[i].position.y);
         _maxX = std::max(_maxX, x);
         _maxY = std::max(_maxY, y);
         _minX = std::min(_minX, x);

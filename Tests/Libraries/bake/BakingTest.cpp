@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "bake/VuzAnimationBakeModel.h"
 #include "bake/VuzSpineBakeManage.h"
 
@@ -68,6 +71,28 @@ TEST(Baking, SlotsKeepOnlyWhatChanges) {
     EXPECT_EQ(model.getRightTopSubSizePos(), engine::Vec2(-2, 0));
     EXPECT_EQ(bake::VuzSpineBakeManage::getInstance()->getAnimateByName("hero", "run"), &model);
     bake::VuzSpineBakeManage::destoryInstance();
+}
+
+TEST(Baking, VerticesBeyondAnIntAreBoundedAtItsEnds) {
+    const struct {
+        float x;
+        int minX;
+        int maxX;
+    } cases[] = {
+        {1e10f, 0, std::numeric_limits<int>::max()},  // the other corners stay at 0
+        {-1e10f, std::numeric_limits<int>::min(), 0},
+        {std::nanf(""), 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x);
+        VuzSlotBakeModel slot("far", 0);
+        slot.startBakeOneFrame();
+        Mesh mesh(0);
+        for (auto& v : mesh.verts) v.position.x = c.x;
+        slot.bakeFrameInfo("body", "hero.png", kTexture, engine::BlendFunc::kAlphaPremultiplied, mesh.triangles());
+        EXPECT_EQ(slot.getMinXPos(), c.minX);
+        EXPECT_EQ(slot.getMaxXPos(), c.maxX);
+    }
 }
 
 TEST(Baking, ChangeBitsNameWhatMovedOn) {

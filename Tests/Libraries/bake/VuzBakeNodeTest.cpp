@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 
 #include "bake/CommandBuff.h"
@@ -177,6 +179,40 @@ TEST_F(NodeFixture, TheTimelineHoldsTheGivenTime) {
     EXPECT_EQ(node->getCurrentFrameNumber(), 17);
     EXPECT_EQ(node->getBakeFrame().time, 0.5f);
     EXPECT_EQ(node->getAnimDuration("walk"), 1.f);
+}
+
+TEST_F(NodeFixture, TimesAndSpeedsBeyondAnIntGiveFramesAndRatesAtItsEnds) {
+    auto* model = registerHero("walk", 30);  // 30 frames a second until a play sets the rate
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    constexpr int kLowest = std::numeric_limits<int>::min();
+    constexpr int kHighest = std::numeric_limits<int>::max();
+    const struct {
+        float time;
+        bool loop;
+        int frame;
+    } times[] = {
+        {std::nanf(""), false, 2},  // shown as time 0: position 1
+        {std::nanf(""), true, 2},
+        {kInf, true, kHighest % 30 + 1},  // a looped position past the end wraps from the largest int
+        {kInf, false, 30},
+        {-kInf, false, kLowest},
+        {-3e9f, true, kLowest},  // a seek far before the start
+    };
+    for (const auto& c : times) {
+        SCOPED_TRACE(testing::Message() << c.time << (c.loop ? " looped" : ""));
+        node->setBakeFrame({"walk", c.time, c.loop});
+        EXPECT_EQ(node->getCurrentFrameNumber(), c.frame);
+    }
+
+    const struct {
+        float speed;
+        int rate;
+    } speeds[] = {{2, 30}, {std::nanf(""), 0}, {kInf, kHighest}, {1e30f, kHighest}, {-1e30f, kLowest}};
+    for (const auto& c : speeds) {
+        SCOPED_TRACE(c.speed);
+        ASSERT_TRUE(node->playAnimation("walk", true, c.speed));
+        EXPECT_EQ(model->getCurrentFrameRate(), c.rate);
+    }
 }
 
 TEST_F(NodeFixture, DrawsTexturedSlotsWithOpacityThatDoesNotAccumulate) {
