@@ -35,7 +35,10 @@ void ApplyRadialForce(ParticleSystemParticles& ps, size_t first, size_t last, co
     for (size_t i = first; i < last; ++i) {
         const engine::Vec3 d = centre - ps.position[i];
         const float distance = glm::length(d);
-        const engine::Vec3 towards = distance > kEpsilon ? d / distance : engine::Vec3(0);
+        // A particle at the centre has no direction to be pulled in, and stays unmoved: skipped, as at a radius of 0
+        // its distance over the radius would be 0 / 0 and make its velocity NaN.
+        if (!(distance > kEpsilon)) continue;
+        const engine::Vec3 towards = d / distance;
         const float k = std::clamp(distance / radius, 0.0f, 1.0f);
         ps.velocity[i] += towards * strength * (1 - k * k) * dt;
     }

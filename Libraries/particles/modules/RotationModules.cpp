@@ -1,6 +1,7 @@
 #include "particles/modules/RotationModules.h"
 
 #include <algorithm>
+#include <cmath>
 #include <type_traits>
 
 #include "particles/modules/ModuleRandom.h"
@@ -77,6 +78,8 @@ void RotationBySpeedModule::Update(const ParticleSystemReadOnlyState& settings, 
 }
 
 void RotationBySpeedModule::CheckConsistency() {
+    // A range with an end that is no finite number maps every speed to NaN: it reads as the default range.
+    if (!std::isfinite(range.x) || !std::isfinite(range.y)) range = Vector2f{0, 1};
     range.y = std::max(range.y, range.x + kMinRangeWidth);
 }
 

@@ -88,8 +88,9 @@ void ShapeModule::Start(const ParticleSystemReadOnlyState& /*readOnlyState*/, co
     const size_t n = ps.array_size();
     if (first >= n) return;
     const engine::Vec3& scale = state.emitterScale;
-    // Thicknesses above 1 would take roots of negative numbers.
-    const float thickness = std::min(radiusThickness, 1.0f);
+    // Thicknesses above 1 would take roots of negative numbers. The part of the radius that emits is at most all of it
+    // and at least none; one that is no number emits from the whole volume, as the default does.
+    const float thickness = std::isnan(radiusThickness) ? 1.0f : std::clamp(radiusThickness, 0.0f, 1.0f);
     const float alpha = (angle / 360.0f) * 2.0f * 3.1415927f;
     const float sinA = std::sin(alpha);
     const float cosA = std::cos(alpha);

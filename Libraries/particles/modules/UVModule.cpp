@@ -3,12 +3,24 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/Image.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "particles/core/Rand.h"
 #include "particles/storage/ParticleSystemParticles.h"
 
 namespace KPS {
+
+namespace {
+
+/// A tile is at least a pixel of a picture that the engine decodes, so a sheet holds no more tiles than that a side;
+/// this also keeps the product of the two counts, and their float, exact.
+constexpr int kMaxTilesPerSide = engine::Image::kMaxSide;
+/// A whole number of cycles beyond this is no float apart from its neighbours: every phase is already 0 there, so a
+/// larger count, infinity included, plays as this one.
+constexpr float kMaxCycles = 16777216;  // 2^24
+
+}  // namespace
 
 void UVModule::Update(const ParticleSystemParticles& ps, float* sheetIndices, size_t from, size_t to) const {
     if (animationType != kUVWholeSheet && animationType != kUVSingleRow) return;
@@ -62,14 +74,16 @@ void UVModule::CheckConsistency() {
     tilesX = std::max(tilesX, 1);
     tilesY = std::max(tilesY, 1);
     rowIndex = rowIndex < 0 ? 0 : std::min(rowIndex, tilesY - 1);
-    cycles = std::max(std::trunc(cycles), 1.0f);
+    // A count that is no number is the default single cycle.
+    cycles = std::isnan(cycles) ? 1.0f : std::clamp(std::trunc(cycles), 1.0f, kMaxCycles);
     frameOverTime.scalar = std::clamp(frameOverTime.scalar, 0.0f, 1.0f);
     frameOverTime.RebuildPolynomials();
 }
 
 void UVModule::GetNumTiles(int& x, int& y) const {
-    x = std::max(tilesX, 1);
-    y = std::max(tilesY, 1);
+    // Bounded here, not where stored, as the setters store any count and keep it for the getters.
+    x = std::clamp(tilesX, 1, kMaxTilesPerSide);
+    y = std::clamp(tilesY, 1, kMaxTilesPerSide);
 }
 
 }  // namespace KPS

@@ -27,7 +27,7 @@ public:
     /// In frame-list mode, rebuilds the list from the sprite-frame cache when it is marked dirty.
     void RefreshFrames(std::vector<KPS_PARTICLEQUAD_VERTEX_INFO>& frames);
     void CheckConsistency();
-    /// The tile counts as used: never below 1.
+    /// The tile counts as used: from 1 to the sides of the largest picture.
     void GetNumTiles(int& x, int& y) const;
 
     /// "enabled", "frameOverTime", "tilesX", "tilesY", "animationType", "rowIndex", "cycles", "randomRow".

@@ -180,9 +180,8 @@ size_t ParticleSystemRenderer::RenderInternal(RParticleSystem& system, ParticleS
         return 0;
     }
     ParticleSystemGeomConstInputData in;
+    // Bounded by the texture sheet, so that their product is an int.
     system.GetNumTiles(in.numTilesX, in.numTilesY);
-    in.numTilesX = std::max(in.numTilesX, 1);
-    in.numTilesY = std::max(in.numTilesY, 1);
     in.totalTiles = static_cast<float>(in.numTilesX * in.numTilesY);
     in.invNumTilesX = 1.0f / static_cast<float>(in.numTilesX);
     in.invNumTilesY = 1.0f / static_cast<float>(in.numTilesY);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 
 #include "particles/modules/ClampVelocityModule.h"
 #include "particles/modules/ExternalForcesModule.h"
@@ -103,6 +104,14 @@ TEST(RotationModules, AddAngularSpeedsOnlyWhereThereAreAny) {
     bySpeed.range = {5, 5};
     bySpeed.CheckConsistency();
     EXPECT_EQ(bySpeed.range.y, 5.001f);
+    // An end that is no finite number would map every speed to NaN: such a range is the default one.
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    for (const Vector2f range : {Vector2f{std::nanf(""), 1}, Vector2f{-kInf, 1}, Vector2f{0, kInf}}) {
+        bySpeed.range = range;
+        bySpeed.CheckConsistency();
+        EXPECT_EQ(bySpeed.range.x, 0) << range.x << " " << range.y;
+        EXPECT_EQ(bySpeed.range.y, 1) << range.x << " " << range.y;
+    }
 
     rotation.curve.minMaxState = kMMCCurve;  // a constant 90 curve, integrated over half a life of 1 s
     rotation.curve.scalar = 90;
@@ -120,6 +129,13 @@ TEST(ExternalForces, TheForceFunctions) {
     f.ps.position[0] = {3, 0, 0};  // beyond the radius
     ApplyRadialForce(f.ps, 0, 1, {0, 0, 0}, 2, 4, 0.5f);
     EXPECT_FLOAT_EQ(f.ps.velocity[0].x, -1.5f);
+    // A force of radius 0 leaves alone the particle at its centre and those around it.
+    f.ps.position[0] = {0, 0, 0};
+    ApplyRadialForce(f.ps, 0, 1, {0, 0, 0}, 0, 4, 0.5f);
+    EXPECT_EQ(f.ps.velocity[0], engine::Vec3(-1.5f, 0, 0));
+    f.ps.position[0] = {1, 0, 0};
+    ApplyRadialForce(f.ps, 0, 1, {0, 0, 0}, 0, 4, 0.5f);
+    EXPECT_EQ(f.ps.velocity[0], engine::Vec3(-1.5f, 0, 0));
     ApplyDirectionalForce(f.ps, 0, 1, {}, {0, 2, 0}, 0, 3, 0.1f);
     EXPECT_FLOAT_EQ(f.ps.velocity[0].y, 0.6f);
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cmath>
 
 #include "particles/core/Rand.h"
@@ -92,6 +94,9 @@ TEST(UVModule, SheetPositions) {
         {4, 2, 1, 0.75f},  // the second of two rows, half way through
         {5, 5, 1, 0.3f},   // the fixed row is row 1, not the row before it
         {0, 0, 0, 0.5f},   // no tiles stand for one
+        // No sheet has more tiles a side than the largest picture has pixels: the counts' product stays an int.
+        {65536, 65536, 0, 0.5f / 8192},
+        {46341, 46341, 0, 0.5f / 8192},
     };
     for (const auto& c : rows) {
         uv.animationType = kUVSingleRow;
@@ -116,8 +121,9 @@ TEST(UVModule, ConsistencyBringsSettingsIntoTheSheet) {
         float cycles, wantCycles;
         int row, wantRow, type, wantType;
     } cases[] = {
-        {2.7f, 2, 5, 1, 7, 1},
-        {0.5f, 1, -3, 0, -1, 0},
+        {2.7f, 2, 5, 1, 7, 1},          {0.5f, 1, -3, 0, -1, 0},
+        {std::nanf(""), 1, 0, 0, 0, 0}, {std::numeric_limits<float>::infinity(), 16777216, 0, 0, 0, 0},
+        {1e30f, 16777216, 0, 0, 0, 0},
     };
     for (const auto& c : cases) {
         uv.tilesY = 2;
@@ -126,7 +132,7 @@ TEST(UVModule, ConsistencyBringsSettingsIntoTheSheet) {
         uv.animationType = c.type;
         uv.frameOverTime.scalar = 3;
         uv.CheckConsistency();
-        EXPECT_EQ(uv.cycles, c.wantCycles);
+        EXPECT_EQ(uv.cycles, c.wantCycles) << c.cycles;
         EXPECT_EQ(uv.rowIndex, c.wantRow);
         EXPECT_EQ(uv.animationType, c.wantType);
         EXPECT_EQ(uv.frameOverTime.scalar, 1);

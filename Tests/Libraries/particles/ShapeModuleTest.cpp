@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "particles/modules/ShapeModule.h"
 #include "particles/render/ParticleQuadVertexInfo.h"
@@ -69,15 +70,18 @@ TEST(ShapeModule, SpheresAndHemispheresStartOutward) {
     }
 }
 
-TEST(ShapeModule, ThicknessAboveOneCountsAsOne) {
-    for (int32_t type : {kShapeSphere, kShapeHemiSphere, kShapeCircle}) {
-        ShapeFixture f;
-        f.shape.type = type;
-        f.shape.radiusThickness = 3;
-        f.start(50);
-        for (size_t i = 0; i < 50; ++i) {
-            EXPECT_TRUE(std::isfinite(f.ps.position[i].x)) << type;
-            EXPECT_LE(glm::length(f.ps.position[i]), 1.0001f) << type;
+TEST(ShapeModule, ThicknessOutsideZeroToOneStartsWithinTheShape) {
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    for (const float thickness : {3.0f, kInf, std::nanf(""), -2.0f, -kInf}) {
+        for (int32_t type : {kShapeSphere, kShapeHemiSphere, kShapeCircle, kShapeCone}) {
+            ShapeFixture f;
+            f.shape.type = type;
+            f.shape.radiusThickness = thickness;
+            f.start(50);
+            for (size_t i = 0; i < 50; ++i) {
+                EXPECT_TRUE(std::isfinite(f.ps.position[i].x)) << type << " " << thickness;
+                EXPECT_LE(glm::length(f.ps.position[i]), 1.0001f) << type << " " << thickness;
+            }
         }
     }
 }
