@@ -78,6 +78,31 @@ TEST(AppConfig, OnlyADamagedFileIsCalledDamaged) {
     }
 }
 
+TEST(AppConfig, AnotherVersionIsSaidAsSuchAndItsSettingsAreRead) {
+    const struct {
+        const char* text;
+        const char* line;  // null for none
+    } cases[] = {
+        {"version=3\n[s]\nkey = value\n", nullptr},
+        {"version=4\n[s]\nkey = value\n", "app.txt is of version \"4\" where version 3 is read"},
+        {"version=three\n[s]\nkey = value\n", "app.txt is of version \"three\" where version 3 is read"},
+        {"[s]\nkey = value\n", "app.txt has no version where version 3 is read"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        support::runInChildProcess([&] {
+            support::writeAsset("app.txt", c.text);
+            const support::LogCapture log;
+            EXPECT_EQ(TarvennAppConfig::getInstance()->getConfigStringValue("s", "key"), "value");
+            EXPECT_EQ(log.count("is damaged"), 0) << "nothing is left unread";
+            EXPECT_EQ(log.count("where version 3 is read"), c.line ? 1 : 0);
+            if (c.line) {
+                EXPECT_EQ(log.count(c.line), 1);
+            }
+        });
+    }
+}
+
 TEST(AppConfig, KeepsTheFirstAttributionVersionOverAnUpdate) {
     for (const int version : {5, 6}) {
         support::runInChildProcess([version] {
@@ -149,6 +174,12 @@ TEST_F(Config, RemoteCallbacksRunOncePerFetchAndMayStartTheNext) {
     support::step();
     remote->registeFetchCallBack([&] { order += "d"; });
     EXPECT_EQ(order, "abcd");
+    // An empty callback is dropped, before a completion and after it, where it would throw when due.
+    remote->registeFetchCallBack({});
+    remote->forchFetchAndActive({});
+    EXPECT_NO_THROW(support::step());
+    remote->registeFetchCallBack([&] { order += "e"; });
+    EXPECT_EQ(order, "abcde");
 
     // Fractions are kept, on both sides of 0.
     for (const double value : {2.75, -2.75}) {

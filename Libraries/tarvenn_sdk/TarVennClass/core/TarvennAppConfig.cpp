@@ -27,6 +27,9 @@ bool isSettingLine(std::string_view line) {
 
 }  // namespace
 
+/// Section and key names match in any letter case, as the reader has always matched them: a hand-written "[gdpr]"
+/// still reads as "[GDPR]", and since no two of the names the SDK asks for differ only in case, no setting can be
+/// taken for another. Values, such as the cloud log's "type", are compared exactly by their users.
 struct TarvennAppConfig::Document : CSimpleIniA {};
 
 TarvennAppConfig* TarvennAppConfig::getInstance() {
@@ -45,12 +48,18 @@ void TarvennAppConfig::init() {
     TRASSERT(!text.empty(), "未能读取app.txt配置文件", AssertLevel::Blocking);
     const bool loaded = _document->LoadData(text) >= SI_OK;
     TRASSERT(loaded, "解析app.txt有误", AssertLevel::Blocking);
+    const std::string version = getConfigStringValue("", "version");
     const bool known = getConfigLongValue("", "version", 0) == kFileVersion;
     TRASSERT(known, "当前SDK需要版本号为3的配置文件，请查看文档", AssertLevel::Blocking);
     // Settings after a cut read as empty. A missing file has had its dialog.
     const bool whole = base::isWholeText(text) && isSettingLine(base::unendedLine(text));
-    if (!text.empty() && (!loaded || !known || !whole)) {
-        base::logError("The settings file {} is damaged; unread settings are empty", kFileName);
+    if (text.empty()) return;
+    if (!loaded || !whole) base::logError("The settings file {} is damaged; unread settings are empty", kFileName);
+    // Another version's settings are still read as they stand: only the line says that their meaning may differ.
+    if (loaded && !known) {
+        const std::string stated = version.empty() ? "has no version" : "is of version \"" + version + "\"";
+        base::logError("The settings file {} {} where version {} is read; its settings are read as they stand",
+                       kFileName, stated, kFileVersion);
     }
 }
 
