@@ -75,6 +75,9 @@ bool BigFile::needDecode(const std::string& path) const {
 
 void BigFile::targetFileNameFromDirAndFile(std::string& dir, std::string& file) const {
     const std::string candidate = dir + file;
+    // Only a name under the packaged assets is looked up, where cutting the prefix's length off any name would look
+    // up a name in the writable area too: "/data/u/pic.png" would lose "/data/u" and, were "/pic.png" listed, read
+    // another file from the packaged assets. For the packaged-asset search path both ways give the same name.
     if (!candidate.starts_with(FileUtils::kAssetPrefix)) return;
     const base::Json& entry = _pathMap[candidate.substr(FileUtils::kAssetPrefix.size())];
     if (entry.isNull()) return;

@@ -16,6 +16,8 @@ void VuzGoogleRemoteConfig::_init() {
     TarvennPlatform::remoteConfigFetchAndActivate();
 }
 
+// An empty callback is dropped, here and in forchFetchAndActive: kept, it would throw std::bad_function_call when due,
+// at a completion that comes from the platform's notice, where nothing catches it and the game would end.
 void VuzGoogleRemoteConfig::registeFetchCallBack(std::function<void()> callback) {
     if (!callback) return;
     if (_isFetched) {
