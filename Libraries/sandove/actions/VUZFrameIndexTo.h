@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Numbers.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine_ext/nodes/QWFrameActionSprite.h"
 
@@ -17,7 +18,9 @@ public:
     }
 
     VUZFrameIndexTo* clone() const override { return create(_duration, _from, _to); }
-    void update(float t) override { apply(_target, static_cast<int>(_from + (_to - _from) * t)); }
+    /// Counted in double, as the two indices come from the scene and an easing may carry the progress far past 0 to 1:
+    /// an index beyond an int stops at its end.
+    void update(float t) override { apply(_target, base::truncate(_from + (double(_to) - _from) * t)); }
 
 private:
     int _from;

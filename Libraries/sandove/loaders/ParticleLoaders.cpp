@@ -98,6 +98,8 @@ void ParticleSystemQuadLoader::onHandlePropTypeTexture(const Property& property,
 
 void ParticleSystemQuadLoader::onHandlePropTypeSpriteFrame(const Property& property, SpriteFrame* value) {
     if (property.name != "texture") return EmitterLoader::onHandlePropTypeSpriteFrame(property, value);
+    // A frame that no loaded sheet holds arrives as none: the particles keep the picture they have, as there is no
+    // rectangle to cut from a texture, where a frame that is found always replaces it.
     if (value) showFrame(property.as<ParticleSystemQuad>(), *value, property.reader.getPlist());
 }
 

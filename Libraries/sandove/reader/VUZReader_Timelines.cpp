@@ -1,3 +1,9 @@
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
 #include "base/Log.h"
 #include "engine/render/SpriteFrame.h"
 #include "sandove/format/SandoveInfo.pb.h"
@@ -32,16 +38,49 @@ RefPtr<VUZSequenceProperty> readChannel(const Records& records, ValueOf valueOf)
 ValueVector wiseValueOf(const SandoveInfo::WiseKeyframe& key) {
     ValueVector parameters;
     for (const auto& parameter : key.params()) parameters.emplace_back(ValueVector{parameter.key(), parameter.value()});
+    // An offset so large that the full volume added to it would pass the largest int stops where the sum is that int,
+    // rather than overflow; no sound is that loud, and the sound engine bounds what it plays.
     const int volume = std::min(key.volume_offset(), std::numeric_limits<int>::max() - kFullVolume) + kFullVolume;
     return {key.bnk_file_name(), key.event_name(), key.force(), std::move(parameters), volume};
 }
 
-VUZKeyframe::EasingOptions easingOptionsOf(VUZKeyframe::EasingType type, const SandoveInfo::EasingOpt& options) {
+/// The rate that leaves the progress as it is.
+constexpr float kStraightRate = 1;
+/// Files leave an elastic period out as 0, which stands for the usual one.
+constexpr float kPeriodLeftOut = 0;
+/// The timing curve that leaves the progress as it is.
+constexpr VUZKeyframe::EasingOptions kStraightCurve = {0, 0, 1, 1};
+
+/// The easing's options as the file gives them, or, where they cannot ease, what stands in for them, and `why` then
+/// says what: a negative rate raises a progress of 0 to an infinite power, a rate, period or control value that is no
+/// finite number makes the progress NaN, and a control time outside 0 to 1 turns the curve back in time. Any of them
+/// would leave the node's property NaN for good.
+VUZKeyframe::EasingOptions easingOptionsOf(VUZKeyframe::EasingType type, const SandoveInfo::EasingOpt& options,
+                                           std::string& why) {
     using enum VUZKeyframe::EasingType;
-    if (type >= RateIn && type <= ElasticInOut) return {options.easing1fopt().param()};
+    if (type >= RateIn && type <= RateInOut) {
+        const float rate = options.easing1fopt().param();
+        if (std::isfinite(rate) && rate >= 0) return {rate};
+        why = fmt::format("an easing rate of {}, eased at rate {}", rate, kStraightRate);
+        return {kStraightRate};
+    }
+    if (type >= ElasticIn && type <= ElasticInOut) {
+        const float period = options.easing1fopt().param();
+        if (std::isfinite(period)) return {period};
+        why = fmt::format("an elastic period of {}, eased with the usual one", period);
+        return {kPeriodLeftOut};
+    }
     if (type != Bezier) return {};
     const auto& curve = options.easing4fopt();
-    return {curve.x1(), curve.y1(), curve.x2(), curve.y2()};
+    const VUZKeyframe::EasingOptions given = {curve.x1(), curve.y1(), curve.x2(), curve.y2()};
+    if (!std::ranges::all_of(given, [](float v) { return std::isfinite(v); })) {
+        why = fmt::format("the timing curve {}, eased straight", fmt::join(given, ", "));
+        return kStraightCurve;
+    }
+    VUZKeyframe::EasingOptions bounded = given;
+    for (const size_t time : {0u, 2u}) bounded[time] = std::clamp(given[time], 0.0f, 1.0f);
+    if (bounded != given) why = fmt::format("the timing curve {}, its times cut into 0 to 1", fmt::join(given, ", "));
+    return bounded;
 }
 
 }  // namespace
@@ -116,7 +155,11 @@ RefPtr<VUZKeyframe> VUZReader::readKeyframe(PropertyType type, const SandoveInfo
 
     const auto easing = static_cast<VUZKeyframe::EasingType>(record.easing().type());
     keyframe->setEasingType(easing);
-    keyframe->setEasingOpt(easingOptionsOf(easing, record.easing().opt()));
+    std::string why;
+    keyframe->setEasingOpt(easingOptionsOf(easing, record.easing().opt(), why));
+    if (!why.empty()) {
+        base::logWarning("The scene {} has at {} s {}", _player->getVUZFileName(), record.time(), why);
+    }
 
     std::vector<engine::Vec2> points;
     for (const SandoveInfo::Vec2& point : record.equalpoints()) points.emplace_back(point.x(), point.y());

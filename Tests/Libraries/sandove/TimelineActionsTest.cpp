@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <functional>
+#include <limits>
 #include <tuple>
 
 #include "SceneTest.h"
@@ -66,6 +67,15 @@ TEST(TimelineActions, GoFromWhatTheNodeHoldsTheWholeWay) {
          [] { return VUZFrameIndexTo::create(1, 0, 9); }, frame, 4},
         {"and so is 4.5 on the way down", [] { return QWFrameActionSprite::create(); },
          [] { return VUZFrameIndexTo::create(1, 9, 0); }, frame, 4},
+        {"indices whose distance is no int", [] { return QWFrameActionSprite::create(); },
+         [] { return VUZFrameIndexTo::create(1, -2000000000, 2000000000); }, frame, 0},
+        {"a progress eased far past the end", [] { return QWFrameActionSprite::create(); },
+         [] {
+             auto* eased = EaseBezierByTimeAction::create(VUZFrameIndexTo::create(1, 0, 9));
+             eased->setBezierParamer(0.5f, 1e30f, 0.5f, 1);
+             return eased;
+         },
+         frame, float(std::numeric_limits<int>::max())},
         {"a value", emitter,
          [] {
              return VUZParticleSpeedTo::create(1, {300, 40});

@@ -1,3 +1,6 @@
+#include <cmath>
+#include <limits>
+
 #include "SceneTest.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/EngineConfig.h"
@@ -242,6 +245,7 @@ TEST_F(Timeline, ChannelsKeepTheirTimesWhileTracksWaitForTheTween) {
 }
 
 TEST_F(Timeline, TakesEachEasingsParametersFromItsOwnMember) {
+    constexpr float kInf = std::numeric_limits<float>::infinity();
     // The opacity after a quarter of "fade", which runs from 0 to 100 in a second.
     const struct {
         int type;
@@ -256,6 +260,13 @@ TEST_F(Timeline, TakesEachEasingsParametersFromItsOwnMember) {
         {35, {}, {}, 25},                      // control points (0, 0) and (0, 0): a straight line
         {35, 0.5, {}, 25},                     // the same
         {35, {}, {{0.42f, 0, 0.58f, 1}}, 13},  // the usual ease in and out
+        // What cannot ease is read as the straight line: rates below 0 or no finite number, and curves of them.
+        {2, -1, {}, 25},
+        {3, std::nanf(""), {}, 25},
+        {4, kInf, {}, 25},
+        {35, {}, {{0.5f, std::nanf(""), 0.5f, 1}}, 25},
+        {35, {}, {{0.5f, -kInf, 0.5f, 1}}, 25},
+        {35, {}, {{-5, 0, 7, 1}}, 25},  // times cut into 0 to 1
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
