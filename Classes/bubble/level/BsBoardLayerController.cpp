@@ -1,5 +1,6 @@
 #include "bubble/level/BsBoardLayerController.h"
 
+#include "base/Numbers.h"
 #include "bubble/app/config/GameConfig.h"
 #include "bubble/app/config/GameConstant.h"
 #include "bubble/board/BsBoard.h"
@@ -25,7 +26,7 @@ BsBoardLayerController* BsBoardLayerController::create(BsBoardLayer* boardLayer,
 
 BsBoardLayerController::BsBoardLayerController(BsBoardLayer* boardLayer, Node* movedNode)
     : _boardLayer(boardLayer),
-      _minBoardY(static_cast<int>(boardLayer->getShootPosY() + boardLayer->getEmptyHeight())),
+      _minBoardY(base::truncate(boardLayer->getShootPosY() + boardLayer->getEmptyHeight())),
       _movedNode(movedNode) {
     _movedNode->setPosition(0, getBoardPositionY() + GameConfig::getInstance()->getFloat(GameConstant::kOpeningOffset));
 }

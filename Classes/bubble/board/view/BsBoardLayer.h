@@ -4,6 +4,8 @@
 #include <vector>
 #include "bubble/board/view/BsBoardLayerInterface.h"
 
+#include "base/Numbers.h"
+
 #include "engine/core/Ref.h"
 #include "engine/scene/Node.h"
 
@@ -42,7 +44,8 @@ public:
     BsBoard* getBoard() const { return _board; }
     int getTopBarHeight() const { return _params.topBarHeight; }
     int getSafetyHeight() const { return _params.safetyHeight; }
-    int getEmptyHeight() const { return static_cast<int>(_params.emptyHeight); }
+    /// The free height cut to whole pixels; one beyond an int (from a damaged table) stops at its end.
+    int getEmptyHeight() const { return base::truncate(_params.emptyHeight); }
     float getShootPosY() const { return static_cast<float>(_params.shootPosY); }
 
     /// Pushes the views on the rings around a cell outwards: by `strength` at the centre, by nothing from `radius` on.

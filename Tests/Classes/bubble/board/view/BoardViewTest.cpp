@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "bubble/board/view/BsActionFactory.h"
 #include "bubble/board/view/BsElmAnimFactory.h"
 #include "bubble_sdk/Utils/ui/BsUtils_Nodes.h"
@@ -33,6 +35,22 @@ Vec2 bumpOf(const engine::Node* view) {
 }
 
 }  // namespace
+
+TEST(BsBoardLayer, AFreeHeightBeyondAnIntStopsAtItsEnds) {
+    StagedBoard board;
+    const struct {
+        float height;
+        int pixels;
+    } cases[] = {{340.7f, 340},
+                 {2147483648.0f, std::numeric_limits<int>::max()},
+                 {1e11f, std::numeric_limits<int>::max()},
+                 {-1e11f, std::numeric_limits<int>::min()},
+                 {std::numeric_limits<float>::quiet_NaN(), 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.height);
+        EXPECT_EQ(BsBoardLayer::create(board.get(), {.emptyHeight = c.height})->getEmptyHeight(), c.pixels);
+    }
+}
 
 TEST(BsBoardLayer, ConvertsThroughTheMovingLayer) {
     StagedBoard board;
