@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/Log.h"
+#include "base/Numbers.h"
 #include "base/Strings.h"
 #include "bubble/data/MPlayerData.h"
 #include "bubble/data/proto/ProtoCommon.pb.h"
@@ -54,7 +55,7 @@ void UserSkillLevelRating::onLevelEnd(int level, int steps, bool won) {
     auto& unit = (*_steps->mutable_data())[level];
     if (unit.ispassed()) return;
     unit.set_ispassed(won);
-    unit.set_stepnum(unit.stepnum() + steps);
+    unit.set_stepnum(base::addedToCount(unit.stepnum(), steps, "a level's shots for the skill rating"));
     _saveData();
     if (!won) return;
 
@@ -72,7 +73,8 @@ void UserSkillLevelRating::_saveData() const {
 int UserSkillLevelRating::getTotalStepNum(int first, int last) const {
     int total = 0;
     for (const auto& [level, unit] : _steps->data()) {
-        if (level >= first && level <= last) total += unit.stepnum();
+        // The file's counts may be anything; the total stops at the ends of an int rather than wrap.
+        if (level >= first && level <= last) total = base::addSaturated(total, unit.stepnum());
     }
     return total;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <utility>
 
 #include "bubble/GameCounters/GTCustomIntMgr.h"
 #include "bubble/GameCounters/GTUserCustomIntDicMgr.h"
@@ -252,6 +253,20 @@ TEST(Counters, ACountAtAnEndOfItsRangeStaysThereWithALine) {
     EXPECT_EQ(stored.purchasestartonshoptips(), kMost);
     // One line for the record's counts, however many stop, and one for each purchase count.
     EXPECT_EQ(log.count("cannot take"), 3);
+}
+
+TEST(SkillRating, StoredShotsOfAnySizeSumWithinAnInt) {
+    constexpr int kMost = std::numeric_limits<int>::max();
+    ProtoCommon::UserSkillLevel file;
+    (*file.mutable_data())[1].set_stepnum(10);
+    (*file.mutable_data())[29].set_stepnum(kMost - 5);
+    CoreFunc::protobufSave("file_for_user_skill_rating.dat", &file);
+    user().setup(63);
+    UserSkillLevelRating& rating = *UserSkillLevelRating::getInstance();
+    EXPECT_EQ(rating.getTotalStepNum(), kMost);
+    rating.onLevelEnd(29, 10, true);
+    EXPECT_EQ(rating.getTotalStepNum(29, 29), kMost) << "the level's own count stops at the end too";
+    EXPECT_EQ(rating.getLevelType(), 6300005) << "the highest band, where a wrapped sum gave the lowest";
 }
 
 TEST(SkillRating, CountsShotsUpToEachFirstWinAndRatesAtTheThirtiethLevel) {
