@@ -4,6 +4,7 @@
 #include <cmath>
 #include <new>
 
+#include "base/Numbers.h"
 #include "tarvenn_sdk/TarVennClass/core/TRAssert.h"
 
 namespace ad {
@@ -73,8 +74,8 @@ void PreloadStrategyReduce::handleHasNext() {
     if (poolName != "admob" || showType != BANNER) return;
     if (_accessedLayers.size() <= 1) _stopAfterSuccess = true;
     if (_hasFailed) return;
-    // A climb past the last key would ask for an empty ad id.
-    if (_currentIdx + step >= _keyCount()) return;
+    // A climb past the last key would ask for an empty ad id. The rules' step may be as large as an int holds.
+    if (base::addSaturated(_currentIdx, step) >= _keyCount()) return;
     _currentIdx += step;
     hasNext = true;
 }

@@ -124,6 +124,9 @@ TEST(PreloadStrategyReduce, StepsDownUntilAKeyLoads) {
         {"admob", BANNER, 10, 3, 2, {2, 5, 8}, {2, 5, 8}, 8, -1},
         {"admob", BANNER, 10, 3, 2, {2}, {2, 5}, 2, 5},
         {"admob", BANNER, 10, 3, 8, {5}, {8, 5}, 5, 8},
+        // The rules' step may be the largest int: the climb ends rather than wrap to a position before the list.
+        {"admob", BANNER, 10, std::numeric_limits<int>::max(), 2, {2, 5}, {2}, 2, -1},
+        {"p", INTERSTITIAL, 10, std::numeric_limits<int>::max(), 5, {}, {5, 0}, -1, 0},
         {"admob", INTERSTITIAL, 10, 3, 2, {2, 5}, {2}, 2, -1},
         {"other", BANNER, 10, 3, 2, {2, 5}, {2}, 2, -1},
     };
