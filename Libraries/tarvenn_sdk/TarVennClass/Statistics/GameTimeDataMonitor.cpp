@@ -1,6 +1,7 @@
 #include "tarvenn_sdk/TarVennClass/Statistics/GameTimeDataMonitor.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <numeric>
 
 #include "base/Json.h"
@@ -32,6 +33,7 @@ constexpr int kActiveDaySeconds = 600;
 constexpr int kSessionGapSeconds = 3600;
 constexpr int kDaySeconds = 86400;
 constexpr int kMinutesPerDay = 1440;
+constexpr int kSecondsPerMinute = 60;
 
 engine::UserDefault& settings() {
     return *engine::UserDefault::getInstance();
@@ -82,6 +84,16 @@ int longestRun(const std::vector<int>& days, int from, int to, Passes passes) {
         longest = std::max(longest, run);
     }
     return longest;
+}
+
+/// The minutes that the ad rules ask for, in seconds: in 64 bits, as the rules may ask for any int.
+int64_t secondsOf(int minutes) {
+    return int64_t{minutes} * kSecondsPerMinute;
+}
+
+/// The stored days' counts summed, stopping at the ends of an int: each day is any int that the save holds.
+int sumOfCounts(const std::vector<int>& days) {
+    return std::accumulate(days.begin(), days.end(), 0, base::addSaturated<int>);
 }
 
 int countLoginDays(const std::vector<int>& days, int today, int previous) {
@@ -274,7 +286,7 @@ int GameTimeDataMonitor::getActiveLoginDays(bool utc) const {
 
 int GameTimeDataMonitor::getDaysOverMinutes(int minutes, bool utc) const {
     const auto& days = utc ? _playTimeUTC : _playTime;
-    return static_cast<int>(std::ranges::count_if(days, [&](int seconds) { return seconds > minutes * 60; }));
+    return static_cast<int>(std::ranges::count_if(days, [&](int seconds) { return seconds > secondsOf(minutes); }));
 }
 
 int GameTimeDataMonitor::getPlayTimeInDaySec(int day, bool utc) const {
@@ -296,7 +308,7 @@ int GameTimeDataMonitor::continuousLoginDayBetween(int from, int to) const {
 }
 
 int GameTimeDataMonitor::continuousLoginDayOverTimeBetween(int from, int to, int minutes) const {
-    return longestRun(_playTime, from, to, [&](int seconds) { return seconds >= minutes * 60; });
+    return longestRun(_playTime, from, to, [&](int seconds) { return seconds >= secondsOf(minutes); });
 }
 
 int GameTimeDataMonitor::loginDaysBetween(int from, int to, bool utc) const {
@@ -324,7 +336,8 @@ double GameTimeDataMonitor::getRankPercentForLastDay(bool utc) const {
 int GameTimeDataMonitor::getLastLoginDay(bool utc) const {
     const int first = TarvennFile::getInstance()->getFirstLaunchSec();
     if (utc) return _lastPauseTime / kDaySeconds - first / kDaySeconds;
-    return (_lastPauseTime - first) / kDaySeconds;
+    // In 64 bits: both times are stored ints, and their difference may be beyond one; its days are not.
+    return static_cast<int>((int64_t{_lastPauseTime} - first) / kDaySeconds);
 }
 
 GameTimeDataMonitor::DayAndTime GameTimeDataMonitor::_dayAndTimeBeforeToday(const std::vector<int>& days, int today) {
@@ -340,7 +353,7 @@ int GameTimeDataMonitor::getTodaySessionCount() {
 }
 
 int GameTimeDataMonitor::getTotalSessionCount() const {
-    return std::reduce(_sessions.begin(), _sessions.end());
+    return sumOfCounts(_sessions);
 }
 
 int GameTimeDataMonitor::getTodaySessionCountByRealDate() {
@@ -351,7 +364,7 @@ int GameTimeDataMonitor::getTodaySessionCountByRealDate() {
 }
 
 int GameTimeDataMonitor::getTotalSessionCountByRealDate() const {
-    return std::reduce(_sessionsByRealDate.begin(), _sessionsByRealDate.end());
+    return sumOfCounts(_sessionsByRealDate);
 }
 
 std::string GameTimeDataMonitor::getCurrentSessionId() {

@@ -1,5 +1,7 @@
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 
 #include "../SdkFixture.h"
 #include "engine/core/UserDefault.h"
@@ -158,6 +160,31 @@ TEST_F(GameTime, TheDailyFiguresCountFromTheStoredDays) {
     EXPECT_TRUE(monitor().isLoginDay(1));
     EXPECT_EQ(monitor().getTheDayAndTimeBeforeToday(), std::make_pair(1, 601));
     EXPECT_EQ(monitor().getTheDayAndTimeBeforeTodayUTC(), std::make_pair(3, 0));
+}
+
+TEST_F(GameTime, StoredCountsAndTimesAndAskedMinutesOfAnySizeGiveFiguresWithinAnInt) {
+    constexpr int kMost = std::numeric_limits<int>::max();
+    constexpr int kLeast = std::numeric_limits<int>::min();
+    base::WallClock::advance(3 * kDay);
+    settings().setStringForKey(kPlayKey, "[600, 601, 0, 700]");
+    settings().setStringForKey("GameLoginAndSessionNum", "[2147483647, 2147483647, 0]");
+    settings().setStringForKey("GameLoginAndSessionNumRealDate", "[2147483647, 5, 0]");
+    settings().setIntegerForKey("GDTM_LastLoginSec", kLeast);
+    EXPECT_EQ(monitor().getTotalSessionCount(), kMost);
+    EXPECT_EQ(monitor().getTotalSessionCountByRealDate(), kMost);
+    const int firstLaunch = TarvennFile::getInstance()->getFirstLaunchSec();
+    EXPECT_EQ(monitor().getLastLoginDay(false), static_cast<int>((int64_t{kLeast} - firstLaunch) / kDay));
+    EXPECT_LT(monitor().getLastLoginDay(false), -24855) << "more than an int's seconds before the first launch";
+
+    // Minutes from the rules: no day lasts the largest int of them, and every day lasts more than the least.
+    const struct {
+        int minutes, daysOver, longestRun;
+    } asked[] = {{10, 2, 2}, {kMost, 0, 0}, {kMost / 60 + 1, 0, 0}, {kLeast, 4, 4}};
+    for (const auto& a : asked) {
+        SCOPED_TRACE(a.minutes);
+        EXPECT_EQ(monitor().getDaysOverMinutes(a.minutes, false), a.daysOver);
+        EXPECT_EQ(monitor().continuousLoginDayOverTimeBetween(0, 3, a.minutes), a.longestRun);
+    }
 }
 
 TEST_F(GameTime, YesterdayRanksAmongTheActiveDaysBefore) {
