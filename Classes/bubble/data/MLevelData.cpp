@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "base/Log.h"
 
@@ -24,6 +25,9 @@ constexpr const char* kCatalogueFile = "level.lvbi2";
 constexpr const char* kGroupsFile = "levels_group.csv";
 constexpr const char* kSecondColorShare = "第二颜色数量";
 constexpr int kWholeShare = 100;
+/// The shooter shows no count from this many moves on, and play takes them as moves without end. A level's moves are
+/// kept within it, so that the moves that elements add stay far from the end of an int.
+constexpr int kMovesWithoutCount = 100000;
 
 Value toValue(const VariantFiled& field) {
     switch (field.val_case()) {
@@ -66,6 +70,13 @@ std::optional<int> keepShareWithinWhole(LevelBrief& brief) {
     if (share >= 0 && share <= kWholeShare) return std::nullopt;
     property->second = Value(std::clamp(share, 0, kWholeShare));
     return share;
+}
+
+/// Brings a level's moves down to those that the shooter shows without a count, and answers them as they were when
+/// they lay beyond; the content compiler writes at most 999.
+std::optional<int> keepMovesWithinCount(LevelBrief& brief) {
+    if (brief.stepCount <= kMovesWithoutCount) return std::nullopt;
+    return std::exchange(brief.stepCount, kMovesWithoutCount);
 }
 
 template <class T>
@@ -116,12 +127,20 @@ void MLevelData::_loadCatalogue() {
     for (const auto& [name, info] : catalogue.leveldata()) _indexByName[name] = kNoLevel;
     std::vector<std::string> withoutMoves;
     std::vector<std::pair<std::string, int>> sharesBeyond;
+    std::vector<std::pair<std::string, int>> movesBeyond;
     for (auto& [name, index] : _indexByName) {
         index = static_cast<int>(_entries.size());
         _entries.push_back({name, readBrief(catalogue.leveldata().at(name))});
         if (_entries.back().brief.stepCount < 1) withoutMoves.push_back(name);
         if (const auto share = keepShareWithinWhole(_entries.back().brief)) sharesBeyond.emplace_back(name, *share);
+        if (const auto moves = keepMovesWithinCount(_entries.back().brief)) movesBeyond.emplace_back(name, *moves);
     }
+    if (!movesBeyond.empty())
+        base::logWarning(
+            "{} gives {} of its levels more than {} moves, the first {} ({}): they have {}, shown without "
+            "a count",
+            kCatalogueFile, movesBeyond.size(), kMovesWithoutCount, movesBeyond.front().first,
+            movesBeyond.front().second, kMovesWithoutCount);
     if (!sharesBeyond.empty())
         base::logWarning(
             "{} gives {} of its levels a share of second colours beyond 0 to {} %, the first {} ({}): they "

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "audio/Sound.h"
+#include "base/Numbers.h"
 #include "bubble/SkillsModule/SkillsBarUI.h"
 #include "bubble/SkillsModule/SkillsBtnButterfly.h"
 #include "bubble/SkillsModule/SkillsBtnRainbow.h"
@@ -158,7 +159,9 @@ BsValue BsGameLayer::invokeMethod(const std::string& name, const BsValue& args) 
     } else if (name == "func_butterfly_invoke") {
         ItemModule::getInstance()->exchangeItems(IAPPlacement_InLevel, ItemProp_ButterflyScriptCall, -1);
     } else if (name == "func_addStep") {
-        _shooterUI->setStepCount(std::max(0, _shooterUI->getStepCount() + args.get("delta_count").asInt()));
+        // The delta comes from a kind file: the sum stops at the ends of an int before it is kept at 0 or more.
+        const int moves = base::addSaturated(_shooterUI->getStepCount(), args.get("delta_count").asInt());
+        _shooterUI->setStepCount(std::max(0, moves));
         _shooterUI->refreshShootLabelNum();
     } else if (name == "panda_addTarget") {
         _flyCollectedTarget(args.at("w_scale").asFloat(), args.at("grid_idx").asInt(), args.at("efx_idx").asInt());

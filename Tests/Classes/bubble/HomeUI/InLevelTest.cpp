@@ -1,3 +1,4 @@
+#include <limits>
 #include <numeric>
 
 #include "HomeFixture.h"
@@ -55,6 +56,22 @@ TEST_F(InLevel, MovesAreFreeOnlyAtTheFirstRunOutOfAnEarlyLevel) {
         }
     }
     EXPECT_EQ(answers, std::vector(6, false));
+}
+
+TEST_F(InLevel, MovesThatElementsAddStopAtTheEndsOfAnIntAndAt0) {
+    constexpr int kMost = std::numeric_limits<int>::max();
+    launch(1);
+    game->openLevel(1);
+    MShooterUI& shooter = *Game::level()->getShooterUI();
+    const struct {
+        int moves, delta, after;
+    } cases[] = {{3, 5, 8}, {3, -5, 0}, {kMost - 2, 5, kMost}, {0, std::numeric_limits<int>::min(), 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.moves);
+        shooter.setStepCount(c.moves);
+        Game::level()->invokeMethod("func_addStep", BsValueMap{{"delta_count", c.delta}});
+        EXPECT_EQ(shooter.getStepCount(), c.after);
+    }
 }
 
 TEST_F(InLevel, NoTouchPassesTheOfferOfMoves) {

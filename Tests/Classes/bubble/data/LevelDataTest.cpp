@@ -154,6 +154,21 @@ TEST(MLevelData, LevelsWithoutMovesAreReportedInOneLine) {
     EXPECT_EQ(log.count("level.lvbi2"), 1);
 }
 
+TEST(MLevelData, MovesBeyondThoseWithoutACountReadAsThoseInOneLine) {
+    level_files::writeCatalogue({{"a1", {{"步数", "25"}}},
+                                 {"a2", {{"步数", "2147483645"}}},
+                                 {"a3", {{"步数", "100001"}}},
+                                 {"a4", {{"步数", "100000"}}}},
+                                "0,\"a,1-4\",\n");
+    MLevelData* levels = MLevelData::getInstance();
+    const support::LogCapture log;
+    levels->reloadData();
+    EXPECT_EQ(log.count("level.lvbi2 gives 2 of its levels more than 100000 moves, the first a2 (2147483645)"), 1);
+    std::vector<int> moves;
+    for (int position = 0; position < 4; ++position) moves.push_back(levels->getLevelStepNum(0, position));
+    EXPECT_THAT(moves, ElementsAre(25, 100000, 100000, 100000));
+}
+
 TEST(MLevelData, SharesOfSecondColorsBeyondTheWholeReadTheNearestInOneLine) {
     level_files::writeCatalogue({{"a1", {{"第二颜色数量", "50"}}},
                                  {"a2", {{"第二颜色数量", "1000000000"}}},
