@@ -1,4 +1,7 @@
 #include <cmath>
+#include <limits>
+#include <tuple>
+#include <utility>
 
 #include "SdkFixture.h"
 #include "base/Strings.h"
@@ -36,6 +39,25 @@ TEST(DayCount, CountsFrom1900) {
     constexpr long kNewYear2024 = 1704067200;
     EXPECT_EQ(localDayTo19000101(kNewYear2024), 45290);
     EXPECT_EQ(localDayTo19000101(kNewYear2024 - 1), 45289);
+}
+
+TEST(DayCount, AnyYearAndMonthOfAnIntCountsByTheSameRuleWithinAnInt) {
+    constexpr int kMost = std::numeric_limits<int>::max();
+    constexpr int kLeast = std::numeric_limits<int>::min();
+    for (const auto& [year, days] :
+         {std::pair{33000, 365}, {32768, 366}, {40000, 366}, {-4, 366}, {-1, 365}, {kLeast, 366}})
+        EXPECT_EQ(daysInYear(year), days) << year;
+    EXPECT_EQ(daysInMonth(32768, 2), 29);
+    EXPECT_EQ(daysInMonth(33000, 2), 28);
+    for (const auto& [year, month, days] : {std::tuple{32768, 1, 11274305},
+                                            {32768, 3, 11274365},
+                                            {10000, 1, 2958464},
+                                            {kLeast, 3, 60},  // no year part before 1900, and a leap year by the rule
+                                            {2024, kLeast, 45290},
+                                            {2024, kMost, kMost},  // a month count past an int's days stops there
+                                            {kMost, 1, kMost}}) {
+        EXPECT_EQ(daysTo19000101(year, month), days) << year << "-" << month;
+    }
 }
 
 TEST(GTDataDay, ReadsItsTextFormAndPassesOverWhatIsBroken) {
@@ -294,6 +316,18 @@ TEST_F(UserStatistics, SpentGemsAndAddedCustomValuesBuildOnWhatIsThere) {
     user.customInt4add(3);
     user.customInt5add(-1);
     EXPECT_EQ((std::vector{user.getCustomInt(3), user.getCustomInt(4), user.getCustomInt(5)}), (std::vector{7, 3, -1}));
+    // A stored value at an end of an int stays there.
+    constexpr int kMost = std::numeric_limits<int>::max(), kLeast = std::numeric_limits<int>::min();
+    user.setCustomInt(3, kMost);
+    user.setCustomInt(4, kLeast);
+    user.setCustomInt(5, kMost - 1);
+    user.customInt3add(1);
+    user.customInt4add(-1);
+    user.customInt5add(kMost);
+    EXPECT_EQ((std::vector{user.getCustomInt(3), user.getCustomInt(4), user.getCustomInt(5)}),
+              (std::vector{kMost, kLeast, kMost}));
+    user.customInt3add(kLeast);
+    EXPECT_EQ(user.getCustomInt(3), -1) << "and counts on from there";
     const std::string before = stored().dump();
     user.setCustomIntAndNoAtOnceSendToServer(7, 4);
     EXPECT_EQ(user.getCustomInt(7), 4);

@@ -89,9 +89,10 @@ public:
     void setCustomInt(int position, int value);
     void TRInternalsetCustomInt(int position, int value) { setCustomInt(position, value); }
     void setCustomIntAndNoAtOnceSendToServer(int position, int value) { _writeCustomInt(position, value); }
-    void customInt3add(int amount) { setCustomInt(3, getCustomInt(3) + amount); }
-    void customInt4add(int amount) { setCustomInt(4, getCustomInt(4) + amount); }
-    void customInt5add(int amount) { setCustomInt(5, getCustomInt(5) + amount); }
+    /// These three stop at the ends of an int, where a stored value may already be.
+    void customInt3add(int amount) { _addToCustomInt(3, amount); }
+    void customInt4add(int amount) { _addToCustomInt(4, amount); }
+    void customInt5add(int amount) { _addToCustomInt(5, amount); }
     /// These two save and upload a frame later, once for any number of calls.
     void setCustomInt3(int value) { _writeAndPackLater(3, value); }
     void setCustomInt4(int value) { _writeAndPackLater(4, value); }
@@ -108,6 +109,7 @@ public:
 
 private:
     static constexpr int kNever = -1;
+    void _addToCustomInt(int position, int amount);
     /// The submit count at which a past day is no longer sent.
     static constexpr int kFinishedSubmitCount = 3;
 

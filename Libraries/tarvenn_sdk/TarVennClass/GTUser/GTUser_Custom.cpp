@@ -1,3 +1,4 @@
+#include "base/Numbers.h"
 #include "engine/core/Scheduler.h"
 #include "tarvenn_sdk/TarVennClass/GTUser/GTUser.h"
 
@@ -25,6 +26,10 @@ void GTUser::customInt(int position, int value) {
 
 void GTUser::setCustomInt(int position, int value) {
     if (_writeCustomInt(position, value)) _sendDataToServer();
+}
+
+void GTUser::_addToCustomInt(int position, int amount) {
+    setCustomInt(position, base::addedToCount(getCustomInt(position), amount, "a custom value of user statistics"));
 }
 
 bool GTUser::_writeCustomInt(int position, int value) {
