@@ -104,7 +104,7 @@ void sendFacebookPurchaseDebugEvent(float value) {
     const float total = settings->getFloatForKey(kDebugTotalKey, 0) + value;
     settings->setFloatForKey(kDebugTotalKey, total);
     auto* user = gtuser2::GTUser::getInstance();
-    user->TRInternalsetCustomInt(kDebugTotalSlot, static_cast<int>(total * kUnitsPerUSD));
+    user->TRInternalsetCustomInt(kDebugTotalSlot, base::truncate(double{total} * kUnitsPerUSD));
     const std::string subChannel = adsource::AdSourceUtils::getInstance()->getCurrentSubChannelFrom();
     const char* marks[] = {"RIG", "MIG", "NMG", "POG"};
     for (int i = 0; i < 4; ++i) {
@@ -150,13 +150,16 @@ AWETimeUpdate::AWETimeUpdate(const Object& config) {
                                                                            {"totalPlayTime", totalPlayTime}};
     _key = _initInt("key", -1, config, true);
     _type = updateType(config, kNames, timeUpdateUnset);
-    _interval = _initInt("value", 0, config, _type == addInterval) * kSecondsPerMinute;
+    // The file may give any int of minutes: their seconds stop at the ends of an int.
+    const int minutes = _initInt("value", 0, config, _type == addInterval);
+    _interval = base::truncate(static_cast<double>(minutes) * kSecondsPerMinute);
 }
 
 void AWETimeUpdate::updateData() const {
     if (_key < 0) return;
     if (_type == totalPlayTime) data().updateTimeStampSec(_key, data().totalGameTimeSec);
-    if (_type == addInterval) data().updateTimeStampSec(_key, data().getLastTimeStampSec(_key) + _interval);
+    if (_type == addInterval)
+        data().updateTimeStampSec(_key, base::addSaturated(data().getLastTimeStampSec(_key), _interval));
 }
 
 AWEPlatformCustomBody::AWEPlatformCustomBody(const Object& config)
@@ -296,7 +299,8 @@ std::string AWESendPlatform::_replaceTypeDayWorthLevel(int day) const {
     const float level = data().getV3SendedWorthLevel(_worthUpdate->getKey());
     std::ostringstream text;
     if (level == std::trunc(level)) {
-        text << static_cast<long long>(level);
+        // A level beyond a long long, or infinite, from a damaged store reads as its nearest end.
+        text << base::truncate<long long>(level);
     } else {
         text << std::fixed << std::setprecision(1) << level;
     }

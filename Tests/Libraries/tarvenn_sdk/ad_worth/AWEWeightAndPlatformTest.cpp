@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "ValueEventFixture.h"
 #include "support/LogCapture.h"
 #include "tarvenn_sdk/TarVennClass/GTUser/GTUser.h"
@@ -257,6 +259,37 @@ TEST_F(SendPlatforms, ATimeUpdateMovesThePlayMarkOfItsKey) {
     sendOnce(R"({"timeUpdate": {"key": 1, "update": "addInterval", "value": 30}})");
     EXPECT_EQ(data().getLastTimeStampSec(1), 1800);
     EXPECT_EQ(settings().getIntegerForKey("oldInGameTotalTimeName2"), 1800);
+}
+
+TEST_F(SendPlatforms, NumbersOfTheFileAndTheStoreBeyondAnIntStopAtItsEnds) {
+    // Forty million minutes are more seconds than an int holds.
+    sendOnce(R"({"timeUpdate": {"key": 1, "update": "addInterval", "value": 40000000}})");
+    EXPECT_EQ(data().getLastTimeStampSec(1), std::numeric_limits<int>::max());
+    sendOnce(R"({"timeUpdate": {"key": 1, "update": "addInterval", "value": 1}})");
+    EXPECT_EQ(data().getLastTimeStampSec(1), std::numeric_limits<int>::max()) << "the mark at its end stays there";
+
+    // A purchase total of three million dollars has more thousandths than an int holds.
+    settings().setFloatForKey("facebook_purchase_debug", 3000000);
+    sendOnce(R"({"facebook": {"idx": 8, "send": "normal"}, "worthUpdate": {"key": 3, "update": "none"}})");
+    EXPECT_EQ(gtuser2::GTUser::getInstance()->getCustomInt(25), std::numeric_limits<int>::max());
+}
+
+TEST_F(SendPlatforms, AStoredWorthLevelNamesItsEventWithinALongLong) {
+    const struct {
+        float level;
+        const char* name;
+    } cases[] = {
+        {3, "v_Day2_Value3"},
+        {2.5f, "v_Day2_Value2_5"},
+        {1e30f, "v_Day2_Value9223372036854775807"},
+        {-std::numeric_limits<float>::infinity(), "v_Day2_Value-9223372036854775808"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        data().setV3SendedWorthLevel(3, c.level);
+        sendOnce(R"({"firebase": {"name": "v_${day2WorthLevel}"}, "worthUpdate": {"key": 3, "update": "none"}})");
+        EXPECT_EQ(analytics(c.name).size(), 1u);
+    }
 }
 
 TEST_F(SendPlatforms, MalformedPlatformsAreReportedAndSendTheRest) {
