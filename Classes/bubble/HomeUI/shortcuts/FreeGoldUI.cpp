@@ -65,9 +65,10 @@ std::string FreeGoldUI::today() {
 }
 
 int FreeGoldUI::storedTimes() {
-    // Only a video watched adds one, so a count below zero is damage; left so, it would offer more than the day's.
+    // Only a video watched adds one, up to the day's; a count beyond those is damage. Left so, one below zero would
+    // offer more than the day's videos, and one above would show fewer than none left.
     const int stored = settings()->getIntegerForKey(kTimesKey, 0);
-    const int times = std::max(stored, 0);
+    const int times = std::clamp(stored, 0, kVideosPerDay);
     if (times != stored)
         base::logWarning("Today's free gold videos are stored as {}, which is read as {}", stored, times);
     return times;

@@ -1,3 +1,6 @@
+#include <limits>
+#include <string>
+
 #include "HomeFixture.h"
 #include "base/Clock.h"
 #include "base/Utf8.h"
@@ -168,6 +171,28 @@ TEST_F(FreeGold, TheBarShowsTheDaysVideosAndTheHomeCounterFollows) {
     EXPECT_EQ(textOf("btn_label_retains"), "2");
     EXPECT_EQ(textOf("progress_cur"), "3");
     EXPECT_EQ(textOf("lbl_count"), std::to_string(3 * FreeGoldUI::kGoldPerVideo));
+}
+
+TEST_F(FreeGold, ADamagedCountReadsWithinTheDaysVideos) {
+    base::WallClock::setSeconds(kNoon);
+    launch(1);
+    const struct {
+        int stored;
+        const char *watched, *left;
+    } cases[] = {{2, "2", "3"}, {-3, "0", "5"}, {1000, "5", "0"}, {std::numeric_limits<int>::max(), "5", "0"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        engine::UserDefault::getInstance()->setStringForKey(FreeGoldUI::kDayKey, FreeGoldUI::today());
+        engine::UserDefault::getInstance()->setIntegerForKey(FreeGoldUI::kTimesKey, c.stored);
+        FreeGoldUI* panel = open();
+        EXPECT_EQ(textOf("progress_cur"), c.watched);
+        EXPECT_EQ(textOf("btn_label_retains"), c.left);
+        // A video granted on top counts from what was read, and never past an int.
+        FreeGoldUI::grantVideoReward(panel);
+        EXPECT_EQ(stored(), std::stoi(c.watched) + 1);
+        panel->onClickClose(nullptr, {});
+        game->wait(1);
+    }
 }
 
 TEST_F(FreeGold, ASecondTapWithinAMinuteOnlyPrompts) {
