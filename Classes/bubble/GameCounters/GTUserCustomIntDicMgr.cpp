@@ -1,6 +1,9 @@
 #include "bubble/GameCounters/GTUserCustomIntDicMgr.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <map>
 
 #include "base/Log.h"
 #include "base/Numbers.h"
@@ -22,6 +25,8 @@ struct GTUserCustomIntDicMgr::Field {
 namespace {
 
 constexpr const char* kFile = "file_for_cus_intdic_mgr.dat";
+/// The key of failure code 0 among the counts of failed purchases; a code's key is this plus the code.
+constexpr int kFirstPayFailedKey = 100002;
 /// The name under which a count of this record that stops at an end is logged.
 constexpr const char* kCountsName = "named counts of user statistics";
 
@@ -106,9 +111,19 @@ void GTUserCustomIntDicMgr::alterPaySucTimes(int n) {
 
 void GTUserCustomIntDicMgr::alterPayFailedTimes(int code, int n) {
     if (n == 0) return;
+    // The store's failure code may be any int, but the record writes its key before a '-', and so holds only keys
+    // from 0 to the largest int: a code whose key lies outside could not be read back, and is not counted.
+    const int64_t wideKey = int64_t{kFirstPayFailedKey} + code;
+    if (wideKey < 0 || wideKey > std::numeric_limits<int>::max()) {
+        base::logWarning(
+            "The purchase failure code {} has no key that the counts of failures can hold; it is not "
+            "counted",
+            code);
+        return;
+    }
+    const int key = static_cast<int>(wideKey);
     std::map<int, int> failures;
     BsStrUtils::parseTo(_data->failedpurchasekvstr(), failures, ';', '-');
-    const int key = 100002 + code;
     base::addToCount(failures[key], n, "failed purchases");
     const int times = failures[key];
     _data->set_failedpurchasekvstr(BsStrUtils::toString(failures, ';', '-'));

@@ -255,6 +255,30 @@ TEST(Counters, ACountAtAnEndOfItsRangeStaysThereWithALine) {
     EXPECT_EQ(log.count("cannot take"), 3);
 }
 
+TEST(Counters, AFailedPurchaseCountsOnlyUnderAKeyThatTheRecordReadsBack) {
+    constexpr int kMost = std::numeric_limits<int>::max(), kLeast = std::numeric_limits<int>::min();
+    user().setup(44);
+    const support::LogCapture log;
+    // Keys run from the code plus 100002: below 0 the key would be written with a '-' of its own, and past the
+    // largest int it has no value.
+    for (const auto& [code, n] : {std::pair{-100002, 1},
+                                  {-100007, 1},
+                                  {-100007, 1},
+                                  {kMost - 100002, 2},
+                                  {kMost, 1},
+                                  {kLeast, 1},
+                                  {-100002, 1}}) {
+        named().alterPayFailedTimes(code, n);
+    }
+    EXPECT_EQ(mirrored(0), 2);
+    EXPECT_EQ(mirrored(kMost), 2);
+    EXPECT_EQ(mirrored(-5), -1) << "not counted";
+    ProtoCommon::CusInDicForGTUserData stored;
+    ASSERT_TRUE(CoreFunc::protobufLoad("file_for_cus_intdic_mgr.dat", &stored));
+    EXPECT_EQ(stored.failedpurchasekvstr(), "0-2;2147483647-2");
+    EXPECT_EQ(log.count("has no key"), 4);
+}
+
 TEST(SkillRating, StoredShotsOfAnySizeSumWithinAnInt) {
     constexpr int kMost = std::numeric_limits<int>::max();
     ProtoCommon::UserSkillLevel file;
