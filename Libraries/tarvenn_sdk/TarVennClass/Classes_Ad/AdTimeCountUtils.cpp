@@ -1,9 +1,11 @@
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdTimeCountUtils.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "base/Clock.h"
+#include "base/Numbers.h"
 #include "engine/core/UserDefault.h"
 #include "tarvenn_sdk/TarVennClass/Analytics/VuzGoogleAnalytics.h"
 
@@ -20,6 +22,12 @@ AdTimeCountUtils* instance = nullptr;
 
 int64_t now() {
     return base::WallClock::nowSeconds();
+}
+
+/// Seconds as the store and the marks hold them, in an int: a total from a damaged store, or a clock moved far, can
+/// take a count past one, which stops at its ends.
+int secondsAsInt(int64_t seconds) {
+    return base::truncate(static_cast<double>(seconds));
 }
 
 int64_t storedTotal() {
@@ -50,7 +58,7 @@ int64_t AdTimeCountUtils::_loadedTotal() {
 }
 
 void AdTimeCountUtils::_store() const {
-    engine::UserDefault::getInstance()->setIntegerForKey(kTotalKey, static_cast<int>(_inGameTotal));
+    engine::UserDefault::getInstance()->setIntegerForKey(kTotalKey, secondsAsInt(_inGameTotal));
 }
 
 void AdTimeCountUtils::onAppPause() {
@@ -83,7 +91,7 @@ int64_t AdTimeCountUtils::getInGameTimeTotalNow() {
 }
 
 int AdTimeCountUtils::_nowInt() {
-    return static_cast<int>(_loadedTotal()) + static_cast<int>(now() - _periodStart);
+    return secondsAsInt(getInGameTimeTotalNow());
 }
 
 void AdTimeCountUtils::setLevelStartTime() {
@@ -91,7 +99,7 @@ void AdTimeCountUtils::setLevelStartTime() {
 }
 
 void AdTimeCountUtils::countLevelStartTime() {
-    const int length = _nowInt() - _levelStartMark;
+    const int length = secondsAsInt(int64_t{_nowInt()} - _levelStartMark);
     if (length > kShortestLevel) {
         _lastLevelTime = length;
     } else if (length < 0) {
@@ -109,7 +117,7 @@ void AdTimeCountUtils::setFacebookShowTime(bool on) {
 }
 
 int AdTimeCountUtils::getFacebookShowTime() {
-    return _bannerFlag ? _nowInt() - _bannerMark : kNoBannerMark;
+    return _bannerFlag ? secondsAsInt(int64_t{_nowInt()} - _bannerMark) : kNoBannerMark;
 }
 
 }  // namespace ad

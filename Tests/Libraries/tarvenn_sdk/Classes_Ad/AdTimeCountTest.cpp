@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 #include "Libraries/tarvenn_sdk/SdkFixture.h"
 #include "base/Json.h"
 #include "engine/core/UserDefault.h"
@@ -80,6 +83,22 @@ TEST_F(AdTimeCount, ALevelOfNegativeLengthIsReportedAndLeavesTheLastLevelTime) {
     const base::Json& properties = reports[0];
     EXPECT_EQ(properties["old_time"].asInt(), 120);
     EXPECT_EQ(properties["last_lvl_time"].asInt(), -50);
+}
+
+TEST_F(AdTimeCount, AStoredTotalAtTheEndOfAnIntStaysThereAsTimePasses) {
+    constexpr int kMost = std::numeric_limits<int>::max();
+    engine::UserDefault::getInstance()->setIntegerForKey(kTotalKey, kMost);
+    clock();
+    pass(10);
+    clock().setLevelStartTime();
+    clock().setFacebookShowTime(true);
+    pass(20);
+    clock().countLevelStartTime();
+    EXPECT_EQ(clock().getLastLevelTime(), 30) << "a level at the end of the count lasts nothing, and is not counted";
+    EXPECT_EQ(clock().getFacebookShowTime(), 0);
+    EXPECT_EQ(clock().getInGameTimeTotalNow(), int64_t{kMost} + 30);
+    clock().onAppPause();
+    EXPECT_EQ(stored(), kMost) << "the total is stored at the end of an int, where it wrapped below 0 and was lost";
 }
 
 TEST_F(AdTimeCount, TheBannerMarkCountsUntilItIsCleared) {
