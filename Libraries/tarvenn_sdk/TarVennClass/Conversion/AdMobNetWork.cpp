@@ -9,6 +9,7 @@
 #include "fmt/format.h"
 #include "tarvenn_sdk/TarVennClass/Analytics/VuzGoogleAnalytics.h"
 #include "tarvenn_sdk/TarVennClass/core/TarvennAppConfig.h"
+#include "tarvenn_sdk/TarVennClass/util/StringUtils.h"
 
 namespace {
 
@@ -328,21 +329,27 @@ std::string AdMobNetWork::_conversionUrl(const Pending& report, int64_t time) co
     const std::string host = TarvennAppConfig::getInstance()->getServiceAddress(kConversionServiceKey);
     if (host.empty()) return "";
     const int type = report.event.GetEventType();
-    const std::string name = report.event.GetEventName();
+    // Every value is encoded: the event name comes from the value-event file, which an update replaces, the token
+    // and link id from the settings, the rest from the platform, and none may end its value or add another.
+    const std::string name = percentEncode(report.event.GetEventName());
+    const std::string token = percentEncode(_devToken);
+    const std::string link = percentEncode(_linkId);
+    const std::string advertisingId = percentEncode(report.advertisingId);
+    const std::string idType = percentEncode(_idType);
+    const std::string appVersion = percentEncode(report.appVersion);
+    const std::string osVersion = percentEncode(report.osVersion);
     if (type == S2SEVENT_TYPE_CUSTOM) {
         return host + fmt::format(
                           "/pagead/conversion/app/1.0?dev_token={}&link_id={}&&app_event_type=custom&"
                           "app_event_name={}&rdid={}&id_type={}&lat=0&app_version={}&os_version={}&"
                           "sdk_version={}&timestamp={}.123456",
-                          _devToken, _linkId, name, report.advertisingId, _idType, report.appVersion, report.osVersion,
-                          report.appVersion, time);
+                          token, link, name, advertisingId, idType, appVersion, osVersion, appVersion, time);
     }
     std::string url = host + fmt::format(
                                  "/pagead/conversion/app/1.0?dev_token={}&link_id={}&app_event_type={}&"
                                  "rdid={}&id_type={}&lat=0&app_version={}&os_version={}&sdk_version={}&"
                                  "timestamp={}.123456",
-                                 _devToken, _linkId, name, report.advertisingId, _idType, report.appVersion,
-                                 report.osVersion, report.appVersion, time);
+                                 token, link, name, advertisingId, idType, appVersion, osVersion, appVersion, time);
     if (type == S2SEVENT_TYPE_IN_APP_PURCHASE) {
         url += fmt::format("&value={:.4f}&currency_code=USD", report.event.GetEventParam1Float());
     }

@@ -127,13 +127,16 @@ void UnityEventManager::setNewEventRecordAdRevenue(long second, float revenue) {
 std::string UnityEventManager::_head(const std::string& advertisingId, int trackingEnabled, const std::string& platform,
                                      const std::string& storeId) const {
     std::string query;
-    if (!advertisingId.empty()) query += (platform == kPlatform ? "aid=" : "ifa=") + advertisingId + "&";
-    // The three ids come from a server: encoded, so that none can end or extend the query.
+    // Every value is encoded, so that none can end or extend the query: the three ids come from a server, the
+    // advertising id and the store id from the platform.
+    if (!advertisingId.empty()) {
+        query += (platform == kPlatform ? "aid=" : "ifa=") + UrlEncodeHelper::url_encode(advertisingId) + "&";
+    }
     query += "tracking_enabled=" + to_string_unityonly(trackingEnabled) + "&";
     query += "campaign_id=" + UrlEncodeHelper::url_encode(_campaignId) + "&";
     query += "game_id=" + UrlEncodeHelper::url_encode(_gameId) + "&";
-    query += "platform=" + platform + "&";
-    query += "store_id=" + storeId + "&";
+    query += "platform=" + UrlEncodeHelper::url_encode(platform) + "&";
+    query += "store_id=" + UrlEncodeHelper::url_encode(storeId) + "&";
     return query;
 }
 
@@ -151,7 +154,7 @@ std::string UnityEventManager::FormatSessionUrl(const SessionEvent_st* event) co
 std::string UnityEventManager::FormatAdRevenueUrl(const PurchaseEvent_st* event) const {
     return _baseUrl + _head(event->advertisingId, event->trackingEnabled, event->platform, event->storeId) +
            "event=ad_revenue&value=" + to_string_with_precision(event->revenue, kRevenuePrecision) +
-           "&currency=" + event->currency + "&" +
+           "&currency=" + UrlEncodeHelper::url_encode(event->currency) + "&" +
            _tail(event->eventSecond, event->installSecond, event->conversionAttributed);
 }
 

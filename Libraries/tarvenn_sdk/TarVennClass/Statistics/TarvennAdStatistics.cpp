@@ -12,6 +12,7 @@
 #include "tarvenn_sdk/TarVennClass/core/TarvennTime.h"
 #include "tarvenn_sdk/TarVennClass/net/TarvennNet.h"
 #include "tarvenn_sdk/TarVennClass/platform/TarvennPlatform.h"
+#include "tarvenn_sdk/TarVennClass/util/StringUtils.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennFile.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennTool.h"
 
@@ -90,7 +91,9 @@ void TarvennAdStatistics::recordAdShow(const std::string& adId, bool bid, float 
 
 void TarvennAdStatistics::sendAdPositionShow(const std::string& placement) {
     if (!_isPositionReportOn) return;
-    const std::string package = TarvennPlatform::getPackageName();
+    // The placement is a page name of the ad file, which an update replaces: encoded, as the package is, so that it
+    // can neither add a member to the query nor cut it.
+    const std::string package = percentEncode(TarvennPlatform::getPackageName());
     const int today = TarvennTool::getIntervalDayForFirstLaunch();
     int shownToday = TarvennFile::getAdShowForDay(today);
     base::addToCount(shownToday, 1, "the day's ads shown");
@@ -113,8 +116,8 @@ void TarvennAdStatistics::sendAdPositionShow(const std::string& placement) {
 
     const int shows = ++_positionShows[placement];
     TarvennNet::getInstance()->sendHttp(NET_ACT_AD_POSITION,
-                                        fmt::format("packname={}&pos={}_{}", package, placement, shows), {}, kRetries,
-                                        kRetryDelaySec);
+                                        fmt::format("packname={}&pos={}_{}", package, percentEncode(placement), shows),
+                                        {}, kRetries, kRetryDelaySec);
 }
 
 void TarvennAdStatistics::sendAdVipUser() {

@@ -113,6 +113,19 @@ TEST_F(Conversions, EachReportPostsItsFormWithTheLookedUpTimeAndTheFirstToken) {
     EXPECT_FLOAT_EQ(first.price, 100);
 }
 
+TEST_F(Conversions, EveryValueReachesTheServiceAsItself) {
+    const std::string name = "a&dev_token=evil b#c";
+    SendCustomEvent("t&k=1", "l", name, record<'a'>);
+    awaitAnswers('a', 1);
+    ASSERT_EQ(server.requests(kConversionPath).size(), 1u);
+    const auto request = server.requests(kConversionPath)[0];
+    EXPECT_EQ(request.query.at("app_event_name"), name) << request.target;
+    EXPECT_EQ(request.query.at("dev_token"), "t&k=1");
+    EXPECT_FALSE(request.query.contains("k"));
+    EXPECT_EQ(request.query.at("timestamp"), "1700000000.123456") << "nothing after the name is lost";
+    EXPECT_EQ(request.query.size(), 11u);
+}
+
 TEST_F(Conversions, TheTimeComesFromTheMakersServiceWhenThePublicOneFails) {
     server.reply(kMakerPath, {.body = R"({"ip":"5.6.7.8","time":1700000001})"});
     const char* publicAnswers[] = {"", "not json", R"({"client_ip":"1.2.3.4"})"};

@@ -81,6 +81,27 @@ TEST_F(UnityEvents, TheQueryCarriesTheEventAndTheEncodedIds) {
     EXPECT_EQ(to_string_unityonly(0.00125f), "0.00125");
 }
 
+TEST_F(UnityEvents, ThePlatformsIdsReachTheEndpointAsThemselves) {
+    const SessionEvent_st session{"ad&x=1", 1, "android", "store #id", 100, 50, 1};
+    const PurchaseEvent_st revenue{"ad&x=1", 1, "ios", "store #id", 0.5f, "US&D", 100, 50, 1};
+    unity().SaveActData("c", "g", "1");
+    server.reply(kPath, {.body = "ok"});
+    unity().SendSessionEvent(&session, nullptr);
+    unity().SendAdRevenueEvent(&revenue, nullptr);
+    awaitSent(2);
+    for (const auto& request : server.requests(kPath)) {
+        SCOPED_TRACE(request.target);
+        const bool isSession = request.query.at("event") == "session";
+        EXPECT_EQ(request.query.at(isSession ? "aid" : "ifa"), "ad&x=1");
+        EXPECT_EQ(request.query.at("store_id"), "store #id");
+        EXPECT_FALSE(request.query.contains("x"));
+        EXPECT_EQ(request.query.at("gamer_id"), "g") << "nothing after the store id is lost";
+        if (!isSession) {
+            EXPECT_EQ(request.query.at("currency"), "US&D");
+        }
+    }
+}
+
 TEST_F(UnityEvents, NothingIsSentWithoutTheIdsButAUnityInstallStoresItsSessions) {
     fromUnity();
     unity().SendSessionEventByAuto();

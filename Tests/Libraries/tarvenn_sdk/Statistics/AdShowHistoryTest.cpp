@@ -193,6 +193,17 @@ TEST_F(AdReports, APlacementReportsItsDisplaysAndADayUntilTheGatewaySaysOne) {
     EXPECT_EQ(targets("/other/www/wwwroot/testAdPosDay.php"), (std::vector<std::string>{day, day}));
 }
 
+TEST_F(AdReports, APlacementNameReachesTheGatewayAsOneValue) {
+    constexpr const char* kPath = "/other/www/wwwroot/testAdPos.php";
+    history().setOpenAdPositionShowAdStatistics();
+    history().sendAdPositionShow("a&b=c #x");
+    ASSERT_TRUE(support::waitUntil([&] { return server.requests(kPath).size() == 1; }));
+    const auto request = server.requests(kPath)[0];
+    EXPECT_EQ(request.query, (std::map<std::string, std::string>{{"packname", TarvennPlatform::getPackageName()},
+                                                                 {"pos", "a&b=c #x_1"}}))
+        << request.target;
+}
+
 TEST_F(AdReports, AHeavyClickerIsReportedUntilTheGatewayAcknowledges) {
     constexpr const char* kPath = "/other/www/wwwroot/gateway.php";
     auto* file = TarvennFile::getInstance();
