@@ -2,12 +2,16 @@
 
 #include <cstdint>
 #include <limits>
+#include <stdexcept>
 
 #include "base/Json.h"
 #include "base/Log.h"
+#include "base/Strings.h"
 #include "bubble/board/BsBoardLayout.h"
 #include "bubble/board/BsColorUtils.h"
+#include "bubble/board/BsKind.h"
 #include "bubble/board/BsUtils.h"
+#include "bubble/board/rounds/BsWalkerCompass.h"
 #include "bubble_sdk/Utils/BsStrUtils.h"
 #include "bubble_sdk/Utils/ConfigData.h"
 #include "engine/core/FileUtils.h"
@@ -65,6 +69,39 @@ void clampNumbers(const std::string& file, BsAttributeMap& attributes, BsValueMa
         base::logWarning("the element file '{}' gives numbers that play cannot take; it reads {}", file, changed);
 }
 
+/// A key that the logic or the view of a kind reads with no fallback, or looks up in a table of words: an element
+/// of the kind cannot be made without it, and the line that says so names the file instead of the lookup.
+struct KindKey {
+    int kind;
+    bool attribute;  ///< else an initial parameter
+    const char* name;
+    bool (*fits)(const BsValue& value);
+    const char* expected;  ///< what `fits` takes, for the line
+};
+
+/// Any value: the kind reads it leniently, as every scalar converts, but it has no fallback when it is missing.
+bool isGiven(const BsValue&) {
+    return true;
+}
+
+bool isWalkerHeading(const BsValue& value) {
+    return BsWalkerCompass::isDirection(value.asString());
+}
+
+/// A colour from 1 to 8: a dye of no colour would paint bubbles that match nothing, and the arrow's view has no name
+/// for it.
+bool isDyeColor(const BsValue& value) {
+    return BsColorUtils::getColor(value.asInt() - 1) != BsBubColor_None;
+}
+
+constexpr KindKey kKindKeys[] = {
+    {BsKind::kFlash, false, "爆炸前摇时长", isGiven, "a wind-up time"},
+    {BsKind::kStoryTarget, false, "区域", isGiven, "an area"},
+    {BsKind::kWalker, true, BsAttr::kDirection, isWalkerHeading, "one of l, lt, lb, r, rt, rb"},
+    {BsKind::kDyeArrow, true, BsAttr::kDye, isDyeColor, "a colour from 1 to 8"},
+    {BsKind::kPainter, true, BsAttr::kDye, isDyeColor, "a colour from 1 to 8"},
+};
+
 constexpr std::pair<BsEventType, const char*> kPriorityColumns[] = {
     {BsEventType::Explode, "priority_t2"},
     {BsEventType::Collision, "priority_t3"},
@@ -83,6 +120,7 @@ BsElementMetaInfo readKind(const ConfigData& table, int tid) {
     for (const auto& [type, column] : kPriorityColumns) params.eventPriorities[type] = table.getInt(tid, column);
 
     const std::string name = table.getStr(tid, "cfg");
+    info.file = name;
     const auto file = BsElementMetaMgr::parseFile(name, params.attributes, params.initialParams);
     if (!file) return info;
     // Without it the table cannot be read, and the error of the lookup says nothing of where.
@@ -120,7 +158,15 @@ BsElementMetaMgr::BsElementMetaMgr() {
     const ConfigData names("rt_element_attri_list.csv");
     names.foreachRows([&](int id) { _attributeNames.insert(names.getStr(id, "name")); });
     const ConfigData kinds("rt_element.csv");
-    kinds.foreachRows([&](int tid) { _kinds.emplace(tid, readKind(kinds, tid)); });
+    kinds.foreachRows([&](int tid) {
+        BsElementMetaInfo info = readKind(kinds, tid);
+        info.fault = checkKind(tid, info.params);
+        // A tile may still give what its kind's file lacks; only an element made from the kind alone is refused.
+        if (!info.fault.empty())
+            base::logError("the element file '{}' {}; no element of the kind can be made from it alone", info.file,
+                           info.fault);
+        _kinds.emplace(tid, std::move(info));
+    });
 }
 
 const BsElementMetaInfo* BsElementMetaMgr::getTemplateInfo(int tid) const {
@@ -129,11 +175,38 @@ const BsElementMetaInfo* BsElementMetaMgr::getTemplateInfo(int tid) const {
 }
 
 BsElementInitParams BsElementMetaMgr::getInitParams(int tid) const {
+    if (const BsElementMetaInfo* info = getTemplateInfo(tid)) refuseIfFaulty(info->file, info->fault);
+    return getTemplateParams(tid);
+}
+
+BsElementInitParams BsElementMetaMgr::getTemplateParams(int tid) const {
     const BsElementMetaInfo* info = getTemplateInfo(tid);
     if (!info) return {};
     BsElementInitParams params = info->params;
     if (info->mainElement > 0) params.attributes.try_emplace(BsAttr::kMain, BsAttribute{true, true});
     return params;
+}
+
+std::string BsElementMetaMgr::checkKind(int tid, const BsElementInitParams& params) {
+    for (const KindKey& key : kKindKeys) {
+        if (key.kind != tid) continue;
+        const BsValue* value = nullptr;
+        if (key.attribute) {
+            const auto found = params.attributes.find(key.name);
+            if (found != params.attributes.end()) value = &found->second.value;
+        } else if (const auto found = params.initialParams.find(key.name); found != params.initialParams.end()) {
+            value = &found->second;
+        }
+        if (!value) return fmt::format("has no \"{}\", which kind {} needs", key.name, tid);
+        if (!key.fits(*value))
+            return fmt::format("gives \"{}\" as {}, where kind {} needs {}", key.name, value->asString(), tid,
+                               key.expected);
+    }
+    return {};
+}
+
+void BsElementMetaMgr::refuseIfFaulty(const std::string& file, const std::string& fault) {
+    if (!fault.empty()) throw std::runtime_error(fmt::format("the element file '{}' {}", file, fault));
 }
 
 void BsElementMetaMgr::parseAttributs(const BsValueMap& values, BsAttributeMap& attributes) {
@@ -155,7 +228,16 @@ std::optional<BsValue> BsElementMetaMgr::parseFile(const std::string& file, BsAt
         return std::nullopt;
     }
     BsValue root = BsUtils::jsonToBsValue(json);
-    parseAttributs(root.get(kAttributesKey).asValueMap(), attributes);
+    const BsValueMap& given = root.get(kAttributesKey).asValueMap();
+    // A colour that no word names leaves the bubble with none, which matches nothing.
+    if (const BsValue& colors = optionalValue(given, BsAttr::kColor); !colors.isNull()) {
+        for (const std::string& word : base::split(colors.asString(), ",")) {
+            if (BsColorUtils::parseColorWords(word) == 0)
+                base::logWarning("the element file '{}' gives \"{}\" the word '{}', which names no colour", file,
+                                 BsAttr::kColor, word);
+        }
+    }
+    parseAttributs(given, attributes);
     parseInitParams(root.get(kParamsKey).asValueMap(), params);
     clampNumbers(file, attributes, params);
     return root;

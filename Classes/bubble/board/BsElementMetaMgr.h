@@ -11,6 +11,8 @@
 struct BsElementMetaInfo {
     int mainElement = 0;         ///< above 0: the kind is a bubble's body, not a cover
     BsElementInitParams params;  ///< all but the main-element mark
+    std::string file;            ///< the kind file that it was read from
+    std::string fault;           ///< what the kind needs and its file lacks (see `checkKind`), empty when nothing
 };
 
 /// The templates of all element kinds, read once from "rt_element.csv" and the kind files that it names.
@@ -20,9 +22,19 @@ public:
 
     /// Null for a kind that is not in the table.
     const BsElementMetaInfo* getTemplateInfo(int tid) const;
-    /// Empty for a kind that is not in the table.
+    /// Empty for a kind that is not in the table. Throws std::runtime_error, with a message that names the kind file
+    /// and the key, for a kind whose file lacks what its elements need.
     BsElementInitParams getInitParams(int tid) const;
+    /// The same, unchecked: what a tile lays its own attributes and parameters over before it is checked.
+    BsElementInitParams getTemplateParams(int tid) const;
     bool existAttribute(const std::string& name) const { return _attributeNames.contains(name); }
+
+    /// What a kind needs of the attributes and parameters of its elements and `params` lacks, as the end of a line
+    /// that names the file: a key that its logic or view reads with no fallback, or a word or number outside what its
+    /// table knows. Empty when the kind has all it needs.
+    static std::string checkKind(int tid, const BsElementInitParams& params);
+    /// Throws std::runtime_error naming the file when `fault` (from `checkKind`) says anything.
+    static void refuseIfFaulty(const std::string& file, const std::string& fault);
 
     /// Makes an enabled attribute of each value. A colour is given as words and stored as bits.
     static void parseAttributs(const BsValueMap& values, BsAttributeMap& attributes);

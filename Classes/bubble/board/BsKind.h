@@ -5,6 +5,7 @@ namespace BsKind {
 
 inline constexpr int kNormal = 1;
 inline constexpr int kStone = 8;
+inline constexpr int kDyeArrow = 10;
 inline constexpr int kBomb = 13;
 inline constexpr int kFlash = 14;
 inline constexpr int kAir = 22;

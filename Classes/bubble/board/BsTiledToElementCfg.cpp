@@ -1,5 +1,6 @@
 #include "bubble/board/BsTiledToElementCfg.h"
 
+#include "base/Log.h"
 #include "bubble/board/BsElementMetaMgr.h"
 #include "bubble_sdk/Utils/ConfigData.h"
 
@@ -8,15 +9,35 @@ BsTiledToElementCfg::BsTiledToElementCfg(const std::string& tableFile) {
     table.foreachRows([&](int tileId) {
         Item& item = _items[tileId];
         item.tid = table.getInt(tileId, "elm_tid");
-        BsElementMetaMgr::parseFile(table.getStr(tileId, "cfg"), item.attributes, item.initialParams);
+        item.file = table.getStr(tileId, "cfg");
+        BsElementMetaMgr::parseFile(item.file, item.attributes, item.initialParams);
+        if (item.tid <= 0) return;
+        // What the tile lays over its kind must give the kind what it needs, whichever of the two files holds it.
+        item.fault = BsElementMetaMgr::checkKind(item.tid, _laid(item));
+        const BsElementMetaInfo* kind = BsElementMetaMgr::getInstance()->getTemplateInfo(item.tid);
+        if (!item.fault.empty() && kind && !kind->fault.empty())
+            item.fault += fmt::format(" (nor does its kind's file '{}' give it)", kind->file);
+        if (!item.fault.empty())
+            base::logError("the element file '{}' {}; no element of the tile can be made", item.file, item.fault);
     });
+}
+
+BsElementInitParams BsTiledToElementCfg::_laid(const Item& item) {
+    BsElementInitParams params = BsElementMetaMgr::getInstance()->getTemplateParams(item.tid);
+    for (const auto& [name, attribute] : item.attributes) params.attributes[name] = attribute;
+    BsElementMetaMgr::parseInitParams(item.initialParams, params.initialParams);
+    return params;
 }
 
 int BsTiledToElementCfg::getInitParams(int tileId, BsElementInitParams& params) const {
     const auto entry = _items.find(tileId);
     if (entry == _items.end()) return -1;
     const Item& item = entry->second;
-    if (item.tid > 0) params = BsElementMetaMgr::getInstance()->getInitParams(item.tid);
+    if (item.tid > 0) {
+        BsElementMetaMgr::refuseIfFaulty(item.file, item.fault);
+        params = _laid(item);
+        return item.tid;
+    }
     for (const auto& [name, attribute] : item.attributes) params.attributes[name] = attribute;
     BsElementMetaMgr::parseInitParams(item.initialParams, params.initialParams);
     return item.tid;

@@ -12,7 +12,8 @@ public:
 
     bool exists(int tileId) const { return _items.contains(tileId); }
     /// Returns the tile's kind, or -1 for an unknown tile, which leaves `params` alone. A tile of kind 0 or less only
-    /// lays its attributes and parameters over what `params` holds.
+    /// lays its attributes and parameters over what `params` holds. Throws std::runtime_error, with a message that
+    /// names the tile file and the key, for a tile that with its kind's template lacks what the kind needs.
     int getInitParams(int tileId, BsElementInitParams& params) const;
 
 private:
@@ -20,7 +21,12 @@ private:
         int tid = 0;
         BsAttributeMap attributes;
         BsValueMap initialParams;
+        std::string file;
+        std::string fault;  ///< what the kind needs and the tile with its kind lacks, empty when nothing
     };
+
+    /// The tile's attributes and parameters laid over its kind's template.
+    static BsElementInitParams _laid(const Item& item);
 
     std::map<int, Item> _items;
 };

@@ -21,6 +21,10 @@ BsWalkerCompass::Direction BsWalkerCompass::parseToDirection(const std::string& 
     return static_cast<Direction>(checked(std::ranges::find(kNames, name) - kNames.begin()));
 }
 
+bool BsWalkerCompass::isDirection(std::string_view name) {
+    return std::ranges::find(kNames, name) != kNames.end();
+}
+
 std::string BsWalkerCompass::dirToStr(Direction direction) {
     return std::string(kNames[checked(static_cast<size_t>(direction))]);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/core/Math.h"
 
@@ -10,6 +11,8 @@ struct BsWalkerCompass {
     enum class Direction { Left, LeftTop, LeftBottom, Right, RightTop, RightBottom };
 
     static Direction parseToDirection(const std::string& name);
+    /// Whether `parseToDirection` knows the name.
+    static bool isDirection(std::string_view name);
     static std::string dirToStr(Direction direction);
     static engine::Vec2 directionToOffset(Direction direction);
 };

@@ -77,7 +77,7 @@ TEST(BsTiledToElementCfg, LaysATileOverItsKind) {
     EXPECT_EQ(params.animLevel, 3);
 }
 
-TEST(BsElementMetaMgr, ClampsNumbersThatPlayCannotTakeWithALineNamingTheFile) {
+TEST(BsElementMetaMgr, ClampsNumbersAndNamesWordsThatPlayCannotTakeWithALineNamingTheFile) {
     const struct {
         const char* file;
         const char* name;
@@ -98,6 +98,11 @@ TEST(BsElementMetaMgr, ClampsNumbersThatPlayCannotTakeWithALineNamingTheFile) {
         {R"({"初始参数": {"爆炸前摇时长": -1}})", "爆炸前摇时长", false, 0, 1},
         {R"({"初始参数": {"爆炸前摇时长": 0.2}})", "爆炸前摇时长", false, 0.2, 0},
         {R"({"属性": {"butterfly_count": 1e9, "血量": -1e300}})", "血量", true, 0, 1},  // both in one line
+        // A colour word that names no colour leaves a bubble with none, or without one of those that it names.
+        {R"({"属性": {"颜色": "绿,浅蓝"}})", "颜色", true, 136, 0},
+        {R"({"属性": {"颜色": "绿,x"}})", "颜色", true, 8, 1},
+        {R"({"属性": {"颜色": "x"}})", "颜色", true, 0, 1},
+        {R"({"属性": {"颜色": 3}})", "颜色", true, 0, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -109,5 +114,90 @@ TEST(BsElementMetaMgr, ClampsNumbersThatPlayCannotTakeWithALineNamingTheFile) {
         const BsValue& value = c.attribute ? attributes.at(c.name).value : params.at(c.name);
         EXPECT_NEAR(value.asDouble(), c.read, 1e-6);
         EXPECT_EQ(log.count("kind.json"), c.lines);
+    }
+}
+
+TEST(BsElementMetaMgr, RefusesAKindOrTileThatLacksWhatItsElementsNeedWithALineNamingTheFileAndKey) {
+    // The walker, the story target, the row bomb, the dye arrow and the dye bomb. A tile may give what its kind's
+    // file lacks, or take away what it gives.
+    writeAsset("rt_element.csv",
+               "id-int32,cfg-string\n57,walker.json\n30001,target.json\n14,bomb.json\n"
+               "10,arrow.json\n32,painter.json\n");
+    const struct {
+        int tid;
+        const char* file;
+        const char* json;
+        bool refused;
+        const char* key;
+    } kinds[] = {
+        {57, "walker.json", R"({"主元素": 1, "属性": {"方向": "zz"}})", true, "方向"},
+        {30001, "target.json", R"({"主元素": 1, "初始参数": {}})", true, "区域"},
+        {14, "bomb.json", R"({"主元素": 1, "初始参数": {"爆炸前摇时长": 0.2}})", false, ""},
+        {10, "arrow.json", R"({"主元素": 1, "属性": {"染色": 0}})", true, "染色"},
+        {32, "painter.json", R"({"主元素": 1, "属性": {"染色": 9}})", true, "染色"},
+    };
+    for (const auto& kind : kinds) writeAsset(kind.file, kind.json);
+    const struct {
+        int kind;
+        const char* json;
+        bool refused;
+        const char* key;
+    } tiles[] = {
+        {57, R"({"属性": {"方向": "lb"}})", false, ""},  // the tile mends its kind
+        {57, R"({"属性": {"方向": "lz"}})", true, "方向"},
+        {57, R"({"属性": {}})", true, "方向"},
+        {57, R"({"属性": {"方向": 3}})", true, "方向"},
+        {30001, R"({"初始参数": {"区域": "7块"}})", false, ""},
+        {30001, R"({"初始参数": {"区域": 3}})", false, ""},  // an unknown area keeps the kind's cells
+        {30001, R"({})", true, "区域"},
+        {14, R"({})", false, ""},
+        {14, R"({"初始参数": {"爆炸前摇时长": "x"}})", false, ""},  // a word reads as no wind-up
+        {10, R"({"属性": {"染色": 8}})", false, ""},
+        {10, R"({"属性": {"染色": 9}})", true, "染色"},
+        {10, R"({"属性": {"染色": -1}})", true, "染色"},
+        {32, R"({"属性": {"染色": 1}})", false, ""},
+        {32, R"({"属性": {"染色": "x"}})", true, "染色"},
+    };
+    std::string table = "id-int32,elm_tid-int32,cfg-string\n";
+    for (size_t i = 0; i < std::size(tiles); ++i) {
+        table += fmt::format("{},{},tile{}.json\n", i + 1, tiles[i].kind, i + 1);
+        writeAsset(fmt::format("tile{}.json", i + 1), tiles[i].json);
+    }
+    writeAsset("tiles.csv", table);
+
+    const support::LogCapture log;
+    const BsElementMetaMgr& meta = *BsElementMetaMgr::getInstance();
+    const BsTiledToElementCfg cfg("tiles.csv");
+    const auto refusal = [](const auto& make) -> std::string {
+        try {
+            make();
+        } catch (const std::runtime_error& error) {
+            return error.what();
+        }
+        return "";
+    };
+    // A kind made alone, as a spawner or a copy makes it, is refused by what its own file lacks.
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.json);
+        EXPECT_EQ(log.count(kind.file) > 0, kind.refused);
+        const std::string line = refusal([&] { meta.getInitParams(kind.tid); });
+        if (kind.refused) {
+            EXPECT_THAT(line, testing::HasSubstr(fmt::format("'{}'", kind.file)));
+            EXPECT_THAT(line, testing::HasSubstr(kind.key));
+        } else {
+            EXPECT_EQ(line, "");
+        }
+    }
+    for (size_t i = 0; i < std::size(tiles); ++i) {
+        SCOPED_TRACE(testing::Message() << tiles[i].kind << " " << tiles[i].json);
+        BsElementInitParams params;
+        const std::string line =
+            refusal([&] { EXPECT_EQ(cfg.getInitParams(static_cast<int>(i + 1), params), tiles[i].kind); });
+        if (tiles[i].refused) {
+            EXPECT_THAT(line, testing::HasSubstr(fmt::format("'tile{}.json'", i + 1)));
+            EXPECT_THAT(line, testing::HasSubstr(tiles[i].key));
+        } else {
+            EXPECT_EQ(line, "");
+        }
     }
 }
