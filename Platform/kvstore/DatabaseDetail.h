@@ -96,6 +96,9 @@ enum class Order { Later, Earlier, Unknown };
 
 bool describesATree(const HeaderFields& refused, const HeaderFields& other, Order order, size_t pages);
 bool consecutive(uint64_t a, uint64_t b);
+/// Whether two headers' transaction numbers are consecutive, as a commit leaves them. Both 0 fit only a file never
+/// written, whose two trees are empty: a file whose headers both say 0 and name a root has lost both numbers.
+bool numbersFit(const HeaderFields& one, const HeaderFields& other);
 
 /// The pages of a file, each read on demand: empty where the file does not have it whole.
 struct PageReader {
@@ -105,6 +108,10 @@ struct PageReader {
 
 PageReader pagesOf(const std::string& bytes);
 bool rootIsFree(const std::string& bytes, size_t header, const PageReader& read);
+/// Whether the header's root can be no other tree's: a page its tree can use that its own table of free pages does not
+/// list, where that table reads and ends with the pages that its own write freed, the older tree's root among them.
+/// Two headers that name the same such root do so because the older header's root was led to the newest's.
+bool rootIsOwn(const std::string& bytes, size_t header, const PageReader& read);
 
 /// Which header's tree is the newer, 0 or 1: as the trees tell it where they do, and elsewhere as the transaction
 /// numbers say, where they name consecutive ones.
@@ -115,6 +122,15 @@ struct Newer {
     /// which: the trees' word is taken, and said to be in doubt.
     bool doubtful = false;
 };
+
+/// The pages of the file that can be the root of the header's tree where its root field is damaged: pages of a tree
+/// that no branch leads to, that the header's own table of free pages does not list, and that the header does not name.
+/// Every write copies the path from the root down, and the pages that it replaces are listed as free until a later
+/// write takes them: besides the header's own tree only the table's root is such a page, and its records do not
+/// verify. Empty where that table does not read or does not end with the pages of the header's own write.
+std::vector<uint64_t> unlistedRoots(const std::string& bytes, size_t header, const PageReader& read);
+/// A copy of the file whose headers both describe the header's tree with that root, for reading.
+std::unique_ptr<MemoryFile> withRoot(const std::string& bytes, size_t header, uint64_t root);
 
 Newer newerOf(const std::string& bytes, const PageReader& read);
 Order orderOf(const Newer& newer, size_t header);

@@ -231,6 +231,60 @@ Order orderOf(const Newer& newer, size_t header) {
     return *newer.header == header ? Order::Later : Order::Earlier;
 }
 
+bool numbersFit(const HeaderFields& one, const HeaderFields& other) {
+    const bool neverWritten = one.transaction == 0 && other.transaction == 0;
+    return consecutive(one.transaction, other.transaction) &&
+           (!neverWritten || (one.root == kNoPage && other.root == kNoPage));
+}
+
+bool rootIsOwn(const std::string& bytes, size_t header, const PageReader& read) {
+    const HeaderFields fields = headerFields(bytes, header);
+    return fields.root >= kHeaderPages && fields.root <= fields.lastPage && fields.root < read.pages &&
+           lastFreedBy(bytes, header, read) == fields.transaction && !rootIsFree(bytes, header, read);
+}
+
+std::vector<uint64_t> unlistedRoots(const std::string& bytes, size_t header, const PageReader& read) {
+    constexpr uint16_t kBranchPage = 0x01, kLeafPage = 0x02;
+    constexpr size_t kNodesAt = 16;
+    const HeaderFields fields = headerFields(bytes, header);
+    std::set<uint64_t> free;
+    const bool listed = visitFreed(bytes, header, read, [&free](uint64_t, const std::vector<uint64_t>& pages) {
+        free.insert(pages.begin(), pages.end());
+    });
+    if (!listed || lastFreedBy(bytes, header, read) != fields.transaction) return {};
+    std::vector<uint64_t> trees;
+    std::set<uint64_t> led;
+    for (uint64_t page = kHeaderPages; page < read.pages; ++page) {
+        const std::string content = read.read(page);
+        uint64_t number = 0;
+        if (content.size() == pageSize()) std::memcpy(&number, content.data(), sizeof number);
+        const uint16_t flags = wordAt(content, 10);
+        if (number != page || (flags != kBranchPage && flags != kLeafPage)) continue;
+        trees.push_back(page);
+        if (flags != kBranchPage) continue;
+        const uint16_t end = std::min<uint16_t>(wordAt(content, 12), uint16_t(pageSize()));
+        for (size_t slot = kNodesAt; slot + 2 <= end; slot += 2) {
+            const size_t node = wordAt(content, slot);
+            led.insert(wordAt(content, node) | uint64_t(wordAt(content, node + 2)) << 16 |
+                       uint64_t(wordAt(content, node + 4)) << 32);
+        }
+    }
+    std::vector<uint64_t> roots;
+    for (const uint64_t page : trees) {
+        if (!led.contains(page) && !free.contains(page)) roots.push_back(page);
+    }
+    return roots;
+}
+
+std::unique_ptr<MemoryFile> withRoot(const std::string& bytes, size_t header, uint64_t root) {
+    if (bytes.size() < kHeaderPages * pageSize()) return nullptr;
+    std::string copy = bytes;
+    const uint64_t lastPage = bytes.size() / pageSize() - 1;
+    std::memcpy(copy.data() + header * pageSize() + kRootAt, &root, sizeof root);
+    std::memcpy(copy.data() + header * pageSize() + kLastPageAt, &lastPage, sizeof lastPage);
+    return withMendedHeader(copy, header, std::string_view(bytes).substr((1 - header) * pageSize(), pageSize()));
+}
+
 /// Whether the two headers of a file that LMDB opened name consecutive transactions, in the order that their trees
 /// tell, and trees of their own. LMDB trusts the numbers and takes the higher one's tree, so one damaged lower, or both
 /// turned round, gives the tree from before the last write, which reads as sound, as does the newest header's root led
@@ -254,7 +308,7 @@ bool headersAgree(const std::filesystem::path& file) {
         readable && (newerOf(bytes, read).doubtful || rootIsFree(bytes, 0, read) || rootIsFree(bytes, 1, read));
     close(descriptor);
     if (!readable) return true;
-    return consecutive(fields[0].transaction, fields[1].transaction) && !sameRoot(fields[0], fields[1]) && !doubtful;
+    return numbersFit(fields[0], fields[1]) && !sameRoot(fields[0], fields[1]) && !doubtful;
 }
 
 }  // namespace kvstore::detail

@@ -266,6 +266,29 @@ std::optional<Trees> besideTwoRefusedHeaders(const std::string& bytes, size_t si
     return Trees{std::move(*trees[later]), std::move(trees[1 - later]), newer.doubtful};
 }
 
+/// Most pages that a search for a damaged root tries: each costs a walk in a child.
+constexpr size_t kMostRootsTried = 16;
+
+/// The newest tree where the header's root is damaged and one of the file's pages is its root: the tree that such a
+/// page leads to, read whole and one write apart from the older tree, read whole too. The header's own fields are
+/// claims; its table of free pages, which that write also wrote, tells which pages the tree cannot use. Nothing where
+/// no page does, or no child can be had.
+std::optional<Tree> treeAtAnUnlistedRoot(const std::filesystem::path& file, size_t header, const Tree& older,
+                                         size_t size) {
+    const auto bytes = base::readFile(file);
+    if (!bytes || !older.whole) return std::nullopt;
+    const std::vector<uint64_t> roots = unlistedRoots(*bytes, header, pagesOf(*bytes));
+    if (roots.empty() || roots.size() > kMostRootsTried) return std::nullopt;
+    for (const uint64_t root : roots) {
+        const auto copy = withRoot(*bytes, header, root);
+        auto tree = copy ? readTree(copy->path(), size) : std::nullopt;
+        if (tree && tree->opened && tree->whole && !tree->reached.empty() && oneWriteApart(*tree, older)) {
+            return tree;
+        }
+    }
+    return std::nullopt;
+}
+
 /// Nothing when no child can be had.
 std::optional<Trees> readTrees(const std::filesystem::path& file, size_t size) {
     const auto bytes = base::readFile(file);
@@ -289,8 +312,10 @@ std::optional<Trees> readTrees(const std::filesystem::path& file, size_t size) {
     }
     const Newer newer = newerOf(*bytes, pagesOf(*bytes));
     if (!newer.header && trees[0]->transaction == trees[1]->transaction)
-        return Trees{std::move(*trees[0]), std::nullopt, !consecutive(trees[0]->transaction, trees[1]->transaction)};
-    const bool known = newer.header && !newer.doubtful && !sameRoot(headerFields(*bytes, 0), headerFields(*bytes, 1));
+        return Trees{std::move(*trees[0]), std::nullopt, !numbersFit(headerFields(*bytes, 0), headerFields(*bytes, 1))};
+    const bool known = newer.header && !newer.doubtful &&
+                       (!sameRoot(headerFields(*bytes, 0), headerFields(*bytes, 1)) ||
+                        rootIsOwn(*bytes, *newer.header, pagesOf(*bytes)));
     // Each reading is of the other header's tree.
     const size_t tree = newer.header ? 1 - *newer.header : trees[0]->transaction > trees[1]->transaction ? 0 : 1;
     return Trees{std::move(*trees[tree]), std::move(trees[1 - tree]), !known};
@@ -326,6 +351,12 @@ Database::Salvage Database::salvage(const std::filesystem::path& file) {
                 salvage.newestUnknown = salvage.newestUnknown || trees->newestUnknown;
             }
             older = std::move(trees->older);
+        }
+        // A newest tree that its header's root does not lead to whole may be led to whole by another page.
+        const auto bytes = base::readFile(file);
+        const Newer newer = bytes ? newerOf(*bytes, pagesOf(*bytes)) : Newer{};
+        if (!first->sound() && older && newer.header && !newer.doubtful) {
+            if (auto found = treeAtAnUnlistedRoot(file, *newer.header, *older, size)) first = std::move(found);
         }
     }
     Tree& newest = *first;

@@ -199,7 +199,10 @@ std::optional<Tree> readTree(const std::filesystem::path& file, size_t size) {
               forward->lastPage, std::move(forward->reached)};
     tree.gapAt = tree.reached.size();
     if (!tree.opened) return tree;
-    tree.whole = tree.complete && tree.verifies();
+    // A root of no page gives an empty walk, which a header that counts records contradicts: there the root is what is
+    // damaged, and the records are unreached rather than gone.
+    const bool emptyAgainstItsCount = tree.reached.empty() && tree.entries > 0;
+    tree.whole = tree.complete && tree.verifies() && !emptyAgainstItsCount;
     if (tree.whole && tree.entries != tree.reached.size()) {
         // A walk that read every record to the end is evidence, the count a claim; a walk from the other end tells
         // whether the tree leads to more than the first one found.

@@ -516,9 +516,9 @@ TEST(Store, AHeadersCountIsNotBelievedAgainstTheWalks) {
 // free pages ends in the number of the write that made it, so that numbers damaged, one or both, even turned round so
 // that LMDB takes the older tree, cost nothing; where they still name consecutive writes, in the other order, a table
 // may be the one damaged, and the line says that nothing tells. The newest header's root led to the older tree's, a
-// page that its own table lists as freed, or to a page that only an older tree still whole in freed pages uses, lends
-// no tree: all is taken one write older. The older header's led to the newest's leaves nothing to tell which of the two
-// headers naming one tree was damaged.
+// page that its own table lists as freed, or to a page that only an older tree still whole in freed pages uses, is
+// not believed: the newest tree is found by its root among the pages, and nothing is lost. The older header's led to
+// the newest's is told apart by the newest's table, which lists the older root as freed and not its own.
 TEST(Store, AHeaderThatNoLongerTellsTheNewerTreeIsSaidSo) {
     constexpr auto kUnknown =
         "; one of its two headers is damaged, and nothing tells whether the other was the newer: all that is kept may "
@@ -555,10 +555,10 @@ TEST(Store, AHeaderThatNoLongerTellsTheNewerTreeIsSaidSo) {
         {Header::Older, Harm::NumberAboveTheOthers, false, true},
         {Header::Newer, Harm::BothNumbersSwapped, false, true},
         {Header::Newer, Harm::BothNumbersInverted, false, true},
-        {Header::Newer, Harm::OthersRoot, true, false, true},
-        {Header::Older, Harm::OthersRoot, false, true},
-        {Header::Newer, Harm::MagicAndOthersRoot, true, false, true},
-        {Header::Newer, Harm::OlderTreesRoot, true, false, true},
+        {Header::Newer, Harm::OthersRoot, false, false},
+        {Header::Older, Harm::OthersRoot, false, false},
+        {Header::Newer, Harm::MagicAndOthersRoot, false, false},
+        {Header::Newer, Harm::OlderTreesRoot, false, false},
         {Header::Older, Harm::MagicAndOthersFreeTableLooped, false, false},
     };
     for (const auto& test : cases) {
@@ -713,4 +713,71 @@ TEST(Store, ServesManyThreadsAndGrowsPastItsFirstMap) {
     }
     openStore()->close();
     for (int t = 0; t < 8; ++t) EXPECT_EQ(openStore()->getInt32(std::to_string(t)), 200);
+}
+
+// A header's root, last page and transaction number are claims that the pages can refute. The newest tree is found by
+// its root among the pages, where its own table of free pages shows which pages it cannot use; a root of no page does
+// not empty a tree that both headers count records in; and two headers that both say that no write was made while they
+// name a tree do not pass for sound.
+TEST(Store, AHeaderThatThePagesContradictIsNotBelieved) {
+    enum class Harm {
+        NewestRootNoPage,
+        NewestRootToItsOwnLeaf,
+        NewestLastPageInverted,
+        BothNumbersZero,
+        BothRootsNoPage
+    };
+    constexpr uint64_t kNoPage = ~uint64_t{0};
+    const struct {
+        const char* name;
+        int records;
+        Harm harm;
+        /// The records of the newest tree that the line says are dropped; all others are kept as the newest has them.
+        size_t dropped;
+    } cases[] = {
+        {"the newest root of no page", 300, Harm::NewestRootNoPage, 0},
+        {"the newest root led to a leaf of its own tree", 300, Harm::NewestRootToItsOwnLeaf, 0},
+        {"the newest last page inverted", 300, Harm::NewestLastPageInverted, 0},
+        {"both transaction numbers 0", 300, Harm::BothNumbersZero, 0},
+        {"a one-record store, both roots of no page", 0, Harm::BothRootsNoPage, 1},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        std::filesystem::remove_all(scratchFolder());
+        for (int n = 0; n < test.records; ++n) openStore()->setString(std::to_string(n), std::string(n % 90, 'v'));
+        openStore()->close();
+        const auto writer = openStore();
+        writer->setString("added", "by the last write");
+        writer->close();
+        const support::StoredRecords newest = support::recordsIn(storeFile());
+        const size_t newer = support::newerHeaderOf(storeFile());
+        switch (test.harm) {
+            case Harm::NewestRootNoPage: support::setHeaderRoot(storeFile(), newer, kNoPage); break;
+            case Harm::NewestRootToItsOwnLeaf:
+                support::setHeaderRoot(storeFile(), newer, support::pagesOfTheLastWrite(storeFile()).back().page);
+                break;
+            case Harm::NewestLastPageInverted: {
+                std::string bytes = *base::readFile(storeFile());
+                constexpr size_t kLastPageAt = 136;
+                for (size_t at = 0; at < sizeof(uint64_t); ++at) {
+                    bytes[newer * size_t(sysconf(_SC_PAGESIZE)) + kLastPageAt + at] ^= char(0xff);
+                }
+                support::writeFile(storeFile(), bytes);
+                break;
+            }
+            case Harm::BothNumbersZero:
+                for (const size_t header : {0, 1}) support::setHeaderTransaction(storeFile(), header, 0);
+                break;
+            case Harm::BothRootsNoPage:
+                for (const size_t header : {0, 1}) support::setHeaderRoot(storeFile(), header, kNoPage);
+                break;
+        }
+
+        const support::LogCapture log;
+        openStore()->close();
+        const support::StoredRecords kept = test.dropped ? support::StoredRecords{} : newest;
+        EXPECT_TRUE(support::recordsIn(storeFile()) == kept);
+        EXPECT_EQ(log.count(damagedLine(test.dropped, 0, kept.size())), 1)
+            << (log.lines().empty() ? "" : log.lines().back());
+    }
 }
