@@ -6,6 +6,8 @@
 #include <fmt/format.h>
 
 #include "base/Files.h"
+#include "base/Log.h"
+#include "base/Numbers.h"
 #include "base/Utf8.h"
 #include "engine/core/FileUtils.h"
 #include "engine/render/RenderTexture.h"
@@ -22,7 +24,21 @@ namespace {
 int tallestGlyph(const LetterDefinitions& definitions) {
     float tallest = 0;
     for (const auto& [code, letter] : definitions) tallest = std::max(tallest, letter.height);
-    return static_cast<int>(std::ceil(tallest));
+    return base::truncate(std::ceil(tallest));
+}
+
+/// The page of a layout `width` by `height` pixels, counted in double from a font's numbers, which may be as large as
+/// an int holds: a page that no picture can be, larger than the largest that is drawn off screen, is no layout, and
+/// the subset fails with a line, where its sums overflowed.
+CharMapResult pageOf(CharMapResult rows, double width, double height, const engine::BitmapFontDescription& font) {
+    if (!(width <= engine::Image::kMaxSide && height <= engine::Image::kMaxSide)) {
+        base::logWarning("The glyphs of the font {} lay out on a page of {} x {}, larger than any page", font.face,
+                         width, height);
+        return {};
+    }
+    rows.width = base::truncate(width);
+    rows.height = base::truncate(height);
+    return rows;
 }
 
 constexpr float kScaleEpsilon = 1e-6f;
@@ -236,12 +252,13 @@ CharMapResult VuzFontTool::generateCharacterMapMinimum(const engine::BitmapFontD
         result.rows[row].push_back(code);
         widths[row] += letter.width;
     }
+    double width = 0;
     for (size_t r = 0; r < rows; ++r) {
-        const int glyphs = std::max(static_cast<int>(result.rows[r].size()), 1);
-        result.width = std::max(result.width, static_cast<int>(widths[r]) + font.spacingX * glyphs);
+        const auto glyphs = static_cast<double>(std::max<size_t>(result.rows[r].size(), 1));
+        width = std::max(width, std::trunc(static_cast<double>(widths[r])) + font.spacingX * glyphs);
     }
-    result.height = font.spacingY * static_cast<int>(rows + 1) + maxH * static_cast<int>(rows);
-    return result;
+    const auto count = static_cast<double>(rows);
+    return pageOf(std::move(result), width, font.spacingY * (count + 1) + maxH * count, font);
 }
 
 CharMapResult VuzFontTool::generateCharacterMap(const engine::BitmapFontDescription& font,
@@ -251,6 +268,7 @@ CharMapResult VuzFontTool::generateCharacterMap(const engine::BitmapFontDescript
     if (n == 0) return result;
     const auto perRow = static_cast<size_t>(std::ceil(std::sqrt(static_cast<double>(n))));
     float rowWidth = 0;
+    double width = 0;
     for (const auto& [code, letter] : definitions) {
         if (result.rows.empty() || result.rows.back().size() == perRow) {
             result.rows.emplace_back();
@@ -258,11 +276,10 @@ CharMapResult VuzFontTool::generateCharacterMap(const engine::BitmapFontDescript
         }
         result.rows.back().push_back(code);
         rowWidth += letter.advance + static_cast<float>(font.spacingX);
-        result.width = std::max(result.width, static_cast<int>(rowWidth));
+        width = std::max(width, std::trunc(static_cast<double>(rowWidth)));
     }
-    const auto rows = static_cast<int>(result.rows.size());
-    result.height = font.spacingY * (rows + 1) + tallestGlyph(definitions) * rows;
-    return result;
+    const auto rows = static_cast<double>(result.rows.size());
+    return pageOf(std::move(result), width, font.spacingY * (rows + 1) + tallestGlyph(definitions) * rows, font);
 }
 
 std::string VuzFontTool::generateFNTContent(const std::string& pageFile, const engine::BitmapFontDescription& font,

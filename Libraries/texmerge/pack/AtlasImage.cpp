@@ -5,6 +5,9 @@
 
 #include <fmt/format.h>
 
+#include "base/Log.h"
+#include "base/Numbers.h"
+
 #define STB_IMAGE_RESIZE_IMPLEMENTATION
 #define STB_IMAGE_RESIZE_STATIC
 #include <stb/stb_image_resize.h>
@@ -72,7 +75,12 @@ std::string pointText(int x, int y) {
 }
 
 int scaled(int v, float scale) {
-    return static_cast<int>(static_cast<float>(v) * scale);
+    return base::truncate(static_cast<float>(v) * scale);
+}
+
+/// Whether an atlas of these sides can be a picture: the packer makes none larger, and a scale may.
+bool isPictureSize(int width, int height) {
+    return width >= 1 && height >= 1 && width <= engine::Image::kMaxSide && height <= engine::Image::kMaxSide;
 }
 
 }  // namespace
@@ -85,6 +93,10 @@ Pixels scaleImgByData(const Pixels& source, float s) {
     Pixels out;
     out.width = scaled(source.width, s);
     out.height = scaled(source.height, s);
+    if (!isPictureSize(out.width, out.height)) {
+        base::logWarning("An atlas of {} x {} scaled by {} is no picture", source.width, source.height, s);
+        return {};
+    }
     out.rgba.assign(static_cast<size_t>(std::max(out.width, 0)) * std::max(out.height, 0) * 4, 0);
     if (out.width > 0 && out.height > 0 && source.width > 0 && source.height > 0) {
         stbir_resize_uint8(source.rgba.data(), source.width, source.height, source.width * 4, out.rgba.data(),
@@ -95,6 +107,10 @@ Pixels scaleImgByData(const Pixels& source, float s) {
 
 Pixels create_png_data(const DecodedSources& sources, const Result& atlas, float scale) {
     Pixels pixels;
+    if (!isPictureSize(atlas.width, atlas.height)) {
+        base::logWarning("An atlas of {} x {} is no picture", atlas.width, atlas.height);
+        return pixels;
+    }
     pixels.width = atlas.width;
     pixels.height = atlas.height;
     pixels.rgba.assign(static_cast<size_t>(atlas.width) * atlas.height * 4, 0);

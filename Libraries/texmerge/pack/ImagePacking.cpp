@@ -1,15 +1,19 @@
 #include "texmerge/pack/ImagePacking.h"
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 
 #include "base/Clock.h"
+#include "base/Log.h"
+#include "base/Numbers.h"
 #include "base/Strings.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Plist.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/TaskPool.h"
+#include "engine/render/Image.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
@@ -29,6 +33,20 @@ constexpr float kWebpQuality = 100;
 std::string bareName(const std::string& name) {
     const size_t cut = name.find_last_of("/\\");
     return cut == std::string::npos ? name : name.substr(cut + 1);
+}
+
+/// Whether a source atlas's frame lies within its decoded texture, and its offset and untrimmed size are numbers that
+/// a picture can have. The property list says so, and may say anything: a frame that leaves its texture would be cut
+/// from pixels that are not there, into an atlas sized by numbers beyond an int.
+bool frameFitsTexture(const Image_st& frame, const engine::Image& texture) {
+    const engine::Rect& r = frame.rect;
+    const auto within = [](float v, float end) { return v >= 0 && v <= end; };
+    const auto side = static_cast<float>(engine::Image::kMaxSide);
+    return within(r.origin.x, float(texture.getWidth())) && within(r.origin.y, float(texture.getHeight())) &&
+           within(r.size.width, float(texture.getWidth()) - r.origin.x) &&
+           within(r.size.height, float(texture.getHeight()) - r.origin.y) && std::abs(frame.offset.x) <= side &&
+           std::abs(frame.offset.y) <= side && within(frame.source_size.width, side) &&
+           within(frame.source_size.height, side);
 }
 
 bool isUsableFormat(const engine::Image& image) {
@@ -265,14 +283,20 @@ void pack_imp(Params& job) {
         s.scale = image.scale;
         s.from_plist = image.from_plist;
         if (image.from_plist) {
+            if (!frameFitsTexture(image, source->second)) {
+                base::logWarning("The frame {} of {} leaves its texture of {} x {} and is left out", image.name,
+                                 image.path, source->second.getWidth(), source->second.getHeight());
+                continue;
+            }
             s.src_rotated = image.rotated;
             s.channels = image.pixel_format == kRgba8888 ? 4 : 3;
             s.src_x = static_cast<int>(image.rect.origin.x);
             s.src_y = static_cast<int>(image.rect.origin.y);
             s.width = static_cast<int>(image.rect.size.width);
             s.height = static_cast<int>(image.rect.size.height);
-            s.tex_width = static_cast<int>(image.texture_size.width);
-            s.tex_height = static_cast<int>(image.texture_size.height);
+            // As the property list says, which the frame's own check does not need.
+            s.tex_width = base::truncate(image.texture_size.width);
+            s.tex_height = base::truncate(image.texture_size.height);
             s.offset_x = static_cast<int>(image.offset.x);
             s.offset_y = static_cast<int>(image.offset.y);
             s.source_width = static_cast<int>(image.source_size.width);
@@ -299,6 +323,11 @@ void pack_imp(Params& job) {
     settings.allow_rotation = job.allow_rotation;
     settings.keep_full_size = job.keep_full_size;
     const auto atlases = Packer(std::move(settings), std::move(sprites)).compute_results();
+    // Nothing fitted in an atlas: a failed job, as one with no picture is.
+    if (atlases.empty()) {
+        job.saved_ok = false;
+        return;
+    }
 
     CallBackParam& out = job.result;
     out.plist_data.assign(atlases.size(), {});
@@ -314,8 +343,8 @@ void pack_imp(Params& job) {
             out.image_data[i] = create_png_data(sources, atlas, job.scale).rgba;
             out.plist_files.push_back(plistFile);
             out.image_files.push_back(imageFile);
-            atlas.width = static_cast<int>(static_cast<float>(atlas.width) * job.scale);
-            atlas.height = static_cast<int>(static_cast<float>(atlas.height) * job.scale);
+            atlas.width = base::truncate(static_cast<float>(atlas.width) * job.scale);
+            atlas.height = base::truncate(static_cast<float>(atlas.height) * job.scale);
         }
         out.sizes.emplace_back(static_cast<float>(atlas.width), static_cast<float>(atlas.height));
     }

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/Log.h"
+#include "base/Numbers.h"
+#include "engine/render/Image.h"
+
 namespace pkr {
 namespace {
 
@@ -10,6 +14,10 @@ struct ModeName {
     const char* name;
     int number;
 };
+/// The longest side of an atlas: its picture must decode again, as any other picture, and the sides stay far from the
+/// largest int when doubled.
+constexpr int kMaxAtlasSide = engine::Image::kMaxSide;
+
 constexpr ModeName kModes[] = {{"auto", 0},      {"short-side", 1},  {"long-side", 2},
                                {"best-area", 3}, {"bottom-left", 4}, {"contact-point", 5}};
 
@@ -18,7 +26,9 @@ constexpr ModeName kModes[] = {{"auto", 0},      {"short-side", 1},  {"long-side
 Packer::Packer(Params params_, std::vector<Sprite> sprites_)
     : params(std::move(params_)), sprites(std::move(sprites_)) {
     sizes.reserve(sprites.size());
-    for (const Sprite& s : sprites) sizes.push_back({s.width + params.padding, s.height + params.padding});
+    for (const Sprite& s : sprites) {
+        sizes.push_back({base::addSaturated(s.width, params.padding), base::addSaturated(s.height, params.padding)});
+    }
 }
 
 int Packer::pack_mode(const std::string& mode) {
@@ -40,8 +50,27 @@ bool Packer::has_fixed_size() const {
 
 bool Packer::can_enlarge(int w, int h) const {
     if (has_fixed_size()) return false;
-    if (_isBounded()) return !(w >= params.width && h >= params.height);
-    return true;
+    return !(w >= _largestWidth() && h >= _largestHeight());
+}
+
+int Packer::_largestWidth() const {
+    if (has_fixed_size()) return params.width;
+    return _isBounded() ? std::min(params.width, kMaxAtlasSide) : kMaxAtlasSide;
+}
+
+int Packer::_largestHeight() const {
+    if (has_fixed_size()) return params.height;
+    return _isBounded() ? std::min(params.height, kMaxAtlasSide) : kMaxAtlasSide;
+}
+
+bool Packer::_fitsAnAtlas(size_t i) const {
+    const binpack::RectSize& size = sizes[i];
+    // A side of 0 with its padding is placed nowhere, in an atlas of any size.
+    if (size.width < 1 || size.height < 1) return false;
+    const int room = params.padding;
+    const bool straight = size.width <= _largestWidth() - room && size.height <= _largestHeight() - room;
+    const bool turned = size.height <= _largestWidth() - room && size.width <= _largestHeight() - room;
+    return straight || (params.allow_rotation && turned);
 }
 
 void Packer::calculate_initial_size(const std::vector<int>& indices, int& w, int& h) const {
@@ -57,24 +86,19 @@ void Packer::calculate_initial_size(const std::vector<int>& indices, int& w, int
     }
     const double root = std::ceil(std::sqrt(area));
     int side = 1;
-    while (side < root) side *= 2;
-    w = h = side;
-    if (_isBounded()) {
-        w = std::min(params.width, side);
-        h = std::min(params.height, side);
-    }
+    while (side < root && side < kMaxAtlasSide) side *= 2;
+    w = std::min(_largestWidth(), side);
+    h = std::min(_largestHeight(), side);
 }
 
 void Packer::_enlarge(int& w, int& h) const {
-    if (!_isBounded()) {
-        (w <= h ? w : h) *= 2;
-        return;
-    }
-    const bool growHeight = w > h ? h < params.height : !(w < params.width);
+    const int widest = _largestWidth();
+    const int highest = _largestHeight();
+    const bool growHeight = _isBounded() ? (w > h ? h < highest : !(w < widest)) : (w > h || w >= widest);
     if (growHeight) {
-        h = std::min(params.height, h * 2);
+        h = std::min(highest, h * 2);
     } else {
-        w = std::min(params.width, w * 2);
+        w = std::min(widest, w * 2);
     }
 }
 
@@ -83,8 +107,22 @@ std::vector<std::unique_ptr<Result>> Packer::compute_result(int method) const {
     // No picture can be placed by a rule we do not know; growing would never end.
     if (method < binpack::ShortSideFit || method > binpack::ContactPoint) return results;
 
-    std::vector<int> remaining(sprites.size());
-    for (size_t i = 0; i < remaining.size(); ++i) remaining[i] = static_cast<int>(i);
+    if (std::max(_largestWidth(), _largestHeight()) > kMaxAtlasSide) {
+        base::logWarning("An atlas of {} x {} would be larger than any picture; nothing is packed", params.width,
+                         params.height);
+        return results;
+    }
+    // What no atlas of these rules can hold is left out at once, where growing for it never ended (a side of 0) or
+    // doubled the atlas past the largest int.
+    std::vector<int> remaining;
+    for (size_t i = 0; i < sprites.size(); ++i) {
+        if (_fitsAnAtlas(i)) {
+            remaining.push_back(static_cast<int>(i));
+        } else {
+            base::logWarning("The picture {} of {} x {} fits in no atlas and is left out", sprites[i].name,
+                             sprites[i].width, sprites[i].height);
+        }
+    }
     int w = 0;
     int h = 0;
     calculate_initial_size(remaining, w, h);

@@ -61,6 +61,11 @@ public:
 
 private:
     bool _isBounded() const { return params.size_is_max; }
+    /// The sides that an atlas may grow to, or has when its size is fixed.
+    int _largestWidth() const;
+    int _largestHeight() const;
+    /// Whether the picture at `i`, with its padding, fits in the largest atlas, turned where turning is allowed.
+    bool _fitsAnAtlas(size_t i) const;
     void _enlarge(int& w, int& h) const;
 
     Params params;

@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "engine/core/FileUtils.h"
@@ -118,6 +119,45 @@ TEST_F(ImagePackingFiles, WritesAtlasesAndReportsTwice) {
 
     pkr::cacheParamsImages(reports.last);
     EXPECT_NE(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("f2.png"), nullptr);
+}
+
+TEST_F(ImagePackingFiles, AFrameThatLeavesItsTextureIsLeftOutWithALine) {
+    const struct {
+        const char* rect;
+        const char* offset;
+        const char* size;
+    } cases[] = {
+        {"{{8,0},{1073741824,8}}", "{0,0}", "{8,8}"},  // far wider than its 16 x 8 texture
+        {"{{0,0},{1e30,4}}", "{0,0}", "{8,8}"},       {"{{12,0},{8,8}}", "{0,0}", "{8,8}"},  // past the right edge
+        {"{{-4,0},{8,8}}", "{0,0}", "{8,8}"},         {"{{8,0},{8,8}}", "{1e30,0}", "{8,8}"},
+        {"{{8,0},{8,8}}", "{0,0}", "{3000000000,8}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rect);
+        support::writeAsset("bad.plist", fmt::format(R"(<plist version="1.0"><dict><key>frames</key><dict>
+            <key>f1.png</key><dict><key>textureRect</key><string>{{{{0,0}},{{8,8}}}}</string>
+              <key>spriteOffset</key><string>{{0,0}}</string><key>spriteSourceSize</key><string>{{8,8}}</string>
+              <key>textureRotated</key><false/></dict>
+            <key>bad.png</key><dict><key>textureRect</key><string>{}</string>
+              <key>spriteOffset</key><string>{}</string><key>spriteSourceSize</key><string>{}</string>
+              <key>textureRotated</key><false/></dict>
+            </dict><key>metadata</key><dict><key>format</key><integer>3</integer>
+            <key>realTextureFileName</key><string>sheet.png</string></dict></dict></plist>)",
+                                                     c.rect, c.offset, c.size));
+        pkr::PackCfg cfg;
+        cfg.plists = {{"bad.plist", {}}};
+        cfg.name = "merged";
+        cfg.out_dir = out;
+        support::LogCapture log;
+        const Reports reports = packAndWait(cfg);
+        EXPECT_EQ(reports.statuses, (std::vector<int>{0, 1}));
+        EXPECT_EQ(log.count("bad.png"), 1);
+        const auto plist =
+            engine::plist::parse(engine::FileUtils::getInstance()->getStringFromFile(out + "merged.plist"));
+        ASSERT_TRUE(plist);
+        EXPECT_EQ((*plist)["frames"].asMap().size(), 1u);
+        EXPECT_EQ((*plist)["metadata"]["size"].asString(), "{12,12}");  // the frame and its padding of 2 a side
+    }
 }
 
 TEST_F(ImagePackingFiles, ADamagedSourceAtlasGivesNothingAndALogLine) {

@@ -1,7 +1,9 @@
+#include <limits>
 #include <random>
 
 #include <gtest/gtest.h>
 
+#include "engine/render/Image.h"
 #include "texmerge/pack/Packer.h"
 
 namespace {
@@ -133,6 +135,47 @@ TEST(Packer, LeavesOutWhatFitsNowhere) {
     pkr::Params fixed;
     fixed.width = fixed.height = 32;
     EXPECT_TRUE(pkr::Packer(fixed, {picture(40, 8)}).compute_results().empty());
+}
+
+// A picture that no atlas can hold is left out at once: growing for it never ended or passed the largest int.
+TEST(Packer, RefusesWhatNoPictureCanHold) {
+    constexpr int kLargest = std::numeric_limits<int>::max();
+    const auto fixed = [](int side) {
+        pkr::Params params;
+        params.width = params.height = side;
+        return params;
+    };
+    const auto padded = [](int padding) {
+        pkr::Params params;
+        params.padding = padding;
+        return params;
+    };
+    const struct {
+        const char* what;
+        pkr::Params params;
+        pkr::Sprite picture;
+        size_t atlases;
+    } cases[] = {
+        {"a height of 0", padded(0), picture(20, 0), 1},
+        {"wider than any atlas", padded(2), picture(1 << 30, 8), 1},
+        {"the largest width", padded(4), picture(kLargest, 8), 1},
+        {"an atlas larger than any picture", fixed(100000), picture(8, 8), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto results = pkr::Packer(c.params, {c.picture, picture(8, 8, "small")}).compute_results();
+        EXPECT_EQ(results.size(), c.atlases);
+        for (const auto& atlas : results) {
+            EXPECT_GE(atlas->width, 1);
+            EXPECT_LE(atlas->width, engine::Image::kMaxSide);
+            EXPECT_LE(atlas->height, engine::Image::kMaxSide);
+            for (const auto& s : atlas->sprites) EXPECT_EQ(s.name, "small");
+        }
+    }
+    // The largest atlas is still made.
+    const auto results = pkr::Packer(padded(0), {picture(8192, 8192)}).compute_results();
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0]->width, 8192);
 }
 
 TEST(Packer, RandomPicturesNeverOverlap) {

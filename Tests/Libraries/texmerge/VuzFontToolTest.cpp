@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 
 #include "engine/core/FileUtils.h"
@@ -56,6 +57,36 @@ TEST(VuzFontTool, LaysGlyphsOutInEvenRows) {
     EXPECT_EQ(grid.width, 30 + 10 + 2 * 2);
     EXPECT_EQ(grid.height, 3 * (2 + 1) + 6 * 2);
     EXPECT_TRUE(VuzFontTool::generateCharacterMap(font, {}).rows.empty());
+}
+
+TEST(VuzFontTool, APageLargerThanAnyPictureIsNoLayout) {
+    const struct {
+        const char* what;
+        float width, height;
+        int spacing;
+    } cases[] = {
+        {"tall glyphs", 10, 2e9f, 0},
+        {"wide glyphs", 2e9f, 10, 0},
+        {"the largest spacing", 10, 10, std::numeric_limits<int>::max()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::BitmapFontDescription font;
+        font.spacingX = font.spacingY = c.spacing;
+        const mtp::LetterDefinitions glyphs = {{'a', glyph(c.width, c.height)}, {'b', glyph(c.width, c.height)}};
+        for (const auto& layout : {VuzFontTool::generateCharacterMapMinimum(font, glyphs),
+                                   VuzFontTool::generateCharacterMap(font, glyphs)}) {
+            EXPECT_TRUE(layout.rows.empty());
+            EXPECT_EQ(layout.width, 0);
+            EXPECT_EQ(layout.height, 0);
+        }
+    }
+    // The least spacing makes a page of no size, which the build refuses as it does any other.
+    engine::BitmapFontDescription font;
+    font.spacingX = font.spacingY = std::numeric_limits<int>::min();
+    const auto layout = VuzFontTool::generateCharacterMapMinimum(font, {{'a', glyph(10, 10)}, {'b', glyph(10, 10)}});
+    EXPECT_LT(layout.width, 1);
+    EXPECT_LT(layout.height, 1);
 }
 
 TEST(VuzFontTool, WritesTheSubsetFontText) {
