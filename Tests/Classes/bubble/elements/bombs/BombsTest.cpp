@@ -104,7 +104,13 @@ TEST(PaintBomb, PaintsItsRingAndPassesOnOnlyAColourItWasGiven) {
         const char* after;
         int drawn;
     } cases[] = {
-        {{{"爆炸颜色", 8}}, {}, "ggggr/g", 0}, {{}, {2, 0}, "grrrr/g", 2}, {{{"爆炸颜色", 0}}, {2, 0}, "grrrr/g", 2}};
+        {{{"爆炸颜色", 8}}, {}, "ggggr/g", 0},
+        {{}, {2, 0}, "grrrr/g", 2},
+        {{{"爆炸颜色", 0}}, {2, 0}, "grrrr/g", 2},
+        // Only an int is a colour: a text or a float that would read as green is none, and the bomb draws.
+        {{{"爆炸颜色", "8"}}, {2, 0}, "grrrr/g", 2},
+        {{{"爆炸颜色", 8.0}}, {2, 0}, "grrrr/g", 2},
+    };
     for (const auto& c : cases) {
         TestBoard board("yPPgr/y", {{'P', {"paint_bomb"}}});
         board.game.randoms = c.randoms;
