@@ -25,13 +25,20 @@ struct GuideTexts {
     int name, brief, usage;
 };
 
-const GuideTexts& textsOf(ItemProp item) {
+/// Null for an item that has no guide.
+const GuideTexts* findTexts(ItemProp item) {
     static const std::map<int, GuideTexts> table{
         {ItemProp_Flash, {113, 267, 86}},           {ItemProp_Bomb, {111, 267, 269}},
         {ItemProp_Rocket, {114, 267, 270}},         {ItemProp_Rainbow, {112, 267, 84}},
         {ItemProp_PlusThreeBalls, {262, 266, 268}}, {ItemProp_Dye, {265, 267, 271}},
     };
-    return table.at(item);
+    const auto found = table.find(item);
+    return found == table.end() ? nullptr : &found->second;
+}
+
+/// For the guide's own item, which `init` checked.
+const GuideTexts& textsOf(ItemProp item) {
+    return *findTexts(item);
 }
 
 void setText(QCoreLayer* scene, const char* outlet, int textId) {
@@ -50,8 +57,8 @@ void lift(Node* node, Node* parent, Vec2 worldPos, float worldScale) {
 }  // namespace
 
 bool SkillsCommon_Guide::init(Node* button, ItemProp item) {
-    if (!button || !Layer::init()) return false;
-    textsOf(item);  // an item without texts is a caller's mistake: fail now, not halfway through
+    // An item without texts has no guide, which its button goes without as it does when no tutorial runs.
+    if (!button || !findTexts(item) || !Layer::init()) return false;
     _item = item;
     _button = button;
     _home = button->getParent();

@@ -25,11 +25,13 @@ constexpr float kMaxTakeOffWait = 0.4f;
 constexpr float kFlight = 0.8f;
 constexpr float kLandingScale = 0.65f;
 
+/// 0 for an item that has no guide.
 int titleOf(ItemProp item) {
     static const std::map<int, int> titles{{ItemProp_Flash, 113},          {ItemProp_Bomb, 111},
                                            {ItemProp_Rocket, 114},         {ItemProp_Rainbow, 112},
                                            {ItemProp_PlusThreeBalls, 262}, {ItemProp_Dye, 265}};
-    return titles.at(item);
+    const auto found = titles.find(item);
+    return found == titles.end() ? 0 : found->second;
 }
 
 std::string iconTimeline(ItemProp item) {
@@ -39,8 +41,9 @@ std::string iconTimeline(ItemProp item) {
 }  // namespace
 
 bool Props_Guide::init(MHomeLayer* home, ItemProp item, int count, Vec2 flyTarget) {
-    if (!Layer::init()) return false;
     const int title = titleOf(item);
+    // An item without a title has no guide, which the home screen goes without as it does a guide left out.
+    if (title == 0 || !Layer::init()) return false;
     _home = home;
     _item = item;
     _count = std::max(count, 1);

@@ -124,6 +124,17 @@ TEST_F(Guides, TheCommonGuideLiftsTheButtonAndPutsItBack) {
     EXPECT_EQ(done, 1);
 }
 
+TEST_F(Guides, AnItemOutsideTheirTablesHasNone) {
+    openLevel(kUnlockedLevel);
+    SkillsBtnBomb* bomb = placeBar().getBombBtn();
+    for (const ItemProp item : {ItemProp_None, ItemProp_Gold, ItemProp_ButterflyReleased}) {
+        SCOPED_TRACE(item);
+        EXPECT_FALSE(SkillsCommon_Guide::create(bomb, item));
+        EXPECT_FALSE(Props_Guide::create(Game::scene().getHomeLayer(), item, 1, {320, 200}));
+    }
+    EXPECT_TRUE(SkillsCommon_Guide::create(bomb, ItemProp_Dye));
+}
+
 TEST_F(Guides, ClosingPutsTheButtonBackAndRemovesTheGuideOnceItHasFaded) {
     openLevel(kUnlockedLevel);
     SkillsBtnBomb* bomb = placeBar().getBombBtn();
