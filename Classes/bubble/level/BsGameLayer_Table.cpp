@@ -129,9 +129,9 @@ void BsGameLayer::_buildRocks(QCoreLayer& table) {
     for (const auto& rock : table.requireOutlet("rocks")->getChildren()) {
         const size_t index = _rockScenes.size();
         const std::string outlet = fmt::format("rock_{}", index + 1);
-        // A rock of another kind is said to be so, with the file and both kinds, and goes without its looks.
-        _rockScenes.push_back(table.findOutlet<QCoreLayer>(outlet));
-        if (!table.findOutlet(outlet)) CoreFunc::bubLog("场景无这个变量" + outlet);
+        // A rock that the table lacks, or of another kind, is said to be so with the file (and both kinds), and is
+        // listed among the missing outlets; it goes without its looks.
+        _rockScenes.push_back(table.getOutletByName<QCoreLayer>(outlet));
 
         // A pillar, so that a bubble in mid-hop meets it too.
         const Vec3 foot = _toPhysicsSpace(*rock);

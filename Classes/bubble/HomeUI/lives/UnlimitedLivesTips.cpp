@@ -58,16 +58,17 @@ void UnlimitedLivesTips::popUp(std::function<void()> onClose) {
 
 void UnlimitedLivesTips::setContent() {
     // A member that the scene lacks or gives another kind is told here, not as it is read, when the panel knows the
-    // file that it comes from: the lookup as a label names that file, the node and both kinds. Ticks pass over it.
+    // file that it comes from: the reporting lookup names that file and the node (and, for another kind, both kinds),
+    // and lists it among the missing outlets. Ticks pass over it.
     for (const auto& [member, label] : {std::pair{"lbHour", _hour}, {"lbMinute", _minute}, {"lbSecond", _second}}) {
         if (label) continue;
         reportBadLabel(member);
-        if (findOutlet(member)) findOutlet<engine::Label>(member);
+        getOutletByName<engine::Label>(member);
     }
     addTouchListener();
     // A long translation of the title shrinks onto its ribbon rather than running over the ribbon's folds.
     if (auto* title = getOutletByName<engine::Label>("lbl_title")) title->setOverflow(engine::Label::Overflow::Shrink);
-    if (engine::Node* control = findOutlet("controlNode")) CoreFunc::smartScaleHeightNoContentSize(control);
+    if (engine::Node* control = getOutletByName("controlNode")) CoreFunc::smartScaleHeightNoContentSize(control);
 }
 
 bool UnlimitedLivesTips::onAssignVUZMemberVariable(engine::Ref* target, const std::string& name, engine::Node* node) {

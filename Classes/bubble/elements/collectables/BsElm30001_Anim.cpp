@@ -11,12 +11,12 @@ void BsElm30001_Anim::onElementBinded(BsElementObj* element) {
     _small = !elements::isLargeArea(element->getInitParams().initialParams);
     QCoreLayer* look = loadScene("elm_30001");
     if (!look) return;
-    if (Node* area = look->findOutlet("area_3")) area->setVisible(_small);
-    if (Node* area = look->findOutlet("area_7")) area->setVisible(!_small);
+    if (Node* area = look->getOutletByName("area_3")) area->setVisible(_small);
+    if (Node* area = look->getOutletByName("area_7")) area->setVisible(!_small);
     playTimeline("常态_静止");
     // The story supplies the picture; without one the frame stays empty.
     const std::string icon = game()->invokeMethod("story_getTargetIcon", {}).asString();
-    Node* centre = look->findOutlet(_small ? "3_center" : "7_center");
+    Node* centre = look->getOutletByName(_small ? "3_center" : "7_center");
     if (icon.empty() || !centre) return;
     Sprite* picture = Sprite::create();
     picture->setSpriteFrame(icon);

@@ -31,7 +31,7 @@ void BsElm10034_Anim::onEventResponsed(BsElementObj* element, BsEventType type, 
 
 void BsElm10034_Anim::_paint(std::string_view outlet, int color) const {
     if (!scene()) return;
-    Node* holder = scene()->findOutlet(outlet);
+    Node* holder = scene()->getOutletByName(outlet);
     if (!holder) {
         game()->printLog(std::string("elm_10034 has no outlet ") + std::string(outlet), "elements", 0);
         return;

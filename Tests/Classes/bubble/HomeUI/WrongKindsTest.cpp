@@ -176,6 +176,40 @@ TEST_F(WrongKinds, ALayerThatTakesItsNodesAsItIsReadNamesItsFile) {
     }
 }
 
+// A node that a layer can go without, taken out of its scene: the layer is built, and the node is listed among the
+// missing outlets with its file, where the tip of infinite lives and the level's table told it by a line alone. Each
+// case builds the tip afresh, since it is built once for a run.
+TEST(MissingNodes, ANodeThatALayerGoesWithoutIsListedWithItsFile) {
+    const struct {
+        const char* scene;
+        const char* outlet;
+        std::function<void(Game&)> reach;
+    } cases[] = {
+        {"tips_unlimitedLives", "lbHour", [](Game&) { EXPECT_NE(UnlimitedLivesTips::getInstance(), nullptr); }},
+        {"tips_unlimitedLives", "lbSecond", [](Game&) { EXPECT_NE(UnlimitedLivesTips::getInstance(), nullptr); }},
+        {"tips_unlimitedLives", "controlNode", [](Game&) { EXPECT_NE(UnlimitedLivesTips::getInstance(), nullptr); }},
+        {"", "rock_1",
+         [](Game& game) {
+             game.openLevel(2);
+             EXPECT_NE(Game::level(), nullptr);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.outlet);
+        runInChildProcess([&c] {
+            Game game;
+            game.finishLoading();
+            const std::string scene =
+                *c.scene ? std::string(c.scene) : GameConfig::getInstance()->getStr(GameConstant::kTableScene);
+            {
+                const RetypedScene damage(scene, c.outlet, "");
+                c.reach(game);
+            }
+            EXPECT_THAT(engine::MissingAssets::list(), testing::Contains(fmt::format("outlet:{}/{}", scene, c.outlet)));
+        });
+    }
+}
+
 // A rock of the level's table that is of another kind than a scene: the level opens, and the line says which node of
 // which file is of which kind, where it said that the scene lacked it.
 TEST_F(WrongKinds, ARockOfAnotherKindIsNamedWithBothKinds) {
