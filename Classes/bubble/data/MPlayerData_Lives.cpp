@@ -17,6 +17,9 @@ constexpr int kNeverStored = -1;
 /// A second after 1970: 0 would mean no stamp.
 constexpr int kEarliestStamp = 1;
 constexpr int kTicksBetweenStores = 60;
+/// The fewest lives kept. A loss of more than are left, or a damaged stored count, leaves none rather than a negative
+/// count, which would show as such and put the next full life several lives' time away.
+constexpr int kFewestLives = 0;
 
 engine::UserDefault& settings() {
     return *engine::UserDefault::getInstance();
@@ -38,7 +41,7 @@ void MPlayerData::_loadLives() {
 void MPlayerData::setLife(int lives) {
     if (!isInfinitLifeExpired() && lives < _lives) return;
     if (_lives == kMaxLife && lives < kMaxLife) setLifeTime(turn2Second());
-    _lives = std::max(lives, 0);
+    _lives = std::max(lives, kFewestLives);
     settings().setIntegerForKey(kLivesKey, _lives);
 }
 

@@ -28,6 +28,7 @@
 #include "bubble_sdk/Utils/CoreFunc_Log.h"
 #include "bubble_sdk/Utils/CoreFunc_Save.h"
 #include "bubble_sdk/Utils/ui/BsBubConsole.h"
+#include "bubble_sdk/Utils/ui/CoreFunc_Nodes.h"
 #include "bubble_sdk/Utils/ui/QCoreLayer.h"
 #include "bubble_sdk/Utils/ui/ToastUI.h"
 #include "engine/core/Device.h"
@@ -104,6 +105,16 @@ void saveRecord(const Call&) {
     if (!level || !level->getScreenRecord()) return;
     level->getScreenRecord()->save(level->getLevel() + 1);
     bubLog(format("保存%d关录屏成功", level->getLevel() + 1));
+}
+
+/// A replay opens its level at once, and a level's pictures are what the loading screen loads: a replay asked for
+/// while that screen still runs waits, a frame at a time, until it has ended. The record is read when asked for.
+void replayWhenLoaded(Node& console, const std::string& record) {
+    if (!scene().isLoading()) {
+        ScreenRecordImpl::parseData(record);
+        return;
+    }
+    CoreFunc::delayNodeFunction([&console, record] { replayWhenLoaded(console, record); }, &console, 0);
 }
 
 void openStartPopup(int levelNumber) {
@@ -261,7 +272,7 @@ Commands screenCommands() {
 
 Commands levelCommands() {
     return {
-        {"lp", {1, [](auto& call) { ScreenRecordImpl::parseData(ScreenRecord::read(call.number())); }}},
+        {"lp", {1, [](auto& call) { replayWhenLoaded(call.node, ScreenRecord::read(call.number())); }}},
         {"lps", {0, saveRecord}},
         {"lvt",
          {0,

@@ -3,18 +3,22 @@
 #include "bubble/HomeUI/home/HomeBtnProtocol.h"
 #include "bubble/HomeUI/home/MHomeLayer.h"
 #include "bubble/HomeUI/popups/MLevelUI.h"
+#include "bubble/HomeUI/shop/ShopItems.h"
 #include "bubble/app/BsGameScene.h"
 #include "bubble/app/QCoreHelper.h"
 #include "bubble/app/config/CoreFunc_User.h"
 #include "bubble/data/MPlayerData.h"
 #include "bubble/level/BsGameLayer.h"
 #include "bubble_sdk/Utils/ui/QCoreBtnScale.h"
+#include "bubble_sdk/Utils/ui/QCoreLayerCache.h"
 #include "engine/core/FileUtils.h"
+#include "engine/core/MissingAssets.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/UserDefault.h"
 #include "support/Sandbox.h"
 #include "support/game/Game.h"
 #include "support/game/Screens.h"
+#include "support/scenes/SceneRetyping.h"
 #include "support/stage/Stage.h"
 
 using support::Game;
@@ -117,6 +121,25 @@ TEST(Console, NumbersPastTheirRangeAreFoundAtOnceAndKeptFinite) {
     game.run("console timescale 1");
 }
 
+// A replay asked for while the loading screen runs waits for it, so its level has every picture, where it opened the
+// level at once with some ninety frames missing.
+TEST(Console, AReplayAskedForDuringTheLoadingWaitsForIt) {
+    support::runInChildProcess([] {
+        Game game;
+        game.finishLoading();
+        game.run("level 1\n bot 2\n console lps");
+    });
+    Game game;
+    game.run("console lp 1");
+    EXPECT_EQ(game.state()["screen"].asString(), "loading");
+    game.finishLoading();
+    game.wait(2);
+    const base::Json state = game.state();
+    EXPECT_EQ(state["screen"].asString(), "level");
+    EXPECT_LT(state["moves"].asInt(), 25) << "the replay's shots";
+    EXPECT_EQ(engine::MissingAssets::list(), std::vector<std::string>());
+}
+
 TEST(Console, TheLevelTestOpensEachLevelAndLeavesNone) {
     Game game;
     game.finishLoading();
@@ -168,6 +191,20 @@ TEST(WidgetLoaders, EachLibraryHasItsOwnLoaderForEveryWidgetName) {
     // The shop has no cells of kinds B and E.
     EXPECT_EQ(first->getNodeLoader("ShopItemUI_B"), nullptr);
     EXPECT_EQ(first->getNodeLoader("ShopItemUI_E"), nullptr);
+}
+
+// A scene whose root is a list of shop items is built as one, with the nodes and the outlets of the same file as a
+// plain layer, where the library built a plain layer for it.
+TEST(WidgetLoaders, AListOfShopItemsIsALayerOfItsOwnClass) {
+    engine::FileUtils::getInstance()->addSearchPath(BUBBLE_FIXTURE_DIR "/bin");
+    const std::string bytes = engine::FileUtils::getInstance()->getStringFromFile("shortcuts.sandove");
+    QCoreLayerCache::getInstance()->cache("shop_items", support::retypeScene(bytes, {{"", "ShopItems"}}));
+    const engine::RefPtr<QCoreLayer> plain = QCoreLayer::Layer("shortcuts", QCoreHelper::getNodeLoaderLibrary());
+    const engine::RefPtr<QCoreLayer> items = QCoreLayer::Layer("shop_items", QCoreHelper::getNodeLoaderLibrary());
+    ASSERT_TRUE(plain && items);
+    EXPECT_TRUE(dynamic_cast<ShopItems*>(items.get()));
+    EXPECT_EQ(items->getChildrenCount(), plain->getChildrenCount());
+    EXPECT_NE(items->getOutletByName("FreeGoldShortcut"), nullptr);
 }
 
 TEST(WidgetLoaders, TheHomeShortcutsInASceneAreButtonsThatShrinkWhilePressed) {
