@@ -120,15 +120,14 @@ void ShopBuyItemUI::refreshUI() {
     setShown(this, "bg_style_red", _hard);
     if (_description) _description->setString(entry->description);
     if (_price) _price->setString(fmt::format("{}", entry->goldPrice));
-    // An entry without items has nothing to count or picture.
+    // An entry without items has nothing to count or picture. An item that has no name has no icon either: the icon is
+    // hidden, where it asked for a timeline of no item.
     const bool hasItem = !entry->items.empty();
+    const std::string itemName = hasItem ? ItemModule::getItemPropName(entry->items.begin()->first) : std::string();
     setShown(this, "lbl_purchase_cnt", hasItem);
-    if (_icon) _icon->setVisible(hasItem);
-    if (hasItem) {
-        const auto& [item, count] = *entry->items.begin();
-        setLabel(this, "lbl_purchase_cnt", fmt::format("x{}", count));
-        if (_icon) _icon->playAnim(ItemModule::getItemPropName(item) + "_常态");
-    }
+    if (_icon) _icon->setVisible(!itemName.empty());
+    if (hasItem) setLabel(this, "lbl_purchase_cnt", fmt::format("x{}", entry->items.begin()->second));
+    if (_icon && !itemName.empty()) _icon->playAnim(itemName + "_常态");
     _showGold();
 }
 

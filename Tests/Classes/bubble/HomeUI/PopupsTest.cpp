@@ -14,6 +14,7 @@
 #include "bubble/HomeUI/results/LevelFailedUI.h"
 #include "bubble/HomeUI/settings/MSettingViewUI.h"
 #include "bubble/HomeUI/shop/ShopBuyItemUI.h"
+#include "bubble/HomeUI/shop/ShopModule.h"
 #include "bubble/HomeUI/video/MAddStepVideo.h"
 #include "bubble/HomeUI/video/MLevelVideo.h"
 #include "bubble/HomeUI/video/MTipsUI.h"
@@ -125,6 +126,24 @@ TEST_F(Popups, EveryDifficultyHasItsLooks) {
         for (const char* state : {"未解锁", "完成常态", "解锁循环"}) {
             EXPECT_TRUE(node->getSceneSequenceByName(LevelLook::timeline(difficulty, state))) << difficulty << state;
         }
+    }
+}
+
+// The purchase popup of every entry of the shop shows the icon of its first item, or none for an item without one,
+// where entry 11, whose item has no name, asked for the icon timeline of no item. The fixture checks that nothing
+// asked for is missing.
+TEST_F(Popups, ThePurchasePopupOfEveryShopEntryAsksOnlyForIconsThatAreThere) {
+    launch(1);
+    ShopBuyItemUI* popup = ShopBuyItemUI::getInstance();
+    ASSERT_TRUE(popup);
+    const auto* icon = popup->getOutletByName<QCoreLayer>("item_icon");
+    ASSERT_TRUE(icon);
+    for (const auto& [id, entry] : ShopModule::getInstance()->getCatalogue()) {
+        SCOPED_TRACE(id);
+        popup->open(id, false, {});
+        game->wait(0.1);
+        const bool named = !entry.items.empty() && !ItemModule::getItemPropName(entry.items.begin()->first).empty();
+        EXPECT_EQ(icon->isVisible(), named);
     }
 }
 
