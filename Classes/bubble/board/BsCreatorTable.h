@@ -17,6 +17,9 @@ public:
     void registerCreateFunc(int id, Creator creator) {
         if (creator) _creators.try_emplace(id, std::move(creator));
     }
+    /// Empties any id, a high kind id such as 10033 as well: creators are kept by id rather than in a row as long as
+    /// the ids stored, so no id lies past its end to be passed over, and a creator replaced by unregistering it first
+    /// (as the element factory does) is replaced for every kind.
     void unregisterCreateFunc(int id) { _creators.erase(id); }
     bool existsCreateFunc(int id) const { return _creators.contains(id); }
 

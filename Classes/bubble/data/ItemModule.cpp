@@ -21,6 +21,11 @@ namespace {
 constexpr char kSaveFile[] = "file_for_item_module.dat";
 /// Where the inventory was kept before it had a file: "id-count;id-count".
 constexpr char kOldInventoryKey[] = "UserData_ItemModule_ItemsCnt";
+/// A count never falls below none.
+constexpr int64_t kFewestOfAnItem = 0;
+/// Nor does it rise past what the count holds: a change is summed in 64 bits and a count stops at the largest int,
+/// where the sum of a large gain and a large count would wrap into a negative count and take the items away.
+constexpr int64_t kMostOfAnItem = std::numeric_limits<int>::max();
 
 /// Counts never fall below 0, so a negative one is damage: it is read as 0, the nearest count that can be held.
 void clampDamagedCounts(std::map<int, int>& counts) {
@@ -77,7 +82,7 @@ void ItemModule::exchangeItems(IAPPlacement placement, ItemProp item, int delta,
 
     const int before = getItemCount(item);
     for (const auto& [id, amount] : changes) {
-        _counts[id] = static_cast<int>(std::clamp<int64_t>(_counts[id] + amount, 0, std::numeric_limits<int>::max()));
+        _counts[id] = static_cast<int>(std::clamp<int64_t>(_counts[id] + amount, kFewestOfAnItem, kMostOfAnItem));
     }
     const int realDelta = getItemCount(item) - before;
     if (!changes.empty()) saveData();

@@ -25,6 +25,8 @@ bool GameWinUI::init() {
     if (!_scene) return false;
     // Without its button the popup could never be left.
     _scene->requireOutlet<engine::Control>("btnPlay");
+    // A touch block beneath the scene, as every other popup has, though the popup is a plain node: without it a tap
+    // beside the panel would reach the level and the buttons below it while the result shows.
     addChild(BsBlockTouch::create());
     addChild(_scene);
     CoreFunc::smartScaleHeightNoContentSize(_scene->getOutletByName("controlNode"));

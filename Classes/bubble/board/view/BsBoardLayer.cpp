@@ -2,6 +2,7 @@
 
 #include "bubble/board/BsBoard.h"
 #include "bubble/board/view/BsElmAnimNode.h"
+#include "engine/render/DrawNode.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Camera.h"
 
@@ -9,6 +10,9 @@ using engine::Node;
 using engine::Vec2;
 
 namespace {
+
+/// In points.
+constexpr float kDebugLineWidth = 2;
 
 Node* addLayer(Node* parent) {
     Node* layer = Node::create();
@@ -30,7 +34,9 @@ BsBoardLayer::BsBoardLayer(BsBoard* board, const InitParams& params)
       _bubbleBackgroundLayer(addLayer(_transformLayer)),
       _bubbleLayer(addLayer(_transformLayer)),
       _bubbleForegroundLayer(addLayer(_transformLayer)),
-      _fixedForegroundLayer(addLayer(this)) {
+      _fixedForegroundLayer(addLayer(this)),
+      _debugDraw(engine::DrawNode::create(kDebugLineWidth)) {
+    addChild(_debugDraw);
     const BsBoardLayout& layout = *board->getLayout();
     Node::setContentSize({layout.getBubbleRadius() * (2 * layout.getColumnCount() + 1),
                           params.emptyHeight + params.shootPosY + layout.getRowHeight(layout.getMaxVisibleRow())});

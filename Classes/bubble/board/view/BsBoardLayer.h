@@ -11,6 +11,9 @@
 
 class BsBoard;
 class BsElementAnimationInterface;
+namespace engine {
+class DrawNode;
+}
 
 /// The frame in which a board is drawn. It borrows the board, which must outlive its use.
 class BsBoardLayer : public engine::Node, public BsBoardLayerInterface {
@@ -71,5 +74,8 @@ private:
     Node* _bubbleLayer;
     Node* _bubbleForegroundLayer;
     Node* _fixedForegroundLayer;
+    /// Above everything of the board, for tracing its geometry (aim lines, cells) while working on it: play draws
+    /// nothing into it, and empty it costs no draw call.
+    engine::DrawNode* _debugDraw;
     std::vector<std::pair<engine::WeakRef<engine::Sprite>, int>> _thrownBubbles;
 };

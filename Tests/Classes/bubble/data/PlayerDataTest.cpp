@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <limits>
+
 #include <fmt/ranges.h>
 
 #include "base/Clock.h"
@@ -178,6 +180,18 @@ TEST(MPlayerData, TheDebugUnlockReplacesAllResults) {
     player().unLockLevel(INT_MAX, 1);
     EXPECT_EQ(player().getLastLevel(), 99'999);
     EXPECT_EQ(log.count("2147483647 levels cannot be unlocked at once; 100000 are"), 1);
+}
+
+// A count stops at the largest int, and a gain and a change of the same item are summed without wrapping.
+TEST(ItemModule, ACountStopsAtTheLargestInt) {
+    constexpr int kLargest = std::numeric_limits<int>::max();
+    const ItemModule::Amounts gains{{ItemProp_Bomb, kLargest}};
+    items().exchangeItems(IAPPlacement_Home, ItemProp_Bomb, kLargest, &gains);
+    EXPECT_EQ(items().getItemCount(ItemProp_Bomb), kLargest);
+    items().exchangeItems(IAPPlacement_Home, ItemProp_Bomb, 1);
+    EXPECT_EQ(items().getItemCount(ItemProp_Bomb), kLargest);
+    items().exchangeItems(IAPPlacement_Home, ItemProp_Bomb, -kLargest);
+    EXPECT_EQ(items().getItemCount(ItemProp_Bomb), 0);
 }
 
 TEST(ItemModule, ExchangesSumClampAnnounceAndReport) {

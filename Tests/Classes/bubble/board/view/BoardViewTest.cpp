@@ -6,6 +6,7 @@
 #include "bubble/board/view/BsElmAnimFactory.h"
 #include "bubble_sdk/Utils/ui/BsUtils_Nodes.h"
 #include "engine/actions/Actions.h"
+#include "engine/render/DrawNode.h"
 #include "support/board/view/StagedBoard.h"
 
 using namespace support;
@@ -64,6 +65,23 @@ TEST(BsBoardLayer, ConvertsThroughTheMovingLayer) {
     EXPECT_EQ(layer.getTransformLayerWorlsPos(), Vec2(10, 500));
     EXPECT_EQ(BsUtils::convertToWorldSpace(layer.getBubbleLayer(), {1, 2, 3}), engine::Vec3(12, 504, 6));
     EXPECT_EQ(BsUtils::convertToNodeSpace(layer.getBubbleLayer(), {12, 504, 6}), engine::Vec3(1, 2, 3));
+}
+
+// The fixed layers hold the moving one between them, and a drawing node for tracing lies above them all.
+TEST(BsBoardLayer, StacksItsLayersWithTheTracingNodeOnTop) {
+    StagedBoard board;
+    const BsBoardLayer& layer = *board.layer();
+    const auto& children = layer.getChildren();
+    ASSERT_EQ(children.size(), 4u);
+    EXPECT_EQ(children[0], layer.getFixedBackgroundLayer());
+    EXPECT_EQ(children[1], layer.getTransformLayer());
+    EXPECT_EQ(children[2], layer.getFixedForegroundLayer());
+    EXPECT_NE(dynamic_cast<const engine::DrawNode*>(children[3].get()), nullptr);
+    const auto& moving = layer.getTransformLayer()->getChildren();
+    ASSERT_EQ(moving.size(), 3u);
+    EXPECT_EQ(moving[0], layer.getBubbleBackgroundLayer());
+    EXPECT_EQ(moving[1], layer.getBubbleLayer());
+    EXPECT_EQ(moving[2], layer.getBubbleForegroundLayer());
 }
 
 TEST(BsBoardLayer, AShakePushesOutwardsAndSettles) {
