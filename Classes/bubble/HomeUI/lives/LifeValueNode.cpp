@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "audio/Sound.h"
+#include "base/Log.h"
 #include "bubble/HomeUI/lives/UnlimitedLivesTips.h"
 #include "bubble/HomeUI/popups/NoNetworkUI.h"
 #include "bubble/data/ItemModule.h"
@@ -17,6 +18,11 @@ namespace {
 constexpr char kScene[] = "LifeValueNode";
 constexpr char kTimeUpdated[] = "life_shop_time_update";
 constexpr int kSecondsPerLife = MPlayerData::kSecondsPerLife;
+/// How far ahead of now the stamp of a life's wait may lie: the game stamps moments up to now, and after the clock was
+/// set back a little the wait is longer than a life's time, which the countdown shows up to "59:59". A stamp further
+/// ahead (the clock set back far, a damaged save) is read as this far, so that the countdown is the time to the next
+/// life and ends, where it showed a wait that was not one and the stamp stayed ahead for good.
+constexpr long kMostSecondsAhead = kSecondsPerLife - 1;
 
 /// Whether infinite life ran at the last countdown tick of any widget.
 bool wasInfiniteAtLastTick = false;
@@ -146,6 +152,11 @@ void LifeValueNode::updateTime() {
     }
     if (player->getLife() >= MPlayerData::getMaxLife()) return;
     const long now = MPlayerData::turn2Second();
+    if (player->getLifeTime() > now + kMostSecondsAhead) {
+        base::logWarning("The stamp of the next life lies {} s ahead of now, and is read as {} s ahead",
+                         player->getLifeTime() - now, kMostSecondsAhead);
+        player->setLifeTime(now + kMostSecondsAhead);
+    }
     const long elapsed = now - player->getLifeTime();
     const long gained = elapsed / kSecondsPerLife;
     const long rest = elapsed - gained * kSecondsPerLife;

@@ -16,6 +16,8 @@ void RollFrames::load(const std::vector<std::string>& frameNames, float radius) 
 void RollFrames::rollTo(float y, engine::Sprite* sprite) {
     if (!_startY || _frames.empty()) return;
     const float turns = (*_startY - y) / _circumference;
+    // A radius of 0 (or a distance of no number) gives turns that are no number: the frame stays as it is, where a
+    // cast of it would pick no frame of the list.
     if (!std::isfinite(turns)) return;
     const int index = static_cast<int>(std::lround(glm::fract(turns) * static_cast<float>(_frames.size() - 1)));
     if (std::exchange(_shown, index) != index) sprite->setSpriteFrame(_frames[index]);

@@ -71,6 +71,11 @@ TEST_F(Widgets, TheLivesCountdownGrantsWhatTheTimeEarned) {
     } cases[] = {
         {3, 1799, 3, kNow - 1799, "00", "01"},
         {2, -60, 2, kNow + 60, "31", "00"},  // a stamp in the future earns nothing
+        // One further ahead than the countdown can show is read as the furthest that it can, where it showed "53:20"
+        // and stayed ahead.
+        {2, -6800, 2, kNow + 1799, "59", "59"},
+        {2, -1800, 2, kNow + 1799, "59", "59"},
+        {2, -1799, 2, kNow + 1799, "59", "59"},
         {3, 3700, 5, kNow - 100, "28", "20"},
         {4, 5400, 5, kNow, "30", "00"},
     };
