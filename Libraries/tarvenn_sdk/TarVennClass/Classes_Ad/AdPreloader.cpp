@@ -6,6 +6,7 @@
 #include <new>
 
 #include "base/Clock.h"
+#include "base/Numbers.h"
 #include "base/Strings.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/UserDefault.h"
@@ -139,7 +140,8 @@ bool AdPreloader::isPoolPreloadFinished(const std::string& poolName) const {
 }
 
 void AdPreloader::_updatePreloadIdx() {
-    ++_preloadIdx;
+    // The stored number may be any int.
+    base::addToCount(_preloadIdx, 1, "the preload requests' stored number");
     ++_requestCount;
     engine::UserDefault::getInstance()->setIntegerForKey(
         fmt::format("{}_{}", static_cast<int>(_showType), kPreloadIdxKey), _preloadIdx);

@@ -1,5 +1,6 @@
 #include <fmt/format.h>
 
+#include <limits>
 #include <vector>
 
 #include "Libraries/tarvenn_sdk/SdkFixture.h"
@@ -245,6 +246,15 @@ protected:
     engine::RefPtr<AdAuction> auction;
     engine::RefPtr<AdPreloader> preloader;
 };
+
+TEST_F(AdPreloaderTest, AStoredRequestNumberAtTheEndOfAnIntStaysThere) {
+    engine::UserDefault::getInstance()->setIntegerForKey("1_TarvennAdPreloadIdx", std::numeric_limits<int>::max());
+    preloader->init(auction.get(), pools, bidders);
+    preloader->firstPreloadAllPool();
+    support::runFor(5.1);
+    EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("1_TarvennAdPreloadIdx"),
+              std::numeric_limits<int>::max());
+}
 
 TEST_F(AdPreloaderTest, TheAdmobPoolStandsInOnlyForAFailedAdmobPrice) {
     preloader->firstPreloadAllPool();
