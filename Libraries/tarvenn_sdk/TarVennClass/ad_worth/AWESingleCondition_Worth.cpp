@@ -379,7 +379,8 @@ public:
         const int first = settings->getIntegerForKey(key, sends);
         if (first >= sends) settings->setIntegerForKey(key, sends);
         // A starting point above the count (the count was reset) is replaced by it, and this evaluation holds.
-        return sends - first < limit->second;
+        // In 64 bits: a stored starting point may be any int below the count.
+        return int64_t{sends} - first < limit->second;
     }
 
 private:

@@ -1,4 +1,5 @@
 #include <functional>
+#include <limits>
 
 #include "ValueEventFixture.h"
 #include "support/LogCapture.h"
@@ -189,6 +190,16 @@ TEST_F(Conditions, DaySendLimitCountsTheSendsOfEachDay) {
         EXPECT_EQ(table.callsOf("sendTiktokEvent").size() - before, static_cast<size_t>(d.sends));
     }
     EXPECT_EQ(settings().getIntegerForKey("awe_event_7_day_1_first_send_idx"), 2);
+}
+
+TEST_F(Conditions, ADaysStoredFirstSendFarBelowTheCountHasUsedTheLimit) {
+    hotUpdate(oneEvent(R"("eventName": "limited")",
+                       R"({"daySendLimit": {"timeType": "UTC", "daySendTimesLimit": {"0": 2}}})",
+                       R"({"tiktok": {"name": "t"}})"));
+    settings().setIntegerForKey("awe_event_7_day_0_first_send_idx", std::numeric_limits<int>::min());
+    base::WallClock::setSeconds(kNoon);
+    for (int attempt = 0; attempt < 4; ++attempt) events->sendEventsInTimePoint(update);
+    EXPECT_EQ(table.callsOf("sendTiktokEvent").size(), 0u) << "where the count's distance wrapped and sent on";
 }
 
 TEST_F(Conditions, TheReserveOfAKeyMovesOnlyForKeysAboveZero) {
