@@ -78,6 +78,19 @@ protected:
     std::atomic<bool> accepting = true;
 };
 
+TEST(RetentionFigures, AStoredTotalPaidIsInThousandthsWithinAnInt) {
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    const struct {
+        float paid;
+        int thousandths;
+    } cases[] = {{1.5f, 1500},
+                 {-0.25f, -250},
+                 {3e6f, std::numeric_limits<int>::max()},
+                 {-kInfinity, std::numeric_limits<int>::min()},
+                 {std::numeric_limits<float>::quiet_NaN(), 0}};
+    for (const auto& c : cases) EXPECT_EQ(TarvennRetained::_f2i_1000(c.paid), c.thousandths) << c.paid;
+}
+
 TEST_F(RetentionReport, TheFirstStartLearnsTheServerTimeThenPostsTheReportByteForByte) {
     retained()->setGroup1_10(3);
     retained()->applicationOnResume();

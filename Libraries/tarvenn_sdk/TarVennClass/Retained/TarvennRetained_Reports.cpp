@@ -46,7 +46,8 @@ std::string reportText(base::Json::Array items) {
 }  // namespace
 
 int TarvennRetained::_f2i_1000(float value) {
-    return static_cast<int>(value * 1000.0f);
+    // The total paid is stored: one beyond an int's thousandths, or no number, stops at an end or reads as 0.
+    return base::truncate(value * 1000.0f);
 }
 
 void TarvennRetained::applicationOnResume() {
