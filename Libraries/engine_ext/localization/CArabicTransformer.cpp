@@ -4,20 +4,23 @@
 
 #include <vector>
 
+#include "base/Utf8.h"
 #include "engine_ext/localization/CArabicShaper.h"
 
 std::string CArabicTransformer::TransformToString(const std::string& text) {
-    constexpr size_t kMaxBytesPerCode = 4;
-    std::vector<FriBidiChar> logical(text.size() + 1);
-    const FriBidiStrIndex length = fribidi_charset_to_unicode(
-        FRIBIDI_CHAR_SET_UTF8, text.c_str(), static_cast<FriBidiStrIndex>(text.size()), logical.data());
+    // The text comes from language tables that a patch can replace: it is decoded here, each ill-formed byte becoming
+    // U+FFFD, because the bidi library's own UTF-8 reader trusts a lead byte and reads on past the end of the text.
+    if (text.empty()) return text;
+    const std::u32string codes = base::utf8::toUtf32Lossy(text);
+    std::vector<FriBidiChar> logical(codes.begin(), codes.end());
+    const auto length = static_cast<FriBidiStrIndex>(logical.size());
 
     std::vector<FriBidiChar> visual(logical.size());
     FriBidiParType direction = FRIBIDI_PAR_RTL;
     if (!fribidi_log2vis(logical.data(), length, &direction, visual.data(), nullptr, nullptr, nullptr)) return text;
 
-    std::string bytes(visual.size() * kMaxBytesPerCode, '\0');
-    bytes.resize(fribidi_unicode_to_charset(FRIBIDI_CHAR_SET_UTF8, visual.data(), length, bytes.data()));
+    const auto bytes = base::utf8::fromUtf32(std::u32string(visual.begin(), visual.end()));
+    if (!bytes) return text;
     static const CArabicShaper shaper;
-    return shaper.reshape(bytes);
+    return shaper.reshape(*bytes);
 }

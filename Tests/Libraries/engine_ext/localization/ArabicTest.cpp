@@ -51,6 +51,25 @@ TEST(ArabicTransformer, GivesVisualOrderForTextOfAnyLength) {
     EXPECT_EQ(CArabicTransformer::TransformToString(text).size(), 5000u * 3);
 }
 
+// A text cut inside a character, or holding a byte that begins none, is shaped with U+FFFD in place of the bad bytes,
+// and nothing past its end is read.
+TEST(ArabicTransformer, ShapesDamagedUtf8WithReplacementCharacters) {
+    const struct {
+        const char* text;
+        const char* visual;
+    } cases[] = {
+        {"aaa\xE2", "\uFFFDaaa"},
+        {"\xF0", "\uFFFD"},
+        {"ab\xE2\x80", "\uFFFD\uFFFDab"},
+        {"\xFF\u0628", "\uFE8F\uFFFD"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CArabicTransformer::TransformToString(c.text), c.visual) << c.text;
+    // Long enough to live on the heap, where a read past its end reaches memory that is not the text's.
+    const std::string cut = std::string(40, 'a') + "\xE2";
+    EXPECT_EQ(CArabicTransformer::TransformToString(cut), "\uFFFD" + std::string(40, 'a'));
+}
+
 TEST(ArabicText, ConvertsBetweenUtf8AndCodePoints) {
     const std::string mixed = "Level \u0628\u062A \u4E2D \U0001F600";
     EXPECT_EQ(utf8_to_wstring(mixed).size(), 12u);
