@@ -2,12 +2,19 @@
 
 #include <functional>
 
+#include "base/Log.h"
+#include "engine/core/Scheduler.h"
 #include "sandove/trees/TesmorVuzManager.h"
 #include "sandove/trees/VuzTesmorTree.h"
 
 namespace sandove {
 
 namespace {
+
+/// Iterations of a loop that end as they start, run one after the other in a single frame before the rest wait for
+/// the next: a body that never ends the loop then costs a frame this many trees, and the frame still returns.
+constexpr uint32_t kMostTurnsAFrame = 1000;
+constexpr std::string_view kNextTurnKey = "loopNextTurn";
 
 /// Makes the named tree of `owner` and listens to its end, keeping a handle that empties when the tree goes;
 /// `beforeRun` sees the tree just before it starts. Null, and nothing kept, when the tree cannot be made.
@@ -93,11 +100,27 @@ void LoopWaiter::run() {
 void LoopWaiter::createTreeAndRun() {
     const engine::RefPtr<LoopWaiter> keepAlive = this;
     _starting = true;
+    uint32_t turns = 0;
     do {
         _again = false;
         startIteration();
-    } while (_again && !_ended && getState() == kRunning);
+    } while (_again && !_ended && getState() == kRunning && ++turns < kMostTurnsAFrame);
     _starting = false;
+    if (_again && !_ended && getState() == kRunning) continueNextFrame();
+}
+
+void LoopWaiter::continueNextFrame() {
+    if (!_yielded) {
+        base::logWarning("The loop of the tree '{}' ran {} turns in one frame; it goes on a frame at a time", _treeName,
+                         kMostTurnsAFrame);
+        _yielded = true;
+    }
+    engine::Scheduler::getInstance()->schedule(
+        this, kNextTurnKey,
+        [this](float) {
+            if (!_ended && getState() == kRunning) createTreeAndRun();
+        },
+        engine::Scheduler::Timing{.repeat = 0, .holder = this});
 }
 
 void LoopWaiter::startIteration() {
@@ -129,6 +152,7 @@ void LoopWaiter::detach() {
     }
     _bodyAlive.reset();
     _ended = true;
+    engine::Scheduler::getInstance()->unschedule(this, kNextTurnKey);
     WaitableStateBase::detach();
 }
 

@@ -35,7 +35,8 @@ private:
 };
 
 /// Runs a tree again and again, each time as a new tree, until one of them calls `onLoopEnd`. An iteration that ends
-/// inside the start of the one before it is started after that one returns, so that the stack stays flat.
+/// inside the start of the one before it is started after that one returns, so that the stack stays flat; after a
+/// bound of such turns in one frame the next waits for the following frame, so that the frame returns.
 class LoopWaiter : public WaitableStateBase, public vuz::VuzTesmorTreeDelegate {
 public:
     static LoopWaiter* create(TesmorVuzManager* owner, vuz::VuzTesmorTree* father, std::map<std::string, bool> bools,
@@ -52,6 +53,7 @@ public:
 private:
     ~LoopWaiter() override;
     void startIteration();
+    void continueNextFrame();
     vuz::VuzTesmorTree* liveBody() const;
 
     uint32_t _loopTimes = 0;
@@ -64,6 +66,8 @@ private:
     /// Inside createTreeAndRun, and whether an iteration ended meanwhile.
     bool _starting = false;
     bool _again = false;
+    /// Whether the loop has once had to wait for a frame; it is said once.
+    bool _yielded = false;
 };
 
 }  // namespace sandove

@@ -6,6 +6,7 @@
 #include "sandove/trees/TesmorNotifyWaiters.h"
 #include "sandove/trees/TesmorStepWaiters.h"
 #include "support/LogCapture.h"
+#include "support/Time.h"
 
 namespace sandove {
 
@@ -228,10 +229,33 @@ TEST_F(TreesTest, ALoopWhoseBodiesEndAtOnceStaysFlat) {
         <action call="onLoopEnd()"/>
         <compare left="getLoopTimes()" op="==" right="0"/>
     </sequence>)X");
+    const support::LogCapture log;
     run("loop");
+    // A frame takes a bounded number of them, and the loop goes on in the frames after.
+    for (int frame = 0; frame < 20; ++frame) stage.run(support::kFrame);
     TesmorErrorInfo error;
     EXPECT_EQ(manager->getCoderString("done", error), "19999.000000");
-    EXPECT_EQ(reports.ends.back(), "loop::1=1");
+    // The father has polled by then, so the last body's end of the loop ends the father before the body itself.
+    EXPECT_THAT(reports.ends, testing::Contains("loop::1=1"));
+}
+
+// A body that ends at once and never ends its loop no longer keeps the frame from returning.
+TEST_F(TreesTest, ALoopThatNeverEndsGivesWayToTheNextFrame) {
+    tree("body", "<action call=\"globalListVarAdd('b', 'n', 'x')\"/>");
+    tree("loop", R"X(<sequence>
+        <action call="startLoop('body')"/>
+        <action call="getLoopState('')"/>
+    </sequence>)X");
+    const support::LogCapture log;
+    run("loop");
+    EXPECT_EQ(manager->getGlobalVector("n").size(), 1000u);
+    stage.run(support::kFrame);
+    EXPECT_EQ(manager->getGlobalVector("n").size(), 2000u);
+    EXPECT_EQ(log.count("ran 1000 turns in one frame"), 1);
+    // The father's end takes the loop with it.
+    manager->stopAllTesmorTree();
+    stage.run(support::kFrame);
+    EXPECT_EQ(manager->getGlobalVector("n").size(), 2000u);
 }
 
 TEST_F(TreesTest, ABodyOutlivingItsLoopNoLongerReachesIt) {
