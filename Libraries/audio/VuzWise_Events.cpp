@@ -1,11 +1,14 @@
 #include "audio/VuzWise_Reports.h"
+#include "base/Numbers.h"
 #include "base/Strings.h"
 #include "sound/Engine.h"
 
 namespace {
 
+/// Saturates, so that a fade of any length, an infinite one or none at all is a defined number of milliseconds.
 sound::Fade fadeOf(float seconds) {
-    return {static_cast<int>(seconds * 1000)};
+    constexpr double kMsPerSecond = 1000;
+    return {base::truncate(seconds * kMsPerSecond)};
 }
 
 }  // namespace

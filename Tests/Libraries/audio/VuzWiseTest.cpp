@@ -77,6 +77,19 @@ TEST_F(Service, StoppingEverythingReachesEventsWithAVolumeOfTheirOwn) {
     EXPECT_EQ(plain, 1);
 }
 
+// A fade longer than the milliseconds of an int saturates: the event fades for that long instead of stopping at once.
+TEST_F(Service, AFadeOfAnyLengthIsAFade) {
+    int ends = 0;
+    ASSERT_NE(service().postEvent("BGM_Bamboo", true, [&] { ++ends; }).playingId, sound::kRefused);
+    support::step();
+    service().stopAllEvent(3e6f);
+    support::runFor(1);
+    EXPECT_EQ(ends, 0);
+    service().stopAllEvent(0);
+    support::runFor(1);
+    EXPECT_EQ(ends, 1);
+}
+
 TEST_F(Service, PausingEverythingHoldsEventsWithAVolumeOfTheirOwn) {
     ASSERT_EQ(service().setEventVolume("Main.bnk", "sg_a_25.mp3", 40).resultCode, VW_VolumeSet);
     int ends = 0;
@@ -263,6 +276,24 @@ TEST_F(Service, AFailedUnloadLeavesTheBankToBeRetainedAgain) {
 
     service().retainBank("Main");
     EXPECT_EQ(service().getBankCache().banks.at("Main").refCount, 1);
+}
+
+// Each retain with a callback hears that the bank is there, on a later step: on a loaded bank, and behind the retain
+// whose load is still pending.
+TEST_F(Service, EveryRetainsCallbackIsCalledOnceItsBankIsLoaded) {
+    support::writeAsset("Copy.bnk", packed("Main.bnk"));
+    service().addSearchPathByBnk("Copy.bnk");
+    std::vector<std::string> heard;
+    service().retainBank("Main", [&] { heard.push_back("main"); });
+    service().retainBank("Copy", [&] { heard.push_back("first"); });
+    service().retainBank("Copy", [&] { heard.push_back("second"); });
+    EXPECT_TRUE(heard.empty());
+    ASSERT_TRUE(support::waitUntil([&] { return heard.size() == 3; }));
+    EXPECT_EQ(heard, (std::vector<std::string>{"main", "first", "second"}));
+    EXPECT_EQ(service().getBankCache().banks.at("Main").refCount, 2);
+    EXPECT_EQ(service().getBankCache().banks.at("Copy").refCount, 2);
+    support::runFor(1);
+    EXPECT_EQ(heard.size(), 3u);
 }
 
 TEST_F(Service, ASwitchWhoseGroupHasNoOwnerPostsNothing) {
