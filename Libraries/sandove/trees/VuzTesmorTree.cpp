@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "base/Numbers.h"
 #include "sandove/trees/BTManger.h"
 #include "sandove/trees/TesmorDebugDelegate.h"
 #include "sandove/trees/TesmorSubTreeWaiters.h"
@@ -68,6 +69,21 @@ void VuzTesmorTree::setFunVars(std::map<std::string, bool> bools, std::map<std::
 
 // The run cycle.
 
+namespace {
+
+/// The first entry of the list that has not been told, counting a delegate listed twice as two entries; null when
+/// every one has.
+VuzTesmorTreeDelegate::Handle firstUntold(const std::vector<VuzTesmorTreeDelegate::Handle>& listed,
+                                          const std::vector<VuzTesmorTreeDelegate::Handle>& told) {
+    for (auto entry = listed.begin(); entry != listed.end(); ++entry) {
+        const auto earlier = std::count(listed.begin(), entry, *entry);
+        if (std::ranges::count(told, *entry) <= earlier) return *entry;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 void VuzTesmorTree::runTesmorTree() {
     if (_debugDelegate) _debugDelegate->onTreeStart(_treeName);
     _isRunning = true;
@@ -83,11 +99,12 @@ void VuzTesmorTree::update() {
     if (_debugDelegate) _debugDelegate->onTreeEnd(name, static_cast<int>(status), {});
     _isRunning = false;
     if (_tesmorVuzManager) _tesmorVuzManager->onTreeRunEnd(static_cast<int>(status), name);
-    // Every delegate that is still registered when its turn comes is told, even when one before it left the list.
-    const std::vector<VuzTesmorTreeDelegate::Handle> delegates = _treeDelegates;
-    for (const auto& handle : delegates) {
-        if (std::ranges::find(_treeDelegates, handle) == _treeDelegates.end()) continue;
-        if (VuzTesmorTreeDelegate* delegate = *handle) delegate->onTreeRunningEnd(this, static_cast<int>(status), name);
+    // The list is read again before each call, so that one added by an earlier delegate is told too; and every entry
+    // still listed when its turn comes is told once, even when one before it left the list and so moved it forward.
+    std::vector<VuzTesmorTreeDelegate::Handle> told;
+    while (const VuzTesmorTreeDelegate::Handle next = firstUntold(_treeDelegates, told)) {
+        told.push_back(next);
+        if (VuzTesmorTreeDelegate* delegate = *next) delegate->onTreeRunningEnd(this, static_cast<int>(status), name);
     }
 }
 
@@ -206,10 +223,15 @@ void VuzTesmorTree::addCustomDataVar(std::string blockId, std::string name, floa
     TesmorErrorInfo error;
     const float current = TesmorNumbers::parse(_tesmorVuzManager->getCustomString(name, error));
     processError(blockId, error);
-    // Kept to six decimals, cut rather than rounded, as the stored text shows them.
+    // Kept to six decimals, cut rather than rounded, as the stored text shows them. A sum whose millionths leave the
+    // range of the integer that cuts them has no digit there to cut: it is kept as it is, as are NaN and infinities.
+    constexpr float kMillionths = 1000000.0f;
+    constexpr float kMillionthsRange = 9.2e18f;  // below 2^63, the most that an int64_t holds
     const float sum = current + delta;
-    const auto micro = static_cast<int64_t>(sum * 1000000.0f);
-    const auto kept = static_cast<float>(static_cast<double>(micro) / 1000000.0);
+    const float millionths = sum * kMillionths;
+    const float kept = std::fabs(millionths) < kMillionthsRange
+                           ? static_cast<float>(static_cast<double>(base::truncate<int64_t>(millionths)) / kMillionths)
+                           : sum;
     _tesmorVuzManager->setCustomDataVar(name, fmt::format("{:.6f}", kept));
 }
 

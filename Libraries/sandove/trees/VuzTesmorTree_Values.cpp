@@ -126,6 +126,10 @@ std::string VuzTesmorTree::floatToString(float value) {
 }
 
 std::string VuzTesmorTree::floatFormat(float value, int32_t decimals) {
+    // The exact value of the smallest float has 149 decimals: past them every float shows only zeros, so a longer count
+    // from a tree file pads no further.
+    constexpr int32_t kMostDecimals = std::numeric_limits<float>::digits - std::numeric_limits<float>::min_exponent;
+    decimals = std::min(decimals, kMostDecimals);
     std::string text = fixed(value);
     const size_t point = text.find('.');
     if (point == std::string::npos) {

@@ -70,6 +70,8 @@ TEST_F(TreesTest, VariablesOfEveryScopeAndTheirReports) {
         <action call="setCustomDataVar('b1', 'sum', '0.1')"/>
         <action call="addCustomDataVar('b2', 'sum', 0.2)"/>
         <action call="addCustomDataVar('b3', 'fresh', 0.0000009)"/>
+        <action call="setCustomDataVar('b1', 'huge', '10000000000000')"/>
+        <action call="addCustomDataVar('b2', 'huge', 1)"/>
         <action call="setGlobalDataVar('b4', 'level', '12abc')"/>
         <assign to="temporaryVariablesFloat" value="getGlobalFloat('level')"/>
         <assign to="temporaryVariablesString" value="getFunStringVar('消息参数')"/>
@@ -82,6 +84,8 @@ TEST_F(TreesTest, VariablesOfEveryScopeAndTheirReports) {
     TesmorErrorInfo record;
     EXPECT_EQ(manager->getCustomString("sum", record), "0.300000");
     EXPECT_EQ(manager->getCustomString("fresh", record), "0.000000");
+    // Too large to have millionths that an int64_t holds, and so nothing to cut.
+    EXPECT_EQ(manager->getCustomString("huge", record), "9999999827968.000000");
     EXPECT_EQ(record.code, 0);
     EXPECT_EQ(BTManger::getInstance()->getGlobalDataVar("level", record), "12abc");
     EXPECT_THAT(reports.errors,
@@ -142,6 +146,9 @@ TEST_F(TreesTest, NumbersAndTextsAsTreesSeeThem) {
                    {0.9999996f, 2, "1.00"}, {1.5f, 8, "1.50000000"}, {100, 1, "100.0"},
                    {-7.25f, 3, "-7.250"},   {INFINITY, 2, "inf.00"}, {-0.5f, 0, "-0"}};
     for (const auto& c : formats) EXPECT_EQ(agent->floatFormat(c.value, c.decimals), c.text) << c.value;
+    // Past the 149 decimals of the smallest float's exact value, a count pads no further.
+    for (const int decimals : {149, 150, std::numeric_limits<int>::max()})
+        EXPECT_EQ(agent->floatFormat(1.5f, decimals), "1.5" + std::string(148, '0')) << decimals;
     agent->storageTemporaryVariables("two", 2);
     EXPECT_EQ(agent->numberOperator("two", 13), 100);
     EXPECT_EQ(agent->numberOperator("two", 14), 0);
@@ -582,21 +589,25 @@ TEST_F(TreesTest, SubScenesAreReachedByTheirPaths) {
                                             HasSubstr("没找到【】中的【missing】节点")));
 }
 
-/// Told when a tree ends; it may leave the tree's list while it is told.
+/// Told when a tree ends; it may leave the tree's list, or add another to it, while it is told.
 struct EndWatcher : vuz::VuzTesmorTreeDelegate {
     void onTreeRunningEnd(vuz::VuzTesmorTree* tree, int status, std::string) override {
         ends.push_back(status);
         if (leaves) tree->removeVuzTesmorTreeDelegate(this);
+        if (adds) tree->addVuzTesmorTreeDelegate(std::exchange(adds, nullptr));
     }
     std::vector<int> ends;
     bool leaves = false;
+    EndWatcher* adds = nullptr;
 };
 
 TEST_F(TreesTest, EveryDelegateStillListedHearsTheEnd) {
     tree("fails", "<action call=\"getTreeState()\"/>");
     vuz::VuzTesmorTree* agent = manager->createTesmorTree("fails", {}, {});
-    EndWatcher leaving, staying;
+    EndWatcher leaving, staying, late;
     leaving.leaves = true;
+    // One added while the end is told hears it too.
+    leaving.adds = &late;
     agent->addVuzTesmorTreeDelegate(&leaving);
     agent->addVuzTesmorTreeDelegate(&staying);
     agent->addVuzTesmorTreeDelegate(&staying);
@@ -608,6 +619,7 @@ TEST_F(TreesTest, EveryDelegateStillListedHearsTheEnd) {
     agent->runTesmorTree();
     EXPECT_THAT(leaving.ends, ElementsAre(2));
     EXPECT_THAT(staying.ends, ElementsAre(2, 2));
+    EXPECT_THAT(late.ends, ElementsAre(2));
 }
 
 TEST_F(TreesTest, TheAgentTypeOffersEveryMemberOnce) {
