@@ -51,6 +51,18 @@ protected:
     }
 
     void online(bool available) { table.defineConstant(java::kPlatform, "isNetworkAvailable", available); }
+
+    /// Starts with the banner refresh interval "bci" set to `bci`, and shows the first banner, of the unit "b0".
+    void showFirstBannerEvery(const char* bci) {
+        std::string json = kFrontEndJson;
+        const std::string interval = R"("bci": 30)";
+        json.replace(json.find(interval), interval.size(), std::string(R"("bci": )") + bci);
+        support::writeAsset("ad.json", json);
+        start();
+        loaded("b0");
+        support::runFor(AdUtilsBanner::kFirstRefresh + 0.1);
+        ASSERT_EQ(banner->getCurrentBanner(), unit("b0"));
+    }
     void start() { ads->initAdUitls(); }
 
     static AdAdapter* unit(const char* id) { return AdAdapterFactory::getInstance()->getAdapter(id); }
@@ -302,17 +314,17 @@ TEST_F(AdFrontEndTest, TheBannerShowsTheFirstReadyAdThenRefreshes) {
 }
 
 TEST_F(AdFrontEndTest, ABannerIntervalOfNoTimeRefreshesAtTheLeastInterval) {
-    std::string json = kFrontEndJson;
-    json.replace(json.find(R"("bci": 30)"), 9, R"("bci": -5)");
-    support::writeAsset("ad.json", json);
-    start();
-    loaded("b0");
-    support::runFor(AdUtilsBanner::kFirstRefresh + 0.1);
-    ASSERT_EQ(banner->getCurrentBanner(), unit("b0"));
+    showFirstBannerEvery("-5");
     EXPECT_EQ(banner->getScheduledInterval(), AdUtils::kLeastBannerRefreshInterval);
     const size_t before = table.callsOf("show").size();
     support::runFor(5 * AdUtils::kLeastBannerRefreshInterval + 0.1);
     EXPECT_EQ(table.callsOf("show").size() - before, 5u) << "one show a tick, where every frame showed it";
+}
+
+TEST_F(AdFrontEndTest, TheLargestBannerIntervalIsKeptAsItIs) {
+    showFirstBannerEvery("2147483647");
+    // The timer takes the interval as a float, 2^31, which no int holds.
+    EXPECT_EQ(banner->getScheduledInterval(), 2147483647);
 }
 
 TEST_F(AdFrontEndTest, ARefreshHidesTheCurrentBannerOnlyForAnotherUnit) {
