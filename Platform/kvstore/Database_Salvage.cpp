@@ -270,19 +270,22 @@ std::optional<Trees> besideTwoRefusedHeaders(const std::string& bytes, size_t si
 constexpr size_t kMostRootsTried = 16;
 
 /// The newest tree where the header's root is damaged and one of the file's pages is its root: the tree that such a
-/// page leads to, read whole and one write apart from the older tree, read whole too. The header's own fields are
-/// claims; its table of free pages, which that write also wrote, tells which pages the tree cannot use. Nothing where
-/// no page does, or no child can be had.
-std::optional<Tree> treeAtAnUnlistedRoot(const std::filesystem::path& file, size_t header, const Tree& older,
+/// page leads to, read whole and one write apart from the older tree read whole, or holding as many records as the
+/// header counts. The header's own fields are claims; its table of free pages, which that write
+/// also wrote, tells which pages the tree cannot use. Nothing where no page does, or no child can be had.
+std::optional<Tree> treeAtAnUnlistedRoot(const std::filesystem::path& file, size_t header, const Tree* older,
                                          size_t size) {
     const auto bytes = base::readFile(file);
-    if (!bytes || !older.whole) return std::nullopt;
+    if (!bytes) return std::nullopt;
     const std::vector<uint64_t> roots = unlistedRoots(*bytes, header, pagesOf(*bytes));
     if (roots.empty() || roots.size() > kMostRootsTried) return std::nullopt;
     for (const uint64_t root : roots) {
         const auto copy = withRoot(*bytes, header, root);
         auto tree = copy ? readTree(copy->path(), size) : std::nullopt;
-        if (tree && tree->opened && tree->whole && !tree->reached.empty() && oneWriteApart(*tree, older)) {
+        // A page that only a damaged branch no longer leads to gives a part of the tree, which neither bears out.
+        const bool fits =
+            tree && ((older && older->whole && oneWriteApart(*tree, *older)) || tree->entries == tree->reached.size());
+        if (tree && tree->opened && tree->whole && !tree->reached.empty() && fits) {
             return tree;
         }
     }
@@ -355,8 +358,13 @@ Database::Salvage Database::salvage(const std::filesystem::path& file) {
         // A newest tree that its header's root does not lead to whole may be led to whole by another page.
         const auto bytes = base::readFile(file);
         const Newer newer = bytes ? newerOf(*bytes, pagesOf(*bytes)) : Newer{};
-        if (!first->sound() && older && newer.header && !newer.doubtful) {
-            if (auto found = treeAtAnUnlistedRoot(file, *newer.header, *older, size)) first = std::move(found);
+        if (!first->sound() && newer.header && !newer.doubtful) {
+            auto found = treeAtAnUnlistedRoot(file, *newer.header, older ? &*older : nullptr, size);
+            // The tree found is one that the newest header's own table leaves in use: the newest.
+            if (found) {
+                first = std::move(found);
+                salvage.newestUnknown = false;
+            }
         }
     }
     Tree& newest = *first;

@@ -725,7 +725,10 @@ TEST(Store, AHeaderThatThePagesContradictIsNotBelieved) {
         NewestRootToItsOwnLeaf,
         NewestLastPageInverted,
         BothNumbersZero,
-        BothRootsNoPage
+        BothRootsNoPage,
+        RootsSwapped,
+        BothRootsOnePageOn,
+        BothRootsZero
     };
     constexpr uint64_t kNoPage = ~uint64_t{0};
     const struct {
@@ -740,6 +743,10 @@ TEST(Store, AHeaderThatThePagesContradictIsNotBelieved) {
         {"the newest last page inverted", 300, Harm::NewestLastPageInverted, 0},
         {"both transaction numbers 0", 300, Harm::BothNumbersZero, 0},
         {"a one-record store, both roots of no page", 0, Harm::BothRootsNoPage, 1},
+        {"the two roots swapped", 300, Harm::RootsSwapped, 0},
+        {"both roots one page on", 300, Harm::BothRootsOnePageOn, 0},
+        // Nothing tells which header was damaged, but the newest's table of free pages tells which tree is the newer.
+        {"both roots led to the first header", 300, Harm::BothRootsZero, 0},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
@@ -769,8 +776,19 @@ TEST(Store, AHeaderThatThePagesContradictIsNotBelieved) {
                 for (const size_t header : {0, 1}) support::setHeaderTransaction(storeFile(), header, 0);
                 break;
             case Harm::BothRootsNoPage:
-                for (const size_t header : {0, 1}) support::setHeaderRoot(storeFile(), header, kNoPage);
+            case Harm::RootsSwapped:
+            case Harm::BothRootsOnePageOn:
+            case Harm::BothRootsZero: {
+                const uint64_t roots[] = {support::headerRoot(storeFile(), 0), support::headerRoot(storeFile(), 1)};
+                for (const size_t header : {0, 1}) {
+                    const uint64_t root = test.harm == Harm::BothRootsNoPage      ? kNoPage
+                                          : test.harm == Harm::RootsSwapped       ? roots[1 - header]
+                                          : test.harm == Harm::BothRootsOnePageOn ? roots[header] + 1
+                                                                                  : 0;
+                    support::setHeaderRoot(storeFile(), header, root);
+                }
                 break;
+            }
         }
 
         const support::LogCapture log;
