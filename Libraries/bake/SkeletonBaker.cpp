@@ -6,6 +6,7 @@
 #include "bake/VuzAnimationBakeModel.h"
 #include "bake/VuzSpineBakeManage.h"
 #include "base/Log.h"
+#include "base/Numbers.h"
 #include "skeleton/Spine3.h"
 
 namespace bake {
@@ -54,7 +55,8 @@ int SkeletonBaker::frameCount(float seconds) {
     // Rounded up, so that the last frame shows the animation's end; a loop of another length then lasts a little
     // longer baked. The margin keeps a whole number of frames from being rounded up by float error.
     constexpr float kMargin = 1e-3f;
-    return int(std::ceil(std::max(seconds, 0.f) * float(kFramesPerSecond) - kMargin)) + 1;
+    // A length that is no number bakes the first frame only; one beyond an int of frames, the largest int of them.
+    return base::addSaturated(base::truncate(std::ceil(std::max(seconds, 0.f) * float(kFramesPerSecond) - kMargin)), 1);
 }
 
 VuzAnimationBakeModel* SkeletonBaker::bakeAnimation(spine::SkeletonAnimation& node, const std::string& key,

@@ -266,7 +266,8 @@ void VuzBakeNode::setFramePosition(float position) {
     // A step back (a loop or a seek) restarts the draw-order walk, so that the order follows the frame shown.
     const int before = _frame;
     _position = position;
-    _fraction = position - std::floor(position);
+    // An infinite position has no fraction (infinity less itself is NaN, which no colour byte holds).
+    _fraction = std::isfinite(position) ? position - std::floor(position) : 0.0f;
     // A position far before the start, or minus infinity, gives the lowest frame number rather than an undefined cut.
     _frame = std::floor(position) + 1 < float(_totalFrames) ? base::truncate(std::floor(position) + 1) : _totalFrames;
     if (_frame < before) _drawOrderCursor = 0;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "bake/VuzSpineBakeManage.h"
+#include "base/Numbers.h"
 
 namespace bake {
 
@@ -33,7 +34,7 @@ bool VuzMixAnimationBakeModel::setMixInfo(int currentFrame, float fadeSeconds, s
     if (_target->getAllgetBoneAttachs() != _source->getAllgetBoneAttachs()) return false;
     setCurrentFrameRate(_target->getCurrentFrameRate());
     _sourceCursors = std::move(cursors);
-    const int frames = int(std::ceil(float(_target->getCurrentFrameRate()) * fadeSeconds));
+    const int frames = base::truncate(std::ceil(float(_target->getCurrentFrameRate()) * fadeSeconds));
     // A fade of no frame would divide by zero: the target is played plainly instead.
     if (frames <= 0) return false;
     setTotalBakeFrame(frames);

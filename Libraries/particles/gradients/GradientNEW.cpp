@@ -9,11 +9,15 @@ namespace {
 constexpr float kTimeScale = 65535.0f;
 constexpr ColorRGBA32 kWhite{255, 255, 255, 255};
 
+/// The value within 0 to 1, where a value that is no number counts as 0.
+float unitOf(float v) {
+    return v > 0 ? std::min(v, 1.0f) : 0.0f;
+}
 uint32_t quantiseTime(float t) {
-    return static_cast<uint32_t>(std::clamp(t, 0.0f, 1.0f) * kTimeScale + 0.5f);
+    return static_cast<uint32_t>(unitOf(t) * kTimeScale + 0.5f);
 }
 uint8_t quantiseChannel(float v) {
-    return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+    return static_cast<uint8_t>(unitOf(v) * 255.0f + 0.5f);
 }
 
 // The exchange sort of the key setters: back one step after each exchange.

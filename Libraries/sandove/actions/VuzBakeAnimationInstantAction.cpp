@@ -1,6 +1,7 @@
 #include "VuzBakeAnimationInstantAction.h"
 
 #include "bake/VuzBakeNode.h"
+#include "base/Numbers.h"
 
 namespace sandove {
 
@@ -12,7 +13,7 @@ VuzBakeAnimationInstantAction* VuzBakeAnimationInstantAction::create(const bake:
 
 bool VuzBakeAnimationInstantAction::init(const bake::VuzBakeNodeFrame& frame) {
     _animationName = frame.animationName;
-    _frame = int(frame.time);
+    _frame = base::truncate(frame.time);
     _loop = frame.loop;
     return true;
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <limits>
 #include <memory>
 
 #include "../../Platform/skeleton/SkeletonFixture.h"
@@ -26,6 +28,18 @@ struct BakerFixture : testing::Test {
         bake::CommandBuff::destroyInstance();
     }
 };
+
+TEST(SkeletonBaker, LengthsBeyondAnIntOfFramesOrNoNumberStillCountFrames) {
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    const struct {
+        float seconds;
+        int frames;
+    } cases[] = {{std::nanf(""), 1},
+                 {-kInf, 1},
+                 {kInf, std::numeric_limits<int>::max()},
+                 {1e30f, std::numeric_limits<int>::max()}};
+    for (const auto& c : cases) EXPECT_EQ(bake::SkeletonBaker::frameCount(c.seconds), c.frames) << c.seconds;
+}
 
 TEST_F(BakerFixture, RecordsFramesDrawOrdersEventsAndBonePoints) {
     support::Stage stage;

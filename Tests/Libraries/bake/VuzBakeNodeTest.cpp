@@ -203,6 +203,11 @@ TEST_F(NodeFixture, TimesAndSpeedsBeyondAnIntGiveFramesAndRatesAtItsEnds) {
         node->setBakeFrame({"walk", c.time, c.loop});
         EXPECT_EQ(node->getCurrentFrameNumber(), c.frame);
     }
+    // An infinite position has no fraction to draw the frame with.
+    node->setBakeFrame({"walk", kInf, true});
+    const auto commands = drawOnce();
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_TRUE(std::isfinite(commands[0]->vertices[0].position.x));
 
     const struct {
         float speed;
@@ -213,6 +218,13 @@ TEST_F(NodeFixture, TimesAndSpeedsBeyondAnIntGiveFramesAndRatesAtItsEnds) {
         ASSERT_TRUE(node->playAnimation("walk", true, c.speed));
         EXPECT_EQ(model->getCurrentFrameRate(), c.rate);
     }
+    // A fade longer than an int of frames runs over the largest int of them.
+    registerHero("run", 10);
+    ASSERT_TRUE(node->playAnimation("walk", true, 1));
+    drawOnce();
+    ASSERT_TRUE(node->playMixAnimation("run", false, 1e30f));
+    ASSERT_TRUE(node->getCurrentModel()->isMixAnimation());
+    EXPECT_EQ(node->getCurrentModel()->getTotalBakeFrame(), kHighest);
 }
 
 TEST_F(NodeFixture, DrawsTexturedSlotsWithOpacityThatDoesNotAccumulate) {

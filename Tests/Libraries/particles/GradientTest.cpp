@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "particles/gradients/MinMaxGradient.h"
 #include "particles/io/JsonRead.h"
 #include "particles/io/StreamedBinaryRead.h"
@@ -23,6 +25,12 @@ TEST(Gradient, BlendsInIntegerSteps) {
     EXPECT_EQ(g.Evaluate(0.5f), ColorRGBA32(127, 0, 127, 255));
     EXPECT_EQ(g.Evaluate(0), ColorRGBA32(255, 0, 0, 255));
     EXPECT_EQ(g.Evaluate(2), ColorRGBA32(0, 0, 255, 255));
+    // A time or a channel that is no number counts as 0.
+    EXPECT_EQ(g.Evaluate(std::nanf("")), ColorRGBA32(255, 0, 0, 255));
+    GradientNEW dark;
+    const GradientNEW::ColorKey unknown[] = {{std::nanf(""), 1, 0, 1, 0}, {std::nanf(""), 1, 0, 1, 1}};
+    dark.SetColorKeys(unknown, 2);
+    EXPECT_EQ(dark.Evaluate(0.5f), ColorRGBA32(0, 255, 0, 255));
 
     GradientNEW fade;
     const GradientNEW::AlphaKey alphas[] = {{1, 0}, {0, 1}};

@@ -89,7 +89,8 @@ TEST(BakeTimelines, AKeyframeActionPlaysFromTheStartAtSpeedOne) {
     EXPECT_FLOAT_EQ(node->getRealCurrentBakeFrame(), 16.f);
     engine::RefPtr<engine::Node> plain = engine::Node::create();
     run(plain.get(), {"walk", 0, true});
-    run(node.get(), {"walk", 7, true});  // the frame is not used
+    run(node.get(), {"walk", 1e30f, true});  // the frame is not used, and may be beyond an int
+    run(node.get(), {"walk", 7, true});
     EXPECT_FLOAT_EQ(node->getRealCurrentBakeFrame(), 1.f);
     EXPECT_EQ(model->getCurrentFrameRate(), 15);
     EXPECT_FALSE(node->IscurrentAnimationFinished());
