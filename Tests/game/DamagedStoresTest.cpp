@@ -174,4 +174,52 @@ TEST(DamagedStores, KeepTheLastLaunchsRecordsWhenTheNewestHeaderIsRefused) {
     EXPECT_TRUE(recordsIn(file) == newest);
 }
 
+// In the synced store that a launch left, with its newest header's root or last page damaged and its older tree's leaf
+// overwritten, the next launch finds the newest tree by its root among the pages and keeps every record of the last
+// launch as it wrote it.
+TEST(DamagedStores, KeepTheLastLaunchsRecordsWhenTheNewestHeaderLiesAndAnOlderPageIsLost) {
+    runInChildProcess([] { Game().run("level 1\nbot"); });
+
+    fs::path store;
+    for (const auto& entry : fs::recursive_directory_iterator(engine::FileUtils::getInstance()->getDataFolder())) {
+        if (entry.path().filename() == "_sync_kelpo_data_default.kv") store = entry.path();
+    }
+    ASSERT_FALSE(store.empty());
+    const StoredRecords newest = recordsIn(store);
+    ASSERT_FALSE(newest.empty());
+    const auto olderOnly = pagesOfTheOlderTreeOnly(store);
+    ASSERT_FALSE(olderOnly.empty());
+    ASSERT_TRUE(olderOnly.back().leaf);
+    const size_t newer = newerHeaderOf(store);
+    const uint64_t root = headerRoot(store, newer);
+    const struct {
+        const char* name;
+        uint64_t root;
+    } cases[] = {
+        {"a root of no page", ~uint64_t{0}},
+        {"a root one page on", root + 1},
+        {"the older tree's root", headerRoot(store, 1 - newer)},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        const fs::path file = scratchFolder() / store.filename();
+        fs::remove_all(scratchFolder());
+        fs::create_directories(scratchFolder());
+        fs::copy_file(store, file);
+        setHeaderRoot(file, newer, test.root);
+        damagePage(file, olderOnly.back().page);
+
+        const LogCapture log;
+        openAndClose(file);
+        const std::string name = file.filename().string();
+        EXPECT_EQ(
+            log.count(fmt::format("{} is damaged; it is kept as {}.damaged, and 0 of its records could not be read and "
+                                  "are dropped, 0 are taken as they stood one write before ({} are kept)",
+                                  name, name, newest.size())),
+            1)
+            << fmt::format("{}", log.lines());
+        EXPECT_TRUE(recordsIn(file) == newest);
+    }
+}
+
 }  // namespace

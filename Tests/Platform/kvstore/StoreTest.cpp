@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <limits>
 #include <random>
+#include <regex>
 #include <set>
 #include <thread>
 
@@ -797,5 +798,81 @@ TEST(Store, AHeaderThatThePagesContradictIsNotBelieved) {
         EXPECT_TRUE(support::recordsIn(storeFile()) == kept);
         EXPECT_EQ(log.count(damagedLine(test.dropped, 0, kept.size())), 1)
             << (log.lines().empty() ? "" : log.lines().back());
+    }
+}
+
+// Whatever mix of header fields and pages is damaged, a store gives back no value that neither of its two trees held,
+// opens a damaged file in silence only where it keeps the newest tree whole, and the records that its line says are
+// dropped are those of the newest tree that it lost: as many, or where it says "at most", no fewer.
+TEST(Store, RandomDamageToHeadersAndPagesNeverLies) {
+    // Offsets in a header: the magic number, the version, the free pages' table's root, then the records' table's
+    // depth, leaf pages, count and root, the last page and the transaction.
+    constexpr size_t kFields[][2] = {{16, 4},  {20, 4},  {80, 8},  {94, 2}, {104, 8},
+                                     {120, 8}, {128, 8}, {136, 8}, {144, 8}};
+    constexpr int kTrials = 120;
+    constexpr size_t kHeaderPages = 2;
+    const size_t pageSize = size_t(sysconf(_SC_PAGESIZE));
+    std::mt19937 random(20261231);
+    for (const int records : {2, 300}) {
+        SCOPED_TRACE(fmt::format("{} records", records + 1));
+        std::filesystem::remove_all(scratchFolder());
+        for (int n = 0; n < records; ++n) openStore()->setString(std::to_string(n), std::string(n % 90, 'v'));
+        openStore()->close();
+        const auto writer = openStore();
+        writer->setString("added", "by the last write");
+        writer->setString("1", "changed by the last write");
+        writer->close();
+        const std::string sound = *base::readFile(storeFile());
+        const support::StoredRecords newest = support::recordsIn(storeFile());
+        const support::StoredRecords older = support::olderRecordsIn(storeFile());
+        const size_t pages = sound.size() / pageSize;
+        for (int trial = 0; trial < kTrials; ++trial) {
+            std::string bytes = sound;
+            std::string form;
+            for (int harm = 0, harms = 1 + int(random() % 3); harm < harms; ++harm) {
+                const size_t header = random() % 2;
+                const auto [at, size] = kFields[random() % std::size(kFields)];
+                uint64_t value = 0, other = 0;
+                std::memcpy(&value, bytes.data() + header * pageSize + at, size);
+                std::memcpy(&other, bytes.data() + (1 - header) * pageSize + at, size);
+                const uint64_t ways[] = {~value, value + 1, 0, ~uint64_t{0}, other};
+                const size_t way = random() % std::size(ways);
+                std::memcpy(bytes.data() + header * pageSize + at, &ways[way], size);
+                form += fmt::format("header {} +{} way {}; ", header, at, way);
+            }
+            if (random() % 2 && pages > kHeaderPages) {
+                const size_t page = kHeaderPages + random() % (pages - kHeaderPages);
+                for (size_t at = page * pageSize; at < (page + 1) * pageSize; ++at) bytes[at] = char(random());
+                form += fmt::format("noise over page {}", page);
+            }
+            SCOPED_TRACE(form);
+            std::filesystem::remove_all(scratchFolder());
+            std::filesystem::create_directories(scratchFolder());
+            support::writeFile(storeFile(), bytes);
+
+            const support::LogCapture log;
+            openStore()->close();
+            const support::StoredRecords kept = support::recordsIn(storeFile());
+            for (const auto& [key, value] : kept) {
+                const bool held = (newest.contains(key) && newest.at(key) == value) ||
+                                  (older.contains(key) && older.at(key) == value);
+                EXPECT_TRUE(held) << key;
+            }
+            size_t lost = 0;
+            for (const auto& record : newest) lost += !kept.contains(record.first);
+            const auto lines = log.lines();
+            if (lines.empty()) {
+                EXPECT_TRUE(kept == newest);
+                continue;
+            }
+            std::smatch said;
+            const std::regex dropped(R"(, and (at most )?(\d+) of its records could not be read)");
+            if (!std::regex_search(lines.back(), said, dropped)) continue;  // starts empty, with nothing counted
+            if (said[1].matched) {
+                EXPECT_GE(std::stoul(said[2]), lost) << lines.back();
+            } else {
+                EXPECT_EQ(std::stoul(said[2]), lost) << lines.back();
+            }
+        }
     }
 }
