@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/Numbers.h"
 #include "bubble/app/config/AbTestMgr.h"
 #include "bubble/board/BsBoard.h"
 #include "bubble/board/BsBoardLayout.h"
@@ -13,6 +14,10 @@ using BsMathUtils::Line;
 namespace {
 
 constexpr float kSampleSpacing = 10;
+/// The most samples a segment is walked by, a million units: far more than any board holds, so a walk of a segment
+/// that runs off the board (as `findIntersectGrid` may be given) ends, where a count of samples held in a float stopped
+/// growing at 2^24 and never reached the end of a segment of 2e8 units.
+constexpr int kMostSamples = 100'000;
 constexpr size_t kMaxSegments = 128;
 /// A cell whose centre is this close to a side wall cannot hold a bubble.
 constexpr float kWallMargin = 4;
@@ -61,8 +66,9 @@ bool BsShooterCalculator::_walkCells(const Line& segment, Visit visit) const {
 
     // A line can come back to a cell only while it runs along the edge between that cell and the next.
     Vec2 last(NAN), beforeLast(NAN);
-    for (float k = 0; k <= steps; ++k) {
-        const Vec2 cell = _board->getLayout()->boardToGrid(from + step * k);
+    const int samples = base::truncate(std::min(steps, static_cast<float>(kMostSamples)));
+    for (int k = 0; k <= samples; ++k) {
+        const Vec2 cell = _board->getLayout()->boardToGrid(from + step * static_cast<float>(k));
         if (cell == last || cell == beforeLast) continue;
         if (visit(cell)) return true;
         beforeLast = std::exchange(last, cell);

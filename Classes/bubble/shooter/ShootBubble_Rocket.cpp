@@ -14,6 +14,9 @@ namespace {
 
 constexpr int kRotatorZ = 100;
 constexpr float kTurnRate = 8;
+/// The most of the way to its aim that the rocket turns in one frame: all of it. A frame longer than 1/8 s would
+/// otherwise turn it past its aim, and each such frame further past, until it spun away from the aim for good.
+constexpr float kWholeTurn = 1;
 constexpr float kBandLength = 1000;
 /// By how much each edge of the band lies within a bubble's radius.
 constexpr float kBandInset = 4;
@@ -39,7 +42,7 @@ int ShootBubble_Rocket::getDestMode() const {
 }
 
 void ShootBubble_Rocket::update(float dt) {
-    _rotator->setRotation(std::lerp(_rotator->getRotation(), _targetRotation, kTurnRate * dt));
+    _rotator->setRotation(std::lerp(_rotator->getRotation(), _targetRotation, std::min(kTurnRate * dt, kWholeTurn)));
 }
 
 void ShootBubble_Rocket::onDragAimLine(bool found, const Path& path, const Vec2&, int, AimHintState& hint) {

@@ -54,9 +54,10 @@ void ShooterProcessor::_getSnowBombDisplayRange(const Vec2& cell, Cells& out) {
 void ShooterProcessor::_getCanonDisplayRange(const Vec2& cell, const Vec2& landingCell, Cells& out) const {
     if (cell == landingCell) return;
     const BsBoardLayout& layout = *_board->getLayout();
-    for (Vec2 next = cell; _board->isWithinMaxVisibleRow(next); next += cell - landingCell) {
-        const Vec2 offset = layout.axialToOffset(next);
-        if (offset.x < 0 || offset.x > layout.getColumnCount() || offset.y > 0) break;
+    // The preview keeps to the cells that the board holds: at the right wall, an inclusive bound on the columns marked
+    // a cell past the wall, and one more on a short row.
+    for (Vec2 next = cell; _board->isWithinMaxVisibleRow(next) && layout.isGridValid(next);
+         next += cell - landingCell) {
         out.push_back(next);
     }
 }

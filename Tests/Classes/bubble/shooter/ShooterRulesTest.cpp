@@ -107,6 +107,21 @@ TEST(AimCalculator, BanksOffTheWallUnlessLimitedToOneLine) {
     EXPECT_EQ(cells, std::vector{range.grid({0, 0})});
 }
 
+// A segment far longer than the board is walked to an end, where the count of samples stopped growing and the walk
+// never ended; one of no number is no walk.
+TEST(AimCalculator, WalksASegmentOfAnyLengthToAnEnd) {
+    Range range("rrrrrrrrrrr");
+    std::vector<Vec2> cells;
+    range.calculator->findIntersectGrid({30, -35}, {30, 2e8f}, cells);
+    ASSERT_FALSE(cells.empty());
+    EXPECT_EQ(cells.front(), range.grid({0, 0}));
+    for (const Vec2& end : {Vec2(NAN, 0), Vec2(INFINITY, 0)}) {
+        cells.clear();
+        range.calculator->findIntersectGrid({30, -35}, end, cells);
+        EXPECT_TRUE(cells.empty());
+    }
+}
+
 TEST(AimCalculator, NeverLandsBesideAShortRow) {
     // The level's board is half a bubble wider than a full row, so a short row has room for an eleventh bubble at
     // its end, in a cell that the layout does not hold.
@@ -128,6 +143,33 @@ TEST(Boosters, FlashBurstsTheRowThatItHits) {
 
 TEST(Boosters, RocketBurstsABand) {
     EXPECT_EQ(Range("rgbrgbrgb/rgbrgbrgb").fireUp<ShootBubble_Rocket>(4), "rgbr..rgb/rgb..brgb");
+}
+
+// On frames of any length the rocket turns towards its aim and not past it, where a frame of more than 1/8 s turned it
+// further past its aim each time: from -45 degrees, twenty frames of 0.3 s ended at -75256.
+TEST(Boosters, RocketTurnsToItsAimOnLongFrames) {
+    for (const float frame : {1 / 60.0f, 0.125f, 0.3f, 5.0f}) {
+        SCOPED_TRACE(frame);
+        Range range("rgb");
+        auto* rocket = ShootBubble_Rocket::create(range.layer(), range.calculator, range.highlight);
+        range.calculator->addChild(rocket);
+        engine::Node* rotator = nullptr;
+        for (const auto& child : rocket->getChildren()) {
+            if (child->getLocalZOrder() > 0) rotator = child.get();
+        }
+        ASSERT_TRUE(rotator);
+        rotator->setRotation(-45);
+        AimHintState hint = AimHintNone;
+        rocket->onDragAimLine(true, {{{0, 0}, {100, 100}}}, {0, 0}, -1, hint);
+        for (int step = 0; step < 20; ++step) {
+            rocket->update(frame);
+            EXPECT_GE(rotator->getRotation(), -45);
+            EXPECT_LE(rotator->getRotation(), 45.001f);
+        }
+        if (frame >= 0.125f) {
+            EXPECT_FLOAT_EQ(rotator->getRotation(), 45);
+        }
+    }
 }
 
 TEST(Boosters, RainbowBurstsEveryGroupThatItTouches) {
@@ -172,6 +214,27 @@ TEST(RangePreview, FollowsTheSpecialBubbleBesideTheLanding) {
         SCOPED_TRACE(piece.tid);
         support::TestBoard board("rrrrr/..X", {{'X', {piece}}});
         EXPECT_EQ(ShooterProcessor(board.get(), nullptr).getRangeOfElement(board.grid({2, 2})).size(), cells);
+    }
+}
+
+// A cannon's line stops at the wall, on a full row and on a short one, where it marked a cell past the right wall.
+TEST(RangePreview, ACannonsLineKeepsToTheBoard) {
+    const struct {
+        const char* picture;
+        support::Cell landing;
+        size_t cells;
+    } cases[] = {
+        {"rrrrrrrrrrX", {9, 0}, 1},
+        {"r/rrrrrrrrrX", {8, 1}, 1},
+        {"Xr", {1, 0}, 1},
+        {"rrrrrrrrXr", {9, 0}, 9},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.picture);
+        support::TestBoard board(c.picture, {{'X', {{33, {{BsAttr::kDirection, "l"}}}}}});
+        const auto range = ShooterProcessor(board.get(), nullptr).getRangeOfElement(board.grid(c.landing));
+        EXPECT_EQ(range.size(), c.cells);
+        for (const Vec2& cell : range) EXPECT_TRUE(board->getLayout()->isGridValid(cell)) << cell.x << " " << cell.y;
     }
 }
 
