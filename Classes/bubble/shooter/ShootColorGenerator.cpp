@@ -1,12 +1,16 @@
 #include "bubble/shooter/ShootColorGenerator.h"
 
 #include <algorithm>
+#include <cstdint>
+
+#include <fmt/format.h>
 
 #include "bubble/app/config/AbTestMgr.h"
 #include "bubble/board/BsBoard.h"
 #include "bubble/board/BsBoardLayout.h"
 #include "bubble/board/BsGameInterface.h"
 #include "bubble/board/BsKind.h"
+#include "bubble/board/BsValue.h"
 #include "bubble/level/BsGameLayer.h"
 #include "bubble/shooter/MShooterUI.h"
 
@@ -135,11 +139,38 @@ ShootColorGenerator::Weights ShootColorGenerator::_frontWeights() const {
 }
 
 int ShootColorGenerator::_draw(const Weights& weights) const {
-    int total = 0;
-    for (const auto& [color, weight] : weights) total += weight;
-    int ticket = _board->getGameDelegate()->getRandom() % total;
+    std::vector<int> colors, ratios;
     for (const auto& [color, weight] : weights) {
-        if ((ticket -= weight) < 0) return color;
+        colors.push_back(color);
+        ratios.push_back(weight);
     }
-    return kFallbackColor;
+    const int index = _getRandomIndexForRatioArray(ratios);
+    return index < 0 ? kFallbackColor : colors[static_cast<size_t>(index)];
+}
+
+int ShootColorGenerator::_getRandomIndexForRatioArray(std::span<const int> ratios) const {
+    // Summed in 64 bits, so that large ratios cannot wrap the sum below 0.
+    int64_t total = 0;
+    for (const int ratio : ratios) total += ratio;
+    if (total <= 0) return -1;
+    int64_t ticket = _board->getGameDelegate()->getRandom() % total;
+    for (size_t index = 0; index < ratios.size(); ++index) {
+        if ((ticket -= ratios[index]) < 0) return static_cast<int>(index);
+    }
+    return -1;
+}
+
+std::string ShootColorGenerator::weightPrint(const Weights& weights) {
+    // The log's own names: orange (64) is told as "黄", as yellow is.
+    static const std::map<int, const char*> kLogNames = {
+        {BsBubColor_Blue, "蓝"}, {BsBubColor_Red, "红"},    {BsBubColor_Yellow, "黄"}, {BsBubColor_Green, "绿"},
+        {BsBubColor_Pink, "粉"}, {BsBubColor_Purple, "紫"}, {BsBubColor_Orange, "黄"}, {BsBubColor_LightBlue, "青"},
+    };
+    std::string text;
+    for (const auto& [color, weight] : weights) {
+        const auto name = kLogNames.find(color);
+        if (name == kLogNames.end()) throwKeyNotFound();
+        text += fmt::format("{}: {} | ", name->second, weight);
+    }
+    return text;
 }

@@ -3,6 +3,8 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "bubble/board/BsColorUtils.h"
@@ -29,6 +31,13 @@ public:
     void processAfterRound(int cleared);
 
     static void mergeWeight(const Weights& from, Weights& into);
+    /// "蓝: 3 | 红: 1 | " for the log, in colour order. A colour that is no single colour of the game throws
+    /// std::out_of_range, as every checked lookup on the board does.
+    static std::string weightPrint(const Weights& weights);
+    /// An index drawn from the level's random numbers, each with the chance of its share of the sum: the first at
+    /// which the running sum passes the draw modulo the sum. -1, and nothing drawn, for no ratios or a sum of 0 or
+    /// less.
+    int _getRandomIndexForRatioArray(std::span<const int> ratios) const;
 
 private:
     int _getColor();

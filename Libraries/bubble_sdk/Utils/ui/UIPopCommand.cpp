@@ -14,6 +14,7 @@ bool UIPopCommand::initWithTarget(engine::Ref* target) {
 }
 
 void UIPopCommand::push(std::function<void()> step) {
+    // An empty step is dropped, where running it would end the game when its turn came: the chain goes on to the next.
     if (step) _steps.push_back(std::move(step));
 }
 

@@ -258,6 +258,34 @@ TEST(ShotColors, WeighsTheFrontAndAvoidsRepeats) {
     EXPECT_EQ(colors.getShootingColor(0), BsBubColor_Green);
 }
 
+// Each index has the chance of its share of the sum, by the level's random numbers; with nothing to share, nothing is
+// drawn.
+TEST(ShotColors, DrawsAnIndexByItsShareOfTheRatios) {
+    const struct {
+        std::vector<int> ratios;
+        int random, index, drawn;
+    } cases[] = {
+        {{3, 0, 2}, 0, 0, 1},  {{3, 0, 2}, 2, 0, 1}, {{3, 0, 2}, 3, 2, 1}, {{3, 0, 2}, 9, 2, 1},
+        {{3, 0, 2}, 10, 0, 1}, {{0, 0}, 1, -1, 0},   {{}, 1, -1, 0},       {{2, -2}, 1, -1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.ratios) + " " + std::to_string(c.random));
+        support::TestBoard board;
+        const ShootColorGenerator colors(board.get(), {}, {});
+        board.game.randoms = {c.random};
+        EXPECT_EQ(colors._getRandomIndexForRatioArray(c.ratios), c.index);
+        EXPECT_EQ(board.game.randomsDrawn, c.drawn);
+    }
+}
+
+TEST(ShotColors, PrintsWeightsByTheLogsNames) {
+    EXPECT_EQ(ShootColorGenerator::weightPrint({}), "");
+    EXPECT_EQ(
+        ShootColorGenerator::weightPrint({{BsBubColor_LightBlue, 2}, {BsBubColor_Blue, 3}, {BsBubColor_Orange, 1}}),
+        "蓝: 3 | 黄: 1 | 青: 2 | ");
+    EXPECT_THROW(ShootColorGenerator::weightPrint({{BsBubColor_Blue | BsBubColor_Red, 1}}), std::out_of_range);
+}
+
 TEST(ShotColors, LeansOnTheBoardOnlyAfterMisses) {
     support::TestBoard board("bbg");
     ShootColorGenerator colors(board.get(), {}, {});

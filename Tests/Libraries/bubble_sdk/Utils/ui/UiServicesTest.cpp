@@ -160,6 +160,7 @@ TEST(PopupChain, KeepsItselfAndItsTargetUntilTheLastStep) {
     const WeakRef<UIPopCommand> chain(UIPopCommand::createWithTarget(target.get()));
     std::string order;
     chain->push([&] { order += 'a'; });
+    chain->push(nullptr);  // An empty step is no step.
     chain->push([&] {
         order += 'b';
         chain->pop();  // A step with no popup to show passes on at once.
