@@ -23,21 +23,26 @@ name the file. After a run that went on, whole or as far as it could, the player
 takes every touch, or a home from which no level opens, fails.
 
 The other readers' files are damaged in ways that still parse as well (see `value_damages`): their numbers set to
-0, made negative or huge, or given in a word; keys renamed; a row removed or given twice; a level's bubbles made to
+0, made negative or huge, set to the largest int or past it, to no number or an infinity, or given in a word; keys
+renamed; a row removed or given twice; a level's bubbles made to
 name an unknown element or colour, or moved off the board, and its size made 0, negative or huge; a scene's frames
-renamed, so that its sprites and timelines name frames that are missing. The first script and the probe play on each.
+renamed, so that its sprites and timelines name frames that are missing. The first script and the probe play on each;
+a kind or tile file is played instead in the first level that holds its elements (see `kind_levels`), where the first
+script's levels hold few kinds.
 The game must again end by no signal and no sanitizer's report, and whether it stops or the script cannot go on, a
 line must name the file: a value that the game cannot use is refused, clamped or named, never passed over in silence.
 
 Usage: damaged_content_test.py DRIVE CONTENT [--all] [--missing] [--scenes] [--values] [--kinds] [--light]
-                               [--jobs N] [--part files|values|kinds] [--only NAME...] [--game-seconds N]
+                               [--jobs N] [--part files|values|kinds] [--only NAME...] [--damages NAME...]
+                               [--game-seconds N]
 
 By default a fixed sample of files runs, one or more of each kind of reader, and a sample of scenes and of the damage
 that parses; --all damages every file of the pack, --missing removes each file as a third damage, --scenes damages
 every scene in the ways that parse, --values damages every file of the pack in the other ways that parse, and --kinds
 gives the named nodes of every scene that a script opens other classes. --part files runs only the sample's files and
 scenes, --part values only its damage of values, --part kinds only its scenes' nodes given other classes, so that ctest
-can run the three side by side, each within its own time. A game that has not ended after --game-seconds (120 unless
+can run the three side by side, each within its own time. --damages limits --values to the damages named, such as
+"largest int" "past int" nan infinity. A game that has not ended after --game-seconds (120 unless
 told) is taken for hung; a sanitized game runs several times slower, and its build gives more.
 
 --light, the thread checker's form, runs a few of the sample's files, those that a play hands to threads of its own
@@ -94,6 +99,9 @@ bot 2
 state
 """
 
+# The levels that the first script plays.
+SCRIPT_LEVELS = 3
+
 # One or more of each kind of reader that the pack feeds.
 SAMPLE = [
     "app.txt",                          # settings
@@ -137,7 +145,14 @@ VALUE_SAMPLE = {
     "bin/元素皮肤配置.csv": ["huge"],
     "bin/rt_element.csv": ["huge"],
     "bin/rt_element_1.json": ["huge"],
-    "bin/rt_element_61.json": ["huge"],
+    "bin/rt_element_61.json": ["huge", "past int"],
+    # Kinds that the first script holds none of, each played in a level that holds it: a story target without its
+    # area, a row bomb without its wind-up, a walker's tile without its heading, and dyes of no colour.
+    "bin/rt_element_30001.json": ["renamed"],
+    "bin/rt_element_14.json": ["renamed"],
+    "bin/rt_tile_5701.json": ["renamed"],
+    "bin/rt_element_10.json": ["negative", "past int"],
+    "bin/rt_element_32.json": ["zero", "nan"],
     "bin/level1.lvdat2": ["unknown element", "off board", "huge size"],
     "bin/level.lvbi2": ["zero", "type"],
     "bin/levels_group.csv": ["negative"],
@@ -559,6 +574,12 @@ KEYS = {".json": re.compile(r'"([^"\\]+)"\s*:'), ".plist": re.compile(r"<key>([^
 ROWS = {".csv": ("#",), ".txt": (";", "["), ".fnt": ("info ", "common ")}
 # Numbers that are out of every range that the game uses, but still fit what its readers parse them into.
 HUGE = "1000000000"
+# Numbers at and past the edge of an int, and the floating-point values that are no number or no end, for each kind of
+# text: JSON spells them only as words that its strict readers refuse, which is a damage of its own.
+EXTREMES = {"largest int": lambda suffix, rng: "2147483647", "past int": lambda suffix, rng: "2147483648",
+            "nan": lambda suffix, rng: "NaN" if suffix == ".json" else "nan",
+            "infinity": lambda suffix, rng: ("" if rng.random() < 0.5 else "-") + (
+                "Infinity" if suffix == ".json" else "inf")}
 # A tile that no element has, and one in the range of the colours that none has.
 UNKNOWN_ELEMENT, UNKNOWN_COLOUR = 987654, 199
 LEVEL_KEY = "bin/level_key.txt"
@@ -579,6 +600,8 @@ def text_damages(suffix, text, rng):
                               "-" + (number if float(number) else "1"))
     yield "huge", numbers(text, rng, lambda number: HUGE)
     yield "type", numbers(text, rng, lambda number: word)
+    for kind, value in EXTREMES.items():
+        yield kind, numbers(text, rng, lambda number, value=value: value(suffix, rng))
     if suffix == ".csv":
         # The header names the columns.
         header, _, rest = text.partition("\n")
@@ -790,7 +813,45 @@ def level_scripts(content):
     levels = 0
     while os.path.exists(os.path.join(content, f"bin/level{levels + 1}.lvdat2")):
         levels += 1
-    return {f"level {number}": f"level {number}\nbot\nwait 4\nstate\n" for number in range(2, levels + 1)}
+    return {f"level {number}": level_script(number) for number in range(2, levels + 1)}
+
+
+# The tables that name the kind files and the tile files, by the kinds and tiles that levels hold.
+KIND_TABLE, TILE_TABLE = "bin/rt_element.csv", "bin/rt_tiled_to_element_osmian.csv"
+
+
+def table_rows(content, name):
+    """The rows of a csv table of the pack, by its header's column names without their types."""
+    lines = [line for line in open(os.path.join(content, name), encoding="utf-8").read().splitlines()
+             if line.strip() and not line.startswith("#")]
+    header = [cell.split("-")[0] for cell in lines[0].split(",")]
+    return [dict(zip(header, line.split(","))) for line in lines[1:]]
+
+
+def kind_levels(content):
+    """The first level that holds elements of each kind file and tile file, by the file's name in the pack. Such a file
+    is read at launch, but only a level that makes its elements puts what it says to use, and the first levels hold
+    few of the kinds."""
+    kinds = {int(row["id"]): "bin/" + row["cfg"] for row in table_rows(content, KIND_TABLE)}
+    tiles = {int(row["id"]): (int(row["elm_tid"]), "bin/" + row["cfg"]) for row in table_rows(content, TILE_TABLE)}
+    with open(os.path.join(content, LEVEL_KEY), "rb") as file:
+        key = file.read().split(b"\n")[0]
+    levels, number = {}, 1
+    while os.path.exists(path := os.path.join(content, f"bin/level{number}.lvdat2")):
+        with open(path, "rb") as file:
+            level = LEVEL_SCHEMA.Level.FromString(scrambled(file.read(), key))
+        for tile in (tile for bubble in level.bubbles for tile in bubble.tid if tile in tiles):
+            kind, name = tiles[tile]
+            levels.setdefault(name, number)
+            if kind in kinds:
+                levels.setdefault(kinds[kind], number)
+        number += 1
+    return levels
+
+
+def level_script(number):
+    """Plays a level to its end, for a new player."""
+    return f"level {number}\nbot\nwait 4\nstate\n"
 
 
 def scene_owners(drive, content, names, start, scripts, jobs):
@@ -898,25 +959,36 @@ def check_scenes(drive, content, names, jobs, every_level=False, scene_scripts=S
     return faults
 
 
-def play_script(drive):
-    """Plays the first script and the probe on a pack, for a new player."""
-    return lambda pack, folder, cut=None: run(drive, pack, player_data(None, folder), probe=True, cut=cut)
+def play_script(drive, script=SCRIPT):
+    """Plays the first script, or another for a new player, and the probe on a pack, for a new player."""
+    return lambda pack, folder, cut=None: run(drive, pack, player_data(None, folder), script, probe=True, cut=cut)
 
 
-def check_values(drive, content, names, jobs, sample=None):
-    """The damage that parses, over the files `names` of the other readers, each played by the first script: the
-    number of faults, after a line for each. `sample` gives, by file, the only damages to play."""
+def check_values(drive, content, names, jobs, sample=None, only_damages=None):
+    """The damage that parses, over the files `names` of the other readers, each played by the first script, or a
+    kind or tile file by the first level that holds its elements: the number of faults, after a line for each.
+    `sample` gives, by file, the only damages to play, and `only_damages` the only damages for every file."""
+    holding = kind_levels(content)
     with tempfile.TemporaryDirectory() as scratch:
         workers = content_copies(scratch, content, jobs)
 
         def file_damages(name):
             rng = random.Random(f"{SEED} {name}")
             return lambda data: ((kind, damaged, False) for kind, damaged in value_damages(name, data, content, rng)
-                                 if sample is None or kind in sample[name])
+                                 if (sample is None or kind in sample[name]) and
+                                 (only_damages is None or kind in only_damages))
 
-        tasks = [functools.partial(check, name, file_damages(name), play_script(drive), workers) for name in names]
-        faults, counts = tally(jobs, tasks, lambda name, kind: kind, lambda kind: kind)
-    print(f"{len(names)} files, {sum(counts.values())} damages of their values that parse:")
+        def script(name):
+            return level_script(holding[name]) if holding.get(name, 1) > SCRIPT_LEVELS else SCRIPT
+
+        tasks = [functools.partial(check, name, file_damages(name), play_script(drive, script(name)), workers)
+                 for name in names]
+        faults, counts = tally(jobs, tasks,
+                               lambda name, kind: f"{kind}, level {holding[name]}" if name in holding else kind,
+                               lambda kind: kind)
+    played = sum(1 for name in names if holding.get(name, 1) > SCRIPT_LEVELS)
+    print(f"{len(names)} files, {played} of them played in a level that holds their kind, "
+          f"{sum(counts.values())} damages of their values that parse:")
     print_counts(counts)
     return faults
 
@@ -936,6 +1008,7 @@ def main():
     parser.add_argument("--values", action="store_true", help="damage every file in the other ways that parse")
     parser.add_argument("--kinds", action="store_true", help="give every scene's named nodes other classes")
     parser.add_argument("--light", action="store_true", help="the thread checker's few files and one scene")
+    parser.add_argument("--damages", nargs="*", help="with --values, only these damages of the values")
     parser.add_argument("--part", choices=["files", "values", "kinds"],
                         help="of the sample, only the files and scenes, only the values, or only the named nodes "
                              "given other classes, so that each can run apart")
@@ -961,7 +1034,8 @@ def main():
         return 1 if check_scenes(options.drive, options.content, scenes, options.jobs, every_level=True,
                                  kinds=True) else 0
     if options.values:
-        return 1 if check_values(options.drive, options.content, options.only or every, options.jobs) else 0
+        return 1 if check_values(options.drive, options.content, options.only or every, options.jobs,
+                                 only_damages=options.damages) else 0
     read = files_read(options.drive, options.content)
     unread = [name for name in sample + ([] if options.light else list(VALUE_SAMPLE)) if name not in read]
     if not options.all and not options.only and unread:
