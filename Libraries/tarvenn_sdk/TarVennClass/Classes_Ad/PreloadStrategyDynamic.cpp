@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <new>
 
+#include "base/Numbers.h"
 #include "engine/core/UserDefault.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdConfig.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AlgoDataCollection.h"
@@ -87,7 +88,8 @@ void PreloadStrategyDynamic::_resetData() {
 void PreloadStrategyDynamic::saveDataBeforeStart() {
     if (_algorithm) _algorithm->readInputs();
     ++_passesStarted;
-    ++_preloadCount;
+    // The three stored counts may be any int; they stop at its end.
+    base::addToCount(_preloadCount, 1, "the dynamic pools' stored preloads");
     _setUserDefaultInt(kPreloadCountKey, _preloadCount);
 }
 
@@ -134,7 +136,8 @@ void PreloadStrategyDynamic::onAdPreloadSuccess(std::string) {
         _lastMaxFilledIndex = _currentIndex;
         _setUserDefaultInt(kLastMaxFilledKey, _lastMaxFilledIndex);
     }
-    _setUserDefaultInt(kSuccessCountKey, ++_successCount);
+    base::addToCount(_successCount, 1, "the dynamic pools' stored loads");
+    _setUserDefaultInt(kSuccessCountKey, _successCount);
     if (_currentIndex > _maxSuccessIndex) {
         _maxSuccessIndex = _currentIndex;
         _setUserDefaultInt(kMaxSuccessKey, _maxSuccessIndex);
@@ -143,7 +146,8 @@ void PreloadStrategyDynamic::onAdPreloadSuccess(std::string) {
 }
 
 void PreloadStrategyDynamic::onAdPreloadFailed(std::string) {
-    _setUserDefaultInt(kFailCountKey, ++_failCount);
+    base::addToCount(_failCount, 1, "the dynamic pools' stored failures");
+    _setUserDefaultInt(kFailCountKey, _failCount);
     _step(false);
 }
 

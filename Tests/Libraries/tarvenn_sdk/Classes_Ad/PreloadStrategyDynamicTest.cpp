@@ -1,5 +1,6 @@
 #include <fmt/format.h>
 
+#include <limits>
 #include <set>
 #include <vector>
 
@@ -103,6 +104,24 @@ TEST_F(DynamicStrategy, AsksAtMostThreeOfTheAlgorithmsFloorsThatThePoolHas) {
         EXPECT_FALSE(dynamic->hasNext);
         EXPECT_EQ(algorithm->floorNum, c.keys);
     }
+}
+
+TEST_F(DynamicStrategy, StoredCountsAtTheEndOfAnIntStayThere) {
+    constexpr int kMost = std::numeric_limits<int>::max();
+    auto* settings = engine::UserDefault::getInstance();
+    for (const char* key :
+         {"ps_preload_count_pool_b_1", "ps_preload_success_count_pool_b_1", "ps_preload_fail_count_pool_b_1"})
+        settings->setIntegerForKey(key, kMost);
+    auto algorithm = engine::RefPtr<LadderAlgorithm>::adopt(new LadderAlgorithm({2, 5}));
+    engine::RefPtr<PreloadStrategyDynamic> dynamic(
+        PreloadStrategyDynamic::create(INTERSTITIAL, "pool_b", keysOf(10), algorithm.get()));
+    // A pass that loads, one that fails, and the next starts: each count has been added to.
+    for (const std::set<int>& fills : {std::set<int>{5}, std::set<int>{}, std::set<int>{5}}) drive(*dynamic, fills);
+    const std::vector<double>& counts = algorithm->features.back();
+    EXPECT_EQ((std::vector<double>(counts.begin() + 2, counts.begin() + 5)), (std::vector<double>(3, kMost)));
+    for (const char* key :
+         {"ps_preload_count_pool_b_1", "ps_preload_success_count_pool_b_1", "ps_preload_fail_count_pool_b_1"})
+        EXPECT_EQ(stored(key), kMost) << key;
 }
 
 TEST_F(DynamicStrategy, CountsItsPassesInTheSettingsStorePerPoolAndShowType) {
