@@ -39,9 +39,13 @@ const char* replace_str(const char* text, const char* pattern, const char* repla
     return replaceFirst(result, pattern, replacement) ? keepUntilNextCall(std::move(result)) : text;
 }
 
+// Each search starts again at the beginning, so that what a replacement joins with its neighbours is replaced too
+// ("aabbc" without "ab" is "c"). A replacement that holds the pattern ("X" by "XX") would then be found again for ever:
+// with such a one the search goes on after each replacement instead, and "aXa" becomes "aXXa".
 const char* replaceAll(const char* text, const char* pattern, const char* replacement) {
     std::string result = text;
     if (!replaceFirst(result, pattern, replacement)) return text;
+    if (std::strstr(replacement, pattern)) return keepUntilNextCall(base::replaceAll(text, pattern, replacement));
     while (replaceFirst(result, pattern, replacement)) {
     }
     return keepUntilNextCall(std::move(result));

@@ -31,6 +31,9 @@ TEST(CoreFuncText, ReplacesAndSplits) {
     EXPECT_STREQ(owned.get(), "a--bX");
     EXPECT_STREQ(replace_str(replace_str("aXbXX", "X", "-"), "X", "+"), "a-b+X");
     EXPECT_STREQ(replaceAll("aabbc", "ab", ""), "c");
+    // A replacement that holds the pattern is not searched again.
+    EXPECT_STREQ(replaceAll("aXa", "X", "XX"), "aXXa");
+    EXPECT_STREQ(replaceAll("XX", "X", "<X>"), "<X><X>");
     EXPECT_EQ(std::strlen(replaceAll(std::string(100, 'x').c_str(), "x", std::string(500, 'y').c_str())), 50000u);
     EXPECT_EQ(replace("abcd"s, "bc"s, "X"s), "aXcd");
     EXPECT_EQ(replaceCompress("aabbc", "ab", ""), "abc");
