@@ -2,6 +2,9 @@
 
 #include <gmock/gmock.h>
 
+#include <cstdlib>
+#include <ctime>
+
 #include "base/Clock.h"
 #include "bubble/app/config/CoreFunc_User.h"
 #include "engine/core/EventDispatcher.h"
@@ -100,6 +103,29 @@ TEST(TimeModule, SplitsDatesAndDurations) {
 
     EXPECT_EQ(CoreFunc::getWeekendTime(kMonday - 1), kMonday);
     EXPECT_EQ(CoreFunc::getWeekendTime(kMonday), kMonday + 7 * 86400);
+}
+
+// The week ends at local midnight also in a week whose clock changes, where a day is not 86,400 s long.
+TEST(TimeModule, AWeekEndsAtLocalMidnightAcrossAClockChange) {
+    const std::string previous = std::getenv("TZ") ? std::getenv("TZ") : "";
+    setenv("TZ", "America/New_York", 1);
+    tzset();
+    const struct {
+        int64_t time;
+        int64_t monday;
+    } cases[] = {
+        {1709917200, 1710129600},  // Fri 8 March 2024, 12:00 EST: clocks go forward on Sunday; Mon 11 March, 00:00 EDT
+        {1730476800,
+         1730696400},  // Fri 1 November 2024, 12:00 EDT: clocks go back on Sunday; Mon 4 November, 00:00 EST
+        {1704171600, 1704690000},  // Tue 2 January 2024, 00:00 EST, a week without a change; Mon 8 January
+    };
+    for (const auto& c : cases) EXPECT_EQ(CoreFunc::getWeekendTime(c.time), c.monday) << c.time;
+    if (previous.empty()) {
+        unsetenv("TZ");
+    } else {
+        setenv("TZ", previous.c_str(), 1);
+    }
+    tzset();
 }
 
 TEST(TimeModule, NoTimeHasPassedSinceAnUnknownFirstLogin) {
