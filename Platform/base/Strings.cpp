@@ -110,6 +110,19 @@ int64_t toInt64(std::string_view text) {
 double toDouble(std::string_view text) {
     text = numberStart(text);
     double value = 0;
+    // After "0x" the digits are hexadecimal, as the C conversion reads them ("0x10" is 16, "0x1p-2" a quarter); a
+    // prefix with no digit after it is the number 0 that begins it.
+    const bool negative = text.starts_with('-');
+    const std::string_view magnitude = text.substr(negative ? 1 : 0);
+    if (magnitude.size() > 2 && magnitude[0] == '0' && (magnitude[1] == 'x' || magnitude[1] == 'X')) {
+        const char* digits = magnitude.data() + 2;
+        const char* end = magnitude.data() + magnitude.size();
+        if (std::from_chars(digits, end, value, std::chars_format::hex).ptr != digits && *digits != '-' &&
+            *digits != '+') {
+            return std::isfinite(value) ? (negative ? -value : value) : 0;
+        }
+        value = 0;
+    }
     std::from_chars(text.data(), text.data() + text.size(), value);
     // "nan" and "inf" are words to the reader, not numbers: every caller takes a quantity, and a NaN or an infinity
     // passes its range checks and reaches casts that no value outside the range may reach.

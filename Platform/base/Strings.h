@@ -23,7 +23,8 @@ std::string toLower(std::string_view text);
 std::string toUpper(std::string_view text);
 
 /// The number that the text starts with, or 0. As lenient as atoi and atof, but independent of the locale, and an
-/// integer out of range saturates. A decimal is always finite: "nan", "inf" and "infinity" are no number and read as
+/// integer out of range saturates. A decimal may be hexadecimal after "0x", as atof reads it; an integer may not, as
+/// atoi reads it. A decimal is always finite: "nan", "inf" and "infinity" are no number and read as
 /// 0, as does a decimal beyond the range of a double; one beyond a float's range gives the largest float of its sign.
 int toInt(std::string_view text);
 int64_t toInt64(std::string_view text);

@@ -97,6 +97,12 @@ TEST(Strings, ReadNumbersThatAreAlwaysFiniteAndWithinTheirType) {
         {"1e39", 1, 1, 1e39, kFloatMax},
         {"-1e300", -1, -1, -1e300, -kFloatMax},
         {"3.4028234e38", 3, 3, 3.4028234e38, kFloatMax},
+        // Hexadecimal, as the C conversion of a decimal reads it; an integer stops at the x.
+        {"0x10", 0, 0, 16, 16},
+        {" -0X1p3", 0, 0, -8, -8},
+        {"0x.8", 0, 0, 0.5, 0.5},
+        {"0xg", 0, 0, 0, 0},
+        {"0x-1", 0, 0, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
