@@ -121,6 +121,9 @@ Node* VUZReader::readSubScene(const std::string& name, Node* parent, const std::
     VUZReader& reader = *subReader;
     reader.openFile(fileName);
     reader._player->setRootContainerSize(_player->getContainerSize(parent));
+    // Scenes that hold each other in a loop (a holds b, b holds a, or a holds itself) would be read inside one another
+    // until the stack ran out: a scene already being read further out, by its bytes or its name, is not read again,
+    // and its holder is left without it.
     for (const VUZReader* outer = this; outer; outer = outer->_parent) {
         if (outer->_file != reader._file && outer->_player->getVUZFileName() != fileName) continue;
         base::logError("The scene '{}' contains itself", fileName);

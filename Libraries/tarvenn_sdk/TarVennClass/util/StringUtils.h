@@ -55,7 +55,8 @@ void string2Vector(std::vector<T>& out, const std::string& text, char separator)
 /// Nothing when the text is not JSON, which sets that apart from "null".
 std::optional<base::Json> parseJson(std::string_view text);
 
-/// Adds the text and a line end to the file, silently doing nothing when it cannot be opened.
+/// Adds the text and a line end to the file, silently doing nothing when it cannot be opened. It appends, as its name
+/// says: a file opened at its end for output without the append mode would be emptied first, and what it held lost.
 void write_string_to_file_append(const std::string& path, const std::string& text);
 /// The file without its line feeds; empty when it cannot be read.
 std::string readFileWithPath(const std::string& path);
