@@ -285,7 +285,8 @@ CharMapResult VuzFontTool::generateCharacterMap(const engine::BitmapFontDescript
 std::string VuzFontTool::generateFNTContent(const std::string& pageFile, const engine::BitmapFontDescription& font,
                                             const std::set<uint32_t>& codes, const LetterDefinitions& definitions,
                                             int scaleW, int scaleH) {
-    auto whole = [](float v) { return static_cast<int>(v); };
+    // A .fnt file may give a glyph any int, which as a float may lie just past the largest one.
+    auto whole = [](float v) { return base::truncate(v); };
     std::string text = fmt::format(
         "info face=\"{}\" size={} bold=1 italic=0 charset=\"\" unicode=0 stretchH=100 smooth=1 aa=1 "
         "padding=0,0,0,0 spacing={},{}",

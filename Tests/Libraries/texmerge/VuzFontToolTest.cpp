@@ -113,6 +113,13 @@ TEST(VuzFontTool, WritesTheSubsetFontText) {
     EXPECT_FLOAT_EQ(back->scaleRatio, 2);
     EXPECT_NE(back->findLetter('"'), nullptr);
 
+    // The largest offsets a .fnt file may give are written as they were read.
+    engine::LetterDefinition far = glyph(1, 1);
+    far.offsetX = static_cast<float>(std::numeric_limits<int>::max());
+    far.offsetY = static_cast<float>(std::numeric_limits<int>::min());
+    const std::string farText = VuzFontTool::generateFNTContent("p.png", font, {'x'}, {{'x', far}}, 1, 1);
+    EXPECT_NE(farText.find("xoffset=2147483647 yoffset=-2147483648 "), std::string::npos) << farText;
+
     EXPECT_EQ(VuzFontTool::pageNameOf("a.b.fnt"), "a.b.png");
     EXPECT_EQ(VuzFontTool::pageNameOf("font"), "font.png");
     uint8_t pixels[] = {100, 50, 25, 128, 9, 9, 9, 0};
