@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/Numbers.h"
+
 namespace skeleton {
 
 namespace {
@@ -263,8 +265,10 @@ void AnimationState::collect(const std::shared_ptr<TrackEntry>& entry) {
         if (after >= d) _notices.push_back({Notice::Complete, entry, {}});
         return;
     }
-    const long first = before < 0 ? 0 : static_cast<long>(std::floor(before / d));
-    const long last = std::min<long>(static_cast<long>(std::floor(after / d)), first + kMostPassesPerUpdate);
+    // Counted in double and kept within a long: a file's animation may last so little that its passes are beyond one.
+    const long first = before < 0 ? 0 : base::truncate<long>(std::floor(double(before) / d));
+    const long last = std::min(base::truncate<long>(std::floor(double(after) / d)),
+                               base::addSaturated(first, long{kMostPassesPerUpdate}));
     for (long pass = first; pass <= last; ++pass) {
         const float start = static_cast<float>(pass) * d;
         const float from = pass == first ? (before < 0 ? -1 : before - start) : -1;

@@ -156,6 +156,19 @@ TEST(SkeletonTracks, CompletionEachLoopAndEventsEachPass) {
     EXPECT_EQ(rig.heard.size(), 3u);
 }
 
+TEST(SkeletonTracks, AnAnimationOfNearlyNoLengthLoopsABoundedNumberOfPasses) {
+    Rig rig;
+    for (auto& animation : rig.data->animations) {
+        if (animation->name == "lift") animation->duration = 1e-30f;  // more passes in a second than a long holds
+    }
+    int completions = 0;
+    rig.state.setAnimation(0, "lift", true)->setCompleteListener([&](TrackEntry*) { ++completions; });
+    rig.step(0);
+    rig.step(1);
+    EXPECT_GT(completions, 0);
+    EXPECT_LE(completions, 65);
+}
+
 TEST(SkeletonTracks, OnceCompletesOnceAndQueuedFollows) {
     Rig rig;
     int completions = 0, ends = 0;
