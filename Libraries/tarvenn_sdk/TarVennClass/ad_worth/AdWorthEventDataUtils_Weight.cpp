@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <regex>
 
+#include "base/Numbers.h"
 #include "tarvenn_sdk/TarVennClass/AdSource/AdSourceUtils.h"
 #include "tarvenn_sdk/TarVennClass/Statistics/GameTimeDataMonitor.h"
 #include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthEventDataUtils.h"
@@ -233,7 +234,8 @@ float AdWorthEventDataUtils::_getCoefInterShowRate(int /*key*/, const std::map<i
     const float rate = static_cast<float>(_interShowCount) / static_cast<float>(_interShouldShowCount);
     if (rate == 0) return 0;
     if (table.empty()) return 1;
-    const int percent = static_cast<int>(rate * kPercent);
+    // Both counts are stored: their rate in percent may lie beyond an int, and stops at its end.
+    const int percent = base::truncate(rate * kPercent);
     float coef = 1;
     for (const auto& [threshold, value] : table) {
         if (threshold >= percent) break;

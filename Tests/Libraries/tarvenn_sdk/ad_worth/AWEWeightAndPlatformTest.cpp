@@ -107,6 +107,14 @@ TEST_F(Weighting, TheShowRateWeighsByTheGreatestThresholdBelowIt) {
     }
 }
 
+TEST_F(Weighting, AStoredShowRateBeyondAnIntsPercentWeighsByTheGreatestThreshold) {
+    // One due and the largest int shown, as the store holds them when the counts are first read.
+    settings().setIntegerForKey("adwedu_inter_ad_should_show_count", 1);
+    settings().setIntegerForKey("adwedu_inter_ad_show_count", std::numeric_limits<int>::max());
+    load(weighted(R"({"w": {"30": 0.5, "60": 0.8}})", R"({"w": "interShowRate"})"));
+    EXPECT_NEAR(bookADollar(), 0.8f, 1e-6);
+}
+
 TEST_F(Weighting, ARangeCountsOnlyTheValueWithinItsBoundsOfTheRunningTotal) {
     load(weighted(R"({})", R"({})", R"(, "eventTotalWorthRange": {"key": 5, "lower": 1, "upper": 2})"));
     const struct {
