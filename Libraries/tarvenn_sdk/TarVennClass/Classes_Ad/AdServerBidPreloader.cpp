@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include "base/Clock.h"
+#include "base/Numbers.h"
 #include "engine/core/Scheduler.h"
 #include "tarvenn_sdk/TarVennClass/Analytics/VuzGoogleAnalytics.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdAdapter.h"
@@ -190,7 +191,7 @@ void AdServerBidPreloader::_request() {
     if (googlePoints.empty() && metaPoints.empty() && amazonPoints.empty()) return;
     const Point body = _packagingVuzServerRequestParams();
     retryDelay = kFirstRetryDelay;
-    _postRequest(path, Json(body).dump(), requestIndex - 1);
+    _postRequest(path, Json(body).dump(), _lastRequestIndex());
 }
 
 std::string AdServerBidPreloader::_validation(const std::string& userId, int32_t timestamp) {
@@ -255,8 +256,13 @@ void AdServerBidPreloader::_sendBidRequestEvent() {
     vuzAnalytics::VuzGoogleAnalytics::getInstance()->onGoogbigRequest(properties);
 }
 
+int AdServerBidPreloader::_lastRequestIndex() const {
+    return base::addSaturated(requestIndex, -1);
+}
+
 void AdServerBidPreloader::_addRequestIdx() {
-    ++requestIndex;
+    // The stored number may be any int: at its end it stays there, and each answer is then taken as the latest.
+    base::addToCount(requestIndex, 1, "the server bidding's stored request number");
     ++sessionRequestCount;
     ++bannerRequestsSinceShow;
     ++interRequestsSinceShow;
@@ -286,7 +292,7 @@ void AdServerBidPreloader::_onRequestCompleted(bool hasResponse, int status, std
                                                const std::string& path, const std::string& body, long sendTime,
                                                int index) {
     // A newer request was built since.
-    if (requestIndex - 1 != index) return;
+    if (_lastRequestIndex() != index) return;
     constexpr int kHttpOk = 200;
     if (!hasResponse || status != kHttpOk) {
         _biddingResponseError(path, body, index);

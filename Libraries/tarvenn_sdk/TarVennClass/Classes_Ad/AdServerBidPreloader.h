@@ -83,6 +83,8 @@ private:
     void _postRequest(const std::string& path, const std::string& body, int index);
     void _sendBidRequestEvent();
     void _addRequestIdx();
+    /// The number of the request last built.
+    int _lastRequestIndex() const;
     void _onRequestCompleted(bool hasResponse, int status, std::string& responseBody, const std::string& path,
                              const std::string& body, long sendTime, int index);
     void _biddingResponseSuccess(long& elapsed, long status, std::string& body);

@@ -1,5 +1,7 @@
 #include <fmt/format.h>
 
+#include <limits>
+
 #include "Libraries/tarvenn_sdk/SdkFixture.h"
 #include "base/Files.h"
 #include "base/Md5.h"
@@ -191,6 +193,19 @@ TEST_F(ServerBidTest, OneRequestCarriesEveryPointOnceTheLastTokenHasAnswered) {
     EXPECT_EQ(next["amazon_bid_points"].dump(),
               R"([{"encoded_price_points":"points-7","placement_id":"amz-int","slot_size":"Interstitial"}])");
     EXPECT_TRUE(waitForAnswer());
+}
+
+TEST_F(ServerBidTest, AStoredRequestNumberAtTheEndOfAnIntStaysThereAndItsAnswerIsTaken) {
+    constexpr int kMost = std::numeric_limits<int>::max();
+    TarvennPlatform::setIntForKey(AdServerBidPreloader::kRequestIdxKey, kMost);
+    bidder(INTERSTITIAL, "admob", "g-int");
+    server.reply(kBidPath, {.body = R"({"results": []})"});
+    preloader()->startRequest();
+    token("g-int", "sig-int");
+    EXPECT_EQ(bidRequest(1)["request_index"], kMost);
+    EXPECT_EQ(TarvennPlatform::getIntForKey(AdServerBidPreloader::kRequestIdxKey, -1), kMost);
+    ASSERT_TRUE(waitForAnswer());
+    EXPECT_EQ(events("ANA_kGBidVuzServerResponse").size(), 1u);
 }
 
 TEST_F(ServerBidTest, AWinLoadsItsMarkupAndTheAuctionSendsTheWinAndLossNotices) {
