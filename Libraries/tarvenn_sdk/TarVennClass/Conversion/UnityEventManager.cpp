@@ -215,6 +215,8 @@ void UnityEventManager::scanUnityEventLogSend() {
     // Sending may change the list, so go over a copy.
     for (const std::string& record : std::vector(_sessionRecords)) {
         if (std::ranges::find(_sessionInFlight, record) != _sessionInFlight.end()) continue;
+        // Every record is its second's own decimal text (see the reader), read here in 64 bits: an int would stop
+        // short of a second past 2038.
         const SessionEvent_st event = _sessionEvent(static_cast<long>(base::toInt64(record)));
         if (event.advertisingId.empty()) {
             UnityS2SSendLog(logLine("SendSessionEvent_ParaIDFAError_"));
@@ -234,7 +236,9 @@ void UnityEventManager::scanUnityEventRevenue() {
 
 void UnityEventManager::_onRevenueTick(float /*dt*/) {
     const int now = static_cast<int>(TarvennTool::getCurTimeSec());
-    if (now - _rollUpSecond >= kRollUpSeconds && _revenueSum > 0) {
+    // The roll-up second comes from the store and may be any int: the time since it is taken in 64 bits, where in an
+    // int a second far enough in the past overflowed and the sum never rolled up.
+    if (int64_t{now} - _rollUpSecond >= kRollUpSeconds && _revenueSum > 0) {
         _rollUpSecond = now;
         settings().setIntegerForKey(kRollUpKey, now);
         const float revenue = _revenueSum / 1000;
@@ -273,8 +277,10 @@ void UnityEventManager::readUnityEventRecordSession() {
         std::string record = stored.substr(start, end - start);
         start = end + 1;
         // A record is the decimal text of its second, which the answer deletes by that text: any other would be sent
-        // as another second, and never deleted.
-        if (std::to_string(base::toInt64(record)) != record) {
+        // as another second, and never deleted. A second below 1 is none that the clock gave, and would only send a
+        // session that never was.
+        const int64_t second = base::toInt64(record);
+        if (std::to_string(second) != record || second < 1) {
             base::logWarning("A stored Unity session record, \"{}\", is no second, and is dropped", record);
             continue;
         }

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 #include <fmt/format.h>
 
@@ -169,6 +170,21 @@ TEST_F(UnityEvents, RevenueIsRolledUpEveryFiveMinutesAndSentOldestFirst) {
     EXPECT_EQ(settings().getStringForKey(kRevenueLog), "[]");
 }
 
+TEST_F(UnityEvents, AStoredRollUpSecondFarInThePastRollsUpAtOnce) {
+    // The least int, from a damaged store: now minus it is beyond an int.
+    settings().setIntegerForKey("UnityEventsSaveKey_AdRevenueOldTime", std::numeric_limits<int>::min());
+    fromUnity();
+    unity().SaveActData("c", "g", "1");
+    server.reply(kPath, {.body = "ok"});
+    unity().UnityPurchaseEventCountEcpm(2.0f);
+    UnityEventManager::scanUnityEventRevenue();
+    support::runFor(3.1);
+    awaitSent(1);
+    ASSERT_EQ(sent(), 1u);
+    EXPECT_EQ(server.requests(kPath).at(0).query.at("value"), "0.002");
+    EXPECT_GE(settings().getIntegerForKey("UnityEventsSaveKey_AdRevenueOldTime"), kNoon) << "it is now";
+}
+
 TEST_F(UnityEvents, StoredRevenueIsReadBackUnlessTheLogIsTooLong) {
     support::runInChildProcess([] {
         settings().setStringForKey(kRevenueLog, "[[1,0.5]," + std::string(3000, ' ') + "]");
@@ -180,13 +196,13 @@ TEST_F(UnityEvents, StoredRevenueIsReadBackUnlessTheLogIsTooLong) {
 }
 
 TEST_F(UnityEvents, StoredRecordsThatWereNeverWrittenAreDroppedWithALineAndTheRestClear) {
-    settings().setStringForKey(kSessionLog, "abc*007**-0*100*");
+    settings().setStringForKey(kSessionLog, "abc*007**-0*0*-5*100*");
     settings().setStringForKey(kRevenueLog,
                                R"([[0,0.5],[-3,0.25],["5",0.1],[1.5,0.2],[7,"x"],[4294967296,0.3],[600,0.75]])");
     const support::LogCapture log;
     EXPECT_EQ(unity().getSessionRecords(), std::vector<std::string>{"100"});
     EXPECT_EQ(unity().getAdRevenueRecords(), (std::map<long, float>{{600, 0.75f}}));
-    EXPECT_EQ(log.count("is no second, and is dropped"), 4);
+    EXPECT_EQ(log.count("is no second, and is dropped"), 6);
     EXPECT_EQ(log.count("is not one that was written, and is dropped"), 6);
 
     fromUnity();
