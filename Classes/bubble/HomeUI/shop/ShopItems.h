@@ -2,8 +2,8 @@
 
 #include "bubble_sdk/Utils/ui/QCoreLayer.h"
 
-/// A shop scene's list of items: a layer of its own class, so that a scene may name it as its root or a node, which
-/// then behaves exactly as a plain layer of the same file does. It adds no behaviour.
+/// A widget of the shop that a scene may name, as its root or as a node: a layer of its own class that behaves exactly
+/// as a plain layer of the same file does, and adds no behaviour.
 class ShopItems : public QCoreLayer {
 public:
     static ShopItems* create() { return engine::create<ShopItems>(); }

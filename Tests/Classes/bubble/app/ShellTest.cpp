@@ -193,9 +193,9 @@ TEST(WidgetLoaders, EachLibraryHasItsOwnLoaderForEveryWidgetName) {
     EXPECT_EQ(first->getNodeLoader("ShopItemUI_E"), nullptr);
 }
 
-// A scene whose root is a list of shop items is built as one, with the nodes and the outlets of the same file as a
+// A scene whose root is a shop items widget is built as one, with the nodes and the outlets of the same file as a
 // plain layer, where the library built a plain layer for it.
-TEST(WidgetLoaders, AListOfShopItemsIsALayerOfItsOwnClass) {
+TEST(WidgetLoaders, AShopItemsWidgetIsALayerOfItsOwnClass) {
     engine::FileUtils::getInstance()->addSearchPath(BUBBLE_FIXTURE_DIR "/bin");
     const std::string bytes = engine::FileUtils::getInstance()->getStringFromFile("shortcuts.sandove");
     QCoreLayerCache::getInstance()->cache("shop_items", support::retypeScene(bytes, {{"", "ShopItems"}}));
