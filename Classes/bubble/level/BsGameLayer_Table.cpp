@@ -3,10 +3,14 @@
 
 #include <fmt/printf.h>
 
+#include <algorithm>
+
 #include "audio/Sound.h"
+#include "base/Log.h"
 #include "bubble/app/config/GameConfig.h"
 #include "bubble/app/config/GameConstant.h"
 #include "bubble/board/BsBoard.h"
+#include "bubble/board/BsBoardLayout.h"
 #include "bubble/board/BsElementMetaMgr.h"
 #include "bubble/board/BsKind.h"
 #include "bubble/board/BsRecords.h"
@@ -67,6 +71,9 @@ constexpr float kBumpDepth = 0.05f;
 
 constexpr int kAboveBoardZOrder = 1000000;
 constexpr int kZOrderPerRow = 50;
+/// Rows of gold lie above the top row, and no more of them than the board's tallest view can come into sight; the
+/// table's number is kept within, where a number far beyond built a sprite for each row and z-orders past an int.
+constexpr int kMostGoldRows = BsBoardLayout::kMaxVisibleRows;
 constexpr float kReleaseSeconds = 0.1f;
 constexpr float kGoldFallSeconds = 3;
 constexpr float kFruitFallSeconds = 4;
@@ -174,7 +181,11 @@ void BsGameLayer::_buildFruits() {
 }
 
 void BsGameLayer::_buildGoldRows() {
-    const int rows = GameConfig::getInstance()->getInt(GameConstant::kGoldRows);
+    const int asked = GameConfig::getInstance()->getInt(GameConstant::kGoldRows);
+    const int rows = std::min(asked, kMostGoldRows);
+    if (rows != asked)
+        base::logWarning("{} asks for {} rows of gold, more than the {} that can be seen; the board has {}",
+                         GameConfig::kFileName, asked, kMostGoldRows, rows);
     CoreFunc::bubLog(fmt::format("金排数：{}", rows));
     const auto frame = fmt::sprintf(GameConfig::getInstance()->getStr(GameConstant::kGoldRowFrame), _levelWidth);
     for (int row = rows; row >= 1; --row) {

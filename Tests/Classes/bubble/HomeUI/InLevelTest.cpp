@@ -2,11 +2,16 @@
 #include <numeric>
 
 #include "HomeFixture.h"
+#include "base/Files.h"
 #include "bubble/HomeUI/guides/GuideAimlineOpt.h"
 #include "bubble/HomeUI/guides/MGuideSwitchOpt.h"
 #include "bubble/HomeUI/results/LevelFailedUI.h"
 #include "bubble/HomeUI/results/MoreStepUI.h"
 #include "bubble/HomeUI/settings/MSettingView.h"
+#include "bubble/app/config/GameConfig.h"
+#include "bubble/app/config/GameConstant.h"
+#include "bubble/board/BsBoardLayout.h"
+#include "bubble/board/view/BsBoardLayer.h"
 #include "bubble/level/BsGameLayer.h"
 #include "bubble/level/widgets/MGameTopBar.h"
 #include "bubble/shooter/MShooterUI.h"
@@ -72,6 +77,25 @@ TEST_F(InLevel, MovesThatElementsAddStopAtTheEndsOfAnIntAndAt0) {
         Game::level()->invokeMethod("func_addStep", BsValueMap{{"delta_count", c.delta}});
         EXPECT_EQ(shooter.getStepCount(), c.after);
     }
+}
+
+TEST_F(InLevel, RowsOfGoldStayWithinWhatTheBoardCanShow) {
+    // The pack's constants with a hundred thousand rows of gold, read before the launch.
+    std::string constants = base::readFile(support::contentFolder() / "bin/game_config.csv").value_or("");
+    const size_t row = constants.find("\n2,");
+    ASSERT_NE(row, std::string::npos);
+    constants.replace(row, constants.find(',', row + 3) - row, "\n2,100000");
+    support::writeAsset("game_config.csv", constants);
+    usePlainGroup();
+    ASSERT_EQ(GameConfig::getInstance()->getInt(GameConstant::kGoldRows), 100000);
+    ASSERT_FALSE(AbTestMgr::getInstance()->isValidDropFruits());
+
+    launch(1);
+    game->openLevel(1);
+    int goldRows = 0;
+    for (const engine::Node* child : Game::level()->getBoardLayer()->getBubbleLayer()->getChildren())
+        goldRows += dynamic_cast<const engine::Sprite*>(child) && child->getLocalZOrder() < 0;
+    EXPECT_EQ(goldRows, BsBoardLayout::kMaxVisibleRows);
 }
 
 TEST_F(InLevel, NoTouchPassesTheOfferOfMoves) {
