@@ -363,8 +363,8 @@ void unpremultiplyAlpha(uint8_t* rgba, int width, int height) {
 }
 
 bool save2WebpFile(const std::vector<uint8_t>& rgba, engine::Size size, const std::string& path) {
-    const int width = static_cast<int>(size.width);
-    const int height = static_cast<int>(size.height);
+    const int width = base::truncate(size.width);
+    const int height = base::truncate(size.height);
     if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * height * 4) return false;
     // The colours are divided by alpha already, so the image is marked straight for the encoder.
     return engine::Image(width, height, engine::PixelFormat::RGBA8888, rgba, false).saveToFile(path, kWebpQuality);
@@ -379,8 +379,9 @@ void saveParamsFiles(Params& job) {
     }
     for (size_t i = 0; i < out.image_files.size(); ++i) {
         std::vector<uint8_t> copy = out.image_data[i];
-        const int w = static_cast<int>(out.sizes[i].width);
-        const int h = static_cast<int>(out.sizes[i].height);
+        // A scale read back with the area may make a size that no int holds: it fails below as any wrong size does.
+        const int w = base::truncate(out.sizes[i].width);
+        const int h = base::truncate(out.sizes[i].height);
         // A picture that is not written fails the job in either format, as a property list does: reported as written,
         // the area would be kept as merged onto an atlas whose picture is missing, and never packed again.
         if (w <= 0 || h <= 0 || copy.size() != static_cast<size_t>(w) * h * 4) {
@@ -402,8 +403,8 @@ void saveParamsFiles(Params& job) {
 
 void cacheParamsImages(const CallBackParam& param) {
     for (size_t i = 0; i < param.image_data.size() && i < param.image_files.size(); ++i) {
-        const int w = static_cast<int>(param.sizes[i].width);
-        const int h = static_cast<int>(param.sizes[i].height);
+        const int w = base::truncate(param.sizes[i].width);
+        const int h = base::truncate(param.sizes[i].height);
         if (w <= 0 || h <= 0 || param.image_data[i].size() != static_cast<size_t>(w) * h * 4) return;
         engine::Image image(w, h, engine::PixelFormat::RGBA8888, param.image_data[i], true);
         image.setFilePath(param.image_files[i]);

@@ -1,5 +1,7 @@
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -157,6 +159,18 @@ TEST_F(ImagePackingFiles, AFrameThatLeavesItsTextureIsLeftOutWithALine) {
         ASSERT_TRUE(plist);
         EXPECT_EQ((*plist)["frames"].asMap().size(), 1u);
         EXPECT_EQ((*plist)["metadata"]["size"].asString(), "{12,12}");  // the frame and its padding of 2 a side
+    }
+}
+
+TEST_F(ImagePackingFiles, AScaleThatNoAtlasCanTakeFailsTheJob) {
+    for (const float scale : {1e30f, -1e30f, std::numeric_limits<float>::infinity(), std::nanf("")}) {
+        SCOPED_TRACE(scale);
+        pkr::PackCfg cfg;
+        cfg.images = {"a.png"};
+        cfg.name = "scaled";
+        cfg.out_dir = out;
+        cfg.scale = scale;
+        EXPECT_EQ(packAndWait(cfg).statuses, (std::vector<int>{5}));
     }
 }
 
