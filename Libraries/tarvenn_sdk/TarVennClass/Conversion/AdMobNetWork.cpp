@@ -1,6 +1,7 @@
 #include "tarvenn_sdk/TarVennClass/Conversion/AdMobNetWork.h"
 
 #include <limits>
+#include <string_view>
 #include <utility>
 
 #include "base/Json.h"
@@ -245,6 +246,13 @@ long long towardZero(double number) {
     return static_cast<long long>(number);
 }
 
+/// A number of the campaign name: the longest decimal number that it begins with. The text is cut at its first "x",
+/// which no decimal number holds, so that "0x10" is the 0 that it begins with, where the reader of numbers would take
+/// the rest as hexadecimal.
+float campaignNumber(std::string_view text) {
+    return base::toFloat(text.substr(0, text.find_first_of("xX")));
+}
+
 void tell(AdMobS2SCallback callback, AdMobResponseEvent response) {
     if (callback) callback(&response);
 }
@@ -393,7 +401,7 @@ AdMobResponseEvent AdMobNetWork::readAnswer(const engine::HttpResponse& response
     const auto byAmpersand = tokens(campaign, '&');
     if (byUnderscore.size() == 8 && byAt.size() == 3 && byAmpersand.size() == 3) {
         const std::string country = countryCodeOf(byUnderscore[0].substr(1));
-        const float price = base::toFloat(byAt[1]) * base::toFloat(byAmpersand[1]);
+        const float price = campaignNumber(byAt[1]) * campaignNumber(byAmpersand[1]);
         return AdMobResponseEvent(kChannel, campaign.c_str(), customerId.c_str(), country.c_str(), price,
                                   S2SRESULT_TYPE_ATTRIBUTED);
     }
