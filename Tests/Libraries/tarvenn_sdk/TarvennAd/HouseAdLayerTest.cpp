@@ -179,6 +179,20 @@ TEST_F(HouseAdLayer, ItsStripOffersTheOtherGameAndSwitchesToIt) {
     EXPECT_EQ(shownAds(), (std::vector<std::string>{"p1@0", "g1@2"}));
 }
 
+TEST_F(HouseAdLayer, AStripCellWiderThanAnIntCanCountStillSlidesIn) {
+    const std::string wide =
+        engine::FileUtils::getInstance()->getStringFromFile(BUBBLE_FIXTURE_DIR "/bin/TarvennTableViewCell_wide.scene");
+    ASSERT_FALSE(wide.empty());
+    for (const char* package : {"com.tarvenn.puzzle", "com.tarvenn.garden"})
+        support::writeFile(TarvennAd::getHouseAdFolder() + package + "/TarvennTableViewCell.scene", wide);
+    const engine::RefPtr<VuzInterstitialAdLayer> shown = show();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_EQ(shown->getTableViewHolder()->getChildrenCount(), 1u);
+    auto* strip = dynamic_cast<TarvennTableViewLayer*>(shown->getTableViewHolder()->getChildren()[0].get());
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->getTableView()->getContentOffset(), engine::Vec2(0, 0)) << "the slide ends where it always does";
+}
+
 TEST_F(HouseAdLayer, AShowThatCannotOpenIsReportedAsFailed) {
     const auto cut = [](const std::string& package) {
         const std::string scene = folderOf(package + "/VuzInterstitialAd.scene");

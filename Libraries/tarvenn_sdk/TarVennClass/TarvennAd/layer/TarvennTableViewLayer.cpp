@@ -1,5 +1,6 @@
 #include "tarvenn_sdk/TarVennClass/TarvennAd/layer/TarvennTableViewLayer.h"
 
+#include "base/Numbers.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "sandove/loaders/LayerLoaders.h"
 #include "sandove/reader/OutletReport.h"
@@ -68,7 +69,9 @@ void TarvennTableViewLayer::setContent() {
     _table->setDelegate(this);
     _nodeSlide->addChild(_table);
     _table->reloadData();
-    _table->setContentOffset({-static_cast<float>(static_cast<int>(_cellSize.width * _cellCount)), 0});
+    // The strip starts a whole list to the right, in whole points; a damaged creative's cell may be wider than an int
+    // can count, and then starts at its end.
+    _table->setContentOffset({-static_cast<float>(base::truncate(_cellSize.width * _cellCount)), 0});
     _table->setContentOffsetInDuration({0, 0}, _cellCount * (kSlideTime / _cellCount));
 }
 
