@@ -25,9 +25,9 @@ constexpr const char* kCatalogueFile = "level.lvbi2";
 constexpr const char* kGroupsFile = "levels_group.csv";
 constexpr const char* kSecondColorShare = "第二颜色数量";
 constexpr int kWholeShare = 100;
-/// The shooter shows no count from this many moves on, and play takes them as moves without end. A level's moves are
-/// kept within it, so that the moves that elements add stay far from the end of an int.
-constexpr int kMovesWithoutCount = 100000;
+/// The most moves that a level's brief gives: far more than play can use (from 100,000 on the shooter shows no count),
+/// and far from the end of an int, so that the moves that elements add stay within it.
+constexpr int kMostMoves = 1'000'000'000;
 
 Value toValue(const VariantFiled& field) {
     switch (field.val_case()) {
@@ -72,11 +72,11 @@ std::optional<int> keepShareWithinWhole(LevelBrief& brief) {
     return share;
 }
 
-/// Brings a level's moves down to those that the shooter shows without a count, and answers them as they were when
-/// they lay beyond; the content compiler writes at most 999.
-std::optional<int> keepMovesWithinCount(LevelBrief& brief) {
-    if (brief.stepCount <= kMovesWithoutCount) return std::nullopt;
-    return std::exchange(brief.stepCount, kMovesWithoutCount);
+/// Brings a level's moves down to the most, and answers them as they were when they lay beyond; the content compiler
+/// writes at most 999.
+std::optional<int> keepMovesWithinMost(LevelBrief& brief) {
+    if (brief.stepCount <= kMostMoves) return std::nullopt;
+    return std::exchange(brief.stepCount, kMostMoves);
 }
 
 template <class T>
@@ -133,14 +133,12 @@ void MLevelData::_loadCatalogue() {
         _entries.push_back({name, readBrief(catalogue.leveldata().at(name))});
         if (_entries.back().brief.stepCount < 1) withoutMoves.push_back(name);
         if (const auto share = keepShareWithinWhole(_entries.back().brief)) sharesBeyond.emplace_back(name, *share);
-        if (const auto moves = keepMovesWithinCount(_entries.back().brief)) movesBeyond.emplace_back(name, *moves);
+        if (const auto moves = keepMovesWithinMost(_entries.back().brief)) movesBeyond.emplace_back(name, *moves);
     }
     if (!movesBeyond.empty())
-        base::logWarning(
-            "{} gives {} of its levels more than {} moves, the first {} ({}): they have {}, shown without "
-            "a count",
-            kCatalogueFile, movesBeyond.size(), kMovesWithoutCount, movesBeyond.front().first,
-            movesBeyond.front().second, kMovesWithoutCount);
+        base::logWarning("{} gives {} of its levels more than {} moves, the first {} ({}): they have {}",
+                         kCatalogueFile, movesBeyond.size(), kMostMoves, movesBeyond.front().first,
+                         movesBeyond.front().second, kMostMoves);
     if (!sharesBeyond.empty())
         base::logWarning(
             "{} gives {} of its levels a share of second colours beyond 0 to {} %, the first {} ({}): they "

@@ -154,19 +154,20 @@ TEST(MLevelData, LevelsWithoutMovesAreReportedInOneLine) {
     EXPECT_EQ(log.count("level.lvbi2"), 1);
 }
 
-TEST(MLevelData, MovesBeyondThoseWithoutACountReadAsThoseInOneLine) {
+TEST(MLevelData, MovesFarBeyondWhatPlayUsesReadAsTheMostInOneLine) {
     level_files::writeCatalogue({{"a1", {{"步数", "25"}}},
                                  {"a2", {{"步数", "2147483645"}}},
-                                 {"a3", {{"步数", "100001"}}},
-                                 {"a4", {{"步数", "100000"}}}},
-                                "0,\"a,1-4\",\n");
+                                 {"a3", {{"步数", "1000000001"}}},
+                                 {"a4", {{"步数", "1000000000"}}},
+                                 {"a5", {{"步数", "100000"}}}},
+                                "0,\"a,1-5\",\n");
     MLevelData* levels = MLevelData::getInstance();
     const support::LogCapture log;
     levels->reloadData();
-    EXPECT_EQ(log.count("level.lvbi2 gives 2 of its levels more than 100000 moves, the first a2 (2147483645)"), 1);
+    EXPECT_EQ(log.count("level.lvbi2 gives 2 of its levels more than 1000000000 moves, the first a2 (2147483645)"), 1);
     std::vector<int> moves;
-    for (int position = 0; position < 4; ++position) moves.push_back(levels->getLevelStepNum(0, position));
-    EXPECT_THAT(moves, ElementsAre(25, 100000, 100000, 100000));
+    for (int position = 0; position < 5; ++position) moves.push_back(levels->getLevelStepNum(0, position));
+    EXPECT_THAT(moves, ElementsAre(25, 1000000000, 1000000000, 1000000000, 100000));
 }
 
 TEST(MLevelData, SharesOfSecondColorsBeyondTheWholeReadTheNearestInOneLine) {
