@@ -1,6 +1,7 @@
 #include "sandove/trees/TesmorStepWaiters.h"
 
 #include "base/Log.h"
+#include "base/Numbers.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/PropertyActions.h"
 #include "engine/actions/Sequence.h"
@@ -28,8 +29,9 @@ engine::FiniteTimeAction* ProgressFromTo::action(const Values& values) {
 }
 
 engine::FiniteTimeAction* LBNumberIncrease::action(const Values& values) {
-    // Whole numbers, cut toward zero: 2.9 counts from 2, -2.9 from -2.
-    return vuzaction::LbNumberIncrease::create(values[0], static_cast<int>(values[1]), static_cast<int>(values[2]));
+    // Whole numbers, cut toward zero: 2.9 counts from 2, -2.9 from -2. The numbers come from a tree's variables, which
+    // may be beyond an int or no number at all: those stop at the int's end of their sign, and NaN counts as 0.
+    return vuzaction::LbNumberIncrease::create(values[0], base::truncate(values[1]), base::truncate(values[2]));
 }
 
 template <typename Family>

@@ -2,6 +2,7 @@
 
 #include "engine/actions/PropertyActions.h"
 #include "engine/core/FileUtils.h"
+#include "engine/text/Label.h"
 #include "engine_ext/services/VuzAd.h"
 #include "sandove/trees/TesmorNotifyWaiters.h"
 #include "sandove/trees/TesmorStepWaiters.h"
@@ -309,6 +310,31 @@ TEST_F(TreesTest, AWaitableActionEndsOnALaterFrame) {
     EXPECT_EQ(manager->getCoderString("done", {error}), "yes");
     EXPECT_FLOAT_EQ(arm->getRotation(), 90);
     EXPECT_FLOAT_EQ(arm->getScaleX(), 2);
+}
+
+// A counting label shows whole numbers: a tree's number is cut toward zero, one beyond an int stops at its end, and
+// one that is no number counts as 0.
+TEST_F(TreesTest, ACountingLabelEndsOnAWholeNumberOfAnInt) {
+    engine::Label* label = engine::Label::create();
+    root->addChild(label);
+    manager->onAssignVUZTesmorVuzManagerTesmorName(manager.get(), "count", "count", label);
+    tree("idle", "<action call=\"getTreeState()\"/>");
+    vuz::VuzTesmorTree* agent = manager->createTesmorTree("idle", {}, {});
+    ASSERT_NE(agent, nullptr);
+    agent->storageTemporaryVariables("time", 0.1f);
+    const struct {
+        float to;
+        const char* shown;
+    } cases[] = {{12.9f, "12"}, {-2.9f, "-2"}, {1e30f, "2147483647"}, {-1e30f, "-2147483648"}, {INFINITY, "2147483647"},
+                 {NAN, "0"}};
+    for (const auto& c : cases) {
+        agent->storageTemporaryVariables("from", -c.to);
+        agent->storageTemporaryVariables("to", c.to);
+        agent->labelNumberIncrease("b", "count", "time", "from", "to");
+        stage.run(0.5);
+        EXPECT_EQ(label->getString(), c.shown) << c.to;
+    }
+    EXPECT_TRUE(reports.errors.empty());
 }
 
 TEST_F(TreesTest, AnimationFilesPlayOnlyOnNodesWithAParent) {
