@@ -27,6 +27,14 @@ constexpr int64_t kFewestOfAnItem = 0;
 /// where the sum of a large gain and a large count would wrap into a negative count and take the items away.
 constexpr int64_t kMostOfAnItem = std::numeric_limits<int>::max();
 
+/// The gold booked with the user's statistics is the change asked for, not the one made; a change and a gain of gold,
+/// each near an int's end as a saved reward or replay may hold them, can ask together for more than an int, which is
+/// then booked as the int's end, where it wrapped and booked gold spent for gold won.
+int goldAskedFor(int64_t amount) {
+    return static_cast<int>(
+        std::clamp<int64_t>(amount, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
 /// Counts never fall below 0, so a negative one is damage: it is read as 0, the nearest count that can be held.
 void clampDamagedCounts(std::map<int, int>& counts) {
     std::vector<std::string> damaged;
@@ -90,8 +98,9 @@ void ItemModule::exchangeItems(IAPPlacement placement, ItemProp item, int delta,
     engine::EventDispatcher::getInstance()->dispatch(kUpdatedEvent);
     sendDataToServer(placement, item, realDelta, gains, isPurchase, price, shopId);
     if (const auto gold = changes.find(ItemProp_Gold); gold != changes.end()) {
-        gtuser2::GTUser::getInstance()->userAlterGem(static_cast<int>(gold->second));
-        base::logDebug("gt2-update-gem: {}", gold->second);
+        const int asked = goldAskedFor(gold->second);
+        gtuser2::GTUser::getInstance()->userAlterGem(asked);
+        base::logDebug("gt2-update-gem: {}", asked);
     }
 }
 

@@ -159,6 +159,14 @@ protected:
     GTUser& user = *GTUser::getInstance();
 };
 
+// The least int of gems spent, which has no negation in an int, books as many gems spent as an int holds, where the
+// negation was undefined and booked none.
+TEST_F(UserStatistics, SpendingTheLeastIntOfGemsBooksTheMostThatCanBeSpent) {
+    user.setup(44);
+    user.userAlterGem(std::numeric_limits<int>::min());
+    EXPECT_EQ(user.getUserTotalCostGems(), std::numeric_limits<int>::max());
+}
+
 TEST_F(UserStatistics, BooksADayWithoutTheTimeInTheBackground) {
     user.setup(44);
     user.addStartLevel(7);

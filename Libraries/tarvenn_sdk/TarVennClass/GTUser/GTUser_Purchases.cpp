@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <limits>
 #include <set>
 
 #include "base/Numbers.h"
@@ -101,7 +103,9 @@ void GTUser::updatePropNum(int placement, int propId, int delta, int level, cons
 }
 
 void GTUser::userAlterGem(int change) {
-    if (change != 0) _bookGems(change, std::max(-change, 0));
+    // The least int has no negation in an int: spending it books as many gems spent as an int holds.
+    const int spent = change < 0 ? -std::max(change, -std::numeric_limits<int>::max()) : 0;
+    if (change != 0) _bookGems(change, spent);
 }
 
 void GTUser::_bookGems(int balanceChange, int spent) {

@@ -194,6 +194,28 @@ TEST(ItemModule, ACountStopsAtTheLargestInt) {
     EXPECT_EQ(items().getItemCount(ItemProp_Bomb), 0);
 }
 
+// The gold that a change and a gain ask for together is booked with the statistics as it is asked, up to an int's
+// ends: two amounts near the largest int were booked as two gold spent, and two near the least as none at all.
+TEST(ItemModule, BooksTheGoldAskedForUpToAnIntsEnds) {
+    constexpr int kLargest = std::numeric_limits<int>::max();
+    constexpr int kLeast = std::numeric_limits<int>::min();
+    gtuser2::GTUser& user = *gtuser2::GTUser::getInstance();
+    user.setup(44);
+    const support::LogCapture log(base::LogLevel::Debug);
+    const int spent = user.getUserTotalCostGems();
+
+    const ItemModule::Amounts most{{ItemProp_Gold, kLargest}};
+    items().exchangeItems(IAPPlacement_Home, ItemProp_Gold, kLargest, &most);
+    EXPECT_EQ(log.count("gt2-update-gem: 2147483647"), 1);
+    EXPECT_EQ(user.getUserTotalCostGems(), spent) << "gold won is no gold spent";
+
+    const ItemModule::Amounts least{{ItemProp_Gold, kLeast}};
+    items().exchangeItems(IAPPlacement_Home, ItemProp_Gold, kLeast, &least);
+    EXPECT_EQ(log.count("gt2-update-gem: -2147483648"), 1);
+    EXPECT_EQ(user.getUserTotalCostGems(), kLargest) << "as much spent as an int holds";
+    EXPECT_EQ(items().getGoldCoins(), 0);
+}
+
 TEST(ItemModule, ExchangesSumClampAnnounceAndReport) {
     int notices = 0;
     const engine::ScopedListener listener("CustomEvent_ItemUpdated", [&](auto&) { ++notices; });
