@@ -160,11 +160,16 @@ protected:
 };
 
 // The least int of gems spent, which has no negation in an int, books as many gems spent as an int holds, where the
-// negation was undefined and booked none.
-TEST_F(UserStatistics, SpendingTheLeastIntOfGemsBooksTheMostThatCanBeSpent) {
+// negation was undefined and booked none; and the gems got, those held and those spent, stop at the largest int, where
+// their sum overflowed.
+TEST_F(UserStatistics, GemCountsStopAtAnIntsEnds) {
+    constexpr int kLargest = std::numeric_limits<int>::max();
     user.setup(44);
     user.userAlterGem(std::numeric_limits<int>::min());
-    EXPECT_EQ(user.getUserTotalCostGems(), std::numeric_limits<int>::max());
+    EXPECT_EQ(user.getUserTotalCostGems(), kLargest);
+    user.userAlterGem(kLargest);
+    user.userAlterGem(kLargest);
+    EXPECT_EQ(user.getUserTotalGotGems(), kLargest);
 }
 
 TEST_F(UserStatistics, BooksADayWithoutTheTimeInTheBackground) {

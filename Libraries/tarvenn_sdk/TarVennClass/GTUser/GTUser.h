@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "base/Numbers.h"
 #include "tarvenn_sdk/TarVennClass/GTUser/GTDataRecord.h"
 #include "tarvenn_sdk/TarVennClass/GTUser/GTDataUser.h"
 
@@ -31,7 +32,8 @@ public:
     float getUserTotalPaySum() const { return _userData.totalPay; }
     int getUserTotalPayCount() const { return _userData.totalPayCount; }
     int getUserTotalCostGems() const { return _userData.totalCostGem; }
-    int getUserTotalGotGems() const { return _userData.gemCount + _userData.totalCostGem; }
+    /// The gems held and those spent: stops at the largest int, as each of the two counts does.
+    int getUserTotalGotGems() const { return base::addSaturated(_userData.gemCount, _userData.totalCostGem); }
     void setMaxLv(int level);
 
     /// Whether the day has more than one level start or end.
