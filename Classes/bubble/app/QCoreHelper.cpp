@@ -20,8 +20,9 @@ using sandove::LoaderOf;
 sandove::NodeLoaderLibrary* QCoreHelper::getNodeLoaderLibrary() {
     sandove::NodeLoaderLibrary* library = QCoreLayer::getQCoreLayerLibrary();
     // In the order of the widget table; scenes may name the shop cells, but the game gives them no behaviour of
-    // their own, so they are plain layers. The list of items is a class of its own with no behaviour either. The
-    // content compiler keeps the same names (LAYERS in Tools/pack), and stops at a scene that names any other.
+    // their own, so they are plain layers. The shop's item widget is a class of its own, which shows an item and its
+    // time. The content compiler keeps the same names (LAYERS in Tools/pack), and stops at a scene that names any
+    // other.
     const auto plain = [library](const char* name) { library->registerNodeLoader(name, QCoreLayerLoader::loader()); };
     library->registerNodeLoader("QCoreBtnScale", LoaderOf<QCoreBtnScale>::loader());
     library->registerNodeLoader("QCoreBtn", QCoreBtnLoader::loader());

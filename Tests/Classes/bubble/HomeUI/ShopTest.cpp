@@ -1,11 +1,17 @@
+#include <limits>
+#include <map>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "base/Clock.h"
+#include "bubble/HomeUI/shop/ShopItems.h"
 #include "bubble/HomeUI/shop/ShopModule.h"
 #include "bubble/app/config/TimeModule.h"
 #include "bubble/data/ItemModule.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/UserDefault.h"
+#include "engine/text/Label.h"
 #include "support/Sandbox.h"
 
 namespace {
@@ -78,6 +84,39 @@ TEST_F(Shop, TheVideoCooldownNeedsTheServerTime) {
     }
     EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey(ShopModule::kShownTimeKey), kNow);
     EXPECT_FALSE(shop->isShopAdLoaded());
+}
+
+// The shop's item widget names its item and tells the time left in whole minutes, counted up, and in hours and minutes
+// from an hour on.
+TEST(ShopItems, ShowsItsItemAndTheTimeLeft) {
+    const engine::RefPtr<ShopItems> widget(ShopItems::create());
+    ASSERT_TRUE(widget);
+    std::map<std::string, engine::Label*> labels;
+    for (const char* name : {ShopItems::kNameLabel, ShopItems::kTimeLabel}) {
+        labels[name] = engine::Label::create();
+        widget->addChild(labels[name]);
+        widget->onAssignVUZMemberVariable(widget.get(), name, labels[name]);
+    }
+    const struct {
+        ItemProp item;
+        int seconds;
+        const char *name, *time;
+    } cases[] = {
+        {ItemProp_Bomb, 1800, "炸弹道具", "30m"},
+        {ItemProp_Rocket, 1, "火箭道具", "1m"},  // a time that has not run out never reads as none
+        {ItemProp_Dye, 3599, "染色道具", "1h00m"},
+        {ItemProp_Flash, 3660, "闪电道具", "1h01m"},
+        {ItemProp_Rainbow, 90061, "彩虹道具", "25h02m"},
+        {ItemProp_VideoRevive, 0, "", "0m"},  // an item without a name, with no time left
+        {ItemProp_Gold, -5, "金币", "0m"},
+        {ItemProp_Bomb, std::numeric_limits<int>::max(), "炸弹道具", "596523h15m"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        widget->setItemInfo(c.item, c.seconds);
+        EXPECT_EQ(labels[ShopItems::kNameLabel]->getString(), c.name);
+        EXPECT_EQ(labels[ShopItems::kTimeLabel]->getString(), c.time);
+    }
 }
 
 }  // namespace
