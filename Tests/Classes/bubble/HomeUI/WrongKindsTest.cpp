@@ -22,6 +22,7 @@
 #include "bubble_sdk/Utils/ui/QCoreLayerCache.h"
 #include "engine/core/FileUtils.h"
 #include "support/LogCapture.h"
+#include "support/levels/FixtureLevel.h"
 #include "support/scenes/SceneRetyping.h"
 
 namespace {
@@ -176,9 +177,17 @@ TEST_F(WrongKinds, ALayerThatTakesItsNodesAsItIsReadNamesItsFile) {
     }
 }
 
+/// Opens the fixture level of that name, whose elements' views look their nodes up as they are bound.
+std::function<void(Game&)> openFixture(const char* level) {
+    return [level](Game& game) {
+        game.openLevel(useFixtureLevel(level) + 1);
+        EXPECT_NE(Game::level(), nullptr);
+    };
+}
+
 // A node that a layer can go without, taken out of its scene: the layer is built, and the node is listed among the
-// missing outlets with its file, where the tip of infinite lives and the level's table told it by a line alone. Each
-// case builds the tip afresh, since it is built once for a run.
+// missing outlets with its file, where the tip of infinite lives, the level's table and the giant told it by a line
+// alone. Each case builds the tip afresh, since it is built once for a run.
 TEST(MissingNodes, ANodeThatALayerGoesWithoutIsListedWithItsFile) {
     const struct {
         const char* scene;
@@ -193,6 +202,7 @@ TEST(MissingNodes, ANodeThatALayerGoesWithoutIsListedWithItsFile) {
              game.openLevel(2);
              EXPECT_NE(Game::level(), nullptr);
          }},
+        {"elm_10034-3", "to", openFixture("kind_10034_giant")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.outlet);
