@@ -58,11 +58,8 @@ TEST(ArabicTransformer, ShapesDamagedUtf8WithReplacementCharacters) {
         const char* text;
         const char* visual;
     } cases[] = {
-        {"aaa\xE2", "\uFFFDaaa"},
-        {"\xF0", "\uFFFD"},
-        {"ab\xE2\x80", "\uFFFD\uFFFDab"},
-        {"\xFF\u0628", "\uFE8F\uFFFD"},
-        {"", ""},
+        {"aaa\xE2", "\uFFFDaaa"},       {"\xF0", "\uFFFD"}, {"ab\xE2\x80", "\uFFFD\uFFFDab"},
+        {"\xFF\u0628", "\uFE8F\uFFFD"}, {"", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(CArabicTransformer::TransformToString(c.text), c.visual) << c.text;
     // Long enough to live on the heap, where a read past its end reaches memory that is not the text's.
