@@ -1,5 +1,7 @@
 #include "engine/core/AudioPlayer.h"
 
+#include <algorithm>
+
 #include "engine/core/EngineConfig.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Scheduler.h"
@@ -21,7 +23,10 @@ AudioPlayer* AudioPlayer::getInstance() {
 int AudioPlayer::play(const std::string& name, bool loop, float volume) {
     const std::string path = resolve(name);
     if (!_output || path.empty()) return kInvalidId;
-    const int id = _output->play(path, loop, volume);
+    // An output takes a volume from silent (0) to full (1). One that is no number is silent: it passes any clamp as
+    // it is, and the output would cut it to a whole step of its mixer, which is undefined for NaN.
+    const float bounded = volume > 0 ? std::min(volume, 1.f) : 0.f;
+    const int id = _output->play(path, loop, bounded);
     if (!_keepsDecodedSounds()) _output->uncache(path);
     return id;
 }

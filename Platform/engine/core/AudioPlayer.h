@@ -12,7 +12,7 @@ class AudioPlayer {
 public:
     static constexpr int kInvalidId = -1;
 
-    /// What turns files into sound. Its paths are full paths of files that exist.
+    /// What turns files into sound. Its paths are full paths of files that exist, and its volumes lie in [0, 1].
     class Output {
     public:
         virtual ~Output() = default;
@@ -30,7 +30,7 @@ public:
     /// decoded and every preload succeeds.
     void setSystemVersion(int apiLevel) { _systemVersion = apiLevel; }
 
-    /// A play id, or kInvalidId.
+    /// A play id, or kInvalidId. The volume is kept within [0, 1]; one that is no number plays silent.
     int play(const std::string& name, bool loop = false, float volume = 1);
     void stop(int id);
     /// `done` runs in a later step, also on failure.
