@@ -1,5 +1,7 @@
 #include "particles/system/ParticleSystemUtils.h"
 
+#include <cmath>
+
 #include "particles/storage/ParticleSystemParticles.h"
 #include "particles/system/ParticleSystemReadOnlyState.h"
 #include "particles/system/ParticleSystemState.h"
@@ -44,8 +46,12 @@ bool GetTransformationMatrices(engine::Mat4& out, engine::Mat4& outInverse, bool
 }
 
 std::pair<float, float> CalculateInverseLerpOffsetScale(std::pair<float, float> range) {
+    // A scene's setters store a speed range as it comes, past the modules' consistency checks: an end that is no
+    // finite number would map every speed to NaN, so such a range maps as the modules' default one.
+    if (!std::isfinite(range.first) || !std::isfinite(range.second)) range = {0, 1};
     float width = range.second - range.first;
-    if (width == 0) width = kEmptyRangeWidth;
+    // A width too small for its inverse to be a float is as empty as none.
+    if (!std::isfinite(1.0f / width)) width = kEmptyRangeWidth;
     const float scale = 1.0f / width;
     return {scale, -range.first * scale};
 }

@@ -29,7 +29,7 @@ inline engine::Vec3 LerpV(const engine::Vec3& a, const engine::Vec3& b, float t)
 }
 
 /// (scale, offset) such that v x scale + offset is 0 at range.first and 1 at range.second. An empty range is taken as
-/// 0.001 wide, so that the factors stay finite.
+/// 0.001 wide, so that the factors stay finite, and one with an end that is no finite number as the range (0, 1).
 std::pair<float, float> CalculateInverseLerpOffsetScale(std::pair<float, float> range);
 
 }  // namespace KPS

@@ -70,6 +70,12 @@ TEST(SizeModules, NeverNegativeAndBySpeedInItsRange) {
     bySpeed.Update(settings, ps, bySpeedSizes, 0, 2);
     EXPECT_FLOAT_EQ(bySpeedSizes[0], 1);  // speed 5 of (0, 10) reads the curve at 0.5
     EXPECT_FLOAT_EQ(bySpeedSizes[1], 2);  // speed 20 is clamped to 1
+    // A range that a scene's setter stored unchecked reads, past its end that is no number, as (0, 1).
+    bySpeed.range = {std::nanf(""), 10};
+    float unchecked[] = {2, 2};
+    bySpeed.Update(settings, ps, unchecked, 0, 2);
+    EXPECT_FLOAT_EQ(unchecked[0], 2);
+    EXPECT_FLOAT_EQ(unchecked[1], 2);
 
     bySpeed.range = {5, 5};
     bySpeed.CheckConsistency();

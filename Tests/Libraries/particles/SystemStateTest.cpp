@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "engine/scene/Node.h"
 #include "particles/system/ParticleSystemReadOnlyState.h"
 #include "particles/system/ParticleSystemState.h"
@@ -108,6 +111,18 @@ TEST(Transforms, SpacesAndInverseLerp) {
     const auto [scale, offset] = CalculateInverseLerpOffsetScale({3, 3});  // empty: taken as 0.001 wide
     EXPECT_NEAR(scale, 1000, 0.01f);
     EXPECT_NEAR(offset, -3000, 0.05f);
+    // A range as a scene's setter stores it, unchecked: an end that is no finite number maps as (0, 1), and a width
+    // whose inverse is no float as an empty range.
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    const struct {
+        float from, to, scale, offset;
+    } ranges[] = {
+        {std::nanf(""), 4, 1, 0}, {2, std::nanf(""), 1, 0}, {-kInf, 4, 1, 0}, {2, kInf, 1, 0}, {0, 1e-40f, 1000, 0}};
+    for (const auto& r : ranges) {
+        const auto [s, o] = CalculateInverseLerpOffsetScale({r.from, r.to});
+        EXPECT_NEAR(s, r.scale, 0.01f) << r.from << " " << r.to;
+        EXPECT_EQ(o, r.offset) << r.from << " " << r.to;
+    }
 }
 
 }  // namespace
