@@ -127,6 +127,8 @@ void TesmorVuzManager::setNotifyDevelopmentDelegate4AllChildren(NotifyDevelopmen
 
 vuz::VuzTesmorTree* TesmorVuzManager::createTesmorTree(const std::string& treeName, const BoolVars& bools,
                                                        const StringVars& strings) {
+    // Refused as a tree that cannot be made, so that the step that calls it fails and its callers go on.
+    if (!vuz::VuzTesmorTree::mayStartAnother(treeName)) return nullptr;
     const std::string instanceName = fmt::format("{}::{}", treeName, ++_treeCounter);
     btree::Workspace* workspace = btree::Workspace::getInstance();
     workspace->SetFilePath("");

@@ -4,7 +4,9 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <set>
 
+#include "base/Log.h"
 #include "base/Numbers.h"
 #include "sandove/trees/BTManger.h"
 #include "sandove/trees/TesmorDebugDelegate.h"
@@ -82,12 +84,31 @@ VuzTesmorTreeDelegate::Handle firstUntold(const std::vector<VuzTesmorTreeDelegat
     return nullptr;
 }
 
+/// Trees in their first ticks, one started inside another's; trees are run on the main thread only.
+int firstTicks = 0;
+/// Far more than a scene's trees nest in play, and well within the stack.
+constexpr int kMostNestedStarts = 200;
+
 }  // namespace
 
 void VuzTesmorTree::runTesmorTree() {
     if (_debugDelegate) _debugDelegate->onTreeStart(_treeName);
     _isRunning = true;
+    struct UnderWay {
+        UnderWay() { ++firstTicks; }
+        ~UnderWay() { --firstTicks; }
+    } const underWay;
     update();
+}
+
+bool VuzTesmorTree::mayStartAnother(const std::string& treeName) {
+    if (firstTicks < kMostNestedStarts) return true;
+    static std::set<std::string> said;
+    if (said.insert(treeName).second) {
+        base::logError("The tree '{}' is not started: trees start one another {} deep in one step", treeName,
+                       kMostNestedStarts);
+    }
+    return false;
 }
 
 void VuzTesmorTree::update() {

@@ -65,6 +65,10 @@ public:
 
     /// Starts the run and ticks once; a tree whose first tick ends has told everybody before this returns.
     void runTesmorTree();
+    /// Whether a tree of that name may start now. A function or loop step starts its tree at once, inside its own
+    /// first tick, so that a tree that calls itself, or trees that call each other, would nest until the stack ran
+    /// out: past a bound of trees in their first ticks one inside another, none may, said once for each name.
+    static bool mayStartAnother(const std::string& treeName);
     void update();
     /// Ticks at once if the state getter has polled the current waitable step.
     void updateBySubTree();

@@ -266,6 +266,35 @@ TEST_F(TreesTest, ALoopThatNeverEndsGivesWayToTheNextFrame) {
     EXPECT_EQ(manager->getGlobalVector("n").size(), 2000u);
 }
 
+// A tree starts the tree that its function or loop step calls inside its own first tick. One that calls itself at once
+// nests only so deep, said once: the call past that fails as a tree that cannot be made. A function's callers then
+// end; a loop's goes on with its next body, within its bound of bodies in a frame.
+TEST_F(TreesTest, TreesThatStartThemselvesAtOnceNestOnlySoDeep) {
+    const struct {
+        const char* name;
+        const char* call;
+        const char* poll;
+        size_t made, ended;
+    } cases[] = {{"calls", "customFunc('b', 'calls')", "getTreeState()", 200, 200},
+                 {"loops", "startLoop('loops')", "getLoopState('')", 199 + 1000, 1000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tree(c.name, fmt::format(R"X(<sequence>
+            <action call="globalListVarAdd('b', '{}', 'x')"/>
+            <action call="{}"/>
+            <action call="{}"/>
+        </sequence>)X",
+                                 c.name, c.call, c.poll));
+        reports.ends.clear();
+        const support::LogCapture log;
+        run(c.name);
+        EXPECT_EQ(manager->getGlobalVector(c.name).size(), c.made);
+        EXPECT_EQ(log.count("trees start one another 200 deep"), 1);
+        EXPECT_EQ(reports.ends.size(), c.ended);
+        manager->stopAllTesmorTree();
+    }
+}
+
 TEST_F(TreesTest, ABodyOutlivingItsLoopNoLongerReachesIt) {
     tree("body", R"X(<sequence>
         <action call="storageTemporaryVariablesString('n', 'hold')"/>
