@@ -80,6 +80,14 @@ uint64_t verifiedIn(const Tree& tree) {
     return uint64_t(std::ranges::count_if(tree.reached, holdsAValue));
 }
 
+/// A tree read whole that holds fewer records than its header counts, where the file could hold those, may be a part of
+/// a tree, where a damaged root led: a walk finds no record that is not there, but misses those that its root does not
+/// lead to.
+bool wholeAgainstItsCount(const Tree& tree, size_t fileSize) {
+    const uint64_t verified = verifiedIn(tree);
+    return tree.whole && (tree.entries <= verified || tree.entries - verified > roomBeside(tree, fileSize));
+}
+
 /// Whether two trees differ by one write at most, as the newest and the one before do where each is what its header
 /// describes: every write is one commit of one record. Only records that verify count, and a record that one tree
 /// holds and the other does not only where the other was read whole.
@@ -120,7 +128,10 @@ void weigh(Tree& newest, const Tree* older, size_t fileSize) {
         return tree.entries >= verified && tree.entries - verified <= roomBeside(tree, fileSize);
     };
     std::optional<uint64_t> olderCount;
-    const bool olderKnown = older && older->whole;
+    // Unless it lies a write from the newest read whole too, an older tree that holds fewer than it counts may be the
+    // part of a tree that a damaged root led to, whose size says nothing of the newest's.
+    const bool olderKnown = older && (wholeAgainstItsCount(*older, fileSize) ||
+                                      (older->whole && newest.whole && oneWriteApart(*older, newest)));
     if (olderKnown) {
         olderCount = older->reached.size();
     } else if (older && older->opened && possible(*older)) {
@@ -283,8 +294,8 @@ std::optional<Tree> treeAtAnUnlistedRoot(const std::filesystem::path& file, size
         const auto copy = withRoot(*bytes, header, root);
         auto tree = copy ? readTree(copy->path(), size) : std::nullopt;
         // A page that only a damaged branch no longer leads to gives a part of the tree, which neither bears out.
-        const bool fits =
-            tree && ((older && older->whole && oneWriteApart(*tree, *older)) || tree->entries == tree->reached.size());
+        const bool fits = tree && ((older && wholeAgainstItsCount(*older, size) && oneWriteApart(*tree, *older)) ||
+                                   tree->entries == tree->reached.size());
         if (tree && tree->opened && tree->whole && !tree->reached.empty() && fits) {
             return tree;
         }
@@ -314,8 +325,13 @@ std::optional<Trees> readTrees(const std::filesystem::path& file, size_t size) {
             return besideARefusedHeader(*bytes, header, std::move(*trees[header]), size);
     }
     const Newer newer = newerOf(*bytes, pagesOf(*bytes));
-    if (!newer.header && trees[0]->transaction == trees[1]->transaction)
-        return Trees{std::move(*trees[0]), std::nullopt, !numbersFit(headerFields(*bytes, 0), headerFields(*bytes, 1))};
+    if (!newer.header && trees[0]->transaction == trees[1]->transaction) {
+        // Nothing tells which is the newer: the tree read whole stands as the newest, and the other gives what it
+        // cannot, as right after a rebuild, when both hold every record.
+        const size_t tree = !trees[0]->whole && trees[1]->whole ? 1 : 0;
+        return Trees{std::move(*trees[tree]), std::move(trees[1 - tree]),
+                     !numbersFit(headerFields(*bytes, 0), headerFields(*bytes, 1))};
+    }
     const bool known = newer.header && !newer.doubtful &&
                        (!sameRoot(headerFields(*bytes, 0), headerFields(*bytes, 1)) ||
                         rootIsOwn(*bytes, *newer.header, pagesOf(*bytes)));

@@ -228,7 +228,9 @@ TEST(Store, ADamagedFileIsSetAsideAndNeverCrashesOrLies) {
     }
     EXPECT_GT(setAside, 50);
     EXPECT_GT(keptSome, 30);
-    EXPECT_GT(tookOlder, 10);
+    // Damage to a header's root no longer costs the newest tree where its root is found among the pages, so fewer
+    // rounds than before take records one write older; these still show that path taken.
+    EXPECT_GT(tookOlder, 5);
 }
 
 // Each case damages one record's value, or the whole page that holds it, in a file that the store has just rebuilt.
@@ -729,7 +731,9 @@ TEST(Store, AHeaderThatThePagesContradictIsNotBelieved) {
         BothRootsNoPage,
         RootsSwapped,
         BothRootsOnePageOn,
-        BothRootsZero
+        BothRootsZero,
+        EqualNumbersAndAnOlderPageLost,
+        OlderRootOnePageOnAndNewestRootLost
     };
     constexpr uint64_t kNoPage = ~uint64_t{0};
     const struct {
@@ -738,6 +742,10 @@ TEST(Store, AHeaderThatThePagesContradictIsNotBelieved) {
         Harm harm;
         /// The records of the newest tree that the line says are dropped; all others are kept as the newest has them.
         size_t dropped;
+        /// The store is rebuilt and not written after.
+        bool rebuiltOnly = false;
+        /// Of each value, where not of the record's number modulo 90.
+        size_t valueSize = 0;
     } cases[] = {
         {"the newest root of no page", 300, Harm::NewestRootNoPage, 0},
         {"the newest root led to a leaf of its own tree", 300, Harm::NewestRootToItsOwnLeaf, 0},
@@ -748,15 +756,27 @@ TEST(Store, AHeaderThatThePagesContradictIsNotBelieved) {
         {"both roots one page on", 300, Harm::BothRootsOnePageOn, 0},
         // Nothing tells which header was damaged, but the newest's table of free pages tells which tree is the newer.
         {"both roots led to the first header", 300, Harm::BothRootsZero, 0},
+        // Right after a rebuild no table tells which tree is the newer, and both hold every record.
+        {"equal numbers after a rebuild, a page of one tree lost", 300, Harm::EqualNumbersAndAnOlderPageLost, 0, true},
+        // The older root leads to a leaf that reads whole, and whose size says nothing of the newest tree's: the line
+        // counts what the newest tree loses, which is all but what that leaf holds.
+        {"the older root one page on, the newest root lost", 120, Harm::OlderRootOnePageOnAndNewestRootLost, 0, false,
+         300},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
         std::filesystem::remove_all(scratchFolder());
-        for (int n = 0; n < test.records; ++n) openStore()->setString(std::to_string(n), std::string(n % 90, 'v'));
+        for (int n = 0; n < test.records; ++n)
+            openStore()->setString(std::to_string(n), std::string(test.valueSize ? test.valueSize : n % 90, 'v'));
         openStore()->close();
         const auto writer = openStore();
-        writer->setString("added", "by the last write");
-        writer->close();
+        if (test.rebuiltOnly) {
+            writer->close();
+            openStore()->close();
+        } else {
+            writer->setString("added", "by the last write");
+            writer->close();
+        }
         const support::StoredRecords newest = support::recordsIn(storeFile());
         const size_t newer = support::newerHeaderOf(storeFile());
         switch (test.harm) {
@@ -773,6 +793,14 @@ TEST(Store, AHeaderThatThePagesContradictIsNotBelieved) {
                 support::writeFile(storeFile(), bytes);
                 break;
             }
+            case Harm::OlderRootOnePageOnAndNewestRootLost:
+                support::setHeaderRoot(storeFile(), 1 - newer, support::headerRoot(storeFile(), 1 - newer) + 1);
+                support::damagePage(storeFile(), support::headerRoot(storeFile(), newer));
+                break;
+            case Harm::EqualNumbersAndAnOlderPageLost:
+                support::setHeaderTransaction(storeFile(), 1 - newer, support::headerTransaction(storeFile(), newer));
+                support::damagePage(storeFile(), support::pagesOfTheOlderTreeOnly(storeFile()).back().page);
+                break;
             case Harm::BothNumbersZero:
                 for (const size_t header : {0, 1}) support::setHeaderTransaction(storeFile(), header, 0);
                 break;
@@ -794,6 +822,17 @@ TEST(Store, AHeaderThatThePagesContradictIsNotBelieved) {
 
         const support::LogCapture log;
         openStore()->close();
+        if (test.harm == Harm::OlderRootOnePageOnAndNewestRootLost) {
+            const support::StoredRecords kept = support::recordsIn(storeFile());
+            ASSERT_FALSE(kept.empty());
+            size_t dropped = 0;
+            for (const auto& record : newest) dropped += !kept.contains(record.first);
+            EXPECT_TRUE(std::ranges::all_of(
+                kept, [&](const auto& record) { return newest.at(record.first) == record.second; }));
+            EXPECT_EQ(log.count(damagedLine(dropped, kept.size(), kept.size())), 1)
+                << (log.lines().empty() ? "" : log.lines().back());
+            continue;
+        }
         const support::StoredRecords kept = test.dropped ? support::StoredRecords{} : newest;
         EXPECT_TRUE(support::recordsIn(storeFile()) == kept);
         EXPECT_EQ(log.count(damagedLine(test.dropped, 0, kept.size())), 1)
