@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -48,13 +49,16 @@ ValueVector wiseValueOf(const SandoveInfo::WiseKeyframe& key) {
 constexpr float kStraightRate = 1;
 /// Files leave an elastic period out as 0, which stands for the usual one.
 constexpr float kPeriodLeftOut = 0;
+/// An elastic curve turns by up to a whole turn over each period: a period so short that a turn over it is beyond a
+/// float makes the curve NaN.
+constexpr float kWholeTurn = 2 * std::numbers::pi_v<float>;
 /// The timing curve that leaves the progress as it is.
 constexpr VUZKeyframe::EasingOptions kStraightCurve = {0, 0, 1, 1};
 
 /// The easing's options as the file gives them, or, where they cannot ease, what stands in for them, and `why` then
 /// says what: a negative rate raises a progress of 0 to an infinite power, a rate, period or control value that is no
-/// finite number makes the progress NaN, and a control time outside 0 to 1 turns the curve back in time. Any of them
-/// would leave the node's property NaN for good.
+/// finite number, or a period too short to turn over, makes the progress NaN, and a control time outside 0 to 1 turns
+/// the curve back in time. Any of them would leave the node's property NaN for good.
 VUZKeyframe::EasingOptions easingOptionsOf(VUZKeyframe::EasingType type, const SandoveInfo::EasingOpt& options,
                                            std::string& why) {
     using enum VUZKeyframe::EasingType;
@@ -66,7 +70,7 @@ VUZKeyframe::EasingOptions easingOptionsOf(VUZKeyframe::EasingType type, const S
     }
     if (type >= ElasticIn && type <= ElasticInOut) {
         const float period = options.easing1fopt().param();
-        if (std::isfinite(period)) return {period};
+        if (std::isfinite(period) && (period == kPeriodLeftOut || std::isfinite(kWholeTurn / period))) return {period};
         why = fmt::format("an elastic period of {}, eased with the usual one", period);
         return {kPeriodLeftOut};
     }

@@ -267,6 +267,14 @@ TEST_F(Timeline, TakesEachEasingsParametersFromItsOwnMember) {
         {35, {}, {{0.5f, std::nanf(""), 0.5f, 1}}, 25},
         {35, {}, {{0.5f, -kInf, 0.5f, 1}}, 25},
         {35, {}, {{-5, 0, 7, 1}}, 25},  // times cut into 0 to 1
+        // An elastic curve out, at its usual period and at a period of its own; one that is no finite number, or so
+        // short that a turn over it is beyond a float, is the usual one.
+        {6, {}, {}, 91},
+        {6, 0.5f, {}, 118},
+        {6, std::nanf(""), {}, 91},
+        {6, kInf, {}, 91},
+        {6, 1e-39f, {}, 91},
+        {6, -1e-39f, {}, 91},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
