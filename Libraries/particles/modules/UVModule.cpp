@@ -16,9 +16,6 @@ namespace {
 /// A tile is at least a pixel of a picture that the engine decodes, so a sheet holds no more tiles than that a side;
 /// this also keeps the product of the two counts, and their float, exact.
 constexpr int kMaxTilesPerSide = engine::Image::kMaxSide;
-/// A whole number of cycles beyond this is no float apart from its neighbours: every phase is already 0 there, so a
-/// larger count, infinity included, plays as this one.
-constexpr float kMaxCycles = 16777216;  // 2^24
 
 }  // namespace
 
@@ -74,8 +71,9 @@ void UVModule::CheckConsistency() {
     tilesX = std::max(tilesX, 1);
     tilesY = std::max(tilesY, 1);
     rowIndex = rowIndex < 0 ? 0 : std::min(rowIndex, tilesY - 1);
-    // A count that is no number is the default single cycle.
-    cycles = std::isnan(cycles) ? 1.0f : std::clamp(std::trunc(cycles), 1.0f, kMaxCycles);
+    // A count that is no number is the default single cycle. Any other count keeps its whole part, however large: an
+    // infinite one makes every phase NaN, which the renderer shows as the last tile.
+    cycles = std::isnan(cycles) ? 1.0f : std::max(std::trunc(cycles), 1.0f);
     frameOverTime.scalar = std::clamp(frameOverTime.scalar, 0.0f, 1.0f);
     frameOverTime.RebuildPolynomials();
 }

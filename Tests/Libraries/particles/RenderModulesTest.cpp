@@ -127,9 +127,11 @@ TEST(UVModule, ConsistencyBringsSettingsIntoTheSheet) {
         float cycles, wantCycles;
         int row, wantRow, type, wantType;
     } cases[] = {
-        {2.7f, 2, 5, 1, 7, 1},          {0.5f, 1, -3, 0, -1, 0},
-        {std::nanf(""), 1, 0, 0, 0, 0}, {std::numeric_limits<float>::infinity(), 16777216, 0, 0, 0, 0},
-        {1e30f, 16777216, 0, 0, 0, 0},
+        {2.7f, 2, 5, 1, 7, 1},
+        {0.5f, 1, -3, 0, -1, 0},
+        {std::nanf(""), 1, 0, 0, 0, 0},
+        {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity(), 0, 0, 0, 0},
+        {1e30f, 1e30f, 0, 0, 0, 0},
     };
     for (const auto& c : cases) {
         uv.tilesY = 2;
