@@ -100,9 +100,11 @@ void BsElmAnimNode::showColorMark(int color, bool swapped) const {
     const std::string frame = game()->getBubbleMarkSpriteName(color, swapped);
     const std::string_view shown = BsColorUtils::getColorCount(color) == 2 ? kMarkPair : kMark;
     for (const std::string_view outlet : {kMark, kMarkPair}) {
-        auto* mark = _scene->findOutlet<Sprite>(outlet);
-        if (!mark) continue;
         const bool show = outlet == shown && !frame.empty();
+        // A mark to show that the scene lacks is told with its file; one to hide may be missing, as a scene over
+        // bubbles of one colour has no pair.
+        auto* mark = show ? _scene->getOutletByName<Sprite>(outlet) : _scene->findOutlet<Sprite>(outlet);
+        if (!mark) continue;
         mark->setVisible(show);
         if (show) mark->setSpriteFrame(frame);
     }

@@ -19,6 +19,7 @@
 #include "bubble/app/QCoreHelper.h"
 #include "bubble/app/config/GameConfig.h"
 #include "bubble/app/config/GameConstant.h"
+#include "bubble/data/MPlayerData.h"
 #include "bubble_sdk/Utils/ui/QCoreLayerCache.h"
 #include "engine/core/FileUtils.h"
 #include "support/LogCapture.h"
@@ -187,7 +188,8 @@ std::function<void(Game&)> openFixture(const char* level) {
 
 // A node that a layer can go without, taken out of its scene: the layer is built, and the node is listed among the
 // missing outlets with its file, where the tip of infinite lives, the level's table and the giant told it by a line
-// alone. Each case builds the tip afresh, since it is built once for a run.
+// alone, and the colour-blind mark of an element's view by none. Each case builds the tip afresh, since it is built
+// once for a run.
 TEST(MissingNodes, ANodeThatALayerGoesWithoutIsListedWithItsFile) {
     const struct {
         const char* scene;
@@ -203,6 +205,11 @@ TEST(MissingNodes, ANodeThatALayerGoesWithoutIsListedWithItsFile) {
              EXPECT_NE(Game::level(), nullptr);
          }},
         {"elm_10034-3", "to", openFixture("kind_10034_giant")},
+        {"elm_32", "mark",
+         [](Game& game) {
+             MPlayerData::getInstance()->setColorBlindnessMode(true);
+             openFixture("kind_00032_dye_bomb")(game);
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.outlet);
