@@ -64,6 +64,9 @@ public:
 
 protected:
     BsBoardLayer(BsBoard* board, const InitParams& params);
+    /// Where the tracing node is drawn again, by hand while working on the board's geometry: play traces nothing, so
+    /// it draws nothing and leaves the node empty.
+    void _refreshDebug() {}
 
 private:
     BsBoard* _board;
