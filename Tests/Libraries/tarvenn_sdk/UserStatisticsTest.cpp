@@ -172,6 +172,15 @@ TEST_F(UserStatistics, GemCountsStopAtAnIntsEnds) {
     EXPECT_EQ(user.getUserTotalGotGems(), kLargest);
 }
 
+// The stored count of an item bought stops at the largest int, where it overflowed and was stored negative.
+TEST_F(UserStatistics, ItemsBoughtStopAtTheLargestInt) {
+    constexpr int kLargest = std::numeric_limits<int>::max();
+    user.setup(44);
+    for (int purchase = 0; purchase < 2; ++purchase) user.purchase(1, 2, 0.99f, 7, {{3, kLargest}}, 0, 0);
+    user.onPause();
+    EXPECT_EQ(stored()["props"], "3:2147483647");
+}
+
 TEST_F(UserStatistics, BooksADayWithoutTheTimeInTheBackground) {
     user.setup(44);
     user.addStartLevel(7);

@@ -73,7 +73,7 @@ void GTUser::purchase(int placement, int shopId, float price, int level, const A
     ad::event::AdWorthEventDataUtils::getInstance()->updatePurchaseIncreaseValue(price);
     Json::Array props;
     std::vector<int> indexes = recordGets(_contextOf(placement, level, custom1, custom2), gets, props);
-    for (const auto& [propId, count] : gets) _userData.props[propId] += count;
+    for (const auto& [propId, count] : gets) base::addToCount(_userData.props[propId], count, "items bought");
 
     if (_userData.firstPayLevel == 0) {
         const int current = TarvennUserData::getCurLevel();
