@@ -139,11 +139,11 @@ VALUE_SAMPLE = {
     "bin/bubbles.plist": ["huge", "no picture"],
     "bin/body.fnt": ["huge"],
     "bin/VuzLocalization.plist": ["renamed"],
-    "bin/game_config.csv": ["zero", "type"],
+    "bin/game_config.csv": ["zero", "type", "largest int", "nan"],
     "bin/group_config.csv": ["zero"],
     "bin/color_config.csv": ["huge"],
     "bin/元素皮肤配置.csv": ["huge"],
-    "bin/rt_element.csv": ["huge"],
+    "bin/rt_element.csv": ["huge", "past int"],
     "bin/rt_element_1.json": ["huge"],
     "bin/rt_element_61.json": ["huge", "past int"],
     # Kinds that the first script holds none of, each played in a level that holds it: a story target without its
@@ -155,7 +155,7 @@ VALUE_SAMPLE = {
     "bin/rt_element_32.json": ["zero", "nan"],
     "bin/level1.lvdat2": ["unknown element", "off board", "huge size"],
     "bin/level.lvbi2": ["zero", "type"],
-    "bin/levels_group.csv": ["negative"],
+    "bin/levels_group.csv": ["negative", "infinity"],
     "bin/res_sound/Main.txt": ["twice"],
     "bin/关卡内_结算界面_胜利.sandove": ["frames"],
 }
