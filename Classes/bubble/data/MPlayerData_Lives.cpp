@@ -82,6 +82,13 @@ void MPlayerData::setInfinitLifeTimeCdSet(long time) {
 
 void MPlayerData::initInfinityLifeTime() {
     _infiniteCountdown = settings().getIntegerForKey(kCountdownKey);
+    // Only setInfinitLifeCD stores the countdown, and never below 0. One below is damage: the tick would count the
+    // least int down past its end, to infinite lives for decades; it is read as run out.
+    if (_infiniteCountdown < 0) {
+        base::logWarning("The infinite lives' countdown is stored under {} as {}, below 0, and is read as run out",
+                         kCountdownKey, _infiniteCountdown);
+        _infiniteCountdown = 0;
+    }
     _countdownSetTime = base::toInt64(settings().getStringForKey(kCountdownSetTimeKey));
     // The set time is stamped only with moments since 1970. One before is damage, whose distance to now could
     // overflow 64 bits and keep the countdown whole; it is read as 1970, which any countdown has outlasted.

@@ -153,6 +153,26 @@ TEST(MPlayerData, InfiniteLivesProtectTheCountAndRunOutWhileAway) {
     EXPECT_EQ(UserDefault::getInstance()->getIntegerForKey("InitLifeExpiredTimeCD"), 8);  // of the 62nd tick
 }
 
+// Only the setter stores a countdown, and never one below 0: a stored one below is damage, and reads as run out.
+TEST(MPlayerData, AStoredInfiniteCountdownBelowZeroReadsAsRunOut) {
+    const std::pair<int, int> cases[] = {{100, 99}, {0, 0}, {-5, 0}, {std::numeric_limits<int>::min(), 0}};
+    WallClock::setSeconds(kNoon);
+    for (const auto& [stored, afterATick] : cases) {
+        runInChildProcess([&] {
+            SCOPED_TRACE(stored);
+            support::LogCapture log;
+            // Stored this very second, so that no time has passed to count it down as the game returns.
+            UserDefault::getInstance()->setIntegerForKey("InitLifeExpiredTimeCD", stored);
+            UserDefault::getInstance()->setStringForKey("InitLifeExpiredTimeCDSet", std::to_string(kNoon));
+            player().initInfinityLifeTime();
+            player().onTimerIntervalPerSeconds();
+            EXPECT_EQ(player().getInfinitLifeCD(), afterATick);
+            EXPECT_EQ(player().isInfinitLifeExpired(), afterATick == 0);
+            EXPECT_EQ(log.count("InitLifeExpiredTimeCD") > 0, stored < 0);
+        });
+    }
+}
+
 TEST(MPlayerData, AReturnCountsAsALaunchAfterAnHourOrOnANewDay) {
     WallClock::setSeconds(kNoon);
     gtuser2::GTUser::getInstance()->setup(44);
