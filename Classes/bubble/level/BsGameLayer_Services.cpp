@@ -159,7 +159,8 @@ BsValue BsGameLayer::invokeMethod(const std::string& name, const BsValue& args) 
     } else if (name == "func_butterfly_invoke") {
         ItemModule::getInstance()->exchangeItems(IAPPlacement_InLevel, ItemProp_ButterflyScriptCall, -1);
     } else if (name == "func_addStep") {
-        // The delta comes from a kind file: the sum stops at the ends of an int before it is kept at 0 or more.
+        // The kinds ask for a few moves at a time, but the call takes any int: the sum stops at the ends of an int
+        // before it is kept at 0 or more.
         const int moves = base::addSaturated(_shooterUI->getStepCount(), args.get("delta_count").asInt());
         _shooterUI->setStepCount(std::max(0, moves));
         _shooterUI->refreshShootLabelNum();
