@@ -35,18 +35,25 @@ std::string bareName(const std::string& name) {
     return cut == std::string::npos ? name : name.substr(cut + 1);
 }
 
-/// Whether a source atlas's frame lies within its decoded texture, and its offset and untrimmed size are numbers that
-/// a picture can have. The property list says so, and may say anything: a frame that leaves its texture would be cut
-/// from pixels that are not there, into an atlas sized by numbers beyond an int.
-bool frameFitsTexture(const Image_st& frame, const engine::Image& texture) {
+bool within(float v, float end) {
+    return v >= 0 && v <= end;
+}
+
+/// Whether a source atlas's frame lies within its decoded texture. The property list says so, and may say anything:
+/// a frame that leaves its texture would be cut from pixels that are not there, into an atlas sized by numbers beyond
+/// an int.
+bool frameWithinTexture(const Image_st& frame, const engine::Image& texture) {
     const engine::Rect& r = frame.rect;
-    const auto within = [](float v, float end) { return v >= 0 && v <= end; };
-    const auto side = static_cast<float>(engine::Image::kMaxSide);
     return within(r.origin.x, float(texture.getWidth())) && within(r.origin.y, float(texture.getHeight())) &&
            within(r.size.width, float(texture.getWidth()) - r.origin.x) &&
-           within(r.size.height, float(texture.getHeight()) - r.origin.y) && std::abs(frame.offset.x) <= side &&
-           std::abs(frame.offset.y) <= side && within(frame.source_size.width, side) &&
-           within(frame.source_size.height, side);
+           within(r.size.height, float(texture.getHeight()) - r.origin.y);
+}
+
+/// Whether a frame's offset and untrimmed size are numbers that a picture can have.
+bool framePlacementFits(const Image_st& frame) {
+    const auto side = static_cast<float>(engine::Image::kMaxSide);
+    return std::abs(frame.offset.x) <= side && std::abs(frame.offset.y) <= side &&
+           within(frame.source_size.width, side) && within(frame.source_size.height, side);
 }
 
 bool isUsableFormat(const engine::Image& image) {
@@ -283,9 +290,17 @@ void pack_imp(Params& job) {
         s.scale = image.scale;
         s.from_plist = image.from_plist;
         if (image.from_plist) {
-            if (!frameFitsTexture(image, source->second)) {
+            if (!frameWithinTexture(image, source->second)) {
                 base::logWarning("The frame {} of {} leaves its texture of {} x {} and is left out", image.name,
                                  image.path, source->second.getWidth(), source->second.getHeight());
+                continue;
+            }
+            if (!framePlacementFits(image)) {
+                base::logWarning(
+                    "The frame {} of {} has an offset of {} x {} or an untrimmed size of {} x {} that no "
+                    "picture can have, and is left out",
+                    image.name, image.path, image.offset.x, image.offset.y, image.source_size.width,
+                    image.source_size.height);
                 continue;
             }
             s.src_rotated = image.rotated;

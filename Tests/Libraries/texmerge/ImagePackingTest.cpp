@@ -124,15 +124,21 @@ TEST_F(ImagePackingFiles, WritesAtlasesAndReportsTwice) {
 }
 
 TEST_F(ImagePackingFiles, AFrameThatLeavesItsTextureIsLeftOutWithALine) {
+    // The line says which of its numbers leave the frame out.
+    constexpr const char* kLeaves = "leaves its texture";
+    constexpr const char* kNoPicture = "that no picture can have";
     const struct {
         const char* rect;
         const char* offset;
         const char* size;
+        const char* says;
     } cases[] = {
-        {"{{8,0},{1073741824,8}}", "{0,0}", "{8,8}"},  // far wider than its 16 x 8 texture
-        {"{{0,0},{1e30,4}}", "{0,0}", "{8,8}"},       {"{{12,0},{8,8}}", "{0,0}", "{8,8}"},  // past the right edge
-        {"{{-4,0},{8,8}}", "{0,0}", "{8,8}"},         {"{{8,0},{8,8}}", "{1e30,0}", "{8,8}"},
-        {"{{8,0},{8,8}}", "{0,0}", "{3000000000,8}"},
+        {"{{8,0},{1073741824,8}}", "{0,0}", "{8,8}", kLeaves},  // far wider than its 16 x 8 texture
+        {"{{0,0},{1e30,4}}", "{0,0}", "{8,8}", kLeaves},
+        {"{{12,0},{8,8}}", "{0,0}", "{8,8}", kLeaves},  // past the right edge
+        {"{{-4,0},{8,8}}", "{0,0}", "{8,8}", kLeaves},
+        {"{{8,0},{8,8}}", "{1e30,0}", "{8,8}", kNoPicture},
+        {"{{8,0},{8,8}}", "{0,0}", "{3000000000,8}", kNoPicture},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rect);
@@ -154,6 +160,7 @@ TEST_F(ImagePackingFiles, AFrameThatLeavesItsTextureIsLeftOutWithALine) {
         const Reports reports = packAndWait(cfg);
         EXPECT_EQ(reports.statuses, (std::vector<int>{0, 1}));
         EXPECT_EQ(log.count("bad.png"), 1);
+        EXPECT_EQ(log.count(c.says), 1);
         const auto plist =
             engine::plist::parse(engine::FileUtils::getInstance()->getStringFromFile(out + "merged.plist"));
         ASSERT_TRUE(plist);
