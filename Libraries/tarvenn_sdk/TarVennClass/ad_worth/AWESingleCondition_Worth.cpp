@@ -2,9 +2,13 @@
 // them register the counters they use while they are built, and four change stored figures when evaluated.
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <set>
 #include <vector>
 
+#include "base/Log.h"
 #include "engine/core/UserDefault.h"
 #include "tarvenn_sdk/TarVennClass/Statistics/GameTimeDataMonitor.h"
 #include "tarvenn_sdk/TarVennClass/Statistics/TarvennAdStatistics.h"
@@ -25,6 +29,20 @@ constexpr int kSecondsPerMinute = 60;
 constexpr int kSecondsPerDay = 86400;
 /// The reserve of a worth key lies under the key times this. Key 0 therefore has none.
 constexpr int kBackupFactor = 1000;
+/// The backup key of a key whose reserve key no int holds.
+constexpr int kNoBackupKey = std::numeric_limits<int>::min();
+
+/// The key times kBackupFactor, or kNoBackupKey, with a line, for a key of the value-event file beyond some two
+/// million, whose product no int holds: such a key answers by its own value and has no reserve to move.
+int backupKeyOf(int key, const char* kind) {
+    const int64_t backup = int64_t{key} * kBackupFactor;
+    if (backup >= std::numeric_limits<int>::min() && backup <= std::numeric_limits<int>::max()) {
+        return static_cast<int>(backup);
+    }
+    base::logWarning("ad_worth_event.json gives \"{}\" the key {}, whose reserve key no int holds: it has no reserve",
+                     kind, key);
+    return kNoBackupKey;
+}
 constexpr float kLevelScale = 100;
 
 AdWorthEventDataUtils& data() {
@@ -57,8 +75,9 @@ public:
     }
     bool getResult(const AdWorthEvent*) override {
         if (_key < 0 || _value < 0) return false;
-        return _operator.compare(data().totalGameTimeSec - data().getLastTimeStampSec(_key),
-                                 _value * kSecondsPerMinute);
+        // In 64 bits: the mark is stored and may be any int, and the file may give any int of minutes.
+        return _operator.compare(int64_t{data().totalGameTimeSec} - data().getLastTimeStampSec(_key),
+                                 int64_t{_value} * kSecondsPerMinute);
     }
 
 private:
@@ -196,7 +215,7 @@ public:
         _initOperator(_operator, config);
         _value = _initFloat("value", -1, config, true);
         _key = _initInt("key", -1, config, true);
-        _backupKey = _key * kBackupFactor;
+        _backupKey = backupKeyOf(_key, "special0");
         _checkKeyisExist(kConditionWorthKey, _key);
         // Key 0 would be its own reserve: clearing that would wipe its unsent value.
         if (hasReserve()) {
@@ -247,14 +266,20 @@ public:
     /// The start of a window: the first launch for day 0, else the start of that UTC day after the first-launch day.
     static int _getTimeStamp(int day) {
         const int first = TarvennFile::getInstance()->getFirstLaunchSec();
-        return day == 0 ? first : first - first % kSecondsPerDay + day * kSecondsPerDay;
+        return day == 0 ? first : _stampOf(first - first % kSecondsPerDay + int64_t{day} * kSecondsPerDay);
+    }
+
+    /// The file's days may be any int: in seconds, a window's end beyond what an int holds stops at its end.
+    static int _stampOf(int64_t seconds) {
+        return static_cast<int>(
+            std::clamp<int64_t>(seconds, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     }
 
 private:
-    bool hasReserve() const { return _key > 0; }
+    bool hasReserve() const { return _key > 0 && _backupKey != kNoBackupKey; }
     static int _endStamp(int day) {
         const int first = TarvennFile::getInstance()->getFirstLaunchSec();
-        return day == -1 ? first : first - first % kSecondsPerDay + (day + 1) * kSecondsPerDay;
+        return day == -1 ? first : _stampOf(first - first % kSecondsPerDay + (int64_t{day} + 1) * kSecondsPerDay);
     }
 
     int _c1Start = -1;
@@ -273,7 +298,7 @@ private:
 class AWECReplenishWorth : public AWESingleCondition {
 public:
     explicit AWECReplenishWorth(const Object& config)
-        : _key(_initInt("key", -1, config, true)), _backupKey(_key * kBackupFactor) {
+        : _key(_initInt("key", -1, config, true)), _backupKey(backupKeyOf(_key, "replenishWorth")) {
         if (const auto found = config.find("condition"); found != config.end()) {
             _condition = AWECombinedCondition::create("and", found->second.asObject());
         }
@@ -285,7 +310,7 @@ public:
     bool getResult(const AdWorthEvent* event) override {
         if (!_condition || !_condition->getResult(event)) return false;
         // Key 0 has no reserve of its own to move.
-        if (_key <= 0) return true;
+        if (_key <= 0 || _backupKey == kNoBackupKey) return true;
         const float worth = data().getUnsendWorthUSD(_key);
         const float reserve = data().getUnsendWorthUSD(_backupKey);
         if (_active && _active->getResult(event)) {

@@ -106,6 +106,10 @@ TEST_F(Conditions, MinutesAndHoursBeyondTheIntegerRangeStillCompare) {
          [this] { table.defineConstant(java::kPlatform, "getInstallTime", -1e300); }},
         {R"({"timeLimit": {"value": 0, "timeType": "UTC_INSTALL", "relp": "LT"}})", true,
          [this] { table.defineConstant(java::kPlatform, "getInstallTime", 1e300); }},
+        {R"({"timeInterval": {"key": 1, "value": 40000000, "relp": "LT"}})", true},
+        // A stored mark far in the past (damage) lies as far back as it says.
+        {R"({"timeInterval": {"key": 1, "value": 0, "relp": "GE"}})", true,
+         [] { data().updateTimeStampSec(1, std::numeric_limits<int>::min()); }},
     });
 }
 
@@ -236,6 +240,44 @@ TEST_F(Conditions, TheReserveOfAKeyMovesOnlyForKeysAboveZero) {
     data().updataUnsendWorthUSD(0, 0.4f);
     EXPECT_TRUE(events->getEventResult(7));
     EXPECT_FLOAT_EQ(data().getUnsendWorthUSD(0), 0.4f);
+}
+
+// A key whose reserve key, the key times 1000, no int holds answers by its own value and moves no reserve.
+TEST_F(Conditions, AKeyBeyondWhatItsReserveKeyCanBeHasNoReserve) {
+    const struct {
+        const char* conditions;
+        bool holds;
+    } cases[] = {
+        {R"({"replenishWorth": {"key": 3000000, "condition": {}, "active": {}}})", true},
+        {R"({"replenishWorth": {"key": -3000000, "condition": {}, "active": {}}})", true},
+        {R"({"special0": {"key": 3000000, "value": 0.1, "relp": "GE",
+             "c1": {"s": 0, "e": 0, "v": 0, "relp": "GE"}, "c2": {"s": 0, "e": 0, "v": 0}}})",
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.conditions);
+        support::LogCapture log;
+        hotUpdate(oneEvent("", c.conditions));
+        data().updataUnsendWorthUSD(3000000, 0.2f);
+        EXPECT_EQ(events->getEventResult(7), c.holds);
+        EXPECT_FLOAT_EQ(data().getUnsendWorthUSD(3000000), 0.2f);
+        EXPECT_EQ(log.count("has no reserve"), 1);
+    }
+}
+
+// The undefined-behaviour checker shows the fault: days far off made windows whose seconds overflowed an int.
+TEST_F(Conditions, AShowWindowOfDaysBeyondAnIntOfSecondsStopsAtItsEnds) {
+    for (const int day : {30000, std::numeric_limits<int>::max(), std::numeric_limits<int>::min() + 1}) {
+        SCOPED_TRACE(day);
+        hotUpdate(oneEvent("", fmt::format(R"({{"special0": {{"key": 2, "value": 0.1, "relp": "GE",
+            "c1": {{"s": {0}, "e": {0}, "v": 0, "relp": "GE"}}, "c2": {{"s": 0, "e": 0, "v": 0}}}}}})",
+                                           day)));
+        data().updataUnsendWorthUSD(2, 0.2f);
+        data().updataUnsendWorthUSD(2000, 0.3f);
+        EXPECT_TRUE(events->getEventResult(7));
+        // No shows in the first window, so the ratio is no number, and the reserve stays.
+        EXPECT_FLOAT_EQ(data().getUnsendWorthUSD(2000), 0.3f);
+    }
 }
 
 TEST_F(Conditions, MalformedConditionsAreReportedAndBuildAnyway) {
