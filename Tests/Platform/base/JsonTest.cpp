@@ -39,3 +39,22 @@ TEST(Json, BadTextGivesNullAndAnError) {
     }
     EXPECT_TRUE(Json::parse(std::string(200, '[') + std::string(200, ']')).isArray());
 }
+
+TEST(Json, RefusesANumberBeyondADoubleAndReadsOneTooCloseToZeroAsZero) {
+    // The parser refuses a large exponent itself; digits alone, or with a smaller exponent, went past it and read as 0.
+    for (const std::string& number : {"1" + std::string(400, '0'), std::string("100e307"), std::string("-99.5E+307"),
+                                      "0.0" + std::string(400, '9') + "e310", std::string("1e999")}) {
+        std::string error;
+        EXPECT_TRUE(Json::parse("{\"hp\": " + number + "}", &error).isNull()) << number;
+        EXPECT_EQ(error.substr(0, 21), "Number too big to be ") << number;
+    }
+    for (const std::string& number : {std::string("1e-999"), std::string("-0.0001e-330"), std::string("1000e-330"),
+                                      "0." + std::string(400, '0') + "1", std::string("0e-99999999999")}) {
+        const Json json = Json::parse("[" + number + "]");
+        ASSERT_TRUE(json.isArray()) << number;
+        EXPECT_EQ(json[0].asDouble(), 0) << number;
+    }
+    EXPECT_EQ(Json::parse("[1.7976931348623157e308]")[0].asDouble(), std::numeric_limits<double>::max());
+    EXPECT_EQ(Json::parse("[17976931348623157" + std::string(292, '0') + "]")[0].asDouble(),
+              std::numeric_limits<double>::max());
+}
