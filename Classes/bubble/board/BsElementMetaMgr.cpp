@@ -94,6 +94,12 @@ bool isDyeColor(const BsValue& value) {
     return BsColorUtils::getColor(value.asInt() - 1) != BsBubColor_None;
 }
 
+/// A value as a file writes it, for a line: a number in its shortest form, where `asString` gives all its places.
+std::string shown(const BsValue& value) {
+    const bool real = value.getType() == BsValue::Type::Float || value.getType() == BsValue::Type::Double;
+    return real ? fmt::format("{}", value.asDouble()) : value.asString();
+}
+
 constexpr KindKey kKindKeys[] = {
     {BsKind::kFlash, false, "爆炸前摇时长", isGiven, "a wind-up time"},
     {BsKind::kStoryTarget, false, "区域", isGiven, "an area"},
@@ -199,7 +205,7 @@ std::string BsElementMetaMgr::checkKind(int tid, const BsElementInitParams& para
         }
         if (!value) return fmt::format("has no \"{}\", which kind {} needs", key.name, tid);
         if (!key.fits(*value))
-            return fmt::format("gives \"{}\" as {}, where kind {} needs {}", key.name, value->asString(), tid,
+            return fmt::format("gives \"{}\" as {}, where kind {} needs {}", key.name, shown(*value), tid,
                                key.expected);
     }
     return {};

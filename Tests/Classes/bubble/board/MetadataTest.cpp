@@ -188,6 +188,9 @@ TEST(BsElementMetaMgr, RefusesAKindOrTileThatLacksWhatItsElementsNeedWithALineNa
             EXPECT_EQ(line, "");
         }
     }
+    // The line gives a number as the file writes it.
+    EXPECT_THAT(refusal([&] { meta.getInitParams(10); }), testing::HasSubstr(R"(gives "染色" as 0, where)"));
+    EXPECT_THAT(refusal([&] { meta.getInitParams(57); }), testing::HasSubstr(R"(gives "方向" as zz, where)"));
     for (size_t i = 0; i < std::size(tiles); ++i) {
         SCOPED_TRACE(testing::Message() << tiles[i].kind << " " << tiles[i].json);
         BsElementInitParams params;
