@@ -45,6 +45,31 @@ std::optional<std::string_view> verified(std::string_view key, std::string_view 
     return std::memcmp(&sum, record.data(), kChecksumSize) == 0 ? std::optional(value) : std::nullopt;
 }
 
+std::string markRecord(const Mark& mark) {
+    std::string value(reinterpret_cast<const char*>(&mark.commit), sizeof mark.commit);
+    value.append(reinterpret_cast<const char*>(&mark.records), sizeof mark.records);
+    const uint32_t sum = checksum(kMarkKey, value);
+    return std::string(reinterpret_cast<const char*>(&sum), kChecksumSize) + value;
+}
+
+std::optional<Mark> markOf(std::string_view value) {
+    Mark mark;
+    if (value.size() != sizeof mark.commit + sizeof mark.records) return std::nullopt;
+    std::memcpy(&mark.commit, value.data(), sizeof mark.commit);
+    std::memcpy(&mark.records, value.data() + sizeof mark.commit, sizeof mark.records);
+    return mark;
+}
+
+int writeMark(MDB_txn* transaction) {
+    MDB_val key = toValue(kMarkKey), data;
+    const bool marked = mdb_get(transaction, kRecords, &key, &data) == 0;
+    MDB_stat statistics;
+    if (const int status = mdb_stat(transaction, kRecords, &statistics); status != 0) return status;
+    const std::string record = markRecord({mdb_txn_id(transaction), statistics.ms_entries - (marked ? 1 : 0)});
+    data = toValue(record);
+    return mdb_put(transaction, kRecords, &key, &data, 0);
+}
+
 /// LMDB cannot compare the keys of a table that was never opened.
 int openRecords(MDB_env* environment) {
     MDB_txn* transaction = nullptr;
@@ -86,7 +111,18 @@ using namespace detail;
 
 std::unique_ptr<Database> Database::open(const std::filesystem::path& file) {
     MDB_env* environment = nullptr;
-    if (const int status = openEnvironment(file, environment, sizeOf(file)); status != 0) {
+    const bool created = sizeOf(file) == 0;
+    int status = openEnvironment(file, environment, sizeOf(file));
+    // A new file is marked at once, under both headers, as a rebuilt one is: a damaged file whose newest mark is lost
+    // still shows by the older one that its counts count a mark.
+    for (int commit = 0; created && status == 0 && commit < 2; ++commit) {
+        MDB_txn* transaction = nullptr;
+        status = mdb_txn_begin(environment, nullptr, 0, &transaction);
+        if (status == 0 && (status = writeMark(transaction)) != 0) mdb_txn_abort(transaction);
+        if (status == 0) status = mdb_txn_commit(transaction);
+        if (status != 0) mdb_env_close(environment);
+    }
+    if (status != 0) {
         base::logError("cannot open the store {}: {}", file.string(), mdb_strerror(status));
         return nullptr;
     }
@@ -98,6 +134,7 @@ Database::~Database() {
 }
 
 std::optional<std::string> Database::get(std::string_view key) const {
+    if (key == kMarkKey) return std::nullopt;
     MDB_txn* transaction = nullptr;
     if (mdb_txn_begin(_environment, nullptr, MDB_RDONLY, &transaction) != 0) return std::nullopt;
     MDB_val name = toValue(key), record;
@@ -108,6 +145,10 @@ std::optional<std::string> Database::get(std::string_view key) const {
 }
 
 bool Database::put(std::string_view key, std::optional<std::string_view> value) {
+    if (key == kMarkKey) {
+        base::logError("the key of a store's own mark cannot be written");
+        return false;
+    }
     std::optional<std::string> record;
     if (value) {
         const uint32_t sum = checksum(key, *value);
@@ -138,6 +179,7 @@ int Database::_commit(std::string_view key, std::optional<std::string_view> reco
         data = toValue(record.value_or(""));
         status =
             record ? mdb_put(transaction, kRecords, &name, &data, 0) : mdb_del(transaction, kRecords, &name, nullptr);
+        if (status == 0) status = writeMark(transaction);
         if (status == 0) return mdb_txn_commit(transaction);
     }
     mdb_txn_abort(transaction);

@@ -44,6 +44,25 @@ bool sendAll(int out, const void* bytes, size_t size) noexcept;
 
 using Records = std::vector<std::pair<std::string, std::string>>;
 
+/// Every commit also writes its own mark into the tree, a checksummed record that tells which commit wrote the tree
+/// and how many records it holds besides the mark, so that a damaged file's trees can be dated and counted by what
+/// they hold rather than by what their headers say. Its key sorts before every other and is no key the store writes,
+/// and no read, count or rebuild of the records sees it as one. A file written before the mark existed holds none.
+constexpr std::string_view kMarkKey{"\0mark", 5};
+
+struct Mark {
+    uint64_t commit = 0;
+    uint64_t records = 0;
+};
+
+/// The mark's value, checksummed as any record is.
+std::string markRecord(const Mark& mark);
+/// The mark that a verified value holds, when it is one.
+std::optional<Mark> markOf(std::string_view value);
+/// Writes the mark of the transaction's own commit, last of its changes: the number that LMDB gives the commit and the
+/// records that the tree then holds besides the mark.
+int writeMark(MDB_txn* transaction);
+
 /// A file that lives in memory only, so that a full disk cannot pass for damage.
 class MemoryFile {
 public:
@@ -129,6 +148,9 @@ struct Newer {
 /// write takes them: besides the header's own tree only the table's root is such a page, and its records do not
 /// verify. Empty where that table does not read or does not end with the pages of the header's own write.
 std::vector<uint64_t> unlistedRoots(const std::string& bytes, size_t header, const PageReader& read);
+/// Whether a leaf page of the file, of any tree, holds a mark: then every tree of the file holds one, and its header's
+/// count of records counts it.
+bool holdsAMark(const PageReader& read);
 /// A copy of the file whose headers both describe the header's tree with that root, for reading.
 std::unique_ptr<MemoryFile> withRoot(const std::string& bytes, size_t header, uint64_t root);
 
@@ -161,6 +183,8 @@ struct Tree {
     uint64_t transaction = 0;
     uint64_t lastPage = 0;
     std::vector<Reached> reached;
+    /// The tree's own mark, where a walk reached it and it verifies; `entries` and `reached` then leave it out.
+    std::optional<Mark> mark;
     /// The records that no walk reached lie before `reached[gapAt]`.
     size_t gapAt = 0;
     size_t unreached = 0;

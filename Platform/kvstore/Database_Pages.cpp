@@ -276,6 +276,27 @@ std::vector<uint64_t> unlistedRoots(const std::string& bytes, size_t header, con
     return roots;
 }
 
+bool holdsAMark(const PageReader& read) {
+    constexpr uint16_t kLeafPage = 0x02;
+    constexpr size_t kNodesAt = 16, kNodeHeaderSize = 8;
+    for (uint64_t page = kHeaderPages; page < read.pages; ++page) {
+        const std::string content = read.read(page);
+        uint64_t number = 0;
+        if (content.size() == pageSize()) std::memcpy(&number, content.data(), sizeof number);
+        if (number != page || wordAt(content, 10) != kLeafPage) continue;
+        const uint16_t end = std::min<uint16_t>(wordAt(content, 12), uint16_t(pageSize()));
+        for (size_t slot = kNodesAt; slot + 2 <= end; slot += 2) {
+            const size_t node = wordAt(content, slot);
+            if (wordAt(content, node + 6) == kMarkKey.size() &&
+                std::string_view(content).substr(std::min(content.size(), node + kNodeHeaderSize), kMarkKey.size()) ==
+                    kMarkKey) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 std::unique_ptr<MemoryFile> withRoot(const std::string& bytes, size_t header, uint64_t root) {
     if (bytes.size() < kHeaderPages * pageSize()) return nullptr;
     std::string copy = bytes;

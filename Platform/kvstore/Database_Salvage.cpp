@@ -28,8 +28,8 @@ namespace {
 
 using namespace detail;
 
-/// A new file of the records, which are in key order. The last record is written once more in a second commit, so that
-/// both of LMDB's headers describe every record.
+/// A new file of the records, which are in key order, with the mark of each of its commits. The last record is written
+/// once more in a second commit, so that both of LMDB's headers describe every record.
 std::optional<std::string> build(const Records& records) {
     const MemoryFile scratch;
     if (!scratch.exists()) return std::nullopt;
@@ -49,10 +49,16 @@ std::optional<std::string> build(const Records& records) {
                 return false;
             }
         }
+        if (writeMark(writer) != 0) {
+            mdb_txn_abort(writer);
+            return false;
+        }
         return mdb_txn_commit(writer) == 0;
     };
+    // A file of no records is written twice all the same, for the mark.
     const bool built = commit(records.begin(), records.end(), false) &&
-                       (records.empty() || commit(records.end() - 1, records.end(), true));
+                       (records.empty() ? commit(records.end(), records.end(), false)
+                                        : commit(records.end() - 1, records.end(), true));
     mdb_env_close(target);
     return built ? base::readFile(scratch.path()) : std::nullopt;
 }
@@ -118,6 +124,15 @@ bool oneWriteApart(const Tree& one, const Tree& other) {
 /// and the tree is taken to hold as many as the file could, and no more than one write more than the older tree.
 void weigh(Tree& newest, const Tree* older, size_t fileSize) {
     const uint64_t reached = newest.reached.size();
+    // The tree's own mark, which its commit wrote and checksummed, counts its records: the header's count is no more
+    // than a claim beside it, and a walk that reads fewer was led past some, however whole it reads.
+    if (newest.mark) {
+        newest.countDamaged = newest.entries != newest.mark->records;
+        newest.entries = newest.mark->records;
+        newest.whole = newest.whole && reached == newest.entries;
+        newest.unreached = newest.entries > reached ? newest.entries - reached : 0;
+        return;
+    }
     if (newest.whole && (newest.entries == reached || !older || oneWriteApart(newest, *older))) {
         newest.countDamaged = newest.entries != reached;
         newest.entries = reached;
@@ -354,7 +369,8 @@ Database::Salvage Database::salvage(const std::filesystem::path& file) {
     if (!first) return salvage;
     // Where LMDB refuses a header, the readings through each header tell what it does of the trees.
     const bool agree = !first->opened || headersAgree(file);
-    const bool sound = first->sound() && agree;
+    // A tree whose mark names another commit than the header that LMDB took is not the tree that the header wrote.
+    const bool sound = first->sound() && agree && (!first->mark || first->mark->commit == first->transaction);
     // Should no child be had for the headers' readings, the line still says why a file read whole is set aside.
     salvage.newestUnknown = !agree;
     std::optional<Tree> older;
@@ -388,7 +404,25 @@ Database::Salvage Database::salvage(const std::filesystem::path& file) {
         salvage.outcome = Outcome::Unreadable;
         return salvage;
     }
+    // A tree whose mark no walk reached counts it all the same, where the file shows that it has one.
+    const auto marked = [&] {
+        if (newest.mark || (older && older->mark)) return true;
+        const auto bytes = base::readFile(file);
+        return bytes && holdsAMark(pagesOf(*bytes));
+    };
+    // A sound file is read with no scan of its pages.
+    const bool hasAMark = !sound && marked();
+    // Where both trees verify their marks, the marks tell which is the newer, whatever the headers' numbers say.
+    if (older && newest.mark && older->mark && older->mark->commit > newest.mark->commit) std::swap(newest, *older);
+    if (older && newest.mark && older->mark && newest.mark->commit == older->mark->commit + 1)
+        salvage.newestUnknown = false;
+    for (Tree* tree : {&newest, older ? &*older : nullptr}) {
+        if (tree && !tree->mark && tree->entries > 0 && hasAMark) --tree->entries;
+    }
     weigh(newest, older ? &*older : nullptr, size);
+    // Where no page shows a mark, the file was written before marks, or lost every page that held one: its count of
+    // the records that no walk reached may count its mark too, and is a bound.
+    if (!hasAMark && newest.unreached > 0) newest.atMost = true;
     Settled settled = settle(newest, older ? &*older : nullptr);
     salvage.kept = settled.records.size();
     salvage.dropped = settled.dropped;

@@ -191,8 +191,10 @@ bool allVerify(const std::vector<Reached>& reached) {
     return std::ranges::all_of(reached, holdsAValue);
 }
 
-/// Nothing when no child can be had.
-std::optional<Tree> readTree(const std::filesystem::path& file, size_t size) {
+namespace {
+
+/// The records of the tree as its walks reach them, the tree's mark among them.
+std::optional<Tree> readWalks(const std::filesystem::path& file, size_t size) {
     auto forward = walkInChild(file, size, Walk::Forward, nullptr);
     if (!forward) return std::nullopt;
     Tree tree{forward->opened,   forward->complete,          false, forward->entries, forward->transaction,
@@ -221,6 +223,28 @@ std::optional<Tree> readTree(const std::filesystem::path& file, size_t size) {
     if (!backward) return std::nullopt;
     tree.reached.insert(tree.reached.end(), std::make_move_iterator(backward->reached.rbegin()),
                         std::make_move_iterator(backward->reached.rend()));
+    return tree;
+}
+
+/// The tree's mark is taken out of what its walks reached and its header counts: it is no record.
+Tree& withoutItsMark(Tree& tree) {
+    const auto found = std::ranges::find(tree.reached, kMarkKey, &Reached::key);
+    if (found == tree.reached.end()) return tree;
+    if (found->record) tree.mark = markOf(*verified(found->key, *found->record));
+    if (size_t(found - tree.reached.begin()) < tree.gapAt) --tree.gapAt;
+    tree.reached.erase(found);
+    if (tree.entries > 0) --tree.entries;
+    // A mark that did not verify is no record lost.
+    tree.whole = tree.whole || (tree.complete && tree.verifies() && tree.entries == tree.reached.size());
+    return tree;
+}
+
+}  // namespace
+
+/// Nothing when no child can be had.
+std::optional<Tree> readTree(const std::filesystem::path& file, size_t size) {
+    auto tree = readWalks(file, size);
+    if (tree) withoutItsMark(*tree);
     return tree;
 }
 

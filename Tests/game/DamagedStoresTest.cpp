@@ -52,10 +52,12 @@ TEST(DamagedStores, KeepEveryRecordThatVerifies) {
             if (written.empty()) continue;
             names.insert(idOf(file));
             if (wholePage) {
-                // More than a page, so that there is something to keep, and after the game's records, which then lie in
-                // pages that the file's two trees share.
+                // More than a page, so that there is something to keep, and before and after the game's records, which
+                // then lie in pages that the file's two trees share: each commit writes anew the first leaf, which
+                // holds its mark, and the rebuild's last commit the last leaf.
                 const auto filler = kvstore::Store::open(idOf(file), folder);
-                for (int n = 0; n < 300; ++n) filler->setString(fmt::format("~filler {:03}", n), std::string(40, 'f'));
+                for (int n = 0; n < 300; ++n)
+                    filler->setString(fmt::format("{}filler {:03}", n % 2 ? '~' : ' ', n), std::string(40, 'f'));
                 filler->close();
                 openAndClose(file);
             }

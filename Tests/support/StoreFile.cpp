@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/Files.h"
+#include "kvstore/DatabaseDetail.h"
 #include "support/Sandbox.h"
 
 namespace support {
@@ -138,12 +139,18 @@ void walkTree(const std::string& bytes, uint64_t page, std::map<size_t, TreePage
             const uint64_t child = uint64_t(wordAt(content, at)) | uint64_t(wordAt(content, at + 2)) << 16 |
                                    uint64_t(wordAt(content, at + 4)) << 32;
             walkTree(bytes, child, pages);
-            if (const auto under = pages.find(child); under != pages.end())
+            if (const auto under = pages.find(child); under != pages.end()) {
                 pages[page].keys.insert(under->second.keys.begin(), under->second.keys.end());
+                pages[page].leadsToTheMark = pages[page].leadsToTheMark || under->second.leadsToTheMark;
+            }
         } else {
             if (wordAt(content, at + 4) & kBigValue)
                 walkTree(bytes, numberAt(content, at + kNodeHeaderSize + keySize), pages);
-            pages[page].keys.insert(std::move(key));
+            if (key == kvstore::detail::kMarkKey) {
+                pages[page].leadsToTheMark = true;
+            } else {
+                pages[page].keys.insert(std::move(key));
+            }
         }
     }
 }
@@ -161,6 +168,19 @@ std::vector<TreePage> pagesOnlyIn(const std::string& bytes, size_t header) {
     std::vector<TreePage> pages;
     for (auto& [page, found] : treeOf(bytes, header)) {
         if (!other.contains(page)) pages.push_back(std::move(found));
+    }
+    // Every write also writes its mark, in the first leaf: the path to that leaf is left out where the write changed
+    // another, but for the pages that lead to both.
+    // A key of each leaf written that does not hold the mark.
+    std::vector<std::string> written;
+    for (const TreePage& page : pages) {
+        if (page.leaf && !page.leadsToTheMark && !page.keys.empty()) written.push_back(*page.keys.begin());
+    }
+    if (!written.empty()) {
+        std::erase_if(pages, [&](const TreePage& page) {
+            return page.leadsToTheMark &&
+                   std::ranges::none_of(written, [&](const std::string& key) { return page.keys.contains(key); });
+        });
     }
     // The root leads to the most records, the leaf to the fewest.
     std::ranges::sort(pages, [](const TreePage& a, const TreePage& b) {
@@ -198,8 +218,10 @@ StoredRecords recordsIn(const std::filesystem::path& file) {
         check(mdb_dbi_open(transaction, nullptr, 0, &table), "mdb_dbi_open");
         check(mdb_cursor_open(transaction, table, &cursor), "mdb_cursor_open");
         MDB_val key, value;
-        for (auto step = MDB_FIRST; mdb_cursor_get(cursor, &key, &value, step) == 0; step = MDB_NEXT)
-            records.emplace(viewOf(key), viewOf(value));
+        // The store's mark of the commit that wrote the tree is no record of it.
+        for (auto step = MDB_FIRST; mdb_cursor_get(cursor, &key, &value, step) == 0; step = MDB_NEXT) {
+            if (viewOf(key) != kvstore::detail::kMarkKey) records.emplace(viewOf(key), viewOf(value));
+        }
     } catch (...) {
         mdb_env_close(environment);
         throw;
@@ -208,6 +230,27 @@ StoredRecords recordsIn(const std::filesystem::path& file) {
     mdb_txn_abort(transaction);
     mdb_env_close(environment);
     return records;
+}
+
+std::optional<std::pair<uint64_t, uint64_t>> markIn(const std::filesystem::path& file) {
+    MDB_env* environment = nullptr;
+    check(mdb_env_create(&environment), "mdb_env_create");
+    mdb_env_set_mapsize(environment, std::filesystem::file_size(file) * 2 + (1 << 20));
+    std::optional<std::pair<uint64_t, uint64_t>> mark;
+    MDB_txn* transaction = nullptr;
+    if (mdb_env_open(environment, file.c_str(), MDB_NOSUBDIR | MDB_RDONLY | MDB_NOLOCK, 0600) == 0 &&
+        mdb_txn_begin(environment, nullptr, MDB_RDONLY, &transaction) == 0) {
+        MDB_dbi table;
+        MDB_val key{kvstore::detail::kMarkKey.size(), const_cast<char*>(kvstore::detail::kMarkKey.data())}, value;
+        if (mdb_dbi_open(transaction, nullptr, 0, &table) == 0 && mdb_get(transaction, table, &key, &value) == 0) {
+            const auto checked = kvstore::detail::verified(kvstore::detail::kMarkKey, viewOf(value));
+            if (const auto found = checked ? kvstore::detail::markOf(*checked) : std::nullopt)
+                mark.emplace(found->commit, found->records);
+        }
+        mdb_txn_abort(transaction);
+    }
+    mdb_env_close(environment);
+    return mark;
 }
 
 bool damageRecord(const std::filesystem::path& file, const StoredRecords::value_type& record) {

@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 /// A key-value store's file as it lies on disk, for tests that damage it. Its records are shown as stored: the key as
@@ -15,6 +17,10 @@ using StoredRecords = std::map<std::string, std::string>;
 
 /// Every record of a sound file.
 StoredRecords recordsIn(const std::filesystem::path& file);
+
+/// The commit number and the count of records of the mark that the newest tree of a sound file holds, where it holds
+/// one that verifies.
+std::optional<std::pair<uint64_t, uint64_t>> markIn(const std::filesystem::path& file);
 
 /// Changes the last byte of the record's value wherever a leaf page of the file holds it whole, which may be in the
 /// pages of an older tree too. False when none does.
@@ -38,6 +44,8 @@ struct TreePage {
     size_t page;
     bool leaf;
     std::set<std::string> keys;
+    /// The page holds, or leads to, the store's mark of the commit that wrote the tree, which is no record.
+    bool leadsToTheMark = false;
 };
 
 /// The pages of the newest tree that the tree one write older does not use, which the last write wrote: the path from
@@ -89,6 +97,10 @@ void setHeaderTransaction(const std::filesystem::path& file, size_t header, uint
 /// table as deep as a header can say, so that a walk that followed it would come to that page without end. False where
 /// the table is empty.
 bool loopFreeTable(const std::filesystem::path& file, size_t header);
+
+/// The commit number and the count of records of the mark that the newest tree of a sound file holds, where it holds
+/// one that verifies.
+std::optional<std::pair<uint64_t, uint64_t>> markIn(const std::filesystem::path& file);
 
 /// Changes the last byte of the record's value on that leaf page. False when the page holds no such key.
 bool damageValueOn(const std::filesystem::path& file, size_t page, const std::string& key);

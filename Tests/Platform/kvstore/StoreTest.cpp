@@ -67,6 +67,35 @@ TEST(Store, KeepsEveryTypeAcrossAReopen) {
     EXPECT_EQ(store->getInt32("huge"), INT32_MIN);
 }
 
+// Every commit marks the tree with its own number and the records that it then holds, which no read counts as one.
+TEST(Store, EveryCommitMarksItsNumberAndCount) {
+    const auto markNow = [] {
+        return std::pair{support::headerTransaction(storeFile(), support::newerHeaderOf(storeFile())),
+                         uint64_t(support::recordsIn(storeFile()).size())};
+    };
+    openStore()->close();
+    // A new file, rebuilt at its next opening.
+    auto store = openStore();
+    EXPECT_EQ(support::markIn(storeFile()), markNow());
+    EXPECT_EQ(support::markIn(storeFile())->second, 0u);
+    for (const char* key : {"a", "b", "c"}) ASSERT_TRUE(store->setInt32(key, 1));
+    EXPECT_EQ(support::markIn(storeFile()), markNow());
+    EXPECT_EQ(support::markIn(storeFile())->second, 3u);
+    const auto before = support::markIn(storeFile());
+    // Writes that change nothing commit nothing.
+    ASSERT_TRUE(store->setInt32("b", 1) && store->remove("absent"));
+    EXPECT_EQ(support::markIn(storeFile()), before);
+    ASSERT_TRUE(store->remove("a"));
+    EXPECT_EQ(support::markIn(storeFile()), markNow());
+    EXPECT_EQ(support::markIn(storeFile())->second, 2u);
+    store->close();
+    // The rebuild at an opening marks its own commits, and a file of no mark, as one written before, gets one.
+    store = openStore();
+    EXPECT_EQ(support::markIn(storeFile()), markNow());
+    EXPECT_EQ(store->getInt32("b"), 1);
+    EXPECT_FALSE(store->contains("a"));
+}
+
 TEST(Store, AnEncryptedOneShowsNothingWithoutItsKey) {
     openStore("key")->setString("password", "swordfish");
     openStore()->close();
@@ -210,7 +239,11 @@ TEST(Store, ADamagedFileIsSetAsideAndNeverCrashesOrLies) {
                     // A damaged header hid which tree was the newest: the line counts against the one that remains.
                     size_t droppedOfOlder = 0;
                     for (const auto& [key, value] : older) droppedOfOlder += !held.contains(key);
-                    EXPECT_TRUE(loggedDropped == dropped || loggedDropped == droppedOfOlder) << line;
+                    if (atMost) {
+                        EXPECT_GE(loggedDropped, std::min(dropped, droppedOfOlder)) << line;
+                    } else {
+                        EXPECT_TRUE(loggedDropped == dropped || loggedDropped == droppedOfOlder) << line;
+                    }
                 }
                 keptSome += !held.empty();
                 tookOlder += loggedTaken > 0;
@@ -468,10 +501,19 @@ TEST(Store, AHeadersCountIsNotBelievedAgainstTheWalks) {
         /// Beyond the records lost, in what the line says is dropped at most; none when it gives a count.
         std::optional<int> atMostBeyond;
     } cases[] = {
-        {Header::Newest, 3, false, {}},        {Header::Newest, -3, false, {}}, {Header::Newest, 1000, false, {}},
-        {Header::Newest, kAllOnes, false, {}}, {Header::Older, 3, false, {}},   {Header::Older, kAllOnes, false, {}},
-        {Header::Newest, 3, true, 3},          {Header::Newest, -3, true, 1},   {Header::Newest, kAllOnes, true, 1},
-        {Header::Older, 3, true, 4},           {Header::Older, -3, true, 0},    {Header::Older, kAllOnes, true, {}},
+        {Header::Newest, 3, false, {}},
+        {Header::Newest, -3, false, {}},
+        {Header::Newest, 1000, false, {}},
+        {Header::Newest, kAllOnes, false, {}},
+        {Header::Older, 3, false, {}},
+        {Header::Older, kAllOnes, false, {}},
+        // The newest tree's own mark counts its records, whatever either header says.
+        {Header::Newest, 3, true, {}},
+        {Header::Newest, -3, true, {}},
+        {Header::Newest, kAllOnes, true, {}},
+        {Header::Older, 3, true, {}},
+        {Header::Older, -3, true, {}},
+        {Header::Older, kAllOnes, true, {}},
     };
     for (int n = 0; n < 400; ++n) openStore()->setString(std::to_string(n), std::string(n % 90, 'v'));
     openStore()->close();
@@ -508,7 +550,7 @@ TEST(Store, AHeadersCountIsNotBelievedAgainstTheWalks) {
         ASSERT_EQ(log.lines().size(), 1u);
         std::string line = damagedLine(lost.size() + test.atMostBeyond.value_or(0), 0, expected.size());
         if (test.atMostBeyond) line.replace(line.find(", and ") + 6, 0, "at most ");
-        if (!test.pageLost || test.atMostBeyond) line += kCountDamaged;
+        if (test.header == Header::Newest) line += kCountDamaged;
         EXPECT_TRUE(log.lines()[0].ends_with(line)) << log.lines()[0] << "\nnot ending in\n" << line;
     }
 }
@@ -554,10 +596,11 @@ TEST(Store, AHeaderThatNoLongerTellsTheNewerTreeIsSaidSo) {
         {Header::Older, Harm::Magic, false, false},
         {Header::Newer, Harm::LowerNumber, false, false},
         {Header::Newer, Harm::HigherNumber, false, false},
-        {Header::Newer, Harm::MagicAndLowerNumber, false, true},
-        {Header::Older, Harm::NumberAboveTheOthers, false, true},
-        {Header::Newer, Harm::BothNumbersSwapped, false, true},
-        {Header::Newer, Harm::BothNumbersInverted, false, true},
+        // The numbers no longer tell which tree is the newer, but the trees' own marks do.
+        {Header::Newer, Harm::MagicAndLowerNumber, false, false},
+        {Header::Older, Harm::NumberAboveTheOthers, false, false},
+        {Header::Newer, Harm::BothNumbersSwapped, false, false},
+        {Header::Newer, Harm::BothNumbersInverted, false, false},
         {Header::Newer, Harm::OthersRoot, false, false},
         {Header::Older, Harm::OthersRoot, false, false},
         {Header::Newer, Harm::MagicAndOthersRoot, false, false},
@@ -751,7 +794,7 @@ TEST(Store, AHeaderThatThePagesContradictIsNotBelieved) {
         {"the newest root led to a leaf of its own tree", 300, Harm::NewestRootToItsOwnLeaf, 0},
         {"the newest last page inverted", 300, Harm::NewestLastPageInverted, 0},
         {"both transaction numbers 0", 300, Harm::BothNumbersZero, 0},
-        {"a one-record store, both roots of no page", 0, Harm::BothRootsNoPage, 1},
+        {"a one-record store, both roots of no page", 0, Harm::BothRootsNoPage, 0},
         {"the two roots swapped", 300, Harm::RootsSwapped, 0},
         {"both roots one page on", 300, Harm::BothRootsOnePageOn, 0},
         // Nothing tells which header was damaged, but the newest's table of free pages tells which tree is the newer.
