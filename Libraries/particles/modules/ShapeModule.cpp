@@ -51,6 +51,20 @@ void widen(engine::Box3& box, const engine::Vec3& p) {
     box.max = glm::max(box.max, p);
 }
 
+// A setting that is no finite number reads as the module's default: the scene's setters store values unchanged, so
+// the shape is read through here rather than trusted from the consistency pass.
+float finiteOr(float value, float fallback) {
+    return std::isfinite(value) ? value : fallback;
+}
+
+// The cone's opening in radians; an infinite angle opens as far as the consistency pass would bring it.
+float openingOf(float angle) {
+    const float degrees = std::isnan(angle)   ? ShapeModule::kDefaultAngle
+                          : std::isinf(angle) ? std::clamp(angle, 0.0f, 90.0f)
+                                              : angle;
+    return (degrees / 360.0f) * 2.0f * 3.1415927f;
+}
+
 uint32_t seedFrom(const ParticleSystemReadOnlyState& settings) {
     return settings.randomSeed != 0 ? settings.randomSeed : GetGlobalRandomSeed();
 }
@@ -91,13 +105,16 @@ void ShapeModule::Start(const ParticleSystemReadOnlyState& /*readOnlyState*/, co
     // Thicknesses above 1 would take roots of negative numbers. The part of the radius that emits is at most all of it
     // and at least none; one that is no number emits from the whole volume, as the default does.
     const float thickness = std::isnan(radiusThickness) ? 1.0f : std::clamp(radiusThickness, 0.0f, 1.0f);
-    const float alpha = (angle / 360.0f) * 2.0f * 3.1415927f;
+    const float alpha = openingOf(angle);
     const float sinA = std::sin(alpha);
     const float cosA = std::cos(alpha);
+    const float radius = finiteOr(this->radius, kDefaultRadius);
+    const float length = finiteOr(this->length, kDefaultLength);
     const float coneInner = std::max(1 - thickness, kMinConeThickness);
 
     if (type == kShapeCircle) {
-        const float arcRadians = arc * kDegreesToRadians;
+        const float arcRadians = finiteOr(arc, kDefaultArc) * kDegreesToRadians;
+        const float spreadSpaceThickness = finiteOr(this->spreadSpaceThickness, kDefaultSpreadSpaceThickness);
         const float k = static_cast<float>(n - first);
         const float g = std::sqrt(1 - thickness);
         const float shift = burstSpread ? (1 - spreadSpaceThickness) * random.GetFloat() : 0.0f;
@@ -116,7 +133,7 @@ void ShapeModule::Start(const ParticleSystemReadOnlyState& /*readOnlyState*/, co
     }
 
     const float shellInner = std::pow(1 - thickness, 3.0f);
-    const engine::Vec3 half = engine::Vec3(boxX, boxY, boxZ) / 2.0f;
+    const engine::Vec3 half = boxSides() / 2.0f;
     for (size_t i = first; i < n; ++i) {
         engine::Vec3 p{0};
         engine::Vec3 d{0};
@@ -194,8 +211,9 @@ void ShapeModule::Start(const ParticleSystemReadOnlyState& /*readOnlyState*/, co
 
 void ShapeModule::CalculateProceduralBounds(engine::Box3& bounds, const engine::Vec3& scale,
                                             std::pair<float, float> travel) const {
-    const float r = radius;
-    const float alpha = (angle / 360.0f) * 2.0f * 3.1415927f;
+    const float r = finiteOr(radius, kDefaultRadius);
+    const float length = finiteOr(this->length, kDefaultLength);
+    const float alpha = openingOf(angle);
     const float sinA = std::sin(alpha);
     const engine::Box3 cone{{-sinA, -sinA, 0}, {sinA, sinA, 1}};
     const engine::Box3 all{{-1, -1, -1}, {1, 1, 1}};
@@ -207,7 +225,7 @@ void ShapeModule::CalculateProceduralBounds(engine::Box3& bounds, const engine::
         case kShapeCone:
         case kShapeConeShell: bounds = {{-r, -r, 0}, {r, r, 0}}; break;
         case kShapeBox: {
-            const engine::Vec3 half = engine::Vec3(boxX, boxY, boxZ) / 2.0f;
+            const engine::Vec3 half = boxSides() / 2.0f;
             bounds = {-half, half};
             break;
         }
@@ -261,6 +279,10 @@ void ShapeModule::CheckConsistency() {
     boxX = std::max(boxX, 0.0f);
     boxY = std::max(boxY, 0.0f);
     boxZ = std::max(boxZ, 0.0f);
+}
+
+engine::Vec3 ShapeModule::boxSides() const {
+    return {finiteOr(boxX, kDefaultBoxSide), finiteOr(boxY, kDefaultBoxSide), finiteOr(boxZ, kDefaultBoxSide)};
 }
 
 void ShapeModule::AwakeFromLoad(RParticleSystem* /*system*/, const ParticleSystemReadOnlyState& settings) {

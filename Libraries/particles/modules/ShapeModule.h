@@ -65,21 +65,32 @@ public:
         stream.Transfer(randomDirection, "randomDirection");
     }
 
+    // The defaults, which a setting that is no finite number also reads as when particles are shaped.
+    static constexpr float kDefaultRadius = 1;
+    static constexpr float kDefaultAngle = 25;
+    static constexpr float kDefaultLength = 5;
+    static constexpr float kDefaultArc = 360;
+    static constexpr float kDefaultSpreadSpaceThickness = 1;
+    static constexpr float kDefaultBoxSide = 1;
+
     int32_t type = kShapeCone;
-    float radius = 1;
+    float radius = kDefaultRadius;
     /// The part of the radius, from the outside in, that emits: 1 the whole volume, 0 the surface. Above 1 counts as 1.
     float radiusThickness = 1;
     /// Cone half-angle, degrees.
-    float angle = 25;
-    float length = 5;
+    float angle = kDefaultAngle;
+    float length = kDefaultLength;
     /// Circle arc, degrees.
-    float arc = 360;
+    float arc = kDefaultArc;
     /// Circle only: the particles of one pass spread evenly over the arc.
     bool burstSpread = false;
-    float spreadSpaceThickness = 1;
-    float boxX = 1, boxY = 1, boxZ = 1;
+    float spreadSpaceThickness = kDefaultSpreadSpaceThickness;
+    float boxX = kDefaultBoxSide, boxY = kDefaultBoxSide, boxZ = kDefaultBoxSide;
     bool randomDirection = false;
     Rand random;
+
+private:
+    engine::Vec3 boxSides() const;
 };
 
 /// Moves particle i by the local offset p and turns its velocity into direction d, keeping its speed; with

@@ -86,6 +86,50 @@ TEST(ShapeModule, ThicknessOutsideZeroToOneStartsWithinTheShape) {
     }
 }
 
+TEST(ShapeModule, SettingsThatAreNoFiniteNumberStillShapeFiniteParticles) {
+    // The scene's setters store any float, and the consistency pass lets NaN through its clamps.
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    const struct {
+        const char* name;
+        float ShapeModule::*field;
+    } fields[] = {
+        {"radius", &ShapeModule::radius},
+        {"angle", &ShapeModule::angle},
+        {"length", &ShapeModule::length},
+        {"arc", &ShapeModule::arc},
+        {"spreadSpaceThickness", &ShapeModule::spreadSpaceThickness},
+        {"boxX", &ShapeModule::boxX},
+        {"boxY", &ShapeModule::boxY},
+        {"boxZ", &ShapeModule::boxZ},
+        {"radiusThickness", &ShapeModule::radiusThickness},
+    };
+    const auto finite = [](const engine::Vec3& v) {
+        return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+    };
+    for (const auto& field : fields) {
+        for (const float bad : {std::nanf(""), kInf, -kInf, 1e30f}) {
+            for (const bool consistent : {false, true}) {
+                for (int32_t type = kShapeSphere; type <= kShapeNoneAlso; ++type) {
+                    ShapeFixture f;
+                    f.shape.type = type;
+                    f.shape.burstSpread = type == kShapeCircle && consistent;
+                    f.shape.*field.field = bad;
+                    if (consistent) f.shape.CheckConsistency();
+                    f.start(20);
+                    for (size_t i = 0; i < 20; ++i) {
+                        ASSERT_TRUE(finite(f.ps.position[i]) && finite(f.ps.velocity[i]))
+                            << field.name << " " << bad << " type " << type << (consistent ? " consistent" : "");
+                    }
+                    engine::Box3 bounds;
+                    f.shape.CalculateProceduralBounds(bounds, engine::Vec3(1), {0, 1});
+                    EXPECT_TRUE(finite(bounds.min) && finite(bounds.max))
+                        << field.name << " " << bad << " type " << type;
+                }
+            }
+        }
+    }
+}
+
 TEST(ShapeModule, BoxStartsInsideAndMovesUp) {
     ShapeFixture f;
     f.shape.type = kShapeBox;
