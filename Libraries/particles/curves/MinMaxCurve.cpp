@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace KPS {
 
@@ -82,6 +83,26 @@ bool BuildCurves(MinMaxPolyCurves& out, const MinMaxAnimationCurves& curves, flo
 bool CurvesSupportProcedural(const MinMaxAnimationCurves& curves, int16_t state) {
     return PolynomialCurve::IsValidCurve(curves.maxCurve) &&
            (!usesMinCurve(state) || PolynomialCurve::IsValidCurve(curves.minCurve));
+}
+
+void MinMaxCurve::BoundNumbers() {
+    scalar = BoundSetting(scalar);
+    for (AnimationCurve* curve : {&editorCurves.maxCurve, &editorCurves.minCurve}) {
+        bool changed = false;
+        const auto bound = [&changed](float& number, bool keepStep) {
+            if (keepStep && number == std::numeric_limits<float>::infinity()) return;
+            const float bounded = BoundSetting(number);
+            changed |= !(bounded == number);
+            number = bounded;
+        };
+        for (Keyframe& key : curve->Keys()) {
+            bound(key.time, false);
+            bound(key.value, false);
+            bound(key.inSlope, true);
+            bound(key.outSlope, true);
+        }
+        if (changed) curve->InvalidateCache();
+    }
 }
 
 MinMaxCurve::MinMaxCurve() {

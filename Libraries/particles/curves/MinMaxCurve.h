@@ -3,6 +3,7 @@
 #include <type_traits>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "particles/curves/PolynomialCurve.h"
@@ -61,6 +62,16 @@ bool BuildCurves(MinMaxPolyCurves& out, const MinMaxAnimationCurves& curves, flo
 /// Whether the closed-form paths can represent the curves (at most eight segments each).
 bool CurvesSupportProcedural(const MinMaxAnimationCurves& curves, int16_t state);
 
+/// The largest magnitude a particle setting keeps. Speeds, sizes, forces and times beyond a billion leave any screen at
+/// once, and below it the product of a scalar and a key, and that product's square, stay within a float: the lengths
+/// and sums a step takes of them stay finite.
+inline constexpr float kLargestSetting = 1e9f;
+
+/// A setting as the passes read it: NaN as `ifNaN`, anything else within +-kLargestSetting.
+inline float BoundSetting(float value, float ifNaN = 0) {
+    return std::isnan(value) ? ifNaN : std::clamp(value, -kLargestSetting, kLargestSetting);
+}
+
 /// A particle parameter: a constant, a curve over the normalised age, or a random pick between two curves or two
 /// constants, always times one scalar. Whoever changes keys, scalar or state calls `Rebuild` before evaluating.
 struct MinMaxCurve {
@@ -77,8 +88,15 @@ struct MinMaxCurve {
     const AnimationCurve& maxCurve() const { return editorCurves.maxCurve; }
     const AnimationCurve& minCurve() const { return editorCurves.minCurve; }
 
-    /// Rebuilds the optimised form and stores whether the curves qualify for it.
-    void Rebuild() { isOptimized = BuildCurves(polyCurves, editorCurves, scalar, minMaxState); }
+    /// Bounds the numbers (`BoundNumbers`), rebuilds the optimised form and stores whether the curves qualify for it.
+    void Rebuild() {
+        BoundNumbers();
+        isOptimized = BuildCurves(polyCurves, editorCurves, scalar, minMaxState);
+    }
+    /// Every reader of a curve (the particle file and the scene's setters) rebuilds it, so its numbers are bounded
+    /// here: the scalar, key times and values with `BoundSetting`, slopes too except +infinity, which steps a segment.
+    /// A NaN is 0. Sound curves are unchanged; without this one NaN or infinity made every particle NaN.
+    void BoundNumbers();
     /// Rebuilds the optimised form, leaving `isOptimized` as it is.
     void RebuildPolynomials() { BuildCurves(polyCurves, editorCurves, scalar, minMaxState); }
     ParticleSystemCurveEvalMode EvalMode() const;

@@ -100,7 +100,9 @@ void InitialModule::Start(const ParticleSystemReadOnlyState& settings, const Par
 
 engine::Vec3 InitialModule::GetGravity(const ParticleSystemReadOnlyState& settings,
                                        const ParticleSystemState& state) const {
-    engine::Vec3 g = engine::Vec3(0, -kGravity * settings.globalScale.y, 0) * gravityModifier;
+    // The scene's setter stores any float: a NaN modifier pulls nothing, and a huge one no more than the largest
+    // setting, so the steps stay finite.
+    engine::Vec3 g = engine::Vec3(0, -kGravity * settings.globalScale.y, 0) * BoundSetting(gravityModifier);
     if (settings.moveWithTransform) g = glm::mat3(glm::inverse(state.localToWorld)) * g;
     return g;
 }

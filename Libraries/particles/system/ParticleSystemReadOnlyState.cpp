@@ -1,9 +1,11 @@
 #include "particles/system/ParticleSystemReadOnlyState.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
+#include "particles/curves/MinMaxCurve.h"
 
 namespace KPS {
 
@@ -20,13 +22,15 @@ float contentScaleFactor() {
 }  // namespace
 
 void ParticleSystemReadOnlyState::CheckConsistency() {
-    lengthInSec = std::clamp(lengthInSec, kMinLength, kMaxLength);
+    lengthInSec = std::isnan(lengthInSec) ? kDefaultLength : std::clamp(lengthInSec, kMinLength, kMaxLength);
     startDelay = std::max(startDelay, 0.0f);
     speed = std::max(speed, 0.0f);
 }
 
 float ParticleSystemReadOnlyState::GetRenderScale() const {
-    return rendererScale * contentScaleFactor();
+    // The renderer's scale comes from the file or the scene's setter as it was given: a NaN one scales as 1 does, and
+    // none scales beyond the largest setting.
+    return BoundSetting(rendererScale, 1) * contentScaleFactor();
 }
 
 void ParticleSystemReadOnlyState::SetGlobalScale(const engine::Node& node, const engine::Mat4& nodeToWorld) {
@@ -39,7 +43,7 @@ void ParticleSystemReadOnlyState::SetGlobalScale(const engine::Node& node, const
         case kScalingNone: globalScale = engine::Vec3(1); break;
         default: break;
     }
-    globalScale *= rendererScale * contentScaleFactor();
+    globalScale *= GetRenderScale();
 }
 
 }  // namespace KPS

@@ -39,7 +39,8 @@ public:
     }
 
     /// One loop, seconds.
-    float lengthInSec = 5.0f;
+    static constexpr float kDefaultLength = 5.0f;
+    float lengthInSec = kDefaultLength;
     /// Seconds to wait after a restart before the clock runs.
     float startDelay = 0.0f;
     /// Multiplies the frame time.

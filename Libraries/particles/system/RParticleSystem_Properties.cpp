@@ -587,6 +587,12 @@ float RParticleSystem::getRendererNormalDirection() const {
 }
 
 void RParticleSystem::setLengthInSec(float value) {
+    // Stored as given, but for a length that is no finite number, which the steps cannot count down: NaN is the
+    // default length and an infinity the nearest end of the lengths a file may give.
+    if (std::isnan(value)) value = ParticleSystemReadOnlyState::kDefaultLength;
+    if (std::isinf(value)) {
+        value = std::clamp(value, ParticleSystemReadOnlyState::kMinLength, ParticleSystemReadOnlyState::kMaxLength);
+    }
     readOnlyState->lengthInSec = value;
 }
 

@@ -259,7 +259,8 @@ void RParticleSystem::StartModules(RParticleSystem& system, const ParticleSystem
                                    unsigned long continuousCount, float frameOffset) {
     system.initial.Start(readOnlyState, state, ps, emitMatrix, from, time);
     if (system.shape.enabled) system.shape.Start(readOnlyState, state, ps, emitMatrix, from, time);
-    const engine::Vec3 inherited = emitterVelocity * system.initial.inheritVelocity;
+    // Bounded as the scene's setter stores any float: a NaN share inherits nothing.
+    const engine::Vec3 inherited = emitterVelocity * BoundSetting(system.initial.inheritVelocity);
     const float u = NormalizedTime(time, readOnlyState.lengthInSec);
     for (size_t i = from; i < ps.array_size(); ++i) {
         const float speed = startSpeedOf(system.initial, ps.randomSeed[i], u);

@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <vector>
 
 #include "engine/render/Image.h"
 #include "engine/render/Texture.h"
+#include "particles/modules/ClampVelocityModule.h"
+#include "particles/modules/ColorModules.h"
+#include "particles/modules/RotationModules.h"
 #include "particles/modules/SizeModules.h"
 #include "particles/modules/SubEmitterModules.h"
 #include "particles/modules/UVModule.h"
+#include "particles/modules/VelocityModules.h"
 #include "particles/render/ParticleSystemRenderer.h"
 #include "particles/system/ParticleSystemManager.h"
 #include "particles/system/RParticleSystem.h"
@@ -546,6 +551,120 @@ TEST_F(RendererTest, StretchedWithoutSpeedHasNoLength) {
     EXPECT_EQ(q.tl.position, engine::Vec3(11, 20, 0));
     EXPECT_EQ(q.tr.position, engine::Vec3(11, 20, 0));
     EXPECT_EQ(q.bl.position, engine::Vec3(9, 20, 0));
+}
+
+// Every module on, a cone that emits at the default rate with drag, forces and by-speed ranges that see the speeds.
+engine::RefPtr<RParticleSystem> livelySystem() {
+    engine::RefPtr<RParticleSystem> node = RParticleSystem::create();
+    node->GetReadOnlyState().randomSeed = 5;
+    for (ParticleSystemModule* m : std::initializer_list<ParticleSystemModule*>{
+             &node->GetSizeModule(), &node->GetRotationModule(), &node->GetColorModule(), &node->GetVelocityModule(),
+             &node->GetForceModule(), &node->GetClampVelocityModule(), &node->GetSizeBySpeedModule(),
+             &node->GetRotationBySpeedModule(), &node->GetColorBySpeedModule(), &node->GetUVModule()}) {
+        m->enabled = true;
+    }
+    node->GetInitialModule().gravityModifier = 0.5f;
+    node->GetClampVelocityModule().dampen = 0.5f;
+    addBurst(*node, 0, 20);
+    return node;
+}
+
+MinMaxCurveData constantCurve(float value) {
+    return {kMMCConstant, value, {}, {}};
+}
+
+// A curve of two keys; `bad` goes into one number of the second (0 time, 1 value, 2 in-slope, 3 out-slope).
+MinMaxCurveData damagedCurve(int which, float bad) {
+    AnimationCurveData keys{{{0, 1, 0, 0, 0}, {1, 2, 0, 0, 0}}};
+    float* numbers[] = {&keys.keyframes[1].time, &keys.keyframes[1].value, &keys.keyframes[1].inSlope,
+                        &keys.keyframes[1].outSlope};
+    *numbers[which] = bad;
+    return {kMMCTwoCurves, 1, keys, keys};
+}
+
+TEST(ParticleSystem, SettingsThatAreNoFiniteNumberLeaveEveryParticleFinite) {
+    using Damage = std::function<void(RParticleSystem&, float)>;
+    const auto curveSetters = std::vector<std::pair<const char*, void (RParticleSystem::*)(const MinMaxCurveData&)>>{
+        {"lifetime", &RParticleSystem::setInitialModuleLifetime},
+        {"start speed", &RParticleSystem::setInitialModuleSpeed},
+        {"start size", &RParticleSystem::setInitialModuleSize},
+        {"start rotation", &RParticleSystem::setInitialModuleRotation},
+        {"rate", &RParticleSystem::setEmissionModuleRate},
+        {"rotation", &RParticleSystem::setRotationModuleRate},
+        {"rotation by speed", &RParticleSystem::setRotationBySpeedModuleCurve},
+        {"velocity x", &RParticleSystem::setVelocityModuleXCurve},
+        {"velocity y", &RParticleSystem::setVelocityModuleYCurve},
+        {"velocity z", &RParticleSystem::setVelocityModuleZCurve},
+        {"force x", &RParticleSystem::setForceModuleXCurve},
+        {"force y", &RParticleSystem::setForceModuleYCurve},
+        {"force z", &RParticleSystem::setForceModuleZCurve},
+        {"clamp magnitude", &RParticleSystem::setClampVelocityModuleMagnitude},
+        {"clamp drag", &RParticleSystem::setClampVelocityModuleDrag},
+        {"size", &RParticleSystem::setSizeModuleCurve},
+        {"sheet frame", &RParticleSystem::setUVModuleCurve},
+        {"size by speed", &RParticleSystem::setSizeBySpeedModuleCurve},
+    };
+    std::vector<std::pair<std::string, Damage>> damages = {
+        {"gravity", [](RParticleSystem& n, float v) { n.setInitialModuleGravityModifier(v); }},
+        {"inherit velocity", [](RParticleSystem& n, float v) { n.setInitialModuleInheritVelocity(v); }},
+        {"dampen", [](RParticleSystem& n, float v) { n.setClampVelocityModuleDampen(v); }},
+        {"cycles", [](RParticleSystem& n, float v) { n.setUVModuleCycles(v); }},
+        {"length", [](RParticleSystem& n, float v) { n.setLengthInSec(v); }},
+        {"start delay", [](RParticleSystem& n, float v) { n.setStartDelay(v); }},
+        {"speed", [](RParticleSystem& n, float v) { n.setSpeed(v); }},
+        {"shape radius", [](RParticleSystem& n, float v) { n.setShapeModuleRadius(v); }},
+        {"shape angle", [](RParticleSystem& n, float v) { n.setShapeModuleAngle(v); }},
+        {"renderer scale", [](RParticleSystem& n, float v) { n.setRendererScale(v); }},
+        {"burst time",
+         [](RParticleSystem& n, float v) {
+             EmissionData bursts;
+             bursts.bursts.push_back({v, 5});
+             n.setEmissionModuleBurstData(bursts);
+         }},
+    };
+    for (const auto& [name, setter] : curveSetters) {
+        damages.push_back({std::string(name) + " scalar",
+                           [setter = setter](RParticleSystem& n, float v) { (n.*setter)(constantCurve(v)); }});
+        for (int which = 0; which < 4; ++which) {
+            damages.push_back(
+                {std::string(name) + " key " + std::to_string(which),
+                 [setter = setter, which](RParticleSystem& n, float v) { (n.*setter)(damagedCurve(which, v)); }});
+        }
+    }
+    const auto finite = [](const engine::Vec3& v) {
+        return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+    };
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    for (const auto& [name, damage] : damages) {
+        for (const float bad : {std::nanf(""), kInf, -kInf, 1e30f}) {
+            // As a scene sets it, and as a particle file brings it (the stored form read back).
+            for (const bool fromFile : {false, true}) {
+                engine::RefPtr<RParticleSystem> node = livelySystem();
+                damage(*node, bad);
+                if (fromFile) {
+                    engine::RefPtr<RParticleSystem> read = RParticleSystem::create();
+                    ASSERT_TRUE(read->ReadBinary(node->WriteBinary()));
+                    node = read;
+                }
+                node->AwakeFromLoad();
+                node->Play();
+                frames(10, 0.05f);
+                const ParticleSystemParticles& ps = node->GetParticles();
+                for (size_t i = 0; i < ps.array_size(); ++i) {
+                    const bool ok = finite(ps.position[i]) && finite(ps.velocity[i]) &&
+                                    finite(ps.animatedVelocity[i]) && std::isfinite(ps.size[i]) &&
+                                    std::isfinite(ps.rotation[i]) && std::isfinite(ps.lifetime[i]) &&
+                                    std::isfinite(ps.startLifetime[i]) &&
+                                    (!ps.usesRotationalSpeed || std::isfinite(ps.rotationalSpeed[i]));
+                    EXPECT_TRUE(ok) << name << " " << bad << (fromFile ? " from the file" : " set") << ": particle "
+                                    << i << " at " << ps.position[i].x << " size " << ps.size[i] << " rotation "
+                                    << ps.rotation[i];
+                    if (!ok) break;
+                }
+                node->Stop();
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -459,8 +459,9 @@ TEST(NodeTransfer, AJsonNumberBeyondAFloatReadsAsTheLargestFloatOfItsSign) {
     engine::RefPtr<RParticleSystem> b = RParticleSystem::create();
     ASSERT_TRUE(b->ReadJson(text));
     const MinMaxCurveData back = b->getSizeModuleCurve();
-    EXPECT_EQ(back.maxCurve.keyframes[0].outSlope, std::numeric_limits<float>::max());
-    EXPECT_EQ(back.maxCurve.keyframes[0].inSlope, std::numeric_limits<float>::lowest());
+    // The reader gives the largest float of the number's sign; the curve then keeps the largest setting of it.
+    EXPECT_EQ(back.maxCurve.keyframes[0].outSlope, kLargestSetting);
+    EXPECT_EQ(back.maxCurve.keyframes[0].inSlope, -kLargestSetting);
 }
 
 TEST(NodeTransfer, MissingMembersReadAsZeroAndAreThenClamped) {
