@@ -43,7 +43,8 @@ public:
     /// Keeps other pointers from turning into bools.
     Json(const void*) = delete;
 
-    /// Null when the text is not JSON or nests deeper than kMaxDepth. `error` then says why, and is cleared otherwise.
+    /// Null when the text is not JSON, nests deeper than kMaxDepth or holds a number beyond the largest double (one
+    /// too close to 0 reads as 0). `error` then says why, and is cleared otherwise.
     static Json parse(std::string_view text, std::string* error = nullptr);
 
     /// Integers are written in full, other numbers as "%.17g", non-finite ones as null.
