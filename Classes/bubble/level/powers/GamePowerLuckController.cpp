@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "base/Clock.h"
+#include "base/Numbers.h"
 #include "engine/core/UserDefault.h"
 
 namespace {
@@ -57,12 +58,13 @@ int GamePowerLuckController::getGameLevelLuckValue(int level) const {
     return settings().getIntegerForKey(luckKey(level));
 }
 
+// The stored values may be any int: the sums stop at its ends.
 void GamePowerLuckController::addGameLevelLuckValue(int level) {
-    saveLuck(level, getGameLevelLuckValue(level) + 1);
+    saveLuck(level, base::addedToCount(getGameLevelLuckValue(level), 1, "a level's luck"));
 }
 
 void GamePowerLuckController::subGameLevelLuckValue(int level) {
-    saveLuck(level, std::max(getGameLevelLuckValue(level) - 2, 0));
+    saveLuck(level, std::max(base::addSaturated(getGameLevelLuckValue(level), -2), 0));
 }
 
 void GamePowerLuckController::setOpenBoxTime(int count) {
@@ -71,7 +73,8 @@ void GamePowerLuckController::setOpenBoxTime(int count) {
 }
 
 void GamePowerLuckController::addOpenBoxTime() {
-    if (_openBoxTime != kMostOpenings) setOpenBoxTime(std::min(_openBoxTime + 1, kMostOpenings));
+    // The count may have been set to any int above 0, the largest too.
+    if (_openBoxTime != kMostOpenings) setOpenBoxTime(std::min(base::addSaturated(_openBoxTime, 1), kMostOpenings));
 }
 
 bool GamePowerLuckController::getIsSpeicalBox() const {

@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "DressedStage.h"
 #include "base/Clock.h"
 #include "bubble/level/combo/MComboLayer.h"
@@ -155,6 +157,22 @@ TEST(PowerTables, PricesCoinsAndSavedCounts) {
     for (const auto& [key, count] :
          {std::pair{"powerNum_1", 0}, {"powerNum_3", 3}, {"powerNum_16", 0}, {"powerNum_17", -1}})
         EXPECT_EQ(settings->getIntegerForKey(key, -1), count) << key;
+}
+
+// The luck values are stored per level and read as they stand, and the open count may be set to any count above 0.
+TEST(LuckBox, NumbersAtTheEndsOfAnIntStayWithinIt) {
+    GamePowerLuckController* luck = GamePowerLuckController::getInstance();
+    const int most = std::numeric_limits<int>::max();
+    luck->setOpenBoxTime(most);
+    luck->addOpenBoxTime();
+    EXPECT_EQ(luck->getOpenBoxTime(), 3);
+    engine::UserDefault::getInstance()->setIntegerForKey("GameLuckValue:7", most);
+    engine::UserDefault::getInstance()->setIntegerForKey("GameLuckValue:8", std::numeric_limits<int>::min());
+    luck->addGameLevelLuckValue(7);
+    luck->subGameLevelLuckValue(8);
+    EXPECT_EQ(luck->getGameLevelLuckValue(7), most);
+    EXPECT_EQ(luck->getGameLevelLuckValue(8), 0);
+    luck->setOpenBoxTime(0);
 }
 
 TEST(LuckBox, KeepsItsNumbersInRange) {
