@@ -142,6 +142,9 @@ struct Newer {
     bool doubtful = false;
 };
 
+/// The pages of the file that are of a tree and that no branch page leads to: the roots of the two trees, of the
+/// tables of free pages and of older trees still whole in freed pages, or pages left of a damaged branch.
+std::vector<uint64_t> rootsAmongThePages(const PageReader& read);
 /// The pages of the file that can be the root of the header's tree where its root field is damaged: pages of a tree
 /// that no branch leads to, that the header's own table of free pages does not list, and that the header does not name.
 /// Every write copies the path from the root down, and the pages that it replaces are listed as free until a later

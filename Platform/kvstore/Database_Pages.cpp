@@ -243,15 +243,9 @@ bool rootIsOwn(const std::string& bytes, size_t header, const PageReader& read) 
            lastFreedBy(bytes, header, read) == fields.transaction && !rootIsFree(bytes, header, read);
 }
 
-std::vector<uint64_t> unlistedRoots(const std::string& bytes, size_t header, const PageReader& read) {
+std::vector<uint64_t> rootsAmongThePages(const PageReader& read) {
     constexpr uint16_t kBranchPage = 0x01, kLeafPage = 0x02;
     constexpr size_t kNodesAt = 16;
-    const HeaderFields fields = headerFields(bytes, header);
-    std::set<uint64_t> free;
-    const bool listed = visitFreed(bytes, header, read, [&free](uint64_t, const std::vector<uint64_t>& pages) {
-        free.insert(pages.begin(), pages.end());
-    });
-    if (!listed || lastFreedBy(bytes, header, read) != fields.transaction) return {};
     std::vector<uint64_t> trees;
     std::set<uint64_t> led;
     for (uint64_t page = kHeaderPages; page < read.pages; ++page) {
@@ -271,8 +265,20 @@ std::vector<uint64_t> unlistedRoots(const std::string& bytes, size_t header, con
     }
     std::vector<uint64_t> roots;
     for (const uint64_t page : trees) {
-        if (!led.contains(page) && !free.contains(page)) roots.push_back(page);
+        if (!led.contains(page)) roots.push_back(page);
     }
+    return roots;
+}
+
+std::vector<uint64_t> unlistedRoots(const std::string& bytes, size_t header, const PageReader& read) {
+    const HeaderFields fields = headerFields(bytes, header);
+    std::set<uint64_t> free;
+    const bool listed = visitFreed(bytes, header, read, [&free](uint64_t, const std::vector<uint64_t>& pages) {
+        free.insert(pages.begin(), pages.end());
+    });
+    if (!listed || lastFreedBy(bytes, header, read) != fields.transaction) return {};
+    std::vector<uint64_t> roots = rootsAmongThePages(read);
+    std::erase_if(roots, [&free](uint64_t page) { return free.contains(page); });
     return roots;
 }
 

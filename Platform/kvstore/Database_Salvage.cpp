@@ -318,6 +318,27 @@ std::optional<Tree> treeAtAnUnlistedRoot(const std::filesystem::path& file, size
     return std::nullopt;
 }
 
+/// The trees of the pages that no branch leads to that hold a mark, read whole and holding as many records as their
+/// marks count. Nothing when no child can be had.
+std::optional<std::vector<Tree>> markedTreesAmongThePages(const std::string& bytes, size_t size) {
+    std::vector<Tree> trees;
+    const std::vector<uint64_t> roots = rootsAmongThePages(pagesOf(bytes));
+    if (roots.size() > kMostRootsTried) return trees;
+    for (const uint64_t root : roots) {
+        // Either header lends the fields that LMDB checks, where the other is refused.
+        for (const size_t header : {0, 1}) {
+            const auto copy = withRoot(bytes, header, root);
+            auto tree = copy ? readTree(copy->path(), size) : std::nullopt;
+            if (copy && !tree) return std::nullopt;
+            if (!tree || !tree->opened) continue;
+            if (tree->mark && tree->whole && tree->reached.size() == tree->mark->records)
+                trees.push_back(std::move(*tree));
+            break;
+        }
+    }
+    return trees;
+}
+
 /// Nothing when no child can be had.
 std::optional<Trees> readTrees(const std::filesystem::path& file, size_t size) {
     const auto bytes = base::readFile(file);
@@ -395,6 +416,32 @@ Database::Salvage Database::salvage(const std::filesystem::path& file) {
             // The tree found is one that the newest header's own table leaves in use: the newest.
             if (found) {
                 first = std::move(found);
+                salvage.newestUnknown = false;
+            }
+        }
+        // Each commit's mark dates its tree, wherever its root lies: the newest tree may be one that no header leads
+        // to.
+        if (bytes && (first->mark || (older && older->mark) || holdsAMark(pagesOf(*bytes)))) {
+            std::vector<Tree> found = markedTreesAmongThePages(*bytes, size).value_or(std::vector<Tree>{});
+            const auto commitOf = [](const Tree& tree) { return tree.mark ? tree.mark->commit : 0; };
+            const auto latest = std::ranges::max_element(found, {}, commitOf);
+            const uint64_t read = std::max(commitOf(*first), older ? commitOf(*older) : 0);
+            // A mark lost with its page leaves the tree of the last write undated: a tree found is the newest only
+            // where a header names its commit and none the next, so that a tree one write older is never taken for it.
+            const uint64_t numbers[] = {headerFields(*bytes, 0).transaction, headerFields(*bytes, 1).transaction};
+            if (latest != found.end() && commitOf(*latest) > read &&
+                std::ranges::find(numbers, commitOf(*latest)) != std::end(numbers) &&
+                std::ranges::find(numbers, commitOf(*latest) + 1) == std::end(numbers)) {
+                const uint64_t commit = commitOf(*latest);
+                std::optional<Tree> before;
+                for (std::optional<Tree>* tree : {&older, &first}) {
+                    if (*tree && commitOf(**tree) + 1 == commit) before = std::move(**tree);
+                }
+                for (Tree& tree : found) {
+                    if (!before && commitOf(tree) + 1 == commit) before = std::move(tree);
+                }
+                first = std::move(*latest);
+                older = std::move(before);
                 salvage.newestUnknown = false;
             }
         }

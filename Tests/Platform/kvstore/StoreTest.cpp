@@ -9,6 +9,7 @@
 #include <array>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <regex>
@@ -776,7 +777,9 @@ TEST(Store, AHeaderThatThePagesContradictIsNotBelieved) {
         BothRootsOnePageOn,
         BothRootsZero,
         EqualNumbersAndAnOlderPageLost,
-        OlderRootOnePageOnAndNewestRootLost
+        OlderRootOnePageOnAndNewestRootLost,
+        NewestRootNoPageAndFreeRootOnePageOn,
+        NewestCountOneMoreAndASharedPageLost
     };
     constexpr uint64_t kNoPage = ~uint64_t{0};
     const struct {
@@ -805,7 +808,25 @@ TEST(Store, AHeaderThatThePagesContradictIsNotBelieved) {
         // counts what the newest tree loses, which is all but what that leaf holds.
         {"the older root one page on, the newest root lost", 120, Harm::OlderRootOnePageOnAndNewestRootLost, 0, false,
          300},
+        // The newest table of free pages no longer reads, and with it the table's word on which tree is the newer: the
+        // newest tree is found by its own mark among the pages.
+        {"the newest root of no page and its free-pages root one page on", 300,
+         Harm::NewestRootNoPageAndFreeRootOnePageOn, 0},
+        {"a small store, the newest root of no page and its free-pages root one page on", 3,
+         Harm::NewestRootNoPageAndFreeRootOnePageOn, 0},
+        // The newest tree's mark counts what the lost page held, whatever the header's count says.
+        {"the newest count one more, a page that both trees use lost", 300, Harm::NewestCountOneMoreAndASharedPageLost,
+         0},
     };
+    const auto changeField = [](size_t header, size_t at, const auto& change) {
+        std::string bytes = *base::readFile(storeFile());
+        uint64_t field;
+        std::memcpy(&field, bytes.data() + header * size_t(sysconf(_SC_PAGESIZE)) + at, sizeof field);
+        field = change(field);
+        std::memcpy(bytes.data() + header * size_t(sysconf(_SC_PAGESIZE)) + at, &field, sizeof field);
+        support::writeFile(storeFile(), bytes);
+    };
+    constexpr size_t kFreeRootAt = 80;
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
         std::filesystem::remove_all(scratchFolder());
@@ -847,6 +868,25 @@ TEST(Store, AHeaderThatThePagesContradictIsNotBelieved) {
             case Harm::BothNumbersZero:
                 for (const size_t header : {0, 1}) support::setHeaderTransaction(storeFile(), header, 0);
                 break;
+            case Harm::NewestRootNoPageAndFreeRootOnePageOn:
+                changeField(newer, kFreeRootAt, [](uint64_t root) { return root + 1; });
+                support::setHeaderRoot(storeFile(), newer, kNoPage);
+                break;
+            case Harm::NewestCountOneMoreAndASharedPageLost: {
+                support::setHeaderCount(storeFile(), newer, support::headerCount(storeFile(), newer) + 1);
+                const std::set<std::string> lost = support::damagePageOf(storeFile(), *std::next(newest.begin(), 150));
+                ASSERT_GT(lost.size(), 3u);
+                const support::LogCapture log;
+                openStore()->close();
+                support::StoredRecords kept = newest;
+                for (const std::string& key : lost) kept.erase(key);
+                EXPECT_TRUE(support::recordsIn(storeFile()) == kept);
+                EXPECT_EQ(log.count(damagedLine(lost.size(), 0, kept.size()) +
+                                    "; a header's count of its records is damaged"),
+                          1)
+                    << (log.lines().empty() ? "" : log.lines().back());
+                continue;
+            }
             case Harm::BothRootsNoPage:
             case Harm::RootsSwapped:
             case Harm::BothRootsOnePageOn:
