@@ -30,6 +30,23 @@ void openAndClose(const fs::path& file) {
     kvstore::Store::open(idOf(file), file.parent_path())->close();
 }
 
+/// The synced store that a launch which played level 1 left, or no path when it is not there.
+fs::path syncedStoreAfterALevel() {
+    runInChildProcess([] { Game().run("level 1\nbot"); });
+    for (const auto& entry : fs::recursive_directory_iterator(engine::FileUtils::getInstance()->getDataFolder())) {
+        if (entry.path().filename() == "_sync_kelpo_data_default.kv") return entry.path();
+    }
+    return {};
+}
+
+/// The line of a damaged store that lost nothing and took nothing older.
+std::string nothingLostLine(const std::string& name, size_t kept) {
+    return fmt::format(
+        "{} is damaged; it is kept as {}.damaged, and 0 of its records could not be read and are "
+        "dropped, 0 are taken as they stood one write before ({} are kept)",
+        name, name, kept);
+}
+
 TEST(DamagedStores, KeepEveryRecordThatVerifies) {
     runInChildProcess([] { Game().run("level 1\nbot"); });
 
@@ -147,12 +164,7 @@ TEST(DamagedStores, KeepTheLastLaunchsWritesWhenTheNewestTreeIsDamaged) {
 // newest header and its older tree's leaf overwritten, the next launch still reads the newest tree through the header
 // and keeps every record of the last launch as it wrote it.
 TEST(DamagedStores, KeepTheLastLaunchsRecordsWhenTheNewestHeaderIsRefused) {
-    runInChildProcess([] { Game().run("level 1\nbot"); });
-
-    fs::path store;
-    for (const auto& entry : fs::recursive_directory_iterator(engine::FileUtils::getInstance()->getDataFolder())) {
-        if (entry.path().filename() == "_sync_kelpo_data_default.kv") store = entry.path();
-    }
+    const fs::path store = syncedStoreAfterALevel();
     ASSERT_FALSE(store.empty());
     const StoredRecords newest = recordsIn(store);
     ASSERT_FALSE(newest.empty());
@@ -167,12 +179,7 @@ TEST(DamagedStores, KeepTheLastLaunchsRecordsWhenTheNewestHeaderIsRefused) {
     const LogCapture log;
     openAndClose(file);
     const std::string name = file.filename().string();
-    EXPECT_EQ(
-        log.count(fmt::format("{} is damaged; it is kept as {}.damaged, and 0 of its records could not be read and "
-                              "are dropped, 0 are taken as they stood one write before ({} are kept)",
-                              name, name, newest.size())),
-        1)
-        << fmt::format("{}", log.lines());
+    EXPECT_EQ(log.count(nothingLostLine(name, newest.size())), 1) << fmt::format("{}", log.lines());
     EXPECT_TRUE(recordsIn(file) == newest);
 }
 
@@ -180,12 +187,7 @@ TEST(DamagedStores, KeepTheLastLaunchsRecordsWhenTheNewestHeaderIsRefused) {
 // overwritten, the next launch finds the newest tree by its root among the pages and keeps every record of the last
 // launch as it wrote it.
 TEST(DamagedStores, KeepTheLastLaunchsRecordsWhenTheNewestHeaderLiesAndAnOlderPageIsLost) {
-    runInChildProcess([] { Game().run("level 1\nbot"); });
-
-    fs::path store;
-    for (const auto& entry : fs::recursive_directory_iterator(engine::FileUtils::getInstance()->getDataFolder())) {
-        if (entry.path().filename() == "_sync_kelpo_data_default.kv") store = entry.path();
-    }
+    const fs::path store = syncedStoreAfterALevel();
     ASSERT_FALSE(store.empty());
     const StoredRecords newest = recordsIn(store);
     ASSERT_FALSE(newest.empty());
@@ -214,12 +216,7 @@ TEST(DamagedStores, KeepTheLastLaunchsRecordsWhenTheNewestHeaderLiesAndAnOlderPa
         const LogCapture log;
         openAndClose(file);
         const std::string name = file.filename().string();
-        EXPECT_EQ(
-            log.count(fmt::format("{} is damaged; it is kept as {}.damaged, and 0 of its records could not be read and "
-                                  "are dropped, 0 are taken as they stood one write before ({} are kept)",
-                                  name, name, newest.size())),
-            1)
-            << fmt::format("{}", log.lines());
+        EXPECT_EQ(log.count(nothingLostLine(name, newest.size())), 1) << fmt::format("{}", log.lines());
         EXPECT_TRUE(recordsIn(file) == newest);
     }
 }
