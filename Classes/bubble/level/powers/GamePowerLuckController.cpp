@@ -37,6 +37,9 @@ GamePowerLuckController* GamePowerLuckController::getInstance() {
     return instance;
 }
 
+// The stored count is kept as `setOpenBoxTime` keeps any count, at 0 or more and with no upper end, so that a count
+// set above the three openings reads back as it was set; the rise stops at three, and the video panel takes only the
+// counts 1 to 3 to its stations and powers.
 GamePowerLuckController::GamePowerLuckController()
     : _openBoxTime(std::max(settings().getIntegerForKey(kOpenCountKey), 0)) {}
 
