@@ -188,6 +188,8 @@ struct Tree {
     std::vector<Reached> reached;
     /// The tree's own mark, where a walk reached it and it verifies; `entries` and `reached` then leave it out.
     std::optional<Mark> mark;
+    /// A walk reached the mark's key, whether or not its record verifies.
+    bool markReached = false;
     /// The records that no walk reached lie before `reached[gapAt]`.
     size_t gapAt = 0;
     size_t unreached = 0;

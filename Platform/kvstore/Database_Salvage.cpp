@@ -122,7 +122,9 @@ bool oneWriteApart(const Tree& one, const Tree& other) {
 /// says how many records the walks did not reach, and is believed where the file could hold them and the older
 /// tree's count, or what it holds when it was read whole, is within one write of it; otherwise the count is damaged,
 /// and the tree is taken to hold as many as the file could, and no more than one write more than the older tree.
-void weigh(Tree& newest, const Tree* older, size_t fileSize) {
+/// In a file of marks, a newest tree whose walks reached no mark (`markLost`) missed its first leaf, where the mark
+/// sorts first.
+void weigh(Tree& newest, const Tree* older, size_t fileSize, bool markLost) {
     const uint64_t reached = newest.reached.size();
     // The tree's own mark, which its commit wrote and checksummed, counts its records: the header's count is no more
     // than a claim beside it, and a walk that reads fewer was led past some, however whole it reads.
@@ -131,6 +133,22 @@ void weigh(Tree& newest, const Tree* older, size_t fileSize) {
         newest.entries = newest.mark->records;
         newest.whole = newest.whole && reached == newest.entries;
         newest.unreached = newest.entries > reached ? newest.entries - reached : 0;
+        return;
+    }
+    // Walks that reached neither the mark nor a record read nothing of the tree: its header's count is a claim that
+    // nothing but the mark of the commit before checks. One write from that mark's count, it is believed, short of
+    // none after none, which only a rebuild's second commit writes and a damaged count gives as readily; elsewhere the
+    // older mark bounds it.
+    const bool olderMarked = older && older->mark && older->mark->commit + 1 == newest.transaction;
+    const uint64_t before = olderMarked ? older->mark->records : 0;
+    if (markLost && reached == 0 && olderMarked &&
+        (newest.entries > before + 1 || newest.entries + 1 < before || (newest.entries == 0 && before == 0))) {
+        const uint64_t most = std::min(before + 1, roomBeside(newest, fileSize));
+        newest.countDamaged = newest.entries > before + 1 || newest.entries + 1 < before;
+        newest.whole = false;
+        newest.atMost = true;
+        newest.entries = most;
+        newest.unreached = most;
         return;
     }
     if (newest.whole && (newest.entries == reached || !older || oneWriteApart(newest, *older))) {
@@ -466,7 +484,7 @@ Database::Salvage Database::salvage(const std::filesystem::path& file) {
     for (Tree* tree : {&newest, older ? &*older : nullptr}) {
         if (tree && !tree->mark && tree->entries > 0 && hasAMark) --tree->entries;
     }
-    weigh(newest, older ? &*older : nullptr, size);
+    weigh(newest, older ? &*older : nullptr, size, hasAMark && !newest.markReached);
     // Where no page shows a mark, the file was written before marks, or lost every page that held one: its count of
     // the records that no walk reached may count its mark too, and is a bound.
     if (!hasAMark && newest.unreached > 0) newest.atMost = true;

@@ -230,6 +230,7 @@ std::optional<Tree> readWalks(const std::filesystem::path& file, size_t size) {
 Tree& withoutItsMark(Tree& tree) {
     const auto found = std::ranges::find(tree.reached, kMarkKey, &Reached::key);
     if (found == tree.reached.end()) return tree;
+    tree.markReached = true;
     if (found->record) tree.mark = markOf(*verified(found->key, *found->record));
     if (size_t(found - tree.reached.begin()) < tree.gapAt) --tree.gapAt;
     tree.reached.erase(found);

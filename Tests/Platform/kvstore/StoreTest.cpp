@@ -779,7 +779,9 @@ TEST(Store, AHeaderThatThePagesContradictIsNotBelieved) {
         EqualNumbersAndAnOlderPageLost,
         OlderRootOnePageOnAndNewestRootLost,
         NewestRootNoPageAndFreeRootOnePageOn,
-        NewestCountOneMoreAndASharedPageLost
+        NewestCountOneMoreAndASharedPageLost,
+        NewestCountZeroAndItsRootLost,
+        BothCountsOneMoreAndTheNewestRootLost
     };
     constexpr uint64_t kNoPage = ~uint64_t{0};
     const struct {
@@ -817,6 +819,11 @@ TEST(Store, AHeaderThatThePagesContradictIsNotBelieved) {
         // The newest tree's mark counts what the lost page held, whatever the header's count says.
         {"the newest count one more, a page that both trees use lost", 300, Harm::NewestCountOneMoreAndASharedPageLost,
          0},
+        // The one leaf of a one-record store holds the record and the mark: nothing of the newest tree is left but its
+        // header's count, and the older tree's mark bounds the loss, whatever that count says.
+        {"a one-record store, the newest count 0 and its root lost", 0, Harm::NewestCountZeroAndItsRootLost, 1},
+        {"a one-record store, both counts one more and the newest root lost", 0,
+         Harm::BothCountsOneMoreAndTheNewestRootLost, 1},
     };
     const auto changeField = [](size_t header, size_t at, const auto& change) {
         std::string bytes = *base::readFile(storeFile());
@@ -885,6 +892,25 @@ TEST(Store, AHeaderThatThePagesContradictIsNotBelieved) {
                                     "; a header's count of its records is damaged"),
                           1)
                     << (log.lines().empty() ? "" : log.lines().back());
+                continue;
+            }
+            case Harm::NewestCountZeroAndItsRootLost:
+            case Harm::BothCountsOneMoreAndTheNewestRootLost: {
+                const bool both = test.harm == Harm::BothCountsOneMoreAndTheNewestRootLost;
+                for (const size_t header : {newer, 1 - newer}) {
+                    if (header == newer || both)
+                        support::setHeaderCount(storeFile(), header,
+                                                both ? support::headerCount(storeFile(), header) + 1 : 0);
+                }
+                support::damagePage(storeFile(), support::headerRoot(storeFile(), newer));
+                const support::LogCapture log;
+                openStore()->close();
+                EXPECT_TRUE(support::recordsIn(storeFile()).empty());
+                std::string line = damagedLine(test.dropped, 0, 0);
+                line.replace(line.find(", and ") + 6, 0, "at most ");
+                // A count of two records more than the one before is beyond one write.
+                if (both) line += "; a header's count of its records is damaged";
+                EXPECT_EQ(log.count(line), 1) << (log.lines().empty() ? "" : log.lines().back());
                 continue;
             }
             case Harm::BothRootsNoPage:
