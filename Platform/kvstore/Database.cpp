@@ -119,7 +119,8 @@ std::unique_ptr<Database> Database::open(const std::filesystem::path& file) {
         MDB_txn* transaction = nullptr;
         status = mdb_txn_begin(environment, nullptr, 0, &transaction);
         if (status == 0 && (status = writeMark(transaction)) != 0) mdb_txn_abort(transaction);
-        if (status == 0) status = mdb_txn_commit(transaction);
+        const uint64_t number = status == 0 ? mdb_txn_id(transaction) : 0;
+        if (status == 0 && (status = mdb_txn_commit(transaction)) == 0) sealHeader(environment, number);
         if (status != 0) mdb_env_close(environment);
     }
     if (status != 0) {
@@ -180,7 +181,11 @@ int Database::_commit(std::string_view key, std::optional<std::string_view> reco
         status =
             record ? mdb_put(transaction, kRecords, &name, &data, 0) : mdb_del(transaction, kRecords, &name, nullptr);
         if (status == 0) status = writeMark(transaction);
-        if (status == 0) return mdb_txn_commit(transaction);
+        if (status == 0) {
+            const uint64_t number = mdb_txn_id(transaction);
+            if ((status = mdb_txn_commit(transaction)) == 0) sealHeader(_environment, number);
+            return status;
+        }
     }
     mdb_txn_abort(transaction);
     return status;

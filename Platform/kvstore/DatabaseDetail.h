@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -99,6 +100,18 @@ struct HeaderFields {
 };
 
 HeaderFields headerFields(const std::string& bytes, size_t header);
+
+/// After each commit the store seals the header that the commit wrote: a checksummed copy of the header, written into
+/// the rest of its page, which LMDB leaves as it was when it writes a header. A damaged header's seal still says what
+/// the header said, and a seal of the tree's own commit is as good as its mark where the mark is lost. The seal is
+/// written after the commit, so a kill in between leaves the seal of the commit two before: a seal is taken only for
+/// the commit that it names. A file written before the seal existed holds none. Errors are ignored: a file with no
+/// seal is read as well, by its marks and pages alone.
+void sealHeader(MDB_env* environment, uint64_t transaction);
+/// The fields of the header of that commit, as a seal that verifies says them.
+std::optional<HeaderFields> sealedFields(const std::string& bytes, uint64_t transaction);
+/// Whether either header's page holds a seal that verifies, which only a file of marks can.
+bool holdsASeal(const std::string& bytes);
 /// A copy of the file whose two headers are both `header`, so that LMDB reads the tree that it describes.
 std::unique_ptr<MemoryFile> withHeaders(const std::string& bytes, std::string_view header);
 std::unique_ptr<MemoryFile> withOtherHeader(const std::string& bytes, size_t damaged);
@@ -151,6 +164,9 @@ std::vector<uint64_t> rootsAmongThePages(const PageReader& read);
 /// write takes them: besides the header's own tree only the table's root is such a page, and its records do not
 /// verify. Empty where that table does not read or does not end with the pages of the header's own write.
 std::vector<uint64_t> unlistedRoots(const std::string& bytes, size_t header, const PageReader& read);
+/// The pages that the tables of free pages list, of each header whose table reads and ends with the pages of its own
+/// write: a freed page is of no tree that a header could name. Nothing where neither table does.
+std::optional<std::set<uint64_t>> listedAsFree(const std::string& bytes, const PageReader& read);
 /// Whether a leaf page of the file, of any tree, holds a mark: then every tree of the file holds one, and its header's
 /// count of records counts it.
 bool holdsAMark(const PageReader& read);

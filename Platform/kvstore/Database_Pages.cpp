@@ -162,6 +162,64 @@ HeaderFields headerFields(const std::string& bytes, size_t header) {
     return fields;
 }
 
+namespace {
+
+/// A seal lies past the middle of its header's page: its name, the checksum of the copy, then the copy of the header
+/// from its magic number to its transaction.
+constexpr size_t kSealAt = 2048;
+constexpr std::string_view kSealName{"seal"};
+constexpr size_t kHeaderAt = 16, kHeaderSize = kTreeEnd - kHeaderAt;
+constexpr size_t kSealSize = kSealName.size() + kChecksumSize + kHeaderSize;
+
+/// The header that a page's seal copies, where it verifies.
+std::optional<std::string_view> sealed(std::string_view page) {
+    if (page.size() < kSealAt + kSealSize || page.substr(kSealAt, kSealName.size()) != kSealName) return std::nullopt;
+    const std::string_view copy = page.substr(kSealAt + kSealName.size() + kChecksumSize, kHeaderSize);
+    const uint32_t sum = checksum(kSealName, copy);
+    return std::memcmp(&sum, page.data() + kSealAt + kSealName.size(), kChecksumSize) == 0 ? std::optional(copy)
+                                                                                           : std::nullopt;
+}
+
+}  // namespace
+
+void sealHeader(MDB_env* environment, uint64_t transaction) {
+    int descriptor = -1;
+    if (mdb_env_get_fd(environment, &descriptor) != 0 || pageSize() < kSealAt + kSealSize) return;
+    for (size_t header = 0; header < kHeaderPages; ++header) {
+        std::string copy(kHeaderSize, '\0');
+        const off_t at = off_t(header * pageSize());
+        if (TEMP_FAILURE_RETRY(pread(descriptor, copy.data(), copy.size(), at + off_t(kHeaderAt))) !=
+            ssize_t(copy.size()))
+            return;
+        uint64_t number = 0;
+        std::memcpy(&number, copy.data() + kTransactionAt - kHeaderAt, sizeof number);
+        if (number != transaction) continue;
+        const uint32_t sum = checksum(kSealName, copy);
+        std::string seal(kSealName);
+        seal.append(reinterpret_cast<const char*>(&sum), kChecksumSize).append(copy);
+        TEMP_FAILURE_RETRY(pwrite(descriptor, seal.data(), seal.size(), at + off_t(kSealAt)));
+        return;
+    }
+}
+
+std::optional<HeaderFields> sealedFields(const std::string& bytes, uint64_t transaction) {
+    for (size_t header = 0; header < kHeaderPages && bytes.size() >= (header + 1) * pageSize(); ++header) {
+        const auto copy = sealed(std::string_view(bytes).substr(header * pageSize(), pageSize()));
+        if (!copy) continue;
+        std::string page(pageSize(), '\0');
+        page.replace(kHeaderAt, kHeaderSize, *copy);
+        if (HeaderFields fields = headerFields(page, 0); fields.transaction == transaction) return fields;
+    }
+    return std::nullopt;
+}
+
+bool holdsASeal(const std::string& bytes) {
+    for (size_t header = 0; header < kHeaderPages && bytes.size() >= (header + 1) * pageSize(); ++header) {
+        if (sealed(std::string_view(bytes).substr(header * pageSize(), pageSize()))) return true;
+    }
+    return false;
+}
+
 /// A copy of the file whose two headers are both `header`, so that LMDB reads the tree that it describes.
 std::unique_ptr<MemoryFile> withHeaders(const std::string& bytes, std::string_view header) {
     std::string copy = bytes;
@@ -270,16 +328,38 @@ std::vector<uint64_t> rootsAmongThePages(const PageReader& read) {
     return roots;
 }
 
-std::vector<uint64_t> unlistedRoots(const std::string& bytes, size_t header, const PageReader& read) {
-    const HeaderFields fields = headerFields(bytes, header);
+namespace {
+
+/// The pages that the header's own table of free pages lists, where that table reads and ends with the pages of the
+/// header's own write.
+std::optional<std::set<uint64_t>> ownFreePages(const std::string& bytes, size_t header, const PageReader& read) {
     std::set<uint64_t> free;
     const bool listed = visitFreed(bytes, header, read, [&free](uint64_t, const std::vector<uint64_t>& pages) {
         free.insert(pages.begin(), pages.end());
     });
-    if (!listed || lastFreedBy(bytes, header, read) != fields.transaction) return {};
+    if (!listed || lastFreedBy(bytes, header, read) != headerFields(bytes, header).transaction) return std::nullopt;
+    return free;
+}
+
+}  // namespace
+
+std::vector<uint64_t> unlistedRoots(const std::string& bytes, size_t header, const PageReader& read) {
+    const auto free = ownFreePages(bytes, header, read);
+    if (!free) return {};
     std::vector<uint64_t> roots = rootsAmongThePages(read);
-    std::erase_if(roots, [&free](uint64_t page) { return free.contains(page); });
+    std::erase_if(roots, [&free](uint64_t page) { return free->contains(page); });
     return roots;
+}
+
+std::optional<std::set<uint64_t>> listedAsFree(const std::string& bytes, const PageReader& read) {
+    std::optional<std::set<uint64_t>> listed;
+    for (const size_t header : {0, 1}) {
+        if (auto free = ownFreePages(bytes, header, read)) {
+            if (!listed) listed.emplace();
+            listed->merge(*free);
+        }
+    }
+    return listed;
 }
 
 bool holdsAMark(const PageReader& read) {

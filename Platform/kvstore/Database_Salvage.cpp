@@ -53,7 +53,10 @@ std::optional<std::string> build(const Records& records) {
             mdb_txn_abort(writer);
             return false;
         }
-        return mdb_txn_commit(writer) == 0;
+        const uint64_t number = mdb_txn_id(writer);
+        if (mdb_txn_commit(writer) != 0) return false;
+        sealHeader(target, number);
+        return true;
     };
     // A file of no records is written twice all the same, for the mark.
     const bool built = commit(records.begin(), records.end(), false) &&
@@ -117,6 +120,32 @@ bool oneWriteApart(const Tree& one, const Tree& other) {
     return differing <= 1;
 }
 
+/// Of the records of a tree read whole, those that lie before the first that the newest tree's walks reached, and how
+/// many of the others differ from the newest tree's: a record that one holds and the other does not, or holds with
+/// another value.
+struct Stretch {
+    uint64_t olderThere = 0;
+    uint64_t differing = 0;
+};
+
+Stretch unreachedStretch(const Tree& newest, const Tree& older) {
+    const std::string* before = newest.reached.empty() ? nullptr : &newest.reached.front().key;
+    std::map<std::string_view, std::string_view> records;
+    for (const Reached& entry : newest.reached) records.emplace(entry.key, *entry.record);
+    Stretch stretch;
+    for (const Reached& entry : older.reached) {
+        if (!before || entry.key < *before) {
+            ++stretch.olderThere;
+            continue;
+        }
+        const auto found = records.find(entry.key);
+        stretch.differing += found == records.end() || found->second != *entry.record;
+        if (found != records.end()) records.erase(found);
+    }
+    stretch.differing += records.size();
+    return stretch;
+}
+
 /// The count of the newest tree's header is a claim, and the walks are evidence. Where they read the whole tree, it
 /// holds what they found, whatever the count says, as long as the older tree bears that out. Elsewhere the count
 /// says how many records the walks did not reach, and is believed where the file could hold them and the older
@@ -124,22 +153,44 @@ bool oneWriteApart(const Tree& one, const Tree& other) {
 /// and the tree is taken to hold as many as the file could, and no more than one write more than the older tree.
 /// In a file of marks, a newest tree whose walks reached no mark (`markLost`) missed its first leaf, where the mark
 /// sorts first.
-void weigh(Tree& newest, const Tree* older, size_t fileSize, bool markLost) {
+void weigh(Tree& newest, const Tree* older, size_t fileSize, bool markLost, std::optional<uint64_t> sealed) {
     const uint64_t reached = newest.reached.size();
+    const bool olderMarked = older && older->mark && older->mark->commit + 1 == newest.transaction;
     // The tree's own mark, which its commit wrote and checksummed, counts its records: the header's count is no more
-    // than a claim beside it, and a walk that reads fewer was led past some, however whole it reads.
-    if (newest.mark) {
-        newest.countDamaged = newest.entries != newest.mark->records;
-        newest.entries = newest.mark->records;
+    // than a claim beside it, and a walk that reads fewer was led past some, however whole it reads. Where the mark
+    // is lost, the seal of its commit, the one after the older tree's mark, counts them as well.
+    if (newest.mark || (olderMarked && sealed)) {
+        const uint64_t records = newest.mark ? newest.mark->records : *sealed;
+        newest.countDamaged = newest.entries != records;
+        newest.entries = records;
         newest.whole = newest.whole && reached == newest.entries;
         newest.unreached = newest.entries > reached ? newest.entries - reached : 0;
         return;
+    }
+    // A tree that lost its mark lost the page that held it, its first leaf, and its header's count is a claim that
+    // nothing in the tree checks. Where the first walk stopped at once, no walk reached the stretch that begins the
+    // tree. The older tree, read whole and one commit older, holds what the newest held there, but for the one record
+    // that the last write changed, if it changed it there: where the walks show that change elsewhere, the stretch is
+    // as the older tree holds it and the count is exact; where they do not, the last write may have added a record
+    // there, and the count is a bound.
+    if (markLost && olderMarked && older->whole && newest.verifies() && !newest.complete && newest.gapAt == 0) {
+        if (const auto stretch = unreachedStretch(newest, *older); stretch.differing <= 1) {
+            const bool seen = stretch.differing == 1;
+            const uint64_t there = stretch.olderThere + (seen ? 0 : 1);
+            const uint64_t counted = reached + there;
+            newest.countDamaged =
+                seen ? newest.entries != counted : newest.entries > counted || newest.entries + 2 < counted;
+            newest.whole = false;
+            newest.atMost = !seen;
+            newest.entries = counted;
+            newest.unreached = there;
+            return;
+        }
     }
     // Walks that reached neither the mark nor a record read nothing of the tree: its header's count is a claim that
     // nothing but the mark of the commit before checks. One write from that mark's count, it is believed, short of
     // none after none, which only a rebuild's second commit writes and a damaged count gives as readily; elsewhere the
     // older mark bounds it.
-    const bool olderMarked = older && older->mark && older->mark->commit + 1 == newest.transaction;
     const uint64_t before = olderMarked ? older->mark->records : 0;
     if (markLost && reached == 0 && olderMarked &&
         (newest.entries > before + 1 || newest.entries + 1 < before || (newest.entries == 0 && before == 0))) {
@@ -336,12 +387,15 @@ std::optional<Tree> treeAtAnUnlistedRoot(const std::filesystem::path& file, size
     return std::nullopt;
 }
 
-/// The trees of the pages that no branch leads to that hold a mark, read whole and holding as many records as their
-/// marks count. Nothing when no child can be had.
+/// The trees of the pages that no branch leads to that hold a mark: read whole and holding as many records as their
+/// marks count, or from a root that no table of free pages lists, where a table reads. A freed root may lead to pages
+/// that later writes took, and give a mix of trees, which only a whole reading of as many records as its mark counts
+/// rules out. Nothing when no child can be had.
 std::optional<std::vector<Tree>> markedTreesAmongThePages(const std::string& bytes, size_t size) {
     std::vector<Tree> trees;
     const std::vector<uint64_t> roots = rootsAmongThePages(pagesOf(bytes));
     if (roots.size() > kMostRootsTried) return trees;
+    const auto free = listedAsFree(bytes, pagesOf(bytes));
     for (const uint64_t root : roots) {
         // Either header lends the fields that LMDB checks, where the other is refused.
         for (const size_t header : {0, 1}) {
@@ -349,8 +403,8 @@ std::optional<std::vector<Tree>> markedTreesAmongThePages(const std::string& byt
             auto tree = copy ? readTree(copy->path(), size) : std::nullopt;
             if (copy && !tree) return std::nullopt;
             if (!tree || !tree->opened) continue;
-            if (tree->mark && tree->whole && tree->reached.size() == tree->mark->records)
-                trees.push_back(std::move(*tree));
+            const bool whole = tree->mark && tree->whole && tree->reached.size() == tree->mark->records;
+            if (whole || (tree->mark && free && !free->contains(root))) trees.push_back(std::move(*tree));
             break;
         }
     }
@@ -442,12 +496,18 @@ Database::Salvage Database::salvage(const std::filesystem::path& file) {
         if (bytes && (first->mark || (older && older->mark) || holdsAMark(pagesOf(*bytes)))) {
             std::vector<Tree> found = markedTreesAmongThePages(*bytes, size).value_or(std::vector<Tree>{});
             const auto commitOf = [](const Tree& tree) { return tree.mark ? tree.mark->commit : 0; };
-            const auto latest = std::ranges::max_element(found, {}, commitOf);
+            // Of two trees of one mark, a damaged branch's parts, the one that gives the more records.
+            const auto latest = std::ranges::max_element(
+                found, {}, [&](const Tree& tree) { return std::pair(commitOf(tree), tree.reached.size()); });
             const uint64_t read = std::max(commitOf(*first), older ? commitOf(*older) : 0);
             // A mark lost with its page leaves the tree of the last write undated: a tree found is the newest only
             // where a header names its commit and none the next, so that a tree one write older is never taken for it.
             const uint64_t numbers[] = {headerFields(*bytes, 0).transaction, headerFields(*bytes, 1).transaction};
-            if (latest != found.end() && commitOf(*latest) > read &&
+            // A tree that does not read whole may be a part of the tree that a header led to, which gives more.
+            const bool better =
+                latest != found.end() && ((latest->whole && latest->reached.size() == latest->mark->records) ||
+                                          !first->opened || latest->reached.size() > first->reached.size());
+            if (better && commitOf(*latest) > read &&
                 std::ranges::find(numbers, commitOf(*latest)) != std::end(numbers) &&
                 std::ranges::find(numbers, commitOf(*latest) + 1) == std::end(numbers)) {
                 const uint64_t commit = commitOf(*latest);
@@ -460,6 +520,14 @@ Database::Salvage Database::salvage(const std::filesystem::path& file) {
                 }
                 first = std::move(*latest);
                 older = std::move(before);
+                // A tree found among the pages was read through either header: what it counts is what the header of
+                // its own commit counts, less its mark.
+                for (Tree* tree : {&*first, older ? &*older : nullptr}) {
+                    const auto own = tree ? std::ranges::find(numbers, commitOf(*tree)) : std::end(numbers);
+                    if (own == std::end(numbers)) continue;
+                    const uint64_t entries = headerFields(*bytes, size_t(own - std::begin(numbers))).entries;
+                    tree->entries = entries > 0 ? entries - 1 : 0;
+                }
                 salvage.newestUnknown = false;
             }
         }
@@ -469,14 +537,21 @@ Database::Salvage Database::salvage(const std::filesystem::path& file) {
         salvage.outcome = Outcome::Unreadable;
         return salvage;
     }
-    // A tree whose mark no walk reached counts it all the same, where the file shows that it has one.
+    // A tree whose mark no walk reached counts it all the same, where the file shows that it has one: a page holds a
+    // mark, or a header's page a seal, which only a store of marks writes.
+    const auto content = sound ? std::nullopt : base::readFile(file);
     const auto marked = [&] {
         if (newest.mark || (older && older->mark)) return true;
-        const auto bytes = base::readFile(file);
-        return bytes && holdsAMark(pagesOf(*bytes));
+        return content && (holdsASeal(*content) || holdsAMark(pagesOf(*content)));
     };
     // A sound file is read with no scan of its pages.
     const bool hasAMark = !sound && marked();
+    // The count of the commit after the older tree's, as its seal says it, less the mark.
+    std::optional<uint64_t> sealed;
+    if (const auto fields =
+            content && older && older->mark ? sealedFields(*content, older->mark->commit + 1) : std::nullopt;
+        fields && fields->entries > 0)
+        sealed = fields->entries - 1;
     // Where both trees verify their marks, the marks tell which is the newer, whatever the headers' numbers say.
     if (older && newest.mark && older->mark && older->mark->commit > newest.mark->commit) std::swap(newest, *older);
     if (older && newest.mark && older->mark && newest.mark->commit == older->mark->commit + 1)
@@ -484,7 +559,7 @@ Database::Salvage Database::salvage(const std::filesystem::path& file) {
     for (Tree* tree : {&newest, older ? &*older : nullptr}) {
         if (tree && !tree->mark && tree->entries > 0 && hasAMark) --tree->entries;
     }
-    weigh(newest, older ? &*older : nullptr, size, hasAMark && !newest.markReached);
+    weigh(newest, older ? &*older : nullptr, size, hasAMark && !newest.markReached, sealed);
     // Where no page shows a mark, the file was written before marks, or lost every page that held one: its count of
     // the records that no walk reached may count its mark too, and is a bound.
     if (!hasAMark && newest.unreached > 0) newest.atMost = true;

@@ -166,7 +166,14 @@ std::optional<WalkResult> walkInChild(const std::filesystem::path& file, size_t 
         auto record = key ? frames.takeBytes(recordSize) : std::nullopt;
         if (!record) break;
         // The store writes no longer key, and a new file could not take one.
-        const bool sound = key->size() <= Database::kMaxKeySize && verified(*key, *record);
+        bool sound = key->size() <= Database::kMaxKeySize && verified(*key, *record);
+        // The tree's first record is its mark. One whose key is damaged still verifies as the mark: its checksum
+        // covers the mark's key, and its value is a mark's. It is no record that the tree lost.
+        if (const auto value = sound ? std::nullopt : verified(kMarkKey, *record);
+            value && markOf(*value) && (walk == Walk::Backward || !lastSound)) {
+            *key = kMarkKey;
+            sound = true;
+        }
         if (sound) {
             // Going back, the walk ends where the first one got to.
             if (boundary && *key <= *boundary) break;

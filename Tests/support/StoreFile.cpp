@@ -287,6 +287,18 @@ void damagePage(const std::filesystem::path& file, size_t page) {
     writeFile(file, bytes);
 }
 
+void damageSeals(const std::filesystem::path& file) {
+    std::string bytes = bytesOf(file);
+    // The second half of each header's page, which LMDB leaves to the store.
+    for (const size_t header : {0, 1}) {
+        std::mt19937 random(static_cast<uint32_t>(header) + 7);
+        for (size_t n = header * pageSize() + pageSize() / 2; n < std::min(bytes.size(), (header + 1) * pageSize());
+             ++n)
+            bytes[n] = static_cast<char>(random());
+    }
+    writeFile(file, bytes);
+}
+
 std::vector<size_t> pagesWithoutRecords(const std::filesystem::path& file) {
     const std::string bytes = bytesOf(file);
     const size_t pageSize = size_t(sysconf(_SC_PAGESIZE));
@@ -436,6 +448,24 @@ bool damageValueOn(const std::filesystem::path& file, size_t page, const std::st
     bytes[*node + kNodeHeaderSize + key.size() + valueSize - 1] ^= 0x20;
     writeFile(file, bytes);
     return true;
+}
+
+TreePage newestMarkLeaf(const std::filesystem::path& file) {
+    const std::string bytes = bytesOf(file);
+    for (const auto& [page, found] : treeOf(bytes, newerHeader(bytes))) {
+        if (found.leaf && found.leadsToTheMark) return found;
+    }
+    throw std::runtime_error("the newest tree of " + file.string() + " holds no mark");
+}
+
+void damageMarkKey(const std::filesystem::path& file) {
+    const size_t leaf = newestMarkLeaf(file).page;
+    std::string bytes = bytesOf(file);
+    const std::string key(kvstore::detail::kMarkKey);
+    const auto node = nodeOn(bytes, leaf, key);
+    if (!node) throw std::runtime_error("no mark on page " + std::to_string(leaf));
+    bytes[*node + kNodeHeaderSize + key.size() - 1] ^= 0x20;
+    writeFile(file, bytes);
 }
 
 bool damageNodeOn(const std::filesystem::path& file, size_t page, const std::string& key) {

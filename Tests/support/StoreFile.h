@@ -33,6 +33,10 @@ std::set<std::string> damagePageOf(const std::filesystem::path& file, const Stor
 /// Overwrites one page with noise.
 void damagePage(const std::filesystem::path& file, size_t page);
 
+/// Overwrites with noise the seals that the store keeps beside its headers, in the rest of their pages, as a file
+/// written before the seals were has none.
+void damageSeals(const std::filesystem::path& file);
+
 /// The file's headers and the pages of its trees' branches.
 std::vector<size_t> pagesWithoutRecords(const std::filesystem::path& file);
 
@@ -55,6 +59,13 @@ std::vector<TreePage> pagesOfTheLastWrite(const std::filesystem::path& file);
 /// The pages of the tree one write older than the newest that the newest does not use: the path from its root to the
 /// leaf that the last write changed, in that order.
 std::vector<TreePage> pagesOfTheOlderTreeOnly(const std::filesystem::path& file);
+
+/// The leaf of the newest tree that holds its mark, its first.
+TreePage newestMarkLeaf(const std::filesystem::path& file);
+
+/// Changes a byte of the key of the newest tree's mark, whose checksum then no longer holds under the key that it
+/// reads.
+void damageMarkKey(const std::filesystem::path& file);
 
 /// The headers and every page that either tree uses, in order.
 std::vector<size_t> pagesOfBothTrees(const std::filesystem::path& file);

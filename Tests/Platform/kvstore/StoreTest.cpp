@@ -781,8 +781,12 @@ TEST(Store, AHeaderThatThePagesContradictIsNotBelieved) {
         NewestRootNoPageAndFreeRootOnePageOn,
         NewestCountOneMoreAndASharedPageLost,
         NewestCountZeroAndItsRootLost,
-        BothCountsOneMoreAndTheNewestRootLost
+        BothCountsOneMoreAndTheNewestRootLost,
+        NewestCountOneMoreAndItsFirstLeafLost,
+        BothRootsZeroAndASharedPageLost,
+        MarkKeyDamagedCountOneMoreAndASharedPageLost
     };
+    enum class Seal { Kept, Lost, OfTheCommitTwoBefore };
     constexpr uint64_t kNoPage = ~uint64_t{0};
     const struct {
         const char* name;
@@ -794,6 +798,11 @@ TEST(Store, AHeaderThatThePagesContradictIsNotBelieved) {
         bool rebuiltOnly = false;
         /// Of each value, where not of the record's number modulo 90.
         size_t valueSize = 0;
+        /// Lost, as in a file written before the store sealed its headers, or as a kill between the last commit and its
+        /// seal leaves it.
+        Seal seal = Seal::Kept;
+        /// The key that the last write adds.
+        const char* added = "added";
     } cases[] = {
         {"the newest root of no page", 300, Harm::NewestRootNoPage, 0},
         {"the newest root led to a leaf of its own tree", 300, Harm::NewestRootToItsOwnLeaf, 0},
@@ -806,8 +815,9 @@ TEST(Store, AHeaderThatThePagesContradictIsNotBelieved) {
         {"both roots led to the first header", 300, Harm::BothRootsZero, 0},
         // Right after a rebuild no table tells which tree is the newer, and both hold every record.
         {"equal numbers after a rebuild, a page of one tree lost", 300, Harm::EqualNumbersAndAnOlderPageLost, 0, true},
-        // The older root leads to a leaf that reads whole, and whose size says nothing of the newest tree's: the line
-        // counts what the newest tree loses, which is all but what that leaf holds.
+        // The older root leads to a leaf that reads whole, and whose size says nothing of the newest tree's. The newest
+        // tree's first leaf, which holds its mark, is found among the pages, and the older tree gives what else it
+        // holds: the line counts what the newest tree loses.
         {"the older root one page on, the newest root lost", 120, Harm::OlderRootOnePageOnAndNewestRootLost, 0, false,
          300},
         // The newest table of free pages no longer reads, and with it the table's word on which tree is the newer: the
@@ -820,10 +830,56 @@ TEST(Store, AHeaderThatThePagesContradictIsNotBelieved) {
         {"the newest count one more, a page that both trees use lost", 300, Harm::NewestCountOneMoreAndASharedPageLost,
          0},
         // The one leaf of a one-record store holds the record and the mark: nothing of the newest tree is left but its
-        // header's count, and the older tree's mark bounds the loss, whatever that count says.
+        // header's count, and its seal counts the loss, whatever that count says. Without the seal the older tree's
+        // mark bounds it.
         {"a one-record store, the newest count 0 and its root lost", 0, Harm::NewestCountZeroAndItsRootLost, 1},
         {"a one-record store, both counts one more and the newest root lost", 0,
          Harm::BothCountsOneMoreAndTheNewestRootLost, 1},
+        {"a one-record store with no seal, the newest count 0 and its root lost", 0,
+         Harm::NewestCountZeroAndItsRootLost, 1, false, 0, Seal::Lost},
+        {"a one-record store with no seal, both counts one more and the newest root lost", 0,
+         Harm::BothCountsOneMoreAndTheNewestRootLost, 1, false, 0, Seal::Lost},
+        // The first leaf holds the mark. The seal counts what it held; without the seal, the older tree holds what it
+        // held where the walks show the last write elsewhere, and otherwise all but one record that the write may have
+        // added there.
+        {"the newest count one more and its first leaf lost", 300, Harm::NewestCountOneMoreAndItsFirstLeafLost, 0},
+        {"the newest count one more and its first leaf lost, no seal", 300, Harm::NewestCountOneMoreAndItsFirstLeafLost,
+         0, false, 0, Seal::Lost},
+        {"a small store, the newest count one more and its one leaf lost", 3,
+         Harm::NewestCountOneMoreAndItsFirstLeafLost, 0},
+        {"a small store, the newest count one more and its one leaf lost, no seal", 3,
+         Harm::NewestCountOneMoreAndItsFirstLeafLost, 0, false, 0, Seal::Lost},
+        {"a small store, the newest count one more and its one leaf lost, the seal of two commits before", 3,
+         Harm::NewestCountOneMoreAndItsFirstLeafLost, 0, false, 0, Seal::OfTheCommitTwoBefore},
+        {.name = "a small store whose last write changes a record, the newest count one more and its one leaf lost",
+         .records = 3,
+         .harm = Harm::NewestCountOneMoreAndItsFirstLeafLost,
+         .dropped = 0,
+         .added = "1"},
+        {.name = "a small store whose last write changes a record, the newest count one more and its one leaf lost, "
+                 "no seal",
+         .records = 3,
+         .harm = Harm::NewestCountOneMoreAndItsFirstLeafLost,
+         .dropped = 0,
+         .seal = Seal::Lost,
+         .added = "1"},
+        {.name = "the last write in the first leaf, the newest count one more and that leaf lost",
+         .records = 300,
+         .harm = Harm::NewestCountOneMoreAndItsFirstLeafLost,
+         .dropped = 0,
+         .added = "!first"},
+        {.name = "the last write in the first leaf, the newest count one more and that leaf lost, no seal",
+         .records = 300,
+         .harm = Harm::NewestCountOneMoreAndItsFirstLeafLost,
+         .dropped = 0,
+         .seal = Seal::Lost,
+         .added = "!first"},
+        // Neither header leads to a tree, and the newest tree, found by its mark among the pages, gives all but the
+        // records of the lost page.
+        {"both roots led to the first header, a page that both trees use lost", 300,
+         Harm::BothRootsZeroAndASharedPageLost, 0},
+        {"the mark's key damaged, the newest count one more and a page that both trees use lost", 300,
+         Harm::MarkKeyDamagedCountOneMoreAndASharedPageLost, 0},
     };
     const auto changeField = [](size_t header, size_t at, const auto& change) {
         std::string bytes = *base::readFile(storeFile());
@@ -841,15 +897,25 @@ TEST(Store, AHeaderThatThePagesContradictIsNotBelieved) {
             openStore()->setString(std::to_string(n), std::string(test.valueSize ? test.valueSize : n % 90, 'v'));
         openStore()->close();
         const auto writer = openStore();
+        // As the file stands before the last commit, when its newest header's page holds the seal of the commit before.
+        const std::string beforeTheLastWrite = *base::readFile(storeFile());
         if (test.rebuiltOnly) {
             writer->close();
             openStore()->close();
         } else {
-            writer->setString("added", "by the last write");
+            writer->setString(test.added, "by the last write");
             writer->close();
         }
         const support::StoredRecords newest = support::recordsIn(storeFile());
+        const support::StoredRecords older = support::olderRecordsIn(storeFile());
         const size_t newer = support::newerHeaderOf(storeFile());
+        if (test.seal == Seal::Lost) support::damageSeals(storeFile());
+        if (test.seal == Seal::OfTheCommitTwoBefore) {
+            std::string bytes = *base::readFile(storeFile());
+            const size_t page = size_t(sysconf(_SC_PAGESIZE));
+            bytes.replace(newer * page + page / 2, page / 2, beforeTheLastWrite, newer * page + page / 2, page / 2);
+            support::writeFile(storeFile(), bytes);
+        }
         switch (test.harm) {
             case Harm::NewestRootNoPage: support::setHeaderRoot(storeFile(), newer, kNoPage); break;
             case Harm::NewestRootToItsOwnLeaf:
@@ -907,9 +973,53 @@ TEST(Store, AHeaderThatThePagesContradictIsNotBelieved) {
                 openStore()->close();
                 EXPECT_TRUE(support::recordsIn(storeFile()).empty());
                 std::string line = damagedLine(test.dropped, 0, 0);
-                line.replace(line.find(", and ") + 6, 0, "at most ");
+                if (test.seal == Seal::Lost) line.replace(line.find(", and ") + 6, 0, "at most ");
                 // A count of two records more than the one before is beyond one write.
-                if (both) line += "; a header's count of its records is damaged";
+                if (both || test.seal == Seal::Kept) line += "; a header's count of its records is damaged";
+                EXPECT_EQ(log.count(line), 1) << (log.lines().empty() ? "" : log.lines().back());
+                continue;
+            }
+            case Harm::NewestCountOneMoreAndItsFirstLeafLost:
+            case Harm::BothRootsZeroAndASharedPageLost:
+            case Harm::MarkKeyDamagedCountOneMoreAndASharedPageLost: {
+                std::set<std::string> lost;
+                std::string clause;
+                support::Settled expected;
+                if (test.harm == Harm::NewestCountOneMoreAndItsFirstLeafLost) {
+                    support::setHeaderCount(storeFile(), newer, support::headerCount(storeFile(), newer) + 1);
+                    const support::TreePage first = support::newestMarkLeaf(storeFile());
+                    support::damagePage(storeFile(), first.page);
+                    lost = first.keys;
+                    clause = "; a header's count of its records is damaged";
+                    expected = support::settledWithout(newest, older, lost);
+                } else {
+                    if (test.harm == Harm::BothRootsZeroAndASharedPageLost) {
+                        for (const size_t header : {0, 1}) support::setHeaderRoot(storeFile(), header, 0);
+                    } else {
+                        // A mark whose key reads otherwise still verifies as the mark, and counts what is lost.
+                        support::damageMarkKey(storeFile());
+                        support::setHeaderCount(storeFile(), newer, support::headerCount(storeFile(), newer) + 1);
+                        clause = "; a header's count of its records is damaged";
+                    }
+                    // The older tree loses that page too.
+                    lost = support::damagePageOf(storeFile(), *std::next(newest.begin(), 150));
+                    ASSERT_GT(lost.size(), 3u);
+                    expected = {newest, lost.size(), 0};
+                    for (const std::string& key : lost) expected.records.erase(key);
+                }
+                const support::LogCapture log;
+                openStore()->close();
+                EXPECT_TRUE(support::recordsIn(storeFile()) == expected.records);
+                // Where the last write changed the lost leaf, only its seal tells whether it added a record there:
+                // without it, the loss is one at most.
+                const std::set<std::string> written = support::differing(newest, older);
+                const bool bound = test.seal != Seal::Kept && written.size() == 1 && lost.contains(*written.begin());
+                // A count one more than the older tree's, where the last write changed a record, is what an added
+                // one would make it: nothing then shows the count damaged.
+                if (bound && older.contains(*written.begin())) clause.clear();
+                std::string line =
+                    damagedLine(bound ? 1 : expected.dropped, expected.taken, expected.records.size()) + clause;
+                if (bound) line.replace(line.find(", and ") + 6, 0, "at most ");
                 EXPECT_EQ(log.count(line), 1) << (log.lines().empty() ? "" : log.lines().back());
                 continue;
             }
@@ -938,8 +1048,15 @@ TEST(Store, AHeaderThatThePagesContradictIsNotBelieved) {
             for (const auto& record : newest) dropped += !kept.contains(record.first);
             EXPECT_TRUE(std::ranges::all_of(
                 kept, [&](const auto& record) { return newest.at(record.first) == record.second; }));
-            EXPECT_EQ(log.count(damagedLine(dropped, kept.size(), kept.size())), 1)
-                << (log.lines().empty() ? "" : log.lines().back());
+            std::smatch taken;
+            const std::string line = log.lines().empty() ? "" : log.lines().back();
+            EXPECT_TRUE(std::regex_search(
+                line, taken,
+                std::regex(fmt::format(R"(, and {} of its records could not be read and are dropped, (\d+) are taken )"
+                                       R"(as they stood one write before \({} are kept\)$)",
+                                       dropped, kept.size()))))
+                << line;
+            EXPECT_LT(std::stoul(taken[1].matched ? taken[1].str() : "0"), kept.size()) << line;
             continue;
         }
         const support::StoredRecords kept = test.dropped ? support::StoredRecords{} : newest;
