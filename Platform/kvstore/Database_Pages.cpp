@@ -330,13 +330,15 @@ std::vector<uint64_t> rootsAmongThePages(const PageReader& read) {
 
 namespace {
 
-/// The pages that the header's own table of free pages lists, where that table reads and ends with the pages of the
-/// header's own write.
-std::optional<std::set<uint64_t>> ownFreePages(const std::string& bytes, size_t header, const PageReader& read) {
-    std::set<uint64_t> free;
-    const bool listed = visitFreed(bytes, header, read, [&free](uint64_t, const std::vector<uint64_t>& pages) {
-        free.insert(pages.begin(), pages.end());
-    });
+/// The pages that the header's own table of free pages lists, with the number of the transaction that freed each, where
+/// that table reads and ends with the pages of the header's own write.
+std::optional<std::map<uint64_t, uint64_t>> ownFreePages(const std::string& bytes, size_t header,
+                                                         const PageReader& read) {
+    std::map<uint64_t, uint64_t> free;
+    const bool listed =
+        visitFreed(bytes, header, read, [&free](uint64_t transaction, const std::vector<uint64_t>& pages) {
+            for (const uint64_t page : pages) free.emplace(page, transaction);
+        });
     if (!listed || lastFreedBy(bytes, header, read) != headerFields(bytes, header).transaction) return std::nullopt;
     return free;
 }
@@ -351,15 +353,22 @@ std::vector<uint64_t> unlistedRoots(const std::string& bytes, size_t header, con
     return roots;
 }
 
-std::optional<std::set<uint64_t>> listedAsFree(const std::string& bytes, const PageReader& read) {
-    std::optional<std::set<uint64_t>> listed;
+std::optional<std::set<uint64_t>> freedBeforeTheLastWrite(const std::string& bytes, const PageReader& read) {
+    std::optional<std::map<uint64_t, uint64_t>> newest;
+    uint64_t last = 0;
     for (const size_t header : {0, 1}) {
-        if (auto free = ownFreePages(bytes, header, read)) {
-            if (!listed) listed.emplace();
-            listed->merge(*free);
+        auto free = ownFreePages(bytes, header, read);
+        if (free && (!newest || headerFields(bytes, header).transaction > last)) {
+            newest = std::move(free);
+            last = headerFields(bytes, header).transaction;
         }
     }
-    return listed;
+    if (!newest) return std::nullopt;
+    std::set<uint64_t> pages;
+    for (const auto& [page, transaction] : *newest) {
+        if (transaction < last) pages.insert(page);
+    }
+    return pages;
 }
 
 bool holdsAMark(const PageReader& read) {

@@ -388,14 +388,14 @@ std::optional<Tree> treeAtAnUnlistedRoot(const std::filesystem::path& file, size
 }
 
 /// The trees of the pages that no branch leads to that hold a mark: read whole and holding as many records as their
-/// marks count, or from a root that no table of free pages lists, where a table reads. A freed root may lead to pages
-/// that later writes took, and give a mix of trees, which only a whole reading of as many records as its mark counts
-/// rules out. Nothing when no child can be had.
+/// marks count, or from a root that the newest table of free pages does not list as freed before the last write, where
+/// such a table reads. A root freed earlier may lead to pages that later writes took, and give a mix of trees, which
+/// only a whole reading of as many records as its mark counts rules out. Nothing when no child can be had.
 std::optional<std::vector<Tree>> markedTreesAmongThePages(const std::string& bytes, size_t size) {
     std::vector<Tree> trees;
     const std::vector<uint64_t> roots = rootsAmongThePages(pagesOf(bytes));
     if (roots.size() > kMostRootsTried) return trees;
-    const auto free = listedAsFree(bytes, pagesOf(bytes));
+    const auto free = freedBeforeTheLastWrite(bytes, pagesOf(bytes));
     for (const uint64_t root : roots) {
         // Either header lends the fields that LMDB checks, where the other is refused.
         for (const size_t header : {0, 1}) {
@@ -503,14 +503,30 @@ Database::Salvage Database::salvage(const std::filesystem::path& file) {
             // A mark lost with its page leaves the tree of the last write undated: a tree found is the newest only
             // where a header names its commit and none the next, so that a tree one write older is never taken for it.
             const uint64_t numbers[] = {headerFields(*bytes, 0).transaction, headerFields(*bytes, 1).transaction};
+            const auto named = [&numbers](uint64_t commit) {
+                return std::ranges::find(numbers, commit) != std::end(numbers);
+            };
+            // What a tree found among the pages counts is what the header of its own commit counts, less its mark: it
+            // was read through either header.
+            const auto countedByItsHeader = [&](Tree& tree) {
+                const auto own = std::ranges::find(numbers, commitOf(tree));
+                if (own == std::end(numbers)) return;
+                const uint64_t entries = headerFields(*bytes, size_t(own - std::begin(numbers))).entries;
+                tree.entries = entries > 0 ? entries - 1 : 0;
+            };
             // A tree that does not read whole may be a part of the tree that a header led to, which gives more.
-            const bool better =
-                latest != found.end() && ((latest->whole && latest->reached.size() == latest->mark->records) ||
-                                          !first->opened || latest->reached.size() > first->reached.size());
-            if (better && commitOf(*latest) > read &&
-                std::ranges::find(numbers, commitOf(*latest)) != std::end(numbers) &&
-                std::ranges::find(numbers, commitOf(*latest) + 1) == std::end(numbers)) {
-                const uint64_t commit = commitOf(*latest);
+            const auto better = [&](const Tree& tree, const std::optional<Tree>& than) {
+                return (tree.whole && tree.reached.size() == tree.mark->records) || !than || !than->opened ||
+                       tree.reached.size() > than->reached.size();
+            };
+            const uint64_t commit = latest != found.end() ? commitOf(*latest) : 0;
+            // The tree one commit before the mark of the newest tree, where no later one is found and the headers did
+            // not lead to it.
+            const auto before = std::ranges::find_if(found, [&](const Tree& tree) {
+                return first->mark && commit == commitOf(*first) && commitOf(tree) + 1 == commit && better(tree, older);
+            });
+            if (latest != found.end() && better(*latest, first) && commit > read && named(commit) &&
+                !named(commit + 1)) {
                 std::optional<Tree> before;
                 for (std::optional<Tree>* tree : {&older, &first}) {
                     if (*tree && commitOf(**tree) + 1 == commit) before = std::move(**tree);
@@ -520,14 +536,29 @@ Database::Salvage Database::salvage(const std::filesystem::path& file) {
                 }
                 first = std::move(*latest);
                 older = std::move(before);
-                // A tree found among the pages was read through either header: what it counts is what the header of
-                // its own commit counts, less its mark.
                 for (Tree* tree : {&*first, older ? &*older : nullptr}) {
-                    const auto own = tree ? std::ranges::find(numbers, commitOf(*tree)) : std::end(numbers);
-                    if (own == std::end(numbers)) continue;
-                    const uint64_t entries = headerFields(*bytes, size_t(own - std::begin(numbers))).entries;
-                    tree->entries = entries > 0 ? entries - 1 : 0;
+                    if (tree) countedByItsHeader(*tree);
                 }
+                salvage.newestUnknown = false;
+            } else if (before != found.end() && (!older || commitOf(*older) + 1 != commitOf(*first))) {
+                older = std::move(*before);
+                countedByItsHeader(*older);
+                salvage.newestUnknown = false;
+            } else if (latest != found.end() && read == 0 && better(*latest, older) && named(commit + 1) &&
+                       !named(commit + 2)) {
+                // Neither header led to a marked tree, and the newest tree's mark is lost with its page: the tree one
+                // write older, found by its own, gives what the newest held, as the older tree does, and the header
+                // of the commit after it counts the newest.
+                const size_t header = numbers[0] == commit + 1 ? 0 : 1;
+                if (first->transaction != commit + 1) {
+                    const HeaderFields fields = headerFields(*bytes, header);
+                    first = Tree{.opened = true,
+                                 .entries = fields.entries,
+                                 .transaction = fields.transaction,
+                                 .lastPage = fields.lastPage};
+                }
+                older = std::move(*latest);
+                countedByItsHeader(*older);
                 salvage.newestUnknown = false;
             }
         }

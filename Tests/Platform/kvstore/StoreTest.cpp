@@ -593,7 +593,8 @@ TEST(Store, AHeaderThatNoLongerTellsTheNewerTreeIsSaidSo) {
         bool allTaken = false;
     } cases[] = {
         {Header::Newer, Harm::Noise, true, true},
-        {Header::Older, Harm::Noise, false, true},
+        // The older tree, found by its mark among the pages one commit before the newest's, tells the order.
+        {Header::Older, Harm::Noise, false, false},
         {Header::Older, Harm::Magic, false, false},
         {Header::Newer, Harm::LowerNumber, false, false},
         {Header::Newer, Harm::HigherNumber, false, false},
