@@ -164,10 +164,13 @@ std::vector<uint64_t> rootsAmongThePages(const PageReader& read);
 /// write takes them: besides the header's own tree only the table's root is such a page, and its records do not
 /// verify. Empty where that table does not read or does not end with the pages of the header's own write.
 std::vector<uint64_t> unlistedRoots(const std::string& bytes, size_t header, const PageReader& read);
-/// The pages that the newest table of free pages that reads, and ends with the pages of its own header's write, lists
-/// as freed before that write: pages of no tree that either header could name, whose branches may lead to pages that
-/// later writes took. Those that the last write freed are the older tree's. Nothing where neither table reads so.
+/// The pages that the table of free pages of the header of the higher number lists as freed before that header's write,
+/// where that table reads and ends with the pages of its own write: pages of no tree that either header could name,
+/// whose branches may lead to pages that later writes took. Those that the last write freed are the older tree's. The
+/// older header's table says nothing of the kind: the last write may have taken any page that it lists. Nothing where
+/// the table does not read so.
 std::optional<std::set<uint64_t>> freedBeforeTheLastWrite(const std::string& bytes, const PageReader& read);
+bool isLeaf(const PageReader& read, uint64_t page);
 /// Whether a leaf page of the file, of any tree, holds a mark: then every tree of the file holds one, and its header's
 /// count of records counts it.
 bool holdsAMark(const PageReader& read);

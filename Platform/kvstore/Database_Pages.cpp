@@ -354,21 +354,23 @@ std::vector<uint64_t> unlistedRoots(const std::string& bytes, size_t header, con
 }
 
 std::optional<std::set<uint64_t>> freedBeforeTheLastWrite(const std::string& bytes, const PageReader& read) {
-    std::optional<std::map<uint64_t, uint64_t>> newest;
-    uint64_t last = 0;
-    for (const size_t header : {0, 1}) {
-        auto free = ownFreePages(bytes, header, read);
-        if (free && (!newest || headerFields(bytes, header).transaction > last)) {
-            newest = std::move(free);
-            last = headerFields(bytes, header).transaction;
-        }
-    }
-    if (!newest) return std::nullopt;
+    const uint64_t last = std::max(headerFields(bytes, 0).transaction, headerFields(bytes, 1).transaction);
+    const size_t header = headerFields(bytes, 0).transaction == last ? 0 : 1;
+    const auto free = ownFreePages(bytes, header, read);
+    if (!free) return std::nullopt;
     std::set<uint64_t> pages;
-    for (const auto& [page, transaction] : *newest) {
+    for (const auto& [page, transaction] : *free) {
         if (transaction < last) pages.insert(page);
     }
     return pages;
+}
+
+bool isLeaf(const PageReader& read, uint64_t page) {
+    constexpr uint16_t kLeafPage = 0x02;
+    const std::string content = read.read(page);
+    uint64_t number = 0;
+    if (content.size() == pageSize()) std::memcpy(&number, content.data(), sizeof number);
+    return number == page && wordAt(content, 10) == kLeafPage;
 }
 
 bool holdsAMark(const PageReader& read) {

@@ -389,8 +389,10 @@ std::optional<Tree> treeAtAnUnlistedRoot(const std::filesystem::path& file, size
 
 /// The trees of the pages that no branch leads to that hold a mark: read whole and holding as many records as their
 /// marks count, or from a root that the newest table of free pages does not list as freed before the last write, where
-/// such a table reads. A root freed earlier may lead to pages that later writes took, and give a mix of trees, which
-/// only a whole reading of as many records as its mark counts rules out. Nothing when no child can be had.
+/// that table reads, or from a root that is itself the leaf that holds the mark. A branch freed earlier may lead to
+/// pages that later writes took, and give a mix of trees, which only a whole reading of as many records as its mark
+/// counts rules out; a leaf that holds a mark is as the commit that the mark names wrote it. Nothing when no child can
+/// be had.
 std::optional<std::vector<Tree>> markedTreesAmongThePages(const std::string& bytes, size_t size) {
     std::vector<Tree> trees;
     const std::vector<uint64_t> roots = rootsAmongThePages(pagesOf(bytes));
@@ -404,7 +406,8 @@ std::optional<std::vector<Tree>> markedTreesAmongThePages(const std::string& byt
             if (copy && !tree) return std::nullopt;
             if (!tree || !tree->opened) continue;
             const bool whole = tree->mark && tree->whole && tree->reached.size() == tree->mark->records;
-            if (whole || (tree->mark && free && !free->contains(root))) trees.push_back(std::move(*tree));
+            if (whole || (tree->mark && ((free && !free->contains(root)) || isLeaf(pagesOf(bytes), root))))
+                trees.push_back(std::move(*tree));
             break;
         }
     }

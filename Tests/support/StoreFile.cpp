@@ -458,6 +458,16 @@ TreePage newestMarkLeaf(const std::filesystem::path& file) {
     throw std::runtime_error("the newest tree of " + file.string() + " holds no mark");
 }
 
+std::optional<size_t> overflowPageOf(const std::filesystem::path& file, const std::string& key) {
+    const std::string bytes = bytesOf(file);
+    for (const auto& [page, found] : treeOf(bytes, newerHeader(bytes))) {
+        const auto node = found.leaf ? nodeOn(bytes, page, key) : std::nullopt;
+        if (node && (wordAt(bytes, *node + 4) & kBigValue))
+            return numberAt(bytes, *node + kNodeHeaderSize + key.size());
+    }
+    return std::nullopt;
+}
+
 void damageMarkKey(const std::filesystem::path& file) {
     const size_t leaf = newestMarkLeaf(file).page;
     std::string bytes = bytesOf(file);

@@ -63,6 +63,9 @@ std::vector<TreePage> pagesOfTheOlderTreeOnly(const std::filesystem::path& file)
 /// The leaf of the newest tree that holds its mark, its first.
 TreePage newestMarkLeaf(const std::filesystem::path& file);
 
+/// The first of the pages that hold the record's value in the newest tree, where its value is too large for a leaf.
+std::optional<size_t> overflowPageOf(const std::filesystem::path& file, const std::string& key);
+
 /// Changes a byte of the key of the newest tree's mark, whose checksum then no longer holds under the key that it
 /// reads.
 void damageMarkKey(const std::filesystem::path& file);

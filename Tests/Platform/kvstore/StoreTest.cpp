@@ -785,7 +785,8 @@ TEST(Store, AHeaderThatThePagesContradictIsNotBelieved) {
         BothCountsOneMoreAndTheNewestRootLost,
         NewestCountOneMoreAndItsFirstLeafLost,
         BothRootsZeroAndASharedPageLost,
-        MarkKeyDamagedCountOneMoreAndASharedPageLost
+        MarkKeyDamagedCountOneMoreAndASharedPageLost,
+        NewestFreeRootTheOldersAndASharedValuePageLost
     };
     enum class Seal { Kept, Lost, OfTheCommitTwoBefore };
     constexpr uint64_t kNoPage = ~uint64_t{0};
@@ -881,6 +882,10 @@ TEST(Store, AHeaderThatThePagesContradictIsNotBelieved) {
          Harm::BothRootsZeroAndASharedPageLost, 0},
         {"the mark's key damaged, the newest count one more and a page that both trees use lost", 300,
          Harm::MarkKeyDamagedCountOneMoreAndASharedPageLost, 0},
+        // The older header's table lists the newest root, the one leaf, as free, as it was before the last write took
+        // it: the leaf, which holds the newest mark, is the newest tree all the same.
+        {"a small store, the newest free-pages root the older's, a page of a value that both trees use lost", 3,
+         Harm::NewestFreeRootTheOldersAndASharedValuePageLost, 0, false, 3000},
     };
     const auto changeField = [](size_t header, size_t at, const auto& change) {
         std::string bytes = *base::readFile(storeFile());
@@ -898,6 +903,10 @@ TEST(Store, AHeaderThatThePagesContradictIsNotBelieved) {
             openStore()->setString(std::to_string(n), std::string(test.valueSize ? test.valueSize : n % 90, 'v'));
         openStore()->close();
         const auto writer = openStore();
+        // Writes that free pages for the later ones to take, as a store long in use has done.
+        if (test.harm == Harm::NewestFreeRootTheOldersAndASharedValuePageLost) {
+            for (int write = 0; write < 6; ++write) writer->setString("0", std::to_string(write));
+        }
         // As the file stands before the last commit, when its newest header's page holds the seal of the commit before.
         const std::string beforeTheLastWrite = *base::readFile(storeFile());
         if (test.rebuiltOnly) {
@@ -981,12 +990,28 @@ TEST(Store, AHeaderThatThePagesContradictIsNotBelieved) {
                 continue;
             }
             case Harm::NewestCountOneMoreAndItsFirstLeafLost:
+            case Harm::NewestFreeRootTheOldersAndASharedValuePageLost:
             case Harm::BothRootsZeroAndASharedPageLost:
             case Harm::MarkKeyDamagedCountOneMoreAndASharedPageLost: {
                 std::set<std::string> lost;
                 std::string clause;
                 support::Settled expected;
-                if (test.harm == Harm::NewestCountOneMoreAndItsFirstLeafLost) {
+                if (test.harm == Harm::NewestFreeRootTheOldersAndASharedValuePageLost) {
+                    changeField(newer, kFreeRootAt, [&](uint64_t) {
+                        uint64_t root;
+                        const std::string bytes = *base::readFile(storeFile());
+                        std::memcpy(&root, bytes.data() + (1 - newer) * size_t(sysconf(_SC_PAGESIZE)) + kFreeRootAt,
+                                    sizeof root);
+                        return root;
+                    });
+                    const std::string key = std::next(newest.begin())->first;
+                    const auto page = support::overflowPageOf(storeFile(), key);
+                    ASSERT_TRUE(page);
+                    support::damagePage(storeFile(), *page);
+                    lost = {key};
+                    expected = {newest, 1, 0};
+                    expected.records.erase(key);
+                } else if (test.harm == Harm::NewestCountOneMoreAndItsFirstLeafLost) {
                     support::setHeaderCount(storeFile(), newer, support::headerCount(storeFile(), newer) + 1);
                     const support::TreePage first = support::newestMarkLeaf(storeFile());
                     support::damagePage(storeFile(), first.page);
