@@ -320,6 +320,11 @@ std::string damagedLine(size_t dropped, size_t taken, size_t kept) {
         dropped, taken, kept);
 }
 
+/// The line of `damagedLine` where its count of records dropped is a bound.
+std::string asABound(std::string line) {
+    return line.replace(line.find(", and ") + 6, 0, "at most ");
+}
+
 enum class LastWrite { Adds, Changes, Removes };
 enum class Damage { Value, Node, Branch, Header };
 
@@ -550,7 +555,7 @@ TEST(Store, AHeadersCountIsNotBelievedAgainstTheWalks) {
         }
         ASSERT_EQ(log.lines().size(), 1u);
         std::string line = damagedLine(lost.size() + test.atMostBeyond.value_or(0), 0, expected.size());
-        if (test.atMostBeyond) line.replace(line.find(", and ") + 6, 0, "at most ");
+        if (test.atMostBeyond) line = asABound(line);
         if (test.header == Header::Newest) line += kCountDamaged;
         EXPECT_TRUE(log.lines()[0].ends_with(line)) << log.lines()[0] << "\nnot ending in\n" << line;
     }
@@ -983,7 +988,7 @@ TEST(Store, AHeaderThatThePagesContradictIsNotBelieved) {
                 openStore()->close();
                 EXPECT_TRUE(support::recordsIn(storeFile()).empty());
                 std::string line = damagedLine(test.dropped, 0, 0);
-                if (test.seal == Seal::Lost) line.replace(line.find(", and ") + 6, 0, "at most ");
+                if (test.seal == Seal::Lost) line = asABound(line);
                 // A count of two records more than the one before is beyond one write.
                 if (both || test.seal == Seal::Kept) line += "; a header's count of its records is damaged";
                 EXPECT_EQ(log.count(line), 1) << (log.lines().empty() ? "" : log.lines().back());
@@ -1045,7 +1050,7 @@ TEST(Store, AHeaderThatThePagesContradictIsNotBelieved) {
                 if (bound && older.contains(*written.begin())) clause.clear();
                 std::string line =
                     damagedLine(bound ? 1 : expected.dropped, expected.taken, expected.records.size()) + clause;
-                if (bound) line.replace(line.find(", and ") + 6, 0, "at most ");
+                if (bound) line = asABound(line);
                 EXPECT_EQ(log.count(line), 1) << (log.lines().empty() ? "" : log.lines().back());
                 continue;
             }
