@@ -110,6 +110,8 @@ HeaderFields headerFields(const std::string& bytes, size_t header);
 void sealHeader(MDB_env* environment, uint64_t transaction);
 /// The fields of the header of that commit, as a seal that verifies says them.
 std::optional<HeaderFields> sealedFields(const std::string& bytes, uint64_t transaction);
+/// The fields of the header of the latest commit that a seal that verifies names.
+std::optional<HeaderFields> latestSeal(const std::string& bytes);
 /// Whether either header's page holds a seal that verifies, which only a file of marks can.
 bool holdsASeal(const std::string& bytes);
 /// A copy of the file whose two headers are both `header`, so that LMDB reads the tree that it describes.

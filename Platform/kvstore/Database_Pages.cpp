@@ -202,22 +202,38 @@ void sealHeader(MDB_env* environment, uint64_t transaction) {
     }
 }
 
-std::optional<HeaderFields> sealedFields(const std::string& bytes, uint64_t transaction) {
+namespace {
+
+/// What the seals that verify in the headers' pages say of their headers.
+std::vector<HeaderFields> sealsOf(const std::string& bytes) {
+    std::vector<HeaderFields> seals;
     for (size_t header = 0; header < kHeaderPages && bytes.size() >= (header + 1) * pageSize(); ++header) {
         const auto copy = sealed(std::string_view(bytes).substr(header * pageSize(), pageSize()));
         if (!copy) continue;
         std::string page(pageSize(), '\0');
         page.replace(kHeaderAt, kHeaderSize, *copy);
-        if (HeaderFields fields = headerFields(page, 0); fields.transaction == transaction) return fields;
+        seals.push_back(headerFields(page, 0));
+    }
+    return seals;
+}
+
+}  // namespace
+
+std::optional<HeaderFields> sealedFields(const std::string& bytes, uint64_t transaction) {
+    for (const HeaderFields& fields : sealsOf(bytes)) {
+        if (fields.transaction == transaction) return fields;
     }
     return std::nullopt;
 }
 
+std::optional<HeaderFields> latestSeal(const std::string& bytes) {
+    const std::vector<HeaderFields> seals = sealsOf(bytes);
+    const auto latest = std::ranges::max_element(seals, {}, &HeaderFields::transaction);
+    return latest == seals.end() ? std::nullopt : std::optional(*latest);
+}
+
 bool holdsASeal(const std::string& bytes) {
-    for (size_t header = 0; header < kHeaderPages && bytes.size() >= (header + 1) * pageSize(); ++header) {
-        if (sealed(std::string_view(bytes).substr(header * pageSize(), pageSize()))) return true;
-    }
-    return false;
+    return !sealsOf(bytes).empty();
 }
 
 /// A copy of the file whose two headers are both `header`, so that LMDB reads the tree that it describes.

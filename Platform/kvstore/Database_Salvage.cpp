@@ -361,30 +361,54 @@ std::optional<Trees> besideTwoRefusedHeaders(const std::string& bytes, size_t si
     return Trees{std::move(*trees[later]), std::move(trees[1 - later]), newer.doubtful};
 }
 
+/// The tree that a page leads to, read through either header, which lends the fields that LMDB checks where the other
+/// is refused: one that did not open where neither opens it. Nothing when no child can be had.
+std::optional<Tree> treeAt(const std::string& bytes, uint64_t root, size_t size) {
+    for (const size_t header : {0, 1}) {
+        const auto copy = withRoot(bytes, header, root);
+        auto tree = copy ? readTree(copy->path(), size) : std::nullopt;
+        if (copy && !tree) return std::nullopt;
+        if (tree && tree->opened) return tree;
+    }
+    return Tree{};
+}
+
 /// Most pages that a search for a damaged root tries: each costs a walk in a child.
 constexpr size_t kMostRootsTried = 16;
 
 /// The newest tree where the header's root is damaged and one of the file's pages is its root: the tree that such a
 /// page leads to, read whole and one write apart from the older tree read whole, or holding as many records as the
-/// header counts. The header's own fields are claims; its table of free pages, which that write
-/// also wrote, tells which pages the tree cannot use. Nothing where no page does, or no child can be had.
-std::optional<Tree> treeAtAnUnlistedRoot(const std::filesystem::path& file, size_t header, const Tree* older,
-                                         size_t size) {
+/// header counts. The header's own fields are claims; its table of free pages, which that write also wrote, tells which
+/// pages the tree cannot use. Where none reads so, the page whose walks stop at a lost page and give the most records:
+/// every page that the table does not list is of the newest tree or of the table, so such a tree is the newest, or a
+/// part of it that a damaged branch left. Nothing where no page gives one, or no child can be had.
+struct Unlisted {
+    Tree tree;
+    /// Read whole and borne out by the older tree or the header's count.
+    bool fits = false;
+};
+
+std::optional<Unlisted> treeAtAnUnlistedRoot(const std::filesystem::path& file, size_t header, const Tree* older,
+                                             size_t size) {
     const auto bytes = base::readFile(file);
     if (!bytes) return std::nullopt;
     const std::vector<uint64_t> roots = unlistedRoots(*bytes, header, pagesOf(*bytes));
     if (roots.empty() || roots.size() > kMostRootsTried) return std::nullopt;
+    std::optional<Unlisted> part;
     for (const uint64_t root : roots) {
         const auto copy = withRoot(*bytes, header, root);
         auto tree = copy ? readTree(copy->path(), size) : std::nullopt;
+        if (!tree || !tree->opened || tree->reached.empty() || !tree->verifies()) continue;
         // A page that only a damaged branch no longer leads to gives a part of the tree, which neither bears out.
-        const bool fits = tree && ((older && wholeAgainstItsCount(*older, size) && oneWriteApart(*tree, *older)) ||
-                                   tree->entries == tree->reached.size());
-        if (tree && tree->opened && tree->whole && !tree->reached.empty() && fits) {
-            return tree;
-        }
+        const bool fits = (older && wholeAgainstItsCount(*older, size) && oneWriteApart(*tree, *older)) ||
+                          tree->entries == tree->reached.size();
+        if (tree->whole && fits) return Unlisted{std::move(*tree), true};
+        // One that reads to its end is a part that a damaged branch no longer leads to, and says nothing of where
+        // the records that it lacks lie: only a tree whose walks stop at a lost page gives its gap.
+        if (!tree->complete && (!part || tree->reached.size() > part->tree.reached.size()))
+            part = Unlisted{std::move(*tree)};
     }
-    return std::nullopt;
+    return part;
 }
 
 /// The trees of the pages that no branch leads to that hold a mark: read whole and holding as many records as their
@@ -399,17 +423,12 @@ std::optional<std::vector<Tree>> markedTreesAmongThePages(const std::string& byt
     if (roots.size() > kMostRootsTried) return trees;
     const auto free = freedBeforeTheLastWrite(bytes, pagesOf(bytes));
     for (const uint64_t root : roots) {
-        // Either header lends the fields that LMDB checks, where the other is refused.
-        for (const size_t header : {0, 1}) {
-            const auto copy = withRoot(bytes, header, root);
-            auto tree = copy ? readTree(copy->path(), size) : std::nullopt;
-            if (copy && !tree) return std::nullopt;
-            if (!tree || !tree->opened) continue;
-            const bool whole = tree->mark && tree->whole && tree->reached.size() == tree->mark->records;
-            if (whole || (tree->mark && ((free && !free->contains(root)) || isLeaf(pagesOf(bytes), root))))
-                trees.push_back(std::move(*tree));
-            break;
-        }
+        auto tree = treeAt(bytes, root, size);
+        if (!tree) return std::nullopt;
+        if (!tree->opened) continue;
+        const bool whole = tree->mark && tree->whole && tree->reached.size() == tree->mark->records;
+        if (whole || (tree->mark && ((free && !free->contains(root)) || isLeaf(pagesOf(bytes), root))))
+            trees.push_back(std::move(*tree));
     }
     return trees;
 }
@@ -488,20 +507,23 @@ Database::Salvage Database::salvage(const std::filesystem::path& file) {
         const Newer newer = bytes ? newerOf(*bytes, pagesOf(*bytes)) : Newer{};
         if (!first->sound() && newer.header && !newer.doubtful) {
             auto found = treeAtAnUnlistedRoot(file, *newer.header, older ? &*older : nullptr, size);
-            // The tree found is one that the newest header's own table leaves in use: the newest.
-            if (found) {
-                first = std::move(found);
+            // The tree found is one that the newest header's own table leaves in use: the newest, or a part of it,
+            // taken where it gives more than the header's root led to.
+            if (found && (found->fits || found->tree.reached.size() > first->reached.size())) {
+                first = std::move(found->tree);
                 salvage.newestUnknown = false;
             }
         }
         // Each commit's mark dates its tree, wherever its root lies: the newest tree may be one that no header leads
         // to.
+        uint64_t latestFound = 0;
         if (bytes && (first->mark || (older && older->mark) || holdsAMark(pagesOf(*bytes)))) {
             std::vector<Tree> found = markedTreesAmongThePages(*bytes, size).value_or(std::vector<Tree>{});
             const auto commitOf = [](const Tree& tree) { return tree.mark ? tree.mark->commit : 0; };
             // Of two trees of one mark, a damaged branch's parts, the one that gives the more records.
             const auto latest = std::ranges::max_element(
                 found, {}, [&](const Tree& tree) { return std::pair(commitOf(tree), tree.reached.size()); });
+            if (latest != found.end()) latestFound = commitOf(*latest);
             const uint64_t read = std::max(commitOf(*first), older ? commitOf(*older) : 0);
             // A mark lost with its page leaves the tree of the last write undated: a tree found is the newest only
             // where a header names its commit and none the next, so that a tree one write older is never taken for it.
@@ -562,6 +584,29 @@ Database::Salvage Database::salvage(const std::filesystem::path& file) {
                 }
                 older = std::move(*latest);
                 countedByItsHeader(*older);
+                salvage.newestUnknown = false;
+            }
+        }
+        // The seal of the latest commit names its tree's root, wherever the header's root now leads: where no tree
+        // read or found is marked by that commit or a later one, and no header names the next, the tree at that root
+        // is the newest, though it lost the page that held its mark. A seal left from two commits before, by a kill
+        // after a commit, names a commit that a header follows.
+        const auto seal = bytes ? latestSeal(*bytes) : std::nullopt;
+        const uint64_t numbers[] = {bytes ? headerFields(*bytes, 0).transaction : 0,
+                                    bytes ? headerFields(*bytes, 1).transaction : 0};
+        const auto commitOf = [](const std::optional<Tree>& tree) {
+            return tree && tree->mark ? tree->mark->commit : 0;
+        };
+        if (seal && seal->root != kNoPage && seal->transaction > std::max(commitOf(first), commitOf(older)) &&
+            seal->transaction > latestFound && std::ranges::find(numbers, seal->transaction + 1) == std::end(numbers)) {
+            if (auto tree = treeAt(*bytes, seal->root, size);
+                tree && tree->opened && tree->reached.size() > first->reached.size() &&
+                (!tree->mark || tree->mark->commit == seal->transaction)) {
+                tree->transaction = seal->transaction;
+                // The header's count counts the mark, which a walk that reached it took out.
+                tree->entries = tree->mark && seal->entries > 0 ? seal->entries - 1 : seal->entries;
+                if (!older && commitOf(first) + 1 == seal->transaction) older = std::move(first);
+                first = std::move(tree);
                 salvage.newestUnknown = false;
             }
         }

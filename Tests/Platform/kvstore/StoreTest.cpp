@@ -791,7 +791,8 @@ TEST(Store, AHeaderThatThePagesContradictIsNotBelieved) {
         NewestCountOneMoreAndItsFirstLeafLost,
         BothRootsZeroAndASharedPageLost,
         MarkKeyDamagedCountOneMoreAndASharedPageLost,
-        NewestFreeRootTheOldersAndASharedValuePageLost
+        NewestFreeRootTheOldersAndASharedValuePageLost,
+        NewestRootNoPageAndItsFirstLeafLost
     };
     enum class Seal { Kept, Lost, OfTheCommitTwoBefore };
     constexpr uint64_t kNoPage = ~uint64_t{0};
@@ -887,6 +888,11 @@ TEST(Store, AHeaderThatThePagesContradictIsNotBelieved) {
          Harm::BothRootsZeroAndASharedPageLost, 0},
         {"the mark's key damaged, the newest count one more and a page that both trees use lost", 300,
          Harm::MarkKeyDamagedCountOneMoreAndASharedPageLost, 0},
+        // The newest root is found by the seal of its commit, and without the seal, as the one page whose tree the
+        // newest header's table of free pages leaves in use; the older tree gives what the lost leaf held.
+        {"the newest root of no page and its first leaf lost", 300, Harm::NewestRootNoPageAndItsFirstLeafLost, 0},
+        {"the newest root of no page and its first leaf lost, no seal", 300, Harm::NewestRootNoPageAndItsFirstLeafLost,
+         0, false, 0, Seal::Lost},
         // The older header's table lists the newest root, the one leaf, as free, as it was before the last write took
         // it: the leaf, which holds the newest mark, is the newest tree all the same.
         {"a small store, the newest free-pages root the older's, a page of a value that both trees use lost", 3,
@@ -995,6 +1001,7 @@ TEST(Store, AHeaderThatThePagesContradictIsNotBelieved) {
                 continue;
             }
             case Harm::NewestCountOneMoreAndItsFirstLeafLost:
+            case Harm::NewestRootNoPageAndItsFirstLeafLost:
             case Harm::NewestFreeRootTheOldersAndASharedValuePageLost:
             case Harm::BothRootsZeroAndASharedPageLost:
             case Harm::MarkKeyDamagedCountOneMoreAndASharedPageLost: {
@@ -1016,12 +1023,17 @@ TEST(Store, AHeaderThatThePagesContradictIsNotBelieved) {
                     lost = {key};
                     expected = {newest, 1, 0};
                     expected.records.erase(key);
-                } else if (test.harm == Harm::NewestCountOneMoreAndItsFirstLeafLost) {
-                    support::setHeaderCount(storeFile(), newer, support::headerCount(storeFile(), newer) + 1);
+                } else if (test.harm == Harm::NewestCountOneMoreAndItsFirstLeafLost ||
+                           test.harm == Harm::NewestRootNoPageAndItsFirstLeafLost) {
                     const support::TreePage first = support::newestMarkLeaf(storeFile());
+                    if (test.harm == Harm::NewestCountOneMoreAndItsFirstLeafLost) {
+                        support::setHeaderCount(storeFile(), newer, support::headerCount(storeFile(), newer) + 1);
+                        clause = "; a header's count of its records is damaged";
+                    } else {
+                        support::setHeaderRoot(storeFile(), newer, kNoPage);
+                    }
                     support::damagePage(storeFile(), first.page);
                     lost = first.keys;
-                    clause = "; a header's count of its records is damaged";
                     expected = support::settledWithout(newest, older, lost);
                 } else {
                     if (test.harm == Harm::BothRootsZeroAndASharedPageLost) {
