@@ -127,14 +127,19 @@ uint64_t lastFreedBy(const std::string& bytes, size_t header, const PageReader& 
 }  // namespace
 
 /// Whether the header's own table of free pages lists its root, as it does where a damaged root was led to the root of
-/// an older tree that later writes freed and have not yet reused, whose pages are still whole.
+/// an older tree that later writes freed and have not yet reused, whose pages are still whole. A table that does not
+/// end with the pages of the header's own write is not its own, as where a damaged root of the table was led to the
+/// older header's: that one lists pages that the header's write took again, its root among them, and says nothing of
+/// it.
 bool rootIsFree(const std::string& bytes, size_t header, const PageReader& read) {
-    const uint64_t root = headerFields(bytes, header).root;
+    const HeaderFields fields = headerFields(bytes, header);
     bool listed = false;
-    visitFreed(bytes, header, read, [&](uint64_t, const std::vector<uint64_t>& pages) {
-        listed = listed || std::ranges::find(pages, root) != pages.end();
+    uint64_t last = 0;
+    visitFreed(bytes, header, read, [&](uint64_t transaction, const std::vector<uint64_t>& pages) {
+        listed = listed || std::ranges::find(pages, fields.root) != pages.end();
+        last = transaction;
     });
-    return root != kNoPage && listed;
+    return fields.root != kNoPage && listed && last == fields.transaction;
 }
 
 /// Which header's tree is the newer, 0 or 1, as the trees themselves tell it, where their headers' transaction numbers

@@ -550,7 +550,10 @@ Database::Salvage Database::salvage(const std::filesystem::path& file) {
             const auto before = std::ranges::find_if(found, [&](const Tree& tree) {
                 return first->mark && commit == commitOf(*first) && commitOf(tree) + 1 == commit && better(tree, older);
             });
-            if (latest != found.end() && better(*latest, first) && commit > read && named(commit) &&
+            // A tree of the commit after the mark of the tree read as the newest is the newest, whatever it gives: the
+            // one read becomes the older, and gives what the newest cannot.
+            const bool next = first->mark && commitOf(*first) + 1 == commit;
+            if (latest != found.end() && (better(*latest, first) || next) && commit > read && named(commit) &&
                 !named(commit + 1)) {
                 std::optional<Tree> before;
                 for (std::optional<Tree>* tree : {&older, &first}) {

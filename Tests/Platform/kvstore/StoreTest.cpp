@@ -786,6 +786,8 @@ TEST(Store, AHeaderThatThePagesContradictIsNotBelieved) {
         OlderRootOnePageOnAndNewestRootLost,
         NewestRootNoPageAndFreeRootOnePageOn,
         NewestCountOneMoreAndASharedPageLost,
+        NewestFreeRootTheOldersAndASharedLeafLost,
+        RootsSwappedAndASharedLeafLost,
         NewestCountZeroAndItsRootLost,
         BothCountsOneMoreAndTheNewestRootLost,
         NewestCountOneMoreAndItsFirstLeafLost,
@@ -811,6 +813,9 @@ TEST(Store, AHeaderThatThePagesContradictIsNotBelieved) {
         Seal seal = Seal::Kept;
         /// The key that the last write adds.
         const char* added = "added";
+        /// The keys that writes before it add, where there are: the last write then takes pages that earlier writes
+        /// freed.
+        std::vector<const char*> addedBefore = {};
     } cases[] = {
         {"the newest root of no page", 300, Harm::NewestRootNoPage, 0},
         {"the newest root led to a leaf of its own tree", 300, Harm::NewestRootToItsOwnLeaf, 0},
@@ -837,6 +842,22 @@ TEST(Store, AHeaderThatThePagesContradictIsNotBelieved) {
         // The newest tree's mark counts what the lost page held, whatever the header's count says.
         {"the newest count one more, a page that both trees use lost", 300, Harm::NewestCountOneMoreAndASharedPageLost,
          0},
+        // The newest table of free pages, led to the older's, lists the newest root as freed by an earlier write,
+        // which the last write took again: the newest tree is still the newest header's.
+        {.name = "the newest free-pages root led to the older's, a leaf that both trees use lost",
+         .records = 119,
+         .harm = Harm::NewestFreeRootTheOldersAndASharedLeafLost,
+         .dropped = 0,
+         .added = "1",
+         .addedBefore = {"zz", "added"}},
+        // The newest header leads to the older tree, whose mark is one commit before the newest's, found among the
+        // pages: the newest gives what it holds, though a lost page leaves it no more than the older tree gives.
+        {.name = "the two roots swapped, a leaf that both trees use lost",
+         .records = 119,
+         .harm = Harm::RootsSwappedAndASharedLeafLost,
+         .dropped = 0,
+         .added = "1",
+         .addedBefore = {"zz", "added"}},
         // The one leaf of a one-record store holds the record and the mark: nothing of the newest tree is left but its
         // header's count, and its seal counts the loss, whatever that count says. Without the seal the older tree's
         // mark bounds it.
@@ -918,6 +939,7 @@ TEST(Store, AHeaderThatThePagesContradictIsNotBelieved) {
         if (test.harm == Harm::NewestFreeRootTheOldersAndASharedValuePageLost) {
             for (int write = 0; write < 6; ++write) writer->setString("0", std::to_string(write));
         }
+        for (const char* key : test.addedBefore) writer->setString(key, "by a write before");
         // As the file stands before the last commit, when its newest header's page holds the seal of the commit before.
         const std::string beforeTheLastWrite = *base::readFile(storeFile());
         if (test.rebuiltOnly) {
@@ -966,6 +988,44 @@ TEST(Store, AHeaderThatThePagesContradictIsNotBelieved) {
                 changeField(newer, kFreeRootAt, [](uint64_t root) { return root + 1; });
                 support::setHeaderRoot(storeFile(), newer, kNoPage);
                 break;
+            case Harm::NewestFreeRootTheOldersAndASharedLeafLost:
+            case Harm::RootsSwappedAndASharedLeafLost: {
+                // A leaf that both trees use, the last of the file's.
+                std::set<size_t> own;
+                for (const auto& pages :
+                     {support::pagesOfTheLastWrite(storeFile()), support::pagesOfTheOlderTreeOnly(storeFile())}) {
+                    for (const support::TreePage& page : pages) own.insert(page.page);
+                }
+                const std::string bytes = *base::readFile(storeFile());
+                size_t shared = 0;
+                for (const size_t page : support::pagesOfBothTrees(storeFile())) {
+                    constexpr uint16_t kLeafPage = 0x02;
+                    if (page >= 2 && !own.contains(page) &&
+                        bytes[page * size_t(sysconf(_SC_PAGESIZE)) + 10] == kLeafPage)
+                        shared = page;
+                }
+                ASSERT_NE(shared, 0u);
+                uint64_t olderFreeRoot;
+                std::memcpy(&olderFreeRoot, bytes.data() + (1 - newer) * size_t(sysconf(_SC_PAGESIZE)) + kFreeRootAt,
+                            sizeof olderFreeRoot);
+                if (test.harm == Harm::RootsSwappedAndASharedLeafLost) {
+                    const uint64_t roots[] = {support::headerRoot(storeFile(), 0), support::headerRoot(storeFile(), 1)};
+                    for (const size_t header : {0, 1}) support::setHeaderRoot(storeFile(), header, roots[1 - header]);
+                } else {
+                    changeField(newer, kFreeRootAt, [&](uint64_t) { return olderFreeRoot; });
+                }
+                support::damagePage(storeFile(), shared);
+                const support::LogCapture log;
+                openStore()->close();
+                // What the newest tree held on that page is lost, and nothing else: the last write stands.
+                const support::StoredRecords kept = support::recordsIn(storeFile());
+                EXPECT_GT(kept.size(), newest.size() / 2);
+                EXPECT_TRUE(std::ranges::all_of(
+                    kept, [&](const auto& record) { return newest.at(record.first) == record.second; }));
+                EXPECT_EQ(log.count(damagedLine(newest.size() - kept.size(), 0, kept.size())), 1)
+                    << (log.lines().empty() ? "" : log.lines().back());
+                continue;
+            }
             case Harm::NewestCountOneMoreAndASharedPageLost: {
                 support::setHeaderCount(storeFile(), newer, support::headerCount(storeFile(), newer) + 1);
                 const std::set<std::string> lost = support::damagePageOf(storeFile(), *std::next(newest.begin(), 150));
