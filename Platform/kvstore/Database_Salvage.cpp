@@ -524,10 +524,13 @@ Database::Salvage Database::salvage(const std::filesystem::path& file) {
             const auto latest = std::ranges::max_element(
                 found, {}, [&](const Tree& tree) { return std::pair(commitOf(tree), tree.reached.size()); });
             if (latest != found.end()) latestFound = commitOf(*latest);
-            const uint64_t read = std::max(commitOf(*first), older ? commitOf(*older) : 0);
             // A mark lost with its page leaves the tree of the last write undated: a tree found is the newest only
             // where a header names its commit and none the next, so that a tree one write older is never taken for it.
             const uint64_t numbers[] = {headerFields(*bytes, 0).transaction, headerFields(*bytes, 1).transaction};
+            // A tree whose mark is older than the commits of both headers is a tree from before them, still whole in
+            // freed pages, that a damaged root led to: it dates neither header's tree.
+            const bool stale = first->mark && first->mark->commit < std::min(numbers[0], numbers[1]);
+            const uint64_t read = std::max(stale ? 0 : commitOf(*first), older ? commitOf(*older) : 0);
             const auto named = [&numbers](uint64_t commit) {
                 return std::ranges::find(numbers, commit) != std::end(numbers);
             };
@@ -578,7 +581,7 @@ Database::Salvage Database::salvage(const std::filesystem::path& file) {
                 // write older, found by its own, gives what the newest held, as the older tree does, and the header
                 // of the commit after it counts the newest.
                 const size_t header = numbers[0] == commit + 1 ? 0 : 1;
-                if (first->transaction != commit + 1) {
+                if (first->transaction != commit + 1 || stale) {
                     const HeaderFields fields = headerFields(*bytes, header);
                     first = Tree{.opened = true,
                                  .entries = fields.entries,

@@ -788,6 +788,7 @@ TEST(Store, AHeaderThatThePagesContradictIsNotBelieved) {
         NewestCountOneMoreAndASharedPageLost,
         NewestFreeRootTheOldersAndASharedLeafLost,
         RootsSwappedAndASharedLeafLost,
+        BothRootsToAnOlderTreeAndTheNewestLeafLost,
         NewestCountZeroAndItsRootLost,
         BothCountsOneMoreAndTheNewestRootLost,
         NewestCountOneMoreAndItsFirstLeafLost,
@@ -855,6 +856,15 @@ TEST(Store, AHeaderThatThePagesContradictIsNotBelieved) {
         {.name = "the two roots swapped, a leaf that both trees use lost",
          .records = 119,
          .harm = Harm::RootsSwappedAndASharedLeafLost,
+         .dropped = 0,
+         .added = "1",
+         .addedBefore = {"zz", "added"}},
+        // Both roots lead to the one leaf of the tree of two commits before, still whole in freed pages, and the newest
+        // tree's one leaf is lost: the tree one write older, found by its mark, gives what it holds, and the seal of
+        // the last commit counts what is lost.
+        {.name = "a small store, both roots led to an older tree and the newest leaf lost",
+         .records = 2,
+         .harm = Harm::BothRootsToAnOlderTreeAndTheNewestLeafLost,
          .dropped = 0,
          .added = "1",
          .addedBefore = {"zz", "added"}},
@@ -1062,6 +1072,7 @@ TEST(Store, AHeaderThatThePagesContradictIsNotBelieved) {
             }
             case Harm::NewestCountOneMoreAndItsFirstLeafLost:
             case Harm::NewestRootNoPageAndItsFirstLeafLost:
+            case Harm::BothRootsToAnOlderTreeAndTheNewestLeafLost:
             case Harm::NewestFreeRootTheOldersAndASharedValuePageLost:
             case Harm::BothRootsZeroAndASharedPageLost:
             case Harm::MarkKeyDamagedCountOneMoreAndASharedPageLost: {
@@ -1084,13 +1095,22 @@ TEST(Store, AHeaderThatThePagesContradictIsNotBelieved) {
                     expected = {newest, 1, 0};
                     expected.records.erase(key);
                 } else if (test.harm == Harm::NewestCountOneMoreAndItsFirstLeafLost ||
-                           test.harm == Harm::NewestRootNoPageAndItsFirstLeafLost) {
+                           test.harm == Harm::NewestRootNoPageAndItsFirstLeafLost ||
+                           test.harm == Harm::BothRootsToAnOlderTreeAndTheNewestLeafLost) {
                     const support::TreePage first = support::newestMarkLeaf(storeFile());
                     if (test.harm == Harm::NewestCountOneMoreAndItsFirstLeafLost) {
                         support::setHeaderCount(storeFile(), newer, support::headerCount(storeFile(), newer) + 1);
                         clause = "; a header's count of its records is damaged";
-                    } else {
+                    } else if (test.harm == Harm::NewestRootNoPageAndItsFirstLeafLost) {
                         support::setHeaderRoot(storeFile(), newer, kNoPage);
+                    } else {
+                        // The root of the tree of two commits before, which the newest header named before the last
+                        // write.
+                        const size_t page = size_t(sysconf(_SC_PAGESIZE));
+                        ASSERT_GE(beforeTheLastWrite.size(), 2 * page);
+                        uint64_t root;
+                        std::memcpy(&root, beforeTheLastWrite.data() + newer * page + 128, sizeof root);
+                        for (const size_t header : {0, 1}) support::setHeaderRoot(storeFile(), header, root);
                     }
                     support::damagePage(storeFile(), first.page);
                     lost = first.keys;
