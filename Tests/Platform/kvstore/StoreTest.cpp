@@ -786,7 +786,7 @@ TEST(Store, AHeaderThatThePagesContradictIsNotBelieved) {
         OlderRootOnePageOnAndNewestRootLost,
         NewestRootNoPageAndFreeRootOnePageOn,
         NewestCountOneMoreAndASharedPageLost,
-        NewestFreeRootTheOldersAndASharedLeafLost,
+        FreeRootsSwapped,
         RootsSwappedAndASharedLeafLost,
         BothRootsToAnOlderTreeAndTheNewestLeafLost,
         NewestCountZeroAndItsRootLost,
@@ -843,11 +843,12 @@ TEST(Store, AHeaderThatThePagesContradictIsNotBelieved) {
         // The newest tree's mark counts what the lost page held, whatever the header's count says.
         {"the newest count one more, a page that both trees use lost", 300, Harm::NewestCountOneMoreAndASharedPageLost,
          0},
-        // The newest table of free pages, led to the older's, lists the newest root as freed by an earlier write,
-        // which the last write took again: the newest tree is still the newest header's.
-        {.name = "the newest free-pages root led to the older's, a leaf that both trees use lost",
+        // Each table of free pages, led to the other header's, lists that header's root as freed by an earlier write,
+        // which the last write took again: neither says anything of the other's root, and both marks say which tree
+        // is the newer.
+        {.name = "the two free-pages roots swapped",
          .records = 119,
-         .harm = Harm::NewestFreeRootTheOldersAndASharedLeafLost,
+         .harm = Harm::FreeRootsSwapped,
          .dropped = 0,
          .added = "1",
          .addedBefore = {"zz", "added"}},
@@ -998,7 +999,23 @@ TEST(Store, AHeaderThatThePagesContradictIsNotBelieved) {
                 changeField(newer, kFreeRootAt, [](uint64_t root) { return root + 1; });
                 support::setHeaderRoot(storeFile(), newer, kNoPage);
                 break;
-            case Harm::NewestFreeRootTheOldersAndASharedLeafLost:
+            case Harm::FreeRootsSwapped: {
+                const uint64_t roots[] = {support::headerRoot(storeFile(), 0), support::headerRoot(storeFile(), 1)};
+                std::string bytes = *base::readFile(storeFile());
+                const size_t page = size_t(sysconf(_SC_PAGESIZE));
+                for (size_t at = 0; at < sizeof(uint64_t); ++at)
+                    std::swap(bytes[kFreeRootAt + at], bytes[page + kFreeRootAt + at]);
+                support::writeFile(storeFile(), bytes);
+                ASSERT_EQ(support::headerRoot(storeFile(), 0), roots[0]);
+                const support::LogCapture log;
+                openStore()->close();
+                EXPECT_TRUE(support::recordsIn(storeFile()) == newest);
+                // The file is set aside as damaged, with nothing lost and no word of doubt.
+                ASSERT_EQ(log.lines().size(), 1u);
+                EXPECT_NE(log.lines()[0].find(", and 0 of its records could not be read"), std::string::npos);
+                EXPECT_EQ(log.lines()[0].find("nothing tells"), std::string::npos) << log.lines()[0];
+                continue;
+            }
             case Harm::RootsSwappedAndASharedLeafLost: {
                 // A leaf that both trees use, the last of the file's.
                 std::set<size_t> own;
@@ -1015,15 +1032,8 @@ TEST(Store, AHeaderThatThePagesContradictIsNotBelieved) {
                         shared = page;
                 }
                 ASSERT_NE(shared, 0u);
-                uint64_t olderFreeRoot;
-                std::memcpy(&olderFreeRoot, bytes.data() + (1 - newer) * size_t(sysconf(_SC_PAGESIZE)) + kFreeRootAt,
-                            sizeof olderFreeRoot);
-                if (test.harm == Harm::RootsSwappedAndASharedLeafLost) {
-                    const uint64_t roots[] = {support::headerRoot(storeFile(), 0), support::headerRoot(storeFile(), 1)};
-                    for (const size_t header : {0, 1}) support::setHeaderRoot(storeFile(), header, roots[1 - header]);
-                } else {
-                    changeField(newer, kFreeRootAt, [&](uint64_t) { return olderFreeRoot; });
-                }
+                const uint64_t roots[] = {support::headerRoot(storeFile(), 0), support::headerRoot(storeFile(), 1)};
+                for (const size_t header : {0, 1}) support::setHeaderRoot(storeFile(), header, roots[1 - header]);
                 support::damagePage(storeFile(), shared);
                 const support::LogCapture log;
                 openStore()->close();
