@@ -108,6 +108,9 @@ HeaderFields headerFields(const std::string& bytes, size_t header);
 /// the commit that it names. A file written before the seal existed holds none. Errors are ignored: a file with no
 /// seal is read as well, by its marks and pages alone.
 void sealHeader(MDB_env* environment, uint64_t transaction);
+/// The fields of the header, as the seal in its page says them, where that seal verifies: of its commit, or of the
+/// commit two before where a kill came between a commit and its seal.
+std::optional<HeaderFields> sealOf(const std::string& bytes, size_t header);
 /// The fields of the header of that commit, as a seal that verifies says them.
 std::optional<HeaderFields> sealedFields(const std::string& bytes, uint64_t transaction);
 /// The fields of the header of the latest commit that a seal that verifies names.

@@ -212,17 +212,22 @@ namespace {
 /// What the seals that verify in the headers' pages say of their headers.
 std::vector<HeaderFields> sealsOf(const std::string& bytes) {
     std::vector<HeaderFields> seals;
-    for (size_t header = 0; header < kHeaderPages && bytes.size() >= (header + 1) * pageSize(); ++header) {
-        const auto copy = sealed(std::string_view(bytes).substr(header * pageSize(), pageSize()));
-        if (!copy) continue;
-        std::string page(pageSize(), '\0');
-        page.replace(kHeaderAt, kHeaderSize, *copy);
-        seals.push_back(headerFields(page, 0));
+    for (size_t header = 0; header < kHeaderPages; ++header) {
+        if (const auto seal = sealOf(bytes, header)) seals.push_back(*seal);
     }
     return seals;
 }
 
 }  // namespace
+
+std::optional<HeaderFields> sealOf(const std::string& bytes, size_t header) {
+    if (bytes.size() < (header + 1) * pageSize()) return std::nullopt;
+    const auto copy = sealed(std::string_view(bytes).substr(header * pageSize(), pageSize()));
+    if (!copy) return std::nullopt;
+    std::string page(pageSize(), '\0');
+    page.replace(kHeaderAt, kHeaderSize, *copy);
+    return headerFields(page, 0);
+}
 
 std::optional<HeaderFields> sealedFields(const std::string& bytes, uint64_t transaction) {
     for (const HeaderFields& fields : sealsOf(bytes)) {
@@ -302,6 +307,13 @@ Newer newerOf(const std::string& bytes, const PageReader& read) {
     if (numbers[0] != numbers[1] && consecutive(numbers[0], numbers[1])) byNumbers = numbers[1] > numbers[0] ? 1 : 0;
     const auto byTables = newerByFreedPages(bytes, read);
     if (!byTables) return {byNumbers};
+    // Where each header's page holds the seal of the number that the header gives, the commits wrote those numbers,
+    // and a table that says otherwise is what is damaged.
+    const auto sealedAsItSays = [&](size_t header) {
+        const auto seal = sealOf(bytes, header);
+        return seal && seal->transaction == numbers[header];
+    };
+    if (byNumbers && *byNumbers != *byTables && sealedAsItSays(0) && sealedAsItSays(1)) return {byNumbers};
     return {byTables, byNumbers && *byNumbers != *byTables};
 }
 

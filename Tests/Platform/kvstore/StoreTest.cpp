@@ -844,12 +844,20 @@ TEST(Store, AHeaderThatThePagesContradictIsNotBelieved) {
         {"the newest count one more, a page that both trees use lost", 300, Harm::NewestCountOneMoreAndASharedPageLost,
          0},
         // Each table of free pages, led to the other header's, lists that header's root as freed by an earlier write,
-        // which the last write took again: neither says anything of the other's root, and both marks say which tree
-        // is the newer.
+        // which the last write took again: neither says anything of the other's root. The tables then say the older
+        // tree is the newer, and the numbers the other way; both headers' seals give their numbers, so the tables are
+        // what is damaged, and the file reads as sound. Without the seals, both marks say which tree is the newer.
         {.name = "the two free-pages roots swapped",
          .records = 119,
          .harm = Harm::FreeRootsSwapped,
          .dropped = 0,
+         .added = "1",
+         .addedBefore = {"zz", "added"}},
+        {.name = "the two free-pages roots swapped, no seal",
+         .records = 119,
+         .harm = Harm::FreeRootsSwapped,
+         .dropped = 0,
+         .seal = Seal::Lost,
          .added = "1",
          .addedBefore = {"zz", "added"}},
         // The newest header leads to the older tree, whose mark is one commit before the newest's, found among the
@@ -1010,6 +1018,10 @@ TEST(Store, AHeaderThatThePagesContradictIsNotBelieved) {
                 const support::LogCapture log;
                 openStore()->close();
                 EXPECT_TRUE(support::recordsIn(storeFile()) == newest);
+                if (test.seal == Seal::Kept) {
+                    EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+                    continue;
+                }
                 // The file is set aside as damaged, with nothing lost and no word of doubt.
                 ASSERT_EQ(log.lines().size(), 1u);
                 EXPECT_NE(log.lines()[0].find(", and 0 of its records could not be read"), std::string::npos);
