@@ -182,6 +182,9 @@ bool holdsAMark(const PageReader& read);
 /// A copy of the file whose headers both describe the header's tree with that root, for reading.
 std::unique_ptr<MemoryFile> withRoot(const std::string& bytes, size_t header, uint64_t root);
 
+/// The mark of the tree at that root, where the descent to its first leaf reads and that leaf's first record is a mark
+/// that verifies: the commit that wrote the tree, whatever its header says.
+std::optional<Mark> markUnder(const PageReader& read, uint64_t root);
 Newer newerOf(const std::string& bytes, const PageReader& read);
 Order orderOf(const Newer& newer, size_t header);
 bool headersAgree(const std::filesystem::path& file);

@@ -301,6 +301,35 @@ PageReader pagesOf(const std::string& bytes) {
             pages};
 }
 
+std::optional<Mark> markUnder(const PageReader& read, uint64_t root) {
+    constexpr uint16_t kBranchPage = 0x01, kLeafPage = 0x02, kBigValue = 0x01;
+    constexpr size_t kNodesAt = 16, kNodeHeaderSize = 8;
+    // No tree of a file is deeper than its pages are many; a damaged branch that leads back ends the descent.
+    std::set<uint64_t> seen;
+    for (uint64_t page = root; page < read.pages && seen.insert(page).second;) {
+        const std::string content = read.read(page);
+        uint64_t number = 0;
+        if (content.size() == pageSize()) std::memcpy(&number, content.data(), sizeof number);
+        const uint16_t flags = wordAt(content, 10), end = wordAt(content, 12);
+        if (number != page || (flags != kBranchPage && flags != kLeafPage) || end < kNodesAt + 2) return std::nullopt;
+        const size_t node = wordAt(content, kNodesAt), keySize = wordAt(content, node + 6);
+        if (node + kNodeHeaderSize + keySize > content.size()) return std::nullopt;
+        if (flags == kBranchPage) {
+            page = wordAt(content, node) | uint64_t(wordAt(content, node + 2)) << 16 |
+                   uint64_t(wordAt(content, node + 4)) << 32;
+            continue;
+        }
+        const size_t valueSize = wordAt(content, node) | size_t(wordAt(content, node + 2)) << 16;
+        const std::string_view key = std::string_view(content).substr(node + kNodeHeaderSize, keySize);
+        if (key != kMarkKey || (wordAt(content, node + 4) & kBigValue) ||
+            node + kNodeHeaderSize + keySize + valueSize > content.size())
+            return std::nullopt;
+        const auto value = verified(key, std::string_view(content).substr(node + kNodeHeaderSize + keySize, valueSize));
+        return value ? markOf(*value) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
 Newer newerOf(const std::string& bytes, const PageReader& read) {
     const uint64_t numbers[] = {headerFields(bytes, 0).transaction, headerFields(bytes, 1).transaction};
     std::optional<size_t> byNumbers;
@@ -314,6 +343,17 @@ Newer newerOf(const std::string& bytes, const PageReader& read) {
         return seal && seal->transaction == numbers[header];
     };
     if (byNumbers && *byNumbers != *byTables && sealedAsItSays(0) && sealedAsItSays(1)) return {byNumbers};
+    // Where the header that the numbers call the newer leads to the tree that its commit wrote, whose mark names its
+    // number, and the other's table ends no later than that commit, the other is not the newer: a write after that
+    // commit copies the leaf that holds this mark to write its own, frees it, and ends its table past the commit. A
+    // table is what is damaged, one whose root was led to another's or a page of it lost: that header's own number
+    // still says which write it was.
+    if (byNumbers && *byNumbers != *byTables) {
+        const size_t later = *byNumbers;
+        const auto mark = markUnder(read, headerFields(bytes, later).root);
+        if (mark && mark->commit == numbers[later] && lastFreedBy(bytes, 1 - later, read) <= numbers[later])
+            return {byNumbers};
+    }
     return {byTables, byNumbers && *byNumbers != *byTables};
 }
 

@@ -795,7 +795,9 @@ TEST(Store, AHeaderThatThePagesContradictIsNotBelieved) {
         BothRootsZeroAndASharedPageLost,
         MarkKeyDamagedCountOneMoreAndASharedPageLost,
         NewestFreeRootTheOldersAndASharedValuePageLost,
-        NewestRootNoPageAndItsFirstLeafLost
+        NewestRootNoPageAndItsFirstLeafLost,
+        FreeRootsSwappedAndTheOlderRootLost,
+        NewestFreeRootOnePageOnAndTheOlderRootLost
     };
     enum class Seal { Kept, Lost, OfTheCommitTwoBefore };
     constexpr uint64_t kNoPage = ~uint64_t{0};
@@ -845,8 +847,9 @@ TEST(Store, AHeaderThatThePagesContradictIsNotBelieved) {
          0},
         // Each table of free pages, led to the other header's, lists that header's root as freed by an earlier write,
         // which the last write took again: neither says anything of the other's root. The tables then say the older
-        // tree is the newer, and the numbers the other way; both headers' seals give their numbers, so the tables are
-        // what is damaged, and the file reads as sound. Without the seals, both marks say which tree is the newer.
+        // tree is the newer, and the numbers the other way; both headers' seals give their numbers, and without the
+        // seals the newest tree's mark gives its header's, so the tables are what is damaged, and the file reads as
+        // sound.
         {.name = "the two free-pages roots swapped",
          .records = 119,
          .harm = Harm::FreeRootsSwapped,
@@ -858,6 +861,30 @@ TEST(Store, AHeaderThatThePagesContradictIsNotBelieved) {
          .harm = Harm::FreeRootsSwapped,
          .dropped = 0,
          .seal = Seal::Lost,
+         .added = "1",
+         .addedBefore = {"zz", "added"}},
+        // With the older tree's root lost, only the newest tree's mark is left: it names the newest header's number,
+        // and the older header's table ends no later than that commit, as it would not had its write come after. The
+        // tables are what is damaged, the numbers stand, and the newest tree is whole.
+        {.name = "the two free-pages roots swapped and the older root lost, no seal",
+         .records = 119,
+         .harm = Harm::FreeRootsSwappedAndTheOlderRootLost,
+         .dropped = 0,
+         .seal = Seal::Lost,
+         .added = "1",
+         .addedBefore = {"zz", "added"}},
+        {.name = "the newest free-pages root one page on and the older root lost, no seal",
+         .records = 119,
+         .harm = Harm::NewestFreeRootOnePageOnAndTheOlderRootLost,
+         .dropped = 0,
+         .seal = Seal::Lost,
+         .added = "1",
+         .addedBefore = {"zz", "added"}},
+        {.name = "the newest free-pages root one page on and the older root lost, the seal of two commits before",
+         .records = 119,
+         .harm = Harm::NewestFreeRootOnePageOnAndTheOlderRootLost,
+         .dropped = 0,
+         .seal = Seal::OfTheCommitTwoBefore,
          .added = "1",
          .addedBefore = {"zz", "added"}},
         // The newest header leads to the older tree, whose mark is one commit before the newest's, found among the
@@ -1007,25 +1034,27 @@ TEST(Store, AHeaderThatThePagesContradictIsNotBelieved) {
                 changeField(newer, kFreeRootAt, [](uint64_t root) { return root + 1; });
                 support::setHeaderRoot(storeFile(), newer, kNoPage);
                 break;
-            case Harm::FreeRootsSwapped: {
+            case Harm::FreeRootsSwapped:
+            case Harm::FreeRootsSwappedAndTheOlderRootLost:
+            case Harm::NewestFreeRootOnePageOnAndTheOlderRootLost: {
                 const uint64_t roots[] = {support::headerRoot(storeFile(), 0), support::headerRoot(storeFile(), 1)};
-                std::string bytes = *base::readFile(storeFile());
-                const size_t page = size_t(sysconf(_SC_PAGESIZE));
-                for (size_t at = 0; at < sizeof(uint64_t); ++at)
-                    std::swap(bytes[kFreeRootAt + at], bytes[page + kFreeRootAt + at]);
-                support::writeFile(storeFile(), bytes);
+                if (test.harm == Harm::NewestFreeRootOnePageOnAndTheOlderRootLost) {
+                    changeField(newer, kFreeRootAt, [](uint64_t root) { return root + 1; });
+                } else {
+                    std::string bytes = *base::readFile(storeFile());
+                    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+                    for (size_t at = 0; at < sizeof(uint64_t); ++at)
+                        std::swap(bytes[kFreeRootAt + at], bytes[page + kFreeRootAt + at]);
+                    support::writeFile(storeFile(), bytes);
+                }
                 ASSERT_EQ(support::headerRoot(storeFile(), 0), roots[0]);
+                if (test.harm != Harm::FreeRootsSwapped) support::damagePage(storeFile(), roots[1 - newer]);
                 const support::LogCapture log;
                 openStore()->close();
                 EXPECT_TRUE(support::recordsIn(storeFile()) == newest);
-                if (test.seal == Seal::Kept) {
-                    EXPECT_TRUE(log.lines().empty()) << log.lines().front();
-                    continue;
-                }
-                // The file is set aside as damaged, with nothing lost and no word of doubt.
-                ASSERT_EQ(log.lines().size(), 1u);
-                EXPECT_NE(log.lines()[0].find(", and 0 of its records could not be read"), std::string::npos);
-                EXPECT_EQ(log.lines()[0].find("nothing tells"), std::string::npos) << log.lines()[0];
+                // The newest tree reads whole, and its header is the newest: nothing is lost, and the older tree is
+                // of no more use.
+                EXPECT_TRUE(log.lines().empty()) << log.lines().front();
                 continue;
             }
             case Harm::RootsSwappedAndASharedLeafLost: {
