@@ -479,7 +479,9 @@ std::unique_ptr<MemoryFile> withRoot(const std::string& bytes, size_t header, ui
 /// Whether the two headers of a file that LMDB opened name consecutive transactions, in the order that their trees
 /// tell, and trees of their own. LMDB trusts the numbers and takes the higher one's tree, so one damaged lower, or both
 /// turned round, gives the tree from before the last write, which reads as sound, as does the newest header's root led
-/// to the older tree's. True when the headers cannot be read here: that is no sign of damage.
+/// to the older tree's. A root whose tree holds the mark of another commit than its header's number is no tree of its
+/// own either: the number, or the root, is damaged, and the tree that LMDB took may be the older one. True when the
+/// headers cannot be read here: that is no sign of damage.
 bool headersAgree(const std::filesystem::path& file) {
     const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) return true;
@@ -495,8 +497,12 @@ bool headersAgree(const std::filesystem::path& file) {
     const std::string bytes = read.read(0) + read.read(1);
     const bool readable = bytes.size() == kHeaderPages * pageSize();
     const HeaderFields fields[] = {headerFields(bytes, 0), headerFields(bytes, 1)};
-    const bool doubtful =
-        readable && (newerOf(bytes, read).doubtful || rootIsFree(bytes, 0, read) || rootIsFree(bytes, 1, read));
+    const auto markedAsItSays = [&](size_t header) {
+        const auto mark = markUnder(read, fields[header].root);
+        return !mark || mark->commit == fields[header].transaction;
+    };
+    const bool doubtful = readable && (newerOf(bytes, read).doubtful || rootIsFree(bytes, 0, read) ||
+                                       rootIsFree(bytes, 1, read) || !markedAsItSays(0) || !markedAsItSays(1));
     close(descriptor);
     if (!readable) return true;
     return numbersFit(fields[0], fields[1]) && !sameRoot(fields[0], fields[1]) && !doubtful;

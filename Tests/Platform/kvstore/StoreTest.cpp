@@ -797,7 +797,8 @@ TEST(Store, AHeaderThatThePagesContradictIsNotBelieved) {
         NewestFreeRootTheOldersAndASharedValuePageLost,
         NewestRootNoPageAndItsFirstLeafLost,
         FreeRootsSwappedAndTheOlderRootLost,
-        NewestFreeRootOnePageOnAndTheOlderRootLost
+        NewestFreeRootOnePageOnAndTheOlderRootLost,
+        NewestNumberTwoLessAndItsFreeRootTheOlders
     };
     enum class Seal { Kept, Lost, OfTheCommitTwoBefore };
     constexpr uint64_t kNoPage = ~uint64_t{0};
@@ -885,6 +886,23 @@ TEST(Store, AHeaderThatThePagesContradictIsNotBelieved) {
          .harm = Harm::NewestFreeRootOnePageOnAndTheOlderRootLost,
          .dropped = 0,
          .seal = Seal::OfTheCommitTwoBefore,
+         .added = "1",
+         .addedBefore = {"zz", "added"}},
+        // The newest header's number, two less, names the commit before the older's, and its table of free pages is
+        // the older's, so that the tables cannot tell either: LMDB takes the older tree, which reads whole and as its
+        // header says. The newest root leads to a tree whose mark names another commit than its header's number, so
+        // the file is not sound, and that tree's mark is the later.
+        {.name = "the newest number two less and its free-pages root the older's",
+         .records = 119,
+         .harm = Harm::NewestNumberTwoLessAndItsFreeRootTheOlders,
+         .dropped = 0,
+         .added = "1",
+         .addedBefore = {"zz", "added"}},
+        {.name = "the newest number two less and its free-pages root the older's, no seal",
+         .records = 119,
+         .harm = Harm::NewestNumberTwoLessAndItsFreeRootTheOlders,
+         .dropped = 0,
+         .seal = Seal::Lost,
          .added = "1",
          .addedBefore = {"zz", "added"}},
         // The newest header leads to the older tree, whose mark is one commit before the newest's, found among the
@@ -1030,6 +1048,16 @@ TEST(Store, AHeaderThatThePagesContradictIsNotBelieved) {
             case Harm::BothNumbersZero:
                 for (const size_t header : {0, 1}) support::setHeaderTransaction(storeFile(), header, 0);
                 break;
+            case Harm::NewestNumberTwoLessAndItsFreeRootTheOlders: {
+                support::setHeaderTransaction(storeFile(), newer,
+                                              support::headerTransaction(storeFile(), 1 - newer) - 1);
+                std::string bytes = *base::readFile(storeFile());
+                const size_t page = size_t(sysconf(_SC_PAGESIZE));
+                bytes.replace(newer * page + kFreeRootAt, sizeof(uint64_t), bytes, (1 - newer) * page + kFreeRootAt,
+                              sizeof(uint64_t));
+                support::writeFile(storeFile(), bytes);
+                break;
+            }
             case Harm::NewestRootNoPageAndFreeRootOnePageOn:
                 changeField(newer, kFreeRootAt, [](uint64_t root) { return root + 1; });
                 support::setHeaderRoot(storeFile(), newer, kNoPage);
