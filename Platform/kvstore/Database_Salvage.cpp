@@ -525,7 +525,8 @@ Database::Salvage Database::salvage(const std::filesystem::path& file) {
                 found, {}, [&](const Tree& tree) { return std::pair(commitOf(tree), tree.reached.size()); });
             if (latest != found.end()) latestFound = commitOf(*latest);
             // A mark lost with its page leaves the tree of the last write undated: a tree found is the newest only
-            // where a header names its commit and none the next, so that a tree one write older is never taken for it.
+            // where a header or a seal names its commit and none the next, so that a tree one write older is never
+            // taken for it.
             const uint64_t numbers[] = {headerFields(*bytes, 0).transaction, headerFields(*bytes, 1).transaction};
             // A tree whose mark is older than the commits of both headers is a tree from before them, still whole in
             // freed pages, that a damaged root led to: it dates neither header's tree.
@@ -533,6 +534,11 @@ Database::Salvage Database::salvage(const std::filesystem::path& file) {
             const uint64_t read = std::max(stale ? 0 : commitOf(*first), older ? commitOf(*older) : 0);
             const auto named = [&numbers](uint64_t commit) {
                 return std::ranges::find(numbers, commit) != std::end(numbers);
+            };
+            // A seal is written once its commit is done: one that verifies names a commit that took place, though the
+            // number of the header that it wrote is damaged.
+            const auto namedOrSealed = [&](uint64_t commit) {
+                return named(commit) || sealedFields(*bytes, commit).has_value();
             };
             // What a tree found among the pages counts is what the header of its own commit counts, less its mark: it
             // was read through either header.
@@ -556,8 +562,8 @@ Database::Salvage Database::salvage(const std::filesystem::path& file) {
             // A tree of the commit after the mark of the tree read as the newest is the newest, whatever it gives: the
             // one read becomes the older, and gives what the newest cannot.
             const bool next = first->mark && commitOf(*first) + 1 == commit;
-            if (latest != found.end() && (better(*latest, first) || next) && commit > read && named(commit) &&
-                !named(commit + 1)) {
+            if (latest != found.end() && (better(*latest, first) || next) && commit > read && namedOrSealed(commit) &&
+                !namedOrSealed(commit + 1)) {
                 std::optional<Tree> before;
                 for (std::optional<Tree>* tree : {&older, &first}) {
                     if (*tree && commitOf(**tree) + 1 == commit) before = std::move(**tree);

@@ -798,7 +798,8 @@ TEST(Store, AHeaderThatThePagesContradictIsNotBelieved) {
         NewestRootNoPageAndItsFirstLeafLost,
         FreeRootsSwappedAndTheOlderRootLost,
         NewestFreeRootOnePageOnAndTheOlderRootLost,
-        NewestNumberTwoLessAndItsFreeRootTheOlders
+        NewestNumberTwoLessAndItsFreeRootTheOlders,
+        NewestNumberTheOldersAndItsFreeRootTheOlders
     };
     enum class Seal { Kept, Lost, OfTheCommitTwoBefore };
     constexpr uint64_t kNoPage = ~uint64_t{0};
@@ -903,6 +904,14 @@ TEST(Store, AHeaderThatThePagesContradictIsNotBelieved) {
          .harm = Harm::NewestNumberTwoLessAndItsFreeRootTheOlders,
          .dropped = 0,
          .seal = Seal::Lost,
+         .added = "1",
+         .addedBefore = {"zz", "added"}},
+        // With the newest number set to the older's, no header's number names the newest tree's commit: the seal in
+        // its page does, and the tree found by its mark is the newest.
+        {.name = "the newest number the older's and its free-pages root the older's",
+         .records = 119,
+         .harm = Harm::NewestNumberTheOldersAndItsFreeRootTheOlders,
+         .dropped = 0,
          .added = "1",
          .addedBefore = {"zz", "added"}},
         // The newest header leads to the older tree, whose mark is one commit before the newest's, found among the
@@ -1048,9 +1057,12 @@ TEST(Store, AHeaderThatThePagesContradictIsNotBelieved) {
             case Harm::BothNumbersZero:
                 for (const size_t header : {0, 1}) support::setHeaderTransaction(storeFile(), header, 0);
                 break;
-            case Harm::NewestNumberTwoLessAndItsFreeRootTheOlders: {
-                support::setHeaderTransaction(storeFile(), newer,
-                                              support::headerTransaction(storeFile(), 1 - newer) - 1);
+            case Harm::NewestNumberTwoLessAndItsFreeRootTheOlders:
+            case Harm::NewestNumberTheOldersAndItsFreeRootTheOlders: {
+                const uint64_t older = support::headerTransaction(storeFile(), 1 - newer);
+                support::setHeaderTransaction(
+                    storeFile(), newer,
+                    test.harm == Harm::NewestNumberTwoLessAndItsFreeRootTheOlders ? older - 1 : older);
                 std::string bytes = *base::readFile(storeFile());
                 const size_t page = size_t(sysconf(_SC_PAGESIZE));
                 bytes.replace(newer * page + kFreeRootAt, sizeof(uint64_t), bytes, (1 - newer) * page + kFreeRootAt,
