@@ -362,15 +362,24 @@ std::optional<Trees> besideTwoRefusedHeaders(const std::string& bytes, size_t si
 }
 
 /// The tree that a page leads to, read through either header, which lends the fields that LMDB checks where the other
-/// is refused: one that did not open where neither opens it. Nothing when no child can be had.
+/// is refused, and where LMDB refuses both, through a header of a new file: one that did not open where none opens it.
+/// Nothing when no child can be had.
 std::optional<Tree> treeAt(const std::string& bytes, uint64_t root, size_t size) {
-    for (const size_t header : {0, 1}) {
-        const auto copy = withRoot(bytes, header, root);
+    const auto readAt = [&](const std::string& file, size_t header) -> std::optional<Tree> {
+        const auto copy = withRoot(file, header, root);
         auto tree = copy ? readTree(copy->path(), size) : std::nullopt;
         if (copy && !tree) return std::nullopt;
-        if (tree && tree->opened) return tree;
+        return tree && tree->opened ? std::move(tree) : Tree{};
+    };
+    for (const size_t header : {0, 1}) {
+        auto tree = readAt(bytes, header);
+        if (!tree || tree->opened) return tree;
     }
-    return Tree{};
+    const auto blank = build({});
+    if (!blank || blank->size() < kHeaderPages * pageSize() || bytes.size() < kHeaderPages * pageSize()) return Tree{};
+    std::string lent = bytes;
+    lent.replace(pageSize(), pageSize(), *blank, 0, pageSize());
+    return readAt(lent, 0);
 }
 
 /// Most pages that a search for a damaged root tries: each costs a walk in a child.

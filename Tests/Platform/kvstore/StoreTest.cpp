@@ -799,7 +799,8 @@ TEST(Store, AHeaderThatThePagesContradictIsNotBelieved) {
         FreeRootsSwappedAndTheOlderRootLost,
         NewestFreeRootOnePageOnAndTheOlderRootLost,
         NewestNumberTwoLessAndItsFreeRootTheOlders,
-        NewestNumberTheOldersAndItsFreeRootTheOlders
+        NewestNumberTheOldersAndItsFreeRootTheOlders,
+        BothHeadersUnderNoise
     };
     enum class Seal { Kept, Lost, OfTheCommitTwoBefore };
     constexpr uint64_t kNoPage = ~uint64_t{0};
@@ -911,6 +912,15 @@ TEST(Store, AHeaderThatThePagesContradictIsNotBelieved) {
         {.name = "the newest number the older's and its free-pages root the older's",
          .records = 119,
          .harm = Harm::NewestNumberTheOldersAndItsFreeRootTheOlders,
+         .dropped = 0,
+         .added = "1",
+         .addedBefore = {"zz", "added"}},
+        // Noise over both headers, from the magic number to the transaction, leaves LMDB no header to lend the fields
+        // that it checks: a new file's header lends them, the trees are found by their marks among the pages, and the
+        // seals, past the noise, name the newest tree's commit.
+        {.name = "both headers under noise, their seals kept",
+         .records = 119,
+         .harm = Harm::BothHeadersUnderNoise,
          .dropped = 0,
          .added = "1",
          .addedBefore = {"zz", "added"}},
@@ -1095,6 +1105,23 @@ TEST(Store, AHeaderThatThePagesContradictIsNotBelieved) {
                 // The newest tree reads whole, and its header is the newest: nothing is lost, and the older tree is
                 // of no more use.
                 EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+                continue;
+            }
+            case Harm::BothHeadersUnderNoise: {
+                constexpr size_t kMagicAt = 16, kHeaderEnd = 152;
+                std::string bytes = *base::readFile(storeFile());
+                const size_t page = size_t(sysconf(_SC_PAGESIZE));
+                std::mt19937 noise(7);
+                for (const size_t header : {0, 1}) {
+                    for (size_t at = kMagicAt; at < kHeaderEnd; ++at) bytes[header * page + at] = char(noise());
+                }
+                support::writeFile(storeFile(), bytes);
+                const support::LogCapture log;
+                openStore()->close();
+                EXPECT_TRUE(support::recordsIn(storeFile()) == newest);
+                EXPECT_EQ(log.count(damagedLine(0, 0, newest.size()) + "; a header's count of its records is damaged"),
+                          1)
+                    << (log.lines().empty() ? "" : log.lines().back());
                 continue;
             }
             case Harm::RootsSwappedAndASharedLeafLost: {
