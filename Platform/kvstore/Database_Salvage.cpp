@@ -659,6 +659,15 @@ Database::Salvage Database::salvage(const std::filesystem::path& file) {
     for (Tree* tree : {&newest, older ? &*older : nullptr}) {
         if (tree && !tree->mark && tree->entries > 0 && hasAMark) --tree->entries;
     }
+    // In a file of marks a tree's first leaf holds its mark first, and a mark that does not verify still shows as a
+    // record: a walk from the first record that reached a record that verifies and no mark read a page that is not the
+    // tree's first leaf, as one left there from an older tree where the write of that leaf was lost, and gives nothing
+    // of the tree there. The older tree, read whole, gives what the first leaf held.
+    if (hasAMark && !newest.markReached && !newest.complete && newest.gapAt > 0 &&
+        holdsAValue(newest.reached.front()) && older && older->whole) {
+        newest.reached.erase(newest.reached.begin(), newest.reached.begin() + long(newest.gapAt));
+        newest.gapAt = 0;
+    }
     weigh(newest, older ? &*older : nullptr, size, hasAMark && !newest.markReached, sealed);
     // Where no page shows a mark, the file was written before marks, or lost every page that held one: its count of
     // the records that no walk reached may count its mark too, and is a bound.

@@ -800,7 +800,8 @@ TEST(Store, AHeaderThatThePagesContradictIsNotBelieved) {
         NewestFreeRootOnePageOnAndTheOlderRootLost,
         NewestNumberTwoLessAndItsFreeRootTheOlders,
         NewestNumberTheOldersAndItsFreeRootTheOlders,
-        BothHeadersUnderNoise
+        BothHeadersUnderNoise,
+        NewestFirstLeafAnothersCopy
     };
     enum class Seal { Kept, Lost, OfTheCommitTwoBefore };
     constexpr uint64_t kNoPage = ~uint64_t{0};
@@ -997,6 +998,15 @@ TEST(Store, AHeaderThatThePagesContradictIsNotBelieved) {
         {"the newest root of no page and its first leaf lost", 300, Harm::NewestRootNoPageAndItsFirstLeafLost, 0},
         {"the newest root of no page and its first leaf lost, no seal", 300, Harm::NewestRootNoPageAndItsFirstLeafLost,
          0, false, 0, Seal::Lost},
+        // The newest tree's first leaf holds a copy of another of its leaves, as a page left from an older tree does
+        // where a power cut lost the last write's leaf: the records that a walk from the first reaches there, which
+        // come with no mark, are no part of the tree there, and the older tree gives what the first leaf held.
+        {.name = "the newest first leaf a copy of another leaf",
+         .records = 119,
+         .harm = Harm::NewestFirstLeafAnothersCopy,
+         .dropped = 0,
+         .added = "1",
+         .addedBefore = {"zz", "added"}},
         // The older header's table lists the newest root, the one leaf, as free, as it was before the last write took
         // it: the leaf, which holds the newest mark, is the newest tree all the same.
         {"a small store, the newest free-pages root the older's, a page of a value that both trees use lost", 3,
@@ -1188,6 +1198,7 @@ TEST(Store, AHeaderThatThePagesContradictIsNotBelieved) {
                 EXPECT_EQ(log.count(line), 1) << (log.lines().empty() ? "" : log.lines().back());
                 continue;
             }
+            case Harm::NewestFirstLeafAnothersCopy:
             case Harm::NewestCountOneMoreAndItsFirstLeafLost:
             case Harm::NewestRootNoPageAndItsFirstLeafLost:
             case Harm::BothRootsToAnOlderTreeAndTheNewestLeafLost:
@@ -1214,9 +1225,29 @@ TEST(Store, AHeaderThatThePagesContradictIsNotBelieved) {
                     expected.records.erase(key);
                 } else if (test.harm == Harm::NewestCountOneMoreAndItsFirstLeafLost ||
                            test.harm == Harm::NewestRootNoPageAndItsFirstLeafLost ||
-                           test.harm == Harm::BothRootsToAnOlderTreeAndTheNewestLeafLost) {
+                           test.harm == Harm::BothRootsToAnOlderTreeAndTheNewestLeafLost ||
+                           test.harm == Harm::NewestFirstLeafAnothersCopy) {
                     const support::TreePage first = support::newestMarkLeaf(storeFile());
-                    if (test.harm == Harm::NewestCountOneMoreAndItsFirstLeafLost) {
+                    if (test.harm == Harm::NewestFirstLeafAnothersCopy) {
+                        // The last leaf that both trees use, copied over the first with the first's page number.
+                        std::set<size_t> own;
+                        for (const auto& pages : {support::pagesOfTheLastWrite(storeFile()),
+                                                  support::pagesOfTheOlderTreeOnly(storeFile())}) {
+                            for (const support::TreePage& tree : pages) own.insert(tree.page);
+                        }
+                        std::string bytes = *base::readFile(storeFile());
+                        const size_t page = size_t(sysconf(_SC_PAGESIZE));
+                        size_t last = 0;
+                        for (const size_t other : support::pagesOfBothTrees(storeFile())) {
+                            constexpr uint16_t kLeafPage = 0x02;
+                            if (other >= 2 && !own.contains(other) && bytes[other * page + 10] == kLeafPage)
+                                last = other;
+                        }
+                        ASSERT_NE(last, 0u);
+                        bytes.replace(first.page * page + sizeof(uint64_t), page - sizeof(uint64_t), bytes,
+                                      last * page + sizeof(uint64_t), page - sizeof(uint64_t));
+                        support::writeFile(storeFile(), bytes);
+                    } else if (test.harm == Harm::NewestCountOneMoreAndItsFirstLeafLost) {
                         support::setHeaderCount(storeFile(), newer, support::headerCount(storeFile(), newer) + 1);
                         clause = "; a header's count of its records is damaged";
                     } else if (test.harm == Harm::NewestRootNoPageAndItsFirstLeafLost) {
@@ -1230,7 +1261,7 @@ TEST(Store, AHeaderThatThePagesContradictIsNotBelieved) {
                         std::memcpy(&root, beforeTheLastWrite.data() + newer * page + 128, sizeof root);
                         for (const size_t header : {0, 1}) support::setHeaderRoot(storeFile(), header, root);
                     }
-                    support::damagePage(storeFile(), first.page);
+                    if (test.harm != Harm::NewestFirstLeafAnothersCopy) support::damagePage(storeFile(), first.page);
                     lost = first.keys;
                     expected = support::settledWithout(newest, older, lost);
                 } else {
@@ -1258,6 +1289,9 @@ TEST(Store, AHeaderThatThePagesContradictIsNotBelieved) {
                 // A count one more than the older tree's, where the last write changed a record, is what an added
                 // one would make it: nothing then shows the count damaged.
                 if (bound && older.contains(*written.begin())) clause.clear();
+                // The walk from the last record stops where it comes to the keys of the copy, so that no record of
+                // the newest tree is read: every one is taken from the older tree.
+                if (test.harm == Harm::NewestFirstLeafAnothersCopy) expected.taken = expected.records.size();
                 std::string line =
                     damagedLine(bound ? 1 : expected.dropped, expected.taken, expected.records.size()) + clause;
                 if (bound) line = asABound(line);
