@@ -224,6 +224,8 @@ struct Tree {
     /// The header's count is not what the tree holds, and `unreached` is no count but what the file could hold there.
     bool countDamaged = false;
     bool atMost = false;
+    /// `entries` is what the tree's own mark, or the seal of its commit, counts: an exact count.
+    bool counted = false;
 
     bool verifies() const { return allVerify(reached); }
     /// Read whole, as many records as its header counts.

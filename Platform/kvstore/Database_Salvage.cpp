@@ -163,6 +163,7 @@ void weigh(Tree& newest, const Tree* older, size_t fileSize, bool markLost, std:
         const uint64_t records = newest.mark ? newest.mark->records : *sealed;
         newest.countDamaged = newest.entries != records;
         newest.entries = records;
+        newest.counted = true;
         newest.whole = newest.whole && reached == newest.entries;
         newest.unreached = newest.entries > reached ? newest.entries - reached : 0;
         return;
@@ -297,6 +298,22 @@ Settled settle(Tree& newest, const Tree* older) {
     // loss.
     const size_t given = settled.records.size() - settled.takenOlder;
     settled.dropped = std::min<size_t>(settled.dropped, newest.entries > given ? newest.entries - given : 0);
+    // An exact count can show more: where what is given, taken and dropped comes to more than it, some records that did
+    // not verify were none of the tree's (keys of pages that later writes took, read through a branch as an older
+    // write left it), or a record taken from the older tree is one that the last write removed. Every write is one
+    // commit of one record, so the older tree one commit before tells which: holding no more records than the newest,
+    // it holds none that the last write removed, and the excess is none dropped; holding more, one record that it gives
+    // back may be the removed one, and one more of the excess dropped, so the count is a bound.
+    const uint64_t commit = newest.mark ? newest.mark->commit : newest.transaction;
+    if (newest.counted && older && older->mark && older->mark->commit + 1 == commit) {
+        const uint64_t accounted = given + settled.takenOlder + settled.dropped;
+        if (accounted > newest.entries) {
+            const uint64_t excess = accounted - newest.entries;
+            const uint64_t removed = older->mark->records > newest.entries ? 1 : 0;
+            settled.dropped = settled.dropped + removed > excess ? size_t(settled.dropped + removed - excess) : 0;
+            newest.atMost = newest.atMost || removed > 0;
+        }
+    }
     return settled;
 }
 

@@ -797,6 +797,7 @@ TEST(Store, AHeaderThatThePagesContradictIsNotBelieved) {
         NewestFreeRootTheOldersAndASharedValuePageLost,
         NewestRootNoPageAndItsFirstLeafLost,
         FreeRootsSwappedAndTheOlderRootLost,
+        NewestRootAsBeforeTheLastWrite,
         NewestFreeRootOnePageOnAndTheOlderRootLost,
         NewestNumberTwoLessAndItsFreeRootTheOlders,
         NewestNumberTheOldersAndItsFreeRootTheOlders,
@@ -875,6 +876,16 @@ TEST(Store, AHeaderThatThePagesContradictIsNotBelieved) {
          .harm = Harm::FreeRootsSwappedAndTheOlderRootLost,
          .dropped = 0,
          .seal = Seal::Lost,
+         .added = "1",
+         .addedBefore = {"zz", "added"}},
+        // A power cut kept the last commit's header and not its root, whose page holds a branch as an earlier write
+        // left it: a walk through it reaches records of pages that later writes took, some of which do not verify.
+        // The mark counts what the newest tree holds, the older tree one commit before gives what the walks did not
+        // reach, and as it holds no more records than the newest, none of those that did not verify is one dropped.
+        {.name = "the newest root as it was before the last write",
+         .records = 119,
+         .harm = Harm::NewestRootAsBeforeTheLastWrite,
+         .dropped = 0,
          .added = "1",
          .addedBefore = {"zz", "added"}},
         {.name = "the newest free-pages root one page on and the older root lost, no seal",
@@ -1132,6 +1143,22 @@ TEST(Store, AHeaderThatThePagesContradictIsNotBelieved) {
                 EXPECT_EQ(log.count(damagedLine(0, 0, newest.size()) + "; a header's count of its records is damaged"),
                           1)
                     << (log.lines().empty() ? "" : log.lines().back());
+                continue;
+            }
+            case Harm::NewestRootAsBeforeTheLastWrite: {
+                std::string bytes = *base::readFile(storeFile());
+                const size_t page = size_t(sysconf(_SC_PAGESIZE)), root = support::headerRoot(storeFile(), newer);
+                ASSERT_LT(root * page, beforeTheLastWrite.size());
+                bytes.replace(root * page, page, beforeTheLastWrite, root * page, page);
+                support::writeFile(storeFile(), bytes);
+                const support::LogCapture log;
+                openStore()->close();
+                EXPECT_TRUE(support::recordsIn(storeFile()) == newest);
+                ASSERT_EQ(log.lines().size(), 1u);
+                EXPECT_NE(log.lines()[0].find(", and 0 of its records could not be read"), std::string::npos)
+                    << log.lines()[0];
+                EXPECT_NE(log.lines()[0].find(fmt::format("({} are kept)", newest.size())), std::string::npos)
+                    << log.lines()[0];
                 continue;
             }
             case Harm::RootsSwappedAndASharedLeafLost: {
