@@ -563,8 +563,19 @@ Database::Salvage Database::salvage(const std::filesystem::path& file) {
             };
             // A seal is written once its commit is done: one that verifies names a commit that took place, though the
             // number of the header that it wrote is damaged.
+            // Two headers of one number hold a damaged one, as every commit numbers its header one past the other's:
+            // where one of them leads to a tree whose mark names the commit after that number, it is that commit's
+            // header, whose number is the one damaged. A file whose headers rightly give one number has both trees
+            // marked by it.
+            const auto ledToByTheDamagedNumber = [&](uint64_t commit) {
+                return numbers[0] == numbers[1] && commit == numbers[0] + 1 &&
+                       std::ranges::any_of(std::array{size_t{0}, size_t{1}}, [&](size_t header) {
+                           const auto mark = markUnder(pagesOf(*bytes), headerFields(*bytes, header).root);
+                           return mark && mark->commit == commit;
+                       });
+            };
             const auto namedOrSealed = [&](uint64_t commit) {
-                return named(commit) || sealedFields(*bytes, commit).has_value();
+                return named(commit) || sealedFields(*bytes, commit).has_value() || ledToByTheDamagedNumber(commit);
             };
             // What a tree found among the pages counts is what the header of its own commit counts, less its mark: it
             // was read through either header.

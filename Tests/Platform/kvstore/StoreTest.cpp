@@ -927,6 +927,13 @@ TEST(Store, AHeaderThatThePagesContradictIsNotBelieved) {
          .dropped = 0,
          .added = "1",
          .addedBefore = {"zz", "added"}},
+        {.name = "the newest number the older's and its free-pages root the older's, no seal",
+         .records = 119,
+         .harm = Harm::NewestNumberTheOldersAndItsFreeRootTheOlders,
+         .dropped = 0,
+         .seal = Seal::Lost,
+         .added = "1",
+         .addedBefore = {"zz", "added"}},
         // Noise over both headers, from the magic number to the transaction, leaves LMDB no header to lend the fields
         // that it checks: a new file's header lends them, the trees are found by their marks among the pages, and the
         // seals, past the noise, name the newest tree's commit.
