@@ -515,6 +515,8 @@ Database::Salvage Database::salvage(const std::filesystem::path& file) {
     // Should no child be had for the headers' readings, the line still says why a file read whole is set aside.
     salvage.newestUnknown = !agree;
     std::optional<Tree> older;
+    // No header names the commit of the tree taken as the newest: a later one may have lost its mark.
+    bool undated = false;
     if (!sound) {
         // The damage may be in a header, or in the newest tree only, where the older one can still give what it lost.
         // Without a child for each header, the first reading is all there is.
@@ -561,8 +563,6 @@ Database::Salvage Database::salvage(const std::filesystem::path& file) {
             const auto named = [&numbers](uint64_t commit) {
                 return std::ranges::find(numbers, commit) != std::end(numbers);
             };
-            // A seal is written once its commit is done: one that verifies names a commit that took place, though the
-            // number of the header that it wrote is damaged.
             // Two headers of one number hold a damaged one, as every commit numbers its header one past the other's:
             // where one of them leads to a tree whose mark names the commit after that number, it is that commit's
             // header, whose number is the one damaged. A file whose headers rightly give one number has both trees
@@ -574,6 +574,8 @@ Database::Salvage Database::salvage(const std::filesystem::path& file) {
                            return mark && mark->commit == commit;
                        });
             };
+            // A seal is written once its commit is done: one that verifies names a commit that took place, though the
+            // number of the header that it wrote is damaged.
             const auto namedOrSealed = [&](uint64_t commit) {
                 return named(commit) || sealedFields(*bytes, commit).has_value() || ledToByTheDamagedNumber(commit);
             };
@@ -634,6 +636,18 @@ Database::Salvage Database::salvage(const std::filesystem::path& file) {
                 older = std::move(*latest);
                 countedByItsHeader(*older);
                 salvage.newestUnknown = false;
+            } else if (latest != found.end() && !first->opened && !older) {
+                // Neither header leads to any tree, and neither names a commit: the latest tree found by its mark is
+                // the newest that the file shows, and the one a commit before it the older. A later tree may have
+                // lost its mark with its page, so nothing tells whether it was the newest, though the two trees' marks
+                // tell which of them is the newer.
+                std::optional<Tree> before;
+                for (Tree& tree : found) {
+                    if (!before && commitOf(tree) + 1 == commit) before = std::move(tree);
+                }
+                first = std::move(*latest);
+                older = std::move(before);
+                salvage.newestUnknown = undated = true;
             }
         }
         // The seal of the latest commit names its tree's root, wherever the header's root now leads: where no tree
@@ -682,7 +696,7 @@ Database::Salvage Database::salvage(const std::filesystem::path& file) {
         sealed = fields->entries - 1;
     // Where both trees verify their marks, the marks tell which is the newer, whatever the headers' numbers say.
     if (older && newest.mark && older->mark && older->mark->commit > newest.mark->commit) std::swap(newest, *older);
-    if (older && newest.mark && older->mark && newest.mark->commit == older->mark->commit + 1)
+    if (older && newest.mark && older->mark && newest.mark->commit == older->mark->commit + 1 && !undated)
         salvage.newestUnknown = false;
     for (Tree* tree : {&newest, older ? &*older : nullptr}) {
         if (tree && !tree->mark && tree->entries > 0 && hasAMark) --tree->entries;

@@ -798,6 +798,7 @@ TEST(Store, AHeaderThatThePagesContradictIsNotBelieved) {
         NewestRootNoPageAndItsFirstLeafLost,
         FreeRootsSwappedAndTheOlderRootLost,
         NewestRootAsBeforeTheLastWrite,
+        BothHeaderPagesLost,
         NewestFreeRootOnePageOnAndTheOlderRootLost,
         NewestNumberTwoLessAndItsFreeRootTheOlders,
         NewestNumberTheOldersAndItsFreeRootTheOlders,
@@ -882,6 +883,14 @@ TEST(Store, AHeaderThatThePagesContradictIsNotBelieved) {
         // left it: a walk through it reaches records of pages that later writes took, some of which do not verify.
         // The mark counts what the newest tree holds, the older tree one commit before gives what the walks did not
         // reach, and as it holds no more records than the newest, none of those that did not verify is one dropped.
+        // Nothing is left of either header or its seal: the trees found by their marks are all that the file shows,
+        // the latest the newest, though nothing tells whether a later one lost its mark.
+        {.name = "both header pages lost",
+         .records = 119,
+         .harm = Harm::BothHeaderPagesLost,
+         .dropped = 0,
+         .added = "1",
+         .addedBefore = {"zz", "added"}},
         {.name = "the newest root as it was before the last write",
          .records = 119,
          .harm = Harm::NewestRootAsBeforeTheLastWrite,
@@ -1148,6 +1157,19 @@ TEST(Store, AHeaderThatThePagesContradictIsNotBelieved) {
                 openStore()->close();
                 EXPECT_TRUE(support::recordsIn(storeFile()) == newest);
                 EXPECT_EQ(log.count(damagedLine(0, 0, newest.size()) + "; a header's count of its records is damaged"),
+                          1)
+                    << (log.lines().empty() ? "" : log.lines().back());
+                continue;
+            }
+            case Harm::BothHeaderPagesLost: {
+                for (const size_t header : {0, 1}) support::damagePage(storeFile(), header);
+                const support::LogCapture log;
+                openStore()->close();
+                EXPECT_TRUE(support::recordsIn(storeFile()) == newest);
+                EXPECT_EQ(log.count(damagedLine(0, 0, newest.size()) +
+                                    "; a header's count of its records is damaged; one of its two headers is damaged, "
+                                    "and nothing tells whether the other was the newer: all that is kept may stand as "
+                                    "it did one write before"),
                           1)
                     << (log.lines().empty() ? "" : log.lines().back());
                 continue;
