@@ -648,6 +648,17 @@ Database::Salvage Database::salvage(const std::filesystem::path& file) {
                 first = std::move(*latest);
                 older = std::move(before);
                 salvage.newestUnknown = undated = true;
+            } else if (stale && older && older->mark && commitOf(*older) + 1 == first->transaction) {
+                // The newest header's root leads to a tree from before both headers' commits, as a power cut that
+                // kept the last commit's header and not its one root page leaves it, and no tree of that commit is
+                // found: nothing of the newest tree is left but its count, and the older tree, the commit before,
+                // gives what it holds as it stood one write before, where the stale tree gave values older still.
+                const HeaderFields fields = headerFields(*bytes, numbers[0] == first->transaction ? 0 : 1);
+                first = Tree{.opened = true,
+                             .entries = fields.entries,
+                             .transaction = fields.transaction,
+                             .lastPage = fields.lastPage};
+                salvage.newestUnknown = false;
             }
         }
         // The seal of the latest commit names its tree's root, wherever the header's root now leads: where no tree

@@ -897,6 +897,16 @@ TEST(Store, AHeaderThatThePagesContradictIsNotBelieved) {
          .dropped = 0,
          .added = "1",
          .addedBefore = {"zz", "added"}},
+        // Values that span pages leave the tree one leaf, its root: the root's page as it was before the last write
+        // is a leaf of a tree from before both headers' commits, whose values are older still. Nothing of the newest
+        // tree is left, and the older tree gives every record as it stood one write before.
+        {.name = "the newest root as it was before the last write, values that span pages",
+         .records = 40,
+         .harm = Harm::NewestRootAsBeforeTheLastWrite,
+         .dropped = 0,
+         .valueSize = 3000,
+         .added = "1",
+         .addedBefore = {"zz", "added"}},
         {.name = "the newest free-pages root one page on and the older root lost, no seal",
          .records = 119,
          .harm = Harm::NewestFreeRootOnePageOnAndTheOlderRootLost,
@@ -1182,6 +1192,12 @@ TEST(Store, AHeaderThatThePagesContradictIsNotBelieved) {
                 support::writeFile(storeFile(), bytes);
                 const support::LogCapture log;
                 openStore()->close();
+                if (test.valueSize > 0) {
+                    EXPECT_TRUE(support::recordsIn(storeFile()) == older);
+                    EXPECT_EQ(log.count(damagedLine(0, older.size(), older.size())), 1)
+                        << (log.lines().empty() ? "" : log.lines().back());
+                    continue;
+                }
                 EXPECT_TRUE(support::recordsIn(storeFile()) == newest);
                 ASSERT_EQ(log.lines().size(), 1u);
                 EXPECT_NE(log.lines()[0].find(", and 0 of its records could not be read"), std::string::npos)
