@@ -480,8 +480,9 @@ std::unique_ptr<MemoryFile> withRoot(const std::string& bytes, size_t header, ui
 /// tell, and trees of their own. LMDB trusts the numbers and takes the higher one's tree, so one damaged lower, or both
 /// turned round, gives the tree from before the last write, which reads as sound, as does the newest header's root led
 /// to the older tree's. A root whose tree holds the mark of another commit than its header's number is no tree of its
-/// own either: the number, or the root, is damaged, and the tree that LMDB took may be the older one. True when the
-/// headers cannot be read here: that is no sign of damage.
+/// own either: the number, or the root, is damaged, and the tree that LMDB took may be the older one. Nor is a header
+/// whose page's seal, which verifies, names a later commit than the header does: the header is older than the seal
+/// written after it. True when the headers cannot be read here: that is no sign of damage.
 bool headersAgree(const std::filesystem::path& file) {
     const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) return true;
@@ -501,8 +502,16 @@ bool headersAgree(const std::filesystem::path& file) {
         const auto mark = markUnder(read, fields[header].root);
         return !mark || mark->commit == fields[header].transaction;
     };
-    const bool doubtful = readable && (newerOf(bytes, read).doubtful || rootIsFree(bytes, 0, read) ||
-                                       rootIsFree(bytes, 1, read) || !markedAsItSays(0) || !markedAsItSays(1));
+    // A seal is written after its header: one that verifies and names a later commit than the header of its own page
+    // outlived that header, as a power cut that kept the seal's sectors and not the header's first ones leaves it, and
+    // the commit that it names was done.
+    const auto sealedLater = [&](size_t header) {
+        const auto seal = sealOf(bytes, header);
+        return seal && seal->transaction > fields[header].transaction;
+    };
+    const bool doubtful = readable && (sealedLater(0) || sealedLater(1) || newerOf(bytes, read).doubtful ||
+                                       rootIsFree(bytes, 0, read) || rootIsFree(bytes, 1, read) ||
+                                       !markedAsItSays(0) || !markedAsItSays(1));
     close(descriptor);
     if (!readable) return true;
     return numbersFit(fields[0], fields[1]) && !sameRoot(fields[0], fields[1]) && !doubtful;

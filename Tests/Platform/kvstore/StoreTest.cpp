@@ -1488,3 +1488,29 @@ TEST(Store, RandomDamageToHeadersAndPagesNeverLies) {
         }
     }
 }
+
+// The store writes a header and then its seal, with no flush between, so a power cut can keep the seal's sectors of the
+// newest header's page and not the first ones, which the write before left: that page's header then names the commit
+// two before, and its seal the last one. The file is not taken as sound, and the last write stands.
+TEST(Store, AHeaderPageTornBeforeItsSealIsNotSound) {
+    for (const size_t torn : {512, 1024, 2048}) {
+        SCOPED_TRACE(torn);
+        std::filesystem::remove_all(scratchFolder());
+        const auto store = openStore();
+        for (int n = 0; n < 8; ++n) ASSERT_TRUE(store->setString(std::to_string(n), std::string(20 + n, 'v')));
+        const std::string before = *base::readFile(storeFile());
+        ASSERT_TRUE(store->setString("3", "changed by the last write"));
+        store->close();
+        const std::string after = *base::readFile(storeFile());
+        const support::StoredRecords newest = support::recordsIn(storeFile());
+        const size_t page = support::newerHeaderOf(storeFile()) * size_t(sysconf(_SC_PAGESIZE));
+        std::string bytes = after;
+        bytes.replace(page, torn, before, page, torn);
+        support::writeFile(storeFile(), bytes);
+
+        const support::LogCapture log;
+        openStore()->close();
+        EXPECT_EQ(log.count("s.kv is damaged"), 1);
+        EXPECT_TRUE(support::recordsIn(storeFile()) == newest);
+    }
+}
