@@ -339,6 +339,13 @@ std::vector<size_t> pagesOfBothTrees(const std::filesystem::path& file) {
     return {pages.begin(), pages.end()};
 }
 
+std::vector<size_t> pagesOfTheNewestTree(const std::filesystem::path& file) {
+    const std::string bytes = bytesOf(file);
+    std::vector<size_t> pages;
+    for (const auto& [page, found] : treeOf(bytes, newerHeader(bytes))) pages.push_back(page);
+    return pages;
+}
+
 std::set<std::string> differing(const StoredRecords& a, const StoredRecords& b) {
     std::set<std::string> keys;
     for (const auto& [key, value] : a) {

@@ -73,6 +73,9 @@ void damageMarkKey(const std::filesystem::path& file);
 /// The headers and every page that either tree uses, in order.
 std::vector<size_t> pagesOfBothTrees(const std::filesystem::path& file);
 
+/// Every page that the newest tree uses, its overflow pages included, in order.
+std::vector<size_t> pagesOfTheNewestTree(const std::filesystem::path& file);
+
 /// The keys whose records are not the same in both, those that only one holds included.
 std::set<std::string> differing(const StoredRecords& a, const StoredRecords& b);
 
