@@ -24,8 +24,8 @@ int64_t now() {
     return base::WallClock::nowSeconds();
 }
 
-/// Seconds as the store and the marks hold them, in an int: a total from a damaged store, or a clock moved far, can
-/// take a count past one, which stops at its ends.
+/// Seconds as the store, the report and the answers hold them, in an int: a total from a damaged store, or a clock
+/// moved far, can take a count past one, which stops at its ends.
 int secondsAsInt(int64_t seconds) {
     return base::truncate(static_cast<double>(seconds));
 }
@@ -90,20 +90,17 @@ int64_t AdTimeCountUtils::getInGameTimeTotalNow() {
     return _loadedTotal() + (now() - _periodStart);
 }
 
-int AdTimeCountUtils::_nowInt() {
-    return secondsAsInt(getInGameTimeTotalNow());
-}
-
 void AdTimeCountUtils::setLevelStartTime() {
-    _levelStartMark = _nowInt();
+    _levelStartMark = getInGameTimeTotalNow();
 }
 
 void AdTimeCountUtils::countLevelStartTime() {
-    const int length = secondsAsInt(int64_t{_nowInt()} - _levelStartMark);
+    const int length = secondsAsInt(getInGameTimeTotalNow() - _levelStartMark);
     if (length > kShortestLevel) {
         _lastLevelTime = length;
     } else if (length < 0) {
-        vuzAnalytics::VuzGoogleAnalytics::getInstance()->onFacebookBannerBid(_levelStartMark, length);
+        // The report holds the mark in an int, as the store holds the total.
+        vuzAnalytics::VuzGoogleAnalytics::getInstance()->onFacebookBannerBid(secondsAsInt(_levelStartMark), length);
     }
 }
 
@@ -112,12 +109,12 @@ int AdTimeCountUtils::getLastLevelTime() const {
 }
 
 void AdTimeCountUtils::setFacebookShowTime(bool on) {
-    _bannerMark = on ? _nowInt() : 0;
+    _bannerMark = on ? getInGameTimeTotalNow() : 0;
     _bannerFlag = on;
 }
 
 int AdTimeCountUtils::getFacebookShowTime() {
-    return _bannerFlag ? secondsAsInt(int64_t{_nowInt()} - _bannerMark) : kNoBannerMark;
+    return _bannerFlag ? secondsAsInt(getInGameTimeTotalNow() - _bannerMark) : kNoBannerMark;
 }
 
 }  // namespace ad

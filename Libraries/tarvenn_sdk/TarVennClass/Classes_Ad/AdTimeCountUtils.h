@@ -37,13 +37,13 @@ private:
 
     /// The total, read from the store while it is not known yet.
     int64_t _loadedTotal();
-    /// The total as the level and banner marks count it, in 32 bits.
-    int _nowInt();
     void _store() const;
 
-    int _levelStartMark = 0;
+    // The marks are moments of the in-game clock, counted in 64 bits as its total is: a total stored at the end of an
+    // int, or a clock moved far, still leaves their differences right.
+    int64_t _levelStartMark = 0;
     int _lastLevelTime = 0;
-    int _bannerMark = 0;
+    int64_t _bannerMark = 0;
     int64_t _inGameTotal = -1;
     int64_t _periodStart = -1;
     bool _paused = false;

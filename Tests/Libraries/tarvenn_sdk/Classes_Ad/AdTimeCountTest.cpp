@@ -85,20 +85,33 @@ TEST_F(AdTimeCount, ALevelOfNegativeLengthIsReportedAndLeavesTheLastLevelTime) {
     EXPECT_EQ(properties["last_lvl_time"].asInt(), -50);
 }
 
-TEST_F(AdTimeCount, AStoredTotalAtTheEndOfAnIntStaysThereAsTimePasses) {
+TEST_F(AdTimeCount, LevelsAndTheBannerCountPastTheEndOfAnInt) {
     constexpr int kMost = std::numeric_limits<int>::max();
-    engine::UserDefault::getInstance()->setIntegerForKey(kTotalKey, kMost);
-    clock();
-    pass(10);
-    clock().setLevelStartTime();
-    clock().setFacebookShowTime(true);
-    pass(20);
-    clock().countLevelStartTime();
-    EXPECT_EQ(clock().getLastLevelTime(), 30) << "a level at the end of the count lasts nothing, and is not counted";
-    EXPECT_EQ(clock().getFacebookShowTime(), 0);
-    EXPECT_EQ(clock().getInGameTimeTotalNow(), int64_t{kMost} + 30);
-    clock().onAppPause();
-    EXPECT_EQ(stored(), kMost) << "the total is stored at the end of an int, where it wrapped below 0 and was lost";
+    constexpr double kThreeWraps = 3.0 * 4294967296.0;
+    // A stored total at the end of an int, then a clock moved forward by three turns of 32 bits.
+    for (const double jump : {0.0, kThreeWraps}) {
+        SCOPED_TRACE(jump);
+        engine::UserDefault::getInstance()->setIntegerForKey(kTotalKey, kMost);
+        AdTimeCountUtils::destroyInstance();
+        clock();
+        pass(10 + jump);
+        clock().setLevelStartTime();
+        clock().setFacebookShowTime(true);
+        pass(12);
+        clock().countLevelStartTime();
+        EXPECT_EQ(clock().getLastLevelTime(), 12);
+        EXPECT_EQ(clock().getFacebookShowTime(), 12);
+        EXPECT_EQ(clock().getInGameTimeTotalNow(), int64_t{kMost} + 22 + static_cast<int64_t>(jump));
+        clock().onAppPause();
+        EXPECT_EQ(stored(), kMost) << "the total is stored at the end of an int, where it wrapped below 0 and was lost";
+
+        // The next run starts from the stored end and goes on counting.
+        AdTimeCountUtils::destroyInstance();
+        clock().setLevelStartTime();
+        pass(7);
+        clock().countLevelStartTime();
+        EXPECT_EQ(clock().getLastLevelTime(), 7);
+    }
 }
 
 TEST_F(AdTimeCount, TheBannerMarkCountsUntilItIsCleared) {
