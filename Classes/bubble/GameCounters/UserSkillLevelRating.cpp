@@ -46,6 +46,17 @@ UserSkillLevelRating::UserSkillLevelRating()
     : _skillValue(engine::UserDefault::getInstance()->getIntegerForKey(kSkillValueKey)),
       _steps(std::make_unique<ProtoCommon::UserSkillLevel>()) {
     CoreFunc::protobufLoad(kFile, _steps.get());
+    // Shots are never fewer than none: a count below 0 comes from a damaged file, and would take the sums below the
+    // shots that the other levels took. It reads as none.
+    int negative = 0;
+    for (auto& [level, unit] : *_steps->mutable_data()) {
+        if (unit.stepnum() >= 0) continue;
+        unit.set_stepnum(0);
+        ++negative;
+    }
+    if (negative)
+        base::logWarning("the skill rating file '{}' gives {} levels a count of shots below 0; they read as none",
+                         kFile, negative);
 }
 
 UserSkillLevelRating::~UserSkillLevelRating() = default;

@@ -9,6 +9,7 @@
 #include "bubble/data/MPlayerData.h"
 #include "bubble/data/proto/ProtoCommon.pb.h"
 #include "bubble_sdk/Utils/CoreFunc_Save.h"
+#include "engine/core/UserDefault.h"
 #include "support/LogCapture.h"
 #include "support/Sandbox.h"
 #include "tarvenn_sdk/TarVennClass/GTUser/GTUser.h"
@@ -291,6 +292,23 @@ TEST(SkillRating, StoredShotsOfAnySizeSumWithinAnInt) {
     rating.onLevelEnd(29, 10, true);
     EXPECT_EQ(rating.getTotalStepNum(29, 29), kMost) << "the level's own count stops at the end too";
     EXPECT_EQ(rating.getLevelType(), 6300005) << "the highest band, where a wrapped sum gave the lowest";
+}
+
+TEST(SkillRating, StoredShotsBelowNoneCountAsNone) {
+    const support::LogCapture log;
+    ProtoCommon::UserSkillLevel file;
+    (*file.mutable_data())[1].set_stepnum(std::numeric_limits<int>::min());
+    (*file.mutable_data())[2].set_stepnum(-5);
+    (*file.mutable_data())[3].set_stepnum(40);
+    CoreFunc::protobufSave("file_for_user_skill_rating.dat", &file);
+    user().setup(63);
+    UserSkillLevelRating& rating = *UserSkillLevelRating::getInstance();
+    EXPECT_EQ(rating.getTotalStepNum(), 40);
+    EXPECT_EQ(rating.getTotalStepNum(1, 2), 0);
+    EXPECT_EQ(log.count("gives 2 levels a count of shots below 0"), 1);
+    rating.onLevelEnd(2, 12, false);
+    rating.onLevelEnd(29, 30, true);
+    EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("cut_customint3_level"), 82);
 }
 
 TEST(SkillRating, CountsShotsUpToEachFirstWinAndRatesAtTheThirtiethLevel) {
