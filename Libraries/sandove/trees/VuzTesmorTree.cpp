@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <set>
 
 #include "base/Log.h"
@@ -245,10 +246,14 @@ void VuzTesmorTree::addCustomDataVar(std::string blockId, std::string name, floa
     const float current = TesmorNumbers::parse(_tesmorVuzManager->getCustomString(name, error));
     processError(blockId, error);
     // Kept to six decimals, cut rather than rounded, as the stored text shows them. A sum whose millionths leave the
-    // range of the integer that cuts them has no digit there to cut: it is kept as it is, as are NaN and infinities.
+    // range of the integer that cuts them has no digit there to cut: it is kept as it is.
     constexpr float kMillionths = 1000000.0f;
     constexpr float kMillionthsRange = 9.2e18f;  // below 2^63, the most that an int64_t holds
-    const float sum = current + delta;
+    // The number is stored as text that the next read must give back: "inf" and "nan" read as 0. A sum past the
+    // float range stays at its largest finite float, and a delta that is no number leaves the number as it was.
+    const float sum = std::isnan(delta) ? current
+                                        : std::clamp(current + delta, -std::numeric_limits<float>::max(),
+                                                     std::numeric_limits<float>::max());
     const float millionths = sum * kMillionths;
     const float kept = std::fabs(millionths) < kMillionthsRange
                            ? static_cast<float>(static_cast<double>(base::truncate<int64_t>(millionths)) / kMillionths)

@@ -1,5 +1,7 @@
 #include "TreesTest.h"
 
+#include <limits>
+
 #include "engine/actions/PropertyActions.h"
 #include "engine/core/FileUtils.h"
 #include "engine/text/Label.h"
@@ -96,6 +98,31 @@ TEST_F(TreesTest, VariablesOfEveryScopeAndTheirReports) {
                             R"("treeName": "vars::1"})",
                             R"({"blockId": "", "errorDes": "[]中的没有找到[missing]变量", "errorType": 2, )"
                             R"("treeName": "vars::1"})"));
+}
+
+TEST_F(TreesTest, ACustomNumberReadsBackAsItWasWritten) {
+    tree("idle", "<action call=\"getTreeState()\"/>");
+    vuz::VuzTesmorTree* agent = manager->createTesmorTree("idle", {}, {});
+    ASSERT_NE(agent, nullptr);
+    constexpr float kMost = std::numeric_limits<float>::max();
+    const struct {
+        const char* start;
+        float delta;
+        float after;
+    } cases[] = {
+        {"3e38", 3e38f, kMost},     // past the float range: the largest finite float, where "inf" read as 0
+        {"-3e38", -3e38f, -kMost},  // and the least
+        {"2.5", NAN, 2.5f},         // no number to add
+        {"2.5", INFINITY, kMost},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.start);
+        agent->setCustomDataVar("b1", "n", c.start);
+        agent->addCustomDataVar("b2", "n", c.delta);
+        EXPECT_EQ(agent->getCustomFloat("n"), c.after);
+        agent->addCustomDataVar("b2", "n", 1);
+        EXPECT_EQ(agent->getCustomFloat("n"), c.after + 1) << "the next sum goes on from what was kept";
+    }
 }
 
 TEST_F(TreesTest, AReportStaysOneLineOfJson) {
