@@ -296,7 +296,9 @@ std::string AWESendPlatform::_replaceTypeLvAvgEcpm() const {
 
 std::string AWESendPlatform::_replaceTypeDayWorthLevel(int day) const {
     if (!_worthUpdate) return "";
-    const float level = data().getV3SendedWorthLevel(_worthUpdate->getKey());
+    const float sent = data().getV3SendedWorthLevel(_worthUpdate->getKey());
+    // A level that is no number names no level: it reads as none sent, as the store's fallback does.
+    const float level = std::isnan(sent) ? 0 : sent;
     std::ostringstream text;
     if (level == std::trunc(level)) {
         // A level beyond a long long, or infinite, from a damaged store reads as its nearest end.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "base/Log.h"
 #include "base/Numbers.h"
 #include "engine/core/UserDefault.h"
 #include "tarvenn_sdk/TarVennClass/GTUser/GTUser.h"
@@ -414,7 +415,15 @@ void AdWorthEventDataUtils::setMaxAdRequestEcpm(int showType, float price) {
 }
 
 void AdWorthEventDataUtils::initV3SendedWorthLevel(int key) {
-    _sentWorthLevels[key] = settings().getFloatForKey(kSentWorthLevelPrefix + std::to_string(key), 0);
+    const std::string name = kSentWorthLevelPrefix + std::to_string(key);
+    float level = settings().getFloatForKey(name, 0);
+    // A level that is no number, or infinite, would name the day's events by it and hold the climb where it is: it is
+    // from a damaged store, and reads as none sent.
+    if (!std::isfinite(level)) {
+        base::logWarning("the stored value level '{}' is {}; it reads as none sent", name, level);
+        level = 0;
+    }
+    _sentWorthLevels[key] = level;
 }
 
 float AdWorthEventDataUtils::getV3SendedWorthLevel(int key) const {

@@ -1,6 +1,8 @@
 #include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthEventUtils.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "base/Log.h"
 #include "engine/core/FileUtils.h"
@@ -142,7 +144,15 @@ void AdWorthEventUtils::_initWeightWorth(const Object& config) {
 
 void AdWorthEventUtils::_initWorthLevel(const base::Json::Array& levels) {
     auto& list = AdWorthEventDataUtils::getInstance()->worthLevels;
-    for (const base::Json& level : levels) list.push_back(level.asFloat());
+    for (const base::Json& level : levels) {
+        // A level beyond the float range would read as the largest float, be sent in the level's name and hold the
+        // climb there.
+        if (std::fabs(level.asDouble()) <= std::numeric_limits<float>::max())
+            list.push_back(level.asFloat());
+        else
+            base::logWarning("the value event file gives a worth level that no float holds, {}; it is left out",
+                             level.asDouble());
+    }
 }
 
 void AdWorthEventUtils::_initSpecificDayMinPlayMinutes(const Object& config) {

@@ -177,6 +177,24 @@ TEST_F(Conditions, WorthLevelClimbsTheFileLevelsOneStepPerHoldingEvaluation) {
     EXPECT_FLOAT_EQ(settings().getFloatForKey("adwedu_sended_worth_level_2"), 100);
 }
 
+TEST_F(Conditions, AWorthLevelThatIsNoFiniteNumberIsNone) {
+    const support::LogCapture log;
+    for (const float stored : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        SCOPED_TRACE(stored);
+        settings().setFloatForKey("adwedu_sended_worth_level_2", stored);
+        // The level past the float range is left out of the file's list.
+        hotUpdate(oneEvent("", R"({"worthLevel": {"key": 2, "base": {"US": 50}}})", "{}",
+                           R"({"worthLevels": [10, 50, 1e39, 100]})"));
+        data().updataUnsendWorthUSD(2, 0.6f);
+        EXPECT_FLOAT_EQ(data().getV3SendedWorthLevel(2), 0) << "a stored level that is no finite number is none sent";
+        EXPECT_TRUE(events->getEventResult(7));
+        EXPECT_TRUE(events->getEventResult(7));
+        EXPECT_FLOAT_EQ(data().getV3SendedWorthLevel(2), 100);
+    }
+    EXPECT_EQ(log.count("it reads as none sent"), 2);
+    EXPECT_GE(log.count("no float holds"), 2);
+}
+
 TEST_F(Conditions, DaySendLimitCountsTheSendsOfEachDay) {
     const std::string limited = oneEvent(
         R"("eventName": "limited")", R"({"daySendLimit": {"timeType": "UTC", "daySendTimesLimit": {"0": 2, "1": 1}}})",

@@ -291,6 +291,7 @@ TEST_F(SendPlatforms, AStoredWorthLevelNamesItsEventWithinALongLong) {
         {2.5f, "v_Day2_Value2_5"},
         {1e30f, "v_Day2_Value9223372036854775807"},
         {-std::numeric_limits<float>::infinity(), "v_Day2_Value-9223372036854775808"},
+        {std::numeric_limits<float>::quiet_NaN(), "v_Day2_Value0"},  // none sent, where it gave "Day2_Valuenan"
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
