@@ -30,7 +30,7 @@ void AWEDB_TodayLogin::onInit() {
     _lastDayIndex = settings().getIntegerForKey(kLastDayIndexKey, kNone);
     _todayLoginCount = settings().getIntegerForKey(kLoginCountKey, kNone);
     _todayLaunchCount = settings().getIntegerForKey(kLaunchCountKey, kNone);
-    _lastPauseTime = settings().getIntegerForKey(kLastPauseKey, kNone);
+    _lastPauseTime = _storedPauseTime(settings().getIntegerForKey(kLastPauseKey, kNone), _nowTime());
     _isLaunching = true;
     onResume();
     engine::Scheduler::getInstance()->schedule(this, &AWEDB_TodayLogin::_scheduleCheck, kDayCheckIntervalSec);
@@ -63,6 +63,14 @@ void AWEDB_TodayLogin::_scheduleCheck(float /*elapsed*/) {
     _saveData();
 }
 
+int64_t AWEDB_TodayLogin::_storedPauseTime(int stored, int64_t now) {
+    if (stored == kNone) return kNone;
+    // The store keeps the low 32 bits of the second, which from 2038 on read back below 0 when widened as they stand:
+    // the pause is the second with those bits that lies nearest the clock.
+    const auto behind = static_cast<int32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(stored));
+    return now - behind;
+}
+
 int64_t AWEDB_TodayLogin::_nowTime() {
     return TarvennTool::getCurTimeSec();
 }
@@ -71,7 +79,8 @@ void AWEDB_TodayLogin::_saveData() const {
     settings().setIntegerForKey(kLoginCountKey, _todayLoginCount);
     settings().setIntegerForKey(kLaunchCountKey, _todayLaunchCount);
     settings().setIntegerForKey(kLastDayIndexKey, _lastDayIndex);
-    settings().setIntegerForKey(kLastPauseKey, static_cast<int>(_lastPauseTime));
+    // The low 32 bits, as the stored format has them.
+    settings().setIntegerForKey(kLastPauseKey, static_cast<int>(static_cast<uint32_t>(_lastPauseTime)));
 }
 
 bool AWEDB_TodayLogin::_updateLastDayIndex() {

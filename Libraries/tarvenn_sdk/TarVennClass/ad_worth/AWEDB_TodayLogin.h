@@ -27,6 +27,8 @@ private:
 
     void _scheduleCheck(float elapsed);
     static int64_t _nowTime();
+    /// The pause time that the store's 32 bits give at that second; none for none.
+    static int64_t _storedPauseTime(int stored, int64_t now);
     void _saveData() const;
     /// True when the period has changed since the last booking, which then takes the new one.
     bool _updateLastDayIndex();

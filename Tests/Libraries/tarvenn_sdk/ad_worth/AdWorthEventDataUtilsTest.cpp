@@ -308,6 +308,28 @@ TEST_F(ValueEventData, ARestartIsALaunchAndALoginOnlyAfterTwentyMinutesAway) {
     }
 }
 
+TEST_F(ValueEventData, APauseStoredIn32BitsReadsNearestTheClockPast2038) {
+    // Just past the end of a signed 32-bit second, where the stored pause read back sign-extended lay 136 years back.
+    {
+        base::WallClock::setSeconds((int64_t{1} << 31) + 100);
+        engine::RefPtr<ad::event::AWEDB_TodayLogin> run;
+        const auto restart = [&run](double away) {
+            if (run) run->onPause();
+            base::WallClock::advance(away);
+            run = engine::RefPtr<ad::event::AWEDB_TodayLogin>::adopt(new ad::event::AWEDB_TodayLogin);
+            run->onInit();
+        };
+        restart(0);
+        restart(600);  // ten minutes: a launch, not a login
+        EXPECT_EQ(run->getTodayLaunchCount(), 2);
+        EXPECT_EQ(run->getTodayLoginCount(), 1);
+        restart(1500);
+        EXPECT_EQ(run->getTodayLaunchCount(), 3);
+        EXPECT_EQ(run->getTodayLoginCount(), 2);
+        run->onPause();
+    }
+}
+
 // Counts stored at the highest int wrapped below zero on the next one, and a last day stored there overflowed the
 // check for yesterday.
 TEST_F(ValueEventData, CountsAndADayStoredAtTheHighestIntReadSoundly) {
