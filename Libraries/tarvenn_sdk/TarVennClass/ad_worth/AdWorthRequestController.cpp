@@ -75,7 +75,8 @@ void AdWorthRequestController::onLevelStart(int level) {
 bool AdWorthRequestController::isCanRequest(int level) {
     if (AdWorthUtils::getInstance()->getCountry().empty()) return false;
     if (TarvennTool::getCurTimeSec() - _lastRequestTime <= kRequestGapSec) return false;
-    return _lastRequestLevel <= 0 || level - _lastRequestLevel > kRequestLevelGap;
+    // In 64 bits: levels from either end of an int would overflow their difference.
+    return _lastRequestLevel <= 0 || int64_t{level} - _lastRequestLevel > kRequestLevelGap;
 }
 
 void AdWorthRequestController::sendRequestForEcpm(const std::string& platform) {

@@ -1,4 +1,5 @@
 #include <chrono>
+#include <limits>
 #include <thread>
 
 #include "AdWorthFixture.h"
@@ -87,6 +88,19 @@ TEST_F(FloorPrices, AskAtMostEvery180SecondsAndFiveLevelsApart) {
     ASSERT_EQ(requests.size(), asked);
     EXPECT_EQ(requests[0].query.at("country"), "US");
     EXPECT_EQ(requests[0].query.at("packagename"), "com.tarvenn.bubble");
+}
+
+TEST_F(FloorPrices, LevelsAtTheEndsOfAnIntAreFiveApartOnlyUpwards) {
+    constexpr int kMost = std::numeric_limits<int>::max();
+    startAds();
+    auto* controller = AdWorthRequestController::getInstance();
+    controller->onLevelStart(kMost);
+    ASSERT_TRUE(support::waitUntil([&] { return server.requests(kPath).size() == 1; }));
+    base::WallClock::advance(200);
+    // Levels below the last one, whose difference overflowed an int and came out far above.
+    for (const int level : {-5, std::numeric_limits<int>::min(), kMost - 4, kMost})
+        EXPECT_FALSE(controller->isCanRequest(level)) << level;
+    letAnswersArrive();
 }
 
 TEST_F(FloorPrices, TopPricesGoToTheFirstSmaatoUnitOfTheirShowType) {
