@@ -202,6 +202,13 @@ std::vector<AdBiddable> AdAuction::poolsToBiddables(const Pools& pools, bool onl
 }
 
 float AdAuction::getStatisticPrice(float price) {
+    // The list rises: a price at or past either end is nearest that end, where a price so far out that its distances
+    // to all entries round to one float, or are all infinite, took the first entry or none. A price that is no number
+    // is near none, and gets the lowest, so that it never counts as a high bid.
+    if (!priceFloorVector.empty()) {
+        if (price >= priceFloorVector.back()) return priceFloorVector.back();
+        if (!(price > priceFloorVector.front())) return priceFloorVector.front();
+    }
     float nearest = std::numeric_limits<float>::max();
     float distance = std::numeric_limits<float>::infinity();
     for (float point : priceFloorVector) {

@@ -1,5 +1,8 @@
 #include <fmt/format.h>
 
+#include <cmath>
+#include <limits>
+
 #include "Libraries/tarvenn_sdk/SdkFixture.h"
 #include "engine/core/UserDefault.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdAdapter.h"
@@ -24,7 +27,17 @@ TEST(AdAuctionPrices, StatisticPricesSnapToTheNearestPricePoint) {
         float point;
     } cases[] = {
         {0.10f, 0.09f},  // as near as 0.11: the earlier wins
-        {100, 89.02f},  {0, 0.03f}, {1.37f, 1.54f}, {1.30f, 1.18f}, {-5, 0.03f}, {2.0f, 2.0f},
+        {100, 89.02f},
+        {0, 0.03f},
+        {1.37f, 1.54f},
+        {1.30f, 1.18f},
+        {-5, 0.03f},
+        {2.0f, 2.0f},
+        // Past every entry, where each was infinitely far and none was taken.
+        {INFINITY, 89.02f},
+        {-INFINITY, 0.03f},
+        {NAN, 0.03f},
+        {std::numeric_limits<float>::max(), 89.02f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.price);
