@@ -22,8 +22,9 @@ BsEventReturn BsElm10015::processEvent(BsEventType type, float time, const BsVal
 
 void BsElm10015::_onExplode(float time, const BsValue& data, BsEventReturn& answer) const {
     const BsValue& asked = data.get(kColorOption);
-    // Only an int is a colour passed on by another paint bomb: a text or a float that reads as one is none.
-    if (asked.getType() == BsValue::Type::Int && asked.asInt() > 0)
+    // Only an int is a colour passed on by another paint bomb: a text or a float that reads as one is none. So is an
+    // int that is no single one of the eight colours, which would paint bubbles that show and match none.
+    if (asked.getType() == BsValue::Type::Int && BsColorUtils::getColorIndex(asked.asInt()) >= 0)
         return _applySkill(asked.asInt(), time, answer, true);
     const auto colors = BsColorUtils::getColors(BsUtils::getBoardVisibleRowsColor(board()));
     // With nothing to take a colour from, the bomb stays armed.

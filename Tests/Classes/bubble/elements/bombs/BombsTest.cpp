@@ -1,5 +1,7 @@
 #include <glm/geometric.hpp>
 
+#include <limits>
+
 #include "Blasts.h"
 #include "bubble/elements/seekers/BsElm10017.h"
 
@@ -110,6 +112,11 @@ TEST(PaintBomb, PaintsItsRingAndPassesOnOnlyAColourItWasGiven) {
         // Only an int is a colour: a text or a float that would read as green is none, and the bomb draws.
         {{{"爆炸颜色", "8"}}, {2, 0}, "grrrr/g", 2},
         {{{"爆炸颜色", 8.0}}, {2, 0}, "grrrr/g", 2},
+        // Nor is an int that is no single colour of the eight: it painted the ring with bubbles of none.
+        {{{"爆炸颜色", 3}}, {2, 0}, "grrrr/g", 2},
+        {{{"爆炸颜色", 1 << 20}}, {2, 0}, "grrrr/g", 2},
+        {{{"爆炸颜色", std::numeric_limits<int>::max()}}, {2, 0}, "grrrr/g", 2},
+        {{{"爆炸颜色", -8}}, {2, 0}, "grrrr/g", 2},
     };
     for (const auto& c : cases) {
         TestBoard board("yPPgr/y", {{'P', {"paint_bomb"}}});
