@@ -2,9 +2,12 @@
 
 #include <zlib.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "base/Base64.h"
+#include "base/Log.h"
 #include "engine/core/UserDefault.h"
 #include "engine/net/HttpClient.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdPool.h"
@@ -46,7 +49,14 @@ std::vector<std::vector<engine::RefPtr<AdPoolItem>>> poolItemsByShowType() {
 }
 
 float priceOf(const base::Json& value) {
-    return value.isNumber() ? value.asFloat() : kNoPrice;
+    if (!value.isNumber()) return kNoPrice;
+    // A price that no float holds would be taken as the largest float, and win every auction it enters.
+    if (std::fabs(value.asDouble()) > std::numeric_limits<float>::max()) {
+        base::logWarning("the floor price reply gives a price that no float holds, {}; it is not applied",
+                         value.asDouble());
+        return kNoPrice;
+    }
+    return value.asFloat();
 }
 
 }  // namespace

@@ -116,6 +116,22 @@ TEST_F(FloorPrices, TopPricesGoToTheFirstSmaatoUnitOfTheirShowType) {
               base::Json::parse(R"({"smaato_banner": 0.800000011920929, "smaato_video": 2})"));
 }
 
+TEST_F(FloorPrices, APriceThatNoFloatHoldsIsNotApplied) {
+    startAds();
+    answerLevel(5, R"({"banner": 1e39, "video": -1e300, "inter": 2})");
+    EXPECT_FLOAT_EQ(ecpm("ban-smaato2"), 0) << "where it took the largest float";
+    EXPECT_FLOAT_EQ(ecpm("int-smaato"), 2);
+    EXPECT_EQ(AdWorthRequestController::getInstance()->getPriceRecord(),
+              (std::map<std::string, float>{{"smaato_inter", 2}}));
+
+    base::WallClock::advance(200);
+    answerLevel(10, R"({"floor_prices": {"inters": {"int-pangle": 1e39, "int-smaato": 4}}})");
+    EXPECT_FLOAT_EQ(ecpm("int-pangle"), -999) << "not ready, as every Smaato and Pangle unit before the floors";
+    EXPECT_FLOAT_EQ(ecpm("int-smaato"), 4);
+    EXPECT_EQ(AdWorthRequestController::getInstance()->getPriceRecord(),
+              (std::map<std::string, float>{{"int-smaato", 4}}));
+}
+
 TEST_F(FloorPrices, UnitFloorsReplaceTheSmaatoAndPanglePrices) {
     startAds();
     AdWorthUtils::getInstance()->setEcpmForAdKey("ban-admob", 3);
