@@ -2,8 +2,13 @@
 
 #include <unistd.h>
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <cstring>
+#include <limits>
 #include <map>
+#include <utility>
 
 #include "base/Files.h"
 #include "base/Log.h"
@@ -167,12 +172,45 @@ std::optional<bool> Store::getBool(std::string_view key) const {
     return toNumber<bool>(_read(key));
 }
 
+namespace {
+
+/// A whole number read into fewer bits than it is stored in stops at the ends of the narrower type, as a real does,
+/// rather than keep its low bits: a count stored at 2^32 + 5 reads as the largest count, not as 5. A line names the
+/// record the first time in a run that it is read so, as a reader may take it every frame; the value of an encrypted
+/// store's record is not shown.
+template <std::integral Narrow>
+std::optional<Narrow> narrowed(const std::optional<std::string>& record, const std::string& id, std::string_view key,
+                               bool secret) {
+    using Limits = std::numeric_limits<Narrow>;
+    std::optional<Narrow> result;
+    std::string beyond;
+    if (record && record->starts_with(kReal)) {
+        const double real = toNumber<double>(record).value_or(0);
+        result = base::truncate<Narrow>(real);
+        // Only a fraction is cut off within the range.
+        if (!(real > static_cast<double>(Limits::min()) - 1 && real < static_cast<double>(Limits::max()) + 1))
+            beyond = fmt::format("{}", real);
+    } else if (const std::optional<int64_t> whole = toNumber<int64_t>(record)) {
+        result = static_cast<Narrow>(std::clamp<int64_t>(*whole, Limits::min(), Limits::max()));
+        if (!std::in_range<Narrow>(*whole)) beyond = std::to_string(*whole);
+    }
+    if (!beyond.empty() &&
+        base::detail::isFirstStop(fmt::format("the record {} of the store {} up to {}", key, id, Limits::max()))) {
+        base::logWarning(
+            "The record {} of the store {} is stored as {}, which lies outside {} to {}, and is read as {}", key, id,
+            secret ? std::string("a number") : beyond, Limits::min(), Limits::max(), *result);
+    }
+    return result;
+}
+
+}  // namespace
+
 std::optional<int32_t> Store::getInt32(std::string_view key) const {
-    return toNumber<int32_t>(_read(key));
+    return narrowed<int32_t>(_read(key), _id, key, !_cryptKey.empty());
 }
 
 std::optional<uint32_t> Store::getUInt32(std::string_view key) const {
-    return toNumber<uint32_t>(_read(key));
+    return narrowed<uint32_t>(_read(key), _id, key, !_cryptKey.empty());
 }
 
 std::optional<int64_t> Store::getInt64(std::string_view key) const {

@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <random>
 #include <regex>
@@ -66,6 +67,59 @@ TEST(Store, KeepsEveryTypeAcrossAReopen) {
     EXPECT_TRUE(store->setDouble("huge", -1e300));
     EXPECT_EQ(store->getFloat("huge"), std::numeric_limits<float>::lowest());
     EXPECT_EQ(store->getInt32("huge"), INT32_MIN);
+}
+
+// A whole number read into 32 bits stops at that type's ends, as a real does, and says so once a run, where the cast
+// kept its low bits: a count at the largest int64 read as -1 and 2^32 + 5 as 5.
+TEST(Store, ANumberBeyondThirtyTwoBitsReadsAsTheirNearestEnd) {
+    const struct {
+        const char* key;
+        std::function<bool(Store&)> write;
+        std::optional<int32_t> asInt32;
+        std::optional<uint32_t> asUInt32;
+        const char* line;
+    } cases[] = {
+        {"largest", [](Store& s) { return s.setInt64("largest", INT64_MAX); }, INT32_MAX, UINT32_MAX,
+         "The record largest of the store s is stored as 9223372036854775807, which lies outside -2147483648 to "
+         "2147483647, and is read as 2147483647"},
+        {"least", [](Store& s) { return s.setInt64("least", INT64_MIN); }, INT32_MIN, 0u,
+         "The record least of the store s is stored as -9223372036854775808, which lies outside 0 to 4294967295, and "
+         "is read as 0"},
+        {"wraps", [](Store& s) { return s.setInt64("wraps", (int64_t{1} << 32) + 5); }, INT32_MAX, UINT32_MAX,
+         "stored as 4294967301, which lies outside 0 to 4294967295, and is read as 4294967295"},
+        {"half", [](Store& s) { return s.setInt64("half", int64_t{1} << 31); }, INT32_MAX, 1u << 31,
+         "stored as 2147483648, which lies outside -2147483648 to 2147483647, and is read as 2147483647"},
+        {"minus", [](Store& s) { return s.setInt32("minus", -1); }, -1, 0u,
+         "stored as -1, which lies outside 0 to 4294967295, and is read as 0"},
+        {"real", [](Store& s) { return s.setDouble("real", 1e300); }, INT32_MAX, UINT32_MAX,
+         "The record real of the store s is stored as 1e+300, which lies outside -2147483648 to 2147483647"},
+        {"nan", [](Store& s) { return s.setDouble("nan", std::nan("")); }, 0, 0u,
+         "stored as nan, which lies outside 0 to 4294967295, and is read as 0"},
+        {"fraction", [](Store& s) { return s.setDouble("fraction", -0.5); }, 0, 0u, nullptr},
+        {"text", [](Store& s) { return s.setString("text", "12"); }, std::nullopt, std::nullopt, nullptr},
+    };
+    const auto store = openStore();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        ASSERT_TRUE(c.write(*store));
+        const support::LogCapture log;
+        for (int n = 0; n < 2; ++n) {
+            EXPECT_EQ(store->getInt32(c.key), c.asInt32);
+            EXPECT_EQ(store->getUInt32(c.key), c.asUInt32);
+        }
+        if (c.line) {
+            EXPECT_EQ(log.count(c.line), 1) << ::testing::PrintToString(log.lines());
+        } else {
+            EXPECT_TRUE(log.lines().empty()) << ::testing::PrintToString(log.lines());
+        }
+    }
+    // An encrypted store names the record and not its value.
+    const auto secret = Store::open("secret", scratchFolder(), "key");
+    ASSERT_TRUE(secret->setInt64("count", INT64_MAX));
+    const support::LogCapture log;
+    EXPECT_EQ(secret->getInt32("count"), INT32_MAX);
+    EXPECT_EQ(log.count("The record count of the store secret is stored as a number, which lies outside"), 1);
+    EXPECT_EQ(log.count("9223372036854775807"), 0);
 }
 
 // Every commit marks the tree with its own number and the records that it then holds, which no read counts as one.
