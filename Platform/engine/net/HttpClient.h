@@ -14,7 +14,7 @@ struct HttpRequest {
     Method method = Method::Get;
     /// http or https. It is sent as it stands, except that blanks and bytes beyond ASCII are percent-encoded.
     std::string url;
-    /// "Name: value" lines, sent in this order.
+    /// "Name: value" lines, sent in this order. A request with a line break in one of them is not sent, and fails.
     std::vector<std::string> headers;
     std::string body;
     /// The caller's own; they come back with the response.

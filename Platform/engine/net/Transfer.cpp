@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -161,11 +162,27 @@ bool isWebAddress(std::string_view url) {
     return url.starts_with("http://") || url.starts_with("https://");
 }
 
+/// The name of the first header whose line holds a line break, which would end it there and start another header (or
+/// the body) of the sender's choosing. Only the name shows, as a value may be a secret.
+std::optional<std::string> headerWithABreak(const std::vector<std::string>& headers) {
+    for (const std::string& header : headers) {
+        const size_t lineBreak = header.find_first_of("\r\n");
+        if (lineBreak == std::string::npos) continue;
+        const size_t colon = header.find(':');
+        return colon < lineBreak ? header.substr(0, colon) : "of no name";
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 void Transfer::start(std::unique_ptr<Transfer> transfer) {
     // A path joined to an empty base address must not be taken for a host name.
     if (!isWebAddress(transfer->request.url)) return transfer->finish(0, "no http or https address");
+    // A header's value can come from a reply, as a token does: a request is not sent with one that breaks its line.
+    if (const auto name = headerWithABreak(transfer->request.headers)) {
+        return transfer->finish(0, fmt::format("the header {} holds a line break, and the request is not sent", *name));
+    }
     NetworkThread::get().add(std::move(transfer));
 }
 

@@ -122,6 +122,11 @@ TEST_F(CloudLog, AsksForATokenWithItsProofAndIgnoresGarbage) {
         {.body = encryptForClient(R"({"access_token":7,"timestamp_expire":1,"timestamp_get":1,"expires_in":1})")},
         {.body = encryptForClient(R"({"access_token":"","timestamp_expire":1,"timestamp_get":1,"expires_in":1})")},
         {.status = 503, .body = tokenReply(kNoon, kNoon + 9000, 9000, "unsent")},
+        // A token goes into every upload's header, which its control characters would end or bend.
+        {.body = tokenReply(kNoon, kNoon + 9000, 9000, "tok\r\nX-Injected: yes")},
+        {.body = tokenReply(kNoon, kNoon + 9000, 9000, "tok\n")},
+        {.body = tokenReply(kNoon, kNoon + 9000, 9000, "tok\x01")},
+        {.body = tokenReply(kNoon, kNoon + 9000, 9000, "tok\x7f")},
     };
     for (const auto& reply : garbage) {
         SCOPED_TRACE(reply.body);

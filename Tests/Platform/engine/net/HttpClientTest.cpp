@@ -63,6 +63,31 @@ TEST(HttpClient, ReportsEveryKindOfFailure) {
     EXPECT_TRUE(untrusted.requests().empty());
 }
 
+// A header's value may come from a reply: one that breaks its line would add headers of the sender's choosing.
+TEST(HttpClient, SendsNoRequestWithALineBreakInAHeader) {
+    LoopbackServer server;
+    server.reply("*", {});
+    const struct {
+        std::vector<std::string> headers;
+        const char* name;
+    } cases[] = {
+        {{"Authorization: Bearer tok\r\nX-Injected: yes"}, "Authorization"},
+        {{"Content-Type: text/plain", "X-Token: t\nX-Injected: yes"}, "X-Token"},
+        {{"X-Token: t\r"}, "X-Token"},
+        {{"secret\r\nX-Injected: yes"}, "of no name"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto response = fetch({.url = server.url("/"), .headers = c.headers});
+        EXPECT_FALSE(response.succeeded);
+        EXPECT_EQ(response.status, 0);
+        EXPECT_EQ(response.error,
+                  std::string("the header ") + c.name + " holds a line break, and the request is not sent");
+    }
+    EXPECT_TRUE(server.requests().empty());
+    EXPECT_TRUE(fetch({.url = server.url("/"), .headers = {"X-Token: t"}}).succeeded);
+}
+
 TEST(HttpClient, AStalledRequestHoldsUpNeitherOthersNorTheExit) {
     const auto start = std::chrono::steady_clock::now();
     support::runInChildProcess([] {

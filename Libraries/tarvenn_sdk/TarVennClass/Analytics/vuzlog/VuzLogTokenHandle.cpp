@@ -1,5 +1,6 @@
 #include "tarvenn_sdk/TarVennClass/Analytics/vuzlog/VuzLogTokenHandle.h"
 
+#include <algorithm>
 #include <memory>
 
 #include <openssl/bio.h>
@@ -37,6 +38,10 @@ struct Deleter {
 using Bio = std::unique_ptr<BIO, Deleter<BIO_free>>;
 using Key = std::unique_ptr<EVP_PKEY, Deleter<EVP_PKEY_free>>;
 using KeyContext = std::unique_ptr<EVP_PKEY_CTX, Deleter<EVP_PKEY_CTX_free>>;
+
+bool hasControlCharacters(std::string_view text) {
+    return std::ranges::any_of(text, [](unsigned char c) { return c < ' ' || c == 0x7f; });
+}
 
 int64_t now() {
     return base::WallClock::nowSeconds();
@@ -130,7 +135,11 @@ void VuzLogTokenHandle::_onRequestComleted(const engine::HttpResponse& response)
         // A reply that lacks a member, or holds one of another type, leaves the token and its times as they were.
         const bool complete = token.isString() && !token.asString().empty() && reply["timestamp_expire"].isNumber() &&
                               reply["timestamp_get"].isNumber() && reply["expires_in"].isNumber();
-        if (complete) {
+        // The token goes into every upload's header line, which a control character could end or bend.
+        const bool printable = !token.isString() || !hasControlCharacters(token.asString());
+        if (!printable)
+            base::logWarning("The cloud log's token service gave a token with control characters, which is refused");
+        if (complete && printable) {
             bool hadNone = false;
             {
                 const std::lock_guard lock(_mutex);
