@@ -59,6 +59,15 @@ engine::UserDefault& settings() {
     return *engine::UserDefault::getInstance();
 }
 
+/// A stored amount that is no finite number (a damaged store) would stay so through every sum, be sent as a value and
+/// name reports; it reads as none.
+float storedAmount(const std::string& key) {
+    const float amount = settings().getFloatForKey(key, 0);
+    if (std::isfinite(amount)) return amount;
+    base::logWarning("the stored amount '{}' is {}; it reads as 0", key, amount);
+    return 0;
+}
+
 /// Value factors by upper-case country code.
 const std::map<std::string, float>& countryTable() {
     static const std::map<std::string, float> table = [] {
@@ -175,11 +184,11 @@ void AdWorthEventDataUtils::init() {
     googleS2SDeviceToken = config->getGoogleS2SDeviceToken();
     googleS2SLinkId = config->getGoogleS2SLinkId();
     _initCountAdshowNumForEvent();
-    _purchaseIncreaseValue = settings().getFloatForKey(kPurchaseKey, 0);
+    _purchaseIncreaseValue = storedAmount(kPurchaseKey);
     _copyWorthKeyToNewKeyWorkOnlyOnce(kCopyFromKey, kCopyToKey);
     _initDailyWorthVector();
     _initAdShowInfoMap();
-    interAvgEcpmPre20 = settings().getFloatForKey(kInterAvgKey, 0);
+    interAvgEcpmPre20 = storedAmount(kInterAvgKey);
     _interNetShouldShowCount = _getUserDefaultIntValue(kNetShouldShowKey);
     _interShouldShowCount = _getUserDefaultIntValue(kShouldShowKey);
     _interShowCount = _getUserDefaultIntValue(kShowKey);
@@ -236,8 +245,8 @@ void AdWorthEventDataUtils::updateTimeStampSec(int key, int value) {
 
 void AdWorthEventDataUtils::initAllWorthKey(const std::set<int>& keys) {
     for (const int key : keys) {
-        _unsentWorth[key] = settings().getFloatForKey(_getRenameIntKey(kUnsentWorthPrefix, key), 0);
-        _totalSentWorth[key] = settings().getFloatForKey(_getTotalSentWorthKey(key), 0);
+        _unsentWorth[key] = storedAmount(_getRenameIntKey(kUnsentWorthPrefix, key));
+        _totalSentWorth[key] = storedAmount(_getTotalSentWorthKey(key));
     }
 }
 
@@ -343,7 +352,8 @@ float AdWorthEventDataUtils::getSumOfTheDailyValueComponentsUSD() const {
 
 void AdWorthEventDataUtils::updatePurchaseIncreaseValue(float price) {
     TRASSERT(price >= 0, "purchase Value is illegal!");
-    if (price < 0) return;
+    // Nor is a price that is no finite number, which the sum would keep for good.
+    if (!(price >= 0) || !std::isfinite(price)) return;
     _purchaseIncreaseValue += price;
     settings().setFloatForKey(kPurchaseKey, _purchaseIncreaseValue);
 }
@@ -415,15 +425,8 @@ void AdWorthEventDataUtils::setMaxAdRequestEcpm(int showType, float price) {
 }
 
 void AdWorthEventDataUtils::initV3SendedWorthLevel(int key) {
-    const std::string name = kSentWorthLevelPrefix + std::to_string(key);
-    float level = settings().getFloatForKey(name, 0);
-    // A level that is no number, or infinite, would name the day's events by it and hold the climb where it is: it is
-    // from a damaged store, and reads as none sent.
-    if (!std::isfinite(level)) {
-        base::logWarning("the stored value level '{}' is {}; it reads as none sent", name, level);
-        level = 0;
-    }
-    _sentWorthLevels[key] = level;
+    // A level that is no number, or infinite, would name the day's events by it and hold the climb where it is.
+    _sentWorthLevels[key] = storedAmount(kSentWorthLevelPrefix + std::to_string(key));
 }
 
 float AdWorthEventDataUtils::getV3SendedWorthLevel(int key) const {
@@ -439,7 +442,8 @@ void AdWorthEventDataUtils::setV3SendedWorthLevel(int key, float level) {
 void AdWorthEventDataUtils::addAdShowInfoInMins(AdType type, float value) {
     auto& entry = _adShowInfo[type];
     base::addToCount(entry.count, 1, "ads shown in the window");
-    entry.value += value;
+    // A value that is no finite number would be stored and reported as "nan" or "inf": the show counts, worth nothing.
+    if (std::isfinite(value)) entry.value += value;
     base::addToCount(windowAdShowCount, 1, "ads shown in the window, in all");
 }
 

@@ -191,7 +191,7 @@ TEST_F(Conditions, AWorthLevelThatIsNoFiniteNumberIsNone) {
         EXPECT_TRUE(events->getEventResult(7));
         EXPECT_FLOAT_EQ(data().getV3SendedWorthLevel(2), 100);
     }
-    EXPECT_EQ(log.count("it reads as none sent"), 2);
+    EXPECT_EQ(log.count("adwedu_sended_worth_level_2' is"), 2);
     EXPECT_GE(log.count("no float holds"), 2);
 }
 

@@ -199,6 +199,33 @@ TEST_F(ValueEventData, TheFlagsStayUnsetWhenTheNineteenthInterstitialWasMissed) 
     EXPECT_EQ(data().getUserWorthLevel(), 0);
 }
 
+TEST(ValueEventStore, AmountsThatAreNoFiniteNumberAreNone) {
+    support::runInChildProcess([] {
+        host::installDesktopJava();
+        support::writeAsset("app.txt", "version=3\n[gs2s]\ngoogleS2SToken=t\ngoogleS2SLinkId=l\n");
+        constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
+        constexpr float kInfinity = std::numeric_limits<float>::infinity();
+        auto& settings = *engine::UserDefault::getInstance();
+        settings.setFloatForKey("AdWorthEventDataUtils_Purchase_increase_value", kNan);
+        settings.setFloatForKey("adwedu_pre_20_inter_avg_ecpm", kInfinity);
+        settings.setFloatForKey(AdWorthEventDataUtils::_getRenameIntKey("adwdu_213_oldTotal", 2), -kInfinity);
+        const support::LogCapture log;
+        auto& data = *AdWorthEventDataUtils::getInstance();
+        data.initAllWorthKey({2});
+        EXPECT_EQ(data.getPurchaseIncreaseValue(), 0);
+        EXPECT_EQ(data.interAvgEcpmPre20, 0);
+        EXPECT_EQ(data.getUnsendWorthUSD(2), 0);
+        EXPECT_EQ(log.count("it reads as 0"), 3);
+        // Nor does a price or a shown value that is no finite number add to its sum.
+        for (const float price : {kNan, kInfinity, 1.5f}) data.updatePurchaseIncreaseValue(price);
+        EXPECT_FLOAT_EQ(data.getPurchaseIncreaseValue(), 1.5f);
+        for (const float value : {kNan, kInfinity, 0.25f})
+            data.addAdShowInfoInMins(ad::AdType_Interstitial_Admob, value);
+        EXPECT_EQ(data.getAdShowInfoInMins(),
+                  (std::map<std::string, std::string>{{"i_count", "3"}, {"i_type", "100"}, {"i_value", "0.250"}}));
+    });
+}
+
 TEST_F(ValueEventData, TheWindowReportEmptiesTheWindowAndItsStoredCopy) {
     data().addAdShowInfoInMins(ad::AdType_Interstitial_Admob, 1);
     data().addAdShowInfoInMins(ad::AdType_Interstitial_Vungle, 0.25f);
