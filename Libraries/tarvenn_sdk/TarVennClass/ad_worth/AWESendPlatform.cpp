@@ -283,7 +283,8 @@ std::string AWESendPlatform::_replaceEventName(const std::string& key) const {
 
 std::string AWESendPlatform::_replaceTypeLvAvgEcpm() const {
     constexpr float kScale = 10;
-    const float average = data().interAvgEcpmPre20;
+    // An average that is no number is below no step, and would name the highest level: it is none.
+    const float average = std::isnan(data().interAvgEcpmPre20) ? 0 : data().interAvgEcpmPre20;
     float level = 1;
     for (const float step : kEcpmLevels) {
         if (step > average) break;

@@ -301,6 +301,25 @@ TEST_F(SendPlatforms, AStoredWorthLevelNamesItsEventWithinALongLong) {
     }
 }
 
+TEST_F(SendPlatforms, TheAverageECpmNamesItsStep) {
+    const struct {
+        float average;
+        const char* name;
+    } cases[] = {
+        {0.95f, "a_09"},
+        {0, "a_01"},
+        {std::numeric_limits<float>::infinity(), "a_200"},
+        {std::numeric_limits<float>::quiet_NaN(), "a_01"},  // none, where it named the highest step
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.average);
+        data().interAvgEcpmPre20 = c.average;
+        sendOnce(R"({"firebase": {"name": "a_${LvAvgEcpm}"}, "worthUpdate": {"key": 3, "update": "none"}})");
+        EXPECT_EQ(analytics(c.name).size(), 1u);
+        table.startRecording();
+    }
+}
+
 TEST_F(SendPlatforms, MalformedPlatformsAreReportedAndSendTheRest) {
     const struct {
         const char* platform;
