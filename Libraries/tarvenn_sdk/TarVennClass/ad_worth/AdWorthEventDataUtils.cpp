@@ -416,11 +416,14 @@ int AdWorthEventDataUtils::getUserWorthLevel() const {
 }
 
 float AdWorthEventDataUtils::getMaxAdRequestEcpm(int showType) const {
-    return settings().getFloatForKey(GTFormat(kMaxRequestEcpmFormat, showType), 0);
+    // One that is no finite number, from a damaged store, would stay the highest, or above none, for good: it is none.
+    const float stored = settings().getFloatForKey(GTFormat(kMaxRequestEcpmFormat, showType), 0);
+    return std::isfinite(stored) ? stored : 0;
 }
 
 void AdWorthEventDataUtils::setMaxAdRequestEcpm(int showType, float price) {
-    if (price > getMaxAdRequestEcpm(showType))
+    // An infinite bid (a price text past the float range) would stay the highest for good.
+    if (std::isfinite(price) && price > getMaxAdRequestEcpm(showType))
         settings().setFloatForKey(GTFormat(kMaxRequestEcpmFormat, showType), price);
 }
 

@@ -267,6 +267,14 @@ TEST_F(ValueEventData, KeepsTheHighestBidPriceThePurchasesAndTheCountryFactors) 
     data().setMaxAdRequestEcpm(1, 3);
     EXPECT_FLOAT_EQ(data().getMaxAdRequestEcpm(1), 5);
     EXPECT_FLOAT_EQ(data().getMaxAdRequestEcpm(2), 0);
+    // A bid that is no finite number is not the highest, and a stored one is none, where either stayed for good.
+    for (const float bid : {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()})
+        data().setMaxAdRequestEcpm(1, bid);
+    EXPECT_FLOAT_EQ(data().getMaxAdRequestEcpm(1), 5);
+    settings().setFloatForKey("max_ad_request_ecpm_2", std::numeric_limits<float>::quiet_NaN());
+    EXPECT_FLOAT_EQ(data().getMaxAdRequestEcpm(2), 0);
+    data().setMaxAdRequestEcpm(2, 4);
+    EXPECT_FLOAT_EQ(data().getMaxAdRequestEcpm(2), 4);
     data().updatePurchaseIncreaseValue(-1);
     EXPECT_FLOAT_EQ(data().getPurchaseIncreaseValue(), 0);
     data().updatePurchaseIncreaseValue(1.99f);
