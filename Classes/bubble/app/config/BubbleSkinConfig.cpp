@@ -3,7 +3,6 @@
 #include <fmt/printf.h>
 
 #include <mutex>
-#include <regex>
 #include <set>
 #include <tuple>
 
@@ -22,13 +21,45 @@ bool firstReport(std::string_view table, const std::string& format, int count) {
     return reported.emplace(table, format, count).second;
 }
 
+/// Whether the format holds exactly one integer conversion ("%", flags of "-+ #0", up to two digits of width, a
+/// precision of "." and one or two digits, one of "diuoxX") and otherwise only text and "%%". The format comes from a
+/// table that a hot update may replace: this scan takes one step per character, where a regular expression's matcher
+/// would go one call deeper for each of them.
+bool holdsOneIntegerConversion(std::string_view format) {
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    int conversions = 0;
+    for (size_t at = 0; at < format.size();) {
+        if (format[at] != '%') {
+            ++at;
+            continue;
+        }
+        if (at + 1 < format.size() && format[at + 1] == '%') {
+            at += 2;
+            continue;
+        }
+        // A "%" that no "%" follows begins a conversion: the text around one has its own "%" in pairs.
+        if (++conversions > 1) return false;
+        ++at;
+        while (at < format.size() && std::string_view("-+ #0").find(format[at]) != std::string_view::npos) ++at;
+        for (int width = 0; width < 2 && at < format.size() && isDigit(format[at]); ++width) ++at;
+        if (at < format.size() && format[at] == '.') {
+            ++at;
+            int precision = 0;
+            for (; precision < 2 && at < format.size() && isDigit(format[at]); ++precision) ++at;
+            if (precision == 0) return false;
+        }
+        if (at == format.size() || std::string_view("diuoxX").find(format[at]) == std::string_view::npos) return false;
+        ++at;
+    }
+    return conversions == 1;
+}
+
 }  // namespace
 
 std::vector<std::string> BubbleSkinConfig::rollFrameNames(const std::string& format, int count, int first,
                                                           std::string_view table) {
     if (format.empty()) return {};
-    static const std::regex kOneInteger(R"(([^%]|%%)*%[-+ #0]*\d{0,2}(\.\d{1,2})?[diuoxX]([^%]|%%)*)");
-    if (!std::regex_match(format, kOneInteger)) {
+    if (!holdsOneIntegerConversion(format)) {
         if (firstReport(table, format, 0))
             base::logWarning("{}: the roll format \"{}\" must hold exactly one integer conversion", table, format);
         return {};

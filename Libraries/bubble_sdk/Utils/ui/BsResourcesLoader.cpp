@@ -15,14 +15,29 @@ void BsResourcesLoader::startup() {
 }
 
 void BsResourcesLoader::_loadNext() {
+    // A file that completes at once (a skipped name, a missing or cached picture) calls back from inside `_load`. The
+    // list comes from a file that a hot update may replace, so such a run is taken by the loop below, in the same
+    // order, rather than by a call inside each callback, whose depth would be the run's length.
+    if (_loading) {
+        _loadAgain = true;
+        return;
+    }
     const std::weak_ptr alive = _alive;
-    const int total = static_cast<int>(_files.size());
-    ++_finished;
-    if (const Progress progress = _progress) progress(_finished, total);
-    if (alive.expired() || _finished >= total) return;
-    _load(_files[_finished], [this, alive] {
-        if (!alive.expired()) _loadNext();
-    });
+    _loading = true;
+    do {
+        _loadAgain = false;
+        const int total = static_cast<int>(_files.size());
+        ++_finished;
+        // An empty callback reports nothing, and loading goes on, where calling it would throw.
+        if (const Progress progress = _progress) progress(_finished, total);
+        if (alive.expired()) return;
+        if (_finished >= total) break;
+        _load(_files[_finished], [this, alive] {
+            if (!alive.expired()) _loadNext();
+        });
+        if (alive.expired()) return;
+    } while (_loadAgain);
+    _loading = false;
 }
 
 void BsResourcesLoader::_load(const std::string& file, const std::function<void()>& done) {

@@ -26,5 +26,8 @@ private:
     std::vector<std::string> _files;
     Progress _progress;
     int _finished = -1;
+    /// `_loadNext` runs; a file that completes inside it sets `_loadAgain`, and the loop there takes the next one.
+    bool _loading = false;
+    bool _loadAgain = false;
     const std::shared_ptr<char> _alive = std::make_shared<char>();
 };

@@ -89,6 +89,23 @@ void AdPoolPreloader::_calculatePreloadArray(float price) {
 }
 
 void AdPoolPreloader::_preloadCurrentAd() {
+    // A key may be answered inside its request (one with no adapter, one that cannot load, one that is ready), and
+    // that answer asks for the next key from inside this call. Such a request is taken by the loop here, in the same
+    // order, so that the stack does not grow with the number of keys that the pool's rules list.
+    if (_preloading) {
+        _preloadAgain = true;
+        return;
+    }
+    const engine::RefPtr<AdPoolPreloader> keep(this);  // an answer may be the owner's last use of it
+    _preloading = true;
+    do {
+        _preloadAgain = false;
+        _preloadOne();
+    } while (_preloadAgain);
+    _preloading = false;
+}
+
+void AdPoolPreloader::_preloadOne() {
     if (_strategy && _strategy->hasNext) {
         _currentAdKey = _strategy->getCurrentAdKey();
         AdAdapter* adapter = AdAdapterFactory::getInstance()->getOrCreateAdapter(_showType, _currentAdKey, _poolName);

@@ -49,6 +49,8 @@ private:
     AdPoolPreloader() = default;
     void _calculatePreloadArray(float price);
     void _preloadCurrentAd();
+    /// Asks for the strategy's current key, or ends the pass when it has none.
+    void _preloadOne();
     void _finish();
     /// Whether a result of this adapter belongs to the request the pass waits for; such a result ends the wait.
     bool _takeResult(const AdAdapter* adapter);
@@ -66,6 +68,9 @@ private:
     /// A request of the current key waits for its answer. Late and repeated answers find it clear and are dropped, so
     /// they can neither move the strategy while it starts on a worker nor end a pass twice.
     bool _outstanding = false;
+    /// `_preloadCurrentAd` runs; an answer given inside it sets `_preloadAgain`, and the loop there asks the next key.
+    bool _preloading = false;
+    bool _preloadAgain = false;
 };
 
 /// The pacer of the native preload and price calls: first in, first out, one call per 0.6 s tick, the tick armed only

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <iomanip>
-#include <regex>
 #include <sstream>
 #include <unordered_map>
 
@@ -261,15 +260,21 @@ void AWESendPlatform::_initCustomInt(const Object& config) {
 // --- Names ---------------------------------------------------------------------------------------------------------
 
 std::string AWESendPlatform::_checkIsNeedReplaceEventNameAndReplace(const std::string& name) const {
-    static const std::regex kPlaceholder(R"(\$\{([^}]+)\})");
+    // Each "${KEY}" with a KEY of one character or more and no "}" is replaced, from the left, and the scan goes on
+    // after it. The name comes from the rules, which a hot update may replace: a scan, where a regular expression's
+    // matcher would go one call deeper for each character of a key.
     std::string result;
-    auto last = name.cbegin();
-    for (std::sregex_iterator match(name.begin(), name.end(), kPlaceholder), end; match != end; ++match) {
-        result.append(last, (*match)[0].first);
-        result += _replaceEventName((*match)[1].str());
-        last = (*match)[0].second;
+    size_t last = 0;
+    for (size_t open = name.find("${"); open != std::string::npos; open = name.find("${", open + 1)) {
+        const size_t close = name.find('}', open + 2);
+        if (close == std::string::npos) break;  // no "${" further on is closed either
+        if (close == open + 2) continue;        // "${}" holds no key
+        result.append(name, last, open - last);
+        result += _replaceEventName(name.substr(open + 2, close - open - 2));
+        last = close + 1;
+        open = close;
     }
-    result.append(last, name.cend());
+    result.append(name, last);
     return result;
 }
 

@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
-#include <regex>
 #include <set>
 
 #include "engine/core/UserDefault.h"
@@ -14,6 +13,7 @@
 #include "tarvenn_sdk/TarVennClass/ad_worth/AWEConditionKinds.h"
 #include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthEventDataUtils.h"
 #include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthUtils.h"
+#include "tarvenn_sdk/TarVennClass/ad_worth/ChannelPattern.h"
 #include "tarvenn_sdk/TarVennClass/core/TarvennAppConfig.h"
 #include "tarvenn_sdk/TarVennClass/core/TarvennSdk.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennFile.h"
@@ -337,25 +337,21 @@ private:
 /// A whole-text match of an install-source text against "regex"; an expression that does not compile never holds.
 class AWECChannelPattern : public AWESingleCondition {
 protected:
-    explicit AWECChannelPattern(const Object& config) : _text(_initString("regex", "", config, true)) {
-        try {
-            _pattern.emplace(_text, std::regex::ECMAScript);
-        } catch (const std::regex_error&) {
-            _report(false, "【AWE】正则表达式错误！");
-        }
+    explicit AWECChannelPattern(const Object& config) : _text(_initString("regex", "", config, true)), _pattern(_text) {
+        _report(_pattern.isValid(), "【AWE】正则表达式错误！");
     }
-    bool matches(const std::string& text) const { return _pattern && std::regex_match(text, *_pattern); }
+    bool matches(const std::string& text, std::string_view what) const { return _pattern.matches(text, what); }
 
 private:
     std::string _text;
-    std::optional<std::regex> _pattern;
+    ChannelPattern _pattern;
 };
 
 class AWECChannelName : public AWECChannelPattern {
 public:
     explicit AWECChannelName(const Object& config) : AWECChannelPattern(config) {}
     bool getResult(const AdWorthEvent*) override {
-        return matches(adsource::AdSourceUtils::getInstance()->getCurrentChannel());
+        return matches(adsource::AdSourceUtils::getInstance()->getCurrentChannel(), "channel");
     }
 };
 
@@ -363,7 +359,7 @@ class AWECSubChannelName : public AWECChannelPattern {
 public:
     explicit AWECSubChannelName(const Object& config) : AWECChannelPattern(config) {}
     bool getResult(const AdWorthEvent*) override {
-        return matches(adsource::AdSourceUtils::getInstance()->getCurrentSubChannelFrom());
+        return matches(adsource::AdSourceUtils::getInstance()->getCurrentSubChannelFrom(), "sub channel");
     }
 };
 

@@ -1,11 +1,11 @@
 // The weighting of values before they reach the worth keys, and the range of a key's running total that counts.
 #include <algorithm>
-#include <regex>
 
 #include "base/Numbers.h"
 #include "tarvenn_sdk/TarVennClass/AdSource/AdSourceUtils.h"
 #include "tarvenn_sdk/TarVennClass/Statistics/GameTimeDataMonitor.h"
 #include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthEventDataUtils.h"
+#include "tarvenn_sdk/TarVennClass/ad_worth/ChannelPattern.h"
 
 namespace ad::event {
 
@@ -109,11 +109,7 @@ void AdWorthEventDataUtils::_reportUnusableMembers(const Object& config, WorthWe
             _report(_leadingNumber(member).has_value(), kNotAThreshold);
             continue;
         }
-        try {
-            std::regex(member, std::regex::ECMAScript);
-        } catch (const std::regex_error&) {
-            _report(false, kBadPattern);
-        }
+        _report(ChannelPattern(member).isValid(), kBadPattern);
     }
 }
 
@@ -219,12 +215,9 @@ float AdWorthEventDataUtils::_getCoefTotalLoginDay(int key, const std::map<int, 
 float AdWorthEventDataUtils::_getCoefSubChannelWeight(int /*key*/, const Object& config) const {
     const std::string subChannel = adsource::AdSourceUtils::getInstance()->getCurrentSubChannelFrom();
     for (const auto& [pattern, coef] : config) {
-        try {
-            if (std::regex_match(subChannel, std::regex(pattern, std::regex::ECMAScript))) return coef.asFloat();
-        } catch (const std::regex_error&) {
-            // A pattern that does not compile weighs nothing (it was reported when the file was read); the next one
-            // is tried.
-        }
+        // A pattern that does not compile weighs nothing (it was reported when the file was read); the next one is
+        // tried.
+        if (ChannelPattern(pattern).matches(subChannel, "sub channel")) return coef.asFloat();
     }
     return 1;
 }

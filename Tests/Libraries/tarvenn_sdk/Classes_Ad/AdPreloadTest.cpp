@@ -158,6 +158,19 @@ TEST_F(AdPoolPreloaderTest, ALoadedUnitAndOneThatCannotLoadAreAnsweredAtOnce) {
     EXPECT_EQ(finished.size(), 1u) << "the pass ended once";
 }
 
+TEST_F(AdPoolPreloaderTest, ManyKeysAnsweredAtOnceAreAskedInTurnOnAFlatStack) {
+    // The rules may list a pool of any length; each key here fails inside its request.
+    AdAdapterFactory::getInstance()->getOrCreateAdapter(INTERSTITIAL, "stuck", "pangle");
+    constexpr size_t kKeys = 300'000;
+    preloaderOf(Keys(kKeys, "stuck"));
+    start();
+    ASSERT_EQ(strategy->told.size(), kKeys);
+    EXPECT_EQ(strategy->told.back(), "-stuck");
+    EXPECT_EQ(preloader->getPreloadResults(), std::string(kKeys, '0'));
+    support::runFor(0.2);
+    EXPECT_EQ(finished, (std::vector<size_t>{0}));
+}
+
 TEST_F(AdPoolPreloaderTest, ATimeOutFailsTheKeyAndOtherKeysAreIgnored) {
     preloaderOf({"t0", "t1"});
     start();

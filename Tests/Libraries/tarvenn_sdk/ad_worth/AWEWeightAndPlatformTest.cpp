@@ -1,8 +1,11 @@
+#include <functional>
 #include <limits>
 
 #include "ValueEventFixture.h"
 #include "support/LogCapture.h"
+#include "tarvenn_sdk/TarVennClass/AdSource/AdSourceUtils.h"
 #include "tarvenn_sdk/TarVennClass/GTUser/GTUser.h"
+#include "tarvenn_sdk/TarVennClass/ad_worth/ChannelPattern.h"
 #include "tarvenn_sdk/TarVennClass/platform/TarvennPlatform.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennFile.h"
 
@@ -64,6 +67,32 @@ TEST_F(Weighting, TheCoefficientFollowsTheModeAndItsThresholds) {
         base::WallClock::setSeconds(kNoon + c.days * kDay);
         hotUpdate(weighted(c.types, c.modes));
         EXPECT_NEAR(bookADollar(), c.weight, 1e-6);
+    }
+}
+
+TEST_F(Weighting, ASubChannelLongerThanAnyNameMatchesNoPatternAndCrashesNothing) {
+    // The sub channel comes from an attribution answer and is stored with the source: the standard matcher would go a
+    // call deeper for each of its characters, at every booked ad value.
+    load(oneEvent(""));
+    auto* sources = adsource::AdSourceUtils::getInstance();
+    const struct {
+        std::function<void(const std::string&)> receive;  // each ranks above the one before
+        size_t length;
+        float weight;
+    } cases[] = {
+        {[&](const std::string& sub) { sources->receiveAdjustSource("unityads", sub, "", 1); },
+         ChannelPattern::kLongest, 3},
+        {[&](const std::string& sub) { sources->platformCallback_onFacebookContentProvider("cmp", sub); }, 100'000, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        c.receive(std::string(c.length, 'a'));
+        ASSERT_EQ(sources->getCurrentSubChannelFrom().size(), c.length);
+        hotUpdate(weighted(R"({"w": {"a*": 3}})", R"({"w": "subChannelWeight"})"));
+        support::LogCapture log;
+        EXPECT_NEAR(bookADollar(), c.weight, 1e-6);
+        EXPECT_NEAR(bookADollar(), c.weight, 1e-6);
+        EXPECT_EQ(log.count("matches no pattern"), c.weight == 1 ? 1 : 0);
     }
 }
 
@@ -245,6 +274,14 @@ TEST_F(SendPlatforms, EveryServiceIsToldInTurn) {
     EXPECT_EQ(table.callsOf("sendAdjustAWEEvent"), (Calls{{"tokA", 0.5f}, {"tokB", 1.0f}}));  // "dyn_a" has no token
     EXPECT_EQ(AdWorthEventUtils::getInstance()->queue(), (std::vector<Entry>{{999, 0, "fb_neg"}}));
     EXPECT_EQ(gtuser2::GTUser::getInstance()->getCustomInt(30), 2);
+}
+
+TEST_F(SendPlatforms, APlaceholderOfAnyLengthIsReplacedOnAFlatStack) {
+    // The rules that name the event may come in a hot update; "${}" holds no key, and an unclosed one stays.
+    data().interAvgEcpmPre20 = 0.95f;
+    const std::string key(100'000, 'k');
+    sendOnce(R"({"firebase": {"name": "a${}_${)" + key + R"(}_${LvAvgEcpm}_${", "send": "normal"}})");
+    EXPECT_EQ(analytics("a${}__09_${").size(), 1u);
 }
 
 TEST_F(SendPlatforms, AThresholdIsComparedInDoublePrecision) {

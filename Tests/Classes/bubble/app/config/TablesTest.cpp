@@ -98,6 +98,10 @@ TEST_F(Tables, ARollFormatNeedsExactlyOneInteger) {
     EXPECT_THAT(skins->getItem(1)->rollFrames, ElementsAre("球_100%_00.png", "球_100%_01.png"));
     for (int id = 2; id <= 7; ++id) EXPECT_THAT(skins->getItem(id)->rollFrames, ElementsAre()) << id;
     EXPECT_EQ(log.count("元素皮肤配置.csv: the roll format"), 5);
+    // A patched table may hold a format of any length.
+    const std::string text(200'000, 'a');
+    EXPECT_THAT(BubbleSkinConfig::rollFrameNames(text + "%d", 1, 7, "t"), ElementsAre(text + "7"));
+    EXPECT_THAT(BubbleSkinConfig::rollFrameNames(text + "%d%%%", 1, 7, "t"), ElementsAre());
 }
 
 TEST_F(Tables, ARollKeepsAThousandFrames) {

@@ -194,6 +194,25 @@ TEST(ResourcesLoader, CountsEveryFileOnceAndStopsWhenDestroyed) {
     EXPECT_EQ(last, 1);
 }
 
+TEST(ResourcesLoader, ALongRunOfFilesThatCompleteAtOnceKeepsTheStackFlat) {
+    // A replaced resource list may name any number of files that call back inside the load: skipped kinds, and
+    // pictures that are missing. Each file still reports once, in order.
+    support::Stage stage;
+    for (const char* name : {"skipped.txt", "missing.png"}) {
+        SCOPED_TRACE(name);
+        constexpr int kFiles = 200'000;
+        int reports = 0;
+        bool inOrder = true;
+        BsResourcesLoader loader(std::vector<std::string>(kFiles, name), [&](int loaded, int total) {
+            inOrder = inOrder && loaded == reports && total == kFiles;
+            ++reports;
+        });
+        loader.startup();
+        EXPECT_TRUE(inOrder);
+        EXPECT_EQ(reports, kFiles + 1);
+    }
+}
+
 TEST(Console, ShowsEachLineOfAMessageWithItsStampAndColour) {
     support::Stage stage;
     auto* console = stage.add(BsBubConsole::create());
