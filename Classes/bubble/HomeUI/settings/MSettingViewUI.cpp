@@ -11,6 +11,22 @@
 #include "tarvenn_sdk/TarVennClass/platform/NativeUtils.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennFile.h"
 
+namespace {
+
+/// The first `count` characters of a UTF-8 text (the whole text when it is shorter), where a cut by bytes would split
+/// a character that a stored id may hold. Bytes that continue a character go with the one before them.
+std::string leadingCharacters(const std::string& text, size_t count) {
+    const auto continues = [&](size_t at) { return (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80; };
+    size_t end = 0;
+    for (size_t characters = 0; end < text.size() && characters < count; ++characters) {
+        ++end;
+        while (end < text.size() && continues(end)) ++end;
+    }
+    return text.substr(0, end);
+}
+
+}  // namespace
+
 bool MSettingViewUI::init() {
     if (!initPanel("关卡外_设置界面", "btnClose")) return false;
     _scene->setOutletVisible("btn_privacy", TarvennSdk::getInstance()->isPrivacySettingsButtonEnabled());
@@ -33,7 +49,7 @@ void MSettingViewUI::open(const Action& done) {
     _closeAction = done;
     _scene->playAnim("进入");
     const std::string id = TarvennFile::getInstance()->getRandomUUID();
-    _scene->setOutletText("lbl_device_id", id.substr(0, kShownIdLength) + "...");
+    _scene->setOutletText("lbl_device_id", leadingCharacters(id, kShownIdLength) + "...");
 }
 
 void MSettingViewUI::close() {

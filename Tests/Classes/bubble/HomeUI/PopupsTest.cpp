@@ -24,6 +24,7 @@
 #include "bubble_sdk/Utils/ui/QCoreLayerCache.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/UserDefault.h"
+#include "kvstore/Store.h"
 
 namespace {
 
@@ -173,6 +174,16 @@ TEST_F(Popups, OneTapOfTheDeviceIdFlipsTheLogAndThePanelLeavesWhole) {
     }
     press("btnClose");
     EXPECT_FALSE(find<MSettingViewUI>());
+}
+
+TEST_F(Popups, TheDeviceIdIsCutAtItsSeventhCharacter) {
+    // As the host keeps it for the install.
+    kvstore::Store::open("platform", engine::FileUtils::getInstance()->getDataFolder() + "host/")
+        ->setString("RandomUUID", "äöüßäöüab");
+    launch(1);
+    press("btn_setting");
+    EXPECT_EQ(textOf("lbl_device_id"), "äöüßäöü...");
+    engine::MissingAssets::clear();  // the label's font draws no letters beyond ASCII, which ids use
 }
 
 TEST_F(Popups, AnElementIsIntroducedFromItsFirstRowOnce) {
