@@ -41,6 +41,7 @@ void SandoveAnim::load(const std::string& path) {
     VUZReader reader(NodeLoaderLibrary::getInstance());
     engine::Node* root = reader.readNodeGraphFromFile(path);
     if (!expect(root, "a root node")) return;
+    _loaded = true;
     // The scene is never shown, so an autoplay timeline would hold on to it.
     root->cleanup();
 

@@ -18,6 +18,9 @@ public:
     /// Any extension of the name is replaced. Never null: a bad file is logged, and gives the channels that it has.
     static SandoveAnim* createFromAnimFile(const std::string& fileName);
 
+    /// Whether the file was found and read as a scene.
+    bool isLoaded() const { return _loaded; }
+
     /// A new action that plays all channels. With `rotate`, the node faces along the curved parts of the path.
     engine::ActionInterval* getAction(bool rotate) const;
 
@@ -37,6 +40,7 @@ private:
 
     /// By property name; none is empty.
     std::map<std::string, Keyframes> _channels;
+    bool _loaded = false;
 };
 
 }  // namespace sandove

@@ -179,6 +179,11 @@ bool TesmorVuzManager::runAnimFile(Node* node, const std::string& file, engine::
         return false;
     }
     SandoveAnim* anim = SandoveAnim::createFromAnimFile(file);
+    // A file that the content lacks plays nothing and calls nothing back, as a node without a parent does.
+    if (!anim->isLoaded()) {
+        error.set(TesmorErrorInfo::kManager, "[{}] 没有找到这个动画文件", file);
+        return false;
+    }
     anim->startPoint = parent->convertToNodeSpace(from);
     anim->endPoint = parent->convertToNodeSpace(to);
     node->runAction(engine::Sequence::create(anim->getAction(turn), engine::CallFunc::create(std::move(callback))));

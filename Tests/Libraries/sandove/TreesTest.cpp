@@ -433,6 +433,30 @@ TEST_F(TreesTest, AnimationFilesPlayOnlyOnNodesWithAParent) {
     EXPECT_THAT(reports.errors, ElementsAre(HasSubstr("播放动画文件的节点，没有父节点，所以他不能播放"),
                                             HasSubstr("播放动画文件的节点，没有父节点，所以他不能播放")));
 
+    // So does a file that the content lacks, with a line in the tree's record.
+    reports.errors.clear();
+    tree("lost", R"X(<sequence>
+        <action call="storageTemporaryVariables('x0', 300)"/>
+        <action call="storageTemporaryVariables('y0', 100)"/>
+        <action call="storageTemporaryVariables('x1', 300)"/>
+        <action call="storageTemporaryVariables('y1', 300)"/>
+        <action call="nodeSetAnimActionWithCallBack('b1', 'box', 'nosuch', 'after', 'x0', 'y0', 'x1', 'y1')"/>
+        <selector>
+            <sequence>
+                <action call="nodeSetAnimWaitAction('b2', 'box', 'nosuch', 'x0', 'y0', 'x1', 'y1')"/>
+                <action call="getNodeAnimState('', '')"/>
+            </sequence>
+            <action call="setCoderDataVar('b3', 'box', 'missing')"/>
+        </selector>
+    </sequence>)X");
+    run("lost");
+    stage.run(1);
+    EXPECT_EQ(manager->getCoderString("box", error), "missing");
+    EXPECT_EQ(manager->getCoderString("after", error), "");
+    EXPECT_EQ(manager->getAsyncWaiterCount(), 0u);
+    EXPECT_THAT(reports.errors,
+                ElementsAre(HasSubstr("[nosuch] 没有找到这个动画文件"), HasSubstr("[nosuch] 没有找到这个动画文件")));
+
     // A play abandoned with its tree stops every action of its node.
     tree("hold", fmt::format(R"X(<sequence>
         <action call="nodeSetAnimWaitAction('b', 'box', {0})"/>
