@@ -2,9 +2,11 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
+#include "base/Log.h"
 #include "base/Strings.h"
 
 namespace CoreFunc {
@@ -18,6 +20,33 @@ bool replaceFirst(std::string& text, std::string_view pattern, std::string_view 
     if (pattern.empty() || at == std::string::npos) return false;
     text.replace(at, pattern.size(), replacement);
     return true;
+}
+
+/// A replacement may make the text grow with each round ("a" x 22 + "b", with "ab" by "bba", would give 2^22 letters,
+/// and 40 letters 2^40): the replacing stops, with a line, before a result longer than this or than the text given.
+constexpr size_t kLongestGrownResult = size_t{1} << 20;
+
+/// What replacing the first occurrence again and again gives, until there is none: the text before the last
+/// replacement holds none, and only an occurrence that ends after it can be the next first one, so each letter is read
+/// once (and each letter of a replacement once more) where searching from the beginning each time takes a time that
+/// grows with the square of the result.
+std::string replacedUntilGone(std::string_view text, std::string_view pattern, std::string_view replacement) {
+    std::string done;                               // holds no occurrence
+    std::string ahead(text.rbegin(), text.rend());  // still to be read, taken from its back
+    const size_t longest = std::max(kLongestGrownResult, text.size());
+    while (!ahead.empty()) {
+        done.push_back(ahead.back());
+        ahead.pop_back();
+        if (!done.ends_with(pattern)) continue;
+        if (done.size() - pattern.size() + replacement.size() + ahead.size() > longest) {
+            base::logError("Replacing \"{}\" by \"{}\" stops at {} bytes: the text would grow beyond {}", pattern,
+                           replacement, done.size() + ahead.size(), longest);
+            return done.append(ahead.rbegin(), ahead.rend());
+        }
+        done.resize(done.size() - pattern.size());
+        ahead.append(replacement.rbegin(), replacement.rend());
+    }
+    return done;
 }
 
 const char* keepUntilNextCall(std::string text) {
@@ -46,9 +75,7 @@ const char* replaceAll(const char* text, const char* pattern, const char* replac
     std::string result = text;
     if (!replaceFirst(result, pattern, replacement)) return text;
     if (std::strstr(replacement, pattern)) return keepUntilNextCall(base::replaceAll(text, pattern, replacement));
-    while (replaceFirst(result, pattern, replacement)) {
-    }
-    return keepUntilNextCall(std::move(result));
+    return keepUntilNextCall(replacedUntilGone(text, pattern, replacement));
 }
 
 std::string replace(const std::string& text, const std::string& pattern, const std::string& replacement) {

@@ -10,7 +10,8 @@ namespace CoreFunc {
 [[nodiscard]] char* replace(const char* text, const char* pattern, const char* replacement);
 /// Replaces the first occurrence. The result is `text` itself, or lasts until the next `replace_str` or `replaceAll`.
 const char* replace_str(const char* text, const char* pattern, const char* replacement);
-/// Repeats `replace_str` until the pattern is gone, so the replacement must not bring it back.
+/// Repeats `replace_str` until the pattern is gone, so the replacement must not bring it back. Replacing stops, with a
+/// line, before the text would grow beyond a mebibyte or its own length.
 const char* replaceAll(const char* text, const char* pattern, const char* replacement);
 /// Replaces only the first character of each occurrence: "bc" by "X" turns "abcd" into "aXcd".
 std::string replace(const std::string& text, const std::string& pattern, const std::string& replacement);

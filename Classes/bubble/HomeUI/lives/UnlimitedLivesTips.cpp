@@ -15,6 +15,8 @@ constexpr char kSource[] = "Classes/bubble/HomeUI/bsUnlimitedLivesTips";
 /// The panel leaves by it, removed at its end.
 constexpr char kExitTimeline[] = "退出";
 
+/// The panel's own assertion names its source, as it always has, so that a search of the logs for the panel finds it;
+/// the reporting lookup that follows it names the scene file and the node, and lists the outlet among the missing.
 void reportBadLabel(std::string_view member) {
     base::logError("{}: the member '{}' is missing or no label", kSource, member);
 }

@@ -44,6 +44,19 @@ TEST(CoreFuncText, ReplacesAndSplits) {
     EXPECT_EQ(suffixStr("README"), "README");
 }
 
+TEST(CoreFuncText, AReplacementThatGrowsTheTextEndsInLinearTimeAndStopsBeforeAMebibyte) {
+    // Each "a" doubles the "b"s that it passes over: 2^16 of them, replaced one by one.
+    const std::string sixteen = std::string(16, 'a') + "b";
+    EXPECT_EQ(replaceAll(sixteen.c_str(), "ab", "bba"), std::string(1 << 16, 'b') + std::string(16, 'a'));
+
+    const support::LogCapture log;
+    const std::string forty = std::string(40, 'a') + "b";
+    const std::string stopped = replaceAll(forty.c_str(), "ab", "bba");
+    EXPECT_LE(stopped.size(), size_t{1} << 20);
+    EXPECT_GT(stopped.size(), size_t{1} << 19);
+    EXPECT_EQ(log.count("stops at"), 1);
+}
+
 TEST(CoreFuncText, WritesNumbers) {
     const std::pair<int, const char*> grouped[] = {
         {999, "999"}, {1000, "1,000"}, {12034005, "12,034,005"}, {1000000000, "1000000000"}, {-5000, "-5000"}};
