@@ -91,7 +91,8 @@ bool isWalkerHeading(const BsValue& value) {
 /// A colour from 1 to 8: a dye of no colour would paint bubbles that match nothing, and the arrow's view has no name
 /// for it.
 bool isDyeColor(const BsValue& value) {
-    return BsColorUtils::getColor(value.asInt() - 1) != BsBubColor_None;
+    const int color = value.asInt();
+    return color > 0 && BsColorUtils::getColor(color - 1) != BsBubColor_None;
 }
 
 /// A value as a file writes it, for a line: a number in its shortest form, where `asString` gives all its places.

@@ -1,6 +1,7 @@
 #include "particles/modules/ExternalForcesModule.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "particles/storage/ParticleSystemParticles.h"
 #include "particles/system/ParticleSystemReadOnlyState.h"
@@ -39,7 +40,9 @@ void ApplyRadialForce(ParticleSystemParticles& ps, size_t first, size_t last, co
         // its distance over the radius would be 0 / 0 and make its velocity NaN.
         if (!(distance > kEpsilon)) continue;
         const engine::Vec3 towards = d / distance;
-        const float k = std::clamp(distance / radius, 0.0f, 1.0f);
+        // A NaN radius holds no particle within it, and pulls none, where the clamp would pass the NaN on.
+        const float reach = distance / radius;
+        const float k = std::isnan(reach) ? 1.0f : std::clamp(reach, 0.0f, 1.0f);
         ps.velocity[i] += towards * strength * (1 - k * k) * dt;
     }
 }

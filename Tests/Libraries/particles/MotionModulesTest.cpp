@@ -136,6 +136,8 @@ TEST(ExternalForces, TheForceFunctions) {
     f.ps.position[0] = {1, 0, 0};
     ApplyRadialForce(f.ps, 0, 1, {0, 0, 0}, 0, 4, 0.5f);
     EXPECT_EQ(f.ps.velocity[0], engine::Vec3(-1.5f, 0, 0));
+    ApplyRadialForce(f.ps, 0, 1, {0, 0, 0}, NAN, 4, 0.5f);  // a radius that holds nothing pulls nothing
+    EXPECT_EQ(f.ps.velocity[0], engine::Vec3(-1.5f, 0, 0));
     ApplyDirectionalForce(f.ps, 0, 1, {}, {0, 2, 0}, 0, 3, 0.1f);
     EXPECT_FLOAT_EQ(f.ps.velocity[0].y, 0.6f);
 

@@ -50,7 +50,8 @@ void PreloadStrategyReduce::onAdPreloadFailed(std::string) {
         hasNext = false;
         return;
     }
-    _currentIdx -= step;
+    // Told again after the pass has gone below the bottom, the position stays below it rather than wrap.
+    _currentIdx = base::addSaturated(_currentIdx, -step);
     hasNext = true;
     if (_currentIdx < 0) {
         // The bottom is tried once.

@@ -187,6 +187,8 @@ std::string AdWorthRequestController::base64DecodeOnly(const std::string& text) 
 }
 
 int AdWorthRequestController::gzDecompressAdWorth(const char* src, int srcLen, char* dst, int dstLen) {
+    // A negative length would read or write as far as its bits make it as an unsigned one.
+    if (srcLen < 0 || dstLen < 0) return Z_STREAM_ERROR;
     z_stream stream{};
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(src));
     stream.avail_in = static_cast<uInt>(srcLen);

@@ -155,6 +155,7 @@ TEST(BsElementMetaMgr, RefusesAKindOrTileThatLacksWhatItsElementsNeedWithALineNa
         {10, R"({"属性": {"染色": 8}})", false, ""},
         {10, R"({"属性": {"染色": 9}})", true, "染色"},
         {10, R"({"属性": {"染色": -1}})", true, "染色"},
+        {10, R"({"属性": {"染色": -2147483648}})", true, "染色"},  // one below it is no int
         {32, R"({"属性": {"染色": 1}})", false, ""},
         {32, R"({"属性": {"染色": "x"}})", true, "染色"},
     };

@@ -140,6 +140,19 @@ TEST(PreloadStrategyReduce, StepsDownUntilAKeyLoads) {
     }
 }
 
+TEST(PreloadStrategyReduce, AFailureToldAfterThePassHasEndedMovesNothingOn) {
+    engine::RefPtr<PreloadStrategyReduce> reduce(
+        PreloadStrategyReduce::create(INTERSTITIAL, "p", keysOf(10), std::numeric_limits<int>::max(), 5));
+    reduce->start(0);
+    reduce->onAdPreloadFailed("5");
+    reduce->onAdPreloadFailed("0");  // the bottom: the pass ends
+    for (int late = 0; late < 2; ++late) {
+        reduce->onAdPreloadFailed("late");
+        EXPECT_FALSE(reduce->hasNext);
+    }
+    EXPECT_EQ(reduce->getLastFailedLayer(), std::numeric_limits<int>::min());
+}
+
 TEST(PreloadStrategyReduce, FindsTheLayerClosestToAPrice) {
     const struct {
         std::vector<float> ecpms;

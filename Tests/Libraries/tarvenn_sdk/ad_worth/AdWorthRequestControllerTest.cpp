@@ -2,6 +2,8 @@
 #include <limits>
 #include <thread>
 
+#include <zlib.h>
+
 #include "AdWorthFixture.h"
 #include "base/Base64.h"
 #include "base/Compression.h"
@@ -187,6 +189,12 @@ TEST(FloorPriceCodec, EncodesDecodesAndInflates) {
         1);
     EXPECT_STREQ(out, "floor prices");
     EXPECT_LT(AdWorthRequestController::gzDecompressAdWorth("junk", 4, out, sizeof out), 0);
+    // A negative length is no length: nothing is read or written.
+    for (const auto& [in, to] : {std::pair{-1, 8}, {static_cast<int>(packed.size()), -1}}) {
+        char small[8] = "kept";
+        EXPECT_EQ(AdWorthRequestController::gzDecompressAdWorth(packed.data(), in, small, to), Z_STREAM_ERROR);
+        EXPECT_STREQ(small, "kept");
+    }
 }
 
 }  // namespace
