@@ -17,5 +17,7 @@ int BsGameChecker::getSumOfTarget() const {
 
 BsGameChecker::Verdict BsGameChecker::check(int movesLeft) const {
     if (_quickPlay || getSumOfTarget() == 0) return kWon;
+    // No moves left, and fewer than none (a count that only damage brings below 0), both lose: a negative count
+    // would otherwise play on for ever, as no shot brings it to 0.
     return movesLeft > 0 ? kPlaying : kLost;
 }

@@ -32,6 +32,8 @@ void ShootBubble_Booster::_explode(int bubbleId, float delay, BsValue payload) c
     _board->pushEvent({bubbleId, BsEventType::Explode, _board->getTime() + delay, std::move(payload)});
 }
 
+// A negative colour, which only a damaged level gives, is read as none: as a bit set it would share a bit with every
+// colour, and a rainbow flood would run through it into every group around.
 int ShootBubble_Booster::_colorAt(int gridIndex) const {
     const BsBubbleObj* bubble = _board->findBubble(gridIndex);
     return bubble ? std::max(bubble->getColor(), 0) : 0;

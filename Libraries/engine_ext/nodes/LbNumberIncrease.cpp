@@ -11,6 +11,10 @@ LbNumberIncrease* LbNumberIncrease::create(float duration, int from, int to) {
     return engine::create<LbNumberIncrease>(duration, from, to);
 }
 
+// Three guards that the plain count lacks: a duration of 0 shows `to` at once, where the step would be a division by
+// zero frames; `to - from` is taken in 64 bits, as the two ends may lie an int's whole range apart; and the count is
+// held between the two ends, so that at a frame rate above the configured one, where there are more frames than the
+// step was made for, it never shows a number past `to`.
 bool LbNumberIncrease::init(float duration, int from, int to) {
     _from = from;
     _to = to;

@@ -36,7 +36,9 @@ public:
         _quads.initTexCoordsWithRect(texture, rect, rotated, offset, originalSize);
     }
 
-    /// Makes room as needed, and restarts the emitter.
+    /// Makes room as needed, and restarts the emitter. The quads are drawn per particle from the frame in use, so a
+    /// larger cap keeps that frame, where setting the whole texture again would show the whole sheet in each particle
+    /// of an emitter that draws one frame of it; a cap that cannot be allocated keeps the old cap and storage.
     void setTotalParticles(int count) override {
         if (count > this->_particles.getCapacity() && !this->_particles.init(count)) return;
         Emitter::setTotalParticles(count);
