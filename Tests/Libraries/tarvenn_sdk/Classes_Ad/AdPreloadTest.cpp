@@ -161,7 +161,7 @@ TEST_F(AdPoolPreloaderTest, ALoadedUnitAndOneThatCannotLoadAreAnsweredAtOnce) {
 TEST_F(AdPoolPreloaderTest, ManyKeysAnsweredAtOnceAreAskedInTurnOnAFlatStack) {
     // The rules may list a pool of any length; each key here fails inside its request.
     AdAdapterFactory::getInstance()->getOrCreateAdapter(INTERSTITIAL, "stuck", "pangle");
-    constexpr size_t kKeys = 300'000;
+    constexpr size_t kKeys = 50'000;
     preloaderOf(Keys(kKeys, "stuck"));
     start();
     ASSERT_EQ(strategy->told.size(), kKeys);

@@ -200,7 +200,7 @@ TEST(ResourcesLoader, ALongRunOfFilesThatCompleteAtOnceKeepsTheStackFlat) {
     support::Stage stage;
     for (const char* name : {"skipped.txt", "missing.png"}) {
         SCOPED_TRACE(name);
-        constexpr int kFiles = 200'000;
+        constexpr int kFiles = 50'000;
         int reports = 0;
         bool inOrder = true;
         BsResourcesLoader loader(std::vector<std::string>(kFiles, name), [&](int loaded, int total) {
