@@ -19,13 +19,13 @@ public:
     /// trusts what it maps.
     static std::unique_ptr<Database> open(const std::filesystem::path& file);
 
-    /// What could be read of a file. A garbled page makes LMDB crash or loop, so child processes do the reading: one
-    /// from the first record on and, when it does not get to the end, one from the last record back. A file found
-    /// damaged is read once more through each of its two headers, whose trees are one write apart and share most
-    /// pages. The newest tree gives what it can read, and what it holds and cannot give is taken from the older one,
-    /// where that holds it. A header that LMDB refuses still lends its tree where what it says of it fits the file and
-    /// the other header. A header's count of records is a claim that the walks are held against. The file built has
-    /// both headers describe all of its records.
+    /// What could be read of a file. A garbled page makes LMDB crash or loop, so child processes do LMDB's reading:
+    /// one from the first record on and, when it does not get to the end, one from the last record back. A file found
+    /// damaged is read by its pages, every offset checked, and by one rule: what verifies (a record's checksum, a
+    /// tree's mark, a header's seal) over what reads (pages, branches and their key ranges) over what a header claims.
+    /// The newest tree is the latest marked one whose commit some evidence says was done; it gives what it can read,
+    /// and the older tree, a commit before, gives a record only where the newest's page for its key cannot be read.
+    /// The file built has both headers describe all of its records.
     struct Salvage {
         enum class Outcome {
             Sound,

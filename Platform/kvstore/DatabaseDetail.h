@@ -111,17 +111,6 @@ void sealHeader(MDB_env* environment, uint64_t transaction);
 /// The fields of the header, as the seal in its page says them, where that seal verifies: of its commit, or of the
 /// commit two before where a kill came between a commit and its seal.
 std::optional<HeaderFields> sealOf(const std::string& bytes, size_t header);
-/// The fields of the header of that commit, as a seal that verifies says them.
-std::optional<HeaderFields> sealedFields(const std::string& bytes, uint64_t transaction);
-/// The fields of the header of the latest commit that a seal that verifies names.
-std::optional<HeaderFields> latestSeal(const std::string& bytes);
-/// Whether either header's page holds a seal that verifies, which only a file of marks can.
-bool holdsASeal(const std::string& bytes);
-/// A copy of the file whose two headers are both `header`, so that LMDB reads the tree that it describes.
-std::unique_ptr<MemoryFile> withHeaders(const std::string& bytes, std::string_view header);
-std::unique_ptr<MemoryFile> withOtherHeader(const std::string& bytes, size_t damaged);
-/// A copy of the file in which the refused header's description of its tree is set into a sound header.
-std::unique_ptr<MemoryFile> withMendedHeader(const std::string& bytes, size_t refused, std::string_view sound);
 
 /// Every write copies the path from the root to the leaf that it changes to new pages, and a page that a write frees
 /// is reused two writes later at the earliest: two headers one write apart never name the same root, unless both trees
@@ -145,10 +134,6 @@ struct PageReader {
 
 PageReader pagesOf(const std::string& bytes);
 bool rootIsFree(const std::string& bytes, size_t header, const PageReader& read);
-/// Whether the header's root can be no other tree's: a page its tree can use that its own table of free pages does not
-/// list, where that table reads and ends with the pages that its own write freed, the older tree's root among them.
-/// Two headers that name the same such root do so because the older header's root was led to the newest's.
-bool rootIsOwn(const std::string& bytes, size_t header, const PageReader& read);
 
 /// Which header's tree is the newer, 0 or 1: as the trees tell it where they do, and elsewhere as the transaction
 /// numbers say, where they name consecutive ones.
@@ -169,24 +154,11 @@ std::vector<uint64_t> rootsAmongThePages(const PageReader& read);
 /// write takes them: besides the header's own tree only the table's root is such a page, and its records do not
 /// verify. Empty where that table does not read or does not end with the pages of the header's own write.
 std::vector<uint64_t> unlistedRoots(const std::string& bytes, size_t header, const PageReader& read);
-/// The pages that the table of free pages of the header of the higher number lists as freed before that header's write,
-/// where that table reads and ends with the pages of its own write: pages of no tree that either header could name,
-/// whose branches may lead to pages that later writes took. Those that the last write freed are the older tree's. The
-/// older header's table says nothing of the kind: the last write may have taken any page that it lists. Nothing where
-/// the table does not read so.
-std::optional<std::set<uint64_t>> freedBeforeTheLastWrite(const std::string& bytes, const PageReader& read);
-bool isLeaf(const PageReader& read, uint64_t page);
-/// Whether a leaf page of the file, of any tree, holds a mark: then every tree of the file holds one, and its header's
-/// count of records counts it.
-bool holdsAMark(const PageReader& read);
-/// A copy of the file whose headers both describe the header's tree with that root, for reading.
-std::unique_ptr<MemoryFile> withRoot(const std::string& bytes, size_t header, uint64_t root);
 
 /// The mark of the tree at that root, where the descent to its first leaf reads and that leaf's first record is a mark
 /// that verifies: the commit that wrote the tree, whatever its header says.
 std::optional<Mark> markUnder(const PageReader& read, uint64_t root);
 Newer newerOf(const std::string& bytes, const PageReader& read);
-Order orderOf(const Newer& newer, size_t header);
 bool headersAgree(const std::filesystem::path& file);
 
 // ---- Walks of a tree in child processes (Database_Walks.cpp)
@@ -201,7 +173,7 @@ bool holdsAValue(const Reached& entry);
 bool allVerify(const std::vector<Reached>& reached);
 
 /// What can be read of the tree that one header describes: the records that the walks reached, in key order, and what
-/// the header counts, which is a claim: `weigh` holds it against the walks.
+/// the header counts, which is a claim. A sound file is read so; a damaged one by its pages (Database_Salvage.cpp).
 struct Tree {
     bool opened = false;
     /// The walk from the first record reached the end of the tree.
@@ -209,7 +181,7 @@ struct Tree {
     /// Every record that the tree holds was reached and verifies: the first walk reached the end, and where the count
     /// says otherwise, so did one from the last record back, and the two agree.
     bool whole = false;
-    /// What its header counts, until `weigh` sets what the tree is taken to hold.
+    /// What its header counts.
     uint64_t entries = 0;
     uint64_t transaction = 0;
     uint64_t lastPage = 0;
@@ -220,12 +192,6 @@ struct Tree {
     bool markReached = false;
     /// The records that no walk reached lie before `reached[gapAt]`.
     size_t gapAt = 0;
-    size_t unreached = 0;
-    /// The header's count is not what the tree holds, and `unreached` is no count but what the file could hold there.
-    bool countDamaged = false;
-    bool atMost = false;
-    /// `entries` is what the tree's own mark, or the seal of its commit, counts: an exact count.
-    bool counted = false;
 
     bool verifies() const { return allVerify(reached); }
     /// Read whole, as many records as its header counts.

@@ -207,19 +207,6 @@ void sealHeader(MDB_env* environment, uint64_t transaction) {
     }
 }
 
-namespace {
-
-/// What the seals that verify in the headers' pages say of their headers.
-std::vector<HeaderFields> sealsOf(const std::string& bytes) {
-    std::vector<HeaderFields> seals;
-    for (size_t header = 0; header < kHeaderPages; ++header) {
-        if (const auto seal = sealOf(bytes, header)) seals.push_back(*seal);
-    }
-    return seals;
-}
-
-}  // namespace
-
 std::optional<HeaderFields> sealOf(const std::string& bytes, size_t header) {
     if (bytes.size() < (header + 1) * pageSize()) return std::nullopt;
     const auto copy = sealed(std::string_view(bytes).substr(header * pageSize(), pageSize()));
@@ -229,62 +216,11 @@ std::optional<HeaderFields> sealOf(const std::string& bytes, size_t header) {
     return headerFields(page, 0);
 }
 
-std::optional<HeaderFields> sealedFields(const std::string& bytes, uint64_t transaction) {
-    for (const HeaderFields& fields : sealsOf(bytes)) {
-        if (fields.transaction == transaction) return fields;
-    }
-    return std::nullopt;
-}
-
-std::optional<HeaderFields> latestSeal(const std::string& bytes) {
-    const std::vector<HeaderFields> seals = sealsOf(bytes);
-    const auto latest = std::ranges::max_element(seals, {}, &HeaderFields::transaction);
-    return latest == seals.end() ? std::nullopt : std::optional(*latest);
-}
-
-bool holdsASeal(const std::string& bytes) {
-    return !sealsOf(bytes).empty();
-}
-
-/// A copy of the file whose two headers are both `header`, so that LMDB reads the tree that it describes.
-std::unique_ptr<MemoryFile> withHeaders(const std::string& bytes, std::string_view header) {
-    std::string copy = bytes;
-    for (size_t page = 0; page < kHeaderPages; ++page) copy.replace(page * pageSize(), pageSize(), header);
-    auto file = std::make_unique<MemoryFile>();
-    return file->exists() && file->write(copy) ? std::move(file) : nullptr;
-}
-
-std::unique_ptr<MemoryFile> withOtherHeader(const std::string& bytes, size_t damaged) {
-    if (bytes.size() < kHeaderPages * pageSize()) return nullptr;
-    return withHeaders(bytes, std::string_view(bytes).substr((1 - damaged) * pageSize(), pageSize()));
-}
-
 /// Every write copies the path from the root to the leaf that it changes to new pages, and a page that a write frees
 /// is reused two writes later at the earliest: two headers one write apart never name the same root, unless both trees
 /// are empty. One that does has led a damaged root to the other's tree.
 bool sameRoot(const HeaderFields& one, const HeaderFields& other) {
     return one.root == other.root && one.root != kNoPage;
-}
-
-/// Whether the fields of a header that LMDB refuses still describe a tree of the file, written one write before or
-/// after the other's: the file only grows, so the later of the two has the higher last page or the same.
-bool describesATree(const HeaderFields& refused, const HeaderFields& other, Order order, size_t pages) {
-    const bool later = order == Order::Later;
-    if (order == Order::Unknown || sameRoot(refused, other)) return false;
-    if (refused.lastPage >= pages || (later ? refused.lastPage < other.lastPage : refused.lastPage > other.lastPage))
-        return false;
-    return refused.root == kNoPage || (refused.root >= kHeaderPages && refused.root <= refused.lastPage);
-}
-
-/// A copy of the file in which the refused header's description of its tree is set into a sound header, whose page
-/// kind, magic number, version and sizes, the fields that LMDB checks, it takes. LMDB checks nothing of that
-/// description, so the tree read from the copy is what it is: a root that leads nowhere gives no record, and a record
-/// that the header leads to counts only where it verifies.
-std::unique_ptr<MemoryFile> withMendedHeader(const std::string& bytes, size_t refused, std::string_view sound) {
-    if (bytes.size() < kHeaderPages * pageSize() || sound.size() != pageSize()) return nullptr;
-    std::string header(sound);
-    header.replace(kTreeAt, kTreeEnd - kTreeAt, bytes, refused * pageSize() + kTreeAt, kTreeEnd - kTreeAt);
-    return withHeaders(bytes, header);
 }
 
 /// Every commit writes the header of its transaction's parity and numbers it one past the other, so the two headers
@@ -357,21 +293,10 @@ Newer newerOf(const std::string& bytes, const PageReader& read) {
     return {byTables, byNumbers && *byNumbers != *byTables};
 }
 
-Order orderOf(const Newer& newer, size_t header) {
-    if (!newer.header) return Order::Unknown;
-    return *newer.header == header ? Order::Later : Order::Earlier;
-}
-
 bool numbersFit(const HeaderFields& one, const HeaderFields& other) {
     const bool neverWritten = one.transaction == 0 && other.transaction == 0;
     return consecutive(one.transaction, other.transaction) &&
            (!neverWritten || (one.root == kNoPage && other.root == kNoPage));
-}
-
-bool rootIsOwn(const std::string& bytes, size_t header, const PageReader& read) {
-    const HeaderFields fields = headerFields(bytes, header);
-    return fields.root >= kHeaderPages && fields.root <= fields.lastPage && fields.root < read.pages &&
-           lastFreedBy(bytes, header, read) == fields.transaction && !rootIsFree(bytes, header, read);
 }
 
 std::vector<uint64_t> rootsAmongThePages(const PageReader& read) {
@@ -426,56 +351,6 @@ std::vector<uint64_t> unlistedRoots(const std::string& bytes, size_t header, con
     return roots;
 }
 
-std::optional<std::set<uint64_t>> freedBeforeTheLastWrite(const std::string& bytes, const PageReader& read) {
-    const uint64_t last = std::max(headerFields(bytes, 0).transaction, headerFields(bytes, 1).transaction);
-    const size_t header = headerFields(bytes, 0).transaction == last ? 0 : 1;
-    const auto free = ownFreePages(bytes, header, read);
-    if (!free) return std::nullopt;
-    std::set<uint64_t> pages;
-    for (const auto& [page, transaction] : *free) {
-        if (transaction < last) pages.insert(page);
-    }
-    return pages;
-}
-
-bool isLeaf(const PageReader& read, uint64_t page) {
-    constexpr uint16_t kLeafPage = 0x02;
-    const std::string content = read.read(page);
-    uint64_t number = 0;
-    if (content.size() == pageSize()) std::memcpy(&number, content.data(), sizeof number);
-    return number == page && wordAt(content, 10) == kLeafPage;
-}
-
-bool holdsAMark(const PageReader& read) {
-    constexpr uint16_t kLeafPage = 0x02;
-    constexpr size_t kNodesAt = 16, kNodeHeaderSize = 8;
-    for (uint64_t page = kHeaderPages; page < read.pages; ++page) {
-        const std::string content = read.read(page);
-        uint64_t number = 0;
-        if (content.size() == pageSize()) std::memcpy(&number, content.data(), sizeof number);
-        if (number != page || wordAt(content, 10) != kLeafPage) continue;
-        const uint16_t end = std::min<uint16_t>(wordAt(content, 12), uint16_t(pageSize()));
-        for (size_t slot = kNodesAt; slot + 2 <= end; slot += 2) {
-            const size_t node = wordAt(content, slot);
-            if (wordAt(content, node + 6) == kMarkKey.size() &&
-                std::string_view(content).substr(std::min(content.size(), node + kNodeHeaderSize), kMarkKey.size()) ==
-                    kMarkKey) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
-std::unique_ptr<MemoryFile> withRoot(const std::string& bytes, size_t header, uint64_t root) {
-    if (bytes.size() < kHeaderPages * pageSize()) return nullptr;
-    std::string copy = bytes;
-    const uint64_t lastPage = bytes.size() / pageSize() - 1;
-    std::memcpy(copy.data() + header * pageSize() + kRootAt, &root, sizeof root);
-    std::memcpy(copy.data() + header * pageSize() + kLastPageAt, &lastPage, sizeof lastPage);
-    return withMendedHeader(copy, header, std::string_view(bytes).substr((1 - header) * pageSize(), pageSize()));
-}
-
 /// Whether the two headers of a file that LMDB opened name consecutive transactions, in the order that their trees
 /// tell, and trees of their own. LMDB trusts the numbers and takes the higher one's tree, so one damaged lower, or both
 /// turned round, gives the tree from before the last write, which reads as sound, as does the newest header's root led
@@ -498,9 +373,13 @@ bool headersAgree(const std::filesystem::path& file) {
     const std::string bytes = read.read(0) + read.read(1);
     const bool readable = bytes.size() == kHeaderPages * pageSize();
     const HeaderFields fields[] = {headerFields(bytes, 0), headerFields(bytes, 1)};
+    // In a file of seals every tree holds a mark: the tree that LMDB takes, the higher number's, showing none, as a
+    // root of no page does, is not its header's.
+    const bool sealed = sealOf(bytes, 0) || sealOf(bytes, 1);
+    const size_t taken = fields[1].transaction > fields[0].transaction ? 1 : 0;
     const auto markedAsItSays = [&](size_t header) {
         const auto mark = markUnder(read, fields[header].root);
-        return !mark || mark->commit == fields[header].transaction;
+        return mark ? mark->commit == fields[header].transaction : !sealed || header != taken;
     };
     // A seal is written after its header: one that verifies and names a later commit than the header of its own page
     // outlived that header, as a power cut that kept the seal's sectors and not the header's first ones leaves it, and

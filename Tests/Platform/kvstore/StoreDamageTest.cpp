@@ -441,7 +441,7 @@ TEST(StoreDamage, TheSalvageSaysWhatItLostAndKeepsNoValueThatNoTreeHeld) {
     RecordProperty("figures", figures.text());
     // The short form holds the salvage to no more faults than it has now, each of which is to come to none; the long
     // form to none where the short form finds none.
-    constexpr Figures kKnown{.wrongValues = 4, .untrue = 28, .newestNotKept = 26, .needlessDoubt = 21};
+    constexpr Figures kKnown{.wrongValues = 1};
     const bool shortForm = cases <= kShortForm && only < 0;
     const auto atMost = [&](size_t known) { return shortForm ? known : known == 0 ? 0 : figures.cases; };
     EXPECT_EQ(figures.failed, 0u);

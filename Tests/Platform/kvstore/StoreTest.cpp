@@ -445,10 +445,15 @@ void damageTheLastWrite(const std::string& cryptKey, int writes, LastWrite lastW
             ASSERT_TRUE(support::damageNodeOn(storeFile(), leaf->page, *beside));
             expected = support::settledWithout(newest, older, {*beside});
             break;
-        case Damage::Branch:
+        case Damage::Branch: {
+            // The tree's first leaf, which holds its mark, is found by that mark where the branch led to it: its
+            // records are the newest tree's own, and none is taken.
+            const size_t firstLeaf = branch->leadsToTheMark ? support::newestMarkLeaf(storeFile()).keys.size() : 0;
             support::damagePage(storeFile(), branch->page);
             expected = support::settledWithout(newest, older, branch->keys);
+            expected.taken -= firstLeaf;
             break;
+        }
         case Damage::Header:
             // LMDB refuses it, but what it says of its tree still fits the file: that tree is read as the newest.
             support::damageNewerHeader(storeFile());
@@ -651,7 +656,9 @@ TEST(Store, AHeaderThatNoLongerTellsTheNewerTreeIsSaidSo) {
         /// All is taken one write older, and the record that the last write added is lost.
         bool allTaken = false;
     } cases[] = {
-        {Header::Newer, Harm::Noise, true, true},
+        // The older header names the commit before the newest tree's mark, and the lost page held that one or the one
+        // before the older: no tree can be later than the newest.
+        {Header::Newer, Harm::Noise, false, false},
         // The older tree, found by its mark among the pages one commit before the newest's, tells the order.
         {Header::Older, Harm::Noise, false, false},
         {Header::Older, Harm::Magic, false, false},
@@ -1090,8 +1097,9 @@ TEST(Store, AHeaderThatThePagesContradictIsNotBelieved) {
         {"the newest root of no page and its first leaf lost, no seal", 300, Harm::NewestRootNoPageAndItsFirstLeafLost,
          0, false, 0, Seal::Lost},
         // The newest tree's first leaf holds a copy of another of its leaves, as a page left from an older tree does
-        // where a power cut lost the last write's leaf: the records that a walk from the first reaches there, which
-        // come with no mark, are no part of the tree there, and the older tree gives what the first leaf held.
+        // where a power cut lost the last write's leaf: its keys lie outside the range that the branch gives it, so it
+        // is no part of the tree there, the older tree gives what the first leaf held, and the newest tree's other
+        // leaves give their own records.
         {.name = "the newest first leaf a copy of another leaf",
          .records = 119,
          .harm = Harm::NewestFirstLeafAnothersCopy,
@@ -1415,9 +1423,6 @@ TEST(Store, AHeaderThatThePagesContradictIsNotBelieved) {
                 // A count one more than the older tree's, where the last write changed a record, is what an added
                 // one would make it: nothing then shows the count damaged.
                 if (bound && older.contains(*written.begin())) clause.clear();
-                // The walk from the last record stops where it comes to the keys of the copy, so that no record of
-                // the newest tree is read: every one is taken from the older tree.
-                if (test.harm == Harm::NewestFirstLeafAnothersCopy) expected.taken = expected.records.size();
                 std::string line =
                     damagedLine(bound ? 1 : expected.dropped, expected.taken, expected.records.size()) + clause;
                 if (bound) line = asABound(line);
