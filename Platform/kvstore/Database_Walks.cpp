@@ -22,6 +22,7 @@
 
 #include "base/Files.h"
 #include "base/Log.h"
+#include "base/Sanitizers.h"
 
 namespace kvstore::detail {
 namespace {
@@ -97,6 +98,33 @@ private:
     int _in;
 };
 
+/// Where the child's error output goes: nowhere, as a garbled page may have LMDB say anything, but in a sanitized build
+/// into memory, where a checker's report, from our own code in the child, ends the process once the child has ended.
+class CheckerOutput {
+public:
+#ifdef BUBBLE_ADDRESS_SANITIZER
+    CheckerOutput() : _descriptor(memfd_create("walk-errors", MFD_CLOEXEC)) {}
+    ~CheckerOutput() {
+        if (_descriptor < 0) return;
+        std::string said(size_t(std::max<off_t>(lseek(_descriptor, 0, SEEK_END), 0)), '\0');
+        const bool read = pread(_descriptor, said.data(), said.size(), 0) == ssize_t(said.size());
+        close(_descriptor);
+        if (!read || (said.find("Sanitizer") == said.npos && said.find("runtime error") == said.npos)) return;
+        sendAll(STDERR_FILENO, said.data(), said.size());
+        base::logError("a walk of a store's file met a checker's report in its child process");
+        std::abort();
+    }
+    void takeErrorOutput() const {
+        if (_descriptor < 0 || dup2(_descriptor, STDERR_FILENO) < 0) close(STDERR_FILENO);
+    }
+
+private:
+    int _descriptor;
+#else
+    void takeErrorOutput() const { close(STDERR_FILENO); }
+#endif
+};
+
 /// The records that one walk reaches, in its own order, stopping before `boundary` when there is one.
 struct WalkResult {
     bool opened = false;
@@ -112,12 +140,15 @@ std::optional<WalkResult> walkInChild(const std::filesystem::path& file, size_t 
                                       const std::string* boundary) {
     int pipeEnds[2];
     if (pipe2(pipeEnds, O_CLOEXEC) != 0) return std::nullopt;
+    // A sanitized build keeps what a checker says in the child, which would otherwise read as a page that cannot be
+    // read, and fails on it once the child has ended.
+    const CheckerOutput checker;
     const pid_t child = fork();
     if (child == 0) {
         const rlimit noCoreDump{0, 0};
         setrlimit(RLIMIT_CORE, &noCoreDump);
         for (const int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGABRT, SIGALRM, SIGPIPE}) std::signal(signal, SIG_DFL);
-        close(STDERR_FILENO);
+        checker.takeErrorOutput();
         close(pipeEnds[0]);
         alarm(kCheckTimeoutSeconds);
         sendRecords(file, size, walk, pipeEnds[1]);
