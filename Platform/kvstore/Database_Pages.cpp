@@ -388,9 +388,9 @@ bool headersAgree(const std::filesystem::path& file) {
         const auto seal = sealOf(bytes, header);
         return seal && seal->transaction > fields[header].transaction;
     };
-    const bool doubtful = readable && (sealedLater(0) || sealedLater(1) || newerOf(bytes, read).doubtful ||
-                                       rootIsFree(bytes, 0, read) || rootIsFree(bytes, 1, read) ||
-                                       !markedAsItSays(0) || !markedAsItSays(1));
+    const bool doubtful =
+        readable && (sealedLater(0) || sealedLater(1) || newerOf(bytes, read).doubtful || rootIsFree(bytes, 0, read) ||
+                     rootIsFree(bytes, 1, read) || !markedAsItSays(0) || !markedAsItSays(1));
     close(descriptor);
     if (!readable) return true;
     return numbersFit(fields[0], fields[1]) && !sameRoot(fields[0], fields[1]) && !doubtful;

@@ -164,7 +164,8 @@ public:
         return form;
     }
 
-    /// One header, damaged in one of three ways: one to three fields set five ways, a stretch of its page, or all of it.
+    /// One header, damaged in one of three ways: one to three fields set five ways, a stretch of its page, or all of
+    /// it.
     std::string header(std::string& bytes, size_t header) {
         const size_t at = header * pageSize();
         switch (below(3)) {
@@ -210,7 +211,8 @@ Case randomCase(const Written& written, uint32_t seed) {
         case 0: made.form = "pages: " + damage.pages(bytes, 1 + damage.below(3)); break;
         case 1: {
             const size_t header = damage.below(2);
-            made.form = "one header and pages: " + damage.header(bytes, header) + damage.pages(bytes, 1 + damage.below(3));
+            made.form =
+                "one header and pages: " + damage.header(bytes, header) + damage.pages(bytes, 1 + damage.below(3));
             break;
         }
         case 2:
@@ -244,8 +246,8 @@ Case randomCase(const Written& written, uint32_t seed) {
             // A power cut after the last write's pages and before its header: that page holds the header before, and
             // the tree of the last finished commit is the newest. Its header's number, root or count is then damaged.
             bytes.replace(newer * pageSize(), pageSize(), written.before, newer * pageSize(), pageSize());
-            made = {"", bytes, &written.newestBefore, &written.olderBefore, &written.newestPagesBefore,
-                    &written.before};
+            made = {
+                "", bytes, &written.newestBefore, &written.olderBefore, &written.newestPagesBefore, &written.before};
             const size_t finished = 1 - newer;
             const size_t offset = std::array{kTransactionAt, kRootAt, kCountAt}[damage.below(3)];
             if (offset == kTransactionAt && damage.below(2)) {
@@ -353,8 +355,7 @@ Verdict judge(const Case& made) {
         if (salvage.kept != kept.size()) fault(true, false, fmt::format("{} kept in truth", kept.size()));
     }
     // The newest tree whose every page reads is kept whole.
-    const bool newestReads =
-        std::ranges::all_of(*made.newestPages, [&](size_t page) { return intact(made, page); });
+    const bool newestReads = std::ranges::all_of(*made.newestPages, [&](size_t page) { return intact(made, page); });
     if (newestReads && kept != newest) {
         verdict.newestNotKept = true;
         verdict.why += fmt::format("the newest tree reads whole and {} of it are lost, {} stale; ", lost, stale);
@@ -403,8 +404,8 @@ long fromTheEnvironment(const char* name, long otherwise) {
 
 }  // namespace
 
-// Every history is damaged in every form; the short form also cuts each small store at every page boundary and mid-page,
-// and the long form every store.
+// Every history is damaged in every form; the short form also cuts each small store at every page boundary and
+// mid-page, and the long form every store.
 TEST(StoreDamage, TheSalvageSaysWhatItLostAndKeepsNoValueThatNoTreeHeld) {
     constexpr long kShortForm = 360;
     const long cases = fromTheEnvironment("BUBBLE_STORE_DAMAGE_CASES", kShortForm);
@@ -430,13 +431,16 @@ TEST(StoreDamage, TheSalvageSaysWhatItLostAndKeepsNoValueThatNoTreeHeld) {
         const size_t pages = history.after.size() / pageSize();
         if (cases <= kShortForm && pages > 12) continue;
         for (size_t cut = pageSize(); cut < history.after.size(); cut += pageSize() / 2) {
-            Case made{fmt::format("cut at {}", cut), history.after.substr(0, cut), &history.newest, &history.older,
-                      &history.newestPages, &history.after};
+            Case made{fmt::format("cut at {}", cut),
+                      history.after.substr(0, cut),
+                      &history.newest,
+                      &history.older,
+                      &history.newestPages,
+                      &history.after};
             take(made, history, "cut");
         }
     }
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("%s, in %.0f s\n", figures.text().c_str(), seconds);
     RecordProperty("figures", figures.text());
     // The short form holds the salvage to no more faults than it has now, each of which is to come to none; the long
