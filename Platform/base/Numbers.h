@@ -66,4 +66,20 @@ Int addedToCount(Int count, Int amount, std::string_view what) {
     return count;
 }
 
+/// Adds `amount` to a stored total of reals, which stops at the largest float rather than become infinite, as a sum
+/// of two large values would, and then stay so in the store for good. An amount that is no finite number is not
+/// added. A line names the total `what` the first time in a run that either happens.
+inline void addToTotal(float& total, float amount, std::string_view what) {
+    const double sum = static_cast<double>(total) + amount;
+    if (std::isfinite(amount) && std::abs(sum) <= std::numeric_limits<float>::max()) {
+        total = static_cast<float>(sum);
+        return;
+    }
+    const float end = std::isfinite(amount) ? narrowToFloat(sum) : total;
+    if (detail::isFirstStop(what)) {
+        logWarning("The total of {}, {}, cannot take {} more, and stays at {}", what, total, amount, end);
+    }
+    total = end;
+}
+
 }  // namespace base

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/Json.h"
+#include "base/Numbers.h"
 #include "base/Strings.h"
 #include "engine/net/HttpClient.h"
 #include "fmt/format.h"
@@ -403,7 +404,10 @@ AdMobResponseEvent AdMobNetWork::readAnswer(const engine::HttpResponse& response
     const auto byAmpersand = tokens(campaign, '&');
     if (byUnderscore.size() == 8 && byAt.size() == 3 && byAmpersand.size() == 3) {
         const std::string country = countryCodeOf(byUnderscore[0].substr(1));
-        const float price = campaignNumber(byAt[1]) * campaignNumber(byAmpersand[1]);
+        // The product of two numbers of the name, each finite, which stops at the end of a float as the other
+        // answers' prices do: an infinite one would be saved as no number, and the source refused at every read.
+        const float price =
+            base::narrowToFloat(static_cast<double>(campaignNumber(byAt[1])) * campaignNumber(byAmpersand[1]));
         return AdMobResponseEvent(kChannel, campaign.c_str(), customerId.c_str(), country.c_str(), price,
                                   S2SRESULT_TYPE_ATTRIBUTED);
     }

@@ -52,9 +52,9 @@ AdWorthDataUtils::AdWorthDataUtils() {
 }
 
 void AdWorthDataUtils::addUserTotalAdWorthForAdType(const std::string& adKey, float worth) {
-    _worthByAdKey[adKey] += worth;
+    base::addToTotal(_worthByAdKey[adKey], worth, "the worth of " + adKey);
     store(kWorthByKey, _worthByAdKey);
-    _totalAdWorth += worth;
+    base::addToTotal(_totalAdWorth, worth, "the worth of every ad shown");
     settings().setFloatForKey(kTotalWorth, _totalAdWorth);
     UnityEventManager::GetUnityEventManager()->UnityPurchaseEventCountEcpm(worth);
     base::addToCount(_showCountByAdKey[adKey], 1, adKey);

@@ -299,10 +299,11 @@ void AdWorthEventDataUtils::_addUserOldTotalWorth(float value) {
         const float weighted = _weightTheWorth(key, value);
         float& total = _totalSentWorth[key];
         const float before = total;
-        total = weighted + before;
+        base::addToTotal(total, weighted, "the worth sent for " + std::to_string(key));
         settings().setFloatForKey(_getTotalSentWorthKey(key), total);
         if (key == kWatchedWorthKey) sendFacebookPurchaseDebugGTData(key, total);
-        unsent += _rangeByTotalSentWorth(key, weighted, before, total);
+        base::addToTotal(unsent, _rangeByTotalSentWorth(key, weighted, before, total),
+                         "the worth unsent for " + std::to_string(key));
         settings().setFloatForKey(_getRenameIntKey(kUnsentWorthPrefix, key), unsent);
     }
     _updateDailyWorth(value);
@@ -312,7 +313,7 @@ void AdWorthEventDataUtils::_updateDailyWorth(float value) {
     const int day = TarvennTool::getIntervalDayForFirstLaunchUTC();
     if (day < 0 || day > kLastDailyIndex) return;
     if (static_cast<int>(_dailyWorth.size()) < day + 1) _dailyWorth.resize(day + 1, 0);
-    _dailyWorth[day] += value;
+    base::addToTotal(_dailyWorth[day], value, "the worth of the day");
     settings().setStringForKey(kDailyWorthKey, vector2StringNoParen(_dailyWorth, "*"));
 }
 

@@ -50,6 +50,21 @@ constexpr const char* kCountryPath = "/adsaccount/www/getCountry.php";
 constexpr const char* kEcpmPath = "/palvek/getecpm.php";
 constexpr const char* kEncryptedCpmPath = "/favr.log";
 constexpr int kHttpOk = 200;
+/// No price of a thousand shows comes near this. Each show adds its price to the stored worth, so that a larger one, as
+/// a damaged reply or save gives, would soon make that worth infinite for good.
+constexpr double kLargestEcpm = 1e6;
+constexpr const char* kServerTable = "The server's value table";
+constexpr const char* kSavedTable = "The saved value table";
+
+/// False, with a line that names the table, for a number that is no price: negative, beyond the largest or no number.
+/// A member of another type reads as 0, as it always has.
+bool isPrice(const std::string& adKey, const base::Json& ecpm, const char* table) {
+    const double value = ecpm.asDouble();
+    if (!ecpm.isNumber() || (value >= 0 && value <= kLargestEcpm)) return true;
+    base::logWarning("{} gives {} a value of {}, which lies outside 0 to {}, and is left out", table, adKey, value,
+                     kLargestEcpm);
+    return false;
+}
 constexpr size_t kMaxCountryLength = 3;
 
 /// Ad types whose revenue the attribution SDK hears from the mediation itself.
@@ -128,7 +143,7 @@ void AdWorthUtils::_init() {
     base::Json::Object saved = _readFromServerSaved();
     const base::Json::Object whole = _readWholeConfigFromApp();
     if (saved.empty()) saved = _readFromApp(whole);
-    _parseJsonObject(saved);
+    _parseJsonObject(saved, kSavedTable);
     _compareWithBuiltInData(_readFromApp(whole));
     if (!_country.empty()) _parseBidderDefaultEcpm(whole);
 }
@@ -204,9 +219,11 @@ base::Json::Object AdWorthUtils::_readFromApp(const base::Json::Object& whole) c
     return objectOf(document["countries"][_country]);
 }
 
-void AdWorthUtils::_parseJsonObject(const base::Json::Object& members) {
+void AdWorthUtils::_parseJsonObject(const base::Json::Object& members, const char* table) {
     _ecpms.clear();
-    for (const auto& [adKey, ecpm] : members) _ecpms[adKey] = ecpm.asFloat();
+    for (const auto& [adKey, ecpm] : members) {
+        if (isPrice(adKey, ecpm, table)) _ecpms[adKey] = ecpm.asFloat();
+    }
 }
 
 void AdWorthUtils::_compareWithBuiltInData(const base::Json::Object& builtIn) {
@@ -239,12 +256,15 @@ void AdWorthUtils::_onServerTable(const std::string& body) {
     // The outer names mean nothing here; on a key that several hold, the last in order wins.
     base::Json::Object merged;
     for (const auto& [group, prices] : objectOf(document)) {
-        for (const auto& [adKey, ecpm] : objectOf(prices)) merged.insert_or_assign(adKey, ecpm);
+        // A value that is no price leaves the one held before.
+        for (const auto& [adKey, ecpm] : objectOf(prices)) {
+            if (isPrice(adKey, ecpm, kServerTable)) merged.insert_or_assign(adKey, ecpm);
+        }
     }
     for (const auto& [adKey, ecpm] : _ecpms) merged.try_emplace(adKey, static_cast<double>(ecpm));
     if (merged.empty()) return;
     settings().setStringForKey(kSavedTableKey, base::Json(merged).dump());
-    _parseJsonObject(merged);
+    _parseJsonObject(merged, kServerTable);
 }
 
 void AdWorthUtils::setEcpmForAdKey(const std::string& adKey, float ecpm) {

@@ -81,7 +81,8 @@ private:
     static base::Json::Object _readFromServerSaved();
     base::Json::Object _readWholeConfigFromApp() const;
     base::Json::Object _readFromApp(const base::Json::Object& whole) const;
-    void _parseJsonObject(const base::Json::Object& members);
+    /// Takes the table's prices, those that are no price left out with a line that names the table.
+    void _parseJsonObject(const base::Json::Object& members, const char* table);
     void _compareWithBuiltInData(const base::Json::Object& builtIn);
     void _parseBidderDefaultEcpm(const base::Json::Object& whole);
     void _onServerTable(const std::string& body);

@@ -6,6 +6,7 @@
 #include "base/Files.h"
 #include "base/Md5.h"
 #include "engine/core/Scheduler.h"
+#include "support/LogCapture.h"
 #include "support/LoopbackServer.h"
 #include "support/Sandbox.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdAdapter.h"
@@ -505,6 +506,16 @@ TEST_F(ServerBidTest, AWinWithoutWhatItNeedsIsSkippedAndNoticesFillTheFirstMacro
         EXPECT_EQ(meta->onGotResponseResult(entry), false) << missing;
         EXPECT_EQ(google->onGotResponseResult(entry), std::string(missing) == "price_ratio") << missing;
         google->state = INIT;
+    }
+    // Meta's price enters the auction times its ratio, where a product beyond a float was infinite and won every one.
+    for (const auto& [price, ratio] : {std::pair{3e38, 2.0}, {1e300, 1.0}, {1.0, 1e300}, {1.0, -1.0}}) {
+        SCOPED_TRACE(fmt::format("{} x {}", price, ratio));
+        Json::Object entry = full;
+        entry["bid_price"] = price;
+        entry["price_ratio"] = ratio;
+        const support::LogCapture log;
+        EXPECT_FALSE(meta->onGotResponseResult(entry));
+        EXPECT_EQ(log.count("which enter no auction; the win is refused"), 1);
     }
     EXPECT_EQ(meta->state, INIT);
     EXPECT_EQ(meta->bidPayload, "");

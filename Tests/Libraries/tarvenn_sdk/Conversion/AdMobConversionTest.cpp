@@ -1,5 +1,7 @@
 #include <fmt/format.h>
 
+#include <limits>
+
 #include "../SdkFixture.h"
 #include "engine/core/UserDefault.h"
 #include "engine/net/HttpClient.h"
@@ -254,6 +256,9 @@ TEST(ConversionAnswer, IsReadAsTheAnswersRulesSay) {
          "", "US", "-3", 3},
         {200, R"({"ad_events":[{"external_customer_id":1e30,"campaign_name":"x美国_b_c@0x10@d_e_f&2&g_h_i_j"}]})", 0,
          "", "US", "9223372036854775807", 0},
+        // A product beyond a float stops at its end, where it was infinite, and the source was saved with no number.
+        {200, R"({"ad_events":[{"campaign_name":"x美国_b_c@1e30@d_e_f&1e30&g_h_i_j"}]})", 0, "", "US", "0",
+         std::numeric_limits<float>::max()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.body);

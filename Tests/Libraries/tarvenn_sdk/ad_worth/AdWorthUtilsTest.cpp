@@ -149,6 +149,36 @@ TEST_F(EcpmTables, TheServerTableMergesItsGroupsOverTheTable) {
     EXPECT_FLOAT_EQ(saved["video-admob-1"].asFloat(), 12);
 }
 
+// A value that no price comes near, summed into the stored worth at each show, made it infinite for good: the reply's
+// value is left out and the one held before stays, and a total that two large shows would take past a float stops.
+TEST_F(EcpmTables, AServerValueThatIsNoPriceIsLeftOutAndTheTotalWorthStaysFinite) {
+    server.reply(kEcpmPath, {.body = R"({"x": {"k": 2, "inter-admob-1": 1e300, "video-admob-1": -1, "far": 3e38}})"});
+    const support::LogCapture log;
+    auto& utils = startIn("US");
+    ASSERT_TRUE(support::waitUntil([&] { return utils.getEcpmForAdKey("k") > 0; }));
+    EXPECT_FLOAT_EQ(utils.getEcpmForAdKey("inter-admob-1"), 4.5f);
+    EXPECT_FLOAT_EQ(utils.getEcpmForAdKey("video-admob-1"), 12);
+    EXPECT_FLOAT_EQ(utils.getEcpmForAdKey("far"), 0);
+    EXPECT_EQ(log.count("The server's value table gives inter-admob-1 a value of 1e+300, which lies outside 0 to "
+                        "1000000, and is left out"),
+              1);
+    EXPECT_EQ(log.count("The server's value table gives video-admob-1 a value of -1"), 1);
+    EXPECT_EQ(log.count("The server's value table gives far a value of 3e+38"), 1);
+
+    auto* totals = ad::AdWorthDataUtils::getInstance();
+    for (int show = 0; show < 2; ++show) {
+        utils.hasDisplayPlacementWithPrice("video-max", ad::AdType_Video_Applovin_MAX, "AdType_Video_Applovin_MAX",
+                                           3e38f);
+    }
+    EXPECT_FLOAT_EQ(totals->getUserTotalAdWorth(), std::numeric_limits<float>::max());
+    EXPECT_EQ(log.count("The total of the worth of every ad shown, 3e+38, cannot take 3e+38 more, and stays at "
+                        "3.4028235e+38"),
+              1)
+        << testing::PrintToString(log.lines());
+    EXPECT_TRUE(std::isfinite(settings().getFloatForKey("adwdu_213_total", 0)));
+    EXPECT_EQ(settings().getStringForKey("adwdu_213_adType").find("null"), std::string::npos);
+}
+
 TEST_F(NoEcpmFile, BadServerAnswersChangeNothing) {
     for (const LoopbackServer::Reply& reply :
          {LoopbackServer::Reply{.status = 500, .body = R"({"x": {"k": 1}})"}, LoopbackServer::Reply{.body = "not json"},
