@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "base/Log.h"
+#include "base/Numbers.h"
 #include "base/Strings.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/TaskPool.h"
@@ -143,6 +144,11 @@ int SQLiteManager::_execute(const std::string& sql, const Parameters& values, co
     if (_resultCode != SQLITE_OK) {
         const bool isSqlites = sqlite3_errcode(_connection) == _resultCode;
         _errorMessage = isSqlites ? sqlite3_errmsg(_connection) : sqlite3_errstr(_resultCode);
+        // A query that fails once may fail at every call, such as an insert into a table whose row numbers have
+        // reached their end: said the first time in a run for each query and outcome. The values are not shown.
+        if (base::detail::isFirstStop(base::format("%s\n%d", sql.c_str(), _resultCode))) {
+            base::logWarning("the database query \"{}\" failed: {} (code {})", sql, _errorMessage, _resultCode);
+        }
     }
     return _resultCode;
 }

@@ -1,5 +1,6 @@
 #include "tarvenn_sdk/TarVennClass/Statistics/LocalEventLogDB.h"
 
+#include "base/Log.h"
 #include "engine_ext/storage/SQLiteManager.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennTool.h"
 
@@ -43,8 +44,12 @@ void LocalEventLogDB::_checkIsFull() {
 
 void LocalEventLogDB::recordEventLog(LOG_EVENT_TYPE type) const {
     if (_full) return;
-    database().insertData("INSERT INTO event_log (time_stamp, type) VALUES (?, ?);",
-                          {int64_t{TarvennTool::getCurTimeSec()}, int64_t{type}});
+    // Its row numbers may have reached their end in a damaged file, where every insert fails.
+    if (database().insertData("INSERT INTO event_log (time_stamp, type) VALUES (?, ?);",
+                              {int64_t{TarvennTool::getCurTimeSec()}, int64_t{type}}) != 0) {
+        base::logError("The event log cannot keep an event of type {}, which is lost: {}", static_cast<int>(type),
+                       database().getErrorMsg());
+    }
 }
 
 int LocalEventLogDB::countGTLogin(int time) const {
