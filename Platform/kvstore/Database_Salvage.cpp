@@ -307,8 +307,12 @@ std::optional<PageTree> treeOf(uint64_t commit, const std::vector<PageTree>& can
     PageTree tree;
     // The root that the commit's page names, where its tree is marked by that commit, or gives records that verify and
     // has lost its mark with the pages before them, where no other mark dates it.
-    PageTree atRoot = word ? reader.read(word->fields.root) : PageTree{};
-    if (word && atRoot.read && (atRoot.commit() == commit || (!atRoot.mark && !atRoot.records.empty()))) {
+    // A root that a seal names verifies, as does a tree that reads whole with as many records as its mark counts; a
+    // header's root is a claim, which such a tree outweighs. A marked tree found otherwise may be a branch left from an
+    // older tree that leads to the first leaf of this one, and outweighs no root that the commit's page names.
+    const bool markedWhole = best && best->whole() && best->records.size() == best->mark->records;
+    PageTree atRoot = word && (word->sealed || !markedWhole) ? reader.read(word->fields.root) : PageTree{};
+    if (atRoot.read && (atRoot.commit() == commit || (!atRoot.mark && !atRoot.records.empty()))) {
         tree = std::move(atRoot);
         const auto firstLeaf = std::ranges::find_if(
             candidates, [&](const PageTree& found) { return found.leaf && found.commit() == commit; });
@@ -396,9 +400,16 @@ Decision decide(const std::string& bytes) {
     uint64_t latestMark = 0;
     for (const PageTree& tree : candidates) latestMark = std::max(latestMark, tree.commit());
     std::optional<PageWord> known[] = {words[0], words[1]};
+    // A header's claim that yields leaves its page's seal, where that verifies, to say what the page held.
+    const auto yields = [&](size_t header) {
+        const auto seal = sealOf(bytes, header);
+        if (seal) known[header] = PageWord{header, seal->transaction, *seal, true, true};
+        else known[header].reset();
+    };
     // In a file of marks, no header claims a commit after the one that the latest mark could be lost from.
-    for (auto& word : known) {
-        if (word && !word->sealed && latestMark > 0 && word->commit > latestMark + 1) word.reset();
+    for (const size_t header : {0, 1}) {
+        const auto& word = known[header];
+        if (word && !word->sealed && latestMark > 0 && word->commit > latestMark + 1) yields(header);
     }
     if (known[0] && known[1] && !consecutive(known[0]->commit, known[1]->commit)) {
         const auto borne = [&](size_t header) {
@@ -406,9 +417,9 @@ Decision decide(const std::string& bytes) {
         };
         const bool borneOut[] = {borne(0), borne(1)};
         for (const size_t header : {0, 1}) {
-            if (!borneOut[header] && borneOut[1 - header]) known[header].reset();
+            if (!borneOut[header] && borneOut[1 - header]) yields(header);
         }
-        if (!borneOut[0] && !borneOut[1]) known[0].reset(), known[1].reset();
+        if (!borneOut[0] && !borneOut[1]) yields(0), yields(1);
     }
     // A page whose header is lost beside its seal held the commit two after the seal's where a tree of that commit is
     // found and the other page names the commit before it.
@@ -576,11 +587,14 @@ Settled settle(const Decision& decision, uint64_t pages) {
         const uint64_t olderCount = older && older->mark ? older->mark->records : 0;
         const bool olderCounted = older && older->mark;
         if (decision.count && decision.exact) {
-            // A record that the last write removed where the newest cannot be read is taken back, and is none of its.
-            const uint64_t removed = !changeSeen && olderCounted && olderCount > *decision.count ? 1 : 0;
-            const uint64_t ours = taken > removed ? taken - removed : 0;
+            // A record that the last write removed where the newest cannot be read is taken back where the older tree
+            // reads there, and is none of the newest's. Where the older tree does not read there either, or its count
+            // is not known, nothing tells whether it is among those taken: the loss is one more at most.
+            const bool removal = !changeSeen && (!olderCounted || olderCount > *decision.count) && taken > 0;
+            const bool known = !removal || (olderCounted && olderWholeThere);
+            const uint64_t ours = removal && known ? taken - 1 : taken;
             settled.dropped += there > ours ? size_t(there - ours) : 0;
-            settled.atMost = !changeSeen && !olderCounted && taken > 0;
+            settled.atMost = !known;
             if (settled.atMost) settled.dropped += 1;
         } else if (older && olderWholeThere) {
             // The trees differ by the one write at most where the newest cannot be read.
