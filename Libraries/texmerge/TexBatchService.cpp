@@ -78,7 +78,19 @@ void TexBatchService::requestMerge(const RequestMergeImage& image, const Request
 }
 
 void TexBatchService::checkMergeTask() {
-    if (!merging && !taskQueue.empty()) _startNextTask();
+    // A task that needs no font picked ends inside `_startNextTask` and asks for the next one from there. The tasks
+    // that wait behind a pick come from the scenes' batch nodes, as many as a scene holds, so such a run is taken by
+    // the loop here, in the same order, rather than one call deeper for each.
+    if (_checking) {
+        _checkAgain = true;
+        return;
+    }
+    _checking = true;
+    do {
+        _checkAgain = false;
+        if (!merging && !taskQueue.empty()) _startNextTask();
+    } while (_checkAgain);
+    _checking = false;
 }
 
 void TexBatchService::_startNextTask() {

@@ -121,6 +121,9 @@ private:
     void _finishPick(ModArea* area, bool needMerge);
 
     bool merging = false;
+    /// `checkMergeTask` runs; a task that ends inside it sets `_checkAgain`, and the loop there starts the next one.
+    bool _checking = false;
+    bool _checkAgain = false;
     std::map<std::string, std::unique_ptr<ModArea>> areas;
     std::deque<std::unique_ptr<MergeTaskData>> taskQueue;
     std::map<std::string, std::unique_ptr<MergeTaskData>> pendingTasks;

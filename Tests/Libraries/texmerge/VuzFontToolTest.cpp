@@ -12,6 +12,7 @@
 #include "support/Sandbox.h"
 #include "support/Time.h"
 #include "support/stage/Stage.h"
+#include "texmerge/MergeCenter.h"
 #include "texmerge/TexBatchService.h"
 #include "texmerge/VuzFontTool.h"
 
@@ -273,6 +274,37 @@ TEST(VuzFontTool, GlyphsLeavingTheSourcePageAreLeftOffButCounted) {
         VuzFontTool::generateFNTContent("p.png", description, {'a', 'c', 'q', 'r', 's'}, placed, 30, 40);
     EXPECT_NE(text.find("chars count=5\n"), std::string::npos);
     EXPECT_EQ(text.find("char id=113 "), std::string::npos);
+}
+
+TEST(VuzFontTool, RequestsThatWaitBehindAPickAndNeedNoMergeEndOnAFlatStack) {
+    support::Stage stage(support::Stage::kOffscreenGL, {64, 64});
+    writeBlockFont();
+    engine::TaskPool::getInstance()->enqueue(engine::TaskPool::Queue::Network, [] {});
+    engine::TaskPool::getInstance()->waitUntilIdle(engine::TaskPool::Queue::Network);
+    auto* service = mtp::TexBatchService::getInstance();
+    mtp::ModAreaDat& shop = service->getArea("shop")->dat;
+    shop.status = mtp::kAreaMerged;
+    shop.version = 3;
+    mtp::RequestMergeImage home;
+    home.areaId = "home";
+    home.version = 1;
+    mtp::RequestMergeFont1 fonts;
+    fonts.fonts.push_back({"blocks.fnt", "blocks_home.fnt", "", "", "cab"});
+    service->requestMerge(home, fonts);
+    // A scene may hold any number of batch nodes; each of these ends at once when its turn comes.
+    mtp::RequestMergeImage same;
+    same.areaId = "shop";
+    same.version = 3;
+    for (int request = 0; request < 50'000; ++request) service->requestMerge(same, {});
+    mtp::RequestMergeImage last;
+    last.areaId = "last";
+    last.version = 1;
+    last.singleImages = {"blocks.png"};
+    service->requestMerge(last, {});
+    EXPECT_EQ(service->getArea("last")->dat.status, mtp::kAreaUnknown) << "it waits behind the pick";
+    ASSERT_TRUE(support::waitUntil([&] { return service->getArea("last")->dat.status != mtp::kAreaUnknown; }));
+    EXPECT_EQ(shop.status, mtp::kAreaMerged);
+    ASSERT_TRUE(support::waitUntil([&] { return !mtp::MergeCenter::getInstance()->isBusy(); }));
 }
 
 TEST(VuzFontTool, AnAreasFontIsCutDownAndItsPageMerged) {
