@@ -236,6 +236,9 @@ private:
     NodeLoaderListener* _listener;
     /// The reader of the enclosing scene.
     const VUZReader* _parent = nullptr;
+    /// How deep `readNodeGraph` is in this file now; with those of the enclosing readers, how far the node read lies
+    /// below the outermost root.
+    int _depth = 0;
 
     const SandoveInfo::VuzFile* _file = nullptr;
     engine::RefPtr<engine::Ref> _owner;

@@ -114,6 +114,41 @@ std::string nestedOf(SandoveInfo::VuzFile file, int levels) {
     return file.SerializeAsString();
 }
 
+TEST_F(Reader, ScenesThatHoldEachOtherAreReadNoDeeperThanTwoHundredNodes) {
+    // Each of a chain of files, as a hot update may bring them, holds the next one below 90 nodes of its own: each
+    // file nests within what its parser takes, and together they would nest past what the stack holds.
+    SandoveInfo::VuzFile page = copyOf("page");
+    page.clear_sequences();
+    const auto child = [&](const std::string& outlet) {
+        for (SandoveInfo::Node record : page.root().children()) {
+            const int name = record.membervariablename();
+            if (name < 0 || name >= page.stringcache_size() || page.stringcache(name) != outlet) continue;
+            record.clear_children();
+            record.clear_animatedproperties();
+            return record;
+        }
+        ADD_FAILURE() << "no " << outlet;
+        return SandoveInfo::Node();
+    };
+    const SandoveInfo::Node plain = child("corner");
+    const SandoveInfo::Node holder = child("badge");
+    for (int file = 0; file < 1000; ++file) {
+        SandoveInfo::VuzFile chain = page;
+        rename(chain, "badge.sandove", fmt::format("chain{}.sandove", file + 1));
+        SandoveInfo::Node* node = chain.mutable_root();
+        node->clear_children();
+        for (int level = 0; level < 90; ++level) node = &(*node->add_children() = plain);
+        *node->add_children() = holder;
+        support::writeAsset(fmt::format("chain{}.sandove", file), chain.SerializeAsString());
+    }
+    Node* node = show("chain0");
+    ASSERT_NE(node, nullptr);
+    int depth = 1;
+    for (; !node->getChildren().empty(); ++depth) node = node->getChildren().front();
+    EXPECT_EQ(depth, 198);  // each of the two holders read gives way to the root that it holds
+    EXPECT_EQ(log.count("nodes deep, and is left out"), 1);
+}
+
 TEST_F(Reader, NamesTheFileThatCannotBeLoaded) {
     const google::protobuf::LogSilencer quiet;
     const std::string bytes = copyOf("page").SerializeAsString();

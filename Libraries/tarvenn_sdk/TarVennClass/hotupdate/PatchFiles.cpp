@@ -19,7 +19,8 @@ bool fail(std::string_view why) {
     return false;
 }
 
-/// Every file is in one folder or the other at each moment, so the game can go on reading from both.
+/// Every file is in one folder or the other at each moment, so the game can go on reading from both. One call per
+/// folder level of the patch: the system's limit on a path's length (4096 bytes) keeps that under 2048.
 void merge(const fs::path& from, const fs::path& into) {
     fs::create_directory(into);
     for (const fs::directory_entry& entry : std::vector(fs::directory_iterator(from), {})) {
