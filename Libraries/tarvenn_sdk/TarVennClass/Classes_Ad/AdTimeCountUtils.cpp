@@ -78,7 +78,8 @@ void AdTimeCountUtils::onAppResume() {
 
 void AdTimeCountUtils::addInGameTimeTotal(long seconds) {
     const int64_t banked = _inGameTotal >= 0 ? _inGameTotal : std::max<int64_t>(storedTotal(), 0);
-    _inGameTotal = banked + seconds;
+    // Any count of seconds is taken: the sum stops at the ends of its type rather than overflow.
+    _inGameTotal = base::addSaturated<int64_t>(banked, seconds);
     _store();
 }
 
@@ -87,7 +88,8 @@ int64_t AdTimeCountUtils::getInGameTimeTotal() {
 }
 
 int64_t AdTimeCountUtils::getInGameTimeTotalNow() {
-    return _loadedTotal() + (now() - _periodStart);
+    // A total added up to the end of its type stays there.
+    return base::addSaturated<int64_t>(_loadedTotal(), now() - _periodStart);
 }
 
 void AdTimeCountUtils::setLevelStartTime() {

@@ -114,6 +114,16 @@ TEST_F(AdTimeCount, LevelsAndTheBannerCountPastTheEndOfAnInt) {
     }
 }
 
+TEST_F(AdTimeCount, SecondsAddedPastTheEndOfTheTotalStopThere) {
+    constexpr int64_t kMost = std::numeric_limits<int64_t>::max();
+    clock().addInGameTimeTotal(std::numeric_limits<long>::max());
+    clock().addInGameTimeTotal(std::numeric_limits<long>::max());
+    EXPECT_EQ(clock().getInGameTimeTotal(), kMost) << "where the sum overflowed below 0 and the total was lost";
+    pass(10);
+    EXPECT_EQ(clock().getInGameTimeTotalNow(), kMost);
+    EXPECT_EQ(stored(), std::numeric_limits<int>::max());
+}
+
 TEST_F(AdTimeCount, TheBannerMarkCountsUntilItIsCleared) {
     EXPECT_EQ(clock().getFacebookShowTime(), 9999999);
     pass(7);
