@@ -61,8 +61,8 @@ engine::UserDefault& settings() {
 
 /// A stored amount that is no finite number (a damaged store) would stay so through every sum, be sent as a value and
 /// name reports; it reads as none.
-float storedAmount(const std::string& key) {
-    const float amount = settings().getFloatForKey(key, 0);
+float storedAmount(const std::string& key, float fallback = 0) {
+    const float amount = settings().getFloatForKey(key, fallback);
     if (std::isfinite(amount)) return amount;
     base::logWarning("the stored amount '{}' is {}; it reads as 0", key, amount);
     return 0;
@@ -355,7 +355,8 @@ void AdWorthEventDataUtils::updatePurchaseIncreaseValue(float price) {
     TRASSERT(price >= 0, "purchase Value is illegal!");
     // Nor is a price that is no finite number, which the sum would keep for good.
     if (!(price >= 0) || !std::isfinite(price)) return;
-    _purchaseIncreaseValue += price;
+    // The sum stops at the largest float, where it would be stored infinite and read back as 0.
+    base::addToTotal(_purchaseIncreaseValue, price, "the purchases since the last value event");
     settings().setFloatForKey(kPurchaseKey, _purchaseIncreaseValue);
 }
 
@@ -447,7 +448,8 @@ void AdWorthEventDataUtils::addAdShowInfoInMins(AdType type, float value) {
     auto& entry = _adShowInfo[type];
     base::addToCount(entry.count, 1, "ads shown in the window");
     // A value that is no finite number would be stored and reported as "nan" or "inf": the show counts, worth nothing.
-    if (std::isfinite(value)) entry.value += value;
+    // The sum stops at the largest float, where an infinite one would be stored as "inf" and read back as 0.
+    base::addToTotal(entry.value, value, "the worth of the ads shown in the window");
     base::addToCount(windowAdShowCount, 1, "ads shown in the window, in all");
 }
 
@@ -544,7 +546,8 @@ void AdWorthEventDataUtils::_setUserDefaultIntValue(const std::string& key, int 
 void AdWorthEventDataUtils::_copyWorthKeyToNewKeyWorkOnlyOnce(int from, int to) {
     const std::string marker = "isHaveCopyWorthKey" + std::to_string(from) + "To" + std::to_string(to);
     if (_getUserDefaultIntValue(marker) == 1) return;
-    const float value = settings().getFloatForKey(_getRenameIntKey(kUnsentWorthPrefix, from), static_cast<float>(from));
+    // An amount that is no finite number would be copied as it stands and booked on for the rest of the run.
+    const float value = storedAmount(_getRenameIntKey(kUnsentWorthPrefix, from), static_cast<float>(from));
     // The key then takes bookings: its stored total must be in memory, or the first booking would replace it.
     _loadWorthKey(to);
     _setUnsentWorth(to, std::trunc(value));

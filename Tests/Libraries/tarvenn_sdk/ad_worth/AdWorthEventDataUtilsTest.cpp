@@ -209,13 +209,16 @@ TEST(ValueEventStore, AmountsThatAreNoFiniteNumberAreNone) {
         settings.setFloatForKey("AdWorthEventDataUtils_Purchase_increase_value", kNan);
         settings.setFloatForKey("adwedu_pre_20_inter_avg_ecpm", kInfinity);
         settings.setFloatForKey(AdWorthEventDataUtils::_getRenameIntKey("adwdu_213_oldTotal", 2), -kInfinity);
+        // The worth that the first start copies from key 0 to key 6.
+        settings.setFloatForKey("adwdu_213_oldTotal", kNan);
         const support::LogCapture log;
         auto& data = *AdWorthEventDataUtils::getInstance();
         data.initAllWorthKey({2});
         EXPECT_EQ(data.getPurchaseIncreaseValue(), 0);
         EXPECT_EQ(data.interAvgEcpmPre20, 0);
         EXPECT_EQ(data.getUnsendWorthUSD(2), 0);
-        EXPECT_EQ(log.count("it reads as 0"), 3);
+        EXPECT_EQ(data.getUnsendWorthUSD(6), 0) << "where the copy took NaN";
+        EXPECT_EQ(log.count("it reads as 0"), 4);
         // Nor does a price or a shown value that is no finite number add to its sum.
         for (const float price : {kNan, kInfinity, 1.5f}) data.updatePurchaseIncreaseValue(price);
         EXPECT_FLOAT_EQ(data.getPurchaseIncreaseValue(), 1.5f);
@@ -223,6 +226,16 @@ TEST(ValueEventStore, AmountsThatAreNoFiniteNumberAreNone) {
             data.addAdShowInfoInMins(ad::AdType_Interstitial_Admob, value);
         EXPECT_EQ(data.getAdShowInfoInMins(),
                   (std::map<std::string, std::string>{{"i_count", "3"}, {"i_type", "100"}, {"i_value", "0.250"}}));
+
+        // Sums of finite amounts stop at the largest float, where they were stored as "inf" and read back as 0.
+        constexpr float kMost = std::numeric_limits<float>::max();
+        for (int i = 0; i < 2; ++i) {
+            data.updatePurchaseIncreaseValue(kMost);
+            data.addAdShowInfoInMins(ad::AdType_Interstitial_Admob, kMost);
+        }
+        EXPECT_EQ(data.getPurchaseIncreaseValue(), kMost);
+        EXPECT_EQ(settings.getFloatForKey("AdWorthEventDataUtils_Purchase_increase_value"), kMost);
+        EXPECT_EQ(data.getAdShowInfoInMins().at("i_value"), "340282346638528859811704183484516925440.000");
     });
 }
 
