@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+
+#include "base/Log.h"
 #include "engine/core/Scheduler.h"
 #include "tarvenn_sdk/TarVennClass/Analytics/VuzGoogleAnalytics.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdAdapter.h"
@@ -151,6 +154,11 @@ void AdBidder::_callPriceCallback() const {
 }
 
 void AdBidder::nativeCallbackOnPriceReady(float price) {
+    // A price that is no number, from the ad network's side, is no price: it would rank anywhere among the bids.
+    if (std::isnan(price)) {
+        base::logWarning("the bidder of '{}' was given a price that is no number; it counts as none", adapter->adKey);
+        price = 0;
+    }
     convertedPrice = price;
     int newState = PRICE_READY;
     if (price <= 0) {

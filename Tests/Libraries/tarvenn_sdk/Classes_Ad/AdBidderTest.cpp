@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "Libraries/tarvenn_sdk/SdkFixture.h"
 #include "engine/core/UserDefault.h"
 #include "support/Time.h"
@@ -58,6 +60,7 @@ TEST_F(AdBidderTest, APriceAnswerDecidesItsStateOnce) {
         {"a bid", 1.5f, PRICE_READY, 1.5f, 1.5f, "1_114_-1*2_114_-1"},
         {"nothing", 0, REQUEST_PRICE_ERROR, 0, 0, "1_114_-1*3_114_-1"},
         {"negative", -1, REQUEST_PRICE_ERROR, 0, -1, "1_114_-1*3_114_-1"},
+        {"no number", NAN, REQUEST_PRICE_ERROR, 0, 0, "1_114_-1*3_114_-1"},  // where it was a bid that ranked anywhere
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -75,7 +78,7 @@ TEST_F(AdBidderTest, APriceAnswerDecidesItsStateOnce) {
         EXPECT_EQ(trail(), c.flows);
     }
     const auto times = AdFlowLogHandle::share(INTERSTITIAL)->getRequestPriceRequestTimeInfo();
-    EXPECT_EQ(times.at("admob"), "-1:2_1;-1:2_1;-1:2_1;");
+    EXPECT_EQ(times.at("admob"), "-1:2_1;-1:2_1;-1:2_1;-1:2_1;");
 }
 
 TEST_F(AdBidderTest, AnErrorAndAnAnswerForABidderThatNeverAskedCallNothing) {
