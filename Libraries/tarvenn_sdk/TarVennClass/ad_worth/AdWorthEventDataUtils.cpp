@@ -335,8 +335,9 @@ float AdWorthEventDataUtils::getSumOfTheDailyValue() const {
     // A clock set before the first launch gives a day before the first: nothing is counted then.
     if (day < 0) return 0;
     const int days = std::min({day < kWeekDays - 1 ? day + 1 : kWeekDays, static_cast<int>(_dailyWorth.size())});
+    // Each day stops at the largest float, and so does their sum, where it became infinite and was sent so.
     float sum = 0;
-    for (int i = 0; i < days; ++i) sum += _dailyWorth[i];
+    for (int i = 0; i < days; ++i) base::addToTotal(sum, _dailyWorth[i], "the worth of the first week");
     return sum;
 }
 
@@ -347,7 +348,7 @@ float AdWorthEventDataUtils::getSumOfTheDailyValueComponentsUSD() const {
     const auto daysLeft = static_cast<float>(kWeekDays - elapsed);
     const int days = std::min(elapsed + 1, static_cast<int>(_dailyWorth.size()));
     float sum = 0;
-    for (int i = 0; i < days; ++i) sum += _dailyWorth[i] / daysLeft;
+    for (int i = 0; i < days; ++i) base::addToTotal(sum, _dailyWorth[i] / daysLeft, "the worth of the first week");
     return sum / kUnitsPerUSD;
 }
 

@@ -118,6 +118,7 @@ TEST_F(ValueEventData, AKeyUsedBeforeItWasLoadedKeepsItsStoredFigures) {
 }
 
 TEST(ValueEventStore, SumsTheFirstWeekByUtcDay) {
+    constexpr float kMost = std::numeric_limits<float>::max();
     constexpr long kDay = 86400;
     constexpr long kNoon = 20000 * kDay + kDay / 2;
     const struct {
@@ -130,6 +131,8 @@ TEST(ValueEventStore, SumsTheFirstWeekByUtcDay) {
         {0, {1000, 2000, 3000}, 1000, 1000.0f / 7 / 1000},
         {9, {700, 700, 700, 700, 700, 700, 700, 700}, 4900, 4.9f},  // day index 7 is booked but never summed
         {-1, {1000}, 0, 0},                                         // a clock set before the first launch
+        // Days at the end of the float range: the sum stops there, where it was infinite.
+        {9, std::vector<float>(7, 3e38f), kMost, kMost / 1000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.day);
