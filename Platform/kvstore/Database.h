@@ -44,10 +44,11 @@ public:
         size_t kept = 0;
         /// Records of the newest tree that are not kept.
         size_t dropped = 0;
-        /// The newest header's count of records is not what its tree holds, or the two headers' counts are more than
-        /// a write apart. Where that leaves the number of records that no walk reached unknown, `dropped` is what the
-        /// file could have held there: a bound, not a count.
+        /// The header in the newest commit's page counts otherwise than the evidence proves, or more than a write
+        /// from the older tree's mark.
         bool countDamaged = false;
+        /// Nothing proves how many records the pages that do not read held: `dropped` is a bound, never below the
+        /// loss, not a count.
         bool droppedAtMost = false;
         /// Of those kept, the ones that the newest tree could not give, taken as they stood one write before.
         size_t takenOlder = 0;
