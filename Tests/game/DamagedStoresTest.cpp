@@ -7,12 +7,17 @@
 #include <fmt/ranges.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <set>
+#include <vector>
 
+#include "base/Files.h"
 #include "engine/core/FileUtils.h"
 #include "kvstore/Store.h"
 #include "support/LogCapture.h"
 #include "support/Sandbox.h"
+#include "support/StoreDamage.h"
 #include "support/StoreFile.h"
 #include "support/game/Game.h"
 
@@ -222,3 +227,27 @@ TEST(DamagedStores, KeepTheLastLaunchsRecordsWhenTheNewestHeaderLiesAndAnOlderPa
 }
 
 }  // namespace
+
+// The stores that a launch which played a level leaves, each damaged in the seeded forms of the store's judge that need
+// no file from before the last write (pages with either header, both or whole header pages, and every cut): no line is
+// untrue, no value kept is one that neither tree held, and a newest tree whose pages all read is kept whole.
+TEST(DamagedStores, AfterALevelSayWhatTheyLostAndKeepNoValueThatNoTreeHeld) {
+    runInChildProcess([] { Game().run("level 1\nbot"); });
+    std::vector<WrittenStore> stores;
+    for (const auto& entry : fs::recursive_directory_iterator(engine::FileUtils::getInstance()->getDataFolder())) {
+        if (entry.path().extension() != ".kv" || recordsIn(entry.path()).empty()) continue;
+        stores.push_back(writtenStore(entry.path().filename().string(), *base::readFile(entry.path())));
+    }
+    ASSERT_GE(stores.size(), 3u);
+    const LogCapture quiet;
+    // BUBBLE_STORE_DAMAGE_CASES sets how many cases, as for the store's own judge.
+    const char* asked = std::getenv("BUBBLE_STORE_DAMAGE_CASES");
+    const DamageFigures figures = judgeDamage(stores, asked ? std::atol(asked) : 270, -1,
+                                              std::getenv("BUBBLE_STORE_DAMAGE_TRACE") != nullptr, 12);
+    std::printf("%s\n", figures.text().c_str());
+    EXPECT_EQ(figures.failed, 0u);
+    EXPECT_EQ(figures.wrongValues, 0u) << figures.text();
+    EXPECT_EQ(figures.untrue, 0u) << figures.text();
+    EXPECT_EQ(figures.newestNotKept, 0u) << figures.text();
+    EXPECT_EQ(figures.needlessDoubt, 0u) << figures.text();
+}

@@ -1,14 +1,11 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <functional>
 #include <optional>
-#include <random>
 #include <string>
 #include <variant>
 #include <vector>
@@ -17,7 +14,7 @@
 #include "kvstore/Database.h"
 #include "support/LogCapture.h"
 #include "support/Sandbox.h"
-#include "support/StoreFile.h"
+#include "support/StoreDamage.h"
 
 // The judge of a damaged store's salvage: seeded cases of damage over stores of several histories, each held against
 // both trees as they were written. BUBBLE_STORE_DAMAGE_CASES sets how many random cases run (the default is a short
@@ -27,11 +24,6 @@
 namespace {
 
 using kvstore::Database;
-using support::StoredRecords;
-
-size_t pageSize() {
-    return size_t(sysconf(_SC_PAGESIZE));
-}
 
 /// A write of a history: a value, none to remove the key, or a rebuild of the file, as the store makes at each opening.
 struct Rebuild {};
@@ -80,21 +72,13 @@ std::vector<History> histories() {
 }
 
 /// A history as written: the file after its last write, and the one before it.
-struct Written {
-    std::string name;
-    std::string before, after;
-    /// Both trees of each, and the pages of each newest tree.
-    StoredRecords newest, older, newestBefore, olderBefore;
-    std::vector<size_t> newestPages, newestPagesBefore;
-};
-
-Written write(const History& history) {
+support::WrittenStore write(const History& history) {
     const auto file = support::scratchFolder() / "history.kv";
     std::filesystem::remove(file);
-    Written written{history.name};
+    std::string before;
     auto database = Database::open(file);
     for (size_t step = 0; step < history.steps.size(); ++step) {
-        if (step + 1 == history.steps.size()) written.before = *base::readFile(file);
+        if (step + 1 == history.steps.size()) before = *base::readFile(file);
         if (std::holds_alternative<Rebuild>(history.steps[step])) {
             database.reset();
             const auto salvage = Database::salvage(file);
@@ -107,295 +91,8 @@ Written write(const History& history) {
         EXPECT_TRUE(database->put(key, value));
     }
     database.reset();
-    written.after = *base::readFile(file);
-    written.newest = support::recordsIn(file);
-    written.older = support::olderRecordsIn(file);
-    written.newestPages = support::pagesOfTheNewestTree(file);
-    support::writeFile(file, written.before);
-    written.newestBefore = support::recordsIn(file);
-    written.olderBefore = support::olderRecordsIn(file);
-    written.newestPagesBefore = support::pagesOfTheNewestTree(file);
-    return written;
+    return support::writtenStore(history.name, *base::readFile(file), std::move(before));
 }
-
-/// The header of the newer tree, 0 or 1, as the numbers of a sound file say.
-size_t newerHeader(const std::string& bytes) {
-    uint64_t numbers[2];
-    for (const size_t header : {0, 1}) std::memcpy(&numbers[header], bytes.data() + header * pageSize() + 144, 8);
-    return numbers[1] > numbers[0] ? 1 : 0;
-}
-
-/// A damaged file, and the file as it was written that the judge holds the salvage against.
-struct Case {
-    std::string form;
-    std::string bytes;
-    /// The file as written: its trees, its newest tree's pages and its bytes, against which a page reads as intact.
-    const StoredRecords* newest;
-    const StoredRecords* older;
-    const std::vector<size_t>* newestPages;
-    const std::string* source;
-};
-
-/// Offsets and sizes of a header's fields: the magic number, the version, the free pages' table's root, then the
-/// records' table's depth, leaf pages, count and root, the last page and the transaction.
-constexpr size_t kFields[][2] = {{16, 4}, {20, 4}, {80, 8}, {94, 2}, {104, 8}, {120, 8}, {128, 8}, {136, 8}, {144, 8}};
-constexpr size_t kCountAt = 120, kRootAt = 128, kTransactionAt = 144;
-/// Where each header's page keeps its seal.
-constexpr size_t kSealAt = 2048, kSealEnd = kSealAt + 144;
-
-class Damage {
-public:
-    explicit Damage(uint32_t seed) : _random(seed) {}
-
-    size_t below(size_t n) { return n == 0 ? 0 : _random() % n; }
-
-    void noise(std::string& bytes, size_t at, size_t length) {
-        for (const size_t end = std::min(bytes.size(), at + length); at < end; ++at) bytes[at] = char(_random());
-    }
-
-    std::string pages(std::string& bytes, size_t count) {
-        std::string form;
-        const size_t pages = bytes.size() / pageSize();
-        for (size_t n = 0; n < count && pages > 2; ++n) {
-            const size_t page = 2 + below(pages - 2);
-            noise(bytes, page * pageSize(), pageSize());
-            form += fmt::format("page {}; ", page);
-        }
-        return form;
-    }
-
-    /// One header, damaged in one of three ways: one to three fields set five ways, a stretch of its page, or all of
-    /// it.
-    std::string header(std::string& bytes, size_t header) {
-        const size_t at = header * pageSize();
-        switch (below(3)) {
-            case 0: {
-                std::string form;
-                for (size_t n = 0, fields = 1 + below(3); n < fields; ++n) {
-                    const auto [offset, size] = kFields[below(std::size(kFields))];
-                    form += field(bytes, header, offset, size) + "; ";
-                }
-                return form;
-            }
-            case 1: {
-                const size_t from = 16 + below(pageSize() - 16), length = 1 + below(pageSize() / 2);
-                noise(bytes, at + from, length);
-                return fmt::format("header {} bytes {} to {}; ", header, from, from + length);
-            }
-            default: noise(bytes, at, pageSize()); return fmt::format("header page {}; ", header);
-        }
-    }
-
-    /// A field set to its complement, one more, 0, all ones or the other header's.
-    std::string field(std::string& bytes, size_t header, size_t offset, size_t size) {
-        uint64_t value = 0, other = 0;
-        std::memcpy(&value, bytes.data() + header * pageSize() + offset, size);
-        std::memcpy(&other, bytes.data() + (1 - header) * pageSize() + offset, size);
-        const uint64_t ways[] = {~value, value + 1, 0, ~uint64_t{0}, other};
-        const size_t way = below(std::size(ways));
-        std::memcpy(bytes.data() + header * pageSize() + offset, &ways[way], size);
-        return fmt::format("header {} +{} way {}", header, offset, way);
-    }
-
-private:
-    std::mt19937 _random;
-};
-
-/// The case of that seed over the history as written.
-Case randomCase(const Written& written, uint32_t seed) {
-    Damage damage(seed);
-    Case made{"", written.after, &written.newest, &written.older, &written.newestPages, &written.after};
-    std::string& bytes = made.bytes;
-    const size_t newer = newerHeader(written.after);
-    switch (seed % 9) {
-        case 0: made.form = "pages: " + damage.pages(bytes, 1 + damage.below(3)); break;
-        case 1: {
-            const size_t header = damage.below(2);
-            made.form =
-                "one header and pages: " + damage.header(bytes, header) + damage.pages(bytes, 1 + damage.below(3));
-            break;
-        }
-        case 2:
-            made.form = "both headers and pages: " + damage.header(bytes, 0) + damage.header(bytes, 1) +
-                        damage.pages(bytes, 1 + damage.below(3));
-            break;
-        case 3: {
-            const size_t which = damage.below(3);
-            for (const size_t header : {0, 1}) {
-                if (which == 2 || which == header) damage.noise(bytes, header * pageSize(), pageSize());
-            }
-            made.form = fmt::format("header pages {}: ", which == 2 ? "both" : std::to_string(which)) +
-                        damage.pages(bytes, damage.below(3));
-            break;
-        }
-        case 4: {
-            // The newest header's page as a power cut leaves it torn: its first sectors as the write before left them.
-            const size_t torn = size_t(512) << damage.below(3);
-            bytes.replace(newer * pageSize(), torn, written.before, newer * pageSize(), torn);
-            made.form = fmt::format("newest header page torn at {}; ", torn) + damage.pages(bytes, damage.below(2));
-            break;
-        }
-        case 5: {
-            const size_t pages = bytes.size() / pageSize();
-            const size_t cut = damage.below(pages) * pageSize() + (damage.below(2) ? pageSize() / 2 : 0);
-            bytes.resize(cut);
-            made.form = fmt::format("cut at {}", cut);
-            break;
-        }
-        case 6: {
-            // A power cut after the last write's pages and before its header: that page holds the header before, and
-            // the tree of the last finished commit is the newest. Its header's number, root or count is then damaged.
-            bytes.replace(newer * pageSize(), pageSize(), written.before, newer * pageSize(), pageSize());
-            made = {
-                "", bytes, &written.newestBefore, &written.olderBefore, &written.newestPagesBefore, &written.before};
-            const size_t finished = 1 - newer;
-            const size_t offset = std::array{kTransactionAt, kRootAt, kCountAt}[damage.below(3)];
-            if (offset == kTransactionAt && damage.below(2)) {
-                uint64_t number = 0;
-                std::memcpy(&number, made.bytes.data() + finished * pageSize() + offset, sizeof number);
-                ++number;
-                std::memcpy(made.bytes.data() + finished * pageSize() + offset, &number, sizeof number);
-                made.form = "power cut before the header, its number one more; ";
-            } else {
-                made.form = "power cut before the header, " + damage.field(made.bytes, finished, offset, 8) + "; ";
-            }
-            made.form += damage.pages(made.bytes, damage.below(2));
-            break;
-        }
-        case 7:
-            // A power cut after the last write's header and before its seal, then a header or a page damaged.
-            bytes.replace(newer * pageSize() + kSealAt, pageSize() - kSealAt, written.before,
-                          newer * pageSize() + kSealAt, pageSize() - kSealAt);
-            made.form = "power cut before the seal; " +
-                        (damage.below(2) ? damage.header(bytes, damage.below(2)) : damage.pages(bytes, 1));
-            break;
-        default:
-            made.form = "headers: " + damage.header(bytes, damage.below(2));
-            if (damage.below(2)) made.form += damage.header(bytes, damage.below(2));
-            break;
-    }
-    return made;
-}
-
-/// What the judge finds of a case.
-struct Verdict {
-    bool wrongValue = false;
-    bool untrue = false;
-    bool uncounted = false;
-    bool newestNotKept = false;
-    bool needlessDoubt = false;
-    bool startedEmpty = false;
-    bool failed = false;
-    std::string why;
-};
-
-bool intact(const Case& made, size_t page, size_t from = 0, size_t to = 0) {
-    if (to == 0) to = pageSize();
-    const size_t at = page * pageSize();
-    return made.bytes.size() >= at + to && made.source->size() >= at + to &&
-           made.bytes.compare(at + from, to - from, *made.source, at + from, to - from) == 0;
-}
-
-Verdict judge(const Case& made) {
-    Verdict verdict;
-    const auto file = support::scratchFolder() / "damaged.kv";
-    support::writeFile(file, made.bytes);
-    const Database::Salvage salvage = Database::salvage(file);
-    using Outcome = Database::Salvage::Outcome;
-    if (salvage.outcome == Outcome::Failed || salvage.outcome == Outcome::Unbuilt) {
-        verdict.failed = true;
-        verdict.why = "no salvage";
-        return verdict;
-    }
-    StoredRecords kept;
-    if (salvage.outcome != Outcome::Unreadable) {
-        support::writeFile(file, salvage.bytes);
-        kept = support::recordsIn(file);
-    }
-    const StoredRecords &newest = *made.newest, &older = *made.older;
-    size_t lost = 0, lostOfOlder = 0, stale = 0;
-    for (const auto& [key, value] : newest) lost += !kept.contains(key);
-    for (const auto& [key, value] : older) lostOfOlder += !kept.contains(key);
-    for (const auto& [key, value] : kept) {
-        const auto inNewest = newest.find(key), inOlder = older.find(key);
-        if (inNewest != newest.end() && inNewest->second == value) continue;
-        ++stale;
-        if (inOlder == older.end() || inOlder->second != value) {
-            verdict.wrongValue = true;
-            verdict.why += fmt::format("a value that neither tree holds: {}; ", key);
-        }
-    }
-    const auto fault = [&](bool untrue, bool uncounted, std::string why) {
-        verdict.untrue = verdict.untrue || untrue;
-        verdict.uncounted = verdict.uncounted || uncounted;
-        verdict.why += why + "; ";
-    };
-    const bool doubt = salvage.outcome == Outcome::Partial && salvage.newestUnknown;
-    std::string line = "none";
-    if (salvage.outcome == Outcome::Sound) {
-        if (kept != newest) fault(true, lost > 0, fmt::format("sound with {} lost, {} stale", lost, stale));
-    } else if (salvage.outcome == Outcome::Unreadable) {
-        verdict.startedEmpty = true;
-        line = "starts empty";
-    } else {
-        line = fmt::format("{}{} dropped, {} taken, {} kept{}{}", salvage.droppedAtMost ? "at most " : "",
-                           salvage.dropped, salvage.takenOlder, salvage.kept,
-                           salvage.countDamaged ? ", count damaged" : "", doubt ? ", nothing tells" : "");
-        const size_t said = salvage.dropped;
-        if (!doubt) {
-            if (said < lost) fault(true, true, fmt::format("{} lost", lost));
-            if (!salvage.droppedAtMost && said > lost) fault(true, false, fmt::format("{} lost", lost));
-            if (salvage.takenOlder < stale) fault(true, false, fmt::format("{} stale", stale));
-        } else {
-            // The line counts against one tree or the other.
-            if (said < std::min(lost, lostOfOlder)) fault(true, true, fmt::format("{} or {} lost", lost, lostOfOlder));
-            if (!salvage.droppedAtMost && said != lost && said != lostOfOlder)
-                fault(true, false, fmt::format("{} or {} lost", lost, lostOfOlder));
-        }
-        if (salvage.kept != kept.size()) fault(true, false, fmt::format("{} kept in truth", kept.size()));
-    }
-    // The newest tree whose every page reads is kept whole.
-    const bool newestReads = std::ranges::all_of(*made.newestPages, [&](size_t page) { return intact(made, page); });
-    if (newestReads && kept != newest) {
-        verdict.newestNotKept = true;
-        verdict.why += fmt::format("the newest tree reads whole and {} of it are lost, {} stale; ", lost, stale);
-    }
-    // Nothing tells which tree is the newer only where the evidence cannot order them: both seals read, or the older
-    // header's page reads whole beside a newest tree that reads whole.
-    if (doubt) {
-        const size_t newer = newerHeader(*made.source);
-        const bool sealsRead = intact(made, 0, kSealAt, kSealEnd) && intact(made, 1, kSealAt, kSealEnd);
-        if (sealsRead || (intact(made, 1 - newer) && newestReads)) {
-            verdict.needlessDoubt = true;
-            verdict.why += "nothing tells, needlessly; ";
-        }
-    }
-    if (!verdict.why.empty()) verdict.why = "line: " + line + "; " + verdict.why;
-    return verdict;
-}
-
-struct Figures {
-    size_t cases = 0, wrongValues = 0, untrue = 0, uncounted = 0, newestNotKept = 0, needlessDoubt = 0,
-           startedEmpty = 0, failed = 0;
-
-    void add(const Verdict& verdict) {
-        ++cases;
-        wrongValues += verdict.wrongValue;
-        untrue += verdict.untrue;
-        uncounted += verdict.uncounted;
-        newestNotKept += verdict.newestNotKept;
-        needlessDoubt += verdict.needlessDoubt;
-        startedEmpty += verdict.startedEmpty;
-        failed += verdict.failed;
-    }
-
-    std::string text() const {
-        return fmt::format(
-            "{} cases: {} untrue lines ({} with a loss uncounted or counted low), {} with a wrong value, {} that "
-            "lost a newest tree that reads whole, {} that said nothing tells needlessly, {} started empty, {} failed",
-            cases, untrue, uncounted, wrongValues, newestNotKept, needlessDoubt, startedEmpty, failed);
-    }
-};
 
 long fromTheEnvironment(const char* name, long otherwise) {
     const char* value = std::getenv(name);
@@ -413,39 +110,17 @@ TEST(StoreDamage, TheSalvageSaysWhatItLostAndKeepsNoValueThatNoTreeHeld) {
     const bool trace = fromTheEnvironment("BUBBLE_STORE_DAMAGE_TRACE", 0) != 0;
     const support::LogCapture quiet;
     const auto started = std::chrono::steady_clock::now();
-    std::vector<Written> written;
+    std::vector<support::WrittenStore> written;
     for (const History& history : histories()) written.push_back(write(history));
-    Figures figures;
-    const auto take = [&](const Case& made, const Written& from, const std::string& seed) {
-        const Verdict verdict = judge(made);
-        figures.add(verdict);
-        if (trace && !verdict.why.empty())
-            std::printf("%s | %s | %s | %s\n", seed.c_str(), from.name.c_str(), made.form.c_str(), verdict.why.c_str());
-    };
-    for (long seed = only >= 0 ? only : 0; seed < (only >= 0 ? only + 1 : cases); ++seed) {
-        const Written& history = written[size_t(seed / 9) % written.size()];
-        take(randomCase(history, uint32_t(seed)), history, fmt::format("seed {}", seed));
-    }
     // Every cut, of the stores small enough in the short form.
-    for (const Written& history : only >= 0 ? std::vector<Written>{} : written) {
-        const size_t pages = history.after.size() / pageSize();
-        if (cases <= kShortForm && pages > 12) continue;
-        for (size_t cut = pageSize(); cut < history.after.size(); cut += pageSize() / 2) {
-            Case made{fmt::format("cut at {}", cut),
-                      history.after.substr(0, cut),
-                      &history.newest,
-                      &history.older,
-                      &history.newestPages,
-                      &history.after};
-            take(made, history, "cut");
-        }
-    }
+    const support::DamageFigures figures =
+        support::judgeDamage(written, cases, only, trace, cases <= kShortForm ? 12 : SIZE_MAX);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("%s, in %.0f s\n", figures.text().c_str(), seconds);
     RecordProperty("figures", figures.text());
     // The short form holds the salvage to no more faults than it has now, each of which is to come to none; the long
     // form to none where the short form finds none.
-    constexpr Figures kKnown{.wrongValues = 1};
+    constexpr support::DamageFigures kKnown{.wrongValues = 1};
     const bool shortForm = cases <= kShortForm && only < 0;
     const auto atMost = [&](size_t known) { return shortForm ? known : known == 0 ? 0 : figures.cases; };
     EXPECT_EQ(figures.failed, 0u);
