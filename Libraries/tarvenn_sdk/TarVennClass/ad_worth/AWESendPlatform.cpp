@@ -100,7 +100,11 @@ bool _checkKeyisExist(std::set<std::string>& keys, const std::string& key) {
 
 void sendFacebookPurchaseDebugEvent(float value) {
     auto* settings = engine::UserDefault::getInstance();
-    const float total = settings->getFloatForKey(kDebugTotalKey, 0) + value;
+    // A stored total that is no finite number (a damaged store) starts again from 0, and the sum stops at the
+    // largest float: either would hold the custom int at its end for good.
+    float total = settings->getFloatForKey(kDebugTotalKey, 0);
+    if (!std::isfinite(total)) total = 0;
+    base::addToTotal(total, value, "the purchase debug total");
     settings->setFloatForKey(kDebugTotalKey, total);
     auto* user = gtuser2::GTUser::getInstance();
     user->TRInternalsetCustomInt(kDebugTotalSlot, base::truncate(double{total} * kUnitsPerUSD));

@@ -219,6 +219,17 @@ TEST_F(SendPlatforms, AFacebookPurchaseIsQueuedCountedAndItsKeyCleared) {
     EXPECT_EQ(gtuser2::GTUser::getInstance()->getCustomInt(25), 500);
     EXPECT_FLOAT_EQ(data().getUnsendWorthUSD(3), 0);
     EXPECT_EQ(events.getEvent(7)->getSentCount(), 1);
+
+    // A stored total that is no finite number counts again from 0, and one at the end of a float stays there.
+    constexpr float kMost = std::numeric_limits<float>::max();
+    const std::pair<float, float> totals[] = {
+        {std::numeric_limits<float>::quiet_NaN(), 0.5f}, {std::numeric_limits<float>::infinity(), 0.5f}, {kMost, kMost}};
+    for (const auto& [stored, after] : totals) {
+        SCOPED_TRACE(stored);
+        settings().setFloatForKey("facebook_purchase_debug", stored);
+        sendOnce(R"({"facebook": {"idx": 8, "send": "normal"}, "worthUpdate": {"key": 3, "update": "zero"}})");
+        EXPECT_EQ(settings().getFloatForKey("facebook_purchase_debug"), after);
+    }
 }
 
 TEST_F(SendPlatforms, EachRuleComputesItsValue) {
