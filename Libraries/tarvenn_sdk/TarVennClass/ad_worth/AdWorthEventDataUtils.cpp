@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "base/Log.h"
 #include "base/Numbers.h"
@@ -261,6 +262,12 @@ float AdWorthEventDataUtils::getUnsendWorthUSD(int key) {
 }
 
 void AdWorthEventDataUtils::_setUnsentWorth(int key, float units) {
+    // A worth that a file's interval takes past the float range would be stored infinite and read back as 0: it stops
+    // at the largest float of its sign.
+    if (std::isinf(units)) {
+        base::logWarning("the worth unsent for {} goes past the float range; it stays at its end", key);
+        units = std::copysign(std::numeric_limits<float>::max(), units);
+    }
     _unsentWorth[key] = units;
     settings().setFloatForKey(_getRenameIntKey(kUnsentWorthPrefix, key), units);
 }

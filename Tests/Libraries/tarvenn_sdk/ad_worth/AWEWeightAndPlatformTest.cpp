@@ -241,6 +241,10 @@ TEST_F(SendPlatforms, EachRuleComputesItsValue) {
         {R"({"facebook": {"idx": 1, "send": "interval"}, "worthUpdate": {"key": 3, "update": "minusInterval", "value": 0.05}})",
          {1, 0.05f, " "},
          0.45f},
+        // An interval that takes the worth past the float range: it stops there, where it was stored infinite.
+        {R"({"facebook": {"idx": 1, "send": "interval"}, "worthUpdate": {"key": 3, "update": "minusInterval", "value": -3e38}})",
+         {1, -3e38f, " "},
+         std::numeric_limits<float>::max() / 1000},
         {R"({"facebook": {"idx": 1, "send": "x100"}, "worthUpdate": {"key": 3, "update": "none"}})",
          {1, 50, " "},
          0.5f},
