@@ -274,6 +274,9 @@ struct Decision {
     /// What the newest commit's header counts, besides the mark.
     std::optional<uint64_t> headerCount;
     bool newestUnknown = false;
+    /// How many commits after the newest tree's may have been lost with the pages that do not read: each may have
+    /// added a record.
+    uint64_t laterLost = 0;
 };
 
 /// Where a commit's page names no root of its tree, and its mark is lost, the tree that its own table of free pages
@@ -451,11 +454,13 @@ Decision decide(const std::string& bytes) {
         // The lost page held the commit before or the one after. Where no tree of the one after is found, it could
         // still have been written to pages that no longer read, or that a cut file lost: then nothing tells.
         decision.newestUnknown = newest == commit && !allPagesRead(bytes, reader, *(known[0] ? known[0] : known[1]));
+        decision.laterLost = decision.newestUnknown ? 1 : 0;
     } else {
         // Neither page says: the latest tree by its mark is the newest that the file shows, though a later one may
-        // have lost its mark.
+        // have lost its mark, and any number of commits with it where some page does not read.
         newest = latestMark;
         decision.newestUnknown = true;
+        decision.laterLost = allPagesRead(bytes, reader, PageWord{}) ? 0 : UINT64_MAX;
     }
     const auto word = wordNaming(newest);
     if (auto tree = newest > 0 ? treeOf(newest, candidates, word, reader) : std::nullopt) {
@@ -524,6 +529,14 @@ struct Settled {
     /// How many records the newest tree holds, where the evidence proves it.
     std::optional<uint64_t> count;
 };
+
+/// As many records as the file's pages could hold beside those kept: the fewest bytes that a record takes in a page
+/// are its node's header (8), a key of one byte and the checksum (4), rounded to an even size, and its offset (2).
+uint64_t room(uint64_t pages, uint64_t kept) {
+    constexpr size_t kSmallestRecord = 16, kPageHeaderSize = 16;
+    const uint64_t most = pages * (pageSize() - kPageHeaderSize) / kSmallestRecord;
+    return most > kept ? most - kept : 0;
+}
 
 /// The newest tree gives every record that it reads and verifies. A record comes from the older tree only where the
 /// newest tree's page for its key cannot be read, or holds the key with a value that does not verify. Every write is
@@ -603,11 +616,15 @@ Settled settle(const Decision& decision, uint64_t pages) {
             if (changeSeen) settled.count = given + taken;
         } else {
             // Nothing verifies how many records the pages that cannot be read held: as many as they could hold.
-            constexpr size_t kSmallestRecord = 16, kPageHeaderSize = 16;
-            const uint64_t room = pages * (pageSize() - kPageHeaderSize) / kSmallestRecord, held = kept.size();
-            settled.dropped += size_t(room > held ? room - held : 0);
+            settled.dropped += size_t(room(pages, kept.size()));
             settled.atMost = true;
         }
+    }
+    // A commit after the newest tree's, lost with pages that do not read, may have added a record each.
+    if (decision.laterLost > 0) {
+        settled.dropped = decision.laterLost == 1 ? settled.dropped + 1
+                                                  : std::max<size_t>(settled.dropped, room(pages, kept.size()));
+        settled.atMost = true;
     }
     for (auto& record : kept) settled.records.emplace_back(record.first, std::move(record.second));
     return settled;
