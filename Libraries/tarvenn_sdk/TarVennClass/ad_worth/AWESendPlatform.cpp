@@ -136,7 +136,9 @@ float AWEWorthUpdate::getBeSentWorth(AWEWorthSendType rule, float platformValue)
         case normal: return unsent;
         case x100: return unsent * kX100;
         case sumPortion: return data().getSumOfTheDailyValueComponentsUSD();
-        case multiple: return unsent * platformValue;
+        // A file's factor may take the product past the float range, which the queue would store as "inf" and read
+        // back as 0: it stops at the largest float. The product of two floats is exact in a double.
+        case multiple: return base::narrowToFloat(double{unsent} * platformValue);
         case fixed: return platformValue;
         default: return 0;
     }

@@ -222,8 +222,9 @@ TEST_F(SendPlatforms, AFacebookPurchaseIsQueuedCountedAndItsKeyCleared) {
 
     // A stored total that is no finite number counts again from 0, and one at the end of a float stays there.
     constexpr float kMost = std::numeric_limits<float>::max();
-    const std::pair<float, float> totals[] = {
-        {std::numeric_limits<float>::quiet_NaN(), 0.5f}, {std::numeric_limits<float>::infinity(), 0.5f}, {kMost, kMost}};
+    const std::pair<float, float> totals[] = {{std::numeric_limits<float>::quiet_NaN(), 0.5f},
+                                              {std::numeric_limits<float>::infinity(), 0.5f},
+                                              {kMost, kMost}};
     for (const auto& [stored, after] : totals) {
         SCOPED_TRACE(stored);
         settings().setFloatForKey("facebook_purchase_debug", stored);
@@ -265,6 +266,17 @@ TEST_F(SendPlatforms, EachRuleComputesItsValue) {
         EXPECT_EQ(events.queue().back(), c.queued);
         EXPECT_NEAR(data().getUnsendWorthUSD(3), c.left, 1e-6);
     }
+}
+
+TEST_F(SendPlatforms, AMultipleOfTheWorthStopsAtTheLargestFloat) {
+    hotUpdate(oneEvent(
+        "", "{}",
+        R"({"facebook": {"idx": 1, "send": "multiple", "value": 3e38}, "worthUpdate": {"key": 3, "update": "none"}})"));
+    data().updataUnsendWorthUSD(3, 4);
+    auto& events = *AdWorthEventUtils::getInstance();
+    events.sendEventsInTimePoint(update);
+    ASSERT_FALSE(events.queue().empty());
+    EXPECT_EQ(events.queue().back(), (Entry{1, std::numeric_limits<float>::max(), " "})) << "where it queued inf";
 }
 
 TEST_F(SendPlatforms, EveryServiceIsToldInTurn) {
