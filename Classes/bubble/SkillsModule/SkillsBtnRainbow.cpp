@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "base/Log.h"
 #include "base/Numbers.h"
 #include "bubble/SkillsModule/SkillsBarUI.h"
 #include "bubble/SkillsModule/SkillsBtnRainbow_Guide.h"
@@ -27,18 +28,42 @@ namespace {
 
 constexpr char kTipScene[] = "道具_充能彩虹_功能说明";
 constexpr float kFlyWait = 0.3f, kFlyTime = 0.3f, kJumpHeight = 100;
+constexpr char kScene[] = "道具_充能彩虹_合集";
+constexpr char kHintPrefix[] = "连击提示_";
+
+/// How many combos in a row the combo hint has a timeline for, from the first: each combo up to a full rainbow shows
+/// the hint of its count.
+int hintedCombos(const QCoreLayer* hints) {
+    int count = 0;
+    while (hints && hints->getSceneSequenceByName(fmt::format("{}{}", kHintPrefix, count + 1))) ++count;
+    return count;
+}
+
+/// The combos that fill the rainbow: the stored count, within those that the scene shows a hint for. A count past
+/// them would leave the last combos without a hint, which the player counts by; a scene that shows none has lost its
+/// timelines, which the scene's own line names, and takes the stored count.
+int fullCount(const QCoreLayer& scene) {
+    const int stored = SuperPropsModule::getInstance()->getRainbowFullCount();
+    const int hinted = hintedCombos(scene.getOutletByName<QCoreLayer>("combo"));
+    if (hinted == 0 || stored <= hinted) return stored;
+    base::logWarning(
+        "the stored \"rainb_f_cnt\" of {} combos is more than the {} that the scene {} shows a hint for; "
+        "the rainbow fills at {}",
+        stored, hinted, kScene, hinted);
+    return hinted;
+}
 
 }  // namespace
 
 bool SkillsBtnRainbow::init(SkillsBarUI* bar) {
     if (!bar || !Node::init()) return false;
     _bar = bar;
-    _fullCount = static_cast<float>(SuperPropsModule::getInstance()->getRainbowFullCount());
     auto* container = Node::create();
     addChild(container);
-    _scene = QCoreLayer::Layer("道具_充能彩虹_合集");
+    _scene = QCoreLayer::Layer(kScene);
     if (!_scene) return false;
     container->addChild(_scene);
+    _fullCount = static_cast<float>(fullCount(*_scene));
 
     _unlocked = SuperPropsModule::getInstance()->isRainbowUnlock(bar->getGameLayer()->getLevel());
     if (!_unlocked) {

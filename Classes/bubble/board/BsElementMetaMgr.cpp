@@ -1,7 +1,7 @@
 #include "bubble/board/BsElementMetaMgr.h"
 
+#include <charconv>
 #include <cstdint>
-#include <limits>
 #include <stdexcept>
 
 #include "base/Json.h"
@@ -12,7 +12,6 @@
 #include "bubble/board/BsKind.h"
 #include "bubble/board/BsUtils.h"
 #include "bubble/board/rounds/BsWalkerCompass.h"
-#include "bubble_sdk/Utils/BsStrUtils.h"
 #include "bubble_sdk/Utils/ConfigData.h"
 #include "engine/core/FileUtils.h"
 
@@ -118,6 +117,17 @@ constexpr std::pair<BsEventType, const char*> kPriorityColumns[] = {
     {BsEventType::Round, "priority_t11"},
 };
 
+/// One coordinate of an occupied cell: a whole number that a cell's index holds, which keeps each in 16 bits. A cell
+/// further away would alias another one, and an element covering it would hold a round up for good; a word or a
+/// fraction names no cell, though a lenient read would take it for 0 or cut it.
+std::optional<int> cellOffset(std::string_view text) {
+    text = base::trim(text);
+    int16_t offset = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), offset);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return offset;
+}
+
 BsElementMetaInfo readKind(const ConfigData& table, int tid) {
     BsElementMetaInfo info;
     BsElementInitParams& params = info.params;
@@ -129,28 +139,32 @@ BsElementMetaInfo readKind(const ConfigData& table, int tid) {
     const std::string name = table.getStr(tid, "cfg");
     info.file = name;
     const auto file = BsElementMetaMgr::parseFile(name, params.attributes, params.initialParams);
-    if (!file) return info;
+    // An element of no cell is on no cell of the board: nothing holds it, and the first shot brings the whole board
+    // down with it.
+    if (!file) {
+        info.fileFault = "is missing or malformed";
+        return info;
+    }
     // Without it the table cannot be read, and the error of the lookup says nothing of where.
     if (file->get(BsAttr::kMain).isNull())
         base::logError("the element file '{}' has no \"{}\", which every kind gives", name, BsAttr::kMain);
     info.mainElement = file->at(BsAttr::kMain).asInt();
-    std::vector<int> area;
-    BsStrUtils::parseTo(file->get(kAreaKey).asString(), area, ',');
-    // A cell's index holds each coordinate in 16 bits: a cell further away would alias another one, and an element
-    // covering it would hold a round up for good.
-    const auto fits = [](int offset) {
-        return offset >= std::numeric_limits<int16_t>::min() && offset <= std::numeric_limits<int16_t>::max();
-    };
+    const std::vector<std::string> area = base::split(file->get(kAreaKey).asString(), ",");
     int dropped = 0;
     for (size_t i = 0; i + 1 < area.size(); i += 2) {
-        if (fits(area[i]) && fits(area[i + 1]))
-            params.occupiedGrid.emplace_back(area[i], area[i + 1]);
+        const auto column = cellOffset(area[i]), row = cellOffset(area[i + 1]);
+        if (column && row)
+            params.occupiedGrid.emplace_back(*column, *row);
         else
             ++dropped;
     }
     if (dropped)
-        base::logWarning("the element file '{}' gives {} cells out of the board's reach; they are left out", name,
-                         dropped);
+        base::logWarning(
+            "the element file '{}' gives {} cells that are no whole numbers or out of the board's reach; "
+            "they are left out",
+            name, dropped);
+    if (params.occupiedGrid.empty())
+        info.fileFault = fmt::format("gives no cell in \"{}\" (pairs of whole numbers, such as \"0,0\")", kAreaKey);
     return info;
 }
 
@@ -164,10 +178,10 @@ BsElementMetaMgr* BsElementMetaMgr::getInstance() {
 BsElementMetaMgr::BsElementMetaMgr() {
     const ConfigData names("rt_element_attri_list.csv");
     names.foreachRows([&](int id) { _attributeNames.insert(names.getStr(id, "name")); });
-    const ConfigData kinds("rt_element.csv");
+    const ConfigData kinds(kTableFile);
     kinds.foreachRows([&](int tid) {
         BsElementMetaInfo info = readKind(kinds, tid);
-        info.fault = checkKind(tid, info.params);
+        info.fault = info.fileFault.empty() ? checkKind(tid, info.params) : info.fileFault;
         // A tile may still give what its kind's file lacks; only an element made from the kind alone is refused.
         if (!info.fault.empty())
             base::logError("the element file '{}' {}; no element of the kind can be made from it alone", info.file,

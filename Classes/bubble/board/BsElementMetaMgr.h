@@ -13,11 +13,15 @@ struct BsElementMetaInfo {
     BsElementInitParams params;  ///< all but the main-element mark
     std::string file;            ///< the kind file that it was read from
     std::string fault;           ///< what the kind needs and its file lacks (see `checkKind`), empty when nothing
+    /// What no tile can give either, the file itself or a cell that its elements cover; then also the `fault`.
+    std::string fileFault;
 };
 
 /// The templates of all element kinds, read once from "rt_element.csv" and the kind files that it names.
 class BsElementMetaMgr {
 public:
+    static constexpr const char* kTableFile = "rt_element.csv";
+
     static BsElementMetaMgr* getInstance();
 
     /// Null for a kind that is not in the table.

@@ -12,11 +12,19 @@ BsTiledToElementCfg::BsTiledToElementCfg(const std::string& tableFile) {
         item.file = table.getStr(tileId, "cfg");
         BsElementMetaMgr::parseFile(item.file, item.attributes, item.initialParams);
         if (item.tid <= 0) return;
-        // What the tile lays over its kind must give the kind what it needs, whichever of the two files holds it.
-        item.fault = BsElementMetaMgr::checkKind(item.tid, _laid(item));
         const BsElementMetaInfo* kind = BsElementMetaMgr::getInstance()->getTemplateInfo(item.tid);
-        if (!item.fault.empty() && kind && !kind->fault.empty())
-            item.fault += fmt::format(" (nor does its kind's file '{}' give it)", kind->file);
+        // A tile of a kind that the table lacks would be left out of every level, or made with no cell to cover.
+        if (!kind) {
+            item.fault = fmt::format("is of kind {} (row {} of {}), which {} has no row for", item.tid, tileId,
+                                     tableFile, BsElementMetaMgr::kTableFile);
+        } else if (!kind->fileFault.empty()) {
+            item.fault = fmt::format("is of kind {}, whose file '{}' {}", item.tid, kind->file, kind->fileFault);
+        } else {
+            // What the tile lays over its kind must give the kind what it needs, whichever of the two files holds it.
+            item.fault = BsElementMetaMgr::checkKind(item.tid, _laid(item));
+            if (!item.fault.empty() && !kind->fault.empty())
+                item.fault += fmt::format(" (nor does its kind's file '{}' give it)", kind->file);
+        }
         if (!item.fault.empty())
             base::logError("the element file '{}' {}; no element of the tile can be made", item.file, item.fault);
     });

@@ -28,7 +28,9 @@ BsBoardLayerController::BsBoardLayerController(BsBoardLayer* boardLayer, Node* m
     : _boardLayer(boardLayer),
       _minBoardY(base::truncate(boardLayer->getShootPosY() + boardLayer->getEmptyHeight())),
       _movedNode(movedNode) {
-    _movedNode->setPosition(0, getBoardPositionY() + GameConfig::getInstance()->getFloat(GameConstant::kOpeningOffset));
+    _movedNode->setPosition(
+        0, getBoardPositionY() +
+               GameConfig::getInstance()->getFloat(GameConstant::kOpeningOffset, GameConstant::kOpeningOffsetRange));
 }
 
 float BsBoardLayerController::getBoardPositionY() const {

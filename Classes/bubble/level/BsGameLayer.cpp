@@ -1,5 +1,6 @@
 #include "bubble/level/BsGameLayer.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "audio/Sound.h"
@@ -50,25 +51,36 @@ constexpr int kSmallTableGroup = 20;
 constexpr float kSmallTableScale = 0.85f;
 
 Vec3 vectorConstant(int id) {
+    const std::string text = GameConfig::getInstance()->getStr(id);
     std::vector<float> numbers;
-    BsStrUtils::parseTo(GameConfig::getInstance()->getStr(id), numbers, ',');
-    if (numbers.size() < 3) {
-        throw std::out_of_range(
-            fmt::format("The constant {} of {} is no vector of three numbers", id, GameConfig::kFileName));
+    BsStrUtils::parseTo(text, numbers, ',');
+    const auto fits = [](float axis) {
+        return axis >= GameConstant::kGravityRange.least && axis <= GameConstant::kGravityRange.most;
+    };
+    if (numbers.size() < 3 || !std::all_of(numbers.begin(), numbers.begin() + 3, fits)) {
+        GameConfig::refuse(id, fmt::format("'{}'", text),
+                           fmt::format("a vector of three numbers from {} to {}", GameConstant::kGravityRange.least,
+                                       GameConstant::kGravityRange.most));
     }
     return {numbers[0], numbers[1], numbers[2]};
 }
 
 /// One picture for each level of the cycle.
 std::vector<std::string> backgroundCycle() {
+    const std::string cycle = GameConfig::getInstance()->getStr(GameConstant::kBackgrounds);
     std::vector<std::string> entries;
-    BsStrUtils::parseTo(GameConfig::getInstance()->getStr(GameConstant::kBackgrounds), entries, ',');
+    BsStrUtils::parseTo(cycle, entries, ',');
     const ConfigData* table = BsConfigCache::getInstance()->getConfig("关卡背景.csv");
     std::vector<std::string> pictures;
     for (const std::string& entry : entries) {
         int row = 1;
         int levels = 1;
         BsStrUtils::parseTo(entry, row, levels, 'x');
+        // The cycle holds a picture a level: a count of billions would ask for more memory than there is.
+        if (levels > GameConstant::kMostLevelsPerBackdrop) {
+            GameConfig::refuse(GameConstant::kBackgrounds, fmt::format("'{}'", cycle),
+                               fmt::format("at most {} levels of a backdrop", GameConstant::kMostLevelsPerBackdrop));
+        }
         pictures.insert(pictures.end(), std::max(levels, 0), table->getStr(row, "pic"));
     }
     return pictures;
@@ -89,8 +101,8 @@ BsGameLayer::BsGameLayer(const GameCreateParams& params)
       _levelMode(UnlimitedLevel::getInstance()->getLevelMode(_userGroup, getLevel())),
       _bubbleRadius(kDesignWidth / 2 / (AbTestMgr::getInstance()->isOsmianLevel() ? 11.5f : 11)),
       _boardWidth(2 * _bubbleRadius * (_levelWidth + 0.5f)),
-      _tiltAngle(GameConfig::getInstance()->getFloat(GameConstant::kTilt)),
-      _tableZ(GameConfig::getInstance()->getFloat(GameConstant::kTableZ)),
+      _tiltAngle(GameConfig::getInstance()->getFloat(GameConstant::kTilt, GameConstant::kTiltRange)),
+      _tableZ(GameConfig::getInstance()->getFloat(GameConstant::kTableZ, GameConstant::kTableZRange)),
       _worldGravity(vectorConstant(GameConstant::kWorldGravity)),
       _fruitGravity(vectorConstant(GameConstant::kFruitGravity)),
       _showBucket(AbTestMgr::getInstance()->isShowBucket()),
@@ -125,7 +137,8 @@ bool BsGameLayer::init() {
 
     _tableNode = Node::create();
     _rootNode3D->addChild(_tableNode);
-    _tableNode->setPositionY(GameConfig::getInstance()->getFloat(GameConstant::kTableY) * tallness);
+    _tableNode->setPositionY(GameConfig::getInstance()->getFloat(GameConstant::kTableY, GameConstant::kTableYRange) *
+                             tallness);
     _tableNode->setRotation3D({_tiltAngle, 0, 0});
 
     BsInitializer::getInstance();

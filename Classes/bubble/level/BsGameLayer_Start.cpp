@@ -126,7 +126,8 @@ void BsGameLayer::_startProcess0(const Next& next) {
     schedule("bs_map_tick", [this](float dt) { _update(dt); });
 
     _shootOrigin = {_boardWidth / 2, 0};
-    const auto emptyHeight = static_cast<float>(GameConfig::getInstance()->getInt(GameConstant::kEmptyHeight));
+    const auto emptyHeight = static_cast<float>(
+        GameConfig::getInstance()->getInt(GameConstant::kEmptyHeight, GameConstant::kEmptyHeightRange));
     _boardLayer = BsBoardLayer::create(_board.get(), {.topBarHeight = kTopBarHeight, .emptyHeight = emptyHeight});
     _physicsNode->addChild(_boardLayer, 1);
     _effectNode = Node::create();

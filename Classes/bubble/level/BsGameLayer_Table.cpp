@@ -4,9 +4,11 @@
 #include <fmt/printf.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "audio/Sound.h"
 #include "base/Log.h"
+#include "bubble/app/config/BubbleSkinConfig.h"
 #include "bubble/app/config/GameConfig.h"
 #include "bubble/app/config/GameConstant.h"
 #include "bubble/board/BsBoard.h"
@@ -83,8 +85,8 @@ constexpr float kRollSoundInterval = 0.1f;
 /// The level whose builder `BsActionFactory` holds for falling.
 const BsGameLayer* releaseOwner = nullptr;
 
-float constant(int id) {
-    return GameConfig::getInstance()->getFloat(id);
+float constant(int id, GameConstant::Range range) {
+    return GameConfig::getInstance()->getFloat(id, range);
 }
 
 /// Lifts a falling bubble over those still on the board, and lets it down again once it is `below` the lowest row.
@@ -181,13 +183,18 @@ void BsGameLayer::_buildFruits() {
 }
 
 void BsGameLayer::_buildGoldRows() {
-    const int asked = GameConfig::getInstance()->getInt(GameConstant::kGoldRows);
+    const int asked = GameConfig::getInstance()->getInt(GameConstant::kGoldRows, 0, std::numeric_limits<int>::max());
     const int rows = std::min(asked, kMostGoldRows);
     if (rows != asked)
         base::logWarning("{} asks for {} rows of gold, more than the {} that can be seen; the board has {}",
                          GameConfig::kFileName, asked, kMostGoldRows, rows);
     CoreFunc::bubLog(fmt::format("金排数：{}", rows));
-    const auto frame = fmt::sprintf(GameConfig::getInstance()->getStr(GameConstant::kGoldRowFrame), _levelWidth);
+    // The pattern is given the level's width and nothing else: another conversion would read what is not there.
+    const std::string pattern = GameConfig::getInstance()->getStr(GameConstant::kGoldRowFrame);
+    if (!BubbleSkinConfig::holdsOneInteger(pattern))
+        GameConfig::refuse(GameConstant::kGoldRowFrame, fmt::format("'{}'", pattern),
+                           "a frame name with exactly one integer conversion, such as gold_row_%d.png");
+    const auto frame = fmt::sprintf(pattern, _levelWidth);
     for (int row = rows; row >= 1; --row) {
         auto* sprite = Sprite::createWithSpriteFrameName(frame);
         if (!sprite) return;
@@ -237,17 +244,17 @@ void BsGameLayer::_releaseView(Node* node, bool jump) {
     auto* body = _physicsWorld->getRigidBody(id);
     if (view->isGold()) {
         body->setGravity(_fruitGravity);
-        body->applyCentralImpulse({0, 0, constant(GameConstant::kGoldImpulse)});
+        body->applyCentralImpulse({0, 0, constant(GameConstant::kGoldImpulse, GameConstant::kImpulseRange)});
     }
     if (jump) {
-        body->applyCentralImpulse({0, 0, constant(GameConstant::kJumpImpulse)});
+        body->applyCentralImpulse({0, 0, constant(GameConstant::kJumpImpulse, GameConstant::kImpulseRange)});
         if (_jumpOut) view->setLocalZOrder(view->getLocalZOrder() + kAboveBoardZOrder);
     }
     view->onDropStart();
 }
 
 void BsGameLayer::_generateAndDropAllGoldBubble(const Next& done) {
-    const float interval = constant(GameConstant::kGoldRowDelay);
+    const float interval = constant(GameConstant::kGoldRowDelay, GameConstant::kGoldRowDelayRange);
     const int rows = static_cast<int>(_goldRowSprites.size());
     for (int row = 1; row <= rows; ++row) {
         CoreFunc::delayNodeFunction([this, row] { _dropGoldRow(row); }, this, interval * (row - 1));
@@ -261,7 +268,8 @@ void BsGameLayer::_dropGoldRow(int row) {
     BsElementInitParams gold = BsElementMetaMgr::getInstance()->getInitParams(BsKind::kNormal);
     gold.attributes[BsAttr::kColor] = {true, int{BsBubColor_Red}};
     gold.initialParams["金球"] = true;
-    gold.initialParams["skin"] = GameConfig::getInstance()->getInt(GameConstant::kGoldSkin);
+    gold.initialParams["skin"] =
+        GameConfig::getInstance()->getInt(GameConstant::kGoldSkin, 0, GameConstant::kMostGoldSkin);
 
     Vec2 grid = _boardLayout->offsetToAxial({0, row});
     for (int column = 0; column < _boardLayout->getColumnCount(); ++column, grid += Grid_Right) {

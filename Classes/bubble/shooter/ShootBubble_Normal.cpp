@@ -71,7 +71,7 @@ void ShootBubble_Normal::fire(const Path& aimed, const Vec2& landing, int) {
     const Vec2 lastLeg = path.back().b - path.back().a;
     const Vec2 direction = lastLeg == Vec2(0) ? lastLeg : glm::normalize(lastLeg);
 
-    const float speed = GameConfig::getInstance()->getFloat(GameConstant::kShotSpeed);
+    const float speed = GameConfig::getInstance()->getFloat(GameConstant::kShotSpeed, GameConstant::kShotSpeedRange);
     ActionList legs;
     for (const auto& segment : path) {
         if (!legs.empty()) legs.push_back(CallFunc::create([] { Sound::shared()->playEffect("_SFX_Bounce%d.mp3"); }));

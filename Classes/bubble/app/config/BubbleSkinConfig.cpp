@@ -59,7 +59,7 @@ bool holdsOneIntegerConversion(std::string_view format) {
 std::vector<std::string> BubbleSkinConfig::rollFrameNames(const std::string& format, int count, int first,
                                                           std::string_view table) {
     if (format.empty()) return {};
-    if (!holdsOneIntegerConversion(format)) {
+    if (!holdsOneInteger(format)) {
         if (firstReport(table, format, 0))
             base::logWarning("{}: the roll format \"{}\" must hold exactly one integer conversion", table, format);
         return {};
@@ -73,6 +73,10 @@ std::vector<std::string> BubbleSkinConfig::rollFrameNames(const std::string& for
     std::vector<std::string> names;
     for (int frame = 0; frame < count; ++frame) names.push_back(fmt::sprintf(format, first + frame));
     return names;
+}
+
+bool BubbleSkinConfig::holdsOneInteger(const std::string& format) {
+    return holdsOneIntegerConversion(format);
 }
 
 BubbleSkinConfig* BubbleSkinConfig::getInstance() {

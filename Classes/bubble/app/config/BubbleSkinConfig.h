@@ -26,6 +26,10 @@ public:
     static std::vector<std::string> rollFrameNames(const std::string& format, int count, int first,
                                                    std::string_view table);
 
+    /// Whether a printf pattern takes exactly one int and nothing else: one integer conversion with at most two
+    /// digits of width and of precision, and "%%" for a percent sign.
+    static bool holdsOneInteger(const std::string& format);
+
     /// Null for an unknown skin.
     const Item* getItem(int skinId) const;
 

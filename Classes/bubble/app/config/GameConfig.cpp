@@ -7,12 +7,45 @@
 #include "base/Log.h"
 #include "base/Strings.h"
 #include "bubble/app/config/AbTestMgr.h"
+#include "bubble_sdk/Utils/BsStrUtils.h"
 
 const GameConfig::Constant& GameConfig::_constant(int id) const {
     const auto found = _constants.find(id);
     if (found == _constants.end())
         throw std::out_of_range(fmt::format("The table {} has no constant {}", kFileName, id));
     return found->second;
+}
+
+void GameConfig::refuse(int id, const std::string& value, const std::string& expected) {
+    throw std::out_of_range(
+        fmt::format("The constant {} of {} is {}, where play needs {}", id, kFileName, value, expected));
+}
+
+int GameConfig::getInt(int id, int least, int most) const {
+    const Constant& constant = _constant(id);
+    if (constant.whole < least || constant.whole > most)
+        refuse(id, fmt::format("'{}'", constant.text), fmt::format("a whole number from {} to {}", least, most));
+    return constant.whole;
+}
+
+float GameConfig::getFloat(int id, float least, float most) const {
+    const Constant& constant = _constant(id);
+    // A word, "nan" or an infinity reads as 0, and a number past a float's range as the largest of its sign.
+    if (!(constant.real >= least && constant.real <= most))
+        refuse(id, fmt::format("'{}'", constant.text), fmt::format("a number from {} to {}", least, most));
+    return constant.real;
+}
+
+std::vector<int> GameConfig::getInts(int id, char separator, int least, int most) const {
+    const Constant& constant = _constant(id);
+    std::vector<int> numbers;
+    BsStrUtils::parseTo(constant.text, numbers, separator);
+    for (const int number : numbers) {
+        if (number < least || number > most)
+            refuse(id, fmt::format("'{}'", constant.text),
+                   fmt::format("whole numbers from {} to {} split at '{}'", least, most, separator));
+    }
+    return numbers;
 }
 
 GameConfig* GameConfig::getInstance() {

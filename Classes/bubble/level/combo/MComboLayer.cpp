@@ -46,8 +46,8 @@ constexpr PraiseBySize kNewLevelPraise[] = {
 
 /// The place of the highest threshold reached, counting from the top one; -1 for none.
 int rankAmong(int constantId, int value) {
-    std::vector<int> thresholds;
-    BsStrUtils::parseTo(GameConfig::getInstance()->getStr(constantId), thresholds, ',');
+    const std::vector<int> thresholds = GameConfig::getInstance()->getInts(
+        constantId, ',', GameConstant::kLeastThreshold, GameConstant::kMostThreshold);
     const auto above = std::ranges::count_if(thresholds, [value](int threshold) { return threshold > value; });
     return above < std::ssize(thresholds) ? static_cast<int>(above) : -1;
 }

@@ -41,8 +41,9 @@ void BsElmPhysic_00001_Anim::onElementBinded(BsElementObj* element) {
 
     const BsValueMap& params = element->getInitParams().initialParams;
     if (params.contains("金球")) {
-        _goldSkin = params.contains("skin") ? params.at("skin").asInt()
-                                            : GameConfig::getInstance()->getInt(GameConstant::kGoldSkin);
+        _goldSkin = params.contains("skin")
+                        ? params.at("skin").asInt()
+                        : GameConfig::getInstance()->getInt(GameConstant::kGoldSkin, 0, GameConstant::kMostGoldSkin);
     }
     _negative = optionalValue(params, "negative").asInt() > 0;
     _bubbleColor = element->getColor();

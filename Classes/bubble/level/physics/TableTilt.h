@@ -6,5 +6,5 @@
 
 /// Turns a node on the tilted table back to face the camera.
 inline void faceCamera(engine::Node* node) {
-    node->setRotation3D({-GameConfig::getInstance()->getFloat(GameConstant::kTilt), 0, 0});
+    node->setRotation3D({-GameConfig::getInstance()->getFloat(GameConstant::kTilt, GameConstant::kTiltRange), 0, 0});
 }

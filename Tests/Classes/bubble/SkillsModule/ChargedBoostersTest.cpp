@@ -18,6 +18,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/text/Label.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -193,6 +194,27 @@ TEST_F(ChargedBoosters, AFullCountThatNoChargeCanReachIsKeptWithinWhatPlayTakes)
         for (int round = 1; round <= c.kept && round <= 3; ++round) rainbow->onEliminate(1);
         EXPECT_EQ(rainbow->isEnergyFull(), c.kept <= 3);
         EXPECT_EQ(rainbow->getEnergy(), std::min(c.kept, 3));
+    }
+}
+
+TEST_F(ChargedBoosters, ARainbowFillsWithinTheCombosThatItsSceneShowsAHintFor) {
+    // The scene shows the hints of 1 to 10 combos: a count past them would leave the last combos without one.
+    const struct { int stored, kept; } cases[] = {{10, 10}, {4, 4}, {12, 10}, {SuperPropsModule::kMostToFill, 10}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        SuperPropsModule::getInstance()->setRainbowFullCount(c.stored);
+        openLevel(12);
+        SkillsBarUI& bar = placeBar();
+        const LogCapture log;
+        auto* rainbow = SkillsBtnRainbow::create(&bar);
+        ASSERT_TRUE(rainbow);
+        bar.getGameLayer()->addChild(rainbow);
+        EXPECT_EQ(log.count("\"rainb_f_cnt\""), c.stored > c.kept ? 1 : 0);
+        for (int round = 1; round < c.kept; ++round) rainbow->onEliminate(1);
+        EXPECT_FALSE(rainbow->isEnergyFull());
+        rainbow->onEliminate(1);
+        EXPECT_TRUE(rainbow->isEnergyFull());
+        EXPECT_EQ(rainbow->getEnergy(), c.kept);
     }
 }
 

@@ -40,9 +40,12 @@ TEST(BsElementMetaMgr, ReadsTemplatesAndNamesMalformedFiles) {
     EXPECT_TRUE(params.attributes.at("主元素").enabled);
     EXPECT_TRUE(meta.existAttribute("血量"));
 
-    for (int tid : {8, 9, 10}) EXPECT_TRUE(meta.getInitParams(tid).attributes.empty()) << tid;
-    EXPECT_EQ(meta.getInitParams(9).animLevel, 1);
-    EXPECT_EQ(log.count("list.json") + log.count("odd.json"), 2);
+    // A malformed file gives its kind nothing, not even a cell to cover: none of its elements can be made. A kind
+    // that the table lacks has no template.
+    for (const char* file : {"list.json", "odd.json"}) EXPECT_EQ(log.count(file), 2) << file;
+    for (int tid : {8, 9}) EXPECT_THROW(meta.getInitParams(tid), std::runtime_error) << tid;
+    EXPECT_EQ(meta.getTemplateParams(9).animLevel, 1);
+    EXPECT_TRUE(meta.getInitParams(10).attributes.empty());
 
     EXPECT_THAT(meta.getInitParams(11).occupiedGrid, testing::ElementsAre(Vec2(0, 0), Vec2(2, -32768)));
     EXPECT_EQ(log.count("far.json"), 1);
@@ -54,6 +57,63 @@ TEST(BsElementMetaMgr, AKindWithoutItsMainMarkStopsTheReadingAndNamesItsFile) {
     const support::LogCapture log;
     EXPECT_THROW(BsElementMetaMgr::getInstance(), std::out_of_range);
     EXPECT_EQ(log.count("plain.json"), 1);
+}
+
+TEST(BsElementMetaMgr, RefusesAKindOfNoCellAndATileOfAKindThatTheTableLacksWithALineNamingTheFiles) {
+    // An element of no cell is held by nothing, and the first shot brings the whole board down: a free win.
+    const struct {
+        const char* area;  ///< null for none
+        bool refused;
+    } kinds[] = {
+        {nullptr, true}, {"", true},        {"0", true},    {"x,y", true},          {"-1,1e300", true},
+        {"0.5,0", true}, {"0,40000", true}, {"0,0", false}, {" 1, -1 ,x,0", false},  // one whole cell among one that is
+                                                                                     // not
+    };
+    std::string table = "id-int32,cfg-string\n", tiles = "id-int32,elm_tid-int32,cfg-string\n";
+    for (size_t i = 0; i < std::size(kinds); ++i) {
+        table += fmt::format("{},kind{}.json\n", i + 1, i + 1);
+        tiles += fmt::format("{},{},tile.json\n", i + 1, i + 1);
+        const std::string area = kinds[i].area ? fmt::format(R"(, "占用网格": "{}")", kinds[i].area) : "";
+        writeAsset(fmt::format("kind{}.json", i + 1), fmt::format(R"({{"主元素": 1{}}})", area));
+    }
+    // Tiles of kinds that the table has no row for: a kind made up, and one past every id.
+    tiles += "100,99999,tile.json\n101,2147483647,tile.json\n";
+    writeAsset("rt_element.csv", table);
+    writeAsset("tiles.csv", tiles);
+    writeAsset("tile.json", R"({"属性": {"颜色": "红"}})");
+    const support::LogCapture log;
+    const BsElementMetaMgr& meta = *BsElementMetaMgr::getInstance();
+    const BsTiledToElementCfg cfg("tiles.csv");
+    const auto refusal = [](const auto& make) -> std::string {
+        try {
+            make();
+        } catch (const std::runtime_error& error) {
+            return error.what();
+        }
+        return "";
+    };
+    for (size_t i = 0; i < std::size(kinds); ++i) {
+        SCOPED_TRACE(kinds[i].area ? kinds[i].area : "none");
+        const int kind = static_cast<int>(i + 1);
+        const std::string file = fmt::format("'kind{}.json'", kind);
+        BsElementInitParams params;
+        const std::string made = refusal([&] { meta.getInitParams(kind); });
+        const std::string tiled = refusal([&] { cfg.getInitParams(kind, params); });
+        if (kinds[i].refused) {
+            EXPECT_THAT(made, testing::HasSubstr(file + R"( gives no cell in "占用网格")"));
+            EXPECT_THAT(tiled, testing::HasSubstr(fmt::format("'tile.json' is of kind {}, whose file {}", kind, file)));
+        } else {
+            EXPECT_EQ(made + tiled, "");
+            EXPECT_EQ(params.occupiedGrid.size(), 1u);
+        }
+    }
+    for (const int tile : {100, 101}) {
+        BsElementInitParams params;
+        EXPECT_THAT(refusal([&] { cfg.getInitParams(tile, params); }),
+                    testing::MatchesRegex(fmt::format(".*'tile.json' is of kind [0-9]+ \\(row {} of tiles.csv\\), "
+                                                      "which rt_element.csv has no row for",
+                                                      tile)));
+    }
 }
 
 TEST(BsTiledToElementCfg, LaysATileOverItsKind) {
@@ -130,11 +190,11 @@ TEST(BsElementMetaMgr, RefusesAKindOrTileThatLacksWhatItsElementsNeedWithALineNa
         bool refused;
         const char* key;
     } kinds[] = {
-        {57, "walker.json", R"({"主元素": 1, "属性": {"方向": "zz"}})", true, "方向"},
-        {30001, "target.json", R"({"主元素": 1, "初始参数": {}})", true, "区域"},
-        {14, "bomb.json", R"({"主元素": 1, "初始参数": {"爆炸前摇时长": 0.2}})", false, ""},
-        {10, "arrow.json", R"({"主元素": 1, "属性": {"染色": 0}})", true, "染色"},
-        {32, "painter.json", R"({"主元素": 1, "属性": {"染色": 9}})", true, "染色"},
+        {57, "walker.json", R"({"主元素": 1, "占用网格": "0,0", "属性": {"方向": "zz"}})", true, "方向"},
+        {30001, "target.json", R"({"主元素": 1, "占用网格": "0,0", "初始参数": {}})", true, "区域"},
+        {14, "bomb.json", R"({"主元素": 1, "占用网格": "0,0", "初始参数": {"爆炸前摇时长": 0.2}})", false, ""},
+        {10, "arrow.json", R"({"主元素": 1, "占用网格": "0,0", "属性": {"染色": 0}})", true, "染色"},
+        {32, "painter.json", R"({"主元素": 1, "占用网格": "0,0", "属性": {"染色": 9}})", true, "染色"},
     };
     for (const auto& kind : kinds) writeAsset(kind.file, kind.json);
     const struct {

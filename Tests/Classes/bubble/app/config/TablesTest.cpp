@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <functional>
+
 #include "bubble/app/config/AbTestMgr.h"
 #include "bubble/app/config/ColorBubbleConfig.h"
 #include "bubble/app/config/CoreFunc_User.h"
@@ -76,6 +78,48 @@ TEST_F(Tables, AVariantThatTheConstantsLackReadsEveryConstantAsEmpty) {
     EXPECT_EQ(log.count("game_config.csv has no variant ''"), 1);
     // The group's table gave the name: a damaged one gives none.
     EXPECT_EQ(log.count("group_config.csv"), 1);
+}
+
+TEST_F(Tables, AConstantOutsideWhatPlayTakesStopsWithALineNamingTheFileAndTheConstant) {
+    // Read leniently, as every constant is: a saturated number, an infinity or a word (0) is still out of range.
+    support::writeAsset("game_config.csv",
+                        "id,slow-string\n1,5\n2,1e300\n3,2147483648\n4,-1e300\n5,nan\n6,x\n7,-1\n8,\"3,x,12\"\n"
+                        "9,\"3, 5,12\"\n10,2.75\n");
+    CoreFunc::setUserGroup(44);
+    const GameConfig* constants = GameConfig::getInstance();
+    const auto refusal = [](const auto& read) -> std::string {
+        try {
+            read();
+        } catch (const std::out_of_range& error) {
+            return error.what();
+        }
+        return "";
+    };
+    EXPECT_EQ(constants->getFloat(1, 0, 10), 5.0f);
+    EXPECT_EQ(constants->getFloat(6, -1, 1), 0.0f);
+    EXPECT_EQ(constants->getInt(10, 2, 2), 2);
+    EXPECT_THAT(constants->getInts(9, ',', 1, 12), ElementsAre(3, 5, 12));
+    const struct {
+        int id;
+        std::function<void()> read;
+        const char* expected;
+    } cases[] = {
+        {2, [&] { constants->getFloat(2, -1000, 1000); }, "'1e300', where play needs a number from -1000 to 1000"},
+        {3, [&] { constants->getInt(3, 0, 1136); }, "'2147483648', where play needs a whole number from 0 to 1136"},
+        {3, [&] { constants->getFloat(3, 0, 1136); }, "a number from 0 to 1136"},
+        {4, [&] { constants->getFloat(4, -1000, 1000); }, "'-1e300'"},
+        {5, [&] { constants->getFloat(5, 300, 1000); }, "'nan'"},
+        {6, [&] { constants->getInt(6, 1, 10); }, "'x'"},
+        {7, [&] { constants->getInt(7, 0, 10); }, "'-1'"},
+        {8, [&] { constants->getInts(8, ',', 1, 100); }, "'3,x,12', where play needs whole numbers from 1 to 100"},
+        {9, [&] { constants->getInts(9, ',', 1, 10); }, "'3, 5,12'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        const std::string line = refusal(c.read);
+        EXPECT_THAT(line, testing::HasSubstr(fmt::format("The constant {} of game_config.csv is ", c.id)));
+        EXPECT_THAT(line, testing::HasSubstr(c.expected));
+    }
 }
 
 TEST_F(Tables, ColorPairsAreOrdered) {
