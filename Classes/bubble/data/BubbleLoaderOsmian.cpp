@@ -2,14 +2,24 @@
 
 #include <algorithm>
 #include <limits>
+#include <stdexcept>
+
+#include <fmt/format.h>
 
 #include "bubble/board/BsBoard.h"
 #include "bubble/board/BsGameInterface.h"
+#include "bubble/board/BsGrid.h"
 #include "bubble/data/UnlimitedLevel.h"
 #include "bubble_sdk/Utils/BsStrUtils.h"
 
+namespace {
+
+constexpr char kTileTable[] = "rt_tiled_to_element_osmian.csv";
+
+}  // namespace
+
 BubbleLoaderOsmian::BubbleLoaderOsmian(BsBoard* board, int level, int group)
-    : _board(board), _tiles("rt_tiled_to_element_osmian.csv") {
+    : _board(board), _tiles(kTileTable), _levelFile(UnlimitedLevel::getInstance()->getLevelFile(group, level)) {
     UnlimitedLevel* levels = UnlimitedLevel::getInstance();
     const std::vector<MLevelBubInfo> cells = levels->getBubbleList(group, level);
     _pool = _colorsOfBriefList(levels->getRandomColorsList(group, level));
@@ -83,6 +93,12 @@ std::vector<int> BubbleLoaderOsmian::_drawCellColors(size_t cellCount, int secon
 void BubbleLoaderOsmian::_prepareCell(const MLevelBubInfo& cell, int drawn) {
     std::vector<BsElementCreateParams> elements;
     for (const int tileId : cell.tileIds) {
+        // A tile that the table lacks would leave its element out of the board: a bubble less, or a cover lost.
+        if (!_tiles.exists(tileId)) {
+            const engine::Vec2 grid = BsGrid::indexToGrid(cell.gridIndex);
+            throw std::runtime_error(fmt::format("{} lays tile {} at cell {},{}, which {} has no row for", _levelFile,
+                                                 tileId, grid.x, grid.y, kTileTable));
+        }
         BsElementInitParams params;
         const int kind = _tiles.getInitParams(tileId, params);
         if (kind < 1) continue;

@@ -41,6 +41,7 @@ private:
 
     BsBoard* _board;
     BsTiledToElementCfg _tiles;
+    std::string _levelFile;
     Colors _pool;  // a colour that is listed twice is drawn twice as often
     Colors _shotColors;
     Colors _chargeColors;

@@ -33,6 +33,10 @@ public:
     std::vector<int> getTargetScore(int group, int level) {
         return _catalogue->getTargetScore(group, transLevel(level));
     }
+    /// The name of the file that holds the level's board.
+    std::string getLevelFile(int group, int level) {
+        return _catalogue->getLevelName(_catalogue->getLevelNamedId(group, transLevel(level))) + ".lvdat2";
+    }
     std::vector<MLevelBubInfo> getBubbleList(int group, int level) {
         return _catalogue->getBubbleList(group, transLevel(level));
     }

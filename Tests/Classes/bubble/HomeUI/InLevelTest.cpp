@@ -98,6 +98,24 @@ TEST_F(InLevel, RowsOfGoldStayWithinWhatTheBoardCanShow) {
     EXPECT_EQ(goldRows, BsBoardLayout::kMaxVisibleRows);
 }
 
+TEST_F(InLevel, AGoldRowPatternWithoutExactlyOneIntegerStopsTheLevelWithALineNamingTheConstant) {
+    std::string constants = base::readFile(support::contentFolder() / "bin/game_config.csv").value_or("");
+    const size_t row = constants.find("\n12,");
+    ASSERT_NE(row, std::string::npos);
+    constants.replace(row, constants.find(',', row + 4) - row, "\n12,gold_row_%d%s.png");
+    support::writeAsset("game_config.csv", constants);
+    usePlainGroup();
+    // Read before the launch, which puts the pack in front of what the test wrote.
+    ASSERT_EQ(GameConfig::getInstance()->getStr(GameConstant::kGoldRowFrame), "gold_row_%d%s.png");
+    launch(1);
+    try {
+        game->openLevel(1);
+        ADD_FAILURE() << "the level opened";
+    } catch (const std::out_of_range& error) {
+        EXPECT_THAT(error.what(), testing::HasSubstr("The constant 12 of game_config.csv is 'gold_row_%d%s.png'"));
+    }
+}
+
 TEST_F(InLevel, NoTouchPassesTheOfferOfMoves) {
     launch(1);
     game->openLevel(21);
