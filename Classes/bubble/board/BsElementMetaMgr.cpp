@@ -163,8 +163,16 @@ BsElementMetaInfo readKind(const ConfigData& table, int tid) {
             "the element file '{}' gives {} cells that are no whole numbers or out of the board's reach; "
             "they are left out",
             name, dropped);
-    if (params.occupiedGrid.empty())
+    if (params.occupiedGrid.empty()) {
         info.fileFault = fmt::format("gives no cell in \"{}\" (pairs of whole numbers, such as \"0,0\")", kAreaKey);
+    } else if (tid == BsKind::kNormal && params.occupiedGrid != std::vector<engine::Vec2>{{0, 0}}) {
+        // Every shot is a plain bubble, and lands on the cell that it was aimed at: one that covered another cell
+        // would hang off its neighbour, and a board of them would fall as a whole at the first shot.
+        info.fileFault = fmt::format(
+            "gives \"{}\" as \"{}\", where kind {}, which every shot is, covers its own "
+            "cell alone (\"0,0\")",
+            kAreaKey, file->get(kAreaKey).asString(), tid);
+    }
     return info;
 }
 

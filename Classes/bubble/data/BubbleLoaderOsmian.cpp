@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "bubble/board/BsBoard.h"
 #include "bubble/board/BsGameInterface.h"
@@ -92,10 +93,11 @@ std::vector<int> BubbleLoaderOsmian::_drawCellColors(size_t cellCount, int secon
 
 void BubbleLoaderOsmian::_prepareCell(const MLevelBubInfo& cell, int drawn) {
     std::vector<BsElementCreateParams> elements;
+    const engine::Vec2 grid = BsGrid::indexToGrid(cell.gridIndex);
     for (const int tileId : cell.tileIds) {
-        // A tile that the table lacks would leave its element out of the board: a bubble less, or a cover lost.
+        // A tile that the table lacks would leave its element out of the board, a bubble less or a cover lost, and the
+        // level would play as it was not made: it stops instead of skipping the tile.
         if (!_tiles.exists(tileId)) {
-            const engine::Vec2 grid = BsGrid::indexToGrid(cell.gridIndex);
             throw std::runtime_error(fmt::format("{} lays tile {} at cell {},{}, which {} has no row for", _levelFile,
                                                  tileId, grid.x, grid.y, kTileTable));
         }
@@ -108,6 +110,12 @@ void BubbleLoaderOsmian::_prepareCell(const MLevelBubInfo& cell, int drawn) {
             params.initialParams["negative"] = BsValue(_random() % 2 == 0 ? 1 : 0);
         }
         elements.push_back({kind, _board->createInstanceId(), cell.gridIndex, std::move(params)});
+    }
+    // Tiles of kind 0 or less only lay their values over the element of another tile: alone, the bubble of the cell
+    // would be left out, as for a tile that the table lacks.
+    if (elements.empty() && !cell.tileIds.empty()) {
+        throw std::runtime_error(fmt::format("{} lays at cell {},{} only tiles of no kind ({}), which {} gives no kind",
+                                             _levelFile, grid.x, grid.y, fmt::join(cell.tileIds, ", "), kTileTable));
     }
     if (!elements.empty()) _prepared.push_back(std::move(elements));
 }

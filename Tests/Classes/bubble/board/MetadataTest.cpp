@@ -116,6 +116,34 @@ TEST(BsElementMetaMgr, RefusesAKindOfNoCellAndATileOfAKindThatTheTableLacksWithA
     }
 }
 
+TEST(BsElementMetaMgr, ThePlainBubbleWhichEveryShotIsCoversItsOwnCellAlone) {
+    // A plain bubble that covered its neighbour would hang off it, and a board of them would fall at the first shot.
+    const struct {
+        const char* area;
+        bool refused;
+    } cases[] = {{"-1,0", true}, {"0,-1", true}, {"0,0,1,0", true}, {" 0, 0", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.area);
+        support::runInChildProcess([&] {
+            writeAsset("rt_element.csv", "id-int32,cfg-string\n1,plain.json\n");
+            writeAsset("plain.json", fmt::format(R"({{"主元素": 1, "占用网格": "{}"}})", c.area));
+            std::string line;
+            try {
+                BsElementMetaMgr::getInstance()->getInitParams(1);
+            } catch (const std::runtime_error& error) {
+                line = error.what();
+            }
+            if (c.refused) {
+                EXPECT_THAT(
+                    line, testing::HasSubstr(fmt::format(
+                              R"('plain.json' gives "占用网格" as "{}", where kind 1, which every shot is)", c.area)));
+            } else {
+                EXPECT_EQ(line, "");
+            }
+        });
+    }
+}
+
 TEST(BsTiledToElementCfg, LaysATileOverItsKind) {
     writeKinds();
     writeAsset("tiles.csv", "id-int32,elm_tid-int32,cfg-string\n1,7,green.json\n2,0,green.json\n3,7,missing.json\n");

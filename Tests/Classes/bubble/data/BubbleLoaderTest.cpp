@@ -8,6 +8,7 @@
 #include "bubble/data/SuperPropsModule.h"
 #include "bubble/data/UnlimitedLevel.h"
 #include "engine/core/FileUtils.h"
+#include "support/Sandbox.h"
 #include "support/board/TestBoard.h"
 #include "support/levels/FixtureLevel.h"
 
@@ -68,12 +69,38 @@ TEST_F(BubbleLoader, DrawsInTheOrderThatReplaysNeed) {
         2, 1,           // cell 1 draws a second colour, yellow, and picks its picture
         0,              // cell 2 picks its picture
     };
-    const std::vector<int> colors =
-        load({{"随机颜色数组", "0,1,2"}, {"第二颜色数量", "50"}},
-             {{kDrawn}, {kDrawnTwice}, {kDrawnAndYellow}, {kUnknown, kNoKind}, {kUnknown, kRed}});
-    EXPECT_THAT(colors, ElementsAre(1 | 2, 2 | 4, 1 | 4, 0, 2));
+    const std::vector<int> colors = load({{"随机颜色数组", "0,1,2"}, {"第二颜色数量", "50"}},
+                                         {{kDrawn}, {kDrawnTwice}, {kDrawnAndYellow}, {kNoKind, kYellow}, {kRed}});
+    EXPECT_THAT(colors, ElementsAre(1 | 2, 2 | 4, 1 | 4, 4, 2));
     EXPECT_EQ(board.game.randomsDrawn, 15);
-    EXPECT_EQ(loader->getTotalBubbleForCreate(), 4);
+    EXPECT_EQ(loader->getTotalBubbleForCreate(), 5);
+}
+
+TEST_F(BubbleLoader, ATileThatTheTableLacksStopsTheLevelWithALineNamingItsFileAndTheTable) {
+    // Skipped, it would leave its bubble out of the board, or a bubble without its cover. So does a cell of tiles that
+    // only lay their values over another's element, which alone make none.
+    const struct {
+        std::vector<int> cell;
+        const char* line;
+    } cases[] = {
+        {{kUnknown}, "a1.lvdat2 lays tile 8 at cell 1,0, which rt_tiled_to_element_osmian.csv has no row for"},
+        {{kRed, kUnknown}, "a1.lvdat2 lays tile 8 at cell 1,0, which rt_tiled_to_element_osmian.csv has no row for"},
+        {{kNoKind},
+         "a1.lvdat2 lays at cell 1,0 only tiles of no kind (7), which rt_tiled_to_element_osmian.csv "
+         "gives no kind"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        // A level file is read once in a launch.
+        support::runInChildProcess([&] {
+            try {
+                load({}, {{kBlue}, c.cell});
+                ADD_FAILURE() << "the level was laid out";
+            } catch (const std::runtime_error& error) {
+                EXPECT_STREQ(error.what(), c.line);
+            }
+        });
+    }
 }
 
 TEST_F(BubbleLoader, AnEmptyPoolDrawsNothing) {
