@@ -142,7 +142,8 @@ BsElementMetaInfo readKind(const ConfigData& table, int tid) {
     // An element of no cell is on no cell of the board: nothing holds it, and the first shot brings the whole board
     // down with it.
     if (!file) {
-        info.fileFault = "is missing or malformed";
+        info.fileFault =
+            fmt::format("is missing or malformed (row {} of {} names it)", tid, BsElementMetaMgr::kTableFile);
         return info;
     }
     // Without it the table cannot be read, and the error of the lookup says nothing of where.

@@ -43,7 +43,14 @@ TEST(BsElementMetaMgr, ReadsTemplatesAndNamesMalformedFiles) {
     // A malformed file gives its kind nothing, not even a cell to cover: none of its elements can be made. A kind
     // that the table lacks has no template.
     for (const char* file : {"list.json", "odd.json"}) EXPECT_EQ(log.count(file), 2) << file;
-    for (int tid : {8, 9}) EXPECT_THROW(meta.getInitParams(tid), std::runtime_error) << tid;
+    for (int tid : {8, 9}) {
+        try {
+            meta.getInitParams(tid);
+            ADD_FAILURE() << tid;
+        } catch (const std::runtime_error& error) {
+            EXPECT_THAT(error.what(), testing::HasSubstr(fmt::format("(row {} of rt_element.csv names it)", tid)));
+        }
+    }
     EXPECT_EQ(meta.getTemplateParams(9).animLevel, 1);
     EXPECT_TRUE(meta.getInitParams(10).attributes.empty());
 
