@@ -211,7 +211,8 @@ private:
         const size_t size = wordAt(content, node) | size_t(wordAt(content, node + 2)) << 16;
         const size_t at = node + kNodeHeaderSize + wordAt(content, node + 6);
         const uint16_t flags = wordAt(content, node + 4);
-        if (flags == 0) return at + size <= content.size() ? std::optional(std::string(content.substr(at, size))) : std::nullopt;
+        if (flags == 0)
+            return at + size <= content.size() ? std::optional(std::string(content.substr(at, size))) : std::nullopt;
         if (flags != kBigValue) return std::nullopt;
         const uint64_t first = numberAt(content, at);
         const std::string_view head = page(first, kOverflowPage);
@@ -251,7 +252,8 @@ std::optional<PageWord> wordOf(const std::string& bytes, size_t header) {
         // A header two commits after its seal, whose root leads to a tree that another commit's mark dates, is
         // damaged all the same.
         const auto mark = markUnder(pagesOf(bytes), fields.root);
-        if (fitsItsPlace && fields.transaction == seal->transaction + 2 && (!mark || mark->commit == fields.transaction))
+        if (fitsItsPlace && fields.transaction == seal->transaction + 2 &&
+            (!mark || mark->commit == fields.transaction))
             return PageWord{header, fields.transaction, fields, false};
         return PageWord{header, seal->transaction, *seal, true, fields.transaction != seal->transaction};
     }
@@ -259,7 +261,8 @@ std::optional<PageWord> wordOf(const std::string& bytes, size_t header) {
     // the page's parity, the mark, which verifies, says which commit wrote the header: its number is what is damaged.
     const bool possible = fields.root == kNoPage || (fields.root >= kHeaderPages && fields.root <= fields.lastPage);
     const auto mark = markUnder(pagesOf(bytes), fields.root);
-    if (possible && mark && mark->commit > 0 && mark->commit % 2 == header) return PageWord{header, mark->commit, fields};
+    if (possible && mark && mark->commit > 0 && mark->commit % 2 == header)
+        return PageWord{header, mark->commit, fields};
     if (!fitsItsPlace || !possible) return std::nullopt;
     return PageWord{header, fields.transaction, fields, false};
 }
@@ -406,8 +409,10 @@ Decision decide(const std::string& bytes) {
     // A header's claim that yields leaves its page's seal, where that verifies, to say what the page held.
     const auto yields = [&](size_t header) {
         const auto seal = sealOf(bytes, header);
-        if (seal) known[header] = PageWord{header, seal->transaction, *seal, true, true};
-        else known[header].reset();
+        if (seal)
+            known[header] = PageWord{header, seal->transaction, *seal, true, true};
+        else
+            known[header].reset();
     };
     // In a file of marks, no header claims a commit after the one that the latest mark could be lost from.
     for (const size_t header : {0, 1}) {
@@ -587,13 +592,13 @@ Settled settle(const Decision& decision, uint64_t pages) {
         if (older) {
             for (const auto& [key, record] : newest.records) {
                 const auto found = older->records.find(key);
-                changeSeen = changeSeen || (found == older->records.end() ? older->readsIn(key) &&
-                                                                                !older->unverified.contains(key)
-                                                                          : found->second != record);
+                changeSeen = changeSeen ||
+                             (found == older->records.end() ? older->readsIn(key) && !older->unverified.contains(key)
+                                                            : found->second != record);
             }
             for (const auto& [key, record] : older->records) {
-                changeSeen = changeSeen || (newest.readsIn(key) && !newest.records.contains(key) &&
-                                            !newest.unverified.contains(key));
+                changeSeen = changeSeen ||
+                             (newest.readsIn(key) && !newest.records.contains(key) && !newest.unverified.contains(key));
             }
         }
         const uint64_t there = decision.count && *decision.count > given ? *decision.count - given : 0;
@@ -622,8 +627,8 @@ Settled settle(const Decision& decision, uint64_t pages) {
     }
     // A commit after the newest tree's, lost with pages that do not read, may have added a record each.
     if (decision.laterLost > 0) {
-        settled.dropped = decision.laterLost == 1 ? settled.dropped + 1
-                                                  : std::max<size_t>(settled.dropped, room(pages, kept.size()));
+        settled.dropped =
+            decision.laterLost == 1 ? settled.dropped + 1 : std::max<size_t>(settled.dropped, room(pages, kept.size()));
         settled.atMost = true;
     }
     for (auto& record : kept) settled.records.emplace_back(record.first, std::move(record.second));
@@ -665,11 +670,10 @@ Database::Salvage Database::salvage(const std::filesystem::path& file) {
         // older tree's mark.
         const auto& older = decision.older;
         salvage.countDamaged =
-            decision.headerCount &&
-            (settled.count ? *settled.count != *decision.headerCount
-                           : older && older->mark &&
-                                 (*decision.headerCount > older->mark->records + 1 ||
-                                  *decision.headerCount + 1 < older->mark->records));
+            decision.headerCount && (settled.count ? *settled.count != *decision.headerCount
+                                                   : older && older->mark &&
+                                                         (*decision.headerCount > older->mark->records + 1 ||
+                                                          *decision.headerCount + 1 < older->mark->records));
         salvage.newestUnknown = decision.newestUnknown;
     }
     salvage.kept = records.size();

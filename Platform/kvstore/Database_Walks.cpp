@@ -121,7 +121,9 @@ public:
 private:
     int _descriptor;
 #else
-    void takeErrorOutput() const { close(STDERR_FILENO); }
+    void takeErrorOutput() const {
+        close(STDERR_FILENO);
+    }
 #endif
 };
 

@@ -334,8 +334,12 @@ DamageFigures judgeDamage(const std::vector<WrittenStore>& stores, long cases, l
     for (const WrittenStore& store : only >= 0 ? std::vector<WrittenStore>{} : stores) {
         if (store.after.size() / pageSize() > cutPagesUpTo) continue;
         for (size_t cut = pageSize(); cut < store.after.size(); cut += pageSize() / 2) {
-            const Case made{fmt::format("cut at {}", cut), store.after.substr(0, cut), &store.newest, &store.older,
-                            &store.newestPages, &store.after};
+            const Case made{fmt::format("cut at {}", cut),
+                            store.after.substr(0, cut),
+                            &store.newest,
+                            &store.older,
+                            &store.newestPages,
+                            &store.after};
             take(made, store, "cut");
         }
     }
