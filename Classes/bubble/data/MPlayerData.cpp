@@ -6,6 +6,7 @@
 
 #include "base/Clock.h"
 #include "base/Log.h"
+#include "base/Numbers.h"
 #include "base/Strings.h"
 #include "bubble/app/config/TimeModule.h"
 #include "bubble/data/proto/ProtoCommon.pb.h"
@@ -171,6 +172,11 @@ void MPlayerData::applicationWillEnterForeground() {
         CoreFunc::bubLog("进入后台超过一个小时，启动次数加1");
         _countLaunch(getTodayIndex());
     }
+}
+
+void MPlayerData::_countLaunch(int day) {
+    // A damaged save may hold the day's count at the largest int, where it stays.
+    setDayLaunchTimes(day, base::addedToCount(getDayLaunchTimes(day), 1, "launches of the day"));
 }
 
 int MPlayerData::getDayLaunchTimes(int day) const {

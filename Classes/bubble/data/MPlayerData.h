@@ -136,7 +136,7 @@ private:
     MPlayerData();
 
     void _loadLives();
-    void _countLaunch(int day) { setDayLaunchTimes(day, getDayLaunchTimes(day) + 1); }
+    void _countLaunch(int day);
 
     std::unique_ptr<ProtoCommon::UserLevelInfo> _results;
     std::unique_ptr<ProtoCommon::UserData> _userData;

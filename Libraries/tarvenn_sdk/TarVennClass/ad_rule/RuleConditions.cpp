@@ -2,6 +2,7 @@
 
 #include "base/Clock.h"
 #include "base/Json.h"
+#include "base/Numbers.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdCommon.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdGlobalData.h"
 #include "tarvenn_sdk/TarVennClass/Statistics/GameTimeDataMonitor.h"
@@ -249,7 +250,8 @@ int ConditionLaunchTimeInterval::observed() const {
 }
 
 int ConditionPlayTimeSec::observed() const {
-    return TarvennUserData::getGameTotalTimeSec() + TarvennTool::getIntervalTimeForStart("GameTotalTime");
+    return base::addedToCount(TarvennUserData::getGameTotalTimeSec(),
+                              TarvennTool::getIntervalTimeForStart("GameTotalTime"), "seconds played");
 }
 
 int ConditionTotalLoginCount::observed() const {

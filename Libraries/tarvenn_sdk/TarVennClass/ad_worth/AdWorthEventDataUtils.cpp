@@ -196,8 +196,9 @@ void AdWorthEventDataUtils::init() {
 }
 
 void AdWorthEventDataUtils::updateCommonValue() {
-    totalGameTimeSec =
-        TarvennFile::getInstance()->getGameTotalTimeSec() + TarvennTool::getIntervalTimeForStart(kGameTimeMark);
+    // The stored total stops at the largest int, where a damaged store may also have set it.
+    totalGameTimeSec = base::addedToCount(TarvennFile::getInstance()->getGameTotalTimeSec(),
+                                          TarvennTool::getIntervalTimeForStart(kGameTimeMark), "seconds played");
     hoursSinceFirstLaunch = static_cast<int>(
         (TarvennTool::getCurTimeSec() - TarvennFile::getInstance()->getFirstLaunchSec()) / kSecondsPerHour);
     const auto* statistic = AdWorthStatistic::getInstance();
