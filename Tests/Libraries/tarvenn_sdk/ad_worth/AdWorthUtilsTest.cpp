@@ -179,6 +179,45 @@ TEST_F(EcpmTables, AServerValueThatIsNoPriceIsLeftOutAndTheTotalWorthStaysFinite
     EXPECT_EQ(settings().getStringForKey("adwdu_213_adType").find("null"), std::string::npos);
 }
 
+// The value table's one kind of field, each of the values that a reply may hold in turn, through the real client: what
+// is taken is a price, and the stored totals stay finite as shows are booked at it.
+TEST_F(EcpmTables, EveryValueOfAServerTableKeepsThePricesAndTotalsFinite) {
+    const char* values[] = {"0",
+                            "-0",
+                            "-1",
+                            "1000000",
+                            "1000001",
+                            "1e300",
+                            "-1e300",
+                            "3e38",
+                            "1e38",
+                            "9223372036854775807",
+                            "-9223372036854775808",
+                            "\"7\"",
+                            "null",
+                            "true",
+                            "[1]",
+                            "{}"};
+    auto& utils = startIn("US");
+    auto* totals = ad::AdWorthDataUtils::getInstance();
+    size_t asked = 0;
+    for (const char* value : values) {
+        SCOPED_TRACE(value);
+        server.reply(kEcpmPath, {.body = fmt::format(R"({{"x": {{"k": {}, "inter-admob-1": {}}}}})", value, value)});
+        utils.readEcpmFromServer();
+        awaitRequests(kEcpmPath, ++asked);
+        letAnswersArrive();
+        for (const char* adKey : {"k", "inter-admob-1"}) {
+            const float ecpm = utils.getEcpmForAdKey(adKey);
+            EXPECT_TRUE(ecpm >= 0 && ecpm <= 1e6f) << adKey << " " << ecpm;
+            utils.hasDisplayPlacementWithPrice(adKey, ad::AdType_Interstitial_Admob, "AdType_Interstitial_Admob", ecpm);
+        }
+        EXPECT_TRUE(std::isfinite(totals->getUserTotalAdWorth()));
+        EXPECT_TRUE(std::isfinite(settings().getFloatForKey("adwdu_213_total", 0)));
+        EXPECT_EQ(settings().getStringForKey("adwdu_213_adType").find("null"), std::string::npos);
+    }
+}
+
 TEST_F(NoEcpmFile, BadServerAnswersChangeNothing) {
     for (const LoopbackServer::Reply& reply :
          {LoopbackServer::Reply{.status = 500, .body = R"({"x": {"k": 1}})"}, LoopbackServer::Reply{.body = "not json"},
