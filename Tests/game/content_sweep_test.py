@@ -11,8 +11,8 @@ it sets up, else the first level), its start and the bot's play to its end (see 
 A run is sound when the game stops with status 1 and a line that names the file, or when it plays as a level can be
 played. It fails (see `verdict`) where the game hangs, ends by a signal or with another status, stops without a line
 that names the file, lays the level out with fewer bubbles than the undamaged game does, or wins at once: after no
-more than one shot where the undamaged game takes more, a board that the damage let fall as a whole. A level lost
-before its bot has played is a loss at once.
+the first shot where the undamaged game is still played after it, a board that the damage let fall as a whole. A
+level lost before or at its first shot, where the undamaged one is not, is a loss at once.
 
 Usage: content_sweep_test.py DRIVE CONTENT [--short] [--jobs N] [--only NAME...] [--values NAME...]
                              [--game-seconds N] [--limit N]
@@ -66,8 +66,8 @@ TIMEOUT_SECONDS = 60
 
 
 def script(level):
-    """From home, into the level, its start and the bot's play to its end."""
-    return f"wait 2\nstate\nlevel {level}\nstate\nbot\nstate\n"
+    """From home, into the level, its start, the bot's first shot and its play to the end."""
+    return f"wait 2\nstate\nlevel {level}\nstate\nbot 1\nstate\nbot\nstate\n"
 
 
 def rows_of(text):
@@ -208,10 +208,6 @@ def play(drive, content, start, level):
     return result.returncode, states, [line for line in lines if not line.startswith("{")]
 
 
-def shots(opened, ended):
-    return opened["moves"] - ended["moves"]
-
-
 def verdict(name, outcome, baseline):
     """What is wrong with one damaged game, or None."""
     status, states, log = outcome
@@ -222,20 +218,21 @@ def verdict(name, outcome, baseline):
         return f"ended with status {status}: {log[-1:]!r}"
     if status == 1:
         return None if any(basename in line for line in log) else f"stopped without naming the file: {log[-1:]!r}"
-    if len(states) < 3:
-        return f"went on but gave {len(states)} of its 3 states"
-    home, opened, ended = states
-    _, base_opened, base_ended = baseline
+    if len(states) < 4:
+        return f"went on but gave {len(states)} of its 4 states"
+    home, opened, first, ended = states
+    _, base_opened, base_first, _ = baseline
     if home["screen"] not in ("home", "loading"):
         return f"home did not open: {home['screen']}"
     if opened["screen"] != "level":
         return f"the level did not open: {opened['screen']}"
     if opened["bubbles"] < base_opened["bubbles"]:
         return f"laid out {opened['bubbles']} bubbles of the {base_opened['bubbles']} that the level has"
-    if ended["status"] == "won" and shots(opened, ended) <= 1 < shots(base_opened, base_ended):
-        return f"won after {shots(opened, ended)} shot, where the level takes {shots(base_opened, base_ended)}"
-    if ended["status"] == "lost" and shots(opened, ended) == 0 and ended["moves"] > 0:
-        return "lost before a shot"
+    # Moves that elements add or take make the count of moves no count of shots: the state after one shot tells.
+    if first["status"] == "won" and base_first["status"] != "won":
+        return f"won at the first shot, where the undamaged level is still played, with {base_first['bubbles']} bubbles"
+    if "lost" in (opened["status"], first["status"]) and base_first["status"] != "lost":
+        return f"lost {'before' if opened['status'] == 'lost' else 'at'} the first shot"
     return None
 
 
@@ -264,7 +261,7 @@ def sweep(drive, content, names, jobs, only_values=None, rows_by_file=None, limi
         with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
             baselines = dict(zip(levels, pool.map(lambda level: play(drive, content, start, level), levels)))
         for level, (status, states, log) in baselines.items():
-            if status != 0 or len(states) < 3 or states[2]["status"] != "won":
+            if status != 0 or len(states) < 4 or states[3]["status"] != "won":
                 print(f"the undamaged game does not win level {level}: {log[-1:]!r}")
                 return 1
         workers = queue.Queue()

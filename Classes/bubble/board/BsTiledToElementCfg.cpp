@@ -2,7 +2,20 @@
 
 #include "base/Log.h"
 #include "bubble/board/BsElementMetaMgr.h"
+#include "bubble/board/BsKind.h"
 #include "bubble_sdk/Utils/ConfigData.h"
+
+namespace {
+
+constexpr char kRandomColor[] = "rand_color";
+
+}  // namespace
+
+bool BsTiledToElementCfg::givesColor(const Item& item) {
+    const auto color = item.attributes.find(BsAttr::kColor);
+    return item.initialParams.contains(kRandomColor) ||
+           (color != item.attributes.end() && color->second.value.asInt() != 0);
+}
 
 BsTiledToElementCfg::BsTiledToElementCfg(const std::string& tableFile) {
     const ConfigData table(tableFile);
@@ -19,6 +32,12 @@ BsTiledToElementCfg::BsTiledToElementCfg(const std::string& tableFile) {
                                      tableFile, BsElementMetaMgr::kTableFile);
         } else if (!kind->fileFault.empty()) {
             item.fault = fmt::format("is of kind {}, whose file '{}' {}", item.tid, kind->file, kind->fileFault);
+        } else if (item.tid == BsKind::kNormal && !givesColor(item)) {
+            // The kind's own colour would stand in, and the level would hold bubbles of a colour it was not made with.
+            item.fault = fmt::format(
+                "gives a plain bubble no colour of its own (\"{}\" naming a colour, or \"{}\"; "
+                "row {} of {} names the file)",
+                BsAttr::kColor, kRandomColor, tileId, tableFile);
         } else {
             // What the tile lays over its kind must give the kind what it needs, whichever of the two files holds it.
             item.fault = BsElementMetaMgr::checkKind(item.tid, _laid(item));

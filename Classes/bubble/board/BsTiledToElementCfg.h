@@ -25,6 +25,8 @@ private:
         std::string fault;  ///< what the kind needs and the tile with its kind lacks, empty when nothing
     };
 
+    /// Whether a plain bubble's tile gives its own colour, or one drawn for the level.
+    static bool givesColor(const Item& item);
     /// The tile's attributes and parameters laid over its kind's template.
     static BsElementInitParams _laid(const Item& item);
 

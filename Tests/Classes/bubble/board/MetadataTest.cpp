@@ -151,6 +151,46 @@ TEST(BsElementMetaMgr, ThePlainBubbleWhichEveryShotIsCoversItsOwnCellAlone) {
     }
 }
 
+TEST(BsTiledToElementCfg, APlainBubblesTileGivesItsOwnColour) {
+    // Without one the kind's blue would stand in: a yellow bubble turned blue makes another level, won at once.
+    writeAsset("rt_element.csv", "id-int32,cfg-string\n1,plain.json\n");
+    writeAsset("plain.json", R"({"主元素": 1, "占用网格": "0,0", "属性": {"颜色": "蓝"}})");
+    const struct {
+        const char* json;
+        bool refused;
+    } tiles[] = {
+        {R"({"属性": {"颜色": "黄"}})", false},
+        {R"({"初始参数": {"rand_color": ""}})", false},
+        {R"({"属性": {}})", true},
+        {R"({"属性": {"颜色": "x"}})", true},
+        {"[]", true},  // malformed, so it gives nothing
+    };
+    std::string table = "id-int32,elm_tid-int32,cfg-string\n";
+    for (size_t i = 0; i < std::size(tiles); ++i) {
+        table += fmt::format("{},1,tile{}.json\n", i + 1, i + 1);
+        writeAsset(fmt::format("tile{}.json", i + 1), tiles[i].json);
+    }
+    writeAsset("tiles.csv", table);
+    const BsTiledToElementCfg cfg("tiles.csv");
+    for (size_t i = 0; i < std::size(tiles); ++i) {
+        SCOPED_TRACE(tiles[i].json);
+        BsElementInitParams params;
+        std::string line;
+        try {
+            cfg.getInitParams(static_cast<int>(i + 1), params);
+        } catch (const std::runtime_error& error) {
+            line = error.what();
+        }
+        if (tiles[i].refused) {
+            EXPECT_THAT(line, testing::HasSubstr(
+                                  fmt::format("'tile{}.json' gives a plain bubble no colour of its own", i + 1)));
+            EXPECT_THAT(line, testing::HasSubstr(fmt::format("row {} of tiles.csv", i + 1)));
+        } else {
+            EXPECT_EQ(line, "");
+        }
+    }
+}
+
 TEST(BsTiledToElementCfg, LaysATileOverItsKind) {
     writeKinds();
     writeAsset("tiles.csv", "id-int32,elm_tid-int32,cfg-string\n1,7,green.json\n2,0,green.json\n3,7,missing.json\n");
