@@ -16,8 +16,15 @@ constexpr float kBurstWindow = 0.0001f;
 // More than any system holds; a rate that a file may give beyond it emits this many, which the cap then cuts.
 constexpr float kMaxWhole = 1e9f;
 
-// Turns an amount of particles into whole particles, carrying the fraction on.
+// Turns an amount of particles into whole particles, carrying the fraction on. One frame's amount can be no finite
+// number (an emitter moved by distance to a position beyond a float and back, or to NaN): an infinite amount emits as
+// many as the cap allows, NaN none, and neither is carried, or the fraction would stay NaN and nothing be emitted
+// again.
 unsigned long takeWhole(ParticleSystemEmissionState& state, float amount) {
+    if (!std::isfinite(amount)) {
+        state.interval = std::isnan(amount) ? 1.0f : 0.0f;
+        return amount > 0 ? static_cast<unsigned long>(kMaxWhole) : 0;
+    }
     const float total = state.carriedFraction + amount;
     const float whole = std::trunc(total);
     state.interval = amount < kMinAmount ? 1.0f : 1.0f / amount;

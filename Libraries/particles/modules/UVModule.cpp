@@ -56,7 +56,8 @@ void UVModule::RefreshFrames(std::vector<KPS_PARTICLEQUAD_VERTEX_INFO>& frames) 
     }
     frames.clear();
     engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
-    for (int32_t i = frameStartIndex; i <= frameEndIndex; ++i) {
+    const int64_t last = std::min<int64_t>(frameEndIndex, int64_t{frameStartIndex} + kMaxListedFrames - 1);
+    for (int64_t i = frameStartIndex; i <= last; ++i) {
         const engine::SpriteFrame* frame = cache->getSpriteFrameByName(frameNamePrefix + std::to_string(i) + ".png");
         if (frame == nullptr) continue;
         frames.push_back(KPS_PARTICLEQUAD_VERTEX_INFO::Create(frame->getTexture(), frame->getRect(), frame->isRotated(),

@@ -21,10 +21,14 @@ class UVModule : public ParticleSystemModule {
 public:
     static constexpr uint32_t kFrameRandomOffset = 0x13740583u;
     static constexpr uint32_t kRowRandomOffset = 0xAF502044u;
+    /// The most names a frame list tries. A scene's end index is any int: one at the largest would never end the loop
+    /// (its index would wrap), and a list of a few thousand is far beyond any sheet's frames.
+    static constexpr int64_t kMaxListedFrames = 4096;
 
     /// Sheet positions of the particles [from, to).
     void Update(const ParticleSystemParticles& ps, float* sheetIndices, size_t from, size_t to) const;
-    /// In frame-list mode, rebuilds the list from the sprite-frame cache when it is marked dirty.
+    /// In frame-list mode, rebuilds the list from the sprite-frame cache when it is marked dirty, from the start index
+    /// to the end index but no more than `kMaxListedFrames` names.
     void RefreshFrames(std::vector<KPS_PARTICLEQUAD_VERTEX_INFO>& frames);
     void CheckConsistency();
     /// The tile counts as used: from 1 to the sides of the largest picture.

@@ -38,6 +38,11 @@ float startSpeedOf(const InitialModule& initial, uint32_t seed, float u) {
     return Evaluate(initial.startSpeed, u, GetParticleRandom(seed, InitialModule::kStartSpeedRandomOffset));
 }
 
+// A life that is no number never runs out, so it ends as a spent one does.
+bool isAlive(float lifetime) {
+    return lifetime >= 0;
+}
+
 template <class F>
 void forEachManaged(F&& f) {
     // The count is read again after every system: one that joins during the pass is stepped too.
@@ -272,12 +277,13 @@ void RParticleSystem::StartModules(RParticleSystem& system, const ParticleSystem
         const size_t k = index - from;
         float f = k < continuousCount ? (emissionState.carriedFraction + static_cast<float>(k)) * emissionState.interval
                                       : 0.0f;
-        f = std::clamp(f, 0.0f, 1.0f);
+        // A NaN share (of a fraction or spacing that is no number) starts at the frame's end, as 0 does.
+        f = f > 0 ? std::min(f, 1.0f) : 0.0f;
         const float offset = f * dt;
         UpdateModulesPreSimulationIncremental(system, readOnlyState, state, ps, index, index + 1, offset);
         ps.position[index] -= emitterVelocity * ((f + frameOffset) * dt);
         ps.lifetime[index] -= offset;
-        if (ps.lifetime[index] < 0 && count > 0) {
+        if (!isAlive(ps.lifetime[index]) && count > 0) {
             KillParticle(readOnlyState, state, ps, index, count);
             continue;  // the particle moved into this index is handled next
         }
@@ -329,7 +335,7 @@ void RParticleSystem::SimulateParticles(const ParticleSystemReadOnlyState& readO
     size_t n = ps.array_size();
     for (size_t i = from; i < n; ++i) {
         ps.lifetime[i] -= dt;
-        while (ps.lifetime[i] < 0) {
+        while (!isAlive(ps.lifetime[i])) {
             KillParticle(readOnlyState, state, ps, i, n);
             if (i >= n) break;
             ps.lifetime[i] -= dt;

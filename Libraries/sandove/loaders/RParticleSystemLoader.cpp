@@ -5,8 +5,11 @@
 #include <string_view>
 #include <typeindex>
 
+#include "base/Log.h"
 #include "particles/core/ColorRGBA32.h"
+#include "particles/modules/UVModule.h"
 #include "particles/system/RParticleSystem.h"
+#include "sandove/reader/VUZReader.h"
 
 namespace sandove {
 
@@ -170,10 +173,25 @@ bool applyFromTable(const NodeLoader::Property& property, const T& value) {
     return true;
 }
 
+// A frame list that spans more names than a list tries is cut; named here, where the scene is known.
+void warnOfLongFrameList(const NodeLoader::Property& property) {
+    const auto& system = property.as<RParticleSystem>();
+    const int64_t start = system.getUVModuleFrameStartIndex();
+    const int64_t end = system.getUVModuleFrameEndIndex();
+    if (end - start < KPS::UVModule::kMaxListedFrames) return;
+    base::logWarning("The scene {} gives the particle frame list of {} from {} to {}; only the first {} are tried",
+                     property.reader.getAnimationManager()->getVUZFileName(), property.node->getName(), start, end,
+                     KPS::UVModule::kMaxListedFrames);
+}
+
 // Both integer types serve the signed settings and the seed, which reads the same 32 bits as unsigned.
 bool applyInteger(const NodeLoader::Property& property, int value) {
-    return applyFromTable(property, static_cast<int32_t>(value)) ||
-           applyFromTable(property, static_cast<uint32_t>(value));
+    if (!applyFromTable(property, static_cast<int32_t>(value)) &&
+        !applyFromTable(property, static_cast<uint32_t>(value)))
+        return false;
+    if (property.name == "UVModuleFrameStartIndex" || property.name == "UVModuleFrameEndIndex")
+        warnOfLongFrameList(property);
+    return true;
 }
 
 }  // namespace

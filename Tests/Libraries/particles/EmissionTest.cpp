@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "particles/io/JsonRead.h"
@@ -77,6 +79,21 @@ TEST(Emission, ZeroDurationStaysFinite) {
     f.data.rate.Rebuild();
     EXPECT_EQ(f.emit(0, 0.5f, 0.5f, {}, 0).count, 0u);  // half a particle carried
     EXPECT_EQ(f.state.carriedFraction, 0.5f);
+}
+
+TEST(Emission, OneFrameOfNoFiniteAmountLeavesTheNextFramesAsTheyWere) {
+    // An emitter by distance moved once to where its speed is beyond a float, or to NaN, and back.
+    for (const float speed : {std::numeric_limits<float>::infinity(), std::nanf("")}) {
+        SCOPED_TRACE(speed);
+        EmissionFixture f;
+        f.data.m_Type = kEmissionTypeDistance;
+        f.data.rate.scalar = 2;
+        const Emitted once = f.emit(0, 0.1f, 0.1f, {speed, 0, 0});
+        EXPECT_EQ(once.count, std::isnan(speed) ? 0u : 1'000'000'000u);  // the cap cuts the infinite one
+        EXPECT_TRUE(std::isfinite(f.state.carriedFraction));
+        EXPECT_TRUE(std::isfinite(f.state.interval));
+        EXPECT_EQ(f.emit(0.1f, 0.2f, 0.1f, {50, 0, 0}).count, 10u);
+    }
 }
 
 TEST(Emission, ConsistencyAndStoredBurstCount) {

@@ -396,6 +396,30 @@ TEST(SubEmitters, ADistanceChildDoesNotEmitFromItsOwnMovement) {
     EXPECT_EQ(child->GetParticleCount(), 0u);
 }
 
+TEST(ParticleSystem, AFrameMovedBeyondAFloatLeavesNoParticleForeverAndEmittingGoesOn) {
+    for (const float far : {3e38f, std::nanf("")}) {
+        SCOPED_TRACE(far);
+        engine::RefPtr<RParticleSystem> node = quietSystem();
+        node->GetReadOnlyState().moveWithTransform = false;
+        node->GetInitialModule().startLifetime.scalar = 0.1f;
+        node->GetInitialModule().maxNumParticles = 1000;
+        ParticleSystemEmissionData& data = node->GetEmissionModule().GetEmissionData();
+        data.m_Type = kEmissionTypeDistance;
+        data.rate.scalar = 1;
+        node->AwakeFromLoad();
+        node->Play();
+        frames(1, 0.02f);
+        node->setPosition(far, 0);
+        frames(1, 0.02f);
+        node->setPosition(0, 0);
+        frames(30, 0.02f);  // longer than any particle of that frame lives
+        EXPECT_EQ(node->GetParticleCount(), 0u);
+        node->setPosition(10, 0);  // ten more units travelled
+        frames(1, 0.02f);
+        EXPECT_EQ(node->GetParticleCount(), 10u);
+    }
+}
+
 class RendererTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -160,6 +160,12 @@ TEST(UVModule, FrameListNeedsARangeOfNames) {
     uv.RefreshFrames(frames);  // no such frames are known: the list is rebuilt empty
     EXPECT_TRUE(frames.empty());
     EXPECT_FALSE(uv.framesDirty);
+
+    // An end at the largest int ends, within the names that a list tries.
+    uv.frameEndIndex = std::numeric_limits<int32_t>::max();
+    uv.framesDirty = true;
+    uv.RefreshFrames(frames);
+    EXPECT_FALSE(uv.framesDirty);
 }
 
 }  // namespace
