@@ -157,7 +157,12 @@ RefPtr<VUZKeyframe> VUZReader::readKeyframe(PropertyType type, const SandoveInfo
     auto keyframe = makeRef<VUZKeyframe>(
         record.time(), VUZNodePropertyHelper::assignProtobufToValue(*this, type, record.value(), false));
 
-    const auto easing = static_cast<VUZKeyframe::EasingType>(record.easing().type());
+    auto easing = static_cast<VUZKeyframe::EasingType>(record.easing().type());
+    if (record.easing().type() < 0 || easing > VUZKeyframe::EasingType::Bezier) {
+        base::logWarning("The scene {} has at {} s an unknown easing type {}, eased straight",
+                         _player->getVUZFileName(), record.time(), record.easing().type());
+        easing = VUZKeyframe::EasingType::Linear;
+    }
     keyframe->setEasingType(easing);
     std::string why;
     keyframe->setEasingOpt(easingOptionsOf(easing, record.easing().opt(), why));

@@ -275,6 +275,9 @@ TEST_F(Timeline, TakesEachEasingsParametersFromItsOwnMember) {
         {6, kInf, {}, 91},
         {6, 1e-39f, {}, 91},
         {6, -1e-39f, {}, 91},
+        // A type that no easing has is named as the scene is read, and eased straight.
+        {36, {}, {}, 25},
+        {-1, {}, {}, 25},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
@@ -303,6 +306,9 @@ TEST_F(Timeline, TakesEachEasingsParametersFromItsOwnMember) {
         EXPECT_NEAR(box->getOpacity(), c.opacity, 2);
         scene->removeFromParent();
     }
+    EXPECT_EQ(log.count("an unknown easing type 36, eased straight"), 1);
+    EXPECT_EQ(log.count("an unknown easing type -1, eased straight"), 1);
+    EXPECT_EQ(log.count("Unknown easing type"), 0);
 }
 
 TEST_F(Timeline, DrivesSubScenes) {

@@ -1,3 +1,6 @@
+#include <functional>
+#include <limits>
+
 #include "SceneTest.h"
 #include "engine/core/EngineConfig.h"
 #include "engine/core/MissingAssets.h"
@@ -265,6 +268,58 @@ TEST_F(Reader, SurvivesDamageToAnyByte) {
             } catch (const SceneError&) {
             }
         }
+    }
+}
+
+TEST_F(Reader, RefusesNumbersThatNoNodeCanTakeAndNamesTheScene) {
+    using Type = VUZNodeProperty::PropertyType;
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    // Each damages one property of the page's corner or share: the node keeps its default, and its children with it.
+    const struct {
+        const char* outlet;
+        const char* property;
+        Type type;
+        float value;
+        std::function<bool(const Node&)> kept;
+    } cases[] = {
+        {"corner", "position", Type::Position, kNaN, [](const Node& n) { return n.getPosition() == Vec2(0); }},
+        {"corner", "position", Type::Position, -1e30f, [](const Node& n) { return n.getPosition() == Vec2(0); }},
+        {"corner", "scale", Type::ScaleLock, kInf, [](const Node& n) { return n.getScaleY() == 1; }},
+        {"corner", "scale", Type::ScaleLock, 1e30f, [](const Node& n) { return n.getScaleY() == 1; }},
+        {"corner", "rotation", Type::Degrees, kNaN, [](const Node& n) { return n.getRotation() == 0; }},
+        {"share", "contentSize", Type::Size, kNaN, [](const Node& n) { return n.getContentSize() == Size(); }},
+        {"share", "contentSize", Type::Size, -1, [](const Node& n) { return n.getContentSize() == Size(); }},
+        {"share", "contentSize", Type::Size, 1e30f, [](const Node& n) { return n.getContentSize() == Size(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(fmt::format("{} {} {}", c.outlet, c.property, c.value));
+        SandoveInfo::VuzFile file = copyOf("page");
+        bool damaged = false;
+        for (SandoveInfo::Node& node : *file.mutable_root()->mutable_children()) {
+            if (file.stringcache(node.membervariablename()) != c.outlet) continue;
+            for (SandoveInfo::Property& property : *node.mutable_properties()) {
+                if (file.stringcache(property.name()) != c.property) continue;
+                ASSERT_EQ(property.type(), static_cast<int>(c.type));
+                SandoveInfo::Value& value = *property.mutable_value();
+                if (c.type == Type::Position) value.mutable_position()->set_x(c.value);
+                if (c.type == Type::Size) value.mutable_size()->set_height(c.value);  // in percent
+                if (c.type == Type::ScaleLock) value.mutable_vec2()->set_y(c.value);
+                if (c.type == Type::Degrees) value.set_floatvalue(c.value);
+                damaged = true;
+            }
+        }
+        ASSERT_TRUE(damaged);
+        // Under a name of its own, so that the line can name it.
+        FileUtils* files = FileUtils::getInstance();
+        const std::string name = fmt::format("damaged{}", &c - cases);
+        ASSERT_TRUE(files->writeStringToFile(file.SerializeAsString(), files->getWritablePath() + name + ".sandove"));
+        files->addSearchPath(files->getWritablePath());
+        const support::LogCapture lines;
+        Host* page = load(name);
+        EXPECT_TRUE(c.kept(*page->get(c.outlet)));
+        EXPECT_EQ(lines.count(fmt::format("the node {} ", c.outlet)), 1);
+        EXPECT_EQ(lines.count(fmt::format("of the scene {}.sandove", name)), 1);
     }
 }
 
