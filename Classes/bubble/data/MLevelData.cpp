@@ -248,11 +248,12 @@ const ProtoLevels::Level* MLevelData::_getLevel(int index) {
         auto level = std::make_unique<ProtoLevels::Level>();
         const std::string file = getLevelName(index) + ".lvdat2";
         if (protoLoad(file, level.get())) {
-            // The content compiler writes the size last: a level cut short has none, though what comes before reads.
-            if (level->width() <= 0 || level->height() <= 0)
-                base::logError("{} has no size: it may be cut short", file);
+            if (const auto why = whyUnplayable(*level)) {
+                base::logError("{} {}: the level cannot be played", file, *why);
+                return nullptr;
+            }
             // The walls stand as far apart as the width says, and the rows keep their cells between the first ones.
-            else if (level->width() > BsBoardLayout::kCellsInFullRow)
+            if (level->width() > BsBoardLayout::kCellsInFullRow)
                 base::logError("{} is {} cells wide, where a row of the board holds {}: its walls lie off its cells",
                                file, level->width(), BsBoardLayout::kCellsInFullRow);
             cached->second = std::move(level);
@@ -282,7 +283,23 @@ int MLevelData::getLevelStaggerIndex(int group, int position) {
     return _board(group, position).staggerindex();
 }
 
+std::optional<std::string> MLevelData::whyUnplayable(const ProtoLevels::Level& level) {
+    // The content compiler writes the size last: a level cut short has none, though what comes before reads.
+    if (level.width() <= 0 || level.height() <= 0) return "has no size: it may be cut short";
+    // A board without bubbles is won by no shot and lost by none: the bot, or a player, could only leave by pause.
+    if (level.bubbles().empty()) return "holds no bubble";
+    return std::nullopt;
+}
+
 std::vector<MLevelBubInfo> MLevelData::getBubbleList(int group, int position) {
+    if (!_getLevel(group, position)) {
+        const int index = getLevelNamedId(group, position);
+        if (index == kNoLevel)
+            throw std::runtime_error(
+                fmt::format("The level {} cannot be played: no file is listed for it", position + 1));
+        throw std::runtime_error(fmt::format("The level {} cannot be played: {}.lvdat2 is missing or damaged",
+                                             position + 1, getLevelName(index)));
+    }
     std::map<int, int> weights;
     LevelBubWeightModule::getInstance()->getLevelWights(getLevelName(getLevelNamedId(group, position)), weights);
     std::vector<MLevelBubInfo> cells;

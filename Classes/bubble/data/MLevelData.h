@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <map>
 #include <memory>
 #include <string>
@@ -52,7 +54,12 @@ public:
     int getLevelWidth(int group, int position);
     int getLevelHeight(int group, int position);
     int getLevelStaggerIndex(int group, int position);
+    /// The cells of the level's board. Throws std::runtime_error, with a message that names the file, for a level
+    /// whose file is missing, does not parse or cannot be played (see `whyUnplayable`): such a level would open with
+    /// a board that no shot can win or lose, and leave the player only the pause panel.
     std::vector<MLevelBubInfo> getBubbleList(int group, int position);
+    /// Why a board that parses cannot be played, or nothing: it has no size, or no bubble.
+    static std::optional<std::string> whyUnplayable(const ProtoLevels::Level& level);
 
     // Null where there is none. The results last until the next reload.
     const LevelBrief* _getBriefInfo(int index) const;

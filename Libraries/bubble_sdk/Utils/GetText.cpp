@@ -2,11 +2,13 @@
 
 #include <map>
 
+#include "base/Log.h"
 #include "bubble_sdk/Utils/BsConfigCache.h"
 #include "engine/core/Device.h"
 
 namespace {
 
+constexpr char kFileName[] = "text.csv";
 constexpr char kFallbackColumn[] = "English";
 
 const char* columnOfLanguage(engine::LanguageType language) {
@@ -31,7 +33,11 @@ GetText* GetText::shared() {
 
 GetText::GetText()
     : _language(columnOfLanguage(engine::Device::getCurrentLanguage())),
-      _table(BsConfigCache::getInstance()->getConfig("text.csv")) {}
+      _table(BsConfigCache::getInstance()->getConfig(kFileName)) {
+    // Every text then reads empty: the labels that take them show nothing.
+    if (_table->getRowCount() == 0)
+        base::logError("The table {} gives no text: every text of the game reads empty", kFileName);
+}
 
 std::string GetText::getStrByID(int id) const {
     const std::string text = _table->getStr(id, _language);

@@ -1,5 +1,6 @@
 #include "bubble/HomeUI/shop/ShopModule.h"
 
+#include "base/Log.h"
 #include "bubble/HomeUI/settings/SettingModule.h"
 #include "bubble/app/ads/AdsModule.h"
 #include "bubble/app/config/TimeModule.h"
@@ -31,7 +32,10 @@ ShopModule* ShopModule::getInstance() {
 
 ShopModule::ShopModule() {
     const ConfigData* table = BsConfigCache::getInstance()->getConfig(kTable);
-    if (!table) return;
+    if (!table || table->getRowCount() == 0) {
+        base::logError("The table {} lists no item: the shop sells nothing", kTable);
+        return;
+    }
     const GetText* texts = GetText::shared();
     table->foreachRows([&](int id) {
         _catalogue.try_emplace(id, id, texts->getStrByID(table->getInt(id, "desc")),
