@@ -81,6 +81,7 @@ SEED = 28
 SCHEMAS = SimpleNamespace(project_file=lambda path: PROJECT / path)
 SCENE_SCHEMA = protos.load(SCHEMAS, "Libraries", "sandove/format/SandoveInfo.proto")
 LEVEL_SCHEMA = protos.load(SCHEMAS, "Classes", "bubble/data/proto/ProtoLevels.proto")
+HOT_UPDATE_SCHEMA = protos.load(SCHEMAS, "Libraries", "tarvenn_sdk/TarVennClass/hotupdate/HotUpdateState.proto")
 
 # A new player starts in the first level; home comes after it is won.
 SCRIPT = """wait 4
@@ -189,6 +190,11 @@ SCENE_SAMPLE = ["bin/关卡外_主界面.sandove", "bin/关卡内_结算界面_�
 KIND_SAMPLE = ["bin/关卡外_主界面.sandove", "bin/关卡外_开始界面_普通.sandove", "bin/关卡内_发射器.sandove",
                "bin/关卡内_顶部栏合集.sandove", "bin/关卡内_结算界面_胜利.sandove", "bin/关卡内_复活界面.sandove",
                "bin/关卡内_失败界面.sandove"]
+# Scenes of the sample whose numbers are set to what no node can take, and whether only the geometry of their named
+# nodes is: the home screen, the guide that level 3 waits on, and the aim line's particles, every number of the last
+# two.
+NUMBER_SAMPLE = {"bin/关卡外_主界面.sandove": True, "bin/通用_新手提示_高亮.sandove": False,
+                 "bin/关卡内_发射线_瞄准粒子.sandove": False}
 # For --light: the home screen, and the shortest script, which opens it.
 LIGHT_SCENE_SAMPLE = ["bin/关卡外_主界面.sandove"]
 LIGHT_SCENE_SCRIPTS = {"home": SCENE_SCRIPTS["home"]}
@@ -758,6 +764,108 @@ def scene_damages(data, schema):
         yield f"without {strings[node.memberVariableName]}", damaged.SerializeToString(deterministic=True), False
 
 
+# What each number of a scene is set to in turn (see `number_damages`): no number, an infinity, a number beyond any
+# screen, and the number made negative (or -1 for 0). Whole numbers of the integer properties are set to the largest
+# int and to -1.
+FLOAT_DAMAGES = [("nan", float("nan")), ("infinity", float("inf")), ("huge", 1e30), ("negative", None)]
+INT_DAMAGES = [("largest int", 2**31 - 1), ("negative", -1)]
+# The property types whose whole number is a number (and not an index into the string table): integers, labelled
+# integers and bytes.
+INTEGER_TYPES = {6, 12, 20}
+
+
+def float_fields(message, path=()):
+    """The path of each float of a message and the messages in it: (field name, index or None) steps."""
+    for field, value in message.ListFields():
+        float_kind = field.type in (field.TYPE_FLOAT, field.TYPE_DOUBLE)
+        repeated = field.label == field.LABEL_REPEATED
+        if field.type == field.TYPE_MESSAGE:
+            if field.message_type.GetOptions().map_entry:
+                continue
+            for index, item in (enumerate(value) if repeated else [(None, value)]):
+                yield from float_fields(item, (*path, (field.name, index)))
+        elif float_kind:
+            for index in (range(len(value)) if repeated else [None]):
+                yield (*path, (field.name, index))
+
+
+def follow(message, path):
+    """The message that holds the last step of the path, and that step."""
+    for name, index in path[:-1]:
+        message = getattr(message, name) if index is None else getattr(message, name)[index]
+    return message, path[-1]
+
+
+def set_number(message, path, number):
+    holder, (name, index) = follow(message, path)
+    if index is None:
+        setattr(holder, name, number)
+    else:
+        getattr(holder, name)[index] = number
+
+
+def get_number(message, path):
+    holder, (name, index) = follow(message, path)
+    return getattr(holder, name) if index is None else getattr(holder, name)[index]
+
+
+def scene_numbers(scene, only_outlets=False):
+    """Where each number of a scene's nodes lies: a label, and a function that finds the value that holds it in a copy
+    of the scene, with the path of the number in that value. With `only_outlets`, the geometry of the named nodes
+    only: positions, sizes, anchors and scales, as the short form takes them."""
+    strings = scene.stringCache
+    for node, path in nodes(scene.root):
+        label = strings[node.memberVariableName] or strings[node.className]
+
+        def node_of(copy, path=path):
+            found = copy.root
+            for index in path:
+                found = found.children[index]
+            return found
+
+        for group in ("properties", "customProperties"):
+            for number, prop in enumerate(getattr(node, group)):
+                if only_outlets and (not strings[node.memberVariableName] or prop.type not in (0, 1, 2, 4)):
+                    continue
+                name = f"{label}.{strings[prop.name]}"
+                get = (lambda copy, group=group, number=number, node_of=node_of:
+                       getattr(node_of(copy), group)[number].value)
+                for field in float_fields(prop.value):
+                    yield name + "".join(f".{step}" + (f"[{at}]" if at is not None else "") for step, at in field), \
+                        get, field, "float"
+                if prop.type in INTEGER_TYPES and prop.value.WhichOneof("attri") == "intValue":
+                    yield name, get, (("intValue", None),), "int"
+        if only_outlets:
+            continue
+        for timeline in node.animatedProperties:
+            for track_number, track in enumerate(timeline.properties):
+                for key_number, key in enumerate(track.keyframes):
+                    name = f"{label}.{strings[track.name]}@{key.time:g}"
+
+                    def get(copy, node_of=node_of, timeline=timeline.sequenceId, track=track_number, key=key_number):
+                        held = next(t for t in node_of(copy).animatedProperties if t.sequenceId == timeline)
+                        return held.properties[track].keyframes[key].value
+
+                    for field in float_fields(key.value):
+                        yield name + "".join(f".{step}" for step, _ in field), get, field, "float"
+
+
+def number_damages(data, schema, only_outlets=False):
+    """Each number of a scene set in turn to what `FLOAT_DAMAGES` or `INT_DAMAGES` give, as `scene_damages` gives its
+    damages: a value that no node can take may be refused, clamped or named, and need not be."""
+    scene = schema.VuzFile.FromString(data)
+    for name, get, field, kind in scene_numbers(scene, only_outlets):
+        old = get_number(get(scene), field)
+        for label, number in FLOAT_DAMAGES if kind == "float" else INT_DAMAGES:
+            if number is None:
+                number = -old if old else -1.0
+            if number == old:
+                continue
+            damaged = schema.VuzFile.FromString(data)
+            set_number(get(damaged), field, number)
+            yield f"number {label} {name}", damaged.SerializeToString(deterministic=True), False
+
+
 # The families of node classes, by what a screen asks of a node: that it takes a touch, shows a text or a frame.
 # Any other class (a plain node, a sub-scene, a layer, an emitter) is of none of them.
 FAMILIES = {
@@ -911,11 +1019,14 @@ def print_counts(counts):
         print(f"  {kind}: {how}, {f'FAULT, {fault}' if fault else 'sound'}: {count}")
 
 
-def check_scenes(drive, content, names, jobs, every_level=False, scene_scripts=SCENE_SCRIPTS, kinds=False):
+def check_scenes(drive, content, names, jobs, every_level=False, scene_scripts=SCENE_SCRIPTS, kinds=False,
+                 numbers=None):
     """The damage that parses, over the scenes `names`, each opened by the first of `scene_scripts` that reads it: the
     number of faults, after a line for each. With `every_level`, each level is also played for the scenes that only a
-    level opens. With `kinds`, the damage is the other classes of the named nodes, and after each the player must
-    still find a way on."""
+    level opens. With `kinds`, the damage is the other classes of the named nodes, and with `numbers` (a function
+    that tells, by a scene's name, whether only its named nodes' geometry is damaged) each number of the scene in
+    turn (see `number_damages`); after each the player must still find a way on."""
+    way_on = kinds or numbers is not None
     with tempfile.TemporaryDirectory() as scratch:
         start = os.path.join(scratch, "start")
         os.mkdir(start)
@@ -932,10 +1043,10 @@ def check_scenes(drive, content, names, jobs, every_level=False, scene_scripts=S
 
         def play(script):
             return lambda pack, folder, cut=None: run(drive, pack, player_data(None if script in FRESH else start,
-                                                                               folder), scripts[script], not kinds,
-                                                      cut, way_on=kinds)
+                                                                               folder), scripts[script], not way_on,
+                                                      cut, way_on=way_on)
 
-        if kinds:
+        if way_on:
             # The way on must be there without damage, or it tells nothing with it.
             def undamaged(script):
                 with tempfile.TemporaryDirectory() as folder:
@@ -949,11 +1060,19 @@ def check_scenes(drive, content, names, jobs, every_level=False, scene_scripts=S
             if lost:
                 return len(lost)
         workers = content_copies(scratch, content, jobs)
-        damages = class_damages if kinds else scene_damages
-        tasks = [functools.partial(check, name, lambda data: damages(data, SCENE_SCHEMA), play(script), workers)
+
+        def damages(name):
+            if numbers is not None:
+                return lambda data: number_damages(data, SCENE_SCHEMA, numbers(name))
+            return lambda data: (class_damages if kinds else scene_damages)(data, SCENE_SCHEMA)
+
+        tasks = [functools.partial(check, name, damages(name), play(script), workers)
                  for name, script in owners.items()]
-        faults, counts = tally(jobs, tasks, lambda name, damage: f"{damage}, {owners[name]}")
-    what = "nodes given another class" if kinds else "damages that parse"
+        # Numbers are counted by what they were set to.
+        kind = (lambda damage: damage.split()[1]) if numbers is not None else (lambda damage: damage.split()[0])
+        faults, counts = tally(jobs, tasks, lambda name, damage: f"{damage}, {owners[name]}", kind)
+    what = ("numbers set to what no node can take" if numbers is not None else
+            "nodes given another class" if kinds else "damages that parse")
     print(f"{len(names)} scenes, {len(owners)} of them opened by a script, {sum(counts.values())} {what}:")
     print_counts(counts)
     return faults
@@ -993,6 +1112,121 @@ def check_values(drive, content, names, jobs, sample=None, only_damages=None):
     return faults
 
 
+# The hot update is on where app.txt names a server; nothing answers at this address, so its check fails at once and
+# the game plays with the patch that is installed.
+PATCH_HOST = "http://127.0.0.1:9"
+# The damages of a patch's copy of a file.
+PATCH_DAMAGES = ["empty", "cut", "random", "another kind", "nested deep"]
+# The kinds that are read as text; a copy of another kind is given the bytes of a picture, and a text copy of a table.
+TEXT_KINDS = {".csv", ".txt", ".json", ".plist", ".fnt", ".vert", ".frag", ".atlas"}
+OTHER_KIND = {True: "bin/bubbles.png", False: "bin/game_config.csv"}
+# How deep a damage nests: far beyond what any reader follows.
+NESTED_TEXT, NESTED_MESSAGES = 100_000, 10_000
+
+
+def varint(number):
+    out = bytearray()
+    while True:
+        out.append((number & 0x7F) | (0x80 if number > 0x7F else 0))
+        number >>= 7
+        if not number:
+            return bytes(out)
+
+
+def nested_messages(depth, outer_field, inner_field):
+    """A message whose field `outer_field` holds a message nested `depth` deep through `inner_field`."""
+    inner = b""
+    tag = varint(inner_field << 3 | 2)
+    for _ in range(depth):
+        inner = tag + varint(len(inner)) + inner
+    return varint(outer_field << 3 | 2) + varint(len(inner)) + inner
+
+
+def nested_deep(name, content):
+    """A file of the kind of `name` whose structure nests deeper than any reader follows."""
+    suffix = os.path.splitext(name)[1]
+    if suffix == ".plist":
+        return b'<?xml version="1.0"?><plist version="1.0">' + b"<array>" * NESTED_TEXT
+    if suffix in TEXT_KINDS:
+        return b"[" * NESTED_TEXT
+    if suffix == ".sandove":
+        return nested_messages(NESTED_MESSAGES, 5, 101)  # the root, and each node's children
+    data = nested_messages(NESTED_MESSAGES, 1, 1)
+    if suffix in (".lvdat2", ".lvbi2"):
+        with open(os.path.join(content, LEVEL_KEY), "rb") as file:
+            data = scrambled(data, file.read().split(b"\n")[0])
+    return data
+
+
+def patch_damages(name, data, content, rng):
+    """Each damage of a patch's copy of the file, as a name and the bytes that it leaves."""
+    text = os.path.splitext(name)[1] in TEXT_KINDS
+    with open(os.path.join(content, OTHER_KIND[text]), "rb") as file:
+        other = file.read()
+    yield "empty", b""
+    yield "cut", cut(data)
+    yield "random", bytes(rng.getrandbits(8) for _ in range(len(data)))
+    yield "another kind", other
+    yield "nested deep", nested_deep(name, content)
+
+
+def install_patch(data, name, damaged):
+    """Installs, in a new player's data folder, a patch of the hot update that replaces the file with those bytes: a
+    copy under each name by which a search path may find it ("bin/res_sound/a", "res_sound/a" and "a")."""
+    folder = os.path.join(data, "files", "tr_hot_update")
+    parts = name.split("/")
+    for first in range(len(parts)):
+        path = os.path.join(folder, "p", *parts[first:])
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as file:
+            file.write(damaged)
+    state = HOT_UPDATE_SCHEMA.LocalState(
+        stateVersion=1, patches=[HOT_UPDATE_SCHEMA.LocalPatchInfo(version=1, patchName="p", mainPath="p")])
+    with open(os.path.join(folder, "tr_hot_update_local_state.bin"), "wb") as file:
+        file.write(state.SerializeToString())
+
+
+def check_patch(drive, content, name):
+    """Each damage of a patch's copy of one file, played by the first script: every launch must start and play it,
+    reading the pack's own copy, and then answer the probe."""
+    with open(os.path.join(content, name), "rb") as file:
+        original = file.read()
+    outcomes = []
+    for kind, damaged in patch_damages(name, original, content, random.Random(f"{SEED} patch {name}")):
+        with tempfile.TemporaryDirectory() as folder:
+            data = player_data(None, folder)
+            install_patch(data, name, damaged)
+            try:
+                result = run(drive, content, data, SCRIPT, probe=True)
+                fault = verdict(name, result, False)
+                how = "ended by a signal" if result.returncode < 0 else "stopped" if result.returncode else "went on"
+                if not fault and result.returncode != 0:
+                    fault = f"did not start and play: {result.stderr.strip().splitlines()[-1:]!r}"
+            except subprocess.TimeoutExpired:
+                fault, how = f"did not end within {TIMEOUT_SECONDS} s", "hung"
+        outcomes.append((kind, how, fault))
+    return name, outcomes
+
+
+def check_patches(drive, content, names, jobs):
+    """Each file of `names` replaced, one at a time, by a damaged copy that a patch of the hot update brings: the
+    number of faults, after a line for each."""
+    with tempfile.TemporaryDirectory() as scratch:
+        pack = os.path.join(scratch, "content")
+        shutil.copytree(content, pack)
+        settings = os.path.join(pack, "app.txt")
+        with open(settings, encoding="utf-8") as file:
+            text = file.read()
+        with open(settings, "w", encoding="utf-8") as file:
+            file.write(re.sub(r"(?m)^(\[hot_update\]\n(?:[^\[].*\n)*?)host =.*$", rf"\1host = {PATCH_HOST}", text))
+        tasks = [functools.partial(check_patch, drive, pack, name) for name in names]
+        faults, counts = tally(jobs, tasks, lambda name, kind: f"a patch's copy, {kind}", lambda kind: kind)
+    print(f"{len(names)} files, each replaced by a patch's damaged copy in {len(PATCH_DAMAGES)} ways, "
+          f"{sum(counts.values())} launches:")
+    print_counts(counts)
+    return faults
+
+
 def main():
     global TIMEOUT_SECONDS
     parser = argparse.ArgumentParser()
@@ -1007,14 +1241,18 @@ def main():
     parser.add_argument("--scenes", action="store_true", help="damage every scene in the ways that parse")
     parser.add_argument("--values", action="store_true", help="damage every file in the other ways that parse")
     parser.add_argument("--kinds", action="store_true", help="give every scene's named nodes other classes")
+    parser.add_argument("--numbers", action="store_true",
+                        help="set every number of every scene that the first script reads to what no node can take")
+    parser.add_argument("--patches", action="store_true",
+                        help="replace every file that the script reads by a patch's damaged copy")
     parser.add_argument("--light", action="store_true", help="the thread checker's few files and one scene")
     parser.add_argument("--damages", nargs="*", help="with --values, only these damages of the values")
-    parser.add_argument("--part", choices=["files", "values", "kinds"],
+    parser.add_argument("--part", choices=["files", "values", "kinds", "patches", "numbers"],
                         help="of the sample, only the files and scenes, only the values, or only the named nodes "
                              "given other classes, so that each can run apart")
     options = parser.parse_args()
     TIMEOUT_SECONDS = options.game_seconds
-    if options.part in ("values", "kinds") and (options.all or options.only or options.light):
+    if options.part in ("values", "kinds", "patches", "numbers") and (options.all or options.only or options.light):
         parser.error(f"--part {options.part} is a part of the sample, which --all, --only and --light leave without "
                      f"{options.part}")
 
@@ -1037,6 +1275,12 @@ def main():
         return 1 if check_values(options.drive, options.content, options.only or every, options.jobs,
                                  only_damages=options.damages) else 0
     read = files_read(options.drive, options.content)
+    if options.patches:
+        return 1 if check_patches(options.drive, options.content, options.only or sorted(read), options.jobs) else 0
+    if options.numbers:
+        read_scenes = [name for name in options.only or sorted(read) if name.endswith(".sandove")]
+        return 1 if check_scenes(options.drive, options.content, read_scenes, options.jobs,
+                                 numbers=lambda name: False) else 0
     unread = [name for name in sample + ([] if options.light else list(VALUE_SAMPLE)) if name not in read]
     if not options.all and not options.only and unread:
         print(f"the script no longer reads these files of the sample: {unread}")
@@ -1044,6 +1288,11 @@ def main():
     faults = 0
     if options.part == "kinds":
         return 1 if check_scenes(options.drive, options.content, KIND_SAMPLE, options.jobs, kinds=True) else 0
+    if options.part == "patches":
+        return 1 if check_patches(options.drive, options.content, sample, options.jobs) else 0
+    if options.part == "numbers":
+        return 1 if check_scenes(options.drive, options.content, list(NUMBER_SAMPLE), options.jobs,
+                                 numbers=NUMBER_SAMPLE.get) else 0
     if options.part != "values":
         with tempfile.TemporaryDirectory() as scratch:
             workers = content_copies(scratch, options.content, options.jobs)

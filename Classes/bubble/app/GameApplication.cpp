@@ -10,6 +10,7 @@
 #include "bubble/GameCounters/GTUserCustomIntDicMgr.h"
 #include "bubble/app/BsGameMgr.h"
 #include "bubble/app/HotAssetsModule.h"
+#include "bubble/app/PatchFileChecks.h"
 #include "bubble/app/ads/AdsModule.h"
 #include "bubble/app/config/AbTestMgr.h"
 #include "bubble/app/config/CoreFunc_User.h"
@@ -101,6 +102,7 @@ bool GameApplication::applicationDidFinishLaunching() {
 
     const int group = fixUserGroup();
     FileUtils::getInstance()->addSearchPath(HotAssetsModule::getInstance()->getHotAssetDir());
+    addPatchFileChecks();
     TarvennSdk::getInstance()->init(this, group, group);
     // The levels are read once, after the hot update has put the folders of its patches in force.
     MLevelData::getInstance()->requireLevels(group);

@@ -20,6 +20,13 @@ const std::string& scramblingKey() {
 
 }  // namespace
 
+bool protoParse(std::string bytes, google::protobuf::MessageLite* message) {
+    if (const std::string& key = scramblingKey(); !key.empty()) {
+        for (size_t i = 0; i < bytes.size(); ++i) bytes[i] ^= key[i % key.size()];
+    }
+    return message->ParseFromString(bytes);
+}
+
 bool protoLoad(const std::string& fileName, google::protobuf::MessageLite* message) {
     auto* files = engine::FileUtils::getInstance();
     if (!files->isFileExist(fileName)) {
@@ -27,11 +34,7 @@ bool protoLoad(const std::string& fileName, google::protobuf::MessageLite* messa
         return false;
     }
 
-    std::string bytes = files->getStringFromFile(fileName);
-    if (const std::string& key = scramblingKey(); !key.empty()) {
-        for (size_t i = 0; i < bytes.size(); ++i) bytes[i] ^= key[i % key.size()];
-    }
-    if (message->ParseFromString(bytes)) return true;
+    if (protoParse(files->getStringFromFile(fileName), message)) return true;
 
     message->Clear();
     base::logError("{} is damaged, or was scrambled with another key than that of {}", fileName, kKeyFile);

@@ -155,9 +155,16 @@ void HotUpdateController::_fetchHotUpdateInstructions(HotUpdateTiming timing) {
 void HotUpdateController::_processInstructions(const std::string& text) {
     std::string error;
     const Json answer = Json::parse(text, &error);
-    if (!error.empty()) _setErrorState(error);
+    if (!error.empty()) {
+        base::logError("The hot update's answer does not parse, and changes nothing: {}", error);
+        _setErrorState(error);
+    }
     for (const Json& patch : answer["patch"].asArray()) {
-        if (!processPatch(_downloadState, patch, _dir)) _setErrorState("补丁名为空");
+        if (processPatch(_downloadState, patch, _dir)) continue;
+        // Written as a quoted literal: the name is the server's, and may hold line breaks.
+        base::logError("The hot update refuses the patch name {:?}, which is no single folder name",
+                       storableText(patch["patch_name"].asString()));
+        _setErrorState("补丁名为空");
     }
     for (const Json& update : answer["key_value"].asArray()) processKeyValueUpdate(_downloadState, update);
     if (const auto prompt = readUpgradePrompt(answer["ask_upgrade_config"])) onAskUpgrade(*prompt);

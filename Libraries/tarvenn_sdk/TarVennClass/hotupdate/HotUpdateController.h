@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -134,6 +135,11 @@ private:
     /// Main thread. Returns the ids of the key-value updates that it wrote.
     std::vector<std::string> applyLocalPatch(const LocalState& state) const;
     void updateSearchPaths(const LocalState& state) const;
+    /// The folders of the patches in force that can be read; `below` are the search paths under the patches.
+    std::vector<std::string> _foldersInForce(const LocalState& state, const std::vector<std::string>& below) const;
+    /// The first of the patch's files that cannot be read, and why, or nothing.
+    std::optional<std::string> _whyPatchUnreadable(const LocalPatchInfo& record,
+                                                   const std::vector<std::string>& below) const;
 
     const Options _options;
     /// Empty when hot update is off.
@@ -147,6 +153,17 @@ private:
 
     /// A copy that the triggers can read without the mutex.
     std::atomic<int64_t> _lastRequestTime = 0;
+
+    /// What was found of each file of the patches by its path, on the main thread, so that a file is read again only
+    /// when it changes.
+    struct CheckedFile {
+        int64_t size = -1;
+        int64_t stamp = 0;
+        std::optional<std::string> why;
+    };
+    mutable std::map<std::string, CheckedFile> _checkedFiles;
+    /// "name:version" of the patches set aside in this run, each named once.
+    mutable std::set<std::string> _setAside;
     /// Checks that wait for the main thread to describe the install.
     std::atomic<int> _awaitingMainThread = 0;
     Interrupter _interrupter;

@@ -1,9 +1,15 @@
+#include <fmt/format.h>
+
+#include <filesystem>
 #include <sstream>
 
+#include "base/Log.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/UserDefault.h"
 #include "tarvenn_sdk/TarVennClass/hotupdate/HotUpdateController.h"
+#include "tarvenn_sdk/TarVennClass/hotupdate/PatchChecks.h"
 
+namespace fs = std::filesystem;
 using engine::FileUtils;
 using engine::UserDefault;
 
@@ -47,18 +53,71 @@ void addFileSearchPath(const std::string& folder, std::vector<std::string>& list
     if (std::ranges::find(list, folder) == list.end()) list.insert(list.begin(), folder);
 }
 
-/// The folders that the game reads from, each ending in "/", in the order in which they go to the front.
-std::vector<std::string> foldersInForce(const LocalState& state) {
-    std::vector<std::string> folders;
-    for (const LocalPatchInfo& record : state.patches()) {
-        if (record.version() == 0) continue;
-        folders.push_back(record.mainpath() + "/");
-        for (const std::string& folder : record.temppaths()) folders.push_back(folder + "/");
-    }
+/// The folders of a patch, each ending in "/", in the order in which they go to the front.
+std::vector<std::string> foldersOf(const LocalPatchInfo& record) {
+    std::vector<std::string> folders{record.mainpath() + "/"};
+    for (const std::string& folder : record.temppaths()) folders.push_back(folder + "/");
     return folders;
 }
 
+/// Whether a copy of the asset that is not empty lies in one of the folders, which are those below the patches.
+bool hasCopyThatIsNotEmpty(const std::string& name, const std::vector<std::string>& below) {
+    const FileUtils& files = *FileUtils::getInstance();
+    return std::ranges::any_of(below, [&](const std::string& folder) {
+        const std::string path = files.getPathForFilename(name, "", folder);
+        return !path.empty() && files.getFileSize(path) > 0;
+    });
+}
+
 }  // namespace
+
+std::optional<std::string> HotUpdateController::_whyPatchUnreadable(const LocalPatchInfo& record,
+                                                                    const std::vector<std::string>& below) const {
+    for (const std::string& folder : foldersOf(record)) {
+        std::error_code error;
+        for (auto entry = fs::recursive_directory_iterator(folder, error); !error && entry != fs::end(entry);
+             entry.increment(error)) {
+            if (!entry->is_regular_file(error)) continue;
+            const std::string path = entry->path();
+            const std::string name = fs::relative(entry->path(), folder, error);
+            const auto size = static_cast<int64_t>(entry->file_size(error));
+            const auto stamp = entry->last_write_time(error).time_since_epoch().count();
+            auto& known = _checkedFiles[path];
+            if (known.size != size || known.stamp != stamp) {
+                const auto bytes = FileUtils::getInstance()->getContents(path);
+                known = {size, stamp, bytes ? whyUnreadable(name, *bytes) : std::string("it cannot be opened")};
+                if (!known.why && bytes && bytes->empty() && hasCopyThatIsNotEmpty(name, below))
+                    known.why = "it is empty, and the game's own copy is not";
+            }
+            // Quoted, as the names are the server's and may hold line breaks.
+            if (known.why) return fmt::format("{:?} ({})", name, *known.why);
+        }
+    }
+    return std::nullopt;
+}
+
+/// The folders that the game reads from, each ending in "/", in the order in which they go to the front. A patch with
+/// a file that cannot be read is set aside whole, with a line, and the game reads its own copies: a patch is outside
+/// input, and a server can serve a damaged file under a digest that matches it.
+std::vector<std::string> HotUpdateController::_foldersInForce(const LocalState& state,
+                                                              const std::vector<std::string>& below) const {
+    std::vector<std::string> folders;
+    for (const LocalPatchInfo& record : state.patches()) {
+        if (record.version() == 0) continue;
+        if (const auto why = _whyPatchUnreadable(record, below)) {
+            const std::string key = fmt::format("{}:{}", record.patchname(), record.version());
+            if (_setAside.insert(key).second) {
+                base::logError(
+                    "The patch {:?} of version {} is set aside, and the game reads its own files: its {} "
+                    "cannot be read",
+                    record.patchname(), record.version(), *why);
+            }
+            continue;
+        }
+        std::ranges::copy(foldersOf(record), std::back_inserter(folders));
+    }
+    return folders;
+}
 
 void HotUpdateController::_applyLocalPatch() {
     const LocalState state = _takeStateToApply();
@@ -109,9 +168,11 @@ std::vector<std::string> HotUpdateController::applyLocalPatch(const LocalState& 
 }
 
 void HotUpdateController::updateSearchPaths(const LocalState& state) const {
-    const auto folders = foldersInForce(state);
     auto list = FileUtils::getInstance()->getSearchPaths();
-    // This takes off withdrawn patches, and folders that have been merged.
+    std::vector<std::string> below = list;
+    std::erase_if(below, [&](const std::string& path) { return path.starts_with(_dir + "/"); });
+    const auto folders = _foldersInForce(state, below);
+    // This takes off withdrawn patches, those set aside, and folders that have been merged.
     std::erase_if(list, [&](const std::string& path) {
         return path.starts_with(_dir + "/") && std::ranges::find(folders, path) == folders.end();
     });

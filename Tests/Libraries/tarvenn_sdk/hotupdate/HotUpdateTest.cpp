@@ -29,6 +29,7 @@
 #include "support/Time.h"
 #include "support/Zip.h"
 #include "tarvenn_sdk/TarVennClass/hotupdate/ClientInfo.h"
+#include "tarvenn_sdk/TarVennClass/hotupdate/PatchChecks.h"
 
 namespace fs = std::filesystem;
 using namespace TRHotUpdate;
@@ -82,13 +83,18 @@ struct Rig {
         return Json::Object{{"file_id", id}, {"url", server.url("/files/" + id)}, {"md5", base::md5Hex(bytes)}};
     }
 
-    /// A version of the patch "ui". Each file is downloaded under its content as its id.
+    /// A version of the patch "ui". Each file is downloaded under its content as its id, or under the digest of a
+    /// content that is no plain name.
     Json::Object patch(int version, const std::map<std::string, std::string>& contents,
                        const Json::Array& removed = {}) {
         Json::Array adds, downloads, deletes;
         for (const auto& [path, bytes] : contents) {
-            adds.push_back(Json::Object{{"file_assetId", bytes}, {"config_path", path}});
-            downloads.push_back(offer(bytes, bytes));
+            const bool plain = !bytes.empty() && std::ranges::all_of(bytes, [](char c) {
+                return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_' || c == '-';
+            });
+            const std::string id = plain ? bytes : base::md5Hex(bytes);
+            adds.push_back(Json::Object{{"file_assetId", id}, {"config_path", path}});
+            downloads.push_back(offer(id, bytes));
         }
         for (const Json& path : removed) deletes.push_back(Json::Object{{"config_path", path}});
         return {{"patch_name", "ui"},
@@ -318,6 +324,12 @@ TEST_F(HotUpdate, BadAnswersAndUntrustedServersFailTheRun) {
         EXPECT_FALSE(rig.run());
         EXPECT_THAT(rig.error, HasSubstr(message));
     }
+    // Each is named in the log as well.
+    EXPECT_EQ(rig.log.count("The hot update's answer does not parse, and changes nothing: "), 1);
+    rig.answerPatch(Json::Object{{"patch_name", "../a\nforged line"}});
+    EXPECT_FALSE(rig.run());
+    EXPECT_EQ(rig.log.count("refuses the patch name \"\", which"), 1);
+    EXPECT_EQ(rig.log.count("refuses the patch name \"../a\\nforged line\", which"), 1);
 
     LoopbackServer untrusted(LoopbackServer::Scheme::Https);
     untrusted.reply("*", {.body = "{}"});
@@ -330,7 +342,7 @@ TEST_F(HotUpdate, BadAnswersAndUntrustedServersFailTheRun) {
         rig.launch(host);
         EXPECT_FALSE(rig.finish());
     }
-    EXPECT_EQ(rig.ends.size(), 6u);
+    EXPECT_EQ(rig.ends.size(), 7u);
     EXPECT_TRUE(untrusted.requests().empty());
 }
 
@@ -402,6 +414,56 @@ TEST_F(HotUpdate, AFailedCommitIsNotRecordedButTheRestIsApplied) {
     EXPECT_EQ(rig.error, "Commit错误:下载资源不存在: /x");
     EXPECT_EQ(rig.controller->getCurrentHotUpdatePatchInfo(), "ui:1");
     EXPECT_EQ(asset("sub/a"), "one");
+}
+
+TEST_F(HotUpdate, APatchWithAFileThatCannotBeReadIsSetAsideAndTheGameReadsItsOwn) {
+    support::writeFile(support::useEmptyAssets() / "sub/a", "packaged");
+    support::writeFile(support::useEmptyAssets() / "sub/t.json", "{}");
+    support::writeFile(support::useEmptyAssets() / "sub/k.kind", "kind");
+    setFileCheck(".kind", [](std::string_view, std::string_view bytes) -> std::optional<std::string> {
+        if (bytes.starts_with("kind")) return std::nullopt;
+        return "of another kind";
+    });
+    const struct {
+        const char* path;
+        std::string bytes;
+        const char* why;
+    } cases[] = {
+        {"/sub/t.json", "{\"cut\": ", "\"sub/t.json\" (no JSON"},
+        {"/sub/t.json", "\xff\xfe{}", "\"sub/t.json\" (no text)"},
+        {"/sub/a", "", "\"sub/a\" (it is empty, and the game's own copy is not)"},
+        {"/sub/k.kind", "\x89PNG", "\"sub/k.kind\" (of another kind)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        files().setDataFolder(support::scratchFolder() / base::md5Hex(c.path + c.bytes));
+        Rig rig;
+        rig.answerPatch(rig.patch(1, {{"/sub/b", "also"}, {c.path, c.bytes}}));
+        ASSERT_TRUE(rig.run());
+        // The whole patch is set aside, and at every launch, where the game reads its own copies.
+        for (int launch = 0; launch < 2; ++launch) {
+            EXPECT_EQ(asset("sub/a") + asset("sub/t.json") + asset("sub/k.kind") + asset("sub/b"),
+                      "packaged{}kind<none>");
+            EXPECT_EQ(
+                rig.log.count(fmt::format("The patch \"ui\" of version 1 is set aside, and the game reads its own "
+                                          "files: its {}",
+                                          c.why)),
+                launch + 1);
+            rig.launch();
+        }
+    }
+    // An empty file where the game has none, or an empty one, is no damage.
+    files().setDataFolder(support::scratchFolder() / "empty");
+    Rig rig;
+    auto patch = rig.patch(1, {});
+    patch["add"] = Json::Array{Json::Object{{"file_assetId", "empty"}, {"config_path", "/sub/new"}},
+                               Json::Object{{"file_assetId", "empty"}, {"config_path", "/sub/t.json"}}};
+    patch["file_download_list"] = Json::Array{rig.offer("empty", "")};
+    support::writeFile(support::useEmptyAssets() / "sub/t.json", "");
+    rig.answerPatch(patch);
+    ASSERT_TRUE(rig.run());
+    EXPECT_THAT(files().fullPathForFilename("sub/new"), HasSubstr("/tr_hot_update/ui"));
+    EXPECT_EQ(rig.log.count("is set aside"), 0);
 }
 
 TEST_F(HotUpdate, NoNameFromOutsideReachesBeyondItsFolder) {
