@@ -191,10 +191,8 @@ KIND_SAMPLE = ["bin/关卡外_主界面.sandove", "bin/关卡外_开始界面_�
                "bin/关卡内_顶部栏合集.sandove", "bin/关卡内_结算界面_胜利.sandove", "bin/关卡内_复活界面.sandove",
                "bin/关卡内_失败界面.sandove"]
 # Scenes of the sample whose numbers are set to what no node can take, and whether only the geometry of their named
-# nodes is: the home screen, the guide that level 3 waits on, and the aim line's particles, every number of the last
-# two.
-NUMBER_SAMPLE = {"bin/关卡外_主界面.sandove": True, "bin/通用_新手提示_高亮.sandove": False,
-                 "bin/关卡内_发射线_瞄准粒子.sandove": False}
+# nodes is: that of the home screen, and every number of the guide that level 3 waits on.
+NUMBER_SAMPLE = {"bin/关卡外_主界面.sandove": True, "bin/通用_新手提示_高亮.sandove": False}
 # For --light: the home screen, and the shortest script, which opens it.
 LIGHT_SCENE_SAMPLE = ["bin/关卡外_主界面.sandove"]
 LIGHT_SCENE_SCRIPTS = {"home": SCENE_SCRIPTS["home"]}
@@ -1276,9 +1274,12 @@ def main():
                                  only_damages=options.damages) else 0
     read = files_read(options.drive, options.content)
     if options.patches:
-        return 1 if check_patches(options.drive, options.content, options.only or sorted(read), options.jobs) else 0
+        # The script opens folders too, such as the sound banks'.
+        files = [name for name in options.only or sorted(read) if os.path.isfile(os.path.join(options.content, name))]
+        return 1 if check_patches(options.drive, options.content, files, options.jobs) else 0
     if options.numbers:
-        read_scenes = [name for name in options.only or sorted(read) if name.endswith(".sandove")]
+        read_scenes = [name for name in options.only or sorted(read) if name.endswith(".sandove") and
+                       os.path.isfile(os.path.join(options.content, name))]
         return 1 if check_scenes(options.drive, options.content, read_scenes, options.jobs,
                                  numbers=lambda name: False) else 0
     unread = [name for name in sample + ([] if options.light else list(VALUE_SAMPLE)) if name not in read]

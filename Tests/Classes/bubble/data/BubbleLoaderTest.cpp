@@ -114,7 +114,7 @@ TEST_F(BubbleLoader, APoolOfOneColorGivesNoSecondColor) {
 }
 
 TEST_F(BubbleLoader, BriefListsHoldTileIdsMinusOne) {
-    load({{"射击数组", "2,0,50,2147483647"}, {"充能颜色", "1,2"}}, {});  // no tile has an id past the highest int
+    load({{"射击数组", "2,0,50,2147483647"}, {"充能颜色", "1,2"}}, {{1}});  // no tile has an id past the highest int
     std::vector<BsBubColor> colors{BsBubColor_Pink};
     loader->getShootColorList(colors);
     loader->getEnergyColorArray(colors);

@@ -96,17 +96,30 @@ TEST(MLevelData, AnswersFromTheBriefTheBoardAndTheWeights) {
     EXPECT_EQ(levels->getBubbleList(0, 0).size(), 1u);
 }
 
-TEST(MLevelData, ADamagedBoardIsReportedOnceAndHasNoCells) {
-    level_files::writeCatalogue({{"a1", {{"步数", "25"}}}}, "0,\"a,1\",\n");
+TEST(MLevelData, ABoardThatCannotBePlayedIsReportedOnceAndStopsTheLevel) {
+    // Cut before its size, which the compiler writes last; without a bubble; and of another kind.
+    level_files::writeCatalogue({{"a1", {{"步数", "25"}}}, {"a2", {{"步数", "25"}}}, {"a3", {{"步数", "25"}}}},
+                                "0,\"a,1-3\",\n");
     level_files::writeBoard("a1", {{1}, {2}, {3}});
     const std::string bytes = engine::FileUtils::getInstance()->getStringFromFile("a1.lvdat2");
-    support::writeAsset("a1.lvdat2", bytes.substr(0, bytes.size() - 1));
+    support::writeAsset("a1.lvdat2", bytes.substr(0, bytes.size() - 2));  // the height's key and value
+    level_files::writeBoard("a2", {});
+    support::writeAsset("a3.lvdat2", "id-int32,default-string\n");
 
     const support::LogCapture log;
-    EXPECT_THAT(MLevelData::getInstance()->getBubbleList(0, 0), ElementsAre());
-    EXPECT_EQ(MLevelData::getInstance()->getLevelWidth(0, 0), 0);
-    EXPECT_EQ(MLevelData::getInstance()->getLevelStepNum(0, 0), 25);
-    EXPECT_EQ(log.count("a1.lvdat2"), 1);
+    MLevelData* levels = MLevelData::getInstance();
+    for (const auto& [position, why] :
+         {std::pair{0, "a1.lvdat2 has no size"}, {1, "a2.lvdat2 holds no bubble"}, {2, "a3.lvdat2 is damaged"}}) {
+        SCOPED_TRACE(why);
+        for (int twice = 0; twice < 2; ++twice) {
+            EXPECT_THAT([&] { levels->getBubbleList(0, position); },
+                        testing::ThrowsMessage<std::runtime_error>(testing::HasSubstr(
+                            fmt::format("The level {} cannot be played: a{}.lvdat2", position + 1, position + 1))));
+        }
+        EXPECT_EQ(levels->getLevelWidth(0, position), 0);
+        EXPECT_EQ(levels->getLevelStepNum(0, position), 25);
+        EXPECT_EQ(log.count(why), 1);
+    }
 }
 
 TEST(MLevelData, RequiresLevelsForThePlayersGroup) {
@@ -125,6 +138,7 @@ TEST(MLevelData, ABoardWiderThanItsRowsIsReported) {
         ProtoLevels::Level level;
         level.set_width(width);
         level.set_height(9);
+        level.add_bubbles()->add_tid(1);
         level_files::write(std::string(name) + ".lvdat2", level);
     }
     const support::LogCapture log;

@@ -33,6 +33,7 @@ inline void writeCatalogue(const std::map<std::string, Brief>& briefs, const std
 inline void writeBoard(const std::string& name, const std::vector<std::vector<int>>& cells) {
     ProtoLevels::Level level;
     level.set_width(11);
+    level.set_height(1);
     for (const std::vector<int>& tiles : cells) {
         const int column = level.bubbles_size();
         ProtoLevels::BubbleInfo* cell = level.add_bubbles();
