@@ -1,11 +1,4 @@
 #include <fmt/format.h>
-#include <fmt/ranges.h>
-
-#include <algorithm>
-#include <cmath>
-#include <limits>
-#include <optional>
-
 #include "base/Log.h"
 
 #include "engine/render/SpriteFrame.h"
@@ -37,48 +30,6 @@ void declare(Node& root, const std::string& name) {
 bool declares(const Node& root, const std::string& name) {
     const auto* declared = dynamic_cast<DeclaredProperties*>(root.getUserObject());
     return declared && declared->names.contains(name);
-}
-
-/// The largest length, in points, that a scene may give a position, size or point, and the largest scale: far beyond
-/// any screen, and far enough from a float's end that the sums and products down a tree of nodes stay finite.
-constexpr float kMaxLength = 1e6f;
-constexpr float kMaxScale = 1e4f;
-
-bool within(float value, float most) {
-    return std::fabs(value) <= most;  // false for NaN too
-}
-
-/// Why a number that the property gives cannot be kept, or nothing. A number that is no finite number, a length or
-/// scale beyond the largest, or a size below 0 would be kept on the node, and every percent-sized child under it, and
-/// hide it or leave it no area: the node keeps what it had instead.
-std::optional<std::string> refusal(PropertyType type, const SandoveInfo::Value& stored, const PropertyParser& parser) {
-    using enum PropertyType;
-    const auto check = [](std::initializer_list<float> values, float most) -> std::optional<std::string> {
-        if (std::ranges::all_of(values, [most](float v) { return within(v, most); })) return std::nullopt;
-        return fmt::format("{}", fmt::join(values, ", "));
-    };
-    constexpr float kAny = std::numeric_limits<float>::max();
-    switch (type) {
-        case Position: {
-            const engine::Vec2 at = parser.parsePropTypePosition();
-            return check({stored.position().x(), stored.position().y(), at.x, at.y}, kMaxLength);
-        }
-        case Size: {
-            const engine::Size size = parser.parsePropTypeSize();
-            if (size.width < 0 || size.height < 0) return fmt::format("{}, {}", size.width, size.height);
-            return check({stored.size().width(), stored.size().height(), size.width, size.height}, kMaxLength);
-        }
-        case Point:
-        case PointLock: return check({stored.vec2().x(), stored.vec2().y()}, kMaxLength);
-        case ScaleLock: return check({stored.vec2().x(), stored.vec2().y()}, kMaxScale);
-        case FloatScale: return check({stored.floatvalue()}, kMaxLength);
-        case FloatXY:
-        case FloatVar: return check({stored.vec2().x(), stored.vec2().y()}, kAny);
-        case FloatXYZ: return check({stored.vec3().x(), stored.vec3().y(), stored.vec3().z()}, kAny);
-        case Degrees:
-        case Float: return check({stored.floatvalue()}, kAny);
-        default: return std::nullopt;
-    }
 }
 
 /// Properties of other types stay as the last timeline left them.
@@ -132,7 +83,7 @@ void NodeLoader::handleProperties(const Property& property, const SandoveInfo::P
     const auto type = static_cast<PropertyType>(stored.type());
     const SandoveInfo::Value& value = stored.value();
     const PropertyParser parser(reader, property.parent, value);
-    if (const auto refused = refusal(type, value, parser)) {
+    if (const auto refused = parser.refusal(type)) {
         base::logWarning("The property {} of {} gives {}, which no node can take; it keeps what it had", property.name,
                          reader.whereIs(record), *refused);
         return;

@@ -1,5 +1,12 @@
 #include "sandove/loaders/PropertyParser.h"
 
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "engine/core/EngineConfig.h"
 #include "engine/render/TextureCache.h"
 
@@ -44,7 +51,47 @@ KPS::GradientNEWData convert(const SandoveInfo::GradientNEWData& stored) {
     return gradient;
 }
 
+/// The largest length, in points, that a scene may give a position, size or point, and the largest scale: far beyond
+/// any screen, and far enough from a float's end that the sums and products down a tree of nodes stay finite.
+constexpr float kMaxLength = 1e6f;
+constexpr float kMaxScale = 1e4f;
+
+bool within(float value, float most) {
+    return std::fabs(value) <= most;  // false for NaN too
+}
+
 }  // namespace
+
+std::optional<std::string> PropertyParser::refusal(VUZNodeProperty::PropertyType type) const {
+    using enum VUZNodeProperty::PropertyType;
+    const SandoveInfo::Value& stored = _value;
+    const auto check = [](std::initializer_list<float> values, float most) -> std::optional<std::string> {
+        if (std::ranges::all_of(values, [most](float v) { return within(v, most); })) return std::nullopt;
+        return fmt::format("{}", fmt::join(values, ", "));
+    };
+    constexpr float kAny = std::numeric_limits<float>::max();
+    switch (type) {
+        case Position: {
+            const engine::Vec2 at = parsePropTypePosition();
+            return check({stored.position().x(), stored.position().y(), at.x, at.y}, kMaxLength);
+        }
+        case Size: {
+            const engine::Size size = parsePropTypeSize();
+            if (size.width < 0 || size.height < 0) return fmt::format("{}, {}", size.width, size.height);
+            return check({stored.size().width(), stored.size().height(), size.width, size.height}, kMaxLength);
+        }
+        case Point:
+        case PointLock: return check({stored.vec2().x(), stored.vec2().y()}, kMaxLength);
+        case ScaleLock: return check({stored.vec2().x(), stored.vec2().y()}, kMaxScale);
+        case FloatScale: return check({stored.floatvalue()}, kMaxLength);
+        case FloatXY:
+        case FloatVar: return check({stored.vec2().x(), stored.vec2().y()}, kAny);
+        case FloatXYZ: return check({stored.vec3().x(), stored.vec3().y(), stored.vec3().z()}, kAny);
+        case Degrees:
+        case Float: return check({stored.floatvalue()}, kAny);
+        default: return std::nullopt;
+    }
+}
 
 Vec2 PropertyParser::parsePropTypePosition() const {
     const auto& stored = _value.position();

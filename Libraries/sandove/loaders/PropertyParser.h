@@ -27,6 +27,11 @@ public:
     const std::string& parsePropTypeString() const { return _reader.readCachedString(_value.intvalue()); }
     std::string parsePropTypeFntFile() const { return _reader.getVUZRootPath() + parsePropTypeString(); }
 
+    /// Why a number of the value, read as a property of that type, cannot be kept, or nothing: a number that is no
+    /// finite number, a length beyond a million points or a scale beyond ten thousand, or a size below 0 would be kept
+    /// on the node, and every percent-sized child under it, and hide it or leave it no area.
+    std::optional<std::string> refusal(VUZNodeProperty::PropertyType type) const;
+
     engine::Vec2 parsePropTypePosition() const;
     engine::Size parsePropTypeSize() const;
     engine::Vec2 parsePropTypePoint() const;

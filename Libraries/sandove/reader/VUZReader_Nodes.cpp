@@ -1,6 +1,7 @@
 #include "base/Log.h"
 #include "particles/system/IEditorNodeLoadListener.h"
 #include "sandove/format/SandoveInfo.pb.h"
+#include "sandove/loaders/PropertyParser.h"
 #include "sandove/reader/NodeLoaderListener.h"
 #include "sandove/reader/VUZFile.h"
 #include "sandove/reader/VUZMemberVariableAssigner.h"
@@ -32,6 +33,19 @@ Node* VUZReader::readNodeGraph(Node* parent, const SandoveInfo::Node& record) {
         int& depth;
         ~Leave() { --depth; }
     } leave{_depth};
+
+    // A node that has no size it can take (its content or preferred size is no finite number, beyond any screen, or
+    // below 0) could be neither seen nor touched as its scene means, and is left out, as one of an unknown class is:
+    // a button with no area would wait for a tap for good. Other numbers that no node can take are refused one by one.
+    for (const SandoveInfo::Property& stored : record.properties()) {
+        if (static_cast<VUZNodeProperty::PropertyType>(stored.type()) != VUZNodeProperty::PropertyType::Size) continue;
+        if (const auto why =
+                PropertyParser(*this, parent, stored.value()).refusal(VUZNodeProperty::PropertyType::Size)) {
+            base::logError("{} gives its {} the size {}, which no node can take, and is left out", whereIs(record),
+                           readCachedString(stored.name()), *why);
+            return nullptr;
+        }
+    }
 
     NodeLoader* loader = findLoader(record);
     Node* node = loader ? loader->loadNode(parent, *this) : nullptr;

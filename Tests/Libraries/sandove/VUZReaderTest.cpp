@@ -275,7 +275,8 @@ TEST_F(Reader, RefusesNumbersThatNoNodeCanTakeAndNamesTheScene) {
     using Type = VUZNodeProperty::PropertyType;
     constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
     constexpr float kInf = std::numeric_limits<float>::infinity();
-    // Each damages one property of the page's corner or share: the node keeps its default, and its children with it.
+    // Each damages one property of the page's corner or share: the node keeps its default, and its children with it,
+    // or, for a size, which leaves it nothing to be seen or touched by, it is left out.
     const struct {
         const char* outlet;
         const char* property;
@@ -288,9 +289,9 @@ TEST_F(Reader, RefusesNumbersThatNoNodeCanTakeAndNamesTheScene) {
         {"corner", "scale", Type::ScaleLock, kInf, [](const Node& n) { return n.getScaleY() == 1; }},
         {"corner", "scale", Type::ScaleLock, 1e30f, [](const Node& n) { return n.getScaleY() == 1; }},
         {"corner", "rotation", Type::Degrees, kNaN, [](const Node& n) { return n.getRotation() == 0; }},
-        {"share", "contentSize", Type::Size, kNaN, [](const Node& n) { return n.getContentSize() == Size(); }},
-        {"share", "contentSize", Type::Size, -1, [](const Node& n) { return n.getContentSize() == Size(); }},
-        {"share", "contentSize", Type::Size, 1e30f, [](const Node& n) { return n.getContentSize() == Size(); }},
+        {"share", "contentSize", Type::Size, kNaN, nullptr},
+        {"share", "contentSize", Type::Size, -1, nullptr},
+        {"share", "contentSize", Type::Size, 1e30f, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(fmt::format("{} {} {}", c.outlet, c.property, c.value));
@@ -317,7 +318,10 @@ TEST_F(Reader, RefusesNumbersThatNoNodeCanTakeAndNamesTheScene) {
         files->addSearchPath(files->getWritablePath());
         const support::LogCapture lines;
         Host* page = load(name);
-        EXPECT_TRUE(c.kept(*page->get(c.outlet)));
+        EXPECT_EQ(page->outlets.contains(c.outlet), c.kept != nullptr);
+        if (c.kept) {
+            EXPECT_TRUE(c.kept(*page->get(c.outlet)));
+        }
         EXPECT_EQ(lines.count(fmt::format("the node {} ", c.outlet)), 1);
         EXPECT_EQ(lines.count(fmt::format("of the scene {}.sandove", name)), 1);
     }
