@@ -251,6 +251,11 @@ void PickNewFontTaskManager::addFntTask(const std::string& fntFile) {
 
 void PickNewFontTaskManager::endFntTask(std::unique_ptr<MergeFontTaskData> /*task*/) {
     picking = false;
+    if (asking) {
+        // Answered before the builder returned: the loop of `checkFntTask` goes on with the next font.
+        answeredInside = true;
+        return;
+    }
     checkFntTask();
 }
 
@@ -277,11 +282,17 @@ void PickNewFontTaskManager::checkFntTask() {
             picking = false;
             continue;
         }
-        // The builder may answer before it returns; nothing of this manager is touched after the call, as the
-        // answer can end the pick and delete it.
+        // The builder answers before it returns when it cannot take the font (a file that is missing or has no
+        // page, a text of none of its letters). The fonts come from the area's stored record and from the scenes'
+        // batch nodes, as many as they name, so such an answer only marks the font done and this loop takes the
+        // next one, in the same order, rather than one call deeper for each. An answer that comes later goes on
+        // from `endFntTask`, and may end the pick and delete this manager: nothing of it is touched after the call
+        // unless the answer came inside it.
         const std::string fntFile = task->fntFile;
         const std::string newFntName = old.newFntName;
         auto held = std::make_shared<std::unique_ptr<MergeFontTaskData>>(std::move(task));
+        asking = true;
+        answeredInside = false;
         VuzFontTool::getInstance()->createUserLetterWithNewAtlasName(
             fntFile, newFntName, chars, [this, held, fntFile](bool written) {
                 if (written) {
@@ -290,7 +301,11 @@ void PickNewFontTaskManager::checkFntTask() {
                 }
                 endFntTask(std::move(*held));
             });
-        return;
+        if (!answeredInside) {
+            asking = false;
+            return;
+        }
+        asking = false;
     }
 }
 

@@ -77,6 +77,10 @@ public:
 
 private:
     bool picking = false;
+    /// The builder is being asked; an answer given inside that call sets `answeredInside`, and the loop of
+    /// `checkFntTask` takes the next font.
+    bool asking = false;
+    bool answeredInside = false;
     std::deque<std::unique_ptr<MergeFontTaskData>> fntTasks;
     ModArea* area = nullptr;
     TexBatchService* service = nullptr;

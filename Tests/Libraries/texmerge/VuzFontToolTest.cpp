@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -304,6 +305,31 @@ TEST(VuzFontTool, RequestsThatWaitBehindAPickAndNeedNoMergeEndOnAFlatStack) {
     EXPECT_EQ(service->getArea("last")->dat.status, mtp::kAreaUnknown) << "it waits behind the pick";
     ASSERT_TRUE(support::waitUntil([&] { return service->getArea("last")->dat.status != mtp::kAreaUnknown; }));
     EXPECT_EQ(shop.status, mtp::kAreaMerged);
+    ASSERT_TRUE(support::waitUntil([&] { return !mtp::MergeCenter::getInstance()->isBusy(); }));
+}
+
+TEST(VuzFontTool, FontsThatTheBuilderRefusesAtOnceArePickedOnAFlatStack) {
+    support::Stage stage(support::Stage::kOffscreenGL, {64, 64});
+    writeBlockFont();
+    auto* service = mtp::TexBatchService::getInstance();
+    // An area's fonts come from its stored record and the scenes' batch nodes; none of these files is there, so the
+    // builder answers each before it returns.
+    mtp::RequestMergeImage missing;
+    missing.areaId = "missing_fonts";
+    missing.version = 1;
+    mtp::RequestMergeFont1 fonts;
+    for (int font = 0; font < 50'000; ++font) {
+        fonts.fonts.push_back({fmt::format("absent_{}.fnt", font), "absent_subset.fnt", "", "", "ab"});
+    }
+    service->requestMerge(missing, fonts);
+    mtp::RequestMergeImage last;
+    last.areaId = "after_missing_fonts";
+    last.version = 1;
+    last.singleImages = {"blocks.png"};
+    service->requestMerge(last, {});
+    ASSERT_TRUE(
+        support::waitUntil([&] { return service->getArea("after_missing_fonts")->dat.status != mtp::kAreaUnknown; }));
+    EXPECT_FALSE(service->getArea("missing_fonts")->dat.newFntInfo["absent_subset.fnt"].isMerged);
     ASSERT_TRUE(support::waitUntil([&] { return !mtp::MergeCenter::getInstance()->isBusy(); }));
 }
 
