@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <iomanip>
+#include <optional>
 #include <sstream>
 #include <unordered_map>
 
@@ -266,17 +267,21 @@ void AWESendPlatform::_initCustomInt(const Object& config) {
 // --- Names ---------------------------------------------------------------------------------------------------------
 
 std::string AWESendPlatform::_checkIsNeedReplaceEventNameAndReplace(const std::string& name) const {
-    // Each "${KEY}" with a KEY of one character or more and no "}" is replaced, from the left, and the scan goes on
-    // after it. The name comes from the rules, which a hot update may replace: a scan, where a regular expression's
-    // matcher would go one call deeper for each character of a key.
+    // Each "${KEY}" with a KEY of one character or more and no "}" is found from the left, the scan going on after
+    // it, and every one is replaced by the text of the first KEY: a name with two different placeholders gets the
+    // first one's text twice, as the event names that the rules were written for have it. The name comes from the
+    // rules, which a hot update may replace: a scan, where a regular expression's matcher would go one call deeper
+    // for each character of a key.
     std::string result;
+    std::optional<std::string> replacement;
     size_t last = 0;
     for (size_t open = name.find("${"); open != std::string::npos; open = name.find("${", open + 1)) {
         const size_t close = name.find('}', open + 2);
         if (close == std::string::npos) break;  // no "${" further on is closed either
         if (close == open + 2) continue;        // "${}" holds no key
+        if (!replacement) replacement = _replaceEventName(name.substr(open + 2, close - open - 2));
         result.append(name, last, open - last);
-        result += _replaceEventName(name.substr(open + 2, close - open - 2));
+        result += *replacement;
         last = close + 1;
         open = close;
     }
