@@ -8,10 +8,15 @@ namespace ad::event {
 
 ChannelPattern::ChannelPattern(const std::string& expression) {
     if (expression.size() > kLongest) {
-        base::logWarning(
-            "A pattern of the ad-worth rules is {} bytes long, more than the {} that a channel name "
-            "needs; it never holds",
-            expression.size(), kLongest);
+        // The weighting reads its patterns again at every booked ad value: told once a run, and each such pattern
+        // is also reported as unusable when the rules are read.
+        static bool told = false;
+        if (!std::exchange(told, true)) {
+            base::logWarning(
+                "A pattern of the ad-worth rules is {} bytes long, more than the {} that a channel name "
+                "needs; it never holds",
+                expression.size(), kLongest);
+        }
         return;
     }
     try {

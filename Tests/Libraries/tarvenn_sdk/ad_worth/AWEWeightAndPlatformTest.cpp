@@ -96,6 +96,17 @@ TEST_F(Weighting, ASubChannelLongerThanAnyNameMatchesNoPatternAndCrashesNothing)
     }
 }
 
+TEST_F(Weighting, APatternLongerThanAnyNameHoldsForNoneAndIsToldOnceARun) {
+    load(oneEvent(""));
+    adsource::AdSourceUtils::getInstance()->receiveAdjustSource("unityads", "aaa", "", 1);
+    support::LogCapture log;
+    hotUpdate(weighted(R"({"w": {")" + std::string(ChannelPattern::kLongest + 1, 'a') + R"(*": 3}})",
+                       R"({"w": "subChannelWeight"})"));
+    // Weighed at every booked ad value, where each told it again.
+    for (int booking = 0; booking < 3; ++booking) EXPECT_NEAR(bookADollar(), 1, 1e-6);
+    EXPECT_LE(log.count("bytes long"), 1);
+}
+
 TEST_F(Weighting, MembersThatTheModeCannotUseAreReportedOnceWhenTheFileIsRead) {
     load(oneEvent(""));
     const struct {
