@@ -32,16 +32,25 @@ script's levels hold few kinds.
 The game must again end by no signal and no sanitizer's report, and whether it stops or the script cannot go on, a
 line must name the file: a value that the game cannot use is refused, clamped or named, never passed over in silence.
 
-Usage: damaged_content_test.py DRIVE CONTENT [--all] [--missing] [--scenes] [--values] [--kinds] [--light]
-                               [--jobs N] [--part files|values|kinds] [--only NAME...] [--damages NAME...]
+A patch of the hot update may also bring a damaged copy of a file (see `check_patches`): empty, cut, random, of
+another kind, or nested deeper than any reader follows. Each launch must start and play the first script, from the
+pack's own copy, and answer the probe. And each number of a scene is set in turn to no number, an infinity, a number
+beyond any screen and its negative, a whole number of an integer property to the largest int and -1 (see
+`number_damages`); the scene is opened as for the named nodes given other classes, and the player must again get on.
+
+Usage: damaged_content_test.py DRIVE CONTENT [--all] [--missing] [--scenes] [--values] [--kinds] [--patches]
+                               [--numbers [--no-keyframes]] [--light] [--jobs N]
+                               [--part files|values|kinds|patches|numbers] [--only NAME...] [--damages NAME...]
                                [--game-seconds N]
 
 By default a fixed sample of files runs, one or more of each kind of reader, and a sample of scenes and of the damage
 that parses; --all damages every file of the pack, --missing removes each file as a third damage, --scenes damages
 every scene in the ways that parse, --values damages every file of the pack in the other ways that parse, and --kinds
 gives the named nodes of every scene that a script opens other classes. --part files runs only the sample's files and
-scenes, --part values only its damage of values, --part kinds only its scenes' nodes given other classes, so that ctest
-can run the three side by side, each within its own time. --damages limits --values to the damages named, such as
+scenes, --part values only its damage of values, --part kinds only its scenes' nodes given other classes, --part
+patches its files replaced by a patch's damaged copies and --part numbers the numbers of its home screen's named nodes
+and of the guide that level 3 waits on, so that ctest can run them side by side, each within its own time. --patches
+replaces every file that the first script reads, and --numbers sets every number of every scene that it reads. --damages limits --values to the damages named, such as
 "largest int" "past int" nan infinity. A game that has not ended after --game-seconds (120 unless
 told) is taken for hung; a sanitized game runs several times slower, and its build gives more.
 
@@ -848,13 +857,22 @@ def scene_numbers(scene, only_outlets=False):
                         yield name + "".join(f".{step}" for step, _ in field), get, field, "float"
 
 
+# Changed by --damages and --no-keyframes for --numbers: the only damages to set, and whether keyframes are left alone.
+NUMBER_LABELS = None
+NUMBER_KEYFRAMES = True
+
+
 def number_damages(data, schema, only_outlets=False):
     """Each number of a scene set in turn to what `FLOAT_DAMAGES` or `INT_DAMAGES` give, as `scene_damages` gives its
     damages: a value that no node can take may be refused, clamped or named, and need not be."""
     scene = schema.VuzFile.FromString(data)
     for name, get, field, kind in scene_numbers(scene, only_outlets):
+        if not NUMBER_KEYFRAMES and "@" in name:
+            continue
         old = get_number(get(scene), field)
         for label, number in FLOAT_DAMAGES if kind == "float" else INT_DAMAGES:
+            if NUMBER_LABELS is not None and label not in NUMBER_LABELS:
+                continue
             if number is None:
                 number = -old if old else -1.0
             if number == old:
@@ -1226,7 +1244,7 @@ def check_patches(drive, content, names, jobs):
 
 
 def main():
-    global TIMEOUT_SECONDS
+    global TIMEOUT_SECONDS, NUMBER_LABELS, NUMBER_KEYFRAMES
     parser = argparse.ArgumentParser()
     parser.add_argument("drive")
     parser.add_argument("content")
@@ -1244,12 +1262,17 @@ def main():
     parser.add_argument("--patches", action="store_true",
                         help="replace every file that the script reads by a patch's damaged copy")
     parser.add_argument("--light", action="store_true", help="the thread checker's few files and one scene")
-    parser.add_argument("--damages", nargs="*", help="with --values, only these damages of the values")
+    parser.add_argument("--damages", nargs="*",
+                        help="with --values or --numbers, only these damages of the values (for --numbers: nan, "
+                             "infinity, huge, negative, \"largest int\")")
+    parser.add_argument("--no-keyframes", action="store_true", help="with --numbers, leave the timelines alone")
     parser.add_argument("--part", choices=["files", "values", "kinds", "patches", "numbers"],
                         help="of the sample, only the files and scenes, only the values, or only the named nodes "
                              "given other classes, so that each can run apart")
     options = parser.parse_args()
     TIMEOUT_SECONDS = options.game_seconds
+    NUMBER_LABELS = set(options.damages) if options.numbers and options.damages else None
+    NUMBER_KEYFRAMES = not options.no_keyframes
     if options.part in ("values", "kinds", "patches", "numbers") and (options.all or options.only or options.light):
         parser.error(f"--part {options.part} is a part of the sample, which --all, --only and --light leave without "
                      f"{options.part}")
