@@ -50,7 +50,8 @@ public:
         /// Nothing proves how many records the pages that do not read held: `dropped` is a bound, never below the
         /// loss, not a count.
         bool droppedAtMost = false;
-        /// Of those kept, the ones that the newest tree could not give, taken as they stood one write before.
+        /// Of those kept, the ones that the newest tree could not give, taken as they stood one write before; every
+        /// one where nothing tells the newest and any number of later commits may be lost with pages that do not read.
         size_t takenOlder = 0;
         /// A header is damaged so that nothing tells whether the tree read as the newest was the newer of the two: if
         /// not, all that is kept stands as it did one write before, and the last write is lost uncounted.

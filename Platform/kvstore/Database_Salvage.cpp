@@ -627,11 +627,14 @@ Settled settle(const Decision& decision, uint64_t pages) {
             settled.atMost = true;
         }
     }
-    // A commit after the newest tree's, lost with pages that do not read, may have added a record each.
+    // A commit after the newest tree's, lost with pages that do not read, may have added a record each. Where any
+    // number of them may be lost, any record kept may have been changed since: each is counted as taken as it stood a
+    // write before, and the line's doubt says that the tree before may be older still.
     if (decision.laterLost > 0) {
         settled.dropped =
             decision.laterLost == 1 ? settled.dropped + 1 : std::max<size_t>(settled.dropped, room(pages, kept.size()));
         settled.atMost = true;
+        if (decision.laterLost > 1) settled.takenOlder = kept.size();
     }
     for (auto& record : kept) settled.records.emplace_back(record.first, std::move(record.second));
     return settled;

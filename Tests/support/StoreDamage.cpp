@@ -36,6 +36,9 @@ struct Case {
     const StoredRecords* older;
     const std::vector<size_t>* newestPages;
     const std::string* source;
+    /// The tree a write before the older one, where known: a line that says nothing tells which tree was the newest
+    /// and counts a record as taken as it stood one write before owns up to a value of it.
+    const StoredRecords* twoBack = nullptr;
 };
 
 /// Offsets and sizes of a header's fields: the magic number, the version, the free pages' table's root, then the
@@ -106,7 +109,13 @@ private:
 /// The case of that seed over the history as written.
 Case randomCase(const WrittenStore& written, uint32_t seed) {
     Damage damage(seed);
-    Case made{"", written.after, &written.newest, &written.older, &written.newestPages, &written.after};
+    Case made{"",
+              written.after,
+              &written.newest,
+              &written.older,
+              &written.newestPages,
+              &written.after,
+              written.hasBefore ? &written.olderBefore : nullptr};
     std::string& bytes = made.bytes;
     const size_t newer = newerHeader(written.after);
     // Without the file as it stood before the last write, its torn and cut-off forms give way to others.
@@ -185,6 +194,7 @@ Case randomCase(const WrittenStore& written, uint32_t seed) {
 /// What the judge finds of a case.
 struct Verdict {
     bool wrongValue = false;
+    bool ownedTwoWritesOld = false;
     bool untrue = false;
     bool uncounted = false;
     bool newestNotKept = false;
@@ -221,11 +231,19 @@ Verdict judge(const Case& made) {
     size_t lost = 0, lostOfOlder = 0, stale = 0;
     for (const auto& [key, value] : newest) lost += !kept.contains(key);
     for (const auto& [key, value] : older) lostOfOlder += !kept.contains(key);
+    // Values of the tree a write before the older one, which the line may own up to.
+    std::vector<std::string> twoWritesOld;
+    const auto holds = [](const StoredRecords* tree, const std::string& key, const std::string& value) {
+        const auto found = tree ? tree->find(key) : StoredRecords::const_iterator();
+        return tree && found != tree->end() && found->second == value;
+    };
     for (const auto& [key, value] : kept) {
-        const auto inNewest = newest.find(key), inOlder = older.find(key);
-        if (inNewest != newest.end() && inNewest->second == value) continue;
+        if (holds(&newest, key, value)) continue;
         ++stale;
-        if (inOlder == older.end() || inOlder->second != value) {
+        if (holds(&older, key, value)) continue;
+        if (holds(made.twoBack, key, value)) {
+            twoWritesOld.push_back(key);
+        } else {
             verdict.wrongValue = true;
             verdict.why += fmt::format("a value that neither tree holds: {}; ", key);
         }
@@ -236,6 +254,18 @@ Verdict judge(const Case& made) {
         verdict.why += why + "; ";
     };
     const bool doubt = salvage.outcome == Outcome::Partial && salvage.newestUnknown;
+    // Such a value is owned up to where the line says that nothing tells whether the tree kept was the newest, which
+    // may then stand a write behind, and counts every stale record as taken as it stood one write before it. Elsewhere
+    // it is a value that neither tree holds.
+    if (!twoWritesOld.empty()) {
+        if (doubt && salvage.takenOlder >= stale) {
+            verdict.ownedTwoWritesOld = true;
+        } else {
+            verdict.wrongValue = true;
+            for (const std::string& key : twoWritesOld)
+                verdict.why += fmt::format("a value of the tree two writes back, not owned up to: {}; ", key);
+        }
+    }
     std::string line = "none";
     if (salvage.outcome == Outcome::Sound) {
         if (kept != newest) fault(true, lost > 0, fmt::format("sound with {} lost, {} stale", lost, stale));
@@ -303,11 +333,19 @@ WrittenStore writtenStore(std::string name, std::string after, std::string befor
     return written;
 }
 
+DamageFigures& DamageFigures::operator+=(const DamageFigures& more) {
+    cases += more.cases, wrongValues += more.wrongValues, ownedTwoWritesOld += more.ownedTwoWritesOld;
+    untrue += more.untrue, uncounted += more.uncounted, newestNotKept += more.newestNotKept;
+    needlessDoubt += more.needlessDoubt, startedEmpty += more.startedEmpty, failed += more.failed;
+    return *this;
+}
+
 std::string DamageFigures::text() const {
     return fmt::format(
-        "{} cases: {} untrue lines ({} with a loss uncounted or counted low), {} with a wrong value, {} that lost a "
-        "newest tree that reads whole, {} that said nothing tells needlessly, {} started empty, {} failed",
-        cases, untrue, uncounted, wrongValues, newestNotKept, needlessDoubt, startedEmpty, failed);
+        "{} cases: {} untrue lines ({} with a loss uncounted or counted low), {} with a wrong value ({} more owned "
+        "up to as taken and in doubt), {} that lost a newest tree that reads whole, {} that said nothing tells "
+        "needlessly, {} started empty, {} failed",
+        cases, untrue, uncounted, wrongValues, ownedTwoWritesOld, newestNotKept, needlessDoubt, startedEmpty, failed);
 }
 
 DamageFigures judgeDamage(const std::vector<WrittenStore>& stores, long cases, long only, bool trace,
@@ -317,6 +355,7 @@ DamageFigures judgeDamage(const std::vector<WrittenStore>& stores, long cases, l
         const Verdict verdict = judge(made);
         ++figures.cases;
         figures.wrongValues += verdict.wrongValue;
+        figures.ownedTwoWritesOld += verdict.ownedTwoWritesOld;
         figures.untrue += verdict.untrue;
         figures.uncounted += verdict.uncounted;
         figures.newestNotKept += verdict.newestNotKept;
@@ -339,7 +378,8 @@ DamageFigures judgeDamage(const std::vector<WrittenStore>& stores, long cases, l
                             &store.newest,
                             &store.older,
                             &store.newestPages,
-                            &store.after};
+                            &store.after,
+                            store.hasBefore ? &store.olderBefore : nullptr};
             take(made, store, "cut");
         }
     }

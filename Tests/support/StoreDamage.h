@@ -27,12 +27,14 @@ WrittenStore writtenStore(std::string name, std::string after, std::string befor
 
 /// What the judge found: lines that are untrue (a count other than the loss, or below it under "at most", or fewer
 /// taken than stand one write old), among them those that count a loss low or not at all; values that neither tree
-/// held; newest trees lost though every page of theirs reads; lines that say that nothing tells where both seals, or
-/// the older header's page and the newest tree, read.
+/// held, but for those of the tree a write before the older one that a line in doubt counts as taken (counted apart);
+/// newest trees lost though every page of theirs reads; lines that say that nothing tells where both seals, or the
+/// older header's page and the newest tree, read.
 struct DamageFigures {
-    size_t cases = 0, wrongValues = 0, untrue = 0, uncounted = 0, newestNotKept = 0, needlessDoubt = 0,
-           startedEmpty = 0, failed = 0;
+    size_t cases = 0, wrongValues = 0, ownedTwoWritesOld = 0, untrue = 0, uncounted = 0, newestNotKept = 0,
+           needlessDoubt = 0, startedEmpty = 0, failed = 0;
 
+    DamageFigures& operator+=(const DamageFigures& more);
     std::string text() const;
 };
 

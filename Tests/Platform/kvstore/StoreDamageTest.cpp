@@ -113,14 +113,20 @@ TEST(StoreDamage, TheSalvageSaysWhatItLostAndKeepsNoValueThatNoTreeHeld) {
     std::vector<support::WrittenStore> written;
     for (const History& history : histories()) written.push_back(write(history));
     // Every cut, of the stores small enough in the short form.
-    const support::DamageFigures figures =
+    support::DamageFigures figures =
         support::judgeDamage(written, cases, only, trace, cases <= kShortForm ? 12 : SIZE_MAX);
+    // The short form also runs the long form's cases that lose both header pages and the first leaves of both trees,
+    // where what is kept stands two writes before the newest.
+    constexpr long kTwoWritesBack[] = {1631, 3125, 4664, 8948};
+    for (const long seed : kTwoWritesBack) {
+        if (cases <= kShortForm && only < 0) figures += support::judgeDamage(written, 0, seed, trace, 0);
+    }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("%s, in %.0f s\n", figures.text().c_str(), seconds);
     RecordProperty("figures", figures.text());
     // The short form holds the salvage to no more faults than it has now, each of which is to come to none; the long
     // form to none where the short form finds none.
-    constexpr support::DamageFigures kKnown{.wrongValues = 1};
+    constexpr support::DamageFigures kKnown{};
     const bool shortForm = cases <= kShortForm && only < 0;
     const auto atMost = [&](size_t known) { return shortForm ? known : known == 0 ? 0 : figures.cases; };
     EXPECT_EQ(figures.failed, 0u);
