@@ -21,8 +21,9 @@ bool KvfSound::Initialize(const std::string& folder) {
 
 bool KvfSound::_init() {
     if (!initComponents() || !_engine.files().setLanguage("English(US)")) {
-        // The engine stops, but this instance and its search paths stay: deleting it here would leave the caller of
-        // `Initialize`, which holds it from `GetInstance`, with a dangling pointer. `Terminate` still discards it.
+        // The engine stops, but this instance and its search paths stay, where discarding it here would delete the
+        // object whose `Initialize` is still running, under the pointer that its caller took from `GetInstance`. A
+        // stopped engine does nothing, as a fresh unstarted one would, and `Terminate` still discards it.
         _engine.terminate();
         _engine.reportProblem("the sound engine did not start");
         return false;

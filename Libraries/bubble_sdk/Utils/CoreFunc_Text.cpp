@@ -49,6 +49,9 @@ std::string replacedUntilGone(std::string_view text, std::string_view pattern, s
     return done;
 }
 
+/// The one buffer of `replace_str` and `replaceAll`, valid until the next call of either. It grows to hold any result
+/// (a caller may build one of 50,000 letters), where one of a fixed 40,960 bytes would leave a longer result nowhere
+/// to go; `replacedUntilGone` bounds what a growing replacement makes of it.
 const char* keepUntilNextCall(std::string text) {
     static std::string buffer;
     buffer = std::move(text);
