@@ -2,10 +2,7 @@
 
 #include <fmt/format.h>
 
-#include <limits>
-
 #include "base/Clock.h"
-#include "base/Log.h"
 #include "engine/core/Scheduler.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdAdapter.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdFlowLogHandle.h"
@@ -70,19 +67,6 @@ bool AdServerBidFacebook::_handleServerAuctionWin(float price, const base::Json:
         !_hasString(entry, "bid_lurl")) {
         return false;
     }
-    // The price that enters the auction is the product of two numbers of the reply, which must be one that a float
-    // holds: an infinite one would win every auction. The price is taken as the reply gave it, before it was narrowed
-    // to the largest float.
-    const double ratio = entry.at("price_ratio").asDouble();
-    const auto given = entry.find("bid_price");
-    const double entered = (given != entry.end() ? given->second.asDouble() : price) * ratio;
-    if (!(ratio >= 0 && entered <= std::numeric_limits<float>::max())) {
-        base::logWarning(
-            "The server bid for {} gives a price of {} at a ratio of {}, which enter no auction; the win is "
-            "refused",
-            adapter ? adapter->adId : std::string(), given != entry.end() ? given->second.asDouble() : price, ratio);
-        return false;
-    }
     convertedPrice = price;
     lastPrice = price;
     priceRatio = entry.at("price_ratio").asFloat();
@@ -93,6 +77,11 @@ bool AdServerBidFacebook::_handleServerAuctionWin(float price, const base::Json:
     state = PRICE_READY;
     updateAdFlowState(kFlowPriceAccepted);
     return true;
+}
+
+double AdServerBidFacebook::_priceRatio(const base::Json::Object& entry) const {
+    // Without a ratio the win is refused by the win itself.
+    return _hasNumber(entry, "price_ratio") ? entry.at("price_ratio").asDouble() : 1.0;
 }
 
 std::string AdServerBidFacebook::_makeFacebookNotifyWinUrl(float price) {

@@ -29,6 +29,7 @@ public:
 protected:
     void _packagingPoint(const std::string& token) override;
     bool _handleServerAuctionWin(float price, const base::Json::Object& entry) override;
+    double _priceRatio(const base::Json::Object& entry) const override;
 };
 
 }  // namespace ad

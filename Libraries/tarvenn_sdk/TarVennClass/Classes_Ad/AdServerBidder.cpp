@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <limits>
+
+#include "base/Log.h"
 #include "engine/core/Scheduler.h"
 #include "engine/net/HttpClient.h"
 #include "tarvenn_sdk/TarVennClass/Analytics/VuzGoogleAnalytics.h"
@@ -103,8 +106,28 @@ bool AdServerBidder::onGotResponseResult(const base::Json::Object& entry) {
         _handleServerNoFill();
         return false;
     }
-    if (status == kStatusWin) return _handleServerAuctionWin(price, entry);
+    if (status == kStatusWin) {
+        // The price that enters the auction must be one that a float holds, and no less than 0: a reply's 1e300 was
+        // narrowed to the largest float, and it or an infinite one won every auction. The price is judged as the
+        // reply gave it, before it was narrowed.
+        const auto given = entry.find("bid_price");
+        const double asGiven = given != entry.end() ? given->second.asDouble() : 0.0;
+        const double ratio = _priceRatio(entry);
+        const double entered = asGiven * ratio;
+        if (!(asGiven >= 0 && ratio >= 0 && entered <= std::numeric_limits<float>::max())) {
+            base::logWarning(
+                "The server bid of {} for {} gives a price of {} at a ratio of {}, which enter no auction; the win "
+                "is refused",
+                getPlatform(), adapter ? adapter->adId : std::string(), asGiven, ratio);
+            return false;
+        }
+        return _handleServerAuctionWin(price, entry);
+    }
     return false;
+}
+
+double AdServerBidder::_priceRatio(const base::Json::Object&) const {
+    return 1.0;
 }
 
 void AdServerBidder::_handleServerAuctionLoss(float price) {

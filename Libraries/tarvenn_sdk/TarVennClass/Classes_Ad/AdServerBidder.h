@@ -70,6 +70,8 @@ protected:
     virtual void _packagingPoint(const std::string& token) = 0;
     /// False for an entry that lacks what the win needs: the bidder then stays as it was.
     virtual bool _handleServerAuctionWin(float price, const base::Json::Object& entry) = 0;
+    /// The factor by which the entry's price enters the auction; 1 but for Meta.
+    virtual double _priceRatio(const base::Json::Object& entry) const;
     virtual void _handleServerAuctionLoss(float price);
     virtual void _handleServerNoFill();
     /// Calls the point callback, if any, once.

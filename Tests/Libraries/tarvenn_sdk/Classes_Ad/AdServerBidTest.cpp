@@ -507,15 +507,44 @@ TEST_F(ServerBidTest, AWinWithoutWhatItNeedsIsSkippedAndNoticesFillTheFirstMacro
         EXPECT_EQ(google->onGotResponseResult(entry), std::string(missing) == "price_ratio") << missing;
         google->state = INIT;
     }
-    // Meta's price enters the auction times its ratio, where a product beyond a float was infinite and won every one.
-    for (const auto& [price, ratio] : {std::pair{3e38, 2.0}, {1e300, 1.0}, {1.0, 1e300}, {1.0, -1.0}}) {
-        SCOPED_TRACE(fmt::format("{} x {}", price, ratio));
-        Json::Object entry = full;
-        entry["bid_price"] = price;
-        entry["price_ratio"] = ratio;
-        const support::LogCapture log;
-        EXPECT_FALSE(meta->onGotResponseResult(entry));
-        EXPECT_EQ(log.count("which enter no auction; the win is refused"), 1);
+    // Every server bidder's price enters the auction as a float, Meta's times its ratio: a price or product beyond a
+    // float was the largest float or infinite and won every auction, and a negative one is no price.
+    auto* amazon = bidder(INTERSTITIAL, "amazon", "az-int");
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        double price;
+        double ratio;  // Meta's only
+        bool entered;
+    } cases[] = {
+        {1e300, 1.0, false},  {kInf, 1.0, false}, {kNaN, 1.0, false},  {-1.0, 1.0, false}, {-kInf, 1.0, false},
+        {3.5e38, 1.0, false}, {3e38, 2.0, false}, {1.0, 1e300, false}, {1.0, -1.0, false}, {1.0, kNaN, false},
+        {0.0, 1.0, true},     {2.5, 1.0, true},   {3e38, 1.0, true},   {1.0, 1.2, true},
+    };
+    for (const auto& one : cases) {
+        for (AdServerBidder* each : std::initializer_list<AdServerBidder*>{google, meta, amazon}) {
+            const bool ratioCounts = each == meta;
+            if (!ratioCounts && one.ratio != 1.0 && one.ratio != 1.2) continue;
+            SCOPED_TRACE(fmt::format("{}: {} x {}", each->getPlatform(), one.price, one.ratio));
+            each->state = INIT;
+            Json::Object entry = full;
+            entry["bid_price"] = one.price;
+            entry["price_ratio"] = one.ratio;
+            const support::LogCapture log;
+            EXPECT_EQ(each->onGotResponseResult(entry), one.entered);
+            EXPECT_EQ(each->state, one.entered ? PRICE_READY : INIT);
+            EXPECT_EQ(log.count(fmt::format("The server bid of {} for {}", each->getPlatform(), each->adapter->adId)),
+                      one.entered ? 0 : 1);
+            if (one.entered) {
+                EXPECT_FLOAT_EQ(each->getConvertedPrice(),
+                                static_cast<float>(one.price * (ratioCounts ? one.ratio : 1)));
+            }
+        }
+    }
+    for (AdServerBidder* each : std::initializer_list<AdServerBidder*>{google, meta, amazon}) {
+        each->state = INIT;
+        each->convertedPrice = 0;
+        each->bidPayload = "";
     }
     EXPECT_EQ(meta->state, INIT);
     EXPECT_EQ(meta->bidPayload, "");
