@@ -36,9 +36,12 @@ Node* VUZReader::readNodeGraph(Node* parent, const SandoveInfo::Node& record) {
 
     // A node that has no size it can take (its content or preferred size is no finite number, beyond any screen, or
     // below 0) could be neither seen nor touched as its scene means, and is left out, as one of an unknown class is:
-    // a button with no area would wait for a tap for good. Other numbers that no node can take are refused one by one.
+    // a button with no area would wait for a tap for good. A scene's root, without which the scene would be lost and
+    // every scene that holds it, only has the size refused, as other numbers that no node can take are.
+    const bool isRoot = !_player->getRootNode();
     for (const SandoveInfo::Property& stored : record.properties()) {
-        if (static_cast<VUZNodeProperty::PropertyType>(stored.type()) != VUZNodeProperty::PropertyType::Size) continue;
+        if (isRoot || static_cast<VUZNodeProperty::PropertyType>(stored.type()) != VUZNodeProperty::PropertyType::Size)
+            continue;
         if (const auto why =
                 PropertyParser(*this, parent, stored.value()).refusal(VUZNodeProperty::PropertyType::Size)) {
             base::logError("{} gives its {} the size {}, which no node can take, and is left out", whereIs(record),

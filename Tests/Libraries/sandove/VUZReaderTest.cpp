@@ -327,6 +327,24 @@ TEST_F(Reader, RefusesNumbersThatNoNodeCanTakeAndNamesTheScene) {
     }
 }
 
+TEST_F(Reader, AScenesRootOnlyHasASizeThatNoNodeCanTakeRefused) {
+    // Left out, it would take the scene with it, and every scene that holds it.
+    SandoveInfo::VuzFile file = copyOf("page");
+    for (SandoveInfo::Property& property : *file.mutable_root()->mutable_properties()) {
+        if (file.stringcache(property.name()) == "contentSize")
+            property.mutable_value()->mutable_size()->set_width(std::numeric_limits<float>::quiet_NaN());
+    }
+    FileUtils* files = FileUtils::getInstance();
+    ASSERT_TRUE(files->writeStringToFile(file.SerializeAsString(), files->getWritablePath() + "rootless.sandove"));
+    files->addSearchPath(files->getWritablePath());
+    const support::LogCapture lines;
+    Host* page = load("rootless");
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->getContentSize(), Size(640, 1136));  // the screen's, which it has by default
+    EXPECT_TRUE(page->outlets.contains("share"));
+    EXPECT_EQ(lines.count("The property contentSize of a node of class QCoreLayer of the scene rootless.sandove"), 1);
+}
+
 TEST_F(Reader, ParsesAFileOnceWhateverItIsCalled) {
     auto* cache = SandoveProtobufCache::getInstance();
     EXPECT_EQ(cache->getSandoveInfoForKey("page.sandove"), nullptr);
