@@ -20,12 +20,12 @@ constexpr int kDeepestNode = 200;
 
 Node* VUZReader::readNodeGraph(Node* parent, const SandoveInfo::Node& record) {
     // A file nests its nodes only as deep as its parser takes, but the scenes that it holds nest in it in turn, each
-    // a file that a hot update may bring: past this depth below the outermost root a node is left out, with a line, so
+    // a file that a hot update may bring: at this depth below the outermost root a node is left out, with a line, so
     // that neither this reading nor any later walk of the tree (drawing, entering, searching) runs out of stack.
     int depth = 0;
     for (const VUZReader* reader = this; reader; reader = reader->_parent) depth += reader->_depth;
     if (depth >= kDeepestNode) {
-        base::logError("{}lies more than {} nodes deep, and is left out", describe(record), kDeepestNode);
+        base::logError("{}lies {} or more nodes deep, and is left out", describe(record), kDeepestNode);
         return nullptr;
     }
     ++_depth;
