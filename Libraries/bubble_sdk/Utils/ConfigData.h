@@ -54,6 +54,8 @@ private:
     std::string _fileName;
     /// Set while loading, by a sign that the file was cut or overwritten.
     bool _damaged = false;
+    /// The int cells read so far that are no whole number of an int; the first is named.
+    int _unwholeCells = 0;
     std::map<std::string, std::unique_ptr<ConfigColoumn>> _columns;
     std::set<int> _ids;
 };

@@ -1,5 +1,6 @@
 #include "bubble_sdk/Utils/ConfigData.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include "bubble_sdk/Utils/BsConfigCache.h"
@@ -71,6 +72,25 @@ TEST(ConfigData, DropsAndReportsCellsThatHaveNoColumn) {
     EXPECT_EQ(log.count("table.csv"), 1);
     EXPECT_FALSE(tableOf("#rem the header must be first\nid,a\n1,5\n").existField("a"));
     EXPECT_EQ(log.count("table.csv"), 3);
+}
+
+TEST(ConfigData, NamesTheFirstIntCellThatIsNoWholeNumberAndKeepsItsReading) {
+    const std::pair<std::string, int> cases[] = {
+        {"1e300", 1}, {"x", 0}, {"2147483648", 2147483647}, {"2.5", 2}, {"12abc", 12}, {"NaN", 0},
+    };
+    for (const auto& [cell, reading] : cases) {
+        const support::LogCapture log;
+        const ConfigData table = tableOf(fmt::format("id,a,b\n1,{},{}\n2,3,x\n", cell, cell));
+        EXPECT_EQ(table.getInt(1, "a"), reading) << cell;
+        EXPECT_EQ(log.count("table.csv"), 1) << cell;
+        EXPECT_EQ(log.count(fmt::format("table.csv: row 1, column \"a\" holds '{}'", cell)), 1) << cell;
+    }
+    // Whole numbers, an empty cell and the CR of a CR LF line are read as written, without a word.
+    const support::LogCapture log;
+    const ConfigData table = tableOf("id,a,b\r\n1, -4,+7\r\n2,,2147483647\r\n3,-2147483648,\r\n");
+    EXPECT_EQ(table.getInt(1, "a"), -4);
+    EXPECT_EQ(table.getInt(2, "b\r"), 2147483647);
+    EXPECT_EQ(log.count("table.csv"), 0);
 }
 
 TEST(ConfigData, ReportsOnlyADamagedFileAndKeepsWhatItRead) {
