@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "audio/Sound.h"
+#include "base/Log.h"
 #include "bubble/HomeUI/results/GameWinUI.h"
 #include "bubble/app/config/AbTestMgr.h"
 #include "bubble/app/config/CoreFunc_User.h"
@@ -65,12 +66,14 @@ Vec3 vectorConstant(int id) {
     return {numbers[0], numbers[1], numbers[2]};
 }
 
+constexpr char kBackdropTable[] = "关卡背景.csv";
+
 /// One picture for each level of the cycle.
 std::vector<std::string> backgroundCycle() {
     const std::string cycle = GameConfig::getInstance()->getStr(GameConstant::kBackgrounds);
     std::vector<std::string> entries;
     BsStrUtils::parseTo(cycle, entries, ',');
-    const ConfigData* table = BsConfigCache::getInstance()->getConfig("关卡背景.csv");
+    const ConfigData* table = BsConfigCache::getInstance()->getConfig(kBackdropTable);
     std::vector<std::string> pictures;
     for (const std::string& entry : entries) {
         int row = 1;
@@ -80,6 +83,13 @@ std::vector<std::string> backgroundCycle() {
         if (levels > GameConstant::kMostLevelsPerBackdrop) {
             GameConfig::refuse(GameConstant::kBackgrounds, fmt::format("'{}'", cycle),
                                fmt::format("at most {} levels of a backdrop", GameConstant::kMostLevelsPerBackdrop));
+        }
+        // A row that the table lacks leaves those levels without a backdrop, as a picture that is missing would.
+        if (!table->existId(row)) {
+            base::logWarning(
+                "the constant {} of {} gives row {} of {}, which the table lacks; its levels have no "
+                "backdrop",
+                GameConstant::kBackgrounds, GameConfig::kFileName, row, kBackdropTable);
         }
         pictures.insert(pictures.end(), std::max(levels, 0), table->getStr(row, "pic"));
     }

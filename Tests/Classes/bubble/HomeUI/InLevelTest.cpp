@@ -23,6 +23,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/text/Label.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -114,6 +115,21 @@ TEST_F(InLevel, AGoldRowPatternWithoutExactlyOneIntegerStopsTheLevelWithALineNam
     } catch (const std::out_of_range& error) {
         EXPECT_THAT(error.what(), testing::HasSubstr("The constant 12 of game_config.csv is 'gold_row_%d%s.png'"));
     }
+}
+
+TEST_F(InLevel, ABackdropRowThatItsTableLacksIsNamedWhenTheLevelOpens) {
+    std::string constants = base::readFile(support::contentFolder() / "bin/game_config.csv").value_or("");
+    const size_t row = constants.find("\n101,");
+    ASSERT_NE(row, std::string::npos);
+    constants.replace(row, constants.find("\",", row) + 1 - row, "\n101,\"9x10,1x10\"");
+    support::writeAsset("game_config.csv", constants);
+    usePlainGroup();
+    ASSERT_EQ(GameConfig::getInstance()->getStr(GameConstant::kBackgrounds), "9x10,1x10");
+    launch(1);
+    const support::LogCapture log;
+    game->openLevel(1);
+    EXPECT_EQ(log.count("the constant 101 of game_config.csv gives row 9 of 关卡背景.csv, which the table lacks"), 1);
+    EXPECT_EQ(log.count("row 1 of"), 0);
 }
 
 TEST_F(InLevel, NoTouchPassesTheOfferOfMoves) {
