@@ -2,12 +2,35 @@
 
 #include <fmt/format.h>
 
+#include <charconv>
 #include <stdexcept>
 
 #include "base/Log.h"
 #include "base/Strings.h"
 #include "bubble/app/config/AbTestMgr.h"
 #include "bubble_sdk/Utils/BsStrUtils.h"
+
+namespace {
+
+/// Whether a piece of a constant is what an int read of it gives: a word, a fraction or an exponent ("1e300") reads
+/// only as far as its first digits go, and a number past an int's range as the largest of its sign. An empty piece
+/// reads as 0 by custom.
+bool isWholeInt(std::string_view text) {
+    text = base::trim(text);
+    if (text.empty()) return true;
+    if (text.front() == '+') text.remove_prefix(1);
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return !text.empty() && error == std::errc() && end == text.data() + text.size();
+}
+
+}  // namespace
+
+void GameConfig::_nameUnwhole(int id, std::string_view piece) const {
+    if (isWholeInt(piece) || !_namedUnwhole.insert(id).second) return;
+    base::logWarning("The constant {} of {} is '{}', where '{}' is no whole number; it reads as far as its digits go",
+                     id, kFileName, _constant(id).text, piece);
+}
 
 const GameConfig::Constant& GameConfig::_constant(int id) const {
     const auto found = _constants.find(id);
@@ -25,6 +48,7 @@ int GameConfig::getInt(int id, int least, int most) const {
     const Constant& constant = _constant(id);
     if (constant.whole < least || constant.whole > most)
         refuse(id, fmt::format("'{}'", constant.text), fmt::format("a whole number from {} to {}", least, most));
+    _nameUnwhole(id, constant.text);
     return constant.whole;
 }
 
@@ -45,6 +69,7 @@ std::vector<int> GameConfig::getInts(int id, char separator, int least, int most
             refuse(id, fmt::format("'{}'", constant.text),
                    fmt::format("whole numbers from {} to {} split at '{}'", least, most, separator));
     }
+    for (const std::string& piece : base::split(constant.text, std::string(1, separator))) _nameUnwhole(id, piece);
     return numbers;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bubble/app/config/GameConstant.h"
@@ -42,5 +44,9 @@ private:
     GameConfig();
     const Constant& _constant(int id) const;
 
+    /// Names a piece of an int constant that is no whole number, once a constant; its lenient reading is kept.
+    void _nameUnwhole(int id, std::string_view piece) const;
+
     std::map<int, Constant> _constants;
+    mutable std::set<int> _namedUnwhole;
 };

@@ -80,6 +80,24 @@ TEST_F(Tables, AVariantThatTheConstantsLackReadsEveryConstantAsEmpty) {
     EXPECT_EQ(log.count("group_config.csv"), 1);
 }
 
+TEST_F(Tables, AnIntConstantThatIsNoWholeNumberIsNamedOnceAndKeepsItsReading) {
+    support::writeAsset("game_config.csv",
+                        "id,slow-string\n1,1e300\n2,2.75\n3,\"3,5.5,12\"\n4,\" 7\"\n5,\"3, 5,+12\"\n");
+    CoreFunc::setUserGroup(44);
+    const GameConfig* constants = GameConfig::getInstance();
+    const support::LogCapture log;
+    EXPECT_EQ(constants->getInt(1, 0, 1136), 1);
+    EXPECT_EQ(constants->getInt(1, 0, 1136), 1);
+    EXPECT_EQ(constants->getInt(2, 0, 10), 2);
+    EXPECT_THAT(constants->getInts(3, ',', 1, 100), ElementsAre(3, 5, 12));
+    EXPECT_EQ(constants->getInt(4, 0, 10), 7);
+    EXPECT_THAT(constants->getInts(5, ',', 1, 100), ElementsAre(3, 5, 12));
+    EXPECT_EQ(log.count("The constant 1 of game_config.csv is '1e300', where '1e300' is no whole number"), 1);
+    EXPECT_EQ(log.count("The constant 2 of game_config.csv is '2.75'"), 1);
+    EXPECT_EQ(log.count("The constant 3 of game_config.csv is '3,5.5,12', where '5.5'"), 1);
+    EXPECT_EQ(log.count("game_config.csv"), 3);
+}
+
 TEST_F(Tables, AConstantOutsideWhatPlayTakesStopsWithALineNamingTheFileAndTheConstant) {
     // Read leniently, as every constant is: a saturated number, an infinity or a word (0) is still out of range.
     support::writeAsset("game_config.csv",
