@@ -260,10 +260,11 @@ std::optional<PageWord> wordOf(const std::string& bytes, size_t header) {
         return PageWord{header, seal->transaction, *seal, true, fields.transaction != seal->transaction};
     }
     // A claim names a tree that the file can hold. Where its root leads to a tree whose mark names another commit of
-    // the page's parity, the mark, which verifies, says which commit wrote the header: its number is what is damaged.
+    // the page's parity and counts as the header does, the mark, which verifies, says which commit wrote the header:
+    // its number is what is damaged. One that counts otherwise may be a freed tree that a damaged root leads to.
     const bool possible = fields.root == kNoPage || (fields.root >= kHeaderPages && fields.root <= fields.lastPage);
     const auto mark = markUnder(pagesOf(bytes), fields.root);
-    if (possible && mark && mark->commit > 0 && mark->commit % 2 == header)
+    if (possible && mark && mark->commit > 0 && mark->commit % 2 == header && mark->records + 1 == fields.entries)
         return PageWord{header, mark->commit, fields};
     if (!fitsItsPlace || !possible) return std::nullopt;
     return PageWord{header, fields.transaction, fields, false};

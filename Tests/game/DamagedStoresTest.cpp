@@ -240,10 +240,15 @@ TEST(DamagedStores, AfterALevelSayWhatTheyLostAndKeepNoValueThatNoTreeHeld) {
     }
     ASSERT_GE(stores.size(), 3u);
     const LogCapture quiet;
-    // BUBBLE_STORE_DAMAGE_CASES sets how many cases, as for the store's own judge.
+    // BUBBLE_STORE_DAMAGE_CASES sets how many cases, and BUBBLE_STORE_DAMAGE_SEED runs one alone, as for the store's
+    // own judge.
     const char* asked = std::getenv("BUBBLE_STORE_DAMAGE_CASES");
-    const DamageFigures figures = judgeDamage(stores, asked ? std::atol(asked) : 270, -1,
-                                              std::getenv("BUBBLE_STORE_DAMAGE_TRACE") != nullptr, 12);
+    const char* seed = std::getenv("BUBBLE_STORE_DAMAGE_SEED");
+    const bool trace = std::getenv("BUBBLE_STORE_DAMAGE_TRACE") != nullptr;
+    DamageFigures figures = judgeDamage(stores, asked ? std::atol(asked) : 270, seed ? std::atol(seed) : -1, trace, 12);
+    // The short form also runs a case of the long form whose newest header's number and root are damaged, the root
+    // led to a freed tree of its page's parity, with its seal.
+    if (!asked && !seed) figures += judgeDamage(stores, 0, 5399, trace, 0);
     std::printf("%s\n", figures.text().c_str());
     EXPECT_EQ(figures.failed, 0u);
     EXPECT_EQ(figures.wrongValues, 0u) << figures.text();
