@@ -8,6 +8,7 @@
 #include "base/Md5.h"
 #include "engine/core/TaskPool.h"
 #include "kvstore/Store.h"
+#include "support/LogCapture.h"
 #include "support/Time.h"
 #include "tarvenn_sdk/TarVennClass/Analytics/VuzGoogleAnalytics.h"
 #include "tarvenn_sdk/TarVennClass/Analytics/vuzlog/VuzEventLogger.h"
@@ -171,6 +172,43 @@ TEST_F(CloudLog, ATokenWhoseEndIsPastTheLastSecondThatFitsNeverExpires) {
     ASSERT_TRUE(support::waitUntil([] { return VuzLogTokenHandle::getToken() == "tok-far"; }));
     base::WallClock::setSeconds(kNoon + 100 * 365 * kDay);
     EXPECT_EQ(VuzLogTokenHandle::getToken(), "tok-far");
+}
+
+TEST_F(CloudLog, ARenewalTimeAfterTheExpiryRenewsAtTheExpiry) {
+    configureLog();
+    vuzlog::confirmLoggingState();
+    ASSERT_TRUE(waitForToken());
+    base::WallClock::setSeconds(kNoon + 3000);
+    const int64_t expiry = kNoon + 3000 + 3600;
+    const struct {
+        std::string renewAt;
+        bool told;
+    } cases[] = {
+        {std::to_string(std::numeric_limits<int64_t>::max()), true},
+        {"1e300", true},
+        {std::to_string(expiry + 1), true},
+        {std::to_string(expiry), false},
+        {std::to_string(expiry - 600), false},
+    };
+    for (const auto& one : cases) {
+        SCOPED_TRACE(one.renewAt);
+        base::WallClock::setSeconds(kNoon + 3000);
+        const support::LogCapture log;
+        tokens.reply("/token", {.body = encryptForClient(R"({"access_token":"tok-r","timestamp_expire":)" +
+                                                         one.renewAt + R"(,"timestamp_get":)" +
+                                                         std::to_string(kNoon + 3000) + R"(,"expires_in":3600})")});
+        VuzLogTokenHandle::updateToken();
+        ASSERT_TRUE(support::waitUntil([] { return VuzLogTokenHandle::getToken() == "tok-r"; }));
+        EXPECT_EQ(log.count("after the token's expiry at " + std::to_string(expiry)), one.told ? 1 : 0);
+        // At the last second of the token it is still handed out, and its renewal is asked for.
+        const size_t asked = tokens.requests("/token").size();
+        // Its successor is due for renewal at once, so that the next case's token is asked for.
+        tokens.reply("/token", {.body = tokenReply(expiry, kNoon, 3600, "tok-next")});
+        base::WallClock::setSeconds(expiry);
+        EXPECT_EQ(VuzLogTokenHandle::getToken(), "tok-r");
+        EXPECT_TRUE(support::waitUntil([&] { return tokens.requests("/token").size() > asked; }));
+        EXPECT_TRUE(support::waitUntil([] { return VuzLogTokenHandle::getToken() == "tok-next"; }));
+    }
 }
 
 TEST_F(CloudLog, UploadsABatchByteForByte) {

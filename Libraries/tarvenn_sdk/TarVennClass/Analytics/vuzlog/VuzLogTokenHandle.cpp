@@ -140,14 +140,26 @@ void VuzLogTokenHandle::_onRequestComleted(const engine::HttpResponse& response)
         if (!printable)
             base::logWarning("The cloud log's token service gave a token with control characters, which is refused");
         if (complete && printable) {
+            // The server's times are outside input: a lifetime past the last second that fits lasts until then.
+            const int64_t expiration =
+                base::addSaturated(reply["timestamp_get"].asInt64(), reply["expires_in"].asInt64());
+            // A renewal after the expiry renews nothing: the token would be dropped first, and callers would go
+            // without one until the next reply. So the renewal time is the expiry at the latest.
+            int64_t renewal = reply["timestamp_expire"].asInt64();
+            if (renewal > expiration) {
+                base::logWarning(
+                    "The cloud log's token service gave a renewal time of {}, after the token's expiry at {}; the "
+                    "token is renewed at its expiry",
+                    renewal, expiration);
+                renewal = expiration;
+            }
             bool hadNone = false;
             {
                 const std::lock_guard lock(_mutex);
                 hadNone = _token.empty();
                 _token = token.asString();
-                _prepareTime = reply["timestamp_expire"].asInt64();
-                // The server's times are outside input: a lifetime past the last second that fits lasts until then.
-                _expiration = base::addSaturated(reply["timestamp_get"].asInt64(), reply["expires_in"].asInt64());
+                _prepareTime = renewal;
+                _expiration = expiration;
             }
             // Events that waited for a token go out now.
             if (hadNone) VuzEventLogger::getInstance()->forcedFlush();
