@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -8,6 +9,7 @@
 #include "base/Log.h"
 #include "engine/render/SpriteFrame.h"
 #include "sandove/format/SandoveInfo.pb.h"
+#include "sandove/loaders/PropertyParser.h"
 #include "sandove/reader/SandoveProtobufCache.h"
 #include "sandove/reader/VUZReader.h"
 #include "sandove/timeline/VUZNodePropertyHelper.h"
@@ -147,6 +149,16 @@ RefPtr<VUZSequenceProperty> VUZReader::readTrack(const SandoveInfo::SequenceProp
     auto track = makeRef<VUZSequenceProperty>(readCachedString(record.name()), type);
     track->getKeyframes().reserve(record.keyframes_size());
     for (const SandoveInfo::Keyframe& key : record.keyframes()) {
+        // A keyframe that moves the node to a number no node can take is left out, as such a number is where a node
+        // is read: the track plays from its other keyframes.
+        if (const auto refused = std::isfinite(key.time()) ? PropertyParser(*this, nullptr, key.value()).refusal(type)
+                                                           : std::optional<std::string>("no time")) {
+            base::logWarning(
+                "The scene {} has at {} s a keyframe of {} that gives {}, which no node can take; it is "
+                "left out",
+                _player->getVUZFileName(), key.time(), track->getName(), *refused);
+            continue;
+        }
         track->getKeyframes().push_back(readKeyframe(type, key));
     }
     if (shared) shared->emplace(&record, track);

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <functional>
 #include <limits>
 
@@ -343,6 +344,50 @@ TEST_F(Reader, AScenesRootOnlyHasASizeThatNoNodeCanTakeRefused) {
     EXPECT_EQ(page->getContentSize(), Size(640, 1136));  // the screen's, which it has by default
     EXPECT_TRUE(page->outlets.contains("share"));
     EXPECT_EQ(lines.count("The property contentSize of a node of class QCoreLayer of the scene rootless.sandove"), 1);
+}
+
+// A keyframe whose number, or time, no node can take is left out of its track with a line naming the scene; the
+// track keeps its other keyframes.
+TEST_F(Reader, LeavesOutKeyframesThatNoNodeCanTake) {
+    using Type = VUZNodeProperty::PropertyType;
+    SandoveInfo::VuzFile file = copyOf("motion");
+    SandoveInfo::Node& box = *file.mutable_root()->mutable_children(0);
+    ASSERT_EQ(file.stringcache(box.membervariablename()), "box");
+    int damaged = 0;
+    for (auto& timeline : *box.mutable_animatedproperties()) {
+        for (auto& track : *timeline.mutable_properties()) {
+            SandoveInfo::Keyframe& key = *track.mutable_keyframes(0);
+            switch (static_cast<Type>(track.type())) {
+                case Type::Position: key.mutable_value()->mutable_position()->set_x(std::nanf("")); break;
+                case Type::Degrees: key.mutable_value()->set_floatvalue(std::numeric_limits<float>::infinity()); break;
+                case Type::ScaleLock: key.mutable_value()->mutable_vec2()->set_y(1e30f); break;
+                default: key.set_time(std::nanf(""));
+            }
+            ++damaged;
+        }
+    }
+    ASSERT_GE(damaged, 5);
+    const auto keyframes = [](Host* scene) {
+        size_t count = 0;
+        for (const auto& [sequence, tracks] : scene->player()->getTracks(scene->get("box"))) {
+            for (const auto& [name, track] : tracks) count += track->getKeyframes().size();
+        }
+        return count;
+    };
+    const size_t sound = keyframes(load("motion"));
+    support::writeAsset("damaged_motion.sandove", file.SerializeAsString());
+    const support::LogCapture lines;
+    Host* scene = stage.add(load("damaged_motion"));
+    EXPECT_EQ(keyframes(scene), sound - damaged);
+    EXPECT_EQ(lines.count("The scene damaged_motion.sandove has at "), damaged);
+    EXPECT_EQ(lines.count("which no node can take; it is left out"), damaged);
+    for (const auto& sequence : scene->player()->getSequences()) {
+        scene->player()->runAnimations(sequence->getSequenceId(), 0);
+        stage.step();
+        stage.stepBy(3);
+    }
+    EXPECT_TRUE(std::isfinite(scene->get("box")->getPosition().x));
+    EXPECT_TRUE(std::isfinite(scene->get("box")->getRotation()));
 }
 
 TEST_F(Reader, ParsesAFileOnceWhateverItIsCalled) {
