@@ -1,6 +1,10 @@
 #include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthDataUtils.h"
 
+#include <cmath>
+#include <limits>
+
 #include "base/Json.h"
+#include "base/Log.h"
 #include "base/Numbers.h"
 #include "engine/core/UserDefault.h"
 #include "tarvenn_sdk/TarVennClass/Conversion/UnityEventManager.h"
@@ -24,6 +28,18 @@ base::Json::Object storedObject(const char* key) {
     return document.isObject() ? document.asObject() : base::Json::Object{};
 }
 
+/// A stored worth that is no finite number, as a version that let a sum become infinite saved it, reads as the
+/// largest float of its sign (an infinite one was beyond it) or as 0 (no number), with a line naming the record: it
+/// would otherwise stay so for good, as every later sum keeps it.
+float storedWorth(double value, const std::string& record) {
+    if (std::isfinite(value)) return base::narrowToFloat(value);
+    const float read = std::isnan(value) ? 0.0f
+                       : value > 0       ? std::numeric_limits<float>::max()
+                                         : std::numeric_limits<float>::lowest();
+    base::logWarning("The stored {} is {}, which is no finite worth, and is read as {}", record, value, read);
+    return read;
+}
+
 template <typename T>
 void store(const char* key, const std::map<std::string, T>& values) {
     base::Json::Object members;
@@ -45,8 +61,10 @@ AdWorthDataUtils* AdWorthDataUtils::getInstance() {
 }
 
 AdWorthDataUtils::AdWorthDataUtils() {
-    for (const auto& [adKey, value] : storedObject(kWorthByKey)) _worthByAdKey[adKey] = value.asFloat();
-    _totalAdWorth = settings().getFloatForKey(kTotalWorth, 0);
+    for (const auto& [adKey, value] : storedObject(kWorthByKey)) {
+        _worthByAdKey[adKey] = storedWorth(value.asDouble(), "worth of " + adKey);
+    }
+    _totalAdWorth = storedWorth(settings().getFloatForKey(kTotalWorth, 0), "worth of every ad shown");
     for (const auto& [adKey, value] : storedObject(kShowsByKey)) _showCountByAdKey[adKey] = value.asInt();
     _totalAdShow = settings().getIntegerForKey(kTotalShows, 0);
 }

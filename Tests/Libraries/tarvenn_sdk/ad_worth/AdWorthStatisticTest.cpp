@@ -1,4 +1,8 @@
+#include <cmath>
+#include <limits>
+
 #include "AdWorthFixture.h"
+#include "support/LogCapture.h"
 #include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthDataUtils.h"
 #include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthStatistic.h"
 
@@ -42,6 +46,30 @@ TEST(AdValueTotals, SurviveARestartAndKeepTheirTotalsApartFromThePerKeyFigures) 
         EXPECT_EQ(settings.getStringForKey("adwdu_213_adType"), R"({"k":0,"z":0})");
         EXPECT_EQ(totals.getUserTotalAdShow(), 4);
     });
+}
+
+TEST(AdValueTotals, AStoredWorthThatIsNoFiniteNumberReadsAsTheEndOfAFloatOrAs0) {
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    const struct {
+        double stored;
+        float read;
+    } cases[] = {{kInf, std::numeric_limits<float>::max()},
+                 {-kInf, std::numeric_limits<float>::lowest()},
+                 {std::numeric_limits<double>::quiet_NaN(), 0.0f}};
+    for (const auto& one : cases) {
+        SCOPED_TRACE(one.stored);
+        support::runInChildProcess([&] {
+            host::installDesktopJava();
+            support::writeAsset("app.txt", "version=3\n[gs2s]\ngoogleS2SToken=t\ngoogleS2SLinkId=l\n");
+            engine::UserDefault::getInstance()->setDoubleForKey("adwdu_213_total", one.stored);
+            const support::LogCapture log;
+            AdWorthDataUtils& totals = *AdWorthDataUtils::getInstance();
+            EXPECT_EQ(totals.getUserTotalAdWorth(), one.read);
+            EXPECT_EQ(log.count("The stored worth of every ad shown is"), 1);
+            totals.addUserTotalAdWorthForAdType("k", 1);
+            EXPECT_TRUE(std::isfinite(engine::UserDefault::getInstance()->getDoubleForKey("adwdu_213_total", 0)));
+        });
+    }
 }
 
 class AdUnits : public AdWorthFixture {
