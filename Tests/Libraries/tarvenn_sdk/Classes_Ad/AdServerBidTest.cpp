@@ -583,6 +583,47 @@ TEST_F(ServerBidTest, AWinWithoutWhatItNeedsIsSkippedAndNoticesFillTheFirstMacro
     EXPECT_EQ(server.requests().size(), 1u);
 }
 
+// Each field of the three networks' wins, each of the values that a reply may hold in turn, through the real client:
+// whatever enters an auction is a price that a float holds.
+TEST_F(ServerBidTest, EveryValueOfEachFieldOfAServerBidEntersNoAuctionAtAPriceBeyondAFloat) {
+    table.define(kAdJava, "notifyAddRequestTiming",
+                 [](const std::string& id, int) { AdJniHelper::nativeOnGotQueryInfo(id, "token-of-" + id); });
+    AdServerBidder* const bidders[] = {bidder(INTERSTITIAL, "admob", "g-int"),
+                                       bidder(INTERSTITIAL, "facebook", "fb-int"),
+                                       bidder(INTERSTITIAL, "amazon", "az-int")};
+    const char* fields[] = {"status", "bid_price", "price_ratio", "bid_adm", "bid_nurl", "bid_lurl", "placement_id"};
+    const char* values[] = {"0",      "-0",    "-1",      "1e300", "-1e300", "3.4e38", "3e38", "9223372036854775807",
+                            "1e-300", "\"7\"", "\"win\"", "\"\"",  "null",   "true",   "[1]",  "{}"};
+    size_t asked = 0;
+    for (const char* field : fields) {
+        for (const char* value : values) {
+            SCOPED_TRACE(fmt::format("{} = {}", field, value));
+            Json::Array results;
+            for (const char* id : {"g-int", "fb-int", "az-int"}) {
+                Json::Object entry{{"placement_id", id}, {"status", "win"}, {"bid_price", 2.5}, {"price_ratio", 1.5},
+                                   {"bid_adm", "m"},     {"bid_nurl", "w"}, {"bid_lurl", "l"}};
+                entry[field] = Json::parse(value);
+                results.emplace_back(std::move(entry));
+            }
+            server.reply(kBidPath, {.body = Json(Json::Object{{"results", results}}).dump()});
+            for (AdServerBidder* each : bidders) {
+                each->state = INIT;
+                each->convertedPrice = 0;
+            }
+            preloader()->startRequest();
+            support::runFor(0.2);  // Meta asks after 0.1 s
+            ASSERT_TRUE(support::waitUntil([&] { return server.requests(kBidPath).size() > asked; }));
+            asked = server.requests(kBidPath).size();
+            ASSERT_TRUE(waitForAnswer());
+            for (AdServerBidder* each : bidders) {
+                const float price = each->getConvertedPrice();
+                EXPECT_TRUE(price >= 0 && price < std::numeric_limits<float>::max())
+                    << each->getPlatform() << " enters at " << price;
+            }
+        }
+    }
+}
+
 TEST_F(ServerBidTest, AnAdmobPoolPreloadCarriesTheLastGoogleIdentifierOfItsShowTypeOnce) {
     AdAdapter* pool = AdAdapterFactory::getInstance()->getOrCreateAdapter(INTERSTITIAL, "int-admob", "admob");
     ASSERT_NE(pool, nullptr);
