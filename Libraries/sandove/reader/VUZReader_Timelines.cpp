@@ -149,10 +149,13 @@ RefPtr<VUZSequenceProperty> VUZReader::readTrack(const SandoveInfo::SequenceProp
     auto track = makeRef<VUZSequenceProperty>(readCachedString(record.name()), type);
     track->getKeyframes().reserve(record.keyframes_size());
     for (const SandoveInfo::Keyframe& key : record.keyframes()) {
-        // A keyframe that moves the node to a number no node can take is left out, as such a number is where a node
-        // is read: the track plays from its other keyframes.
-        if (const auto refused = std::isfinite(key.time()) ? PropertyParser(*this, nullptr, key.value()).refusal(type)
-                                                           : std::optional<std::string>("no time")) {
+        // A keyframe that moves the node to a number no node can take, or along a path through one, is left out, as
+        // such a number is where a node is read: the track plays from its other keyframes.
+        const bool pathIsFinite = std::ranges::all_of(
+            key.equalpoints(), [](const SandoveInfo::Vec2& p) { return std::isfinite(p.x()) && std::isfinite(p.y()); });
+        if (const auto refused = !std::isfinite(key.time()) ? std::optional<std::string>("no time")
+                                 : !pathIsFinite ? std::optional<std::string>("a path point that is no finite number")
+                                                 : PropertyParser(*this, nullptr, key.value()).refusal(type)) {
             base::logWarning(
                 "The scene {} has at {} s a keyframe of {} that gives {}, which no node can take; it is "
                 "left out",

@@ -358,7 +358,13 @@ TEST_F(Reader, LeavesOutKeyframesThatNoNodeCanTake) {
         for (auto& track : *timeline.mutable_properties()) {
             SandoveInfo::Keyframe& key = *track.mutable_keyframes(0);
             switch (static_cast<Type>(track.type())) {
-                case Type::Position: key.mutable_value()->mutable_position()->set_x(std::nanf("")); break;
+                case Type::Position:
+                    // The path that the keyframe leads along, where it has one.
+                    if (key.equalpoints_size() > 0)
+                        key.mutable_equalpoints(0)->set_y(std::numeric_limits<float>::infinity());
+                    else
+                        key.mutable_value()->mutable_position()->set_x(std::nanf(""));
+                    break;
                 case Type::Degrees: key.mutable_value()->set_floatvalue(std::numeric_limits<float>::infinity()); break;
                 case Type::ScaleLock: key.mutable_value()->mutable_vec2()->set_y(1e30f); break;
                 default: key.set_time(std::nanf(""));
@@ -381,6 +387,7 @@ TEST_F(Reader, LeavesOutKeyframesThatNoNodeCanTake) {
     EXPECT_EQ(keyframes(scene), sound - damaged);
     EXPECT_EQ(lines.count("The scene damaged_motion.sandove has at "), damaged);
     EXPECT_EQ(lines.count("which no node can take; it is left out"), damaged);
+    EXPECT_EQ(lines.count("a path point that is no finite number"), 1);
     for (const auto& sequence : scene->player()->getSequences()) {
         scene->player()->runAnimations(sequence->getSequenceId(), 0);
         stage.step();
