@@ -1,3 +1,5 @@
+#include <fmt/format.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -208,6 +210,53 @@ TEST_F(CloudLog, ARenewalTimeAfterTheExpiryRenewsAtTheExpiry) {
         EXPECT_EQ(VuzLogTokenHandle::getToken(), "tok-r");
         EXPECT_TRUE(support::waitUntil([&] { return tokens.requests("/token").size() > asked; }));
         EXPECT_TRUE(support::waitUntil([] { return VuzLogTokenHandle::getToken() == "tok-next"; }));
+    }
+}
+
+// Each field of the token reply, each of the values that a reply may hold in turn, through the real client: the token
+// handed out holds no control character, and unless the reply gave a lifetime past the end of the count, the token is
+// asked for again once its times have passed.
+TEST_F(CloudLog, EveryValueOfEachFieldOfATokenReplyKeepsTheTokenPrintableAndRenewed) {
+    configureLog();
+    vuzlog::confirmLoggingState();
+    ASSERT_TRUE(waitForToken());
+    const char* fields[] = {"access_token", "timestamp_expire", "timestamp_get", "expires_in"};
+    const char* values[] = {"0",    "-1",    "1e300", "-1e300",       "9223372036854775807", "-9223372036854775808",
+                            "1.5",  "\"7\"", "\"\"",  "\"a\\r\\nb\"", "\"a\\u0000b\"",       "null",
+                            "true", "[1]",   "{}"};
+    int64_t now = kNoon;
+    for (const char* field : fields) {
+        for (const char* value : values) {
+            SCOPED_TRACE(fmt::format("{} = {}", field, value));
+            Json::Object reply{{"access_token", "tok-s"},
+                               {"timestamp_expire", now + 100},
+                               {"timestamp_get", now},
+                               {"expires_in", 3600}};
+            reply[field] = Json::parse(value);
+            tokens.reply("/token", {.body = encryptForClient(Json(reply).dump())});
+            // Past every time so far: the token is due, and the reply is handled.
+            now += 10 * kDay;
+            base::WallClock::setSeconds(now);
+            const size_t asked = tokens.requests("/token").size();
+            ASSERT_TRUE(support::waitUntil([&] {
+                VuzLogTokenHandle::updateToken();
+                return tokens.requests("/token").size() > asked;
+            }));
+            support::runFor(0.2);
+            const std::string token = VuzLogTokenHandle::getToken();
+            EXPECT_EQ(token.find_first_of("\r\n"), std::string::npos) << token;
+            const bool endless = std::string(field) == "timestamp_get" || std::string(field) == "expires_in";
+            if (endless) continue;
+            // A hundred years on, the token is asked for again.
+            tokens.reply("/token", {.body = tokenReply(now, now, 3600, "tok-next")});
+            base::WallClock::setSeconds(now + 100 * 365 * kDay);
+            const size_t before = tokens.requests("/token").size();
+            EXPECT_TRUE(support::waitUntil([&] {
+                VuzLogTokenHandle::updateToken();
+                return tokens.requests("/token").size() > before;
+            }));
+            support::runFor(0.2);
+        }
     }
 }
 
