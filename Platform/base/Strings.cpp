@@ -91,6 +91,15 @@ std::string_view trim(std::string_view text) {
     return text.substr(0, text.find_last_not_of(kBlanks) + 1);
 }
 
+bool readsWholeAsInt(std::string_view text) {
+    text = trim(text);
+    if (text.empty()) return true;
+    if (text.front() == '+') text.remove_prefix(1);
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return !text.empty() && error == std::errc() && end == text.data() + text.size();
+}
+
 std::string toLower(std::string_view text) {
     return shiftLetters(text, 'A', 'a');
 }

@@ -27,6 +27,10 @@ std::string toUpper(std::string_view text);
 /// atoi reads it. A decimal is always finite: "nan", "inf" and "infinity" are no number and read as
 /// 0, as does a decimal beyond the range of a double; one beyond a float's range gives the largest float of its sign.
 int toInt(std::string_view text);
+/// Whether `toInt` reads the whole text, blanks aside: an optional sign and digits that an int holds. A word, a
+/// fraction or an exponent ("1e300") reads only as far as its first digits go, and a number past an int's range as the
+/// largest of its sign. An empty text, which reads as 0 by custom, counts as whole.
+bool readsWholeAsInt(std::string_view text);
 int64_t toInt64(std::string_view text);
 double toDouble(std::string_view text);
 float toFloat(std::string_view text);

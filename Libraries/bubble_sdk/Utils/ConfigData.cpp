@@ -1,7 +1,6 @@
 #include "bubble_sdk/Utils/ConfigData.h"
 
 #include <algorithm>
-#include <charconv>
 #include <functional>
 
 #include "base/Log.h"
@@ -49,19 +48,6 @@ bool splitCells(const std::string& line, std::vector<std::string>& cells) {
     }
     if (line.ends_with(',')) cells.emplace_back();
     return closed;
-}
-
-/// Whether an int cell holds what it reads as: an empty cell reads as 0 by custom, and a CR LF line's last cell keeps
-/// its CR. A word, a fraction or an exponent ("1e300") reads only as far as its first digits go, and a number past an
-/// int's range as another one.
-bool holdsWholeInt(std::string_view cell) {
-    if (cell.ends_with('\r')) cell.remove_suffix(1);
-    cell = base::trim(cell);
-    if (cell.empty()) return true;
-    if (cell.front() == '+') cell.remove_prefix(1);
-    int value = 0;
-    const auto [end, error] = std::from_chars(cell.data(), cell.data() + cell.size(), value);
-    return !cell.empty() && error == std::errc() && end == cell.data() + cell.size();
 }
 
 void storeCell(ConfigColoumn& column, int id, const std::string& cell) {
@@ -186,7 +172,8 @@ void ConfigData::_readRow(const std::vector<std::string>& cells, const Positions
         storeCell(*positions[i], id, cells[i]);
         // The cell keeps its lenient reading, which tables rely on; it is named, once a table, so that a damaged
         // number is not read in silence.
-        if (positions[i]->getFieldType() == ConfigFieldType::Int && !holdsWholeInt(cells[i]) && !_unwholeCells++) {
+        if (positions[i]->getFieldType() == ConfigFieldType::Int && !base::readsWholeAsInt(cells[i]) &&
+            !_unwholeCells++) {
             base::logWarning(
                 "{}: row {}, column \"{}\" holds '{}', which is no whole number that an int holds; it "
                 "reads as {}",

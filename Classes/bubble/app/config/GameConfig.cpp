@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <charconv>
 #include <stdexcept>
 
 #include "base/Log.h"
@@ -10,24 +9,8 @@
 #include "bubble/app/config/AbTestMgr.h"
 #include "bubble_sdk/Utils/BsStrUtils.h"
 
-namespace {
-
-/// Whether a piece of a constant is what an int read of it gives: a word, a fraction or an exponent ("1e300") reads
-/// only as far as its first digits go, and a number past an int's range as the largest of its sign. An empty piece
-/// reads as 0 by custom.
-bool isWholeInt(std::string_view text) {
-    text = base::trim(text);
-    if (text.empty()) return true;
-    if (text.front() == '+') text.remove_prefix(1);
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return !text.empty() && error == std::errc() && end == text.data() + text.size();
-}
-
-}  // namespace
-
 void GameConfig::_nameUnwhole(int id, std::string_view piece) const {
-    if (isWholeInt(piece) || !_namedUnwhole.insert(id).second) return;
+    if (base::readsWholeAsInt(piece) || !_namedUnwhole.insert(id).second) return;
     base::logWarning("The constant {} of {} is '{}', where '{}' is no whole number; it reads as far as its digits go",
                      id, kFileName, _constant(id).text, piece);
 }
