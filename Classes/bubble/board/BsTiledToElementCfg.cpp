@@ -33,7 +33,10 @@ BsTiledToElementCfg::BsTiledToElementCfg(const std::string& tableFile) {
         } else if (!kind->fileFault.empty()) {
             item.fault = fmt::format("is of kind {}, whose file '{}' {}", item.tid, kind->file, kind->fileFault);
         } else if (item.tid == BsKind::kNormal && !givesColor(item)) {
-            // The kind's own colour would stand in, and the level would hold bubbles of a colour it was not made with.
+            // Where the tile gives none, the kind's template would stand in with its own colour, as the loader
+            // otherwise takes it: the level would hold bubbles of a colour it was not made with, and a damaged tile
+            // file could win it at the first shot. So the tile is refused, a file that the table names but that is
+            // missing as well, as one damaged, rather than fall back on the template.
             item.fault = fmt::format(
                 "gives a plain bubble no colour of its own (\"{}\" naming a colour, or \"{}\"; "
                 "row {} of {} names the file)",
