@@ -134,7 +134,13 @@ private:
     void _markApplied(const std::vector<std::string>& ids);
     /// Main thread. Returns the ids of the key-value updates that it wrote.
     std::vector<std::string> applyLocalPatch(const LocalState& state) const;
+    /// Main thread, as the launch applies what the last run left: `_readableFolders` and then `_setPatchFolders`.
     void updateSearchPaths(const LocalState& state) const;
+    /// Any thread: the folders of the patches in force whose files can all be read. It reads every file that changed
+    /// since it last looked, so an update runs it on its worker and hands the main thread only the list.
+    std::vector<std::string> _readableFolders(const LocalState& state) const;
+    /// Main thread: the search paths, with exactly these folders of the patches in front of the game's own.
+    void _setPatchFolders(const std::vector<std::string>& folders) const;
     /// The folders of the patches in force that can be read; `below` are the search paths under the patches.
     std::vector<std::string> _foldersInForce(const LocalState& state, const std::vector<std::string>& below) const;
     /// The first of the patch's files that cannot be read, and why, or nothing.
@@ -154,8 +160,9 @@ private:
     /// A copy that the triggers can read without the mutex.
     std::atomic<int64_t> _lastRequestTime = 0;
 
-    /// What was found of each file of the patches by its path, on the main thread, so that a file is read again only
-    /// when it changes.
+    /// What was found of each file of the patches by its path, so that a file is read again only when it changes.
+    /// Both the update's worker and the launch's main thread look, under `_checkMutex`.
+    mutable std::mutex _checkMutex;
     struct CheckedFile {
         int64_t size = -1;
         int64_t stamp = 0;

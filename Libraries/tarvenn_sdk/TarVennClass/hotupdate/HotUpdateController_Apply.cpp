@@ -121,9 +121,11 @@ std::vector<std::string> HotUpdateController::_foldersInForce(const LocalState& 
 
 void HotUpdateController::_applyLocalPatch() {
     const LocalState state = _takeStateToApply();
-    _post([this, state] {
+    // The patch's files are read here, so that the main thread only sets the search paths.
+    _post([this, state, folders = _readableFolders(state)] {
+        _setPatchFolders(folders);
         // Only now that they are written may they be stored as applied.
-        if (auto ids = applyLocalPatch(state); !ids.empty()) _asyncStoreState(std::move(ids));
+        if (auto ids = applyKVInfos(state); !ids.empty()) _asyncStoreState(std::move(ids));
     });
     const bool failed =
         std::ranges::count(_downloadState.patches(), PATCH_COMMIT_ERROR, &PatchUpdateInfo::commitstage) > 0;
@@ -168,10 +170,18 @@ std::vector<std::string> HotUpdateController::applyLocalPatch(const LocalState& 
 }
 
 void HotUpdateController::updateSearchPaths(const LocalState& state) const {
-    auto list = FileUtils::getInstance()->getSearchPaths();
-    std::vector<std::string> below = list;
+    _setPatchFolders(_readableFolders(state));
+}
+
+std::vector<std::string> HotUpdateController::_readableFolders(const LocalState& state) const {
+    std::vector<std::string> below = FileUtils::getInstance()->getSearchPaths();
     std::erase_if(below, [&](const std::string& path) { return path.starts_with(_dir + "/"); });
-    const auto folders = _foldersInForce(state, below);
+    const std::lock_guard lock(_checkMutex);
+    return _foldersInForce(state, below);
+}
+
+void HotUpdateController::_setPatchFolders(const std::vector<std::string>& folders) const {
+    auto list = FileUtils::getInstance()->getSearchPaths();
     // This takes off withdrawn patches, those set aside, and folders that have been merged.
     std::erase_if(list, [&](const std::string& path) {
         return path.starts_with(_dir + "/") && std::ranges::find(folders, path) == folders.end();

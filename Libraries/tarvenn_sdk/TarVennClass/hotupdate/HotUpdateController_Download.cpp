@@ -16,7 +16,7 @@ void HotUpdateController::_syncHotUpdatePatchs() {
         _downloadState.set_stage(SyncComplete);
     }
     // Files have left folders that are on the search paths, and this run may never reach its apply step.
-    if (changesFolders) _post([this, state = _localState] { updateSearchPaths(state); });
+    if (changesFolders) _post([this, folders = _readableFolders(_localState)] { _setPatchFolders(folders); });
 }
 
 bool HotUpdateController::_organizeLocalPatch() {
