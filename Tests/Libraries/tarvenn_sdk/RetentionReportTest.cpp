@@ -178,6 +178,35 @@ TEST_F(RetentionReport, AServerTimeAtTheLastSecondThatFitsStampsTheDailyReportWi
     EXPECT_EQ(server.requests(kPath)[0].target, std::string(kPath) + "?act=305&data=[" + daily);
 }
 
+// The server time reply's one field, each of the values that a reply may hold in turn, through the real client: the
+// time kept is the time stored, so that the next launch reads the same time.
+TEST_F(RetentionReport, EveryValueOfTheServerTimeReplyIsKeptAsItIsStored) {
+    const char* values[] = {"0",         "-0",    "-1",      "1e300", "-1e300", "3.4e38", "3e38", "9223372036854775807",
+                            "1e-300",    "\"7\"", "\"win\"", "\"\"",  "null",   "true",   "[1]",  "{}",
+                            "4294967301"};
+    std::atomic<const char*> value = values[0];
+    std::atomic<size_t> asked = 0;
+    server.on(kPath, [&](const support::LoopbackServer::Request& request) {
+        if (request.query.contains("act") && request.query.at("act") == "303") {
+            ++asked;
+            return support::LoopbackServer::Reply{.body = fmt::format(R"({{"data":{}}})", value.load())};
+        }
+        return support::LoopbackServer::Reply{.body = R"({"status":1})"};
+    });
+    for (const char* each : values) {
+        SCOPED_TRACE(each);
+        value = each;
+        retained()->putServerLoginDate(0);
+        const size_t before = asked;
+        retained()->saveTimeForServer();
+        ASSERT_TRUE(support::waitUntil([&] { return asked > before; }));
+        // The answer is in once a time is kept, or, for one refused, after a moment.
+        (void)support::waitUntil([] { return retained()->getServerLoginDate() != 0; }, 0.1);
+        const long kept = retained()->getServerLoginDate();
+        EXPECT_EQ(kept, TarvennPlatform::getLongForKey("ReturnServerLoginDate2", 0)) << "kept " << kept;
+    }
+}
+
 TEST_F(RetentionReport, AnUnansweredServerTimeStoresNothingUsableAndSendsNoReport) {
     configure("");
     retained()->applicationOnResume();

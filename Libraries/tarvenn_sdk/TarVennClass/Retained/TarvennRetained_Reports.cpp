@@ -2,6 +2,7 @@
 #include <fmt/format.h>
 
 #include "base/Clock.h"
+#include "base/Log.h"
 #include "base/Numbers.h"
 #include "engine_ext/util/UrlEncodeHelper.h"
 #include "tarvenn_sdk/TarVennClass/AdSource/AdSourceUtils.h"
@@ -133,7 +134,14 @@ void TarvennRetained::saveTimeForServer() {
         [this](const std::string& reply) {
             const base::Json answer = base::Json::parse(reply);
             const base::Json& time = answer["data"];
-            putServerLoginDate(time.isNumber() ? static_cast<long>(time.asInt64()) : 0);
+            int64_t seconds = time.isNumber() ? time.asInt64() : 0;
+            // The time is stored in 32 bits: one beyond them would come back as another time at the next launch.
+            if (seconds != static_cast<int32_t>(seconds)) {
+                base::logWarning("The server time reply's data {} does not fit the stored time and is refused",
+                                 time.dump());
+                seconds = 0;
+            }
+            putServerLoginDate(static_cast<long>(seconds));
             sendRequest(true);
             _isSavingTimeForServer = false;
         },
