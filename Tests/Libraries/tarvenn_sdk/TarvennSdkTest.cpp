@@ -1,5 +1,7 @@
 #include "tarvenn_sdk/TarVennClass/core/TarvennSdk.h"
 
+#include <fmt/format.h>
+
 #include "SdkFixture.h"
 #include "engine/core/FileUtils.h"
 #include "support/LogCapture.h"
@@ -99,6 +101,44 @@ TEST_F(Sdk, TakesParametersAndVersionFromTheConfigurationServer) {
                   file->getRandomUUID() + "\"}");
     EXPECT_EQ(TarvennServerConfig::getInstance()->getServerConfig(), config);
     EXPECT_EQ(table.callsOf("forceUpdateGame"), (Calls{{"new.app"}}));
+}
+
+// Each field of the configuration reply, each of the values that a reply may hold in turn, through the real client: the
+// configuration kept is always one that reads, and the ad version the one that the store gives back.
+TEST_F(Sdk, EveryValueOfEachFieldOfTheConfigurationReplyKeepsAConfigurationThatReads) {
+    support::LoopbackServer server;
+    configure("[services]\naccount=" + server.url());
+    const char* fields[] = {"adVersion", "adJson"};
+    const char* values[] = {
+        "0",     "-0",      "-1",   "1e300", "-1e300", "3.4e38", "3e38", "9223372036854775807", "1e-300",
+        "\"7\"", "\"win\"", "\"\"", "null",  "true",   "[1]",    "{}",   "\"99999999999\"",     "\"-99999999999\""};
+    int round = 0;
+    for (const char* field : fields) {
+        for (const char* value : values) {
+            SCOPED_TRACE(fmt::format("{} = {}", field, value));
+            const std::string config = fmt::format(R"({{"ad":{{}},"round":{}}})", ++round);
+            base::Json::Object data{{"adVersion", "12"}, {"adJson", TarvennTool::encrypt(config)}};
+            data[field] = base::Json::parse(value);
+            server.reply("/adsaccount/www/gateway.php",
+                         {.body = base::Json(base::Json::Object{{"data", data}}).dump()});
+            TarvennFile::setServerConfigAdVersion(0);
+            const size_t asked = server.requests().size();
+            sdk->requestConfigDataFromServer();
+            ASSERT_TRUE(support::waitUntil([&] { return server.requests().size() > asked; }));
+            // The answer is in once it has set either, or, for one that sets neither, after a moment.
+            (void)support::waitUntil(
+                [&] {
+                    return TarvennServerConfig::getInstance()->getServerConfig() == config ||
+                           TarvennFile::getServerConfigAdVersion() != 0;
+                },
+                0.05);
+            const std::string kept = TarvennServerConfig::getInstance()->getServerConfig();
+            EXPECT_TRUE(base::Json::parse(kept).has("ad")) << kept;
+            if (std::string(field) == "adVersion") {
+                EXPECT_EQ(kept, config);
+            }
+        }
+    }
 }
 
 TEST_F(Sdk, AnUpgradeShowsTheDialogUnlessItIsAWebAddress) {
