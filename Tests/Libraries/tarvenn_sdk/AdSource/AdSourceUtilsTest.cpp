@@ -1,3 +1,4 @@
+#include <cmath>
 #include <limits>
 #include <thread>
 
@@ -287,6 +288,35 @@ TEST_F(Attribution, TakesTheServersAnswerOnlyWhenItIsWhole) {
     }
     EXPECT_EQ(settings().getIntegerForKey("UnityEventsSaveKey_InstallTime"), 17);
     EXPECT_EQ(data.getSource(FROM_S2S)->subChannelFrom, "");
+}
+
+// Each item of the long attribution answer, each of the values that a reply may hold in turn, through the real client:
+// the price taken is a finite number, and the source stored is one that reads back.
+TEST_F(Attribution, EveryValueOfEachItemOfTheServersAnswerKeepsTheSourceReadableAndItsPriceFinite) {
+    const char* values[] = {
+        "0",       "-0",       "-1",        "1e300",       "-1e300", "3.4e38", "3e38", "9223372036854775807",
+        "1e-300",  "\"7\"",    "\"win\"",   "\"\"",        "null",   "true",   "[1]",  "{}",
+        "\"nan\"", "\"-inf\"", "\"1e300\"", "\"a\\r\\nb\""};
+    server.reply(kS2SPath, {.body = R"({"status":0})"});
+    for (size_t item = 0; item < 9; ++item) {
+        for (const char* value : values) {
+            SCOPED_TRACE(fmt::format("item {} = {}", item, value));
+            Json::Array items{"unityads", "pid1", "cr", "BR", "0.25", "cmp", "rid", "gid", "1700000000"};
+            items[item] = Json::parse(value);
+            settings().setBoolForKey("asd213_c1_1", false);
+            states.onNetStateChanged(ADSOURCE_NET_S2S, ADSOURCE_NET_STATE_IDLE);
+            const size_t before = attributionRequests().size();
+            server.replyOnce(kS2SPath, {.body = Json(Json::Object{{"status", 1}, {"data", items}}).dump()});
+            utils.callS2SApi();
+            awaitRequests(before + 1);
+            EXPECT_TRUE(std::isfinite(utils.getCurrentPrice())) << utils.getCurrentPrice();
+            // Before the first answer with a channel, none is stored.
+            if (!stored(FROM_S2S).empty()) {
+                EXPECT_TRUE(Json::parse(stored(FROM_S2S))["p"].isNumber()) << stored(FROM_S2S);
+            }
+            EXPECT_TRUE(std::isfinite(data.getSource(FROM_S2S)->price));
+        }
+    }
 }
 
 TEST_F(Attribution, TellsTheServerOnceToIgnoreItsOwnAnswer) {
