@@ -1,5 +1,9 @@
+#include <filesystem>
+#include <set>
+
 #include "HouseAdFixture.h"
 #include "base/Files.h"
+#include "engine/core/UserDefault.h"
 #include "support/Time.h"
 #include "tarvenn_sdk/TarVennClass/TarvennAd/TarvennAdController.h"
 #include "tarvenn_sdk/TarVennClass/TarvennAd/TarvennIconAdController.h"
@@ -108,6 +112,54 @@ TEST_F(HouseAdList, AFailedAnswerKeepsTheListAndAnUnreadableOneEmptiesIt) {
         EXPECT_EQ(events("ANA_kInternalAdConfig").size() - eventsBefore, c.events);
         // A refused answer is asked for once more.
         EXPECT_EQ(server.requests().size() - asked, c.list == old ? 2u : 1u);
+    }
+}
+
+// Each field of a product of the list, each of the values that a reply may hold in turn, through the real client:
+// every product keeps its two entries of three texts, and nothing is written outside the house ads' folder.
+TEST_F(HouseAdList, EveryValueOfEachFieldOfAProductKeepsTheListWholeAndWritesOnlyInItsFolder) {
+    const auto files = [] {
+        std::set<std::string> found;
+        const std::string root = engine::FileUtils::getInstance()->getWritablePath();
+        for (const auto& each : std::filesystem::recursive_directory_iterator(root)) found.insert(each.path().string());
+        return found;
+    };
+    const char* fields[] = {"productId", "adsId", "Path"};
+    const char* values[] = {
+        "0",       "-0",   "-1",   "1e300", "-1e300", "3.4e38", "3e38",   "9223372036854775807", "1e-300",      "\"7\"",
+        "\"win\"", "\"\"", "null", "true",  "[1]",    "{}",     "\"..\"", "\"../../x.zip\"",     "\"a\\r\\nb\""};
+    // The settings' own file is in place before the first answer.
+    TarvennFile::setAdDataArrayString(kPlacement, "");
+    engine::UserDefault::getInstance()->flush();
+    std::string folder = TarvennAd::getHouseAdFolder();
+    if (folder.ends_with('/')) folder.pop_back();
+    for (const char* field : fields) {
+        for (const char* value : values) {
+            SCOPED_TRACE(fmt::format("{} = {}", field, value));
+            Json::Object product{{"productId", "com.tarvenn.puzzle"}, {"adsId", "a1"}, {"Path", "http://cdn.invalid/"}};
+            product[field] = Json::parse(value);
+            server.reply(kGateway,
+                         {.body = Json(Json::Object{{"status", 1},
+                                                    {"data", TarvennTool::encrypt(Json(Json::Array{product}).dump())}})
+                                      .dump()});
+            TarvennAd ad(kPlacement);
+            TarvennFile::setAdDataArrayString(kPlacement, "");
+            const std::set<std::string> before = files();
+            ad.requestAdArray("d");
+            settle([&] { return stored().isArray(); });
+            support::runFor(0.2);
+            const Json kept = stored();
+            const Json::Array& list = kept.asArray();
+            EXPECT_EQ(list.size(), 2u) << kept.dump();
+            for (const Json& entry : list) {
+                ASSERT_TRUE(entry.isArray());
+                ASSERT_EQ(entry.asArray().size(), 3u);
+                for (const Json& text : entry.asArray()) EXPECT_TRUE(text.isString()) << entry.dump();
+            }
+            for (const std::string& path : files()) {
+                EXPECT_TRUE(before.contains(path) || path.starts_with(folder)) << path;
+            }
+        }
     }
 }
 
