@@ -146,6 +146,36 @@ TEST_F(Conversions, TheTimeComesFromTheMakersServiceWhenThePublicOneFails) {
     EXPECT_EQ(client().pendingReports(), 0u);
 }
 
+// Each field of the public time answer, each of the values that a reply may hold in turn, through the real client:
+// every report is answered, and the conversion carries a whole positive second and nothing more.
+TEST_F(Conversions, EveryValueOfEachFieldOfTheTimeAnswerGivesAWholeSecondOrTheMakersTime) {
+    server.reply(kMakerPath, {.body = R"({"ip":"5.6.7.8","time":1700000001})"});
+    const char* fields[] = {"client_ip", "unixtime"};
+    const char* values[] = {
+        "0",     "-0",      "-1",   "1e300", "-1e300", "3.4e38", "3e38", "9223372036854775807", "1e-300",
+        "\"7\"", "\"win\"", "\"\"", "null",  "true",   "[1]",    "{}",   "\"a&b=c\\r\\n\""};
+    size_t done = 0;
+    for (const char* field : fields) {
+        for (const char* value : values) {
+            SCOPED_TRACE(fmt::format("{} = {}", field, value));
+            base::Json::Object answer{{"client_ip", "1.2.3.4"}, {"unixtime", 1700000000}};
+            answer[field] = base::Json::parse(value);
+            server.replyOnce(kTimePath, {.body = base::Json(answer).dump()});
+            SendFirstOpenEvent("t", "l", record<'a'>);
+            awaitAnswers('a', ++done);
+            ASSERT_EQ(server.requests(kConversionPath).size(), done);
+            const auto request = server.requests(kConversionPath).back();
+            EXPECT_EQ(request.query.size(), 10u) << request.target;
+            const std::string stamp = request.query.at("timestamp");
+            ASSERT_TRUE(stamp.ends_with(".123456")) << stamp;
+            const std::string second = stamp.substr(0, stamp.size() - 7);
+            EXPECT_TRUE(!second.empty() && second.find_first_not_of("0123456789") == std::string::npos && second != "0")
+                << stamp;
+        }
+    }
+    EXPECT_EQ(client().pendingReports(), 0u);
+}
+
 TEST_F(Conversions, OverlappingReportsEachReachTheirOwnCallback) {
     server.replyOnce(kConversionPath, {.body = R"({"ad_events":[],"attributed":false})"});
     server.replyOnce(kConversionPath, {.body = R"({"ad_events":[],"attributed":false})"});
