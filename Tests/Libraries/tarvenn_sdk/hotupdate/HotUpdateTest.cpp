@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 
 #include <cerrno>
+#include <cmath>
 #include <csignal>
 #include <cstddef>
 #include <cstring>
@@ -278,6 +279,36 @@ TEST_F(HotUpdate, KeyValuesAreWrittenOnceByType) {
     ASSERT_TRUE(rig.finish());
     EXPECT_EQ(settings().getIntegerForKey("i"), 99);
     EXPECT_EQ(rig.controller->getCurrentHotUpdateKVInfo(), "k1");
+}
+
+// Each field of a key-value update, each of the values that a reply may hold in turn, through the real client, one
+// update of twenty items for each field: the run ends, and no float that the updates leave in the settings is infinite
+// or no number.
+TEST_F(HotUpdate, EveryValueOfEachFieldOfAKeyValueUpdateLeavesAFiniteNumber) {
+    Rig rig;
+    const char* fields[] = {"type", "key", "value"};
+    const char* values[] = {
+        "0",         "-0",      "-1",       "1e300",     "-1e300", "3.4e38", "3e38", "9223372036854775807",
+        "1e-300",    "\"7\"",   "\"win\"",  "\"\"",      "null",   "true",   "[1]",  "{}",
+        "\"1e300\"", "\"nan\"", "\"-inf\"", "\"3.4e39\""};
+    for (const char* field : fields) {
+        SCOPED_TRACE(field);
+        Json::Array items;
+        std::vector<std::string> keys{"", "7", "win", "1e300", "nan"};
+        for (const char* value : values) {
+            keys.push_back(fmt::format("{}{}", field, items.size()));
+            Json::Object item{{"type", "float"}, {"key", keys.back()}, {"value", "1e300"}};
+            if (std::string(field) == "type") item["value"] = "0.5";
+            item[field] = Json::parse(value);
+            items.emplace_back(std::move(item));
+        }
+        rig.answer(Json::Object{{"key_value", Json::Array{Json::Object{{"id", field}, {"key_value", items}}}}});
+        (void)rig.run();
+        for (const std::string& key : keys) {
+            EXPECT_TRUE(std::isfinite(settings().getFloatForKey(key.c_str(), 0))) << key;
+        }
+    }
+    EXPECT_EQ(settings().getFloatForKey("value9", 0), 7.0f) << "the update was applied";
 }
 
 TEST_F(HotUpdate, TheRequestDescribesTheInstallAndTriggersWaitTheirTurn) {
