@@ -1,5 +1,7 @@
 // The level catalogue as the pack stores it, a scrambled message, read through MLevelData with the pack's boards.
 
+#include <stdexcept>
+
 #include "bubble/data/MLevelData.h"
 #include "support/fuzz/FuzzFiles.h"
 
@@ -13,7 +15,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         levels->getShootBubbleList(0, position);
         levels->getRandomColorList(0, position);
         levels->getProperty(0, position, "关卡类型");
-        levels->getBubbleList(0, position);
+        // A level without a board that can be played is refused with a message that names it: an answer, not a fault.
+        try {
+            levels->getBubbleList(0, position);
+        } catch (const std::runtime_error&) {
+        }
     }
     for (int index = 0; index < 4; ++index) levels->_getLevel(index);
     return 0;
