@@ -393,30 +393,38 @@ TEST_F(TreesTest, ACountingLabelEndsOnAWholeNumberOfAnInt) {
     EXPECT_TRUE(reports.errors.empty());
 }
 
+/// A tree that stores a flight from (300, 100) to (300, 300), plays `file` on `node` with the tree "after" to run once
+/// it ends, waits for it there, and tells `failure` on the node where the wait fails; `then` follows, where {0} stands
+/// for the file and its points.
+std::string flight(std::string_view node, std::string_view file, std::string_view failure, std::string_view then = "") {
+    const std::string points = fmt::format("'{}', 'x0', 'y0', 'x1', 'y1'", file);
+    return fmt::format(R"X(<sequence>
+        <action call="storageTemporaryVariables('x0', 300)"/>
+        <action call="storageTemporaryVariables('y0', 100)"/>
+        <action call="storageTemporaryVariables('x1', 300)"/>
+        <action call="storageTemporaryVariables('y1', 300)"/>
+        <action call="nodeSetAnimActionWithCallBack('b1', '{1}', '{4}', 'after', 'x0', 'y0', 'x1', 'y1')"/>
+        <selector>
+            <sequence>
+                <action call="nodeSetAnimWaitAction('b2', '{1}', {0})"/>
+                <action call="getNodeAnimState('', '')"/>
+            </sequence>
+            <action call="setCoderDataVar('b3', '{1}', '{2}')"/>
+        </selector>
+        {3}
+    </sequence>)X",
+                       points, node, failure, fmt::format(fmt::runtime(then), points), file);
+}
+
 TEST_F(TreesTest, AnimationFilesPlayOnlyOnNodesWithAParent) {
     engine::FileUtils::getInstance()->addSearchPath(BUBBLE_FIXTURE_DIR "/bin");
     engine::Node* box = node("box");
     engine::RefPtr<engine::Node> loose = engine::Node::create();
     manager->onAssignVUZTesmorVuzManagerTesmorName(manager.get(), "loose", "loose", loose.get());
     const std::string points = "'arc', 'x0', 'y0', 'x1', 'y1'";
-    tree("fly", fmt::format(R"X(<sequence>
-        <action call="storageTemporaryVariables('x0', 300)"/>
-        <action call="storageTemporaryVariables('y0', 100)"/>
-        <action call="storageTemporaryVariables('x1', 300)"/>
-        <action call="storageTemporaryVariables('y1', 300)"/>
-        <action call="nodeSetAnimActionWithCallBack('b1', 'loose', 'arc', 'after', 'x0', 'y0', 'x1', 'y1')"/>
-        <selector>
-            <sequence>
-                <action call="nodeSetAnimWaitAction('b2', 'loose', {0})"/>
-                <action call="getNodeAnimState('', '')"/>
-            </sequence>
-            <action call="setCoderDataVar('b3', 'loose', 'failed')"/>
-        </selector>
-        <action call="nodeSetAnimWaitAction('b4', 'box', {0})"/>
+    tree("fly", flight("loose", "arc", "failed", R"X(<action call="nodeSetAnimWaitAction('b4', 'box', {0})"/>
         <action call="getNodeAnimState('', '')"/>
-        <action call="setCoderDataVar('b5', 'box', 'landed')"/>
-    </sequence>)X",
-                            points));
+        <action call="setCoderDataVar('b5', 'box', 'landed')"/>)X"));
     tree("after", "<action call=\"setCoderDataVar('b', 'after', 'ran')\"/>");
     run("fly");
     TesmorErrorInfo error;
@@ -435,20 +443,7 @@ TEST_F(TreesTest, AnimationFilesPlayOnlyOnNodesWithAParent) {
 
     // So does a file that the content lacks, with a line in the tree's record.
     reports.errors.clear();
-    tree("lost", R"X(<sequence>
-        <action call="storageTemporaryVariables('x0', 300)"/>
-        <action call="storageTemporaryVariables('y0', 100)"/>
-        <action call="storageTemporaryVariables('x1', 300)"/>
-        <action call="storageTemporaryVariables('y1', 300)"/>
-        <action call="nodeSetAnimActionWithCallBack('b1', 'box', 'nosuch', 'after', 'x0', 'y0', 'x1', 'y1')"/>
-        <selector>
-            <sequence>
-                <action call="nodeSetAnimWaitAction('b2', 'box', 'nosuch', 'x0', 'y0', 'x1', 'y1')"/>
-                <action call="getNodeAnimState('', '')"/>
-            </sequence>
-            <action call="setCoderDataVar('b3', 'box', 'missing')"/>
-        </selector>
-    </sequence>)X");
+    tree("lost", flight("box", "nosuch", "missing"));
     run("lost");
     stage.run(1);
     EXPECT_EQ(manager->getCoderString("box", error), "missing");
