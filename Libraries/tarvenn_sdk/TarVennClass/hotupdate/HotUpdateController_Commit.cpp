@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "base/Log.h"
 #include "engine/core/FileUtils.h"
 #include "tarvenn_sdk/TarVennClass/hotupdate/HotUpdateController.h"
 #include "tarvenn_sdk/TarVennClass/hotupdate/PatchFiles.h"
@@ -11,8 +12,19 @@ using engine::FileUtils;
 namespace TRHotUpdate {
 namespace {
 
+/// A name from the server that would reach past the patch's folders is refused with a line that names it.
 bool staysInsideItsFolders(const AssetCommitState& entry) {
-    return assetPathIn("", entry.assetrelativepath()) && (entry.operation() != Add || isSingleName(entry.assetid()));
+    if (!assetPathIn("", entry.assetrelativepath())) {
+        base::logError("The hot update refuses the config_path {:?}, which names no file inside its folder",
+                       entry.assetrelativepath());
+        return false;
+    }
+    if (entry.operation() == Add && !isSingleName(entry.assetid())) {
+        base::logError("The hot update refuses the file_assetId {:?} of {:?}, which is no single file name",
+                       entry.assetid(), entry.assetrelativepath());
+        return false;
+    }
+    return true;
 }
 
 bool moveFile(const std::string& from, const std::string& to) {

@@ -111,7 +111,11 @@ int downloadFileUsingHttpLib(const std::string& url, const std::string& filePath
 bool downloadFile(AssetDownloadState& asset, const std::string& folder, Interrupter& interrupter) {
     asset.set_stage(ASSET_DOWNLOADING);
     const std::string file = folder + "/" + asset.fileid();
-    const bool done = base::isContainedPath(asset.fileid()) && fetchVerified(asset, file, interrupter);
+    const bool contained = base::isContainedPath(asset.fileid());
+    if (!contained)
+        base::logError("The hot update refuses the file_id {:?}, which names no file inside its folder",
+                       asset.fileid());
+    const bool done = contained && fetchVerified(asset, file, interrupter);
     asset.set_stage(done ? ASSET_DOWNLOADED : ASSET_DOWNLOAD_ERROR);
     if (done) asset.set_filesize(FileUtils::getInstance()->getFileSize(file));
     return done;

@@ -529,6 +529,13 @@ TEST_F(HotUpdate, NoNameFromOutsideReachesBeyondItsFolder) {
         rig.answerPatch(patch);
         EXPECT_FALSE(rig.run()) << patch.dump();
     }
+    // Each refusal names what it refused.
+    for (const std::string& name : {victim, std::string("../../victim"), std::string(".."), std::string()}) {
+        EXPECT_EQ(rig.log.count(fmt::format("refuses the file_id {:?}, which", name)), 1) << name;
+        EXPECT_EQ(rig.log.count(fmt::format("refuses the file_assetId {:?} of \"/stolen\"", name)), 1) << name;
+    }
+    for (const std::string path : {"/../../victim", "", "/", "/."})
+        EXPECT_EQ(rig.log.count(fmt::format("refuses the config_path {:?}, which", path)), 2) << path;
     rig.answerPatch(rig.patch(2, {}, {"2/a"}));
     EXPECT_TRUE(rig.run());
 
