@@ -11,32 +11,10 @@
 #include <utility>
 
 #include "base/Numbers.h"
+#include "base/Strings.h"
 
 namespace base {
 namespace {
-
-/// Whether the magnitude of a JSON number is 1 or more, read from its digits and exponent, however many they are.
-bool isAtLeastOne(std::string_view number) {
-    const size_t exponentAt = number.find_first_of("eE");
-    int64_t exponent = 0;
-    if (exponentAt != std::string_view::npos) {
-        const std::string_view digits = number.substr(exponentAt + 1);
-        const bool negative = digits.starts_with('-');
-        // A bound far past any exponent that a double reaches, and far below what the sums here can take.
-        constexpr int64_t kFarExponent = 1'000'000'000;
-        for (const char digit : digits.substr(digits.starts_with('-') || digits.starts_with('+')))
-            exponent = std::min(exponent * 10 + (digit - '0'), kFarExponent);
-        if (negative) exponent = -exponent;
-    }
-    const std::string_view mantissa = number.substr(number.starts_with('-'), exponentAt - number.starts_with('-'));
-    const size_t point = std::min(mantissa.find('.'), mantissa.size());
-    const size_t first = mantissa.find_first_of("123456789");
-    if (first == std::string_view::npos) return false;
-    // The power of ten of the first digit that is not 0.
-    const int64_t place =
-        first < point ? static_cast<int64_t>(point - first) - 1 : -static_cast<int64_t>(first - point);
-    return place + exponent >= 0;
-}
 
 /// Builds a Json from the parser's events.
 class Builder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Builder> {
@@ -67,7 +45,8 @@ public:
         double real = 0;
         // Out of range leaves `real` at 0, which is right for a number too close to 0; one beyond the largest double
         // is refused instead, as the parser itself refuses one whose exponent alone is too large.
-        if (std::from_chars(text, end, real).ec == std::errc::result_out_of_range && isAtLeastOne({text, length})) {
+        if (std::from_chars(text, end, real).ec == std::errc::result_out_of_range &&
+            isAtLeastOne({text, length}, false)) {
             numberTooBig = true;
             return false;
         }

@@ -31,6 +31,11 @@ Int parseInteger(std::string_view text) {
     return value;
 }
 
+/// The magnitude of a number that a double cannot hold: the largest double when it is 1 or more, else 0.
+double beyondRange(std::string_view digits, bool hexadecimal) {
+    return isAtLeastOne(digits, hexadecimal) ? std::numeric_limits<double>::max() : 0;
+}
+
 std::string shiftLetters(std::string_view text, char from, char to) {
     std::string result(text);
     for (char& c : result) {
@@ -40,6 +45,28 @@ std::string shiftLetters(std::string_view text, char from, char to) {
 }
 
 }  // namespace
+
+bool isAtLeastOne(std::string_view number, bool hexadecimal) {
+    const size_t exponentAt = number.find_first_of(hexadecimal ? "pP" : "eE");
+    int64_t exponent = 0;
+    if (exponentAt != std::string_view::npos) {
+        const std::string_view digits = number.substr(exponentAt + 1);
+        const bool negative = digits.starts_with('-');
+        // A bound far past any exponent that a double reaches, and far below what the sums here can take.
+        constexpr int64_t kFarExponent = 1'000'000'000;
+        for (const char digit : digits.substr(digits.starts_with('-') || digits.starts_with('+')))
+            exponent = std::min(exponent * 10 + (digit - '0'), kFarExponent);
+        if (negative) exponent = -exponent;
+    }
+    const std::string_view mantissa = number.substr(number.starts_with('-'), exponentAt - number.starts_with('-'));
+    const size_t point = std::min(mantissa.find('.'), mantissa.size());
+    const size_t first = mantissa.find_first_of(hexadecimal ? "123456789abcdefABCDEF" : "123456789");
+    if (first == std::string_view::npos) return false;
+    // The place of the first digit that is not 0, in powers of the exponent's base (two for a hexadecimal).
+    const int64_t place =
+        first < point ? static_cast<int64_t>(point - first) - 1 : -static_cast<int64_t>(first - point);
+    return place * (hexadecimal ? 4 : 1) + exponent >= 0;
+}
 
 std::string format(const char* pattern, ...) {
     va_list args;
@@ -126,13 +153,20 @@ double toDouble(std::string_view text) {
     if (magnitude.size() > 2 && magnitude[0] == '0' && (magnitude[1] == 'x' || magnitude[1] == 'X')) {
         const char* digits = magnitude.data() + 2;
         const char* end = magnitude.data() + magnitude.size();
-        if (std::from_chars(digits, end, value, std::chars_format::hex).ptr != digits && *digits != '-' &&
-            *digits != '+') {
-            return std::isfinite(value) ? (negative ? -value : value) : 0;
+        const auto read = std::from_chars(digits, end, value, std::chars_format::hex);
+        if (read.ptr != digits && *digits != '-' && *digits != '+') {
+            if (read.ec == std::errc::result_out_of_range) value = beyondRange({digits, read.ptr}, true);
+            return negative ? -value : value;
         }
         value = 0;
     }
-    std::from_chars(text.data(), text.data() + text.size(), value);
+    const auto read = std::from_chars(text.data(), text.data() + text.size(), value);
+    // Beyond a double the number is the largest of its sign, as an int saturates, so that the callers' range checks
+    // see it as far out as 1e300; what is too close to 0 is 0.
+    if (read.ec == std::errc::result_out_of_range) {
+        const double magnitude = beyondRange({text.data() + negative, read.ptr}, false);
+        return negative ? -magnitude : magnitude;
+    }
     // "nan" and "inf" are words to the reader, not numbers: every caller takes a quantity, and a NaN or an infinity
     // passes its range checks and reaches casts that no value outside the range may reach.
     return std::isfinite(value) ? value : 0;

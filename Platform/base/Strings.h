@@ -24,8 +24,9 @@ std::string toUpper(std::string_view text);
 
 /// The number that the text starts with, or 0. As lenient as atoi and atof, but independent of the locale, and an
 /// integer out of range saturates. A decimal may be hexadecimal after "0x", as atof reads it; an integer may not, as
-/// atoi reads it. A decimal is always finite: "nan", "inf" and "infinity" are no number and read as
-/// 0, as does a decimal beyond the range of a double; one beyond a float's range gives the largest float of its sign.
+/// atoi reads it. A decimal is always finite: "nan", "inf" and "infinity" are no number and read as 0; one beyond the
+/// range of a double gives the largest double of its sign (one too close to 0, 0), and one beyond a float's range the
+/// largest float of its sign.
 int toInt(std::string_view text);
 /// Whether `toInt` reads the whole text, blanks aside: an optional sign and digits that an int holds. A word, a
 /// fraction or an exponent ("1e300") reads only as far as its first digits go, and a number past an int's range as the
@@ -34,6 +35,11 @@ bool readsWholeAsInt(std::string_view text);
 int64_t toInt64(std::string_view text);
 double toDouble(std::string_view text);
 float toFloat(std::string_view text);
+
+/// Whether the magnitude of a number written in digits (with a point and an exponent, "e" or, in hexadecimal, "p",
+/// perhaps) is 1 or more, however many digits and places it has. `number` may start with "-"; a hexadecimal one comes
+/// without its "0x".
+bool isAtLeastOne(std::string_view number, bool hexadecimal);
 
 /// Two lower-case digits a byte.
 std::string toHex(std::string_view bytes);

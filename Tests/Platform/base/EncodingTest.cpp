@@ -69,6 +69,8 @@ TEST(Strings, FormatsAndSplits) {
 
 TEST(Strings, ReadNumbersThatAreAlwaysFiniteAndWithinTheirType) {
     constexpr float kFloatMax = std::numeric_limits<float>::max();
+    constexpr double kDoubleMax = std::numeric_limits<double>::max();
+    const std::string fourHundredDigits = "1" + std::string(399, '0');
     const struct {
         std::string_view text;
         int integer;
@@ -90,10 +92,16 @@ TEST(Strings, ReadNumbersThatAreAlwaysFiniteAndWithinTheirType) {
         {"inf", 0, 0, 0, 0},
         {"-Infinity", 0, 0, 0, 0},
         {"infx", 0, 0, 0, 0},
-        // Beyond a double, as before; beyond a float, its largest of the sign.
-        {"1e400", 1, 1, 0, 0},
-        {"-1e400", -1, -1, 0, 0},
+        // Beyond a double, its largest of the sign, as 1e300 is beyond a float: the callers' range checks see it
+        // where it read as 0 before; too close to 0, 0.
+        {"1e400", 1, 1, kDoubleMax, kFloatMax},
+        {"-1e400", -1, -1, -kDoubleMax, -kFloatMax},
+        {fourHundredDigits, INT_MAX, INT64_MAX, kDoubleMax, kFloatMax},
+        {"-0.5e99999999999999999999", 0, 0, -kDoubleMax, -kFloatMax},
+        {"0x1p5000", 0, 0, kDoubleMax, kFloatMax},
+        {"-0x.01p-2000", 0, 0, 0, 0},
         {"1e-400", 1, 1, 0, 0},
+        {"0.0000000001e-320", 0, 0, 0, 0},
         {"1e39", 1, 1, 1e39, kFloatMax},
         {"-1e300", -1, -1, -1e300, -kFloatMax},
         {"3.4028234e38", 3, 3, 3.4028234e38, kFloatMax},

@@ -102,14 +102,15 @@ TEST(Console, NumbersPastTheirRangeAreFoundAtOnceAndKeptFinite) {
     EXPECT_EQ(support::textOf("lbLevel"), "Level 2147483647");
     popup->removeFromParent();
 
-    // Words are no number and read as 0; a scale is kept to what play takes.
+    // Words are no number and read as 0; a scale is kept to what play takes, one beyond a double as one beyond a
+    // float.
     const float largest = engine::Scheduler::kLargestTimeScale;
     for (const auto& [word, scale] : {std::pair{"nan", 0.0f},
                                       {"-inf", 0.0f},
                                       {"infinity", 0.0f},
                                       {"x", 0.0f},
                                       {"1e30", largest},
-                                      {"1e400", 0.0f},
+                                      {"1e400", largest},
                                       {"-3", 0.0f},
                                       {"2.5", 2.5f}}) {
         game.run(std::string("console timescale ") + word);

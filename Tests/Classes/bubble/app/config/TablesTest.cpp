@@ -102,7 +102,8 @@ TEST_F(Tables, AConstantOutsideWhatPlayTakesStopsWithALineNamingTheFileAndTheCon
     // Read leniently, as every constant is: a saturated number, an infinity or a word (0) is still out of range.
     support::writeAsset("game_config.csv",
                         "id,slow-string\n1,5\n2,1e300\n3,2147483648\n4,-1e300\n5,nan\n6,x\n7,-1\n8,\"3,x,12\"\n"
-                        "9,\"3, 5,12\"\n10,2.75\n");
+                        "9,\"3, 5,12\"\n10,2.75\n11,1e400\n12,-1e400\n13," +
+                            std::string(400, '9') + "\n");
     CoreFunc::setUserGroup(44);
     const GameConfig* constants = GameConfig::getInstance();
     const auto refusal = [](const auto& read) -> std::string {
@@ -131,6 +132,10 @@ TEST_F(Tables, AConstantOutsideWhatPlayTakesStopsWithALineNamingTheFileAndTheCon
         {7, [&] { constants->getInt(7, 0, 10); }, "'-1'"},
         {8, [&] { constants->getInts(8, ',', 1, 100); }, "'3,x,12', where play needs whole numbers from 1 to 100"},
         {9, [&] { constants->getInts(9, ',', 1, 10); }, "'3, 5,12'"},
+        // Beyond a double, as beyond a float, where it read as 0, which the range took.
+        {11, [&] { constants->getFloat(11, 0, 1000); }, "'1e400', where play needs a number from 0 to 1000"},
+        {12, [&] { constants->getFloat(12, -1000, 1000); }, "'-1e400'"},
+        {13, [&] { constants->getFloat(13, 0, 1136); }, "'999"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expected);
