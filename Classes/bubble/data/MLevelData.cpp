@@ -23,6 +23,8 @@ namespace {
 
 constexpr const char* kCatalogueFile = "level.lvbi2";
 constexpr const char* kGroupsFile = "levels_group.csv";
+/// The columns of a group's row, in the order in which they place levels: a later item replaces an earlier one.
+constexpr const char* kGroupColumns[] = {"base", "additional"};
 constexpr const char* kSecondColorShare = "第二颜色数量";
 constexpr int kWholeShare = 100;
 /// The most moves that a level's brief gives: far more than play can use (from 100,000 on the shooter shows no count),
@@ -153,26 +155,54 @@ void MLevelData::_loadCatalogue() {
 void MLevelData::_loadGroups() {
     _groups.clear();
     const ConfigData* table = BsConfigCache::getInstance()->getConfig(kGroupsFile);
-    table->foreachRows([&](int group) {
-        std::vector<int> levels;
-        _placeLevels(table->getStr(group, "base"), levels);
-        _placeLevels(table->getStr(group, "additional"), levels);
-        _groups[group] = std::move(levels);
+    table->foreachRows([&](int id) {
+        Group group;
+        for (const char* column : kGroupColumns) {
+            group.cells[column] = table->getStr(id, column);
+            _placeLevels(column, group);
+        }
+        _groups[id] = std::move(group);
     });
 }
 
 // "level,1-3" puts level1 to level3 at the first three positions; "&7,2" gives the second what group 7 has there.
-void MLevelData::_placeLevels(const std::string& cell, std::vector<int>& levels) const {
+void MLevelData::_placeLevels(const char* column, Group& group) const {
+    const std::string& cell = group.cells.at(column);
     if (cell.empty()) return;
     std::string head;
     std::vector<int> numbers;
     _parseRangeContent(cell, head, numbers);
     for (const int number : numbers) {
         if (number < 1) continue;
-        if (number > std::ssize(levels)) levels.resize(number, kNoLevel);
-        levels[number - 1] = head.starts_with('&') ? getLevelNamedId(CoreFunc::string2Int(head.substr(1)), number - 1)
-                                                   : getLevelNamedId(head + std::to_string(number));
+        if (number > std::ssize(group.levels)) {
+            group.levels.resize(number, kNoLevel);
+            group.placedBy.resize(number, nullptr);
+        }
+        group.levels[number - 1] = head.starts_with('&')
+                                       ? getLevelNamedId(CoreFunc::string2Int(head.substr(1)), number - 1)
+                                       : getLevelNamedId(head + std::to_string(number));
+        group.placedBy[number - 1] = column;
     }
+}
+
+std::string MLevelData::_whyNoLevel(int group, int position) const {
+    const auto* row = _groupRow(group);
+    if (!row) return fmt::format("{} has neither a row {} nor a row 0 that stands in for it", kGroupsFile, group);
+    const auto& [id, levels] = *row;
+    const char* const* column = elementAt(levels.placedBy, position);
+    if (!column || !*column) {
+        return fmt::format("no item of row {} of {} places it (\"base\" is \"{}\", \"additional\" \"{}\")", id,
+                           kGroupsFile, levels.cells.at("base"), levels.cells.at("additional"));
+    }
+    const std::string& cell = levels.cells.at(*column);
+    std::string head;
+    std::vector<int> numbers;
+    _parseRangeContent(cell, head, numbers);
+    const std::string placed =
+        head.starts_with('&')
+            ? fmt::format("what group {} holds at that position, where it has no level", head.substr(1))
+            : fmt::format("the level {}{}, which {} does not hold", head, position + 1, kCatalogueFile);
+    return fmt::format("the cell \"{}\" of row {} of {}, \"{}\", places {}", *column, id, kGroupsFile, cell, placed);
 }
 
 void MLevelData::_parseRangeContent(const std::string& cell, std::string& head, std::vector<int>& numbers) {
@@ -193,10 +223,15 @@ void MLevelData::_parseRangeContent(const std::string& cell, std::string& head, 
     }
 }
 
+const std::pair<const int, MLevelData::Group>* MLevelData::_groupRow(int group) const {
+    const auto row = _groups.find(_groups.contains(group) ? group : 0);
+    return row == _groups.end() ? nullptr : &*row;
+}
+
 const std::vector<int>& MLevelData::_group(int group) const {
     static const std::vector<int> kNone;
-    const auto levels = _groups.find(_groups.contains(group) ? group : 0);
-    return levels == _groups.end() ? kNone : levels->second;
+    const auto* row = _groupRow(group);
+    return row ? row->second.levels : kNone;
 }
 
 int MLevelData::getLevelNamedId(int group, int position) const {
@@ -295,8 +330,8 @@ std::vector<MLevelBubInfo> MLevelData::getBubbleList(int group, int position) {
     if (!_getLevel(group, position)) {
         const int index = getLevelNamedId(group, position);
         if (index == kNoLevel)
-            throw std::runtime_error(
-                fmt::format("The level {} cannot be played: no file is listed for it", position + 1));
+            throw std::runtime_error(fmt::format("The level {} cannot be played: no file is listed for it, as {}",
+                                                 position + 1, _whyNoLevel(group, position)));
         throw std::runtime_error(fmt::format("The level {} cannot be played: {}.lvdat2 is missing or damaged",
                                              position + 1, getLevelName(index)));
     }

@@ -77,8 +77,20 @@ private:
     MLevelData();
 
     void _loadCatalogue();
+    /// A group's row of "levels_group.csv": its levels, and for each position the column whose item placed it, so
+    /// that a position without a level names the cell that left it so.
+    struct Group {
+        std::vector<int> levels;
+        std::vector<const char*> placedBy;  // null where no item placed the position
+        std::map<std::string, std::string, std::less<>> cells;
+    };
+
     void _loadGroups();
-    void _placeLevels(const std::string& cell, std::vector<int>& levels) const;
+    void _placeLevels(const char* column, Group& group) const;
+    /// Why the position of the group has no level, naming the table, the row and the cell.
+    std::string _whyNoLevel(int group, int position) const;
+    /// The row that serves the group (row 0 for one that the table lacks), with its id; null when there is none.
+    const std::pair<const int, Group>* _groupRow(int group) const;
     static void _parseRangeContent(const std::string& cell, std::string& head, std::vector<int>& numbers);
 
     const std::vector<int>& _group(int group) const;
@@ -87,6 +99,6 @@ private:
 
     std::vector<Entry> _entries;
     std::map<std::string, int> _indexByName;
-    std::map<int, std::vector<int>> _groups;
+    std::map<int, Group> _groups;
     std::map<int, std::unique_ptr<ProtoLevels::Level>> _levels;  // null for a file that could not be read
 };

@@ -122,6 +122,40 @@ TEST(MLevelData, ABoardThatCannotBePlayedIsReportedOnceAndStopsTheLevel) {
     }
 }
 
+TEST(MLevelData, APositionWithoutALevelStopsNamingTheRowAndTheCellThatLeftItSo) {
+    // A row a damaged table; each leaves the first position, or a later one, without a level.
+    level_files::writeCatalogue({{"level1", {{"步数", "25"}}}, {"level2", {{"步数", "25"}}}},
+                                "0,\"level,10-100\",\n"
+                                "1,\"level,5x-100\",\n"
+                                "2,\"level,+5-100\",\"level,2\"\n"
+                                "3,\",1\",\n"
+                                "4,\"level,1-2\",\"&1,1\"\n"
+                                "5,\"level,1-2\",\"level,3\"\n");
+    level_files::writeBoard("level1", {{1}});
+    const struct {
+        int group;
+        int position;
+        const char* why;
+    } cases[] = {
+        {0, 0, R"(no item of row 0 of levels_group.csv places it ("base" is "level,10-100", "additional" ""))"},
+        {44, 0, "no item of row 0 of levels_group.csv places it"},  // the row that stands in for the group
+        {1, 3, R"(no item of row 1 of levels_group.csv places it ("base" is "level,5x-100")"},
+        {2, 0, R"(no item of row 2 of levels_group.csv places it ("base" is "level,+5-100", "additional" "level,2"))"},
+        {3, 0, R"(the cell "base" of row 3 of levels_group.csv, ",1", places the level 1, which level.lvbi2 does not)"},
+        {4, 0, R"(the cell "additional" of row 4 of levels_group.csv, "&1,1", places what group 1 holds at that)"},
+        {5, 2, R"(the cell "additional" of row 5 of levels_group.csv, "level,3", places the level level3, which)"},
+        {5, 7, R"(no item of row 5 of levels_group.csv places it)"},
+    };
+    MLevelData* levels = MLevelData::getInstance();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_THAT([&] { levels->getBubbleList(c.group, c.position); },
+                    testing::ThrowsMessage<std::runtime_error>(testing::HasSubstr(fmt::format(
+                        "The level {} cannot be played: no file is listed for it, as {}", c.position + 1, c.why))));
+    }
+    EXPECT_EQ(levels->getBubbleList(5, 0).size(), 1u);
+}
+
 TEST(MLevelData, RequiresLevelsForThePlayersGroup) {
     // Group 0, which serves every group that the table does not list, has lost its id.
     level_files::writeCatalogue({{"a1", {{"步数", "25"}}}}, "-1,\"a,1\",\n99,\"a,1\",\n");
