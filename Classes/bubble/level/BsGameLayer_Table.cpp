@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <stdexcept>
 
 #include "audio/Sound.h"
 #include "base/Log.h"
@@ -85,6 +86,22 @@ constexpr float kRollSoundInterval = 0.1f;
 /// The level whose builder `BsActionFactory` holds for falling.
 const BsGameLayer* releaseOwner = nullptr;
 
+/// The start of the line for a constant whose scene or picture the game does not have: the line names the table and
+/// the constant, where a name that is no scene's was told only as a damaged scene file.
+std::string namedBy(int id, const char* what, const std::string& name) {
+    return fmt::format("The constant {} of {} names the {} '{}'", id, GameConfig::kFileName, what, name);
+}
+
+/// The scene that a constant names, which the level cannot go without.
+QCoreLayer* requireConstantScene(int id) {
+    const std::string name = GameConfig::getInstance()->getStr(id);
+    QCoreLayer* layer = QCoreLayer::Layer(name);
+    if (!layer)
+        throw std::runtime_error(namedBy(id, "scene", name) +
+                                 ", which is missing or damaged: the game cannot go on without it");
+    return layer;
+}
+
 float constant(int id, GameConstant::Range range) {
     return GameConfig::getInstance()->getFloat(id, range);
 }
@@ -122,7 +139,7 @@ void BsGameLayer::_buildTable() {
     _floorBodyId = _physicsWorld->rigidBoxCreate({_boardWidth / 2, kTableMiddle, _tableZ},
                                                  {_boardWidth, kTableLength, 1}, slab(kFloorGroup, true));
 
-    auto* table = QCoreLayer::requireLayer(GameConfig::getInstance()->getStr(GameConstant::kTableScene));
+    auto* table = requireConstantScene(GameConstant::kTableScene);
     _physicsNode->addChild(table);
     table->setScale(_tableScale());
     table->setPosition3D({_boardWidth / 2, 0, _tableZ});
@@ -174,9 +191,14 @@ void BsGameLayer::_buildBucket() {
 
 void BsGameLayer::_buildFruits() {
     Node* bubbles = _boardLayer->getBubbleLayer();
-    _dropFruits = DropFruitsEffect::create(GameConfig::getInstance()->getStr(GameConstant::kFruitLayout), bubbles);
+    const std::string layout = GameConfig::getInstance()->getStr(GameConstant::kFruitLayout);
+    _dropFruits = DropFruitsEffect::create(layout, bubbles);
     // Without its scenes there are no fruits, and a win drops gold bubbles instead.
-    if (!_dropFruits) return;
+    if (!_dropFruits) {
+        base::logWarning("{}, from which no fruits can be built; the level drops no fruit",
+                         namedBy(GameConstant::kFruitLayout, "scene", layout));
+        return;
+    }
     bubbles->addChild(_dropFruits, -kAboveBoardZOrder);
     _dropFruits->setScale(_tableScale());
     _dropFruits->setPosition(0, 60);
@@ -197,7 +219,11 @@ void BsGameLayer::_buildGoldRows() {
     const auto frame = fmt::sprintf(pattern, _levelWidth);
     for (int row = rows; row >= 1; --row) {
         auto* sprite = Sprite::createWithSpriteFrameName(frame);
-        if (!sprite) return;
+        if (!sprite) {
+            base::logWarning("{}, which no atlas holds; the level has no rows of gold",
+                             namedBy(GameConstant::kGoldRowFrame, "frame", frame));
+            return;
+        }
         const float scale = 2 * _bubbleRadius * _levelWidth / sprite->getContentSize().width;
         const Vec2 first = _boardLayout->gridToBoard(_boardLayout->offsetToAxial({0, row}));
         faceCamera(sprite);

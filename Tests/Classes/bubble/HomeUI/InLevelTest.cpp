@@ -132,6 +132,44 @@ TEST_F(InLevel, ABackdropRowThatItsTableLacksIsNamedWhenTheLevelOpens) {
     EXPECT_EQ(log.count("row 1 of"), 0);
 }
 
+// Each constant that names a scene or a picture, given a name that the game has no file of. The scene stopped the
+// level as a damaged scene file, naming neither the table nor the constant; the picture left the gold out unsaid.
+TEST_F(InLevel, AConstantNamingAFileThatIsNotThereIsNamedWhenTheLevelOpens) {
+    const struct {
+        int id;
+        const char* value;
+        bool stops;
+        const char* line;
+    } cases[] = {
+        {GameConstant::kTableScene, "not_a_scene", true,
+         "The constant 102 of game_config.csv names the scene 'not_a_scene', which is missing or damaged"},
+        {GameConstant::kGoldRowFrame, "no_row_%d.png", false,
+         "The constant 12 of game_config.csv names the frame 'no_row_11.png', which no atlas holds"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        support::runInChildProcess([&] {
+            std::string constants = base::readFile(support::contentFolder() / "bin/game_config.csv").value_or("");
+            const std::string key = fmt::format("\n{},", c.id);
+            const size_t row = constants.find(key);
+            ASSERT_NE(row, std::string::npos);
+            constants.replace(row, constants.find(',', row + key.size()) - row, key + c.value);
+            support::writeAsset("game_config.csv", constants);
+            usePlainGroup();
+            ASSERT_EQ(GameConfig::getInstance()->getStr(c.id), c.value);
+            launch(1);
+            const support::LogCapture log;
+            if (c.stops) {
+                EXPECT_THAT([&] { game->openLevel(1); },
+                            testing::ThrowsMessage<std::runtime_error>(testing::HasSubstr(c.line)));
+            } else {
+                game->openLevel(1);
+                EXPECT_EQ(log.count(c.line), 1);
+            }
+        });
+    }
+}
+
 TEST_F(InLevel, NoTouchPassesTheOfferOfMoves) {
     launch(1);
     game->openLevel(21);
