@@ -337,8 +337,10 @@ private:
 /// A whole-text match of an install-source text against "regex"; an expression that does not compile never holds.
 class AWECChannelPattern : public AWESingleCondition {
 protected:
-    explicit AWECChannelPattern(const Object& config) : _text(_initString("regex", "", config, true)), _pattern(_text) {
-        _report(_pattern.isValid(), "【AWE】正则表达式错误！");
+    /// `kind` names the condition in the line that refuses its expression.
+    AWECChannelPattern(const Object& config, std::string_view kind)
+        : _text(_initString("regex", "", config, true)), _pattern(_text) {
+        if (!_pattern.isValid()) _report(false, _pattern.refusalOf(fmt::format("the condition \"{}\"", kind)));
     }
     bool matches(const std::string& text, std::string_view what) const { return _pattern.matches(text, what); }
 
@@ -349,7 +351,7 @@ private:
 
 class AWECChannelName : public AWECChannelPattern {
 public:
-    explicit AWECChannelName(const Object& config) : AWECChannelPattern(config) {}
+    explicit AWECChannelName(const Object& config) : AWECChannelPattern(config, "channelName") {}
     bool getResult(const AdWorthEvent*) override {
         return matches(adsource::AdSourceUtils::getInstance()->getCurrentChannel(), "channel");
     }
@@ -357,7 +359,7 @@ public:
 
 class AWECSubChannelName : public AWECChannelPattern {
 public:
-    explicit AWECSubChannelName(const Object& config) : AWECChannelPattern(config) {}
+    explicit AWECSubChannelName(const Object& config) : AWECChannelPattern(config, "subChannelName") {}
     bool getResult(const AdWorthEvent*) override {
         return matches(adsource::AdSourceUtils::getInstance()->getCurrentSubChannelFrom(), "sub channel");
     }

@@ -232,7 +232,7 @@ private:
     float _rangeByTotalSentWorth(int key, float weighted, float totalBefore, float totalAfter) const;
     /// Reports the members of a type's config that a mode cannot use: threshold keys without a leading number,
     /// sub-channel patterns that do not compile.
-    static void _reportUnusableMembers(const Object& config, WorthWeightMode mode);
+    static void _reportUnusableMembers(const std::string& typeName, const Object& config, WorthWeightMode mode);
 
     bool _worthLevelFlag1 = false;
     bool _worthLevelFlag2 = false;

@@ -26,7 +26,6 @@ constexpr double kRankSecondBandShift = 101;
 constexpr double kShowRateSquareLift = 0.1;
 constexpr float kPercent = 100;
 constexpr const char* kNotAThreshold = "【AWE】加权阈值不是数字！";
-constexpr const char* kBadPattern = "【AWE】正则表达式错误！";
 
 /// The value of the greatest key not above x; 1 when there is none.
 template <typename X>
@@ -98,10 +97,11 @@ void AdWorthEventDataUtils::addWeightKey(int key, const std::string& typeName, c
     // A key without a known mode is not weighted by this type.
     if (mode == worthWeightModeNames().end()) return;
     type.addKey(key, mode->second);
-    _reportUnusableMembers(type.config, mode->second);
+    _reportUnusableMembers(typeName, type.config, mode->second);
 }
 
-void AdWorthEventDataUtils::_reportUnusableMembers(const Object& config, WorthWeightMode mode) {
+void AdWorthEventDataUtils::_reportUnusableMembers(const std::string& typeName, const Object& config,
+                                                   WorthWeightMode mode) {
     // Told once, when the file is read; the weighting then passes over such members at every booking.
     if (mode == interShowRateSquare) return;
     for (const auto& [member, value] : config) {
@@ -109,7 +109,8 @@ void AdWorthEventDataUtils::_reportUnusableMembers(const Object& config, WorthWe
             _report(_leadingNumber(member).has_value(), kNotAThreshold);
             continue;
         }
-        _report(ChannelPattern(member).isValid(), kBadPattern);
+        const ChannelPattern pattern(member);
+        if (!pattern.isValid()) _report(false, pattern.refusalOf(fmt::format("the weight \"{}\"", typeName)));
     }
 }
 

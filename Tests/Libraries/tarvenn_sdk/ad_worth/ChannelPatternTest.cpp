@@ -1,0 +1,89 @@
+#include "tarvenn_sdk/TarVennClass/ad_worth/ChannelPattern.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+using ad::event::ChannelPattern;
+
+TEST(ChannelPattern, MatchesTheWholeTextAsTheRulesWereWritten) {
+    const struct {
+        const char* pattern;
+        const char* text;
+        bool holds;
+    } cases[] = {
+        {"unityads", "unityads", true},
+        {"unityads", "unityads_int", false},  // a part is not enough
+        {"unityads.*", "unityads_int", true},
+        {"Organic", "organic", false},  // no flags: the case counts
+        {"(?:google|meta)_\\d{2,3}", "meta_123", true},
+        {"(?:google|meta)_\\d{2,3}", "meta_1234", false},
+        {"[^_]+_\\w+", "abc_x9_", true},
+        {"a\\sb", "a\tb", true},
+        {"a.*?b", "axxb", true},
+        {"^ab$", "ab", true},
+        {"\\$\\{x\\}", "${x}", true},
+        {"", "", true},
+        {"", "a", false},
+        // Bytes, as before: two dots take one character of two bytes.
+        {"..", "\xC3\xA9", true},
+        {".", "\xC3\xA9", false},
+        {"\xE6\xB8\xA0\xE9\x81\x93.*",
+         "\xE6\xB8\xA0\xE9\x81\x93"
+         "42",
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.pattern) + " on " + c.text);
+        const ChannelPattern pattern(c.pattern);
+        ASSERT_TRUE(pattern.isValid()) << pattern.refusalOf("a test");
+        EXPECT_EQ(pattern.refusalOf("a test"), "");
+        EXPECT_EQ(pattern.matches(c.text, "channel"), c.holds);
+    }
+}
+
+TEST(ChannelPattern, AnExpressionThatNeedsBacktrackingOrDoesNotCompileHoldsForNothingAndSaysWhy) {
+    // The back reference and the look-aheads are of the rules' grammar, but need a matcher whose time can grow
+    // beyond any bound in the text.
+    for (const char* expression : {"(a)\\1", "(?=a)a", "(?!b)a", "\\cA", "(unclosed", "[a-", "*a", "a{2,1}"}) {
+        SCOPED_TRACE(expression);
+        const ChannelPattern pattern(expression);
+        EXPECT_FALSE(pattern.isValid());
+        for (const char* text : {"a", "aa", "", "\x01"}) EXPECT_FALSE(pattern.matches(text, "channel"));
+        const std::string line = pattern.refusalOf("the condition \"channelName\"");
+        EXPECT_NE(
+            line.find(std::string("The pattern \"") + expression + "\" of the condition \"channelName\" never holds"),
+            std::string::npos)
+            << line;
+        EXPECT_NE(line.find("【AWE】正则表达式错误！"), std::string::npos) << line;
+    }
+    const ChannelPattern tooLong(std::string(ChannelPattern::kLongest + 1, 'a'));
+    EXPECT_FALSE(tooLong.isValid());
+    EXPECT_NE(tooLong.refusalOf("the weight \"w\"").find("of 257 bytes of the weight \"w\" never holds"),
+              std::string::npos);
+}
+
+TEST(ChannelPattern, TakesTimeLinearInTheTextWhereABacktrackingMatcherTakesSeconds) {
+    // Each of these took the standard matcher more than ten seconds for a text of 32 bytes, and doubles with every
+    // byte more; a linear matcher takes microseconds for the longest text that is matched.
+    const struct {
+        const char* pattern;
+        std::string text;
+    } cases[] = {
+        {"([a-z0-9]+_?)*", std::string(31, 'a') + "!"},
+        {"([a-z0-9]+_?)*", std::string(ChannelPattern::kLongest - 1, 'a') + "!"},
+        {"(a+)+b", std::string(ChannelPattern::kLongest, 'a')},
+        {"(a|aa)*c", std::string(ChannelPattern::kLongest, 'a')},
+        {"(.*a){20}", std::string(ChannelPattern::kLongest - 1, 'a') + "b"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pattern + std::string(" on ") + std::to_string(c.text.size()) + " bytes");
+        const ChannelPattern pattern(c.pattern);
+        ASSERT_TRUE(pattern.isValid()) << pattern.refusalOf("a test");
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(pattern.matches(c.text, "channel"));
+        // A bound a thousand times what it takes, for a machine under load and the checkers.
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    }
+}
