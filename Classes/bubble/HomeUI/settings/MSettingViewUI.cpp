@@ -1,5 +1,6 @@
 #include "bubble/HomeUI/settings/MSettingViewUI.h"
 
+#include "base/Utf8.h"
 #include "bubble/HomeUI/rating/EvaluateUI.h"
 #include "bubble/HomeUI/settings/SettingModule.h"
 #include "bubble_sdk/Utils/CoreFunc_Log.h"
@@ -14,15 +15,11 @@
 namespace {
 
 /// The first `count` characters of a UTF-8 text (the whole text when it is shorter), where a cut by bytes would split
-/// a character that a stored id may hold. Bytes that continue a character go with the one before them.
+/// a character that a stored id may hold. A byte that is no part of a whole character, as a damaged store may hold,
+/// counts as one and shows as the replacement character, so that the label is given whole characters only.
 std::string leadingCharacters(const std::string& text, size_t count) {
-    const auto continues = [&](size_t at) { return (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80; };
-    size_t end = 0;
-    for (size_t characters = 0; end < text.size() && characters < count; ++characters) {
-        ++end;
-        while (end < text.size() && continues(end)) ++end;
-    }
-    return text.substr(0, end);
+    const std::u32string characters = base::utf8::toUtf32Lossy(text);
+    return *base::utf8::fromUtf32(std::u32string_view(characters).substr(0, count));
 }
 
 }  // namespace

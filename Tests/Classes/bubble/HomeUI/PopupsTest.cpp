@@ -186,6 +186,20 @@ TEST_F(Popups, TheDeviceIdIsCutAtItsSeventhCharacter) {
     engine::MissingAssets::clear();  // the label's font draws no letters beyond ASCII, which ids use
 }
 
+TEST_F(Popups, ADeviceIdDamagedInTheStoreReachesTheLabelInWholeCharacters) {
+    // A lone byte, a character cut after two of its three bytes, a lead byte at the end: each byte that is no part of
+    // a whole character shows as one replacement character.
+    kvstore::Store::open("platform", engine::FileUtils::getInstance()->getDataFolder() + "host/")
+        ->setString("RandomUUID",
+                    "\xFF"
+                    "ab\xE6\xB8"
+                    "cd\xC3");
+    launch(1);
+    press("btn_setting");
+    EXPECT_EQ(textOf("lbl_device_id"), "\uFFFDab\uFFFD\uFFFDcd...");
+    engine::MissingAssets::clear();
+}
+
 TEST_F(Popups, AnElementIsIntroducedFromItsFirstRowOnce) {
     launch(1);
     writeAsset("guide_bubble_ambrel.csv",
