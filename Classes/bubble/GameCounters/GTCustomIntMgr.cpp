@@ -1,5 +1,6 @@
 #include "bubble/GameCounters/GTCustomIntMgr.h"
 
+#include "base/Numbers.h"
 #include "base/Strings.h"
 #include "bubble/data/proto/ProtoCommon.pb.h"
 #include "bubble_sdk/Utils/CoreFunc_Log.h"
@@ -31,7 +32,7 @@ void GTCustomIntMgr::set(int id, int value, bool save) {
 }
 
 void GTCustomIntMgr::alter(int id, int delta, bool save) {
-    if (delta != 0) set(id, get(id) + delta, save);
+    if (delta != 0) set(id, base::addedToCount(get(id), delta, "a custom counter"), save);
 }
 
 void GTCustomIntMgr::saveData() const {

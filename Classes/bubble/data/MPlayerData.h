@@ -71,7 +71,7 @@ public:
     int getLife() const { return isInfinitLifeExpired() ? _lives : kMaxLife; }
     bool isLifeFull() const { return getLife() >= kMaxLife; }
     void setLife(int lives);
-    void addLife(int count) { setLife(_lives + count); }
+    void addLife(int count);
     void subLife(int count);
     /// The moment from which the next life is counted.
     int getLifeTime() const { return _lifeStamp; }

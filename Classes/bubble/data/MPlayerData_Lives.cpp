@@ -2,6 +2,7 @@
 
 #include "base/Clock.h"
 #include "base/Log.h"
+#include "base/Numbers.h"
 #include "base/Strings.h"
 #include "bubble/data/MPlayerData.h"
 #include "engine/core/UserDefault.h"
@@ -43,6 +44,10 @@ void MPlayerData::setLife(int lives) {
     if (_lives == kMaxLife && lives < kMaxLife) setLifeTime(turn2Second());
     _lives = std::max(lives, kFewestLives);
     settings().setIntegerForKey(kLivesKey, _lives);
+}
+
+void MPlayerData::addLife(int count) {
+    setLife(base::addedToCount(_lives, count, "lives"));
 }
 
 void MPlayerData::subLife(int count) {

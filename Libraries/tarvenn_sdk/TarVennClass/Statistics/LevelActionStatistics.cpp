@@ -6,6 +6,7 @@
 #include "base/Clock.h"
 #include "base/Json.h"
 #include "base/Log.h"
+#include "base/Numbers.h"
 #include "base/Strings.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/UserDefault.h"
@@ -307,7 +308,9 @@ int LevelActionStatistics::getTotalLevelPlayTime() {
 
 int LevelActionStatistics::getTotalLevelPlayTime(int fromLevel, int toLevel) {
     int total = 0;
-    for (const LevelAction& action : _queryLevelAction(fromLevel, toLevel)) total += action.playTime;
+    for (const LevelAction& action : _queryLevelAction(fromLevel, toLevel)) {
+        base::addToCount(total, action.playTime, "the levels' seconds of play");
+    }
     return total;
 }
 

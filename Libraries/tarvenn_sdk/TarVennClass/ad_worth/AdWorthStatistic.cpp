@@ -246,7 +246,8 @@ std::string AdWorthStatistic::_maxPrioritySdkId(const Registry& registry) {
 
 int AdWorthStatistic::_sumAdShowFromMap(const Registry& registry) {
     int sum = 0;
-    for (const auto& [adId, info] : registry) sum += totals().getUserTotalAdShowForKey(adId);
+    for (const auto& [adId, info] : registry)
+        base::addToCount(sum, totals().getUserTotalAdShowForKey(adId), "ads shown");
     return sum;
 }
 

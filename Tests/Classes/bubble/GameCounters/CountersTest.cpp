@@ -49,6 +49,15 @@ TEST(Counters, OnlyWhatWasSavedGoesOnAfterARestart) {
     EXPECT_EQ(mirrored(100000), 1);
 }
 
+TEST(Counters, ACustomCounterAtTheHighestIntStaysThereWhenRaised) {
+    // A level end, a revival and a special shot each raise one by 1, which wrapped to the lowest int.
+    for (const int id : {GTCustomIntMgr::kRevivals, GTCustomIntMgr::kSpecialShots}) {
+        GTCustomIntMgr::getInstance()->set(id, std::numeric_limits<int>::max(), true);
+        GTCustomIntMgr::getInstance()->alter(id, 1, true);
+        EXPECT_EQ(GTCustomIntMgr::getInstance()->get(id), std::numeric_limits<int>::max());
+    }
+}
+
 TEST(Counters, LeastValuesAndMemoryClasses) {
     user().setup(44);
     named().alterLevel01LoseSteps(12);

@@ -136,6 +136,17 @@ TEST(MPlayerData, OnlyTheFirstLostLifeStartsTheWaitAndNoneIsOwed) {
     EXPECT_EQ(player().getLife(), 0);
 }
 
+TEST(MPlayerData, AGiftOfLivesStopsAtTheHighestCountRatherThanWrap) {
+    WallClock::setSeconds(kNoon);
+    runInChildProcess([] {
+        player().setLife(std::numeric_limits<int>::max());
+        player().addLife(1);
+        EXPECT_EQ(player().getLife(), std::numeric_limits<int>::max());
+    });
+    // As stored.
+    EXPECT_EQ(player().getLife(), std::numeric_limits<int>::max());
+}
+
 TEST(MPlayerData, InfiniteLivesProtectTheCountAndRunOutWhileAway) {
     WallClock::setSeconds(kNoon);
     runInChildProcess([] {

@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <limits>
 
 #include "../SdkFixture.h"
 #include "DatabaseLock.h"
@@ -71,6 +72,22 @@ TEST_F(LevelActions, EachAttemptIsOneRowThatTheQueriesCount) {
     EXPECT_EQ(last[2].levelId, 1);
     EXPECT_EQ(history().getLastLevelAction(1).size(), 1u);
     EXPECT_TRUE(history().getLastLevelAction(0).empty());
+}
+
+TEST_F(LevelActions, TheSecondsOfPlayOfLevelsStopAtTheHighestIntRatherThanWrap) {
+    // Two stored attempts of two thousand million seconds each, where the sum came back below zero.
+    play(1, 30, LEVEL_STATE_WIN);
+    constexpr int64_t kLong = 2'000'000'000;
+    for (const int64_t start : {int64_t{1000}, int64_t{3000}}) {
+        SQLiteManager::getInstance()->insertData("INSERT INTO level_action VALUES (?, ?, ?, ?, ?, ?);",
+                                                 {start, start + kLong, int64_t{kType}, int64_t{2}, int64_t{2}, kLong});
+    }
+    const support::LogCapture log;
+    EXPECT_EQ(history().getTotalLevelPlayTime(2, 2), std::numeric_limits<int>::max());
+    EXPECT_EQ(history().getTotalLevelPlayTime(1, 2), std::numeric_limits<int>::max());
+    EXPECT_EQ(history().getTotalLevelPlayTime(1, 1), 30);
+    EXPECT_EQ(history().getTotalLevelPlayTime(), std::numeric_limits<int>::max());
+    EXPECT_GE(log.count("cannot take"), 1);
 }
 
 TEST_F(LevelActions, AnEndWithNoAttemptRunningIsIgnored) {

@@ -72,6 +72,22 @@ TEST(AdValueTotals, AStoredWorthThatIsNoFiniteNumberReadsAsTheEndOfAFloatOrAs0) 
     }
 }
 
+TEST(AdValueTotals, ShowsOfUnitsAtTheHighestIntSumToItRatherThanWrap) {
+    support::runInChildProcess([] {
+        host::installDesktopJava();
+        support::writeAsset("app.txt", "version=3\n[gs2s]\ngoogleS2SToken=t\ngoogleS2SLinkId=l\n");
+        constexpr int kMost = std::numeric_limits<int>::max();
+        engine::UserDefault::getInstance()->setStringForKey("adwdu_213_adType_adShow",
+                                                            fmt::format(R"({{"a": {0}, "b": {0}}})", kMost));
+        AdWorthStatistic& statistic = *AdWorthStatistic::getInstance();
+        for (const char* adId : {"a", "b"}) {
+            statistic.insertValueToMap(adId, {adId, ad::INTERSTITIAL, ad::AdType_Interstitial_Admob, "admob", 1});
+        }
+        EXPECT_EQ(statistic.adShow(ad::INTERSTITIAL), kMost);  // two units at the highest int gave -2
+        EXPECT_EQ(statistic.adShow("admob"), kMost);
+    });
+}
+
 class AdUnits : public AdWorthFixture {
 protected:
     /// Units of one show type at these priorities, named by them, each shown as often as its priority plus one.
