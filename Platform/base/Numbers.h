@@ -38,7 +38,7 @@ Int addSaturated(Int a, Int b) {
 }
 
 namespace detail {
-/// True the first time that the count `what` stops at an end in this run. Safe on any thread.
+/// True the first time in this run that the count `what` stops at an end, or is read as one. Safe on any thread.
 bool isFirstStop(std::string_view what);
 }  // namespace detail
 
@@ -57,6 +57,18 @@ void addToCount(Int& count, Int amount, std::string_view what) {
         logWarning("The count of {}, {}, cannot take {} more, and stays at {}", what, count, amount, end);
     }
     count = end;
+}
+
+/// A count as a store holds it, to be counted on. No count falls below zero, so one stored there is damage: it reads
+/// as 0, the nearest count there can be, with a line naming the count `what` the first time in a run, and the next
+/// write replaces it.
+template <std::integral Int>
+Int storedCount(Int stored, std::string_view what) {
+    if (stored >= 0) return stored;
+    if (detail::isFirstStop(fmt::format("{} below zero", what))) {
+        logWarning("The count of {} is stored as {}, below zero, which no count reaches; it reads as 0", what, stored);
+    }
+    return 0;
 }
 
 /// `count` with `amount` added as `addToCount` adds it, for a count that is read and written through calls.

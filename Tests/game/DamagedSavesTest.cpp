@@ -24,6 +24,7 @@
 #include "base/Numbers.h"
 #include "base/Strings.h"
 #include "bubble/HomeUI/shortcuts/FreeGoldUI.h"
+#include "bubble/app/ads/AdsModule.h"
 #include "bubble/app/config/TimeModule.h"
 #include "bubble/data/ItemProp.h"
 #include "bubble/data/MPlayerData.h"
@@ -210,6 +211,66 @@ TEST(DamagedSaves, AreReadAsTheNearestSoundValueAndPlayGoesOn) {
             EXPECT_GE(storedStatistic("totalUseCount"), 1);
             if (c.line) {
                 EXPECT_GE(log.count(c.line), 1) << fmt::format("{}", log.lines());
+            }
+        });
+    }
+}
+
+// The stored counts that a launch, a level or an interstitial counts on, each stored at the lowest int, where two
+// launches left them at the lowest int plus two. Each reads as none with a line naming it, and counts on from there.
+TEST(DamagedSaves, CountsStoredBelowZeroCountOnFromNone) {
+    constexpr int kLowest = std::numeric_limits<int>::min();
+    const struct {
+        const char* key;
+        bool platform;  // of the SDK's platform store, not of the settings
+        const char* line;
+    } counts[] = {
+        {"kAppStartTimesKey", false, "The count of app starts is stored as"},
+        {"TarvennLoginGameNum", true, "The count of TarvennLoginGameNum is stored as"},
+        {"awedb_tl_2313_todayLaunchCount", false, "The count of the day's launches is stored as"},
+        {"awedb_tl_2313_todayLoginCount", false, "The count of the day's logins is stored as"},
+        {"ad_strategy_v5_session_num", false, "The count of sessions is stored as"},
+        {"ana20201231_logindex", false, "The count of analytics events sent is stored as"},
+        {"UK_AdInterstitial_Times", false, "The count of interstitials of the day is stored as"},
+        {"PlayNumForLevel:1", true, "The count of the level's plays is stored as"},
+    };
+    const auto read = [](const auto& count) {
+        return count.platform ? TarvennPlatform::getIntForKey(count.key, 0) : settings().getIntegerForKey(count.key);
+    };
+    fs::remove_all(engine::FileUtils::getInstance()->getDataFolder());
+    runInChildProcess([&] {
+        {
+            Game game;
+            game.run("wait 1");
+        }
+        // Past what the game writes again as it closes.
+        for (const auto& count : counts) {
+            if (count.platform) {
+                TarvennPlatform::setIntForKey(count.key, kLowest);
+            } else {
+                settings().setIntegerForKey(count.key, kLowest);
+            }
+        }
+        settings().setIntegerForKey("last_reset_time_rmads", static_cast<int>(TimeModule::getLocalTime()));
+        settings().flush();
+    });
+    for (int launch = 1; launch <= 2; ++launch) {
+        SCOPED_TRACE(launch);
+        runInChildProcess([&] {
+            const LogCapture log;
+            {
+                Game game;
+                game.run("wait 1\nlevel 1\nwait 1");
+                AdsModule::getInstance()->countInterstitial();
+            }
+            for (const auto& count : counts) {
+                SCOPED_TRACE(count.key);
+                // Analytics events are counted many times a launch; a login only after a while away.
+                EXPECT_GE(read(count), 0);
+                EXPECT_LT(read(count), 1000);
+                if (launch == 1) {
+                    EXPECT_EQ(log.count(count.line), 1) << fmt::format("{}", log.lines());
+                }
             }
         });
     }

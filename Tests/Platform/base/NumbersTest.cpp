@@ -78,3 +78,25 @@ TEST(Counts, AtTheirEndNameThemselvesOnceAsTheyAreCountedEverySecond) {
                   "The count of other seconds in a test, 2147483647, cannot take 1 more, and stays at 2147483647",
                   "The count of seconds played in a test, 2147483647, cannot take 1 more, and stays at 2147483647"}));
 }
+
+TYPED_TEST(CountsOfEveryWidth, StoredBelowZeroReadAsNoneWithALineOnceARun) {
+    using Int = TypeParam;
+    const std::string name = testing::Message().GetString() + std::to_string(sizeof(Int)) + " stored counts";
+    const Lines log;
+    EXPECT_EQ(storedCount(Int{0}, name), 0);
+    EXPECT_EQ(storedCount(std::numeric_limits<Int>::max(), name), std::numeric_limits<Int>::max());
+    EXPECT_TRUE(log.lines.empty());
+    for (const Int stored : {Int{-1}, std::numeric_limits<Int>::min(), Int{-2}}) {
+        SCOPED_TRACE(stored);
+        EXPECT_EQ(storedCount(stored, name), 0);
+        // Counted on, as a launch does, from none rather than from the damage.
+        EXPECT_EQ(addedToCount(storedCount(stored, name), Int{1}, name), 1);
+    }
+    ASSERT_EQ(log.lines.size(), 1U);
+    EXPECT_EQ(log.lines[0],
+              fmt::format("The count of {} is stored as -1, below zero, which no count reaches; it reads as 0", name));
+    // Its stop at the top is told apart.
+    Int top = std::numeric_limits<Int>::max();
+    addToCount(top, Int{1}, name);
+    EXPECT_EQ(log.lines.size(), 2U);
+}

@@ -18,6 +18,7 @@ using base::format;
 namespace {
 
 constexpr const char* kCountKey = "UK_AdInterstitial_Times";
+constexpr const char* kCountName = "interstitials of the day";
 constexpr const char* kWindowStartKey = "last_reset_time_rmads";
 constexpr const char* kFreeGoldKey = "UserData_FreeGoldPopStatus";
 
@@ -79,7 +80,8 @@ void AdsModule::countInterstitial() {
         settings.setIntegerForKey(kCountKey, 0);
         settings.setIntegerForKey(kWindowStartKey, static_cast<int>(now));
     }
-    const int count = base::addedToCount(settings.getIntegerForKey(kCountKey), 1, "interstitials of the day");
+    const int count =
+        base::addedToCount(base::storedCount(settings.getIntegerForKey(kCountKey), kCountName), 1, kCountName);
     settings.setIntegerForKey(kCountKey, count);
     if (count == 2 || count == 6) _showRemoveAds = true;
 }

@@ -131,7 +131,7 @@ void VuzGoogleAnalytics::addAnalyticsBlacklist(const std::string& deviceId) {
 
 void VuzGoogleAnalytics::_init() {
     auto* settings = engine::UserDefault::getInstance();
-    _logIndex = settings->getIntegerForKey(kLogIndexKey, 0);
+    _logIndex = base::storedCount(settings->getIntegerForKey(kLogIndexKey, 0), "analytics events sent");
     _adLogIndex = settings->getIntegerForKey(kAdLogIndexKey, 0);
     // The registration goes out before the blacklist check, so it is never held back by it.
     _registUser();

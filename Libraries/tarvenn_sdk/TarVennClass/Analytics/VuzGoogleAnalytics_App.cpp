@@ -37,7 +37,8 @@ void VuzGoogleAnalytics::_registUser() {
 }
 
 void VuzGoogleAnalytics::onAppStart() {
-    const int starts = base::addedToCount(settings()->getIntegerForKey(kAppStartsKey, 0), 1, "app starts");
+    const int starts = base::addedToCount(
+        base::storedCount(settings()->getIntegerForKey(kAppStartsKey, 0), "app starts"), 1, "app starts");
     settings()->setIntegerForKey(kAppStartsKey, starts);
     Properties properties{{"app_start_time", starts}};
     addOtherEventInfoAndSend(ANA_kAppStart, properties);

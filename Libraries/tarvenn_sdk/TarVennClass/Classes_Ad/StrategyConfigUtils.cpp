@@ -87,8 +87,9 @@ StrategyConfigUtils::StrategyConfigUtils() = default;
 StrategyConfigUtils::~StrategyConfigUtils() = default;
 
 void StrategyConfigUtils::_init() {
-    _sessionNum =
-        base::addedToCount(engine::UserDefault::getInstance()->getIntegerForKey(kSessionKey, 0), 1, "sessions");
+    const int stored =
+        base::storedCount(engine::UserDefault::getInstance()->getIntegerForKey(kSessionKey, 0), "sessions");
+    _sessionNum = base::addedToCount(stored, 1, "sessions");
     auto* files = engine::FileUtils::getInstance();
     files->addSearchPath(files->getWritablePath(), true);
     _curModelVersion = getModelConfigVersion();

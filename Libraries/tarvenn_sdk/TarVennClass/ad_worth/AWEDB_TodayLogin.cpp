@@ -15,6 +15,8 @@ constexpr const char* kLastPauseKey = "awedb_tl_2313_lastPauseTime";
 /// How long the app must have been away for a return to count as a login.
 constexpr int64_t kLoginGapSec = 1200;
 constexpr float kDayCheckIntervalSec = 60;
+constexpr const char* kLoginsName = "the day's logins";
+constexpr const char* kLaunchesName = "the day's launches";
 
 engine::UserDefault& settings() {
     return *engine::UserDefault::getInstance();
@@ -28,8 +30,8 @@ AWEDB_TodayLogin::~AWEDB_TodayLogin() {
 
 void AWEDB_TodayLogin::onInit() {
     _lastDayIndex = settings().getIntegerForKey(kLastDayIndexKey, kNone);
-    _todayLoginCount = settings().getIntegerForKey(kLoginCountKey, kNone);
-    _todayLaunchCount = settings().getIntegerForKey(kLaunchCountKey, kNone);
+    _todayLoginCount = _storedDayCount(kLoginCountKey, kLoginsName);
+    _todayLaunchCount = _storedDayCount(kLaunchCountKey, kLaunchesName);
     _lastPauseTime = _storedPauseTime(settings().getIntegerForKey(kLastPauseKey, kNone), _nowTime());
     _isLaunching = true;
     onResume();
@@ -63,6 +65,11 @@ void AWEDB_TodayLogin::_scheduleCheck(float /*elapsed*/) {
     _saveData();
 }
 
+int AWEDB_TodayLogin::_storedDayCount(const char* key, std::string_view what) {
+    const int stored = settings().getIntegerForKey(key, kNone);
+    return stored == kNone ? stored : base::storedCount(stored, what);
+}
+
 int64_t AWEDB_TodayLogin::_storedPauseTime(int stored, int64_t now) {
     if (stored == kNone) return kNone;
     // The store keeps the low 32 bits of the second, which from 2038 on read back below 0 when widened as they stand:
@@ -94,15 +101,17 @@ void AWEDB_TodayLogin::_updateTodayLaunchCount() {
     if (_todayLaunchCount == kNone) {
         _todayLaunchCount = 1;
     } else {
-        base::addToCount(_todayLaunchCount, 1, "the day's launches");
+        base::addToCount(_todayLaunchCount, 1, kLaunchesName);
     }
 }
 
 void AWEDB_TodayLogin::_updateTodayLoginCount() {
-    if (_lastPauseTime == kNone) {
+    // A count that the store does not hold as a number starts at this login, as the launch count beside it starts at
+    // this launch, where it was written back as none.
+    if (_lastPauseTime == kNone || _todayLoginCount == kNone) {
         _todayLoginCount = 1;
     } else if (_nowTime() - _lastPauseTime >= kLoginGapSec) {
-        base::addToCount(_todayLoginCount, 1, "the day's logins");
+        base::addToCount(_todayLoginCount, 1, kLoginsName);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "engine/core/Ref.h"
 
@@ -27,6 +28,8 @@ private:
 
     void _scheduleCheck(float elapsed);
     static int64_t _nowTime();
+    /// A count of the day as stored: none when it is absent or of another type, and 0 for one below zero.
+    static int _storedDayCount(const char* key, std::string_view what);
     /// The pause time that the store's 32 bits give at that second; none for none.
     static int64_t _storedPauseTime(int stored, int64_t now);
     void _saveData() const;

@@ -9,7 +9,7 @@ int StoredInt::get() {
 }
 
 void StoredInt::add(int amount) {
-    set(base::addedToCount(get(), amount, _key));
+    set(base::addedToCount(base::storedCount(get(), _key), amount, _key));
 }
 
 void StoredInt::set(int value) {

@@ -129,7 +129,7 @@ std::string TarvennFile::getIpCountryCode() {
 }
 
 int TarvennFile::getCrashTimes() {
-    return engine::UserDefault::getInstance()->getIntegerForKey(kCrashKey, 0);
+    return base::storedCount(engine::UserDefault::getInstance()->getIntegerForKey(kCrashKey, 0), "crashes");
 }
 
 void TarvennFile::addCrashRecord() {
@@ -144,7 +144,7 @@ void TarvennFile::setMaxLevel(int level) {
 
 int TarvennFile::getPlayNumForLevel(int level) {
     int& plays = _playsByLevel[level];
-    if (plays == 0) plays = getPlatformIntForKey(format(kPlaysKey, level));
+    if (plays == 0) plays = base::storedCount(getPlatformIntForKey(format(kPlaysKey, level)), "the level's plays");
     return plays;
 }
 
@@ -155,7 +155,7 @@ void TarvennFile::addPlayNumForLevel(int level) {
 }
 
 int TarvennFile::getLevelFailNum(int level) {
-    return getPlatformIntForKey(format(kFailsKey, level));
+    return base::storedCount(getPlatformIntForKey(format(kFailsKey, level)), "the level's fails");
 }
 
 void TarvennFile::addLevelFailNum(int level) {
@@ -163,7 +163,7 @@ void TarvennFile::addLevelFailNum(int level) {
 }
 
 int TarvennFile::getLevelQuitNum(int level) {
-    return getPlatformIntForKey(format(kQuitsKey, level));
+    return base::storedCount(getPlatformIntForKey(format(kQuitsKey, level)), "the level's quits");
 }
 
 void TarvennFile::addLevelQuitNum(int level) {
@@ -171,7 +171,7 @@ void TarvennFile::addLevelQuitNum(int level) {
 }
 
 int TarvennFile::getLevelAdClick(int level) {
-    return getPlatformIntForKey(format(kAdClicksKey, level));
+    return base::storedCount(getPlatformIntForKey(format(kAdClicksKey, level)), "the level's ad clicks");
 }
 
 void TarvennFile::setLevelAdClick(int level, int count) {
