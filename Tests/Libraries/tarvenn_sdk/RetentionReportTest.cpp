@@ -181,9 +181,10 @@ TEST_F(RetentionReport, AServerTimeAtTheLastSecondThatFitsStampsTheDailyReportWi
 // The server time reply's one field, each of the values that a reply may hold in turn, through the real client: the
 // time kept is the time stored, so that the next launch reads the same time.
 TEST_F(RetentionReport, EveryValueOfTheServerTimeReplyIsKeptAsItIsStored) {
-    const char* values[] = {"0",         "-0",    "-1",      "1e300", "-1e300", "3.4e38", "3e38", "9223372036854775807",
-                            "1e-300",    "\"7\"", "\"win\"", "\"\"",  "null",   "true",   "[1]",  "{}",
-                            "4294967301"};
+    const char* values[] = {
+        "0",          "-0",    "-1",         "1e300", "-1e300", "3.4e38", "3e38", "9223372036854775807",
+        "1e-300",     "\"7\"", "\"win\"",    "\"\"",  "null",   "true",   "[1]",  "{}",
+        "4294967301", "-5",    "-2147483648"};
     std::atomic<const char*> value = values[0];
     std::atomic<size_t> asked = 0;
     server.on(kPath, [&](const support::LoopbackServer::Request& request) {
@@ -204,6 +205,8 @@ TEST_F(RetentionReport, EveryValueOfTheServerTimeReplyIsKeptAsItIsStored) {
         (void)support::waitUntil([] { return retained()->getServerLoginDate() != 0; }, 0.1);
         const long kept = retained()->getServerLoginDate();
         EXPECT_EQ(kept, TarvennPlatform::getLongForKey("ReturnServerLoginDate2", 0)) << "kept " << kept;
+        // A time before 1970 is no server's, and would go into every report.
+        EXPECT_GE(kept, 0);
     }
 }
 

@@ -136,9 +136,12 @@ void TarvennRetained::saveTimeForServer() {
             const base::Json& time = answer["data"];
             int64_t seconds = time.isNumber() ? time.asInt64() : 0;
             // The time is stored in 32 bits: one beyond them would come back as another time at the next launch.
-            if (seconds != static_cast<int32_t>(seconds)) {
-                base::logWarning("The server time reply's data {} does not fit the stored time and is refused",
-                                 time.dump());
+            // One before 1970 is no time of a server either, and would be sent in every report.
+            if (seconds < 0 || seconds != static_cast<int32_t>(seconds)) {
+                base::logWarning(
+                    "The server time reply's data {} lies before 1970 or does not fit the stored time "
+                    "and is refused",
+                    time.dump());
                 seconds = 0;
             }
             putServerLoginDate(static_cast<long>(seconds));
