@@ -1,3 +1,4 @@
+#include <functional>
 #include <limits>
 
 #include "AdWorthFixture.h"
@@ -406,6 +407,39 @@ TEST_F(ValueEventData, CountsAndADayStoredAtTheHighestIntReadSoundly) {
     settings().setIntegerForKey("adwdu_213_total_adShow", kHighest);
     ad::AdWorthDataUtils::getInstance()->addUserTotalAdWorthForAdType("inter", 0.5f);
     EXPECT_EQ(settings().getIntegerForKey("adwdu_213_total_adShow"), kHighest);
+}
+
+// The day's counts as a damaged store may hold them, each read at a launch ten minutes after a pause (no new login)
+// and at one 25 minutes after (a login). The login count of another type was written back as -1.
+TEST_F(ValueEventData, TheDayCountsStoredBelowZeroOrAsAnotherTypeCountOnFromNone) {
+    const struct {
+        const char* name;
+        std::function<void(const char* key)> store;
+        int launchesSoon, loginsSoon, launchesLater, loginsLater;
+    } cases[] = {
+        {"the lowest int", [](const char* key) { settings().setIntegerForKey(key, std::numeric_limits<int>::min()); },
+         1, 0, 2, 1},
+        {"-1", [](const char* key) { settings().setIntegerForKey(key, -1); }, 1, 1, 2, 2},
+        {"a text", [](const char* key) { settings().setStringForKey(key, "many"); }, 1, 1, 2, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        data().onPause();
+        for (const char* key : {"awedb_tl_2313_todayLaunchCount", "awedb_tl_2313_todayLoginCount"}) c.store(key);
+        base::WallClock::advance(600);
+        auto run = engine::RefPtr<ad::event::AWEDB_TodayLogin>::adopt(new ad::event::AWEDB_TodayLogin);
+        run->onInit();
+        EXPECT_EQ(run->getTodayLaunchCount(), c.launchesSoon);
+        EXPECT_EQ(run->getTodayLoginCount(), c.loginsSoon);
+        EXPECT_EQ(settings().getIntegerForKey("awedb_tl_2313_todayLoginCount", -5), c.loginsSoon);
+        run->onPause();
+        base::WallClock::advance(1500);
+        run = engine::RefPtr<ad::event::AWEDB_TodayLogin>::adopt(new ad::event::AWEDB_TodayLogin);
+        run->onInit();
+        EXPECT_EQ(run->getTodayLaunchCount(), c.launchesLater);
+        EXPECT_EQ(run->getTodayLoginCount(), c.loginsLater);
+        run->onPause();
+    }
 }
 
 // Interstitials due and shown, stored at the highest int, wrapped below zero on the next, and two kinds of ads of the
