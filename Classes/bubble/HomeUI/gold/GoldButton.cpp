@@ -1,5 +1,6 @@
 #include "bubble/HomeUI/gold/GoldButton.h"
 
+#include "base/Numbers.h"
 #include "bubble/data/ItemModule.h"
 #include "bubble_sdk/Utils/ui/CoreFunc_Nodes.h"
 #include "engine/text/Label.h"
@@ -31,7 +32,7 @@ void GoldButton::setGold(int gold) {
 }
 
 void GoldButton::alterGold(int delta) {
-    const int gold = std::max(_shownGold + delta, 0);
+    const int gold = std::max(base::addSaturated(_shownGold, delta), 0);
     if (gold > _shownGold) _playCollectEffect();
     setGold(gold);
 }

@@ -1,6 +1,7 @@
 #include "bubble/HomeUI/gold/GoldCoinBarUI.h"
 
 #include "audio/Sound.h"
+#include "base/Numbers.h"
 #include "bubble/HomeUI/gold/CoinFlight.h"
 #include "bubble/HomeUI/nav/NavgationBar.h"
 #include "bubble/HomeUI/settings/SettingModule.h"
@@ -68,7 +69,7 @@ void GoldCoinBarUI::refreshUI() {
 }
 
 void GoldCoinBarUI::addGold(int amount) {
-    _showGold(std::min(_shownGold + amount, ItemModule::getInstance()->getGoldCoins()));
+    _showGold(std::min(base::addSaturated(_shownGold, amount), ItemModule::getInstance()->getGoldCoins()));
 }
 
 void GoldCoinBarUI::_showGold(int gold) {

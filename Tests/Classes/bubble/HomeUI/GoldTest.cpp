@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "HomeFixture.h"
 #include "bubble/HomeUI/gold/AddGoldUI.h"
 #include "bubble/HomeUI/gold/GoldButton.h"
@@ -74,6 +76,12 @@ TEST_F(Gold, TheCounterStopsAtZeroAndSparklesOnlyOnARise) {
     EXPECT_EQ(outlet("icon_gold")->getChildrenCount(), 1);
     game->wait(1);
     EXPECT_EQ(outlet("icon_gold")->getChildrenCount(), 0);
+    // The most gold that the inventory holds, and a coin more, where the sum wrapped and showed none.
+    counter->setGold(std::numeric_limits<int>::max());
+    const std::string most = textOf("lbl_count");
+    counter->alterGold(1);
+    EXPECT_EQ(textOf("lbl_count"), most);
+    EXPECT_NE(most, "0");
 }
 
 TEST_F(Gold, TheBarFollowsTheInventoryFliesCoinsInAndChangesParent) {
