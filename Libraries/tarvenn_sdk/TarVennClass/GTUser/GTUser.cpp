@@ -71,8 +71,13 @@ void GTUser::setMaxLv(int level) {
 
 bool GTUser::isOneDayUserLoginAndPlay(int day) const {
     const GTDataDay& record = _dayOrEmpty(day);
-    const int ends = record.winLevelCount + record.failLevelCount + record.replayLevelCount + record.quitLevelCount;
-    return record.isActive && record.startLevelCount + ends > 1;
+    // Each count is stored, and may stand at the highest int.
+    int played = record.startLevelCount;
+    for (const int ends :
+         {record.winLevelCount, record.failLevelCount, record.replayLevelCount, record.quitLevelCount}) {
+        played = base::addSaturated(played, ends);
+    }
+    return record.isActive && played > 1;
 }
 
 bool GTUser::_loadCurrentDayIndex() {

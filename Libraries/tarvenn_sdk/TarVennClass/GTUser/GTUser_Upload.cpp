@@ -141,7 +141,9 @@ void GTUser::_addSubmitCount(int sentOnDay, const std::vector<int>& days) {
     const int sentBefore = _todaySendCount;
     base::addToCount(_todaySendCount, 1, "the day's uploads");
     if (sentBefore == 0) {
-        for (const int day : days) _userData.submitCounts[day] += day != _todayIndex;
+        for (const int day : days) {
+            if (day != _todayIndex) base::addToCount(_userData.submitCounts[day], 1, "the day's reports sent");
+        }
     }
     _saveTodaySendCount();
 }

@@ -408,7 +408,7 @@ void AdWorthEventDataUtils::countAdshowNumForEvent() {
         _worthLevelFlag3 = true;
         settings().setIntegerForKey(kWorthLevel3Key, 1);
     }
-    if (topShows + statistic->adInterstitialShowNum(kWorthLevel1) >= kWorthLevel2Shows) {
+    if (base::addSaturated(topShows, statistic->adInterstitialShowNum(kWorthLevel1)) >= kWorthLevel2Shows) {
         _worthLevelFlag2 = true;
         settings().setIntegerForKey(kWorthLevel2Key, 1);
     }

@@ -1,5 +1,6 @@
 #include <fmt/format.h>
 
+#include "base/Numbers.h"
 #include "engine/core/FileUtils.h"
 #include "tarvenn_sdk/TarVennClass/hotupdate/HotUpdateController.h"
 #include "tarvenn_sdk/TarVennClass/hotupdate/PatchFiles.h"
@@ -85,8 +86,11 @@ bool HotUpdateController::_downloadAndExtractProcess(AssetDownloadState& asset, 
     }
     if (asset.stage() == ASSET_DOWNLOADED && asset.iszip()) succeeded = _extractZipedFile(asset, folder);
 
-    _downloadState.set_downloadedfilecount(_downloadState.downloadedfilecount() + 1);
-    _downloadState.set_downloadedbytes(_downloadState.downloadedbytes() + asset.filesize());
+    // The state is saved, and a damaged one may hold either at the end of its type.
+    _downloadState.set_downloadedfilecount(
+        base::addedToCount(_downloadState.downloadedfilecount(), 1, "the hot update's files downloaded"));
+    _downloadState.set_downloadedbytes(
+        base::addedToCount(_downloadState.downloadedbytes(), asset.filesize(), "the hot update's bytes downloaded"));
     onChange(_downloadState);
     return succeeded;
 }
