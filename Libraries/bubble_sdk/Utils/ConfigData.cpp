@@ -162,7 +162,12 @@ ConfigData::Positions ConfigData::_readHeader(const std::vector<std::string>& ce
 
 void ConfigData::_readRow(const std::vector<std::string>& cells, const Positions& positions) {
     const int id = base::toInt(cells.front());
+    const size_t rowsBefore = _ids.size();
     _ids.insert(_ids.end(), id);
+    // The later row's cells replace the earlier row's, as tables expect; a row copied without its id changed is named,
+    // since it takes the place of the earlier row in silence otherwise.
+    if (_ids.size() == rowsBefore && !_repeatedIds++)
+        base::logWarning("{}: a second row has the id {}; its cells replace those of the first", _fileName, id);
     if (cells.size() > positions.size()) {
         base::logWarning("{}: row {} has {} cells but the header has {}; the rest are dropped", _fileName, id,
                          cells.size(), positions.size());

@@ -56,6 +56,8 @@ private:
     bool _damaged = false;
     /// The int cells read so far that are no whole number of an int; the first is named.
     int _unwholeCells = 0;
+    /// The rows read so far whose id an earlier row had; the first is named.
+    int _repeatedIds = 0;
     std::map<std::string, std::unique_ptr<ConfigColoumn>> _columns;
     std::set<int> _ids;
 };

@@ -93,6 +93,19 @@ TEST(ConfigData, NamesTheFirstIntCellThatIsNoWholeNumberAndKeepsItsReading) {
     EXPECT_EQ(log.count("table.csv"), 0);
 }
 
+TEST(ConfigData, NamesTheFirstRowThatRepeatsAnIdAndKeepsItsCells) {
+    // A row copied without its id changed took the earlier row's place in silence.
+    const support::LogCapture log;
+    const ConfigData table = tableOf("id,a,b\n30001,1,7\n30001,2\n5,4,4\n30001,3\n5,6,6\n");
+    EXPECT_EQ(table.getRowCount(), 2);
+    EXPECT_EQ(table.getInt(30001, "a"), 3);
+    EXPECT_EQ(table.getInt(30001, "b"), 7);
+    EXPECT_EQ(log.count("table.csv: a second row has the id 30001; its cells replace those of the first"), 1);
+    EXPECT_EQ(log.count("table.csv"), 1);
+    EXPECT_EQ(tableOf("id,a\n1,1\n2,2\n").getRowCount(), 2);
+    EXPECT_EQ(log.count("table.csv"), 1);
+}
+
 TEST(ConfigData, ReportsOnlyADamagedFileAndKeepsWhatItRead) {
     // What each text is taken for: read as whole, named as possibly cut (every cell reads, yet a cut inside a row
     // leaves the same), or damaged.
