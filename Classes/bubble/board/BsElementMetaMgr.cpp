@@ -1,5 +1,6 @@
 #include "bubble/board/BsElementMetaMgr.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <stdexcept>
@@ -9,6 +10,7 @@
 #include "base/Strings.h"
 #include "bubble/board/BsBoardLayout.h"
 #include "bubble/board/BsColorUtils.h"
+#include "bubble/board/BsGrid.h"
 #include "bubble/board/BsKind.h"
 #include "bubble/board/BsUtils.h"
 #include "bubble/board/rounds/BsWalkerCompass.h"
@@ -117,6 +119,13 @@ constexpr std::pair<BsEventType, const char*> kPriorityColumns[] = {
     {BsEventType::Round, "priority_t11"},
 };
 
+/// Whether an element can cover the cell at this offset from its own: its own cell or one of the six next to it, as the
+/// largest element, a block of seven, does. A cell further away is one that its picture does not touch, and the
+/// element hangs from it alone: one moved to five rows off fell, with what it held, as its level opened.
+bool isWithinReach(const engine::Vec2& offset) {
+    return offset == engine::Vec2{0, 0} || std::ranges::find(BsGrid::kDirections, offset) != BsGrid::kDirections.end();
+}
+
 /// One coordinate of an occupied cell: a whole number that a cell's index holds, which keeps each in 16 bits. A cell
 /// further away would alias another one, and an element covering it would hold a round up for good; a word or a
 /// fraction names no cell, though a lenient read would take it for 0 or cut it.
@@ -154,15 +163,15 @@ BsElementMetaInfo readKind(const ConfigData& table, int tid) {
     int dropped = 0;
     for (size_t i = 0; i + 1 < area.size(); i += 2) {
         const auto column = cellOffset(area[i]), row = cellOffset(area[i + 1]);
-        if (column && row)
+        if (column && row && isWithinReach({*column, *row}))
             params.occupiedGrid.emplace_back(*column, *row);
         else
             ++dropped;
     }
     if (dropped)
         base::logWarning(
-            "the element file '{}' gives {} cells that are no whole numbers or out of the board's reach; "
-            "they are left out",
+            "the element file '{}' gives {} cells that are no whole numbers or lie beyond the cells next to the "
+            "element's own; they are left out",
             name, dropped);
     if (params.occupiedGrid.empty()) {
         info.fileFault = fmt::format("gives no cell in \"{}\" (pairs of whole numbers, such as \"0,0\")", kAreaKey);

@@ -54,7 +54,7 @@ TEST(BsElementMetaMgr, ReadsTemplatesAndNamesMalformedFiles) {
     EXPECT_EQ(meta.getTemplateParams(9).animLevel, 1);
     EXPECT_TRUE(meta.getInitParams(10).attributes.empty());
 
-    EXPECT_THAT(meta.getInitParams(11).occupiedGrid, testing::ElementsAre(Vec2(0, 0), Vec2(2, -32768)));
+    EXPECT_THAT(meta.getInitParams(11).occupiedGrid, testing::ElementsAre(Vec2(0, 0)));
     EXPECT_EQ(log.count("far.json"), 1);
 }
 
@@ -72,9 +72,22 @@ TEST(BsElementMetaMgr, RefusesAKindOfNoCellAndATileOfAKindThatTheTableLacksWithA
         const char* area;  ///< null for none
         bool refused;
     } kinds[] = {
-        {nullptr, true}, {"", true},        {"0", true},    {"x,y", true},          {"-1,1e300", true},
-        {"0.5,0", true}, {"0,40000", true}, {"0,0", false}, {" 1, -1 ,x,0", false},  // one whole cell among one that is
-                                                                                     // not
+        {nullptr, true},
+        {"", true},
+        {"0", true},
+        {"x,y", true},
+        {"-1,1e300", true},
+        {"0.5,0", true},
+        {"0,40000", true},
+        {"0,0", false},
+        {" 1, -1 ,x,0", false},  // one whole cell among one that is
+                                 // not
+        // Moved off its own cell and those next to it, a mirror hung from a cell that its picture does not touch,
+        // and fell with what it held as its level opened.
+        {"0, 5 ", true},
+        {" 5 ,0", true},
+        {"2,-1", true},
+        {"-1,1", false},
     };
     std::string table = "id-int32,cfg-string\n", tiles = "id-int32,elm_tid-int32,cfg-string\n";
     for (size_t i = 0; i < std::size(kinds); ++i) {
