@@ -151,8 +151,7 @@ BsElementMetaInfo readKind(const ConfigData& table, int tid) {
     // An element of no cell is on no cell of the board: nothing holds it, and the first shot brings the whole board
     // down with it.
     if (!file) {
-        info.fileFault =
-            fmt::format("is missing or malformed (row {} of {} names it)", tid, BsElementMetaMgr::kTableFile);
+        info.fileFault = "is missing or malformed";
         return info;
     }
     // Without it the table cannot be read, and the error of the lookup says nothing of where.
@@ -199,7 +198,12 @@ BsElementMetaMgr::BsElementMetaMgr() {
     const ConfigData kinds(kTableFile);
     kinds.foreachRows([&](int tid) {
         BsElementMetaInfo info = readKind(kinds, tid);
+        // Every fault names the row that names the file as well: a row copied under another kind's id gives that
+        // kind a file that was never made for it.
+        const std::string row = fmt::format(" (row {} of {} names it)", tid, kTableFile);
+        if (!info.fileFault.empty()) info.fileFault += row;
         info.fault = info.fileFault.empty() ? checkKind(tid, info.params) : info.fileFault;
+        if (info.fileFault.empty() && !info.fault.empty()) info.fault += row;
         // A tile may still give what its kind's file lacks; only an element made from the kind alone is refused.
         if (!info.fault.empty())
             base::logError("the element file '{}' {}; no element of the kind can be made from it alone", info.file,

@@ -45,7 +45,8 @@ BsTiledToElementCfg::BsTiledToElementCfg(const std::string& tableFile) {
             // What the tile lays over its kind must give the kind what it needs, whichever of the two files holds it.
             item.fault = BsElementMetaMgr::checkKind(item.tid, _laid(item));
             if (!item.fault.empty() && !kind->fault.empty())
-                item.fault += fmt::format(" (nor does its kind's file '{}' give it)", kind->file);
+                item.fault += fmt::format(" (nor does its kind's file '{}', which row {} of {} names, give it)",
+                                          kind->file, item.tid, BsElementMetaMgr::kTableFile);
         }
         if (!item.fault.empty())
             base::logError("the element file '{}' {}; no element of the tile can be made", item.file, item.fault);

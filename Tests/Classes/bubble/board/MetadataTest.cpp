@@ -353,3 +353,25 @@ TEST(BsElementMetaMgr, RefusesAKindOrTileThatLacksWhatItsElementsNeedWithALineNa
         }
     }
 }
+
+TEST(BsElementMetaMgr, ARowThatRepeatsAKindsIdIsNamedAndSoIsItInTheStopOfTheKind) {
+    // A row copied under the story target's id, whose file lacks the area that the target needs.
+    writeAsset("rt_element.csv",
+               "id-int32,cfg-string\n30001,target.json\n20006,other.json\n30001,other.json\n");
+    writeAsset("target.json", R"({"主元素": 1, "占用网格": "0,0", "初始参数": {"区域": "3块"}})");
+    writeAsset("other.json", R"({"主元素": 1, "占用网格": "0,0"})");
+    writeAsset("tiles.csv", "id-int32,elm_tid-int32,cfg-string\n3000101,30001,tile.json\n");
+    writeAsset("tile.json", "{}");
+    const support::LogCapture log;
+    const BsElementMetaMgr& meta = *BsElementMetaMgr::getInstance();
+    const BsTiledToElementCfg tiles("tiles.csv");
+    EXPECT_EQ(log.count("rt_element.csv: a second row has the id 30001"), 1);
+    EXPECT_THAT([&] { meta.getInitParams(30001); },
+                testing::ThrowsMessage<std::runtime_error>(testing::HasSubstr(
+                    R"('other.json' has no "区域", which kind 30001 needs (row 30001 of rt_element.csv names it))")));
+    BsElementInitParams params;
+    EXPECT_THAT([&] { tiles.getInitParams(3000101, params); },
+                testing::ThrowsMessage<std::runtime_error>(testing::HasSubstr(
+                    "(nor does its kind's file 'other.json', which row 30001 of rt_element.csv names, give it)")));
+    EXPECT_NO_THROW(meta.getInitParams(20006));
+}
