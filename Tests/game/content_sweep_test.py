@@ -3,8 +3,8 @@
 and plays what reads it.
 
 A number is each one that a cell or a value holds, on its own or in a list ("0,-26,-32", "1x10,2x10"). Each is set in
-turn to the largest int, one past it, -1, 1e300, -1e300, NaN and a word (see `EXTREMES`); each key is removed in turn:
-a column of a table, a row of a table, a key of a kind or tile file. The game is then played from home, as a player
+turn to the largest int, one past it, -1, 1e300, -1e300, 1e400, NaN and a word (see `EXTREMES`); each key is removed
+in turn: a column of a table, a row of a table, a key of a kind or tile file. The game is then played from home, as a player
 who won the first level: home, then the level that the file is for (the first level that holds the kind or the tile
 it sets up, else the first level), its start and the bot's play to its end (see `script`).
 
@@ -42,9 +42,10 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import damaged_content_test as damaged  # noqa: E402
 
-# What each number is set to, by name: the edges of an int, a negative, the floating-point ends, no number and a word.
+# What each number is set to, by name: the edges of an int, a negative, the floating-point ends and one past a double's,
+# no number and a word.
 EXTREMES = {"largest int": "2147483647", "past int": "2147483648", "negative": "-1", "huge": "1e300",
-            "huge negative": "-1e300", "nan": "NaN", "word": "x"}
+            "huge negative": "-1e300", "past double": "1e400", "nan": "NaN", "word": "x"}
 # A number that stands alone or in a list, and not in a name such as `level1` or `rt_element_1.json`: one of a
 # backdrop cycle's "1x10" counts.
 NUMBER = re.compile(r"(?:(?<![\w.])|(?<=\dx))-?\d+(?:\.\d+)?(?:[eE][+-]?\d+)?(?=$|[^\w.]|x\d)")
