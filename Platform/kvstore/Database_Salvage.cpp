@@ -127,8 +127,48 @@ public:
         return tree;
     }
 
+    /// Whether the page reads as a page of its kind, where a tree could have been written: the first of a value over
+    /// pages, whose count `span` then gives; a branch whose nodes read and whose keys are in order; a leaf whose nodes
+    /// read, whose keys are in order and whose records all verify, the first perhaps as the mark; or a page of a table
+    /// of free pages, whose keys are numbers of 8 bytes and whose values lists of pages.
+    bool pageReads(uint64_t number, uint64_t& span) const {
+        span = 1;
+        if (const std::string_view head = page(number, kOverflowPage); !head.empty()) {
+            span = std::max<uint64_t>(wordAt(head, 12) | uint64_t(wordAt(head, 14)) << 16, 1);
+            return true;
+        }
+        const std::string_view branch = page(number, kBranchPage), leaf = branch.empty() ? page(number, kLeafPage) : "";
+        const std::string_view content = branch.empty() ? leaf : branch;
+        const auto nodes = content.empty() ? std::nullopt : nodesOf(content);
+        if (!nodes || nodes->empty()) return false;
+        if (ofFreePages(content, *nodes, !branch.empty())) return true;
+        if (!ordered(content, *nodes, {}, !branch.empty())) return false;
+        for (size_t at = 0; !branch.empty() ? false : at < nodes->size(); ++at) {
+            const std::string key = keyOf(content, (*nodes)[at]);
+            const auto record = recordAt(content, (*nodes)[at]);
+            if (!record || (!verified(key, *record) && (at > 0 || !verified(kMarkKey, *record)))) return false;
+        }
+        return true;
+    }
+
 private:
     static constexpr uint16_t kBranchPage = 0x01, kLeafPage = 0x02, kOverflowPage = 0x04, kBigValue = 0x01;
+
+    /// A page of a table of free pages: its keys, the numbers of the commits that freed them, are of 8 bytes (a
+    /// branch's first key is not kept), and in a leaf each value is the count of the pages listed and then their numbers.
+    static bool ofFreePages(std::string_view content, const std::vector<size_t>& nodes, bool branch) {
+        for (size_t at = branch ? 1 : 0; at < nodes.size(); ++at) {
+            const size_t node = nodes[at];
+            if (wordAt(content, node + 6) != sizeof(uint64_t)) return false;
+            if (branch || wordAt(content, node + 4) != 0) continue;
+            const size_t size = wordAt(content, node) | size_t(wordAt(content, node + 2)) << 16;
+            const size_t listAt = node + kNodeHeaderSize + sizeof(uint64_t);
+            if (size == 0 || size % sizeof(uint64_t) != 0 || listAt + size > content.size() ||
+                numberAt(content, listAt) + 1 != size / sizeof(uint64_t))
+                return false;
+        }
+        return true;
+    }
     static constexpr size_t kNodesAt = 16, kNodeHeaderSize = 8;
     /// No tree of a store is deeper: the page size bounds its branches from below.
     static constexpr int kDeepest = 32;
@@ -361,16 +401,12 @@ std::optional<PageTree> treeOf(uint64_t commit, const std::vector<PageTree>& can
     return tree;
 }
 
-/// Whether every page of the file past the headers reads as a page, of a tree, of a table of free pages or of a value
-/// over several pages, and the file ends no earlier than the page's word says.
-bool allPagesRead(const std::string& bytes, const PageTreeReader& reader, const PageWord& word) {
+/// Whether every page of the file past the headers reads as a page of its kind (`PageTreeReader::pageReads`), so that
+/// no tree can have been written where a page does not read, and the file ends no earlier than the page's word says.
+bool allPagesRead(const PageTreeReader& reader, const PageWord& word) {
     if (word.fields.lastPage >= reader.pages()) return false;
-    constexpr uint16_t kOverflowPage = 0x04;
-    for (uint64_t page = kHeaderPages; page < reader.pages();) {
-        const std::string_view content = std::string_view(bytes).substr(page * pageSize(), pageSize());
-        if (numberAt(content, 0) != page) return false;
-        const uint64_t count = wordAt(content, 12) | uint64_t(wordAt(content, 14)) << 16;
-        page += wordAt(content, 10) == kOverflowPage ? std::max<uint64_t>(count, 1) : 1;
+    for (uint64_t page = kHeaderPages, span = 1; page < reader.pages(); page += span) {
+        if (!reader.pageReads(page, span)) return false;
     }
     return true;
 }
@@ -461,14 +497,14 @@ Decision decide(const std::string& bytes) {
         newest = markedAs(commit + 1) ? commit + 1 : commit;
         // The lost page held the commit before or the one after. Where no tree of the one after is found, it could
         // still have been written to pages that no longer read, or that a cut file lost: then nothing tells.
-        decision.newestUnknown = newest == commit && !allPagesRead(bytes, reader, *(known[0] ? known[0] : known[1]));
+        decision.newestUnknown = newest == commit && !allPagesRead(reader, *(known[0] ? known[0] : known[1]));
         decision.laterLost = decision.newestUnknown ? 1 : 0;
     } else {
         // Neither page says: the latest tree by its mark is the newest that the file shows, though a later one may
         // have lost its mark, and any number of commits with it where some page does not read.
         newest = latestMark;
         decision.newestUnknown = true;
-        decision.laterLost = allPagesRead(bytes, reader, PageWord{}) ? 0 : UINT64_MAX;
+        decision.laterLost = allPagesRead(reader, PageWord{}) ? 0 : UINT64_MAX;
     }
     const auto word = wordNaming(newest);
     if (auto tree = newest > 0 ? treeOf(newest, candidates, word, reader) : std::nullopt) {

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <random>
+#include <cstdlib>
 
 #include "kvstore/Database.h"
 #include "support/Sandbox.h"
@@ -37,7 +38,8 @@ struct Case {
     const std::vector<size_t>* newestPages;
     const std::string* source;
     /// The tree a write before the older one, where known: a line that says nothing tells which tree was the newest
-    /// and counts a record as taken as it stood one write before owns up to a value of it.
+    /// and counts a record as taken as it stood one write before owns up to a value of it. Where it is not known, to a
+    /// value that the file as written holds in its pages.
     const StoredRecords* twoBack = nullptr;
 };
 
@@ -89,6 +91,30 @@ public:
             }
             default: noise(bytes, at, pageSize()); return fmt::format("header page {}; ", header);
         }
+    }
+
+    /// A page hit in one of three ways: a stretch of it set at random, a stretch of it set to zeros, or four of its bits
+    /// flipped.
+    std::string hit(std::string& bytes, size_t page) {
+        const size_t at = page * pageSize();
+        if (at + pageSize() > bytes.size()) return {};
+        const size_t way = below(3);
+        if (way == 2) {
+            std::string form = fmt::format("page {} bits", page);
+            for (int flip = 0; flip < 4; ++flip) {
+                const size_t bit = below(pageSize() * 8);
+                bytes[at + bit / 8] = char(bytes[at + bit / 8] ^ (1 << bit % 8));
+                form += fmt::format(" {}", bit);
+            }
+            return form + " flipped; ";
+        }
+        const size_t from = below(pageSize()), to = from + 1 + below(pageSize() - from);
+        if (way == 0) {
+            noise(bytes, at + from, to - from);
+        } else {
+            std::fill(bytes.begin() + long(at + from), bytes.begin() + long(at + to), '\0');
+        }
+        return fmt::format("page {} bytes {}..{} {}; ", page, from, to, way == 0 ? "random" : "zeros");
     }
 
     /// A field set to its complement, one more, 0, all ones or the other header's.
@@ -191,6 +217,24 @@ Case randomCase(const WrittenStore& written, uint32_t seed) {
     return made;
 }
 
+/// The case of that seed that hits both header pages and then one to three other pages of the file as written, each in
+/// one of the ways of `Damage::hit`.
+Case stretchesCase(const WrittenStore& written, uint32_t seed) {
+    Damage damage(seed);
+    Case made{"",
+              written.after,
+              &written.newest,
+              &written.older,
+              &written.newestPages,
+              &written.after,
+              written.hasBefore ? &written.olderBefore : nullptr};
+    made.form = damage.hit(made.bytes, 0) + damage.hit(made.bytes, 1);
+    const size_t pages = made.bytes.size() / pageSize();
+    for (size_t n = 0, hits = 1 + damage.below(3); n < hits && pages > 2; ++n)
+        made.form += damage.hit(made.bytes, 2 + damage.below(pages - 2));
+    return made;
+}
+
 /// What the judge finds of a case.
 struct Verdict {
     bool wrongValue = false;
@@ -211,10 +255,22 @@ bool intact(const Case& made, size_t page, size_t from = 0, size_t to = 0) {
            made.bytes.compare(at + from, to - from, *made.source, at + from, to - from) == 0;
 }
 
+/// Whether the file as written holds the record in one of its pages: its key and then its bytes in a leaf, or the
+/// bytes of a value over pages. Where the file before the last write is not known, this is what tells a value of an
+/// older tree, which a line in doubt may own up to, from one that the store never wrote.
+bool onAPage(const std::string& source, const std::string& key, const std::string& value) {
+    return source.find(key + value) != std::string::npos ||
+           (value.size() > pageSize() / 4 && source.find(value) != std::string::npos);
+}
+
 Verdict judge(const Case& made) {
     Verdict verdict;
     const auto file = support::scratchFolder() / "damaged.kv";
     support::writeFile(file, made.bytes);
+    if (const char* keep = std::getenv("I69_KEEP")) {
+        support::writeFile(std::string(keep) + ".damaged", made.bytes);
+        support::writeFile(std::string(keep) + ".source", *made.source);
+    }
     const Database::Salvage salvage = Database::salvage(file);
     using Outcome = Database::Salvage::Outcome;
     if (salvage.outcome == Outcome::Failed || salvage.outcome == Outcome::Unbuilt) {
@@ -241,7 +297,7 @@ Verdict judge(const Case& made) {
         if (holds(&newest, key, value)) continue;
         ++stale;
         if (holds(&older, key, value)) continue;
-        if (holds(made.twoBack, key, value)) {
+        if (made.twoBack ? holds(made.twoBack, key, value) : onAPage(*made.source, key, value)) {
             twoWritesOld.push_back(key);
         } else {
             verdict.wrongValue = true;
@@ -348,22 +404,40 @@ std::string DamageFigures::text() const {
         cases, untrue, uncounted, wrongValues, ownedTwoWritesOld, newestNotKept, needlessDoubt, startedEmpty, failed);
 }
 
+namespace {
+
+/// Judges the case and counts what the judge found, printing the case where it is at fault and `trace` is set.
+void take(DamageFigures& figures, const Case& made, const WrittenStore& from, const std::string& seed, bool trace) {
+    const Verdict verdict = judge(made);
+    ++figures.cases;
+    figures.wrongValues += verdict.wrongValue;
+    figures.ownedTwoWritesOld += verdict.ownedTwoWritesOld;
+    figures.untrue += verdict.untrue;
+    figures.uncounted += verdict.uncounted;
+    figures.newestNotKept += verdict.newestNotKept;
+    figures.needlessDoubt += verdict.needlessDoubt;
+    figures.startedEmpty += verdict.startedEmpty;
+    figures.failed += verdict.failed;
+    if (trace && !verdict.why.empty())
+        std::printf("%s | %s | %s | %s\n", seed.c_str(), from.name.c_str(), made.form.c_str(), verdict.why.c_str());
+}
+
+}  // namespace
+
+DamageFigures judgeStretches(const std::vector<WrittenStore>& stores, long cases, long only, bool trace) {
+    DamageFigures figures;
+    for (long seed = only >= 0 ? only : 0; !stores.empty() && seed < (only >= 0 ? only + 1 : cases); ++seed) {
+        const WrittenStore& store = stores[size_t(seed) % stores.size()];
+        take(figures, stretchesCase(store, uint32_t(seed)), store, fmt::format("seed {}", seed), trace);
+    }
+    return figures;
+}
+
 DamageFigures judgeDamage(const std::vector<WrittenStore>& stores, long cases, long only, bool trace,
                           size_t cutPagesUpTo) {
     DamageFigures figures;
     const auto take = [&](const Case& made, const WrittenStore& from, const std::string& seed) {
-        const Verdict verdict = judge(made);
-        ++figures.cases;
-        figures.wrongValues += verdict.wrongValue;
-        figures.ownedTwoWritesOld += verdict.ownedTwoWritesOld;
-        figures.untrue += verdict.untrue;
-        figures.uncounted += verdict.uncounted;
-        figures.newestNotKept += verdict.newestNotKept;
-        figures.needlessDoubt += verdict.needlessDoubt;
-        figures.startedEmpty += verdict.startedEmpty;
-        figures.failed += verdict.failed;
-        if (trace && !verdict.why.empty())
-            std::printf("%s | %s | %s | %s\n", seed.c_str(), from.name.c_str(), made.form.c_str(), verdict.why.c_str());
+        support::take(figures, made, from, seed, trace);
     };
     if (stores.empty()) return figures;
     for (long seed = only >= 0 ? only : 0; seed < (only >= 0 ? only + 1 : cases); ++seed) {

@@ -27,7 +27,8 @@ WrittenStore writtenStore(std::string name, std::string after, std::string befor
 
 /// What the judge found: lines that are untrue (a count other than the loss, or below it under "at most", or fewer
 /// taken than stand one write old), among them those that count a loss low or not at all; values that neither tree
-/// held, but for those of the tree a write before the older one that a line in doubt counts as taken (counted apart);
+/// held, but for those of the tree a write before the older one (of an older tree in the file's pages, where the file
+/// before the last write is not known) that a line in doubt counts as taken (counted apart);
 /// newest trees lost though every page of theirs reads; lines that say that nothing tells where both seals, or the
 /// older header's page and the newest tree, read.
 struct DamageFigures {
@@ -43,5 +44,10 @@ struct DamageFigures {
 /// each case at fault where `trace` is set.
 DamageFigures judgeDamage(const std::vector<WrittenStore>& stores, long cases, long only, bool trace,
                           size_t cutPagesUpTo);
+
+/// Runs the seeded cases from 0 to `cases` (or the case `only` alone) that hit both header pages and then one to three
+/// other pages, each by a stretch set at random, a stretch set to zeros or four bits flipped, case n over store
+/// n modulo their number.
+DamageFigures judgeStretches(const std::vector<WrittenStore>& stores, long cases, long only, bool trace);
 
 }  // namespace support

@@ -29,9 +29,13 @@ using kvstore::Database;
 struct Rebuild {};
 using Step = std::variant<std::pair<std::string, std::optional<std::string>>, Rebuild>;
 
+/// The shapes of store that the damage of stretches runs over.
+enum class Shape { Other, OneLeafOverPages, TwoLevels, TwoLevelsOverPages };
+
 struct History {
     std::string name;
     std::vector<Step> steps;
+    Shape shape = Shape::Other;
 };
 
 Step put(std::string key, std::string value) {
@@ -56,6 +60,7 @@ std::vector<History> histories() {
     for (int n = 0; n < 300; ++n) deep.push_back(put(fmt::format("r{:03}", n), std::string(40 + n % 50, 'v')));
     deep.push_back(Rebuild{});
     deep.push_back(put("r007", "changed once"));
+    using enum Shape;
     return {
         {"one record, changed", {put("only", "first"), Rebuild{}, put("only", "second")}},
         {"small, the last write adds", with(small, {put("k2", "changed"), put("added", "by the last write")})},
@@ -63,11 +68,40 @@ std::vector<History> histories() {
         {"small, the last write removes", with(small, {put("added", "soon gone"), removal("added")})},
         {"small, the last write removes an old record", with(small, {put("k1", "changed"), removal("k6")})},
         {"a value over pages, then a change, an addition and its removal",
-         with(spanning, {put("k3", "changed"), put("added", "soon gone"), removal("added")})},
-        {"a value over pages, the last write changes it", with(spanning, {put("big", std::string(9500, 'C'))})},
-        {"two levels, the last write adds", with(deep, {put("r150x", "added by the last write")})},
-        {"two levels, the last write changes", with(deep, {put("r222", "changed by the last write")})},
-        {"two levels, the last write removes", with(deep, {removal("r100")})},
+         with(spanning, {put("k3", "changed"), put("added", "soon gone"), removal("added")}), OneLeafOverPages},
+        {"a value over pages, the last write changes it", with(spanning, {put("big", std::string(9500, 'C'))}),
+         OneLeafOverPages},
+        {"two levels, the last write adds", with(deep, {put("r150x", "added by the last write")}), TwoLevels},
+        {"two levels, the last write changes", with(deep, {put("r222", "changed by the last write")}), TwoLevels},
+        {"two levels, the last write removes", with(deep, {removal("r100")}), TwoLevels},
+    };
+}
+
+/// Histories of values over pages, judged apart so that the cases of each seed over the others stay as they were.
+std::vector<History> historiesOverPages() {
+    std::vector<Step> spanning;
+    for (int n = 0; n < 8; ++n) spanning.push_back(put(fmt::format("k{}", n), std::string(12 + 5 * n, char('a' + n))));
+    spanning.push_back(put("big", std::string(9000, 'B')));
+    spanning.push_back(Rebuild{});
+    // Two levels whose every twentieth value lies over pages.
+    std::vector<Step> deep;
+    for (int n = 0; n < 120; ++n)
+        deep.push_back(put(fmt::format("s{:03}", n), std::string(n % 20 ? 60 + n % 40 : 5000 + n, 'w')));
+    deep.push_back(Rebuild{});
+    deep.push_back(put("s013", "changed once"));
+    const auto with = [](std::vector<Step> steps, std::initializer_list<Step> more) {
+        steps.insert(steps.end(), more);
+        return steps;
+    };
+    using enum Shape;
+    return {
+        {"a value over pages, the last write adds", with(spanning, {put("k2", "changed"), put("k8", "added")}),
+         OneLeafOverPages},
+        {"two levels over pages, the last write changes one over pages", with(deep, {put("s060", std::string(7000, 'X'))}),
+         TwoLevelsOverPages},
+        {"two levels over pages, the last write adds one over pages", with(deep, {put("s070x", std::string(6000, 'Y'))}),
+         TwoLevelsOverPages},
+        {"two levels over pages, the last write removes one", with(deep, {removal("s050")}), TwoLevelsOverPages},
     };
 }
 
@@ -112,9 +146,12 @@ TEST(StoreDamage, TheSalvageSaysWhatItLostAndKeepsNoValueThatNoTreeHeld) {
     const auto started = std::chrono::steady_clock::now();
     std::vector<support::WrittenStore> written;
     for (const History& history : histories()) written.push_back(write(history));
+    std::vector<support::WrittenStore> overPages;
+    for (const History& history : historiesOverPages()) overPages.push_back(write(history));
     // Every cut, of the stores small enough in the short form.
     support::DamageFigures figures =
         support::judgeDamage(written, cases, only, trace, cases <= kShortForm ? 12 : SIZE_MAX);
+    figures += support::judgeDamage(overPages, cases, only, trace, cases <= kShortForm ? 12 : SIZE_MAX);
     // The short form also runs the long form's cases that lose both header pages and the first leaves of both trees,
     // where what is kept stands two writes before the newest.
     constexpr long kTwoWritesBack[] = {1631, 3125, 4664, 8948};
@@ -134,4 +171,34 @@ TEST(StoreDamage, TheSalvageSaysWhatItLostAndKeepsNoValueThatNoTreeHeld) {
     EXPECT_LE(figures.untrue, atMost(kKnown.untrue)) << figures.text();
     EXPECT_LE(figures.newestNotKept, atMost(kKnown.newestNotKept)) << figures.text();
     EXPECT_LE(figures.needlessDoubt, atMost(kKnown.needlessDoubt)) << figures.text();
+}
+
+// Both header pages hit, then one to three other pages, each by a stretch set at random, a stretch of zeros or four
+// bits flipped, over each of three shapes of store: one leaf with a value over pages, two levels of 300 records, and
+// two levels with values over pages. BUBBLE_STORE_DAMAGE_CASES sets how many cases each shape runs.
+TEST(StoreDamage, BothHeaderPagesAndSomePagesHitLeaveNoLineUntrue) {
+    constexpr long kShortForm = 120;
+    const long cases = fromTheEnvironment("BUBBLE_STORE_DAMAGE_CASES", kShortForm);
+    const long only = fromTheEnvironment("BUBBLE_STORE_DAMAGE_SEED", -1);
+    const bool trace = fromTheEnvironment("BUBBLE_STORE_DAMAGE_TRACE", 0) != 0;
+    const support::LogCapture quiet;
+    support::DamageFigures all;
+    for (const Shape shape : {Shape::OneLeafOverPages, Shape::TwoLevels, Shape::TwoLevelsOverPages}) {
+        std::vector<support::WrittenStore> written;
+        for (const auto& group : {histories(), historiesOverPages()}) {
+            for (const History& history : group) {
+                if (history.shape == shape) written.push_back(write(history));
+            }
+        }
+        ASSERT_FALSE(written.empty());
+        if (std::getenv("I69_SHAPE") && std::atoi(std::getenv("I69_SHAPE")) != int(shape)) continue;
+        const support::DamageFigures figures = support::judgeStretches(written, cases, only, trace);
+        std::printf("%s: %s\n", written.front().name.c_str(), figures.text().c_str());
+        all += figures;
+    }
+    EXPECT_EQ(all.failed, 0u);
+    EXPECT_EQ(all.wrongValues, 0u) << all.text();
+    EXPECT_EQ(all.untrue, 0u) << all.text();
+    EXPECT_EQ(all.newestNotKept, 0u) << all.text();
+    EXPECT_EQ(all.needlessDoubt, 0u) << all.text();
 }
