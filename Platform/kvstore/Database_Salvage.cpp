@@ -237,8 +237,13 @@ private:
             const auto record = recordAt(content, node);
             const auto value = record ? verified(key, *record) : std::nullopt;
             // The mark sorts first, and its checksum covers its key: one whose key is damaged verifies as the mark.
+            const bool first = !range.from && node == nodes->front();
             const auto mark = value ? std::nullopt : record ? verified(kMarkKey, *record) : std::nullopt;
-            if (key == kMarkKey || (mark && markOf(*mark) && tree.records.empty() && tree.unverified.empty())) {
+            // At the mark's place, the tree's first, an entry that does not verify under a key that no store writes,
+            // empty or beginning as the mark's does, is the mark damaged, and no record.
+            const bool markPlace = first && !value && !mark && (key.empty() || key.front() == kMarkKey.front());
+            if (key == kMarkKey || markPlace ||
+                (mark && markOf(*mark) && tree.records.empty() && tree.unverified.empty())) {
                 if (const auto found = key == kMarkKey ? value : mark) tree.mark = markOf(*found);
             } else if (value && key.size() <= Database::kMaxKeySize) {
                 tree.records.emplace(std::move(key), *record);
@@ -638,6 +643,15 @@ Settled settle(const Decision& decision, uint64_t pages) {
             for (const auto& [key, record] : older->records) {
                 changeSeen = changeSeen ||
                              (newest.readsIn(key) && !newest.records.contains(key) && !newest.unverified.contains(key));
+            }
+            // Where the older tree cannot be read and the newest can, the older held its mark's count less what it
+            // gives: the newest giving otherwise many there shows the change there.
+            const uint64_t olderGives = older->records.size() + older->unverified.size();
+            if (olderWholeThere && older->mark && !older->lost.empty() && older->mark->records >= olderGives) {
+                uint64_t newestThere = 0;
+                for (const auto& [key, record] : newest.records) newestThere += !older->readsIn(key);
+                for (const std::string& key : newest.unverified) newestThere += !older->readsIn(key);
+                changeSeen = changeSeen || older->mark->records - olderGives != newestThere;
             }
         }
         const uint64_t there = decision.count && *decision.count > given ? *decision.count - given : 0;
