@@ -134,6 +134,9 @@ struct PageReader {
 
 PageReader pagesOf(const std::string& bytes);
 bool rootIsFree(const std::string& bytes, size_t header, const PageReader& read);
+/// The last key of the header's table of free pages, which is the number of a transaction that freed them: that of the
+/// header's own commit, which frees the pages of the path that it copies. 0 where the table is empty or cannot be read.
+uint64_t lastFreedBy(const std::string& bytes, size_t header, const PageReader& read);
 
 /// Which header's tree is the newer, 0 or 1: as the trees tell it where they do, and elsewhere as the transaction
 /// numbers say, where they name consecutive ones.

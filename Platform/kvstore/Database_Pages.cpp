@@ -116,15 +116,13 @@ bool visitFreed(const std::string& bytes, size_t header, const PageReader& file,
     return root == kNoPage || (depth > 0 && walk(root, 1));
 }
 
-/// The last key of the header's table of free pages, which is the number of a transaction that freed them: 0 where the
-/// table is empty or cannot be read.
+}  // namespace
+
 uint64_t lastFreedBy(const std::string& bytes, size_t header, const PageReader& read) {
     uint64_t last = 0;
     return visitFreed(bytes, header, read, [&last](uint64_t transaction, const auto&) { last = transaction; }) ? last
                                                                                                                : 0;
 }
-
-}  // namespace
 
 /// Whether the header's own table of free pages lists its root, as it does where a damaged root was led to the root of
 /// an older tree that later writes freed and have not yet reused, whose pages are still whole. A table that does not

@@ -311,6 +311,13 @@ std::optional<PageWord> wordOf(const std::string& bytes, size_t header) {
     const auto mark = markUnder(pagesOf(bytes), fields.root);
     if (possible && mark && mark->commit > 0 && mark->commit % 2 == header && mark->records + 1 == fields.entries)
         return PageWord{header, mark->commit, fields};
+    // A number that does not fit its place, or is not next to the other header's, yields to the header's own table
+    // of free pages, which reads, where that ends with a commit of the page's parity next to the other's number.
+    const uint64_t other = headerFields(bytes, 1 - header).transaction;
+    const uint64_t freed = possible ? lastFreedBy(bytes, header, pagesOf(bytes)) : 0;
+    if ((!fitsItsPlace || !consecutive(fields.transaction, other)) && freed > 0 && freed % 2 == header &&
+        consecutive(freed, other))
+        return PageWord{header, freed, fields, false};
     if (!fitsItsPlace || !possible) return std::nullopt;
     return PageWord{header, fields.transaction, fields, false};
 }

@@ -424,6 +424,19 @@ void take(DamageFigures& figures, const Case& made, const WrittenStore& from, co
 
 }  // namespace
 
+DamageFigures judgeFile(const WrittenStore& store, std::string damaged, std::string form, bool trace) {
+    DamageFigures figures;
+    const Case made{std::move(form),
+                    std::move(damaged),
+                    &store.newest,
+                    &store.older,
+                    &store.newestPages,
+                    &store.after,
+                    store.hasBefore ? &store.olderBefore : nullptr};
+    take(figures, made, store, "file", trace);
+    return figures;
+}
+
 DamageFigures judgeStretches(const std::vector<WrittenStore>& stores, long cases, long only, bool trace) {
     DamageFigures figures;
     for (long seed = only >= 0 ? only : 0; !stores.empty() && seed < (only >= 0 ? only + 1 : cases); ++seed) {

@@ -50,4 +50,7 @@ DamageFigures judgeDamage(const std::vector<WrittenStore>& stores, long cases, l
 /// n modulo their number.
 DamageFigures judgeStretches(const std::vector<WrittenStore>& stores, long cases, long only, bool trace);
 
+/// Judges one damaged form of the store's file after its last write.
+DamageFigures judgeFile(const WrittenStore& store, std::string damaged, std::string form, bool trace);
+
 }  // namespace support

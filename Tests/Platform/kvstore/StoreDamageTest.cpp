@@ -1,7 +1,10 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <cstring>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +15,7 @@
 
 #include "base/Files.h"
 #include "kvstore/Database.h"
+#include "kvstore/DatabaseDetail.h"
 #include "support/LogCapture.h"
 #include "support/Sandbox.h"
 #include "support/StoreDamage.h"
@@ -128,6 +132,35 @@ support::WrittenStore write(const History& history) {
     return support::writtenStore(history.name, *base::readFile(file), std::move(before));
 }
 
+/// A history as a build before the mark wrote it: each write one commit of its checksummed record, with no mark and
+/// no seal.
+support::WrittenStore writeUnmarked(const History& history) {
+    const auto file = support::scratchFolder() / "unmarked.kv";
+    std::filesystem::remove(file);
+    MDB_env* environment = nullptr;
+    EXPECT_EQ(kvstore::detail::openEnvironment(file, environment, 0), 0);
+    std::string before;
+    for (size_t step = 0; step < history.steps.size(); ++step) {
+        if (step + 1 == history.steps.size()) before = *base::readFile(file);
+        const auto& [key, value] = std::get<0>(history.steps[step]);
+        MDB_txn* transaction = nullptr;
+        EXPECT_EQ(mdb_txn_begin(environment, nullptr, 0, &transaction), 0);
+        MDB_val name = kvstore::detail::toValue(key);
+        if (value) {
+            const uint32_t sum = kvstore::detail::checksum(key, *value);
+            std::string record(reinterpret_cast<const char*>(&sum), kvstore::detail::kChecksumSize);
+            record += *value;
+            MDB_val data = kvstore::detail::toValue(record);
+            EXPECT_EQ(mdb_put(transaction, kvstore::detail::kRecords, &name, &data, 0), 0);
+        } else {
+            EXPECT_EQ(mdb_del(transaction, kvstore::detail::kRecords, &name, nullptr), 0);
+        }
+        EXPECT_EQ(mdb_txn_commit(transaction), 0);
+    }
+    mdb_env_close(environment);
+    return support::writtenStore(history.name, *base::readFile(file), std::move(before));
+}
+
 long fromTheEnvironment(const char* name, long otherwise) {
     const char* value = std::getenv(name);
     return value ? std::atol(value) : otherwise;
@@ -201,4 +234,53 @@ TEST(StoreDamage, BothHeaderPagesAndSomePagesHitLeaveNoLineUntrue) {
     EXPECT_EQ(all.untrue, 0u) << all.text();
     EXPECT_EQ(all.newestNotKept, 0u) << all.text();
     EXPECT_EQ(all.needlessDoubt, 0u) << all.text();
+}
+
+// A file written before the mark existed, its newest header's number damaged in each of five ways, alone and with a
+// page that only the older tree uses: its newest tree, which reads whole, is kept whole, under a line that is true.
+TEST(StoreDamage, AFileFromBeforeTheMarkKeepsItsNewestTreeWhenItsNewestNumberIsDamaged) {
+    std::vector<Step> small, deep;
+    for (int n = 0; n < 8; ++n) small.push_back(put(fmt::format("k{}", n), std::string(12 + 5 * n, char('a' + n))));
+    small.push_back(put("big", std::string(9000, 'B')));
+    for (int n = 0; n < 300; ++n) deep.push_back(put(fmt::format("r{:03}", n), std::string(40 + n % 50, 'v')));
+    const auto with = [](std::vector<Step> steps, std::initializer_list<Step> more) {
+        steps.insert(steps.end(), more);
+        return steps;
+    };
+    const History histories[] = {
+        {"before the mark, a value over pages, the last write adds", with(small, {put("added", "last")})},
+        {"before the mark, two levels, the last write changes", with(deep, {put("r222", "changed by the last")})},
+        {"before the mark, two levels, the last write removes", with(deep, {removal("r100")})},
+    };
+    const bool trace = fromTheEnvironment("BUBBLE_STORE_DAMAGE_TRACE", 0) != 0;
+    const support::LogCapture quiet;
+    const size_t pageSize = size_t(sysconf(_SC_PAGESIZE));
+    constexpr size_t kTransactionAt = 144;
+    support::DamageFigures figures;
+    for (const History& history : histories) {
+        const support::WrittenStore written = writeUnmarked(history);
+        const auto file = support::scratchFolder() / "unmarked.kv";
+        support::writeFile(file, written.after);
+        const size_t newer = support::newerHeaderOf(file);
+        const auto olderOnly = support::pagesOfTheOlderTreeOnly(file);
+        ASSERT_FALSE(olderOnly.empty()) << history.name;
+        uint64_t number = 0, other = 0;
+        std::memcpy(&number, written.after.data() + newer * pageSize + kTransactionAt, sizeof number);
+        std::memcpy(&other, written.after.data() + (1 - newer) * pageSize + kTransactionAt, sizeof number);
+        for (const uint64_t damaged : {~number, number + 1, uint64_t{0}, ~uint64_t{0}, other}) {
+            for (const bool olderPage : {false, true}) {
+                std::string bytes = written.after;
+                std::memcpy(bytes.data() + newer * pageSize + kTransactionAt, &damaged, sizeof damaged);
+                if (olderPage) bytes.replace(olderOnly.back().page * pageSize, pageSize, pageSize, '\x5a');
+                figures += support::judgeFile(
+                    written, bytes, fmt::format("number {}{}", damaged, olderPage ? ", an older page" : ""), trace);
+            }
+        }
+    }
+    std::printf("%s\n", figures.text().c_str());
+    EXPECT_EQ(figures.failed, 0u);
+    EXPECT_EQ(figures.wrongValues, 0u) << figures.text();
+    EXPECT_EQ(figures.untrue, 0u) << figures.text();
+    EXPECT_EQ(figures.newestNotKept, 0u) << figures.text();
+    EXPECT_EQ(figures.needlessDoubt, 0u) << figures.text();
 }
