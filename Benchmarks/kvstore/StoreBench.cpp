@@ -34,3 +34,22 @@ const bench::Figure reading("a read among 100,000 keys against one among 100", b
 });
 
 }  // namespace
+
+namespace {
+
+/// The seconds that opening a sound store of that many keys takes: its check, and the compact file that replaces it.
+double secondsPerOpening(int keyCount) {
+    const std::string id = "sound" + std::to_string(keyCount);
+    const auto folder = engine::FileUtils::getInstance()->getWritablePath();
+    {
+        const auto store = kvstore::Store::open(id, folder);
+        for (int i = 0; i < keyCount; ++i) store->setInt32("key" + std::to_string(i), i);
+    }
+    return bench::secondsPerCall([&] { kvstore::Store::open(id, folder)->close(); });
+}
+
+const bench::Figure opening("opening a sound store of 100,000 keys against one of 10,000", bench::kLinear, [] {
+    return bench::ratioInTurns([] { return secondsPerOpening(100'000); }, [] { return secondsPerOpening(10'000); });
+});
+
+}  // namespace

@@ -349,13 +349,47 @@ std::vector<uint64_t> unlistedRoots(const std::string& bytes, size_t header, con
     return roots;
 }
 
+namespace {
+
+/// Whether every page of the tree at that root holds its own number, as LMDB writes each page at its place, and reads as
+/// a branch or a leaf: LMDB trusts a branch's page numbers and does not look at the page's own, so two pages swapped in
+/// place, each keeping its number, lead it to another page's records in place of the one that the branch names. Pages
+/// that hold a value over pages are not looked at: the value's checksum covers them.
+bool inPlace(const PageReader& read, uint64_t root) {
+    constexpr uint16_t kBranchPage = 0x01, kLeafPage = 0x02;
+    constexpr size_t kNodesAt = 16;
+    std::vector<uint64_t> pending{root};
+    std::set<uint64_t> seen;
+    while (!pending.empty() && root != kNoPage) {
+        const uint64_t page = pending.back();
+        pending.pop_back();
+        if (!seen.insert(page).second) return false;
+        const std::string content = read.read(page);
+        uint64_t number = kNoPage;
+        if (content.size() == pageSize()) std::memcpy(&number, content.data(), sizeof number);
+        const uint16_t flags = wordAt(content, 10);
+        if (number != page || (flags != kBranchPage && flags != kLeafPage)) return false;
+        if (flags == kLeafPage) continue;
+        const uint16_t end = std::min<uint16_t>(wordAt(content, 12), uint16_t(pageSize()));
+        for (size_t slot = kNodesAt; slot + 2 <= end; slot += 2) {
+            const size_t node = wordAt(content, slot);
+            pending.push_back(wordAt(content, node) | uint64_t(wordAt(content, node + 2)) << 16 |
+                              uint64_t(wordAt(content, node + 4)) << 32);
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 /// Whether the two headers of a file that LMDB opened name consecutive transactions, in the order that their trees
 /// tell, and trees of their own. LMDB trusts the numbers and takes the higher one's tree, so one damaged lower, or both
 /// turned round, gives the tree from before the last write, which reads as sound, as does the newest header's root led
 /// to the older tree's. A root whose tree holds the mark of another commit than its header's number is no tree of its
 /// own either: the number, or the root, is damaged, and the tree that LMDB took may be the older one. Nor is a header
 /// whose page's seal, which verifies, names a later commit than the header does: the header is older than the seal
-/// written after it. True when the headers cannot be read here: that is no sign of damage.
+/// written after it, nor one whose tree holds a page that is not at its place. True when the headers cannot be read
+/// here: that is no sign of damage.
 bool headersAgree(const std::filesystem::path& file) {
     const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) return true;
@@ -388,7 +422,8 @@ bool headersAgree(const std::filesystem::path& file) {
     };
     const bool doubtful =
         readable && (sealedLater(0) || sealedLater(1) || newerOf(bytes, read).doubtful || rootIsFree(bytes, 0, read) ||
-                     rootIsFree(bytes, 1, read) || !markedAsItSays(0) || !markedAsItSays(1));
+                     rootIsFree(bytes, 1, read) || !markedAsItSays(0) || !markedAsItSays(1) ||
+                     !inPlace(read, fields[taken].root));
     close(descriptor);
     if (!readable) return true;
     return numbersFit(fields[0], fields[1]) && !sameRoot(fields[0], fields[1]) && !doubtful;

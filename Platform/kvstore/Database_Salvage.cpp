@@ -211,13 +211,24 @@ private:
         return true;
     }
 
+    /// The keys that a page that is none of the tree's may have held: the range that its branch gives it and, where its
+    /// own keys are in order, those too, as a damaged key of the branch gives its pages ranges of the wrong keys.
+    static Range widened(Range range, std::string_view content, const std::optional<std::vector<size_t>>& nodes,
+                         bool branch) {
+        if (!nodes || nodes->size() < (branch ? 2u : 1u) || !ordered(content, *nodes, {}, branch)) return range;
+        const std::string first = keyOf(content, (*nodes)[branch ? 1 : 0]), last = keyOf(content, nodes->back());
+        if (range.from && first < *range.from) range.from = first;
+        if (range.to && last >= *range.to) range.to = last + '\0';
+        return range;
+    }
+
     void descend(uint64_t number, const Range& range, PageTree& tree, std::set<uint64_t>& seen, int depth) const {
         const std::string_view branch = page(number, kBranchPage), leaf = branch.empty() ? page(number, kLeafPage) : "";
         const std::string_view content = branch.empty() ? leaf : branch;
         const auto nodes = content.empty() ? std::nullopt : nodesOf(content);
         if (!nodes || nodes->empty() || depth > kDeepest || !seen.insert(number).second ||
             !ordered(content, *nodes, range, !branch.empty())) {
-            tree.lost.push_back(range);
+            tree.lost.push_back(widened(range, content, nodes, !branch.empty()));
             return;
         }
         if (!branch.empty()) {
@@ -594,6 +605,15 @@ uint64_t room(uint64_t pages, uint64_t kept) {
     return most > kept ? most - kept : 0;
 }
 
+/// Whether an entry of the tree that does not verify may be the key's: its key, which may be damaged too, lies between
+/// the records that verify before and after the key, or is the key.
+bool mayHold(const PageTree& tree, const std::string& key) {
+    const auto next = tree.records.upper_bound(key);
+    const auto from = next == tree.records.begin() ? tree.unverified.begin()
+                                                   : tree.unverified.upper_bound(std::prev(next)->first);
+    return from != tree.unverified.end() && (next == tree.records.end() || *from < next->first);
+}
+
 /// The newest tree gives every record that it reads and verifies. A record comes from the older tree only where the
 /// newest tree's page for its key cannot be read, or holds the key with a value that does not verify. Every write is
 /// one commit of one record, so the two trees differ in one record at most, and what is lost is counted from that:
@@ -643,13 +663,11 @@ Settled settle(const Decision& decision, uint64_t pages) {
         if (older) {
             for (const auto& [key, record] : newest.records) {
                 const auto found = older->records.find(key);
-                changeSeen = changeSeen ||
-                             (found == older->records.end() ? older->readsIn(key) && !older->unverified.contains(key)
-                                                            : found->second != record);
+                changeSeen = changeSeen || (found == older->records.end() ? older->readsIn(key) && !mayHold(*older, key)
+                                                                          : found->second != record);
             }
             for (const auto& [key, record] : older->records) {
-                changeSeen = changeSeen ||
-                             (newest.readsIn(key) && !newest.records.contains(key) && !newest.unverified.contains(key));
+                changeSeen = changeSeen || (newest.readsIn(key) && !newest.records.contains(key) && !mayHold(newest, key));
             }
             // Where the older tree cannot be read and the newest can, the older held its mark's count less what it
             // gives: the newest giving otherwise many there shows the change there.

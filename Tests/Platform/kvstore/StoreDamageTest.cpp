@@ -284,3 +284,32 @@ TEST(StoreDamage, AFileFromBeforeTheMarkKeepsItsNewestTreeWhenItsNewestNumberIsD
     EXPECT_EQ(figures.newestNotKept, 0u) << figures.text();
     EXPECT_EQ(figures.needlessDoubt, 0u) << figures.text();
 }
+
+// The leaf that the last write wrote and the older tree's leaf of the same keys, swapped in place, each page keeping its
+// own number: the branch leads to a page of the other tree, which does not read as the page that it names.
+TEST(StoreDamage, TwoLeavesOfOneKeyRangeSwappedInPlaceAreDamage) {
+    const bool trace = fromTheEnvironment("BUBBLE_STORE_DAMAGE_TRACE", 0) != 0;
+    const support::LogCapture quiet;
+    const size_t pageSize = size_t(sysconf(_SC_PAGESIZE));
+    support::DamageFigures figures;
+    for (const auto& group : {histories(), historiesOverPages()}) {
+        for (const History& history : group) {
+            const support::WrittenStore written = write(history);
+            const auto file = support::scratchFolder() / "swapped.kv";
+            support::writeFile(file, written.after);
+            const auto newest = support::pagesOfTheLastWrite(file), older = support::pagesOfTheOlderTreeOnly(file);
+            if (newest.empty() || older.empty() || newest.back().page == older.back().page) continue;
+            std::string bytes = written.after;
+            const size_t one = newest.back().page * pageSize, other = older.back().page * pageSize;
+            bytes.replace(one, pageSize, written.after, other, pageSize);
+            bytes.replace(other, pageSize, written.after, one, pageSize);
+            figures += support::judgeFile(written, bytes, "the last write's leaf and the older one swapped", trace);
+        }
+    }
+    std::printf("%s\n", figures.text().c_str());
+    EXPECT_GE(figures.cases, 8u);
+    EXPECT_EQ(figures.failed, 0u);
+    EXPECT_EQ(figures.wrongValues, 0u) << figures.text();
+    EXPECT_EQ(figures.untrue, 0u) << figures.text();
+    EXPECT_EQ(figures.needlessDoubt, 0u) << figures.text();
+}
