@@ -117,26 +117,22 @@ std::optional<HeaderFields> sealOf(const std::string& bytes, size_t header);
 /// are empty. One that does has led a damaged root to the other's tree.
 bool sameRoot(const HeaderFields& one, const HeaderFields& other);
 
-/// Where a header's tree stands against the other header's.
-enum class Order { Later, Earlier, Unknown };
-
-bool describesATree(const HeaderFields& refused, const HeaderFields& other, Order order, size_t pages);
 bool consecutive(uint64_t a, uint64_t b);
 /// Whether two headers' transaction numbers are consecutive, as a commit leaves them. Both 0 fit only a file never
 /// written, whose two trees are empty: a file whose headers both say 0 and name a root has lost both numbers.
 bool numbersFit(const HeaderFields& one, const HeaderFields& other);
 
 /// The pages of a file, each read on demand: empty where the file does not have it whole.
-struct PageReader {
-    std::function<std::string(uint64_t page)> read;
+struct PageSource {
+    std::function<std::string(uint64_t page)> fetch;
     uint64_t pages = 0;
 };
 
-PageReader pagesOf(const std::string& bytes);
-bool rootIsFree(const std::string& bytes, size_t header, const PageReader& read);
+PageSource pagesOf(const std::string& bytes);
+bool rootIsFree(const std::string& bytes, size_t header, const PageSource& source);
 /// The last key of the header's table of free pages, which is the number of a transaction that freed them: that of the
 /// header's own commit, which frees the pages of the path that it copies. 0 where the table is empty or cannot be read.
-uint64_t lastFreedBy(const std::string& bytes, size_t header, const PageReader& read);
+uint64_t lastFreedBy(const std::string& bytes, size_t header, const PageSource& source);
 
 /// Which header's tree is the newer, 0 or 1: as the trees tell it where they do, and elsewhere as the transaction
 /// numbers say, where they name consecutive ones.
@@ -150,18 +146,18 @@ struct Newer {
 
 /// The pages of the file that are of a tree and that no branch page leads to: the roots of the two trees, of the
 /// tables of free pages and of older trees still whole in freed pages, or pages left of a damaged branch.
-std::vector<uint64_t> rootsAmongThePages(const PageReader& read);
+std::vector<uint64_t> rootsAmongThePages(const PageSource& source);
 /// The pages of the file that can be the root of the header's tree where its root field is damaged: pages of a tree
 /// that no branch leads to, that the header's own table of free pages does not list, and that the header does not name.
 /// Every write copies the path from the root down, and the pages that it replaces are listed as free until a later
 /// write takes them: besides the header's own tree only the table's root is such a page, and its records do not
 /// verify. Empty where that table does not read or does not end with the pages of the header's own write.
-std::vector<uint64_t> unlistedRoots(const std::string& bytes, size_t header, const PageReader& read);
+std::vector<uint64_t> unlistedRoots(const std::string& bytes, size_t header, const PageSource& source);
 
 /// The mark of the tree at that root, where the descent to its first leaf reads and that leaf's first record is a mark
 /// that verifies: the commit that wrote the tree, whatever its header says.
-std::optional<Mark> markUnder(const PageReader& read, uint64_t root);
-Newer newerOf(const std::string& bytes, const PageReader& read);
+std::optional<Mark> markUnder(const PageSource& source, uint64_t root);
+Newer newerOf(const std::string& bytes, const PageSource& source);
 bool headersAgree(const std::filesystem::path& file);
 
 // ---- Walks of a tree in child processes (Database_Walks.cpp)
@@ -202,6 +198,6 @@ struct Tree {
 };
 
 /// Nothing when no child can be had.
-std::optional<Tree> readTree(const std::filesystem::path& file, size_t size);
+std::optional<Tree> walkTree(const std::filesystem::path& file, size_t size);
 
 }  // namespace kvstore::detail

@@ -36,7 +36,7 @@ constexpr size_t kLastPageAt = kRecordsTableAt + 48, kTransactionAt = kLastPageA
 /// What a header says of its tree runs from the depth of its table of records to the end of the header.
 constexpr size_t kTreeAt = kRecordsTableAt + 6, kTreeEnd = kTransactionAt + 8;
 
-uint16_t wordAt(std::string_view bytes, size_t at) {
+uint16_t uint16At(std::string_view bytes, size_t at) {
     return at + 2 <= bytes.size() ? uint16_t(uint8_t(bytes[at]) | uint8_t(bytes[at + 1]) << 8) : 0;
 }
 
@@ -47,13 +47,13 @@ uint16_t wordAt(std::string_view bytes, size_t at) {
 /// that hold, in a branch, the page it leads to, and in a leaf, the size of its value (4) and its flags (2), then the
 /// size of its key (2); its key and value follow, or the first of the pages that hold the value. A value is the count
 /// of the pages freed and their numbers (8 bytes each).
-bool visitFreed(const std::string& bytes, size_t header, const PageReader& file,
+bool visitFreed(const std::string& bytes, size_t header, const PageSource& source,
                 const std::function<void(uint64_t transaction, const std::vector<uint64_t>& pages)>& visit) {
     constexpr size_t kFreeTableAt = 16 + 24, kNodesAt = 16, kNodeHeaderSize = 8;
     constexpr uint16_t kBranchPage = 0x01, kLeafPage = 0x02, kOverflowPage = 0x04, kBigValue = 0x01;
     if (bytes.size() < (header + 1) * pageSize()) return false;
     const std::string_view fields = std::string_view(bytes).substr(header * pageSize(), pageSize());
-    const uint16_t depth = wordAt(fields, kFreeTableAt + 6);
+    const uint16_t depth = uint16At(fields, kFreeTableAt + 6);
     uint64_t root = kNoPage;
     std::memcpy(&root, fields.data() + kFreeTableAt + 40, sizeof root);
     const auto numberAt = [](std::string_view content, size_t at) {
@@ -65,37 +65,37 @@ bool visitFreed(const std::string& bytes, size_t header, const PageReader& file,
     std::set<uint64_t> seen;
     const auto pageAt = [&](uint64_t page, uint16_t flags) {
         if (!seen.insert(page).second) return std::string();
-        std::string content = file.read(page);
-        return content.size() == pageSize() && numberAt(content, 0) == page && wordAt(content, 10) == flags
+        std::string content = source.fetch(page);
+        return content.size() == pageSize() && numberAt(content, 0) == page && uint16At(content, 10) == flags
                    ? content
                    : std::string();
     };
     const std::function<bool(uint64_t, uint16_t)> walk = [&](uint64_t page, uint16_t level) {
         const bool leaf = level == depth;
         const std::string content = pageAt(page, leaf ? kLeafPage : kBranchPage);
-        const uint16_t end = wordAt(content, 12);
+        const uint16_t end = uint16At(content, 12);
         if (content.empty() || end < kNodesAt || end > content.size()) return false;
         for (size_t slot = kNodesAt; slot < end; slot += 2) {
-            const size_t node = wordAt(content, slot), keySize = wordAt(content, node + 6);
+            const size_t node = uint16At(content, slot), keySize = uint16At(content, node + 6);
             if (node + kNodeHeaderSize + keySize > content.size()) return false;
             if (!leaf) {
-                const uint64_t child = wordAt(content, node) | uint64_t(wordAt(content, node + 2)) << 16 |
-                                       uint64_t(wordAt(content, node + 4)) << 32;
+                const uint64_t child = uint16At(content, node) | uint64_t(uint16At(content, node + 2)) << 16 |
+                                       uint64_t(uint16At(content, node + 4)) << 32;
                 if (!walk(child, level + 1)) return false;
                 continue;
             }
-            const size_t valueSize = wordAt(content, node) | size_t(wordAt(content, node + 2)) << 16;
+            const size_t valueSize = uint16At(content, node) | size_t(uint16At(content, node + 2)) << 16;
             const size_t valueAt = node + kNodeHeaderSize + keySize;
             // A list of freed pages holds at least its own length.
             if (keySize != sizeof(uint64_t) || valueSize == 0 || valueSize % sizeof(uint64_t) != 0 ||
-                valueSize > file.pages * pageSize())
+                valueSize > source.pages * pageSize())
                 return false;
             std::string value;
-            if (wordAt(content, node + 4) & kBigValue) {
+            if (uint16At(content, node + 4) & kBigValue) {
                 const uint64_t first = numberAt(content, valueAt);
                 value = pageAt(first, kOverflowPage);
                 for (uint64_t next = first + 1; !value.empty() && value.size() < kNodesAt + valueSize; ++next) {
-                    const std::string more = file.read(next);
+                    const std::string more = source.fetch(next);
                     if (more.empty()) value.clear();
                     value += more;
                 }
@@ -118,10 +118,10 @@ bool visitFreed(const std::string& bytes, size_t header, const PageReader& file,
 
 }  // namespace
 
-uint64_t lastFreedBy(const std::string& bytes, size_t header, const PageReader& read) {
+uint64_t lastFreedBy(const std::string& bytes, size_t header, const PageSource& source) {
     uint64_t last = 0;
-    return visitFreed(bytes, header, read, [&last](uint64_t transaction, const auto&) { last = transaction; }) ? last
-                                                                                                               : 0;
+    return visitFreed(bytes, header, source, [&last](uint64_t transaction, const auto&) { last = transaction; }) ? last
+                                                                                                                 : 0;
 }
 
 /// Whether the header's own table of free pages lists its root, as it does where a damaged root was led to the root of
@@ -129,11 +129,11 @@ uint64_t lastFreedBy(const std::string& bytes, size_t header, const PageReader& 
 /// end with the pages of the header's own write is not its own, as where a damaged root of the table was led to the
 /// older header's: that one lists pages that the header's write took again, its root among them, and says nothing of
 /// it.
-bool rootIsFree(const std::string& bytes, size_t header, const PageReader& read) {
+bool rootIsFree(const std::string& bytes, size_t header, const PageSource& source) {
     const HeaderFields fields = headerFields(bytes, header);
     bool listed = false;
     uint64_t last = 0;
-    visitFreed(bytes, header, read, [&](uint64_t transaction, const std::vector<uint64_t>& pages) {
+    visitFreed(bytes, header, source, [&](uint64_t transaction, const std::vector<uint64_t>& pages) {
         listed = listed || std::ranges::find(pages, fields.root) != pages.end();
         last = transaction;
     });
@@ -144,8 +144,8 @@ bool rootIsFree(const std::string& bytes, size_t header, const PageReader& read)
 /// are claims: a commit keeps the pages that it frees under its own number in its table of free pages, and takes back
 /// the lowest numbers first, so the newer tree's table ends in a higher number than the older's, or the same one where
 /// its write freed nothing. Nothing where the two end alike or one cannot be read.
-std::optional<size_t> newerByFreedPages(const std::string& bytes, const PageReader& read) {
-    const uint64_t last[] = {lastFreedBy(bytes, 0, read), lastFreedBy(bytes, 1, read)};
+std::optional<size_t> newerByFreedPages(const std::string& bytes, const PageSource& source) {
+    const uint64_t last[] = {lastFreedBy(bytes, 0, source), lastFreedBy(bytes, 1, source)};
     if (last[0] == 0 || last[1] == 0 || last[0] == last[1]) return std::nullopt;
     return last[0] > last[1] ? 0 : 1;
 }
@@ -227,7 +227,7 @@ bool consecutive(uint64_t a, uint64_t b) {
     return a + 1 == b || b + 1 == a || (a == 0 && b == 0);
 }
 
-PageReader pagesOf(const std::string& bytes) {
+PageSource pagesOf(const std::string& bytes) {
     const uint64_t pages = bytes.size() / pageSize();
     return {[&bytes, pages](uint64_t page) {
                 return page < pages ? bytes.substr(page * pageSize(), pageSize()) : std::string();
@@ -235,27 +235,27 @@ PageReader pagesOf(const std::string& bytes) {
             pages};
 }
 
-std::optional<Mark> markUnder(const PageReader& read, uint64_t root) {
+std::optional<Mark> markUnder(const PageSource& source, uint64_t root) {
     constexpr uint16_t kBranchPage = 0x01, kLeafPage = 0x02, kBigValue = 0x01;
     constexpr size_t kNodesAt = 16, kNodeHeaderSize = 8;
     // No tree of a file is deeper than its pages are many; a damaged branch that leads back ends the descent.
     std::set<uint64_t> seen;
-    for (uint64_t page = root; page < read.pages && seen.insert(page).second;) {
-        const std::string content = read.read(page);
+    for (uint64_t page = root; page < source.pages && seen.insert(page).second;) {
+        const std::string content = source.fetch(page);
         uint64_t number = 0;
         if (content.size() == pageSize()) std::memcpy(&number, content.data(), sizeof number);
-        const uint16_t flags = wordAt(content, 10), end = wordAt(content, 12);
+        const uint16_t flags = uint16At(content, 10), end = uint16At(content, 12);
         if (number != page || (flags != kBranchPage && flags != kLeafPage) || end < kNodesAt + 2) return std::nullopt;
-        const size_t node = wordAt(content, kNodesAt), keySize = wordAt(content, node + 6);
+        const size_t node = uint16At(content, kNodesAt), keySize = uint16At(content, node + 6);
         if (node + kNodeHeaderSize + keySize > content.size()) return std::nullopt;
         if (flags == kBranchPage) {
-            page = wordAt(content, node) | uint64_t(wordAt(content, node + 2)) << 16 |
-                   uint64_t(wordAt(content, node + 4)) << 32;
+            page = uint16At(content, node) | uint64_t(uint16At(content, node + 2)) << 16 |
+                   uint64_t(uint16At(content, node + 4)) << 32;
             continue;
         }
-        const size_t valueSize = wordAt(content, node) | size_t(wordAt(content, node + 2)) << 16;
+        const size_t valueSize = uint16At(content, node) | size_t(uint16At(content, node + 2)) << 16;
         const std::string_view key = std::string_view(content).substr(node + kNodeHeaderSize, keySize);
-        if (key != kMarkKey || (wordAt(content, node + 4) & kBigValue) ||
+        if (key != kMarkKey || (uint16At(content, node + 4) & kBigValue) ||
             node + kNodeHeaderSize + keySize + valueSize > content.size())
             return std::nullopt;
         const auto value = verified(key, std::string_view(content).substr(node + kNodeHeaderSize + keySize, valueSize));
@@ -264,11 +264,11 @@ std::optional<Mark> markUnder(const PageReader& read, uint64_t root) {
     return std::nullopt;
 }
 
-Newer newerOf(const std::string& bytes, const PageReader& read) {
+Newer newerOf(const std::string& bytes, const PageSource& source) {
     const uint64_t numbers[] = {headerFields(bytes, 0).transaction, headerFields(bytes, 1).transaction};
     std::optional<size_t> byNumbers;
     if (numbers[0] != numbers[1] && consecutive(numbers[0], numbers[1])) byNumbers = numbers[1] > numbers[0] ? 1 : 0;
-    const auto byTables = newerByFreedPages(bytes, read);
+    const auto byTables = newerByFreedPages(bytes, source);
     if (!byTables) return {byNumbers};
     // Where each header's page holds the seal of the number that the header gives, the commits wrote those numbers,
     // and a table that says otherwise is what is damaged.
@@ -284,8 +284,8 @@ Newer newerOf(const std::string& bytes, const PageReader& read) {
     // still says which write it was.
     if (byNumbers && *byNumbers != *byTables) {
         const size_t later = *byNumbers;
-        const auto mark = markUnder(read, headerFields(bytes, later).root);
-        if (mark && mark->commit == numbers[later] && lastFreedBy(bytes, 1 - later, read) <= numbers[later])
+        const auto mark = markUnder(source, headerFields(bytes, later).root);
+        if (mark && mark->commit == numbers[later] && lastFreedBy(bytes, 1 - later, source) <= numbers[later])
             return {byNumbers};
     }
     return {byTables, byNumbers && *byNumbers != *byTables};
@@ -297,24 +297,24 @@ bool numbersFit(const HeaderFields& one, const HeaderFields& other) {
            (!neverWritten || (one.root == kNoPage && other.root == kNoPage));
 }
 
-std::vector<uint64_t> rootsAmongThePages(const PageReader& read) {
+std::vector<uint64_t> rootsAmongThePages(const PageSource& source) {
     constexpr uint16_t kBranchPage = 0x01, kLeafPage = 0x02;
     constexpr size_t kNodesAt = 16;
     std::vector<uint64_t> trees;
     std::set<uint64_t> led;
-    for (uint64_t page = kHeaderPages; page < read.pages; ++page) {
-        const std::string content = read.read(page);
+    for (uint64_t page = kHeaderPages; page < source.pages; ++page) {
+        const std::string content = source.fetch(page);
         uint64_t number = 0;
         if (content.size() == pageSize()) std::memcpy(&number, content.data(), sizeof number);
-        const uint16_t flags = wordAt(content, 10);
+        const uint16_t flags = uint16At(content, 10);
         if (number != page || (flags != kBranchPage && flags != kLeafPage)) continue;
         trees.push_back(page);
         if (flags != kBranchPage) continue;
-        const uint16_t end = std::min<uint16_t>(wordAt(content, 12), uint16_t(pageSize()));
+        const uint16_t end = std::min<uint16_t>(uint16At(content, 12), uint16_t(pageSize()));
         for (size_t slot = kNodesAt; slot + 2 <= end; slot += 2) {
-            const size_t node = wordAt(content, slot);
-            led.insert(wordAt(content, node) | uint64_t(wordAt(content, node + 2)) << 16 |
-                       uint64_t(wordAt(content, node + 4)) << 32);
+            const size_t node = uint16At(content, slot);
+            led.insert(uint16At(content, node) | uint64_t(uint16At(content, node + 2)) << 16 |
+                       uint64_t(uint16At(content, node + 4)) << 32);
         }
     }
     std::vector<uint64_t> roots;
@@ -329,33 +329,33 @@ namespace {
 /// The pages that the header's own table of free pages lists, with the number of the transaction that freed each, where
 /// that table reads and ends with the pages of the header's own write.
 std::optional<std::map<uint64_t, uint64_t>> ownFreePages(const std::string& bytes, size_t header,
-                                                         const PageReader& read) {
+                                                         const PageSource& source) {
     std::map<uint64_t, uint64_t> free;
     const bool listed =
-        visitFreed(bytes, header, read, [&free](uint64_t transaction, const std::vector<uint64_t>& pages) {
+        visitFreed(bytes, header, source, [&free](uint64_t transaction, const std::vector<uint64_t>& pages) {
             for (const uint64_t page : pages) free.emplace(page, transaction);
         });
-    if (!listed || lastFreedBy(bytes, header, read) != headerFields(bytes, header).transaction) return std::nullopt;
+    if (!listed || lastFreedBy(bytes, header, source) != headerFields(bytes, header).transaction) return std::nullopt;
     return free;
 }
 
 }  // namespace
 
-std::vector<uint64_t> unlistedRoots(const std::string& bytes, size_t header, const PageReader& read) {
-    const auto free = ownFreePages(bytes, header, read);
+std::vector<uint64_t> unlistedRoots(const std::string& bytes, size_t header, const PageSource& source) {
+    const auto free = ownFreePages(bytes, header, source);
     if (!free) return {};
-    std::vector<uint64_t> roots = rootsAmongThePages(read);
+    std::vector<uint64_t> roots = rootsAmongThePages(source);
     std::erase_if(roots, [&free](uint64_t page) { return free->contains(page); });
     return roots;
 }
 
 namespace {
 
-/// Whether every page of the tree at that root holds its own number, as LMDB writes each page at its place, and reads as
-/// a branch or a leaf: LMDB trusts a branch's page numbers and does not look at the page's own, so two pages swapped in
-/// place, each keeping its number, lead it to another page's records in place of the one that the branch names. Pages
-/// that hold a value over pages are not looked at: the value's checksum covers them.
-bool inPlace(const PageReader& read, uint64_t root) {
+/// Whether every page of the tree at that root holds its own number, as LMDB writes each page at its place, and reads
+/// as a branch or a leaf: LMDB trusts a branch's page numbers and does not look at the page's own, so two pages swapped
+/// in place, each keeping its number, lead it to another page's records in place of the one that the branch names.
+/// Pages that hold a value over pages are not looked at: the value's checksum covers them.
+bool inPlace(const PageSource& source, uint64_t root) {
     constexpr uint16_t kBranchPage = 0x01, kLeafPage = 0x02;
     constexpr size_t kNodesAt = 16;
     std::vector<uint64_t> pending{root};
@@ -364,17 +364,17 @@ bool inPlace(const PageReader& read, uint64_t root) {
         const uint64_t page = pending.back();
         pending.pop_back();
         if (!seen.insert(page).second) return false;
-        const std::string content = read.read(page);
+        const std::string content = source.fetch(page);
         uint64_t number = kNoPage;
         if (content.size() == pageSize()) std::memcpy(&number, content.data(), sizeof number);
-        const uint16_t flags = wordAt(content, 10);
+        const uint16_t flags = uint16At(content, 10);
         if (number != page || (flags != kBranchPage && flags != kLeafPage)) return false;
         if (flags == kLeafPage) continue;
-        const uint16_t end = std::min<uint16_t>(wordAt(content, 12), uint16_t(pageSize()));
+        const uint16_t end = std::min<uint16_t>(uint16At(content, 12), uint16_t(pageSize()));
         for (size_t slot = kNodesAt; slot + 2 <= end; slot += 2) {
-            const size_t node = wordAt(content, slot);
-            pending.push_back(wordAt(content, node) | uint64_t(wordAt(content, node + 2)) << 16 |
-                              uint64_t(wordAt(content, node + 4)) << 32);
+            const size_t node = uint16At(content, slot);
+            pending.push_back(uint16At(content, node) | uint64_t(uint16At(content, node + 2)) << 16 |
+                              uint64_t(uint16At(content, node + 4)) << 32);
         }
     }
     return true;
@@ -401,8 +401,8 @@ bool headersAgree(const std::filesystem::path& file) {
                                                      off_t(page * pageSize()))) == ssize_t(content.size());
         return whole ? content : std::string();
     };
-    const PageReader read{readPage, pages};
-    const std::string bytes = read.read(0) + read.read(1);
+    const PageSource source{readPage, pages};
+    const std::string bytes = source.fetch(0) + source.fetch(1);
     const bool readable = bytes.size() == kHeaderPages * pageSize();
     const HeaderFields fields[] = {headerFields(bytes, 0), headerFields(bytes, 1)};
     // In a file of seals every tree holds a mark: the tree that LMDB takes, the higher number's, showing none, as a
@@ -410,7 +410,7 @@ bool headersAgree(const std::filesystem::path& file) {
     const bool sealed = sealOf(bytes, 0) || sealOf(bytes, 1);
     const size_t taken = fields[1].transaction > fields[0].transaction ? 1 : 0;
     const auto markedAsItSays = [&](size_t header) {
-        const auto mark = markUnder(read, fields[header].root);
+        const auto mark = markUnder(source, fields[header].root);
         return mark ? mark->commit == fields[header].transaction : !sealed || header != taken;
     };
     // A seal is written after its header: one that verifies and names a later commit than the header of its own page
@@ -421,9 +421,9 @@ bool headersAgree(const std::filesystem::path& file) {
         return seal && seal->transaction > fields[header].transaction;
     };
     const bool doubtful =
-        readable && (sealedLater(0) || sealedLater(1) || newerOf(bytes, read).doubtful || rootIsFree(bytes, 0, read) ||
-                     rootIsFree(bytes, 1, read) || !markedAsItSays(0) || !markedAsItSays(1) ||
-                     !inPlace(read, fields[taken].root));
+        readable && (sealedLater(0) || sealedLater(1) || newerOf(bytes, source).doubtful ||
+                     rootIsFree(bytes, 0, source) || rootIsFree(bytes, 1, source) || !markedAsItSays(0) ||
+                     !markedAsItSays(1) || !inPlace(source, fields[taken].root));
     close(descriptor);
     if (!readable) return true;
     return numbersFit(fields[0], fields[1]) && !sameRoot(fields[0], fields[1]) && !doubtful;

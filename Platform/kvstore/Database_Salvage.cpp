@@ -3,6 +3,7 @@
 #include <lmdb.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -18,7 +19,8 @@
 
 // A damaged file is read by one rule, which orders the evidence: what verifies (a record's checksum, a tree's mark, a
 // header's seal) outweighs what reads (pages, their branches and the key ranges that these give), which outweighs what
-// a header claims. Docs/architecture.md says the rule as a reader can check it; the code below follows it step by step.
+// a header claims. Docs/architecture.md says the rule as a reader can check it, in nine numbered steps; each block
+// below is marked with the step that it runs, in the text's words.
 
 namespace kvstore {
 namespace {
@@ -78,21 +80,21 @@ struct Range {
 struct PageTree {
     uint64_t root = kNoPage;
     /// The root page reads as a page of a tree, and as a leaf.
-    bool read = false;
+    bool rootReads = false;
     bool leaf = false;
     std::optional<Mark> mark;
     std::map<std::string, std::string> records;
     std::set<std::string> unverified;
     std::vector<Range> lost;
 
-    bool whole() const { return read && unverified.empty() && lost.empty(); }
+    bool whole() const { return rootReads && unverified.empty() && lost.empty(); }
     bool readsIn(const std::string& key) const {
         return std::ranges::none_of(lost, [&](const Range& range) { return range.holds(key); });
     }
     uint64_t commit() const { return mark ? mark->commit : 0; }
 };
 
-uint16_t wordAt(std::string_view bytes, size_t at) {
+uint16_t uint16At(std::string_view bytes, size_t at) {
     return at + 2 <= bytes.size() ? uint16_t(uint8_t(bytes[at]) | uint8_t(bytes[at + 1]) << 8) : 0;
 }
 
@@ -113,16 +115,16 @@ public:
     uint64_t pages() const { return _pages; }
     const std::string& bytes() const { return _bytes; }
 
-    PageTree read(uint64_t root) const {
+    PageTree treeAt(uint64_t root) const {
         PageTree tree;
         tree.root = root;
         if (root == kNoPage) {
-            tree.read = true;
+            tree.rootReads = true;
             return tree;
         }
         std::set<uint64_t> seen;
         tree.leaf = !page(root, kLeafPage).empty();
-        tree.read = tree.leaf || !page(root, kBranchPage).empty();
+        tree.rootReads = tree.leaf || !page(root, kBranchPage).empty();
         descend(root, {}, tree, seen, 0);
         return tree;
     }
@@ -134,7 +136,7 @@ public:
     bool pageReads(uint64_t number, uint64_t& span) const {
         span = 1;
         if (const std::string_view head = page(number, kOverflowPage); !head.empty()) {
-            span = std::max<uint64_t>(wordAt(head, 12) | uint64_t(wordAt(head, 14)) << 16, 1);
+            span = std::max<uint64_t>(uint16At(head, 12) | uint64_t(uint16At(head, 14)) << 16, 1);
             return true;
         }
         const std::string_view branch = page(number, kBranchPage), leaf = branch.empty() ? page(number, kLeafPage) : "";
@@ -155,13 +157,14 @@ private:
     static constexpr uint16_t kBranchPage = 0x01, kLeafPage = 0x02, kOverflowPage = 0x04, kBigValue = 0x01;
 
     /// A page of a table of free pages: its keys, the numbers of the commits that freed them, are of 8 bytes (a
-    /// branch's first key is not kept), and in a leaf each value is the count of the pages listed and then their numbers.
+    /// branch's first key is not kept), and in a leaf each value is the count of the pages listed and then their
+    /// numbers.
     static bool ofFreePages(std::string_view content, const std::vector<size_t>& nodes, bool branch) {
         for (size_t at = branch ? 1 : 0; at < nodes.size(); ++at) {
             const size_t node = nodes[at];
-            if (wordAt(content, node + 6) != sizeof(uint64_t)) return false;
-            if (branch || wordAt(content, node + 4) != 0) continue;
-            const size_t size = wordAt(content, node) | size_t(wordAt(content, node + 2)) << 16;
+            if (uint16At(content, node + 6) != sizeof(uint64_t)) return false;
+            if (branch || uint16At(content, node + 4) != 0) continue;
+            const size_t size = uint16At(content, node) | size_t(uint16At(content, node + 2)) << 16;
             const size_t listAt = node + kNodeHeaderSize + sizeof(uint64_t);
             if (size == 0 || size % sizeof(uint64_t) != 0 || listAt + size > content.size() ||
                 numberAt(content, listAt) + 1 != size / sizeof(uint64_t))
@@ -177,17 +180,17 @@ private:
     std::string_view page(uint64_t number, uint16_t flags) const {
         if (number < kHeaderPages || number >= _pages) return {};
         const std::string_view content = std::string_view(_bytes).substr(number * pageSize(), pageSize());
-        const uint16_t lower = wordAt(content, 12), upper = wordAt(content, 14);
+        const uint16_t lower = uint16At(content, 12), upper = uint16At(content, 14);
         const bool fits = flags == kOverflowPage || (lower > kNodesAt && lower <= upper && upper <= pageSize());
-        return numberAt(content, 0) == number && wordAt(content, 10) == flags && fits ? content : std::string_view();
+        return numberAt(content, 0) == number && uint16At(content, 10) == flags && fits ? content : std::string_view();
     }
 
     /// The nodes' offsets, each checked to hold its header and key within the page.
     static std::optional<std::vector<size_t>> nodesOf(std::string_view content) {
         std::vector<size_t> nodes;
-        for (size_t slot = kNodesAt; slot + 2 <= wordAt(content, 12); slot += 2) {
-            const size_t node = wordAt(content, slot);
-            if (node < wordAt(content, 14) || node + kNodeHeaderSize + wordAt(content, node + 6) > content.size())
+        for (size_t slot = kNodesAt; slot + 2 <= uint16At(content, 12); slot += 2) {
+            const size_t node = uint16At(content, slot);
+            if (node < uint16At(content, 14) || node + kNodeHeaderSize + uint16At(content, node + 6) > content.size())
                 return std::nullopt;
             nodes.push_back(node);
         }
@@ -195,7 +198,7 @@ private:
     }
 
     static std::string keyOf(std::string_view content, size_t node) {
-        return std::string(content.substr(node + kNodeHeaderSize, wordAt(content, node + 6)));
+        return std::string(content.substr(node + kNodeHeaderSize, uint16At(content, node + 6)));
     }
 
     /// The keys of a page's nodes in order and within the range that its branch gives it, or nothing: a page that
@@ -234,8 +237,8 @@ private:
         if (!branch.empty()) {
             for (size_t at = 0; at < nodes->size(); ++at) {
                 const size_t node = (*nodes)[at];
-                const uint64_t child = wordAt(content, node) | uint64_t(wordAt(content, node + 2)) << 16 |
-                                       uint64_t(wordAt(content, node + 4)) << 32;
+                const uint64_t child = uint16At(content, node) | uint64_t(uint16At(content, node + 2)) << 16 |
+                                       uint64_t(uint16At(content, node + 4)) << 32;
                 Range under = range;
                 if (at > 0) under.from = keyOf(content, node);
                 if (at + 1 < nodes->size()) under.to = keyOf(content, (*nodes)[at + 1]);
@@ -266,15 +269,15 @@ private:
 
     /// A leaf node's record, from its page or the pages that hold a large one.
     std::optional<std::string> recordAt(std::string_view content, size_t node) const {
-        const size_t size = wordAt(content, node) | size_t(wordAt(content, node + 2)) << 16;
-        const size_t at = node + kNodeHeaderSize + wordAt(content, node + 6);
-        const uint16_t flags = wordAt(content, node + 4);
+        const size_t size = uint16At(content, node) | size_t(uint16At(content, node + 2)) << 16;
+        const size_t at = node + kNodeHeaderSize + uint16At(content, node + 6);
+        const uint16_t flags = uint16At(content, node + 4);
         if (flags == 0)
             return at + size <= content.size() ? std::optional(std::string(content.substr(at, size))) : std::nullopt;
         if (flags != kBigValue) return std::nullopt;
         const uint64_t first = numberAt(content, at);
         const std::string_view head = page(first, kOverflowPage);
-        const uint64_t count = wordAt(head, 12) | uint64_t(wordAt(head, 14)) << 16;
+        const uint64_t count = uint16At(head, 12) | uint64_t(uint16At(head, 14)) << 16;
         if (head.empty() || kNodesAt + size > count * pageSize() || first + count > _pages) return std::nullopt;
         return _bytes.substr(first * pageSize() + kNodesAt, size);
     }
@@ -287,7 +290,7 @@ private:
 
 /// What a header's page says of the commit that last wrote it: its fields, from the seal where that verifies and from
 /// the header otherwise, which is a claim.
-struct PageWord {
+struct PageSays {
     size_t page = 0;
     uint64_t commit = 0;
     HeaderFields fields;
@@ -297,12 +300,13 @@ struct PageWord {
     bool headerLost = false;
 };
 
-/// Every commit writes the header of its number's parity, and then the seal of that header into the same page. A seal
-/// that verifies says what the page held, but for a kill between the two writes, which leaves the header of the commit
-/// two after the seal's. Where the header names neither, or no commit of its page's parity, the header is damaged, or
-/// torn by a power cut that kept the seal's sectors and not its own: the seal's word stands. A page with no seal that
-/// verifies says nothing where its header's number does not fit its place.
-std::optional<PageWord> wordOf(const std::string& bytes, size_t header) {
+/// Step 2: what each header's page says. Every commit writes the header of its number's parity, and then the seal of
+/// that header into the same page. A seal that verifies says what the page held, but for a kill between the two writes,
+/// which leaves the header of the commit two after the seal's. Where the header names neither, or no commit of its
+/// page's parity, the header is damaged, or torn by a power cut that kept the seal's sectors and not its own: the seal
+/// stands. A page with no seal that verifies says nothing where its header's number does not fit its place and its
+/// table of free pages does not say its commit.
+std::optional<PageSays> pageSays(const std::string& bytes, size_t header) {
     if (bytes.size() < (header + 1) * pageSize()) return std::nullopt;
     const HeaderFields fields = headerFields(bytes, header);
     const bool fitsItsPlace = fields.transaction > 0 && fields.transaction % 2 == header;
@@ -312,8 +316,8 @@ std::optional<PageWord> wordOf(const std::string& bytes, size_t header) {
         const auto mark = markUnder(pagesOf(bytes), fields.root);
         if (fitsItsPlace && fields.transaction == seal->transaction + 2 &&
             (!mark || mark->commit == fields.transaction))
-            return PageWord{header, fields.transaction, fields, false};
-        return PageWord{header, seal->transaction, *seal, true, fields.transaction != seal->transaction};
+            return PageSays{header, fields.transaction, fields, false};
+        return PageSays{header, seal->transaction, *seal, true, fields.transaction != seal->transaction};
     }
     // A claim names a tree that the file can hold. Where its root leads to a tree whose mark names another commit of
     // the page's parity and counts as the header does, the mark, which verifies, says which commit wrote the header:
@@ -321,16 +325,16 @@ std::optional<PageWord> wordOf(const std::string& bytes, size_t header) {
     const bool possible = fields.root == kNoPage || (fields.root >= kHeaderPages && fields.root <= fields.lastPage);
     const auto mark = markUnder(pagesOf(bytes), fields.root);
     if (possible && mark && mark->commit > 0 && mark->commit % 2 == header && mark->records + 1 == fields.entries)
-        return PageWord{header, mark->commit, fields};
+        return PageSays{header, mark->commit, fields};
     // A number that does not fit its place, or is not next to the other header's, yields to the header's own table
     // of free pages, which reads, where that ends with a commit of the page's parity next to the other's number.
     const uint64_t other = headerFields(bytes, 1 - header).transaction;
     const uint64_t freed = possible ? lastFreedBy(bytes, header, pagesOf(bytes)) : 0;
     if ((!fitsItsPlace || !consecutive(fields.transaction, other)) && freed > 0 && freed % 2 == header &&
         consecutive(freed, other))
-        return PageWord{header, freed, fields, false};
+        return PageSays{header, freed, fields, false};
     if (!fitsItsPlace || !possible) return std::nullopt;
-    return PageWord{header, fields.transaction, fields, false};
+    return PageSays{header, fields.transaction, fields, false};
 }
 
 /// The trees that a damaged file holds, the newest and the one a commit before, and what tells their counts.
@@ -352,8 +356,8 @@ struct Decision {
 /// leaves in use: every page that a write replaces is listed there until a later write takes it, so the roots among the
 /// pages that it does not list are of that tree, or of the table, whose records do not verify. The one that gives the
 /// most records.
-const PageTree* unlisted(const PageWord& word, const std::vector<PageTree>& candidates, const PageTreeReader& reader) {
-    const std::vector<uint64_t> roots = unlistedRoots(reader.bytes(), word.page, pagesOf(reader.bytes()));
+const PageTree* unlisted(const PageSays& says, const std::vector<PageTree>& candidates, const PageTreeReader& reader) {
+    const std::vector<uint64_t> roots = unlistedRoots(reader.bytes(), says.page, pagesOf(reader.bytes()));
     const PageTree* best = nullptr;
     for (const PageTree& tree : candidates) {
         if (!tree.mark && !tree.records.empty() && std::ranges::find(roots, tree.root) != roots.end() &&
@@ -363,14 +367,31 @@ const PageTree* unlisted(const PageWord& word, const std::vector<PageTree>& cand
     return best;
 }
 
-/// The tree of that commit: one whose mark names it, the one at the root that its page names first, then one that
-/// reads whole, then the one that gives the most. Where none is marked so, the tree at the root that its page names,
-/// unless that one is marked by another commit.
+/// A tree that reads whole and holds fewer records than it is counted is a part of its tree, whose root is lost: what
+/// lies after its last key cannot be read, nor, where it holds no mark (which its first leaf holds), what lies before
+/// its first.
+void asPart(PageTree& tree, uint64_t counted) {
+    if (!tree.rootReads || !tree.lost.empty() || tree.records.size() + tree.unverified.size() >= counted) return;
+    std::optional<std::string> first, last;
+    if (tree.mark) first = last = std::string(kMarkKey);
+    const auto see = [&](const std::string& key) {
+        first = first ? std::min(*first, key) : key;
+        last = last ? std::max(*last, key) : key;
+    };
+    for (const auto& record : tree.records) see(record.first);
+    for (const std::string& key : tree.unverified) see(key);
+    if (!tree.mark) tree.lost.push_back({std::nullopt, first});
+    if (last) tree.lost.push_back({*last + '\0', std::nullopt});
+}
+
+/// Step 5: the tree of that commit: one whose mark names it, the one at the root that its page names first, then one
+/// that reads whole, then the one that gives the most. Where none is marked so, the tree at the root that its page
+/// names, unless that one is marked by another commit.
 std::optional<PageTree> treeOf(uint64_t commit, const std::vector<PageTree>& candidates,
-                               const std::optional<PageWord>& word, const PageTreeReader& reader) {
+                               const std::optional<PageSays>& says, const PageTreeReader& reader) {
     const PageTree* best = nullptr;
     const auto rank = [&](const PageTree& tree) {
-        return std::tuple(word && tree.root == word->fields.root,
+        return std::tuple(says && tree.root == says->fields.root,
                           tree.whole() && tree.records.size() == tree.mark->records, tree.records.size());
     };
     for (const PageTree& tree : candidates) {
@@ -383,8 +404,8 @@ std::optional<PageTree> treeOf(uint64_t commit, const std::vector<PageTree>& can
     // header's root is a claim, which such a tree outweighs. A marked tree found otherwise may be a branch left from an
     // older tree that leads to the first leaf of this one, and outweighs no root that the commit's page names.
     const bool markedWhole = best && best->whole() && best->records.size() == best->mark->records;
-    PageTree atRoot = word && (word->sealed || !markedWhole) ? reader.read(word->fields.root) : PageTree{};
-    if (atRoot.read && (atRoot.commit() == commit || (!atRoot.mark && !atRoot.records.empty()))) {
+    PageTree atRoot = says && (says->sealed || !markedWhole) ? reader.treeAt(says->fields.root) : PageTree{};
+    if (atRoot.rootReads && (atRoot.commit() == commit || (!atRoot.mark && !atRoot.records.empty()))) {
         tree = std::move(atRoot);
         const auto firstLeaf = std::ranges::find_if(
             candidates, [&](const PageTree& found) { return found.leaf && found.commit() == commit; });
@@ -409,81 +430,93 @@ std::optional<PageTree> treeOf(uint64_t commit, const std::vector<PageTree>& can
         }
     } else if (best) {
         tree = *best;
-    } else if (const PageTree* own = word ? unlisted(*word, candidates, reader) : nullptr) {
+    } else if (const PageTree* own = says ? unlisted(*says, candidates, reader) : nullptr) {
         tree = *own;
     } else {
         return std::nullopt;
     }
-    // A tree that reads whole and holds fewer records than its mark counts is a part of its tree, whose root is lost:
-    // its first leaf and what its branches lead to. What lies after its last key cannot be read.
-    if (tree.mark && tree.lost.empty() && tree.records.size() + tree.unverified.size() < tree.mark->records) {
-        std::string last = tree.records.empty() ? std::string(kMarkKey) : tree.records.rbegin()->first;
-        if (!tree.unverified.empty()) last = std::max(last, *tree.unverified.rbegin());
-        tree.lost.push_back({last + '\0', std::nullopt});
-    }
+    if (tree.mark) asPart(tree, tree.mark->records);
     return tree;
 }
 
 /// Whether every page of the file past the headers reads as a page of its kind (`PageTreeReader::pageReads`), so that
-/// no tree can have been written where a page does not read, and the file ends no earlier than the page's word says.
-bool allPagesRead(const PageTreeReader& reader, const PageWord& word) {
-    if (word.fields.lastPage >= reader.pages()) return false;
+/// no tree can have been written where a page does not read, and the file ends no earlier than the page says.
+bool allPagesRead(const PageTreeReader& reader, const PageSays& says) {
+    if (says.fields.lastPage >= reader.pages()) return false;
     for (uint64_t page = kHeaderPages, span = 1; page < reader.pages(); page += span) {
         if (!reader.pageReads(page, span)) return false;
     }
     return true;
 }
 
-Decision decide(const std::string& bytes) {
-    const PageTreeReader reader(bytes);
-    const std::optional<PageWord> words[] = {wordOf(bytes, 0), wordOf(bytes, 1)};
-    // Candidates: the trees at the roots among the pages, and at the roots that the headers and seals name.
+// ---- Step 1: the trees among the pages
+
+/// The candidate trees, and the latest commit that a mark of theirs names.
+struct Candidates {
+    std::vector<PageTree> trees;
+    uint64_t latestMark = 0;
+
+    bool markedAs(uint64_t commit) const {
+        return std::ranges::any_of(trees, [&](const PageTree& tree) { return tree.commit() == commit; });
+    }
+};
+
+/// Step 1: the trees at every root among the pages, at the roots that headers and seals name, and at every leaf that
+/// holds a mark first, a tree's first leaf, which gives a part of its tree where a branch left from an older tree leads
+/// to it, or its own root is lost.
+Candidates treesAmongThePages(const std::string& bytes, const PageTreeReader& reader) {
     std::set<uint64_t> roots;
     for (const uint64_t root : rootsAmongThePages(pagesOf(bytes))) roots.insert(root);
     for (const size_t header : {0, 1}) {
-        if (words[header]) roots.insert(words[header]->fields.root);
         roots.insert(headerFields(bytes, header).root);
+        if (const auto seal = sealOf(bytes, header)) roots.insert(seal->root);
     }
-    // And every leaf that holds a mark first: a tree's first leaf, which gives a part of its tree where a branch left
-    // from an older tree leads to it, or its own root is lost.
     for (uint64_t page = kHeaderPages; page < reader.pages(); ++page) {
         constexpr uint16_t kLeafPage = 0x02;
         constexpr size_t kNodesAt = 16, kNodeHeaderSize = 8;
         const std::string_view content = std::string_view(bytes).substr(page * pageSize(), pageSize());
-        const size_t node = wordAt(content, kNodesAt);
-        if (numberAt(content, 0) == page && wordAt(content, 10) == kLeafPage && wordAt(content, 12) > kNodesAt &&
-            wordAt(content, node + 6) == kMarkKey.size() &&
+        const size_t node = uint16At(content, kNodesAt);
+        if (numberAt(content, 0) == page && uint16At(content, 10) == kLeafPage && uint16At(content, 12) > kNodesAt &&
+            uint16At(content, node + 6) == kMarkKey.size() &&
             content.substr(std::min(content.size(), node + kNodeHeaderSize), kMarkKey.size()) == kMarkKey)
             roots.insert(page);
     }
-    std::vector<PageTree> candidates;
+    Candidates candidates;
     for (const uint64_t root : roots) {
-        if (root >= kHeaderPages && root < reader.pages()) candidates.push_back(reader.read(root));
+        if (root >= kHeaderPages && root < reader.pages()) candidates.trees.push_back(reader.treeAt(root));
     }
-    const auto markedAs = [&](uint64_t commit) {
-        return std::ranges::any_of(candidates, [&](const PageTree& tree) { return tree.commit() == commit; });
-    };
-    // Two pages' words name consecutive commits. Where they do not, a header's claim that the mark at its root does
-    // not bear out yields to the other page's word.
-    uint64_t latestMark = 0;
-    for (const PageTree& tree : candidates) latestMark = std::max(latestMark, tree.commit());
-    std::optional<PageWord> known[] = {words[0], words[1]};
-    // A header's claim that yields leaves its page's seal, where that verifies, to say what the page held.
+    for (const PageTree& tree : candidates.trees)
+        candidates.latestMark = std::max(candidates.latestMark, tree.commit());
+    return candidates;
+}
+
+// ---- Step 3: the two pages together
+
+/// Step 3: which of the two pages' commits stand. A claim more than one past the latest mark yields; where the two are
+/// not consecutive, a claim that no mark bears out yields to the other page, and both where neither is borne out; a
+/// claim that yields leaves its page's seal, where that verifies, to say what the page held. A page whose header is
+/// lost beside its seal held the commit two after the seal's where a tree of that commit is found and the other page
+/// names the commit before it.
+std::array<std::optional<PageSays>, 2> together(const std::string& bytes, const PageTreeReader& reader,
+                                                const std::array<std::optional<PageSays>, 2>& said,
+                                                const Candidates& candidates) {
+    std::array<std::optional<PageSays>, 2> standing = said;
     const auto yields = [&](size_t header) {
         const auto seal = sealOf(bytes, header);
         if (seal)
-            known[header] = PageWord{header, seal->transaction, *seal, true, true};
+            standing[header] = PageSays{header, seal->transaction, *seal, true, true};
         else
-            known[header].reset();
+            standing[header].reset();
     };
-    // In a file of marks, no header claims a commit after the one that the latest mark could be lost from.
     for (const size_t header : {0, 1}) {
-        const auto& word = known[header];
-        if (word && !word->sealed && latestMark > 0 && word->commit > latestMark + 1) yields(header);
+        const auto& says = standing[header];
+        if (says && !says->sealed && candidates.latestMark > 0 && says->commit > candidates.latestMark + 1)
+            yields(header);
     }
-    if (known[0] && known[1] && !consecutive(known[0]->commit, known[1]->commit)) {
+    if (standing[0] && standing[1] && !consecutive(standing[0]->commit, standing[1]->commit)) {
         const auto borne = [&](size_t header) {
-            return known[header]->sealed || reader.read(known[header]->fields.root).commit() == known[header]->commit;
+            return standing[header]->sealed ||
+                   reader.treeAt(standing[header]->fields.root).commit() == standing[header]->commit;
         };
         const bool borneOut[] = {borne(0), borne(1)};
         for (const size_t header : {0, 1}) {
@@ -491,57 +524,88 @@ Decision decide(const std::string& bytes) {
         }
         if (!borneOut[0] && !borneOut[1]) yields(0), yields(1);
     }
-    // A page whose header is lost beside its seal held the commit two after the seal's where a tree of that commit is
-    // found and the other page names the commit before it.
     for (const size_t header : {0, 1}) {
-        auto& word = known[header];
-        const auto& other = known[1 - header];
-        if (!word || !word->headerLost || !other || other->commit != word->commit + 1) continue;
-        for (const PageTree& tree : candidates) {
-            if (tree.commit() != word->commit + 2) continue;
-            word = PageWord{header, tree.commit(), {.entries = tree.mark->records + 1, .root = tree.root}, false};
+        auto& says = standing[header];
+        const auto& other = standing[1 - header];
+        if (!says || !says->headerLost || !other || other->commit != says->commit + 1) continue;
+        for (const PageTree& tree : candidates.trees) {
+            if (tree.commit() != says->commit + 2) continue;
+            says = PageSays{header, tree.commit(), {.entries = tree.mark->records + 1, .root = tree.root}, false};
             break;
         }
     }
-    const auto wordNaming = [&](uint64_t commit) -> std::optional<PageWord> {
-        for (const auto& word : known) {
-            if (word && word->commit == commit) return word;
+    return standing;
+}
+
+// ---- Step 4: the newest commit, and whether anything tells
+
+struct NewestCommit {
+    uint64_t commit = 0;
+    bool unknown = false;
+    /// How many commits after it may have been lost with the pages that do not read: each may have added a record.
+    uint64_t laterLost = 0;
+};
+
+/// Step 4: the latest commit that some evidence says was done: the later of the two pages' commits, or, where one page
+/// says nothing, the commit after the other's where a tree of it is found; otherwise the other's, where a later tree
+/// could have been written to pages that no longer read, or that a cut file lost. Where neither page says, the latest
+/// mark, though a later tree may have lost its mark, and any number of commits with it where some page does not read.
+NewestCommit newestCommit(const std::array<std::optional<PageSays>, 2>& standing, const Candidates& candidates,
+                          const PageTreeReader& reader) {
+    NewestCommit newest;
+    if (standing[0] && standing[1]) {
+        newest.commit = std::max(standing[0]->commit, standing[1]->commit);
+    } else if (standing[0] || standing[1]) {
+        const PageSays& says = *(standing[0] ? standing[0] : standing[1]);
+        newest.commit = candidates.markedAs(says.commit + 1) ? says.commit + 1 : says.commit;
+        newest.unknown = newest.commit == says.commit && !allPagesRead(reader, says);
+        newest.laterLost = newest.unknown ? 1 : 0;
+    } else {
+        newest.commit = candidates.latestMark;
+        newest.unknown = true;
+        newest.laterLost = allPagesRead(reader, PageSays{}) ? 0 : UINT64_MAX;
+    }
+    return newest;
+}
+
+/// The header counts the mark too, in a file of marks.
+uint64_t besidesTheMark(uint64_t entries, bool ofMarks) {
+    return entries - std::min<uint64_t>(entries, ofMarks ? 1 : 0);
+}
+
+Decision decide(const std::string& bytes) {
+    const PageTreeReader reader(bytes);
+    // Step 1: the trees among the pages.
+    const Candidates candidates = treesAmongThePages(bytes, reader);
+    // Step 2: what each header's page says.
+    const std::array<std::optional<PageSays>, 2> said = {pageSays(bytes, 0), pageSays(bytes, 1)};
+    // Step 3: the two pages together.
+    const auto standing = together(bytes, reader, said, candidates);
+    const auto pageNaming = [&](uint64_t commit) -> std::optional<PageSays> {
+        for (const auto& says : standing) {
+            if (says && says->commit == commit) return says;
         }
         return std::nullopt;
     };
-    // The newest commit is the latest that some evidence says was done: a seal or a header that names it, or a lost
-    // header page whose place beside the other's commit allows only it.
+    // Step 4: the newest commit, and whether anything tells.
+    const NewestCommit newest = newestCommit(standing, candidates, reader);
     Decision decision;
-    uint64_t newest = 0;
-    if (known[0] && known[1]) {
-        newest = std::max(known[0]->commit, known[1]->commit);
-    } else if (known[0] || known[1]) {
-        const uint64_t commit = (known[0] ? known[0] : known[1])->commit;
-        newest = markedAs(commit + 1) ? commit + 1 : commit;
-        // The lost page held the commit before or the one after. Where no tree of the one after is found, it could
-        // still have been written to pages that no longer read, or that a cut file lost: then nothing tells.
-        decision.newestUnknown = newest == commit && !allPagesRead(reader, *(known[0] ? known[0] : known[1]));
-        decision.laterLost = decision.newestUnknown ? 1 : 0;
-    } else {
-        // Neither page says: the latest tree by its mark is the newest that the file shows, though a later one may
-        // have lost its mark, and any number of commits with it where some page does not read.
-        newest = latestMark;
-        decision.newestUnknown = true;
-        decision.laterLost = allPagesRead(reader, PageWord{}) ? 0 : UINT64_MAX;
-    }
-    const auto word = wordNaming(newest);
-    if (auto tree = newest > 0 ? treeOf(newest, candidates, word, reader) : std::nullopt) {
+    decision.newestUnknown = newest.unknown;
+    decision.laterLost = newest.laterLost;
+    // Step 5: the newest tree and the older.
+    const auto says = pageNaming(newest.commit);
+    if (auto tree = newest.commit > 0 ? treeOf(newest.commit, candidates.trees, says, reader) : std::nullopt) {
         decision.newest = std::move(*tree);
-    } else if (word) {
-        // The newest tree's root leads to no tree of its own: nothing of it reads.
+    } else if (says) {
+        // The newest commit's page names a root that leads to no tree: nothing of it reads.
         decision.newest.lost.push_back({});
     } else {
-        // Nothing dates any tree: a file of no marks, both of whose numbers are lost. The tree that reads the most
-        // of those at the headers' roots stands as the newest.
+        // A file of no marks, both of whose numbers are lost: the tree that gives the most of those at the headers'
+        // roots stands as the newest, and nothing tells.
         const PageTree* best = nullptr;
         for (const size_t header : {0, 1}) {
-            for (const PageTree& tree : candidates) {
-                if (tree.root == headerFields(bytes, header).root && tree.read &&
+            for (const PageTree& tree : candidates.trees) {
+                if (tree.root == headerFields(bytes, header).root && tree.rootReads &&
                     (!best || tree.records.size() > best->records.size()))
                     best = &tree;
             }
@@ -549,40 +613,27 @@ Decision decide(const std::string& bytes) {
         if (best) decision.newest = *best;
         decision.newestUnknown = true;
     }
-    if (newest > 0) decision.older = treeOf(newest - 1, candidates, wordNaming(newest - 1), reader);
-    if (decision.older && !decision.older->read) decision.older.reset();
+    if (newest.commit > 0)
+        decision.older = treeOf(newest.commit - 1, candidates.trees, pageNaming(newest.commit - 1), reader);
+    if (decision.older && !decision.older->rootReads) decision.older.reset();
 
-    // The newest tree's count: its mark's, or its seal's, which verify, or its header's claim. A header counts the
-    // mark too, in a file of marks.
-    const bool ofMarks = latestMark > 0 || (words[0] && words[0]->sealed) || (words[1] && words[1]->sealed);
+    // Step 6: the newest count: its mark's, or its seal's, which verify, or its header's claim.
+    const bool ofMarks = candidates.latestMark > 0 || (said[0] && said[0]->sealed) || (said[1] && said[1]->sealed);
     if (decision.newest.mark) {
         decision.count = decision.newest.mark->records;
         decision.exact = true;
-    } else if (word) {
-        decision.count = word->fields.entries - std::min<uint64_t>(word->fields.entries, ofMarks ? 1 : 0);
-        decision.exact = word->sealed;
+    } else if (says) {
+        decision.count = besidesTheMark(says->fields.entries, ofMarks);
+        decision.exact = says->sealed;
     }
-    // A tree that reads whole and holds fewer records than it is proved to, or than its commit's page counts where it
-    // is no tree at the root that the page names, is a part of its tree: what lies beside it cannot be read.
-    PageTree& found = decision.newest;
-    const uint64_t holds = found.records.size() + found.unverified.size();
-    if (found.read && found.lost.empty() && decision.count && holds < *decision.count &&
-        (decision.exact || !word || found.root != word->fields.root)) {
-        std::optional<std::string> first, last;
-        const auto see = [&](const std::string& key) {
-            first = first ? std::min(*first, key) : key;
-            last = last ? std::max(*last, key) : key;
-        };
-        for (const auto& record : found.records) see(record.first);
-        for (const std::string& key : found.unverified) see(key);
-        found.lost.push_back({std::nullopt, first});
-        if (last) found.lost.push_back({*last + '\0', std::nullopt});
-    }
-    // The header of the newest commit lies in the page of its number's parity, whatever its number now says.
-    if (newest > 0 && bytes.size() >= kHeaderPages * pageSize()) {
-        const uint64_t entries = headerFields(bytes, newest % 2).entries;
-        decision.headerCount = entries - std::min<uint64_t>(entries, ofMarks ? 1 : 0);
-    }
+    // Step 5 still: a tree that reads whole and holds fewer records than it is counted is a part of its tree, by the
+    // page's count only where it is no tree at the root that the page names.
+    if (decision.count && (decision.exact || !says || decision.newest.root != says->fields.root))
+        asPart(decision.newest, *decision.count);
+    // Step 9 takes the count of the header in the newest commit's page, of its number's parity whatever its number now
+    // says.
+    if (newest.commit > 0 && bytes.size() >= kHeaderPages * pageSize())
+        decision.headerCount = besidesTheMark(headerFields(bytes, newest.commit % 2).entries, ofMarks);
     return decision;
 }
 
@@ -609,25 +660,26 @@ uint64_t room(uint64_t pages, uint64_t kept) {
 /// the records that verify before and after the key, or is the key.
 bool mayHold(const PageTree& tree, const std::string& key) {
     const auto next = tree.records.upper_bound(key);
-    const auto from = next == tree.records.begin() ? tree.unverified.begin()
-                                                   : tree.unverified.upper_bound(std::prev(next)->first);
+    const auto from =
+        next == tree.records.begin() ? tree.unverified.begin() : tree.unverified.upper_bound(std::prev(next)->first);
     return from != tree.unverified.end() && (next == tree.records.end() || *from < next->first);
 }
 
-/// The newest tree gives every record that it reads and verifies. A record comes from the older tree only where the
-/// newest tree's page for its key cannot be read, or holds the key with a value that does not verify. Every write is
-/// one commit of one record, so the two trees differ in one record at most, and what is lost is counted from that:
-/// exactly where the evidence proves it, and otherwise as a bound that is never below the loss.
+/// Steps 7 and 8: the newest tree gives every record that it reads and verifies. A record comes from the older tree
+/// only where the newest tree's page for its key cannot be read, or holds the key with a value that does not verify.
+/// Every write is one commit of one record, so the two trees differ in one record at most, and what is lost is counted
+/// from that: exactly where the evidence proves it, and otherwise as a bound that is never below the loss.
 Settled settle(const Decision& decision, uint64_t pages) {
     const PageTree& newest = decision.newest;
     const PageTree* older = decision.older ? &*decision.older : nullptr;
+    // Step 7: the records kept.
     std::map<std::string, std::string> kept = newest.records;
     Settled settled;
     size_t unverifiedLost = 0;
+    // An entry that does not verify under the key of one that does has a damaged key: it is another record's, lost.
     for (const std::string& key : newest.unverified) {
         const auto found = older ? older->records.find(key) : std::map<std::string, std::string>::const_iterator();
-        if (older && found != older->records.end()) {
-            kept.emplace(key, found->second);
+        if (older && found != older->records.end() && kept.emplace(key, found->second).second) {
             ++settled.takenOlder;
         } else {
             ++unverifiedLost;
@@ -648,12 +700,13 @@ Settled settle(const Decision& decision, uint64_t pages) {
             for (const std::string& key : older->unverified) olderWholeThere = olderWholeThere && !range.holds(key);
         }
     }
+    // Step 8: the count of what is lost.
     settled.takenOlder += taken;
     settled.dropped = unverifiedLost;
     const uint64_t given = newest.records.size() + newest.unverified.size();
     if (decision.exact) {
         settled.count = decision.count;
-    } else if (newest.lost.empty() && newest.read) {
+    } else if (newest.lost.empty() && newest.rootReads) {
         settled.count = given;
     }
     if (!newest.lost.empty()) {
@@ -667,7 +720,8 @@ Settled settle(const Decision& decision, uint64_t pages) {
                                                                           : found->second != record);
             }
             for (const auto& [key, record] : older->records) {
-                changeSeen = changeSeen || (newest.readsIn(key) && !newest.records.contains(key) && !mayHold(newest, key));
+                changeSeen =
+                    changeSeen || (newest.readsIn(key) && !newest.records.contains(key) && !mayHold(newest, key));
             }
             // Where the older tree cannot be read and the newest can, the older held its mark's count less what it
             // gives: the newest giving otherwise many there shows the change there.
@@ -727,10 +781,10 @@ Database::Salvage Database::salvage(const std::filesystem::path& file) {
         return salvage;
     }
     // A sound file is read by LMDB itself, in a child, and checked against its headers and marks; no page is scanned.
-    auto first = readTree(file, size);
+    auto first = walkTree(file, size);
     if (!first) return salvage;
-    const bool sound = first->sound() && (!first->opened || headersAgree(file)) &&
-                       (!first->mark || first->mark->commit == first->transaction);
+    const bool sound =
+        first->sound() && headersAgree(file) && (!first->mark || first->mark->commit == first->transaction);
     Records records;
     if (sound) {
         for (Reached& entry : first->reached) records.emplace_back(std::move(entry.key), std::move(*entry.record));
@@ -738,7 +792,7 @@ Database::Salvage Database::salvage(const std::filesystem::path& file) {
         const auto bytes = base::readFile(file);
         if (!bytes) return salvage;
         const Decision decision = decide(*bytes);
-        if (!decision.newest.read && !decision.older && !decision.count) {
+        if (!decision.newest.rootReads && !decision.older && !decision.count) {
             salvage.outcome = Outcome::Unreadable;
             return salvage;
         }
@@ -747,8 +801,8 @@ Database::Salvage Database::salvage(const std::filesystem::path& file) {
         salvage.dropped = settled.dropped;
         salvage.droppedAtMost = settled.atMost && settled.dropped > 0;
         salvage.takenOlder = settled.takenOlder;
-        // A header's count is damaged where it is not what the evidence proves, or is more than a write from the
-        // older tree's mark.
+        // Step 9: a header's count is damaged where it is not what the evidence proves, or is more than a write from
+        // the older tree's mark.
         const auto& older = decision.older;
         salvage.countDamaged =
             decision.headerCount && (settled.count ? *settled.count != *decision.headerCount

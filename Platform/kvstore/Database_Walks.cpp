@@ -283,7 +283,7 @@ Tree& withoutItsMark(Tree& tree) {
 }  // namespace
 
 /// Nothing when no child can be had.
-std::optional<Tree> readTree(const std::filesystem::path& file, size_t size) {
+std::optional<Tree> walkTree(const std::filesystem::path& file, size_t size) {
     auto tree = readWalks(file, size);
     if (tree) withoutItsMark(*tree);
     return tree;

@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstring>
 #include <random>
-#include <cstdlib>
 
 #include "kvstore/Database.h"
 #include "support/Sandbox.h"
@@ -93,8 +92,8 @@ public:
         }
     }
 
-    /// A page hit in one of three ways: a stretch of it set at random, a stretch of it set to zeros, or four of its bits
-    /// flipped.
+    /// A page hit in one of three ways: a stretch of it set at random, a stretch of it set to zeros, or four of its
+    /// bits flipped.
     std::string hit(std::string& bytes, size_t page) {
         const size_t at = page * pageSize();
         if (at + pageSize() > bytes.size()) return {};
@@ -267,10 +266,6 @@ Verdict judge(const Case& made) {
     Verdict verdict;
     const auto file = support::scratchFolder() / "damaged.kv";
     support::writeFile(file, made.bytes);
-    if (const char* keep = std::getenv("I69_KEEP")) {
-        support::writeFile(std::string(keep) + ".damaged", made.bytes);
-        support::writeFile(std::string(keep) + ".source", *made.source);
-    }
     const Database::Salvage salvage = Database::salvage(file);
     using Outcome = Database::Salvage::Outcome;
     if (salvage.outcome == Outcome::Failed || salvage.outcome == Outcome::Unbuilt) {

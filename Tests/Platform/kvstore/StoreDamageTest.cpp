@@ -4,10 +4,10 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstring>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <variant>
@@ -101,10 +101,10 @@ std::vector<History> historiesOverPages() {
     return {
         {"a value over pages, the last write adds", with(spanning, {put("k2", "changed"), put("k8", "added")}),
          OneLeafOverPages},
-        {"two levels over pages, the last write changes one over pages", with(deep, {put("s060", std::string(7000, 'X'))}),
-         TwoLevelsOverPages},
-        {"two levels over pages, the last write adds one over pages", with(deep, {put("s070x", std::string(6000, 'Y'))}),
-         TwoLevelsOverPages},
+        {"two levels over pages, the last write changes one over pages",
+         with(deep, {put("s060", std::string(7000, 'X'))}), TwoLevelsOverPages},
+        {"two levels over pages, the last write adds one over pages",
+         with(deep, {put("s070x", std::string(6000, 'Y'))}), TwoLevelsOverPages},
         {"two levels over pages, the last write removes one", with(deep, {removal("s050")}), TwoLevelsOverPages},
     };
 }
@@ -224,7 +224,6 @@ TEST(StoreDamage, BothHeaderPagesAndSomePagesHitLeaveNoLineUntrue) {
             }
         }
         ASSERT_FALSE(written.empty());
-        if (std::getenv("I69_SHAPE") && std::atoi(std::getenv("I69_SHAPE")) != int(shape)) continue;
         const support::DamageFigures figures = support::judgeStretches(written, cases, only, trace);
         std::printf("%s: %s\n", written.front().name.c_str(), figures.text().c_str());
         all += figures;
@@ -285,8 +284,8 @@ TEST(StoreDamage, AFileFromBeforeTheMarkKeepsItsNewestTreeWhenItsNewestNumberIsD
     EXPECT_EQ(figures.needlessDoubt, 0u) << figures.text();
 }
 
-// The leaf that the last write wrote and the older tree's leaf of the same keys, swapped in place, each page keeping its
-// own number: the branch leads to a page of the other tree, which does not read as the page that it names.
+// The leaf that the last write wrote and the older tree's leaf of the same keys, swapped in place, each page keeping
+// its own number: the branch leads to a page of the other tree, which does not read as the page that it names.
 TEST(StoreDamage, TwoLeavesOfOneKeyRangeSwappedInPlaceAreDamage) {
     const bool trace = fromTheEnvironment("BUBBLE_STORE_DAMAGE_TRACE", 0) != 0;
     const support::LogCapture quiet;
