@@ -250,9 +250,5 @@ TEST(DamagedStores, AfterALevelSayWhatTheyLostAndKeepNoValueThatNoTreeHeld) {
     // led to a freed tree of its page's parity, with its seal.
     if (!asked && !seed) figures += judgeDamage(stores, 0, 5399, trace, 0);
     std::printf("%s\n", figures.text().c_str());
-    EXPECT_EQ(figures.failed, 0u);
-    EXPECT_EQ(figures.wrongValues, 0u) << figures.text();
-    EXPECT_EQ(figures.untrue, 0u) << figures.text();
-    EXPECT_EQ(figures.newestNotKept, 0u) << figures.text();
-    EXPECT_EQ(figures.needlessDoubt, 0u) << figures.text();
+    expectNoFault(figures);
 }

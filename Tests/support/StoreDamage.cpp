@@ -1,6 +1,7 @@
 #include "support/StoreDamage.h"
 
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -131,16 +132,21 @@ private:
     std::mt19937 _random;
 };
 
+/// A case of the file after the last write, held against its trees as written.
+Case asWritten(const WrittenStore& written, std::string form, std::string bytes) {
+    return {std::move(form),
+            std::move(bytes),
+            &written.newest,
+            &written.older,
+            &written.newestPages,
+            &written.after,
+            written.hasBefore ? &written.olderBefore : nullptr};
+}
+
 /// The case of that seed over the history as written.
 Case randomCase(const WrittenStore& written, uint32_t seed) {
     Damage damage(seed);
-    Case made{"",
-              written.after,
-              &written.newest,
-              &written.older,
-              &written.newestPages,
-              &written.after,
-              written.hasBefore ? &written.olderBefore : nullptr};
+    Case made = asWritten(written, "", written.after);
     std::string& bytes = made.bytes;
     const size_t newer = newerHeader(written.after);
     // Without the file as it stood before the last write, its torn and cut-off forms give way to others.
@@ -220,13 +226,7 @@ Case randomCase(const WrittenStore& written, uint32_t seed) {
 /// one of the ways of `Damage::hit`.
 Case stretchesCase(const WrittenStore& written, uint32_t seed) {
     Damage damage(seed);
-    Case made{"",
-              written.after,
-              &written.newest,
-              &written.older,
-              &written.newestPages,
-              &written.after,
-              written.hasBefore ? &written.olderBefore : nullptr};
+    Case made = asWritten(written, "", written.after);
     made.form = damage.hit(made.bytes, 0) + damage.hit(made.bytes, 1);
     const size_t pages = made.bytes.size() / pageSize();
     for (size_t n = 0, hits = 1 + damage.below(3); n < hits && pages > 2; ++n)
@@ -419,16 +419,17 @@ void take(DamageFigures& figures, const Case& made, const WrittenStore& from, co
 
 }  // namespace
 
+void expectNoFault(const DamageFigures& figures) {
+    EXPECT_EQ(figures.failed, 0u);
+    EXPECT_EQ(figures.wrongValues, 0u) << figures.text();
+    EXPECT_EQ(figures.untrue, 0u) << figures.text();
+    EXPECT_EQ(figures.newestNotKept, 0u) << figures.text();
+    EXPECT_EQ(figures.needlessDoubt, 0u) << figures.text();
+}
+
 DamageFigures judgeFile(const WrittenStore& store, std::string damaged, std::string form, bool trace) {
     DamageFigures figures;
-    const Case made{std::move(form),
-                    std::move(damaged),
-                    &store.newest,
-                    &store.older,
-                    &store.newestPages,
-                    &store.after,
-                    store.hasBefore ? &store.olderBefore : nullptr};
-    take(figures, made, store, "file", trace);
+    take(figures, asWritten(store, std::move(form), std::move(damaged)), store, "file", trace);
     return figures;
 }
 
@@ -455,14 +456,7 @@ DamageFigures judgeDamage(const std::vector<WrittenStore>& stores, long cases, l
     for (const WrittenStore& store : only >= 0 ? std::vector<WrittenStore>{} : stores) {
         if (store.after.size() / pageSize() > cutPagesUpTo) continue;
         for (size_t cut = pageSize(); cut < store.after.size(); cut += pageSize() / 2) {
-            const Case made{fmt::format("cut at {}", cut),
-                            store.after.substr(0, cut),
-                            &store.newest,
-                            &store.older,
-                            &store.newestPages,
-                            &store.after,
-                            store.hasBefore ? &store.olderBefore : nullptr};
-            take(made, store, "cut");
+            take(asWritten(store, fmt::format("cut at {}", cut), store.after.substr(0, cut)), store, "cut");
         }
     }
     return figures;

@@ -50,6 +50,10 @@ DamageFigures judgeDamage(const std::vector<WrittenStore>& stores, long cases, l
 /// n modulo their number.
 DamageFigures judgeStretches(const std::vector<WrittenStore>& stores, long cases, long only, bool trace);
 
+/// Holds the figures to no fault: none failed, and no wrong value, untrue line, newest tree lost that reads whole or
+/// doubt said needlessly.
+void expectNoFault(const DamageFigures& figures);
+
 /// Judges one damaged form of the store's file after its last write.
 DamageFigures judgeFile(const WrittenStore& store, std::string damaged, std::string form, bool trace);
 

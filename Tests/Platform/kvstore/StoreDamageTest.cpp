@@ -166,15 +166,25 @@ long fromTheEnvironment(const char* name, long otherwise) {
     return value ? std::atol(value) : otherwise;
 }
 
+/// What the environment asks of a judge: how many cases, one seed alone, and whether to print each case at fault.
+struct Asked {
+    long cases, only;
+    bool trace;
+};
+
+Asked asked(long shortForm) {
+    return {fromTheEnvironment("BUBBLE_STORE_DAMAGE_CASES", shortForm),
+            fromTheEnvironment("BUBBLE_STORE_DAMAGE_SEED", -1),
+            fromTheEnvironment("BUBBLE_STORE_DAMAGE_TRACE", 0) != 0};
+}
+
 }  // namespace
 
 // Every history is damaged in every form; the short form also cuts each small store at every page boundary and
 // mid-page, and the long form every store.
 TEST(StoreDamage, TheSalvageSaysWhatItLostAndKeepsNoValueThatNoTreeHeld) {
     constexpr long kShortForm = 360;
-    const long cases = fromTheEnvironment("BUBBLE_STORE_DAMAGE_CASES", kShortForm);
-    const long only = fromTheEnvironment("BUBBLE_STORE_DAMAGE_SEED", -1);
-    const bool trace = fromTheEnvironment("BUBBLE_STORE_DAMAGE_TRACE", 0) != 0;
+    const auto [cases, only, trace] = asked(kShortForm);
     const support::LogCapture quiet;
     const auto started = std::chrono::steady_clock::now();
     std::vector<support::WrittenStore> written;
@@ -211,9 +221,7 @@ TEST(StoreDamage, TheSalvageSaysWhatItLostAndKeepsNoValueThatNoTreeHeld) {
 // two levels with values over pages. BUBBLE_STORE_DAMAGE_CASES sets how many cases each shape runs.
 TEST(StoreDamage, BothHeaderPagesAndSomePagesHitLeaveNoLineUntrue) {
     constexpr long kShortForm = 120;
-    const long cases = fromTheEnvironment("BUBBLE_STORE_DAMAGE_CASES", kShortForm);
-    const long only = fromTheEnvironment("BUBBLE_STORE_DAMAGE_SEED", -1);
-    const bool trace = fromTheEnvironment("BUBBLE_STORE_DAMAGE_TRACE", 0) != 0;
+    const auto [cases, only, trace] = asked(kShortForm);
     const support::LogCapture quiet;
     support::DamageFigures all;
     for (const Shape shape : {Shape::OneLeafOverPages, Shape::TwoLevels, Shape::TwoLevelsOverPages}) {
@@ -228,11 +236,7 @@ TEST(StoreDamage, BothHeaderPagesAndSomePagesHitLeaveNoLineUntrue) {
         std::printf("%s: %s\n", written.front().name.c_str(), figures.text().c_str());
         all += figures;
     }
-    EXPECT_EQ(all.failed, 0u);
-    EXPECT_EQ(all.wrongValues, 0u) << all.text();
-    EXPECT_EQ(all.untrue, 0u) << all.text();
-    EXPECT_EQ(all.newestNotKept, 0u) << all.text();
-    EXPECT_EQ(all.needlessDoubt, 0u) << all.text();
+    support::expectNoFault(all);
 }
 
 // A file written before the mark existed, its newest header's number damaged in each of five ways, alone and with a
@@ -251,7 +255,7 @@ TEST(StoreDamage, AFileFromBeforeTheMarkKeepsItsNewestTreeWhenItsNewestNumberIsD
         {"before the mark, two levels, the last write changes", with(deep, {put("r222", "changed by the last")})},
         {"before the mark, two levels, the last write removes", with(deep, {removal("r100")})},
     };
-    const bool trace = fromTheEnvironment("BUBBLE_STORE_DAMAGE_TRACE", 0) != 0;
+    const bool trace = asked(0).trace;
     const support::LogCapture quiet;
     const size_t pageSize = size_t(sysconf(_SC_PAGESIZE));
     constexpr size_t kTransactionAt = 144;
@@ -277,17 +281,13 @@ TEST(StoreDamage, AFileFromBeforeTheMarkKeepsItsNewestTreeWhenItsNewestNumberIsD
         }
     }
     std::printf("%s\n", figures.text().c_str());
-    EXPECT_EQ(figures.failed, 0u);
-    EXPECT_EQ(figures.wrongValues, 0u) << figures.text();
-    EXPECT_EQ(figures.untrue, 0u) << figures.text();
-    EXPECT_EQ(figures.newestNotKept, 0u) << figures.text();
-    EXPECT_EQ(figures.needlessDoubt, 0u) << figures.text();
+    support::expectNoFault(figures);
 }
 
 // The leaf that the last write wrote and the older tree's leaf of the same keys, swapped in place, each page keeping
 // its own number: the branch leads to a page of the other tree, which does not read as the page that it names.
 TEST(StoreDamage, TwoLeavesOfOneKeyRangeSwappedInPlaceAreDamage) {
-    const bool trace = fromTheEnvironment("BUBBLE_STORE_DAMAGE_TRACE", 0) != 0;
+    const bool trace = asked(0).trace;
     const support::LogCapture quiet;
     const size_t pageSize = size_t(sysconf(_SC_PAGESIZE));
     support::DamageFigures figures;
@@ -307,8 +307,5 @@ TEST(StoreDamage, TwoLeavesOfOneKeyRangeSwappedInPlaceAreDamage) {
     }
     std::printf("%s\n", figures.text().c_str());
     EXPECT_GE(figures.cases, 8u);
-    EXPECT_EQ(figures.failed, 0u);
-    EXPECT_EQ(figures.wrongValues, 0u) << figures.text();
-    EXPECT_EQ(figures.untrue, 0u) << figures.text();
-    EXPECT_EQ(figures.needlessDoubt, 0u) << figures.text();
+    support::expectNoFault(figures);
 }
