@@ -1,5 +1,6 @@
 #pragma once
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "bubble/HomeUI/home/MHomeLayer.h"
@@ -25,10 +26,11 @@ struct HomeFixture : testing::Test {
     void TearDown() override { EXPECT_EQ(engine::MissingAssets::list(), std::vector<std::string>()); }
 
     /// Call it before `launch`: a group with the classic map and no gold.
-    static void usePlainGroup() {
+    static void usePlainGroup(bool fruits = false) {
         support::writeAsset("group_config.csv",
-                            "id-int32,percent-int32,f1-int32,f7-string,f8-string,f13-float,f15-int32,f16-int32\n"
-                            "44,100,1,default,color_config.csv,1.0,0,0\n");
+                            fmt::format("id-int32,percent-int32,f1-int32,f7-string,f8-string,f13-float,f15-int32,"
+                                        "f16-int32,f17-int32\n44,100,1,default,color_config.csv,1.0,0,0,{}\n",
+                                        fruits ? 1 : 0));
         // The table is read now, before the launch puts the pack in front of it.
         ASSERT_FALSE(AbTestMgr::getInstance()->isNewMapStyle());
     }

@@ -138,13 +138,16 @@ TEST_F(InLevel, AConstantNamingAFileThatIsNotThereIsNamedWhenTheLevelOpens) {
     const struct {
         int id;
         const char* value;
+        bool fruits;
         bool stops;
         const char* line;
     } cases[] = {
-        {GameConstant::kTableScene, "not_a_scene", true,
+        {GameConstant::kTableScene, "not_a_scene", false, true,
          "The constant 102 of game_config.csv names the scene 'not_a_scene', which is missing or damaged"},
-        {GameConstant::kGoldRowFrame, "no_row_%d.png", false,
+        {GameConstant::kGoldRowFrame, "no_row_%d.png", false, false,
          "The constant 12 of game_config.csv names the frame 'no_row_11.png', which no atlas holds"},
+        {GameConstant::kFruitLayout, "not_a_layout", true, false,
+         "The constant 14 of game_config.csv names the scene 'not_a_layout', from which no fruits can be built"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -155,7 +158,8 @@ TEST_F(InLevel, AConstantNamingAFileThatIsNotThereIsNamedWhenTheLevelOpens) {
             ASSERT_NE(row, std::string::npos);
             constants.replace(row, constants.find(',', row + key.size()) - row, key + c.value);
             support::writeAsset("game_config.csv", constants);
-            usePlainGroup();
+            usePlainGroup(c.fruits);
+            ASSERT_EQ(AbTestMgr::getInstance()->isValidDropFruits(), c.fruits);
             ASSERT_EQ(GameConfig::getInstance()->getStr(c.id), c.value);
             launch(1);
             const support::LogCapture log;
