@@ -286,7 +286,63 @@ private:
     uint64_t _pages;
 };
 
-// ---- What verifies, and what a header claims: the commits that the headers' pages name
+// ---- Step 1: the trees among the pages
+
+/// The candidate trees, and the latest commit that a mark of theirs names.
+struct Candidates {
+    std::vector<PageTree> trees;
+    uint64_t latestMark = 0;
+
+    bool markedAs(uint64_t commit) const {
+        return std::ranges::any_of(trees, [&](const PageTree& tree) { return tree.commit() == commit; });
+    }
+};
+
+/// Step 1: the trees at every root among the pages, at the roots that headers and seals name, and at every leaf that
+/// holds a mark first, a tree's first leaf, which gives a part of its tree where a branch left from an older tree leads
+/// to it, or its own root is lost.
+Candidates treesAmongThePages(const std::string& bytes, const PageTreeReader& reader) {
+    std::set<uint64_t> roots;
+    for (const uint64_t root : rootsAmongThePages(pagesOf(bytes))) roots.insert(root);
+    for (const size_t header : {0, 1}) {
+        roots.insert(headerFields(bytes, header).root);
+        if (const auto seal = sealOf(bytes, header)) roots.insert(seal->root);
+    }
+    for (uint64_t page = kHeaderPages; page < reader.pages(); ++page) {
+        constexpr uint16_t kLeafPage = 0x02;
+        constexpr size_t kNodesAt = 16, kNodeHeaderSize = 8;
+        const std::string_view content = std::string_view(bytes).substr(page * pageSize(), pageSize());
+        const size_t node = uint16At(content, kNodesAt);
+        if (numberAt(content, 0) == page && uint16At(content, 10) == kLeafPage && uint16At(content, 12) > kNodesAt &&
+            uint16At(content, node + 6) == kMarkKey.size() &&
+            content.substr(std::min(content.size(), node + kNodeHeaderSize), kMarkKey.size()) == kMarkKey)
+            roots.insert(page);
+    }
+    Candidates candidates;
+    for (const uint64_t root : roots) {
+        if (root >= kHeaderPages && root < reader.pages()) candidates.trees.push_back(reader.treeAt(root));
+    }
+    for (const PageTree& tree : candidates.trees)
+        candidates.latestMark = std::max(candidates.latestMark, tree.commit());
+    return candidates;
+}
+
+/// The trees that a damaged file holds, the newest and the one a commit before, and what tells their counts.
+struct Decision {
+    PageTree newest;
+    std::optional<PageTree> older;
+    /// The newest tree's count of records, besides its mark, and whether what gives it verifies.
+    std::optional<uint64_t> count;
+    bool exact = false;
+    /// What the newest commit's header counts, besides the mark.
+    std::optional<uint64_t> headerCount;
+    bool newestUnknown = false;
+    /// How many commits after the newest tree's may have been lost with the pages that do not read: each may have
+    /// added a record.
+    uint64_t laterLost = 0;
+};
+
+// ---- Step 2: what each header's page says: what verifies, and what a header claims
 
 /// What a header's page says of the commit that last wrote it: its fields, from the seal where that verifies and from
 /// the header otherwise, which is a claim.
@@ -337,20 +393,95 @@ std::optional<PageSays> pageSays(const std::string& bytes, size_t header) {
     return PageSays{header, fields.transaction, fields, false};
 }
 
-/// The trees that a damaged file holds, the newest and the one a commit before, and what tells their counts.
-struct Decision {
-    PageTree newest;
-    std::optional<PageTree> older;
-    /// The newest tree's count of records, besides its mark, and whether what gives it verifies.
-    std::optional<uint64_t> count;
-    bool exact = false;
-    /// What the newest commit's header counts, besides the mark.
-    std::optional<uint64_t> headerCount;
-    bool newestUnknown = false;
-    /// How many commits after the newest tree's may have been lost with the pages that do not read: each may have
-    /// added a record.
+/// Whether every page of the file past the headers reads as a page of its kind (`PageTreeReader::pageReads`), so that
+/// no tree can have been written where a page does not read, and the file ends no earlier than the page says.
+bool allPagesRead(const PageTreeReader& reader, const PageSays& says) {
+    if (says.fields.lastPage >= reader.pages()) return false;
+    for (uint64_t page = kHeaderPages, span = 1; page < reader.pages(); page += span) {
+        if (!reader.pageReads(page, span)) return false;
+    }
+    return true;
+}
+
+// ---- Step 3: the two pages together
+
+/// Step 3: which of the two pages' commits stand. A claim more than one past the latest mark yields; where the two are
+/// not consecutive, a claim that no mark bears out yields to the other page, and both where neither is borne out; a
+/// claim that yields leaves its page's seal, where that verifies, to say what the page held. A page whose header is
+/// lost beside its seal held the commit two after the seal's where a tree of that commit is found and the other page
+/// names the commit before it.
+std::array<std::optional<PageSays>, 2> together(const std::string& bytes, const PageTreeReader& reader,
+                                                const std::array<std::optional<PageSays>, 2>& said,
+                                                const Candidates& candidates) {
+    std::array<std::optional<PageSays>, 2> standing = said;
+    const auto yields = [&](size_t header) {
+        const auto seal = sealOf(bytes, header);
+        if (seal)
+            standing[header] = PageSays{header, seal->transaction, *seal, true, true};
+        else
+            standing[header].reset();
+    };
+    for (const size_t header : {0, 1}) {
+        const auto& says = standing[header];
+        if (says && !says->sealed && candidates.latestMark > 0 && says->commit > candidates.latestMark + 1)
+            yields(header);
+    }
+    if (standing[0] && standing[1] && !consecutive(standing[0]->commit, standing[1]->commit)) {
+        const auto borne = [&](size_t header) {
+            return standing[header]->sealed ||
+                   reader.treeAt(standing[header]->fields.root).commit() == standing[header]->commit;
+        };
+        const bool borneOut[] = {borne(0), borne(1)};
+        for (const size_t header : {0, 1}) {
+            if (!borneOut[header] && borneOut[1 - header]) yields(header);
+        }
+        if (!borneOut[0] && !borneOut[1]) yields(0), yields(1);
+    }
+    for (const size_t header : {0, 1}) {
+        auto& says = standing[header];
+        const auto& other = standing[1 - header];
+        if (!says || !says->headerLost || !other || other->commit != says->commit + 1) continue;
+        for (const PageTree& tree : candidates.trees) {
+            if (tree.commit() != says->commit + 2) continue;
+            says = PageSays{header, tree.commit(), {.entries = tree.mark->records + 1, .root = tree.root}, false};
+            break;
+        }
+    }
+    return standing;
+}
+
+// ---- Step 4: the newest commit, and whether anything tells
+
+struct NewestCommit {
+    uint64_t commit = 0;
+    bool unknown = false;
+    /// How many commits after it may have been lost with the pages that do not read: each may have added a record.
     uint64_t laterLost = 0;
 };
+
+/// Step 4: the latest commit that some evidence says was done: the later of the two pages' commits, or, where one page
+/// says nothing, the commit after the other's where a tree of it is found; otherwise the other's, where a later tree
+/// could have been written to pages that no longer read, or that a cut file lost. Where neither page says, the latest
+/// mark, though a later tree may have lost its mark, and any number of commits with it where some page does not read.
+NewestCommit newestCommit(const std::array<std::optional<PageSays>, 2>& standing, const Candidates& candidates,
+                          const PageTreeReader& reader) {
+    NewestCommit newest;
+    if (standing[0] && standing[1]) {
+        newest.commit = std::max(standing[0]->commit, standing[1]->commit);
+    } else if (standing[0] || standing[1]) {
+        const PageSays& says = *(standing[0] ? standing[0] : standing[1]);
+        newest.commit = candidates.markedAs(says.commit + 1) ? says.commit + 1 : says.commit;
+        newest.unknown = newest.commit == says.commit && !allPagesRead(reader, says);
+        newest.laterLost = newest.unknown ? 1 : 0;
+    } else {
+        newest.commit = candidates.latestMark;
+        newest.unknown = true;
+        newest.laterLost = allPagesRead(reader, PageSays{}) ? 0 : UINT64_MAX;
+    }
+    return newest;
+}
+
+// ---- Step 5: the newest tree and the older
 
 /// Where a commit's page names no root of its tree, and its mark is lost, the tree that its own table of free pages
 /// leaves in use: every page that a write replaces is listed there until a later write takes it, so the roots among the
@@ -437,135 +568,6 @@ std::optional<PageTree> treeOf(uint64_t commit, const std::vector<PageTree>& can
     }
     if (tree.mark) asPart(tree, tree.mark->records);
     return tree;
-}
-
-/// Whether every page of the file past the headers reads as a page of its kind (`PageTreeReader::pageReads`), so that
-/// no tree can have been written where a page does not read, and the file ends no earlier than the page says.
-bool allPagesRead(const PageTreeReader& reader, const PageSays& says) {
-    if (says.fields.lastPage >= reader.pages()) return false;
-    for (uint64_t page = kHeaderPages, span = 1; page < reader.pages(); page += span) {
-        if (!reader.pageReads(page, span)) return false;
-    }
-    return true;
-}
-
-// ---- Step 1: the trees among the pages
-
-/// The candidate trees, and the latest commit that a mark of theirs names.
-struct Candidates {
-    std::vector<PageTree> trees;
-    uint64_t latestMark = 0;
-
-    bool markedAs(uint64_t commit) const {
-        return std::ranges::any_of(trees, [&](const PageTree& tree) { return tree.commit() == commit; });
-    }
-};
-
-/// Step 1: the trees at every root among the pages, at the roots that headers and seals name, and at every leaf that
-/// holds a mark first, a tree's first leaf, which gives a part of its tree where a branch left from an older tree leads
-/// to it, or its own root is lost.
-Candidates treesAmongThePages(const std::string& bytes, const PageTreeReader& reader) {
-    std::set<uint64_t> roots;
-    for (const uint64_t root : rootsAmongThePages(pagesOf(bytes))) roots.insert(root);
-    for (const size_t header : {0, 1}) {
-        roots.insert(headerFields(bytes, header).root);
-        if (const auto seal = sealOf(bytes, header)) roots.insert(seal->root);
-    }
-    for (uint64_t page = kHeaderPages; page < reader.pages(); ++page) {
-        constexpr uint16_t kLeafPage = 0x02;
-        constexpr size_t kNodesAt = 16, kNodeHeaderSize = 8;
-        const std::string_view content = std::string_view(bytes).substr(page * pageSize(), pageSize());
-        const size_t node = uint16At(content, kNodesAt);
-        if (numberAt(content, 0) == page && uint16At(content, 10) == kLeafPage && uint16At(content, 12) > kNodesAt &&
-            uint16At(content, node + 6) == kMarkKey.size() &&
-            content.substr(std::min(content.size(), node + kNodeHeaderSize), kMarkKey.size()) == kMarkKey)
-            roots.insert(page);
-    }
-    Candidates candidates;
-    for (const uint64_t root : roots) {
-        if (root >= kHeaderPages && root < reader.pages()) candidates.trees.push_back(reader.treeAt(root));
-    }
-    for (const PageTree& tree : candidates.trees)
-        candidates.latestMark = std::max(candidates.latestMark, tree.commit());
-    return candidates;
-}
-
-// ---- Step 3: the two pages together
-
-/// Step 3: which of the two pages' commits stand. A claim more than one past the latest mark yields; where the two are
-/// not consecutive, a claim that no mark bears out yields to the other page, and both where neither is borne out; a
-/// claim that yields leaves its page's seal, where that verifies, to say what the page held. A page whose header is
-/// lost beside its seal held the commit two after the seal's where a tree of that commit is found and the other page
-/// names the commit before it.
-std::array<std::optional<PageSays>, 2> together(const std::string& bytes, const PageTreeReader& reader,
-                                                const std::array<std::optional<PageSays>, 2>& said,
-                                                const Candidates& candidates) {
-    std::array<std::optional<PageSays>, 2> standing = said;
-    const auto yields = [&](size_t header) {
-        const auto seal = sealOf(bytes, header);
-        if (seal)
-            standing[header] = PageSays{header, seal->transaction, *seal, true, true};
-        else
-            standing[header].reset();
-    };
-    for (const size_t header : {0, 1}) {
-        const auto& says = standing[header];
-        if (says && !says->sealed && candidates.latestMark > 0 && says->commit > candidates.latestMark + 1)
-            yields(header);
-    }
-    if (standing[0] && standing[1] && !consecutive(standing[0]->commit, standing[1]->commit)) {
-        const auto borne = [&](size_t header) {
-            return standing[header]->sealed ||
-                   reader.treeAt(standing[header]->fields.root).commit() == standing[header]->commit;
-        };
-        const bool borneOut[] = {borne(0), borne(1)};
-        for (const size_t header : {0, 1}) {
-            if (!borneOut[header] && borneOut[1 - header]) yields(header);
-        }
-        if (!borneOut[0] && !borneOut[1]) yields(0), yields(1);
-    }
-    for (const size_t header : {0, 1}) {
-        auto& says = standing[header];
-        const auto& other = standing[1 - header];
-        if (!says || !says->headerLost || !other || other->commit != says->commit + 1) continue;
-        for (const PageTree& tree : candidates.trees) {
-            if (tree.commit() != says->commit + 2) continue;
-            says = PageSays{header, tree.commit(), {.entries = tree.mark->records + 1, .root = tree.root}, false};
-            break;
-        }
-    }
-    return standing;
-}
-
-// ---- Step 4: the newest commit, and whether anything tells
-
-struct NewestCommit {
-    uint64_t commit = 0;
-    bool unknown = false;
-    /// How many commits after it may have been lost with the pages that do not read: each may have added a record.
-    uint64_t laterLost = 0;
-};
-
-/// Step 4: the latest commit that some evidence says was done: the later of the two pages' commits, or, where one page
-/// says nothing, the commit after the other's where a tree of it is found; otherwise the other's, where a later tree
-/// could have been written to pages that no longer read, or that a cut file lost. Where neither page says, the latest
-/// mark, though a later tree may have lost its mark, and any number of commits with it where some page does not read.
-NewestCommit newestCommit(const std::array<std::optional<PageSays>, 2>& standing, const Candidates& candidates,
-                          const PageTreeReader& reader) {
-    NewestCommit newest;
-    if (standing[0] && standing[1]) {
-        newest.commit = std::max(standing[0]->commit, standing[1]->commit);
-    } else if (standing[0] || standing[1]) {
-        const PageSays& says = *(standing[0] ? standing[0] : standing[1]);
-        newest.commit = candidates.markedAs(says.commit + 1) ? says.commit + 1 : says.commit;
-        newest.unknown = newest.commit == says.commit && !allPagesRead(reader, says);
-        newest.laterLost = newest.unknown ? 1 : 0;
-    } else {
-        newest.commit = candidates.latestMark;
-        newest.unknown = true;
-        newest.laterLost = allPagesRead(reader, PageSays{}) ? 0 : UINT64_MAX;
-    }
-    return newest;
 }
 
 /// The header counts the mark too, in a file of marks.
