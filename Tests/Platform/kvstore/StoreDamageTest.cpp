@@ -217,27 +217,33 @@ TEST(StoreDamage, TheSalvageSaysWhatItLostAndKeepsNoValueThatNoTreeHeld) {
 }
 
 // Both header pages hit, then one to three other pages, each by a stretch set at random, a stretch of zeros or four
-// bits flipped, over each of three shapes of store: one leaf with a value over pages, two levels of 300 records, and
-// two levels with values over pages. BUBBLE_STORE_DAMAGE_CASES sets how many cases each shape runs.
-TEST(StoreDamage, BothHeaderPagesAndSomePagesHitLeaveNoLineUntrue) {
+// bits flipped, over each of three shapes of store, one test each: one leaf with a value over pages, two levels of 300
+// records, and two levels with values over pages. BUBBLE_STORE_DAMAGE_CASES sets how many cases each shape runs.
+class StoreDamageByStretches : public testing::TestWithParam<Shape> {};
+
+TEST_P(StoreDamageByStretches, LeaveNoLineUntrue) {
     constexpr long kShortForm = 120;
     const auto [cases, only, trace] = asked(kShortForm);
     const support::LogCapture quiet;
-    support::DamageFigures all;
-    for (const Shape shape : {Shape::OneLeafOverPages, Shape::TwoLevels, Shape::TwoLevelsOverPages}) {
-        std::vector<support::WrittenStore> written;
-        for (const auto& group : {histories(), historiesOverPages()}) {
-            for (const History& history : group) {
-                if (history.shape == shape) written.push_back(write(history));
-            }
+    std::vector<support::WrittenStore> written;
+    for (const auto& group : {histories(), historiesOverPages()}) {
+        for (const History& history : group) {
+            if (history.shape == GetParam()) written.push_back(write(history));
         }
-        ASSERT_FALSE(written.empty());
-        const support::DamageFigures figures = support::judgeStretches(written, cases, only, trace);
-        std::printf("%s: %s\n", written.front().name.c_str(), figures.text().c_str());
-        all += figures;
     }
-    support::expectNoFault(all);
+    ASSERT_FALSE(written.empty());
+    const support::DamageFigures figures = support::judgeStretches(written, cases, only, trace);
+    std::printf("%s\n", figures.text().c_str());
+    support::expectNoFault(figures);
 }
+
+std::string nameOf(const testing::TestParamInfo<Shape>& shape) {
+    constexpr const char* kNames[] = {"Other", "OneLeafOverPages", "TwoLevels", "TwoLevelsOverPages"};
+    return kNames[size_t(shape.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, StoreDamageByStretches,
+                         testing::Values(Shape::OneLeafOverPages, Shape::TwoLevels, Shape::TwoLevelsOverPages), nameOf);
 
 // A file written before the mark existed, its newest header's number damaged in each of five ways, alone and with a
 // page that only the older tree uses: its newest tree, which reads whole, is kept whole, under a line that is true.
