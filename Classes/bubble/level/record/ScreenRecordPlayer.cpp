@@ -1,5 +1,6 @@
 #include "bubble/level/record/ScreenRecordPlayer.h"
 
+#include "base/Numbers.h"
 #include "bubble/data/proto/ProtoRecord.pb.h"
 #include "engine/core/Scheduler.h"
 
@@ -24,7 +25,8 @@ ScreenRecordPlayer::~ScreenRecordPlayer() {
 }
 
 void ScreenRecordPlayer::replay() {
-    _delegate->loadLevel(_record->level() - 1, _getRandoms());
+    // The level is counted from 1 in the file, which a damaged one may hold at the lowest int.
+    _delegate->loadLevel(base::addSaturated(_record->level(), -1), _getRandoms());
     _loadStepData();
     engine::Scheduler::getInstance()->schedule(this, kTickKey, [this](float dt) { update(dt); });
 }

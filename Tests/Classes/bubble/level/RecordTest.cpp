@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <limits>
+
 #include "bubble/data/proto/ProtoRecord.pb.h"
 #include "bubble/level/record/ScreenRecordPlayer.h"
 #include "bubble_sdk/Utils/CoreFunc_Save.h"
@@ -66,6 +68,16 @@ TEST(ScreenRecord, ASavedPlayComesBackInOrderAndOnTime) {
     player.update(1);
     player.update(1);
     EXPECT_THAT(audience.take(), ElementsAre("up 5 6", "end"));
+}
+
+TEST(ScreenRecord, ARecordOfTheLowestLevelAskedForIsNoLevelBeforeIt) {
+    // The file counts levels from 1; the one before the lowest int wrapped to the highest.
+    ProtoRecord::RecordData saved;
+    saved.set_level(std::numeric_limits<int>::min());
+    Audience audience;
+    ScreenRecordPlayer player(saved.SerializeAsString(), &audience);
+    player.replay();
+    EXPECT_THAT(audience.take(), ElementsAre("", fmt::format("level {} ", std::numeric_limits<int>::min())));
 }
 
 TEST(ScreenRecord, AReplayWritesNoFileAndOnlyAWholeRecordOfALevelIsPlayable) {
