@@ -26,7 +26,7 @@ void defineAttributionMethods(JavaTable& table, const DesktopOptions& options) {
     // own answer is kept in.
     table.define(kAdSourceJava, "requestServerDate", [] {
         java::kPlatform.call("setLongForKey", std::string(kServerDateKey),
-                             static_cast<int>(base::WallClock::nowSeconds()));
+                             base::toStoredSeconds(base::WallClock::nowSeconds()));
     });
     if (!options.advertisingId.empty()) {
         auto* settings = engine::UserDefault::getInstance();

@@ -79,6 +79,8 @@ std::variant<Options, int> parseOptions(Program program, int argc, const char* c
         parser.add_flag("--mute", options.mute, "Play no sound");
     } else {
         parser.add_option("--seed", options.seed, "Seed the random numbers")->type_name("N");
+        parser.add_option("--clock", options.clock, "Start the wall clock at this many seconds since 1970 (UTC)")
+            ->type_name("SECONDS");
         parser.add_flag_callback(
             "--no-draw", [&] { options.draw = false; }, "Run without GL, and draw nothing");
     }

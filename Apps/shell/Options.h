@@ -21,6 +21,8 @@ struct Options {
     bool offscreen = false;
     bool draw = true;
     std::optional<uint32_t> seed;
+    /// Where the wall clock starts, in seconds since 1970, for a script that plays at another date.
+    std::optional<int64_t> clock;
 };
 
 /// The options, or the status to exit with once help, the version or a complaint has been printed.

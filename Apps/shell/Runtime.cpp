@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "base/Clock.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Random.h"
 #include "engine/render/GLView.h"
@@ -48,6 +49,8 @@ void seedRandom(const Options& options) {
 }  // namespace
 
 Runtime::Runtime(const Options& options, const ApplicationFactory& makeApplication) : _lock(options.dataFolder) {
+    // Before anything reads the time.
+    if (options.clock) base::WallClock::setSeconds(*options.clock);
     giveBackLargeBlocks();
     setUpFolders(options);
     Application::setSystemLanguage(options.language);

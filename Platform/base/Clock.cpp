@@ -29,6 +29,9 @@ private:
 constinit SettableClock<std::chrono::system_clock> wall;
 constinit SettableClock<std::chrono::steady_clock> monotonic;
 
+/// How far after now a stored stamp may lie: the clock may have been set back since it was written.
+constexpr int64_t kStampsAheadOfNow = 366 * 86400;
+
 }  // namespace
 
 int64_t WallClock::nowMs() {
@@ -63,6 +66,23 @@ void WallClock::advance(double seconds) {
 
 void WallClock::followSystem() {
     wall.run();
+}
+
+int32_t toStoredSeconds(int64_t seconds) {
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(seconds)));
+}
+
+int64_t fromStoredSeconds(int32_t stored, int64_t now) {
+    if (stored == 0) return 0;
+    const int64_t latest = now + kStampsAheadOfNow;
+    // The distance back from the latest moment to the stored bits, in unsigned arithmetic, which wraps by definition.
+    const uint32_t back = static_cast<uint32_t>(static_cast<uint64_t>(latest)) - static_cast<uint32_t>(stored);
+    return latest - back;
+}
+
+int64_t fromWideStoredSeconds(int64_t stored, int64_t now) {
+    if (stored < INT32_MIN || stored > INT32_MAX) return stored;
+    return fromStoredSeconds(static_cast<int32_t>(stored), now);
 }
 
 int64_t MonotonicClock::nowUs() {

@@ -4,6 +4,7 @@
 #include <concepts>
 #include <limits>
 #include <string_view>
+#include <utility>
 
 #include "base/Log.h"
 
@@ -17,6 +18,13 @@ Int truncate(double value) {
     if (value <= static_cast<double>(Limits::min())) return Limits::min();
     if (value >= static_cast<double>(Limits::max())) return Limits::max();
     return static_cast<Int>(value);
+}
+
+/// The value, or the nearest one that `To` holds when it is beyond it.
+template <std::integral To, std::integral From>
+To saturate(From value) {
+    if (std::in_range<To>(value)) return static_cast<To>(value);
+    return value < 0 ? std::numeric_limits<To>::min() : std::numeric_limits<To>::max();
 }
 
 /// The float nearest to the value, where the bare cast is undefined beyond a float's range: such a value gives the

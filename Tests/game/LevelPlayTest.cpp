@@ -10,12 +10,12 @@
 
 namespace {
 
-/// Runs the script and returns what each `state` printed.
-std::vector<base::Json> launch(const std::string& script, int seed = 1) {
+/// Runs the script and returns what each `state` printed. `flags` go to bubble-drive as they stand.
+std::vector<base::Json> launch(const std::string& script, int seed = 1, const std::string& flags = "") {
     const auto folder = support::scratchFolder();
     const std::string output = folder / "output";
     const std::string command =
-        fmt::format("'{}' --no-draw --seed {} --data '{}' --content '{}' < '{}' > '{}'", BUBBLE_DRIVE, seed,
+        fmt::format("'{}' --no-draw --seed {} {} --data '{}' --content '{}' < '{}' > '{}'", BUBBLE_DRIVE, seed, flags,
                     (folder / "data").string(), support::contentFolder().string(),
                     support::writeFile(folder / "script", script), output);
     EXPECT_EQ(std::system(command.c_str()), 0);
@@ -45,6 +45,21 @@ TEST(LevelPlay, AWinByTouchesIsKeptAndPaysOnlyOnce) {
     EXPECT_EQ(second[0]["lastLevel"].asInt(), 1);
     EXPECT_EQ(second[1]["status"].asString(), "won");
     EXPECT_EQ(second[1]["gold"].asInt(), first[1]["gold"].asInt());
+}
+
+TEST(LevelPlay, EachLaunchWinsItsLevelAtTheEndOf32BitsOfSeconds) {
+    // 8 s before and 2 s after 2038-01-19 03:14:08 UTC, in 2040, and in 2106 past unsigned 32 bits too: one launch
+    // each, on one install, which plays the next level.
+    const int64_t instants[] = {2'147'483'640, 2'147'483'650, 2'222'164'800, 4'296'888'000};
+    for (int level = 1; level <= 4; ++level) {
+        const int64_t instant = instants[level - 1];
+        SCOPED_TRACE(instant);
+        const auto states =
+            launch(fmt::format("level {}\nbot\nwait 10\nstate\n", level), 1, fmt::format("--clock {}", instant));
+        ASSERT_EQ(states.size(), 1u);
+        EXPECT_EQ(states[0]["status"].asString(), "won");
+        EXPECT_EQ(states[0]["lastLevel"].asInt(), level);
+    }
 }
 
 TEST(LevelPlay, ALostLevelSavesNoProgressAndCanBeRetried) {

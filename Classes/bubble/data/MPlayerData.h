@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -73,13 +74,13 @@ public:
     void setLife(int lives);
     void addLife(int count);
     void subLife(int count);
-    /// The moment from which the next life is counted.
-    int getLifeTime() const { return _lifeStamp; }
-    void setLifeTime(long time);
+    /// The moment from which the next life is counted, in seconds since 1970.
+    int64_t getLifeTime() const { return _lifeStamp; }
+    void setLifeTime(int64_t time);
     /// Grants the lives that grew since that moment.
     void updateLife();
     /// The time now.
-    static long turn2Second();
+    static int64_t turn2Second();
 
     bool isInfinitLifeExpired() const { return _infiniteCountdown <= 0; }
     /// The seconds of infinite lives that are left.
@@ -145,7 +146,7 @@ private:
     std::function<void(int)> _unlockListener;
 
     int _lives = 0;
-    int _lifeStamp = 0;
+    int64_t _lifeStamp = 0;
     int _infiniteCountdown = 0;
     long _countdownSetTime = 0;
     int _ticksUntilStore = 0;

@@ -16,7 +16,7 @@ constexpr char kCountdownSetTimeKey[] = "InitLifeExpiredTimeCDSet";
 
 constexpr int kNeverStored = -1;
 /// A second after 1970: 0 would mean no stamp.
-constexpr int kEarliestStamp = 1;
+constexpr int64_t kEarliestStamp = 1;
 constexpr int kTicksBetweenStores = 60;
 /// The fewest lives kept. A loss of more than are left, or a damaged stored count, leaves none rather than a negative
 /// count, which would show as such and put the next full life several lives' time away.
@@ -28,7 +28,7 @@ engine::UserDefault& settings() {
 
 }  // namespace
 
-long MPlayerData::turn2Second() {
+int64_t MPlayerData::turn2Second() {
     return base::WallClock::nowSeconds();
 }
 
@@ -54,23 +54,27 @@ void MPlayerData::subLife(int count) {
     if (isInfinitLifeExpired()) setLife(_lives - count);
 }
 
-void MPlayerData::setLifeTime(long time) {
-    _lifeStamp = static_cast<int>(time);
-    settings().setIntegerForKey(kLifeStampKey, _lifeStamp);
+void MPlayerData::setLifeTime(int64_t time) {
+    _lifeStamp = time;
+    settings().setSecondsForKey(kLifeStampKey, time);
 }
 
 void MPlayerData::updateLife() {
-    const long now = turn2Second();
-    int stamp = settings().getIntegerForKey(kLifeStampKey);
-    // The game stamps only moments since 1970, and 0 means none. One before is damage, whose distance to now could
-    // wrap in 32 bits and take every life; it is read as the earliest moment that can be stored.
+    const int64_t now = turn2Second();
+    // 0 means no stamp. The store keeps stamps in 32 bits; one written wrapped past 2038, by this version or an
+    // earlier one, reads as the moment it was.
+    int64_t stamp = settings().getSecondsForKey(kLifeStampKey);
+    // The game stamps only moments since 1970. One before is damage, whose distance to now would take every life; it
+    // is read as the earliest moment that can be stored.
     if (stamp < 0) {
         base::logWarning("The stamp of the next life, {}, lies before 1970, and is read as 1970", stamp);
         stamp = kEarliestStamp;
     }
-    // Stamps have 32 bits, so the difference is taken in 32 too. It is negative after the clock was set back.
-    const int elapsed = stamp == 0 ? 0 : static_cast<int>(now - stamp);
-    if (_lives < kMaxLife) setLife(std::min(_lives + elapsed / kSecondsPerLife, kMaxLife));
+    // Negative after the clock was set back.
+    const int64_t elapsed = stamp == 0 ? 0 : now - stamp;
+    if (_lives < kMaxLife) {
+        setLife(static_cast<int>(std::clamp<int64_t>(_lives + elapsed / kSecondsPerLife, kFewestLives, kMaxLife)));
+    }
     setLifeTime(now - elapsed % kSecondsPerLife);
 }
 

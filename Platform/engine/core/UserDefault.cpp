@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "base/Base64.h"
+#include "base/Clock.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/TaskPool.h"
 #include "kvstore/Store.h"
@@ -33,6 +34,10 @@ int UserDefault::getIntegerForKey(std::string_view key, int fallback) {
     return _store()->getInt32(key).value_or(fallback);
 }
 
+int64_t UserDefault::getSecondsForKey(std::string_view key) {
+    return base::fromStoredSeconds(getIntegerForKey(key));
+}
+
 float UserDefault::getFloatForKey(std::string_view key, float fallback) {
     return _store()->getFloat(key).value_or(fallback);
 }
@@ -56,6 +61,10 @@ void UserDefault::setBoolForKey(std::string_view key, bool value) {
 
 void UserDefault::setIntegerForKey(std::string_view key, int value) {
     if (_store()->setInt32(key, value)) _onChanged(key);
+}
+
+void UserDefault::setSecondsForKey(std::string_view key, int64_t seconds) {
+    setIntegerForKey(key, base::toStoredSeconds(seconds));
 }
 
 void UserDefault::setFloatForKey(std::string_view key, float value) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,6 +27,9 @@ public:
     virtual float getFloatForKey(std::string_view key, float fallback = 0);
     virtual double getDoubleForKey(std::string_view key, double fallback = 0);
     virtual std::string getStringForKey(std::string_view key, const std::string& fallback = {});
+    /// A moment in seconds since 1970, kept as an integer of 32 bits, wrapped from 2038 on as earlier versions wrote
+    /// it (`base::toStoredSeconds`, `base::fromStoredSeconds`). 0 for none.
+    int64_t getSecondsForKey(std::string_view key);
     /// Bytes are kept as a Base64 text.
     std::string getDataForKey(std::string_view key, const std::string& fallback = {});
 
@@ -34,6 +38,7 @@ public:
     void setFloatForKey(std::string_view key, float value);
     void setDoubleForKey(std::string_view key, double value);
     void setStringForKey(std::string_view key, std::string_view value);
+    void setSecondsForKey(std::string_view key, int64_t seconds);
     /// No bytes remove the value.
     void setDataForKey(std::string_view key, std::string_view bytes);
     void deleteValueForKey(std::string_view key);

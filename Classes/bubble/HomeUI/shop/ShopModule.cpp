@@ -59,11 +59,11 @@ void ShopModule::purchase(int id, const IAPPlacement& placement) {
 }
 
 long ShopModule::getShopAdPreviousShownTime() const {
-    return engine::UserDefault::getInstance()->getIntegerForKey(kShownTimeKey, 0);
+    return engine::UserDefault::getInstance()->getSecondsForKey(kShownTimeKey);
 }
 
 void ShopModule::setShopAdPreviousShownTime(long time) {
-    engine::UserDefault::getInstance()->setIntegerForKey(kShownTimeKey, static_cast<int>(time));
+    engine::UserDefault::getInstance()->setSecondsForKey(kShownTimeKey, time);
 }
 
 bool ShopModule::isShopAdLoaded() const {

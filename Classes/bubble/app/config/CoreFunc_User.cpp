@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "base/Clock.h"
+#include "base/Numbers.h"
 #include "bubble/app/config/AbTestMgr.h"
 #include "bubble/app/config/TimeModule.h"
 #include "engine/core/UserDefault.h"
@@ -30,8 +31,9 @@ bool isFirstLaunchGame() {
     return TarvennFile::getInstance()->isFirstLaunchGame();
 }
 
-int getFirstLoginTime() {
-    return engine::UserDefault::getInstance()->getIntegerForKey("UserData_FirstLogin", kNeverStored);
+int64_t getFirstLoginTime() {
+    const int stored = engine::UserDefault::getInstance()->getIntegerForKey("UserData_FirstLogin", kNeverStored);
+    return stored == kNeverStored ? kNeverStored : base::fromStoredSeconds(stored);
 }
 
 int getLastLoginTime() {
@@ -39,8 +41,8 @@ int getLastLoginTime() {
 }
 
 int getDurationFromFirstLogin() {
-    const int firstLogin = getFirstLoginTime();
-    return firstLogin == kNeverStored ? 0 : static_cast<int>(TimeModule::getLocalTime() - firstLogin);
+    const int64_t firstLogin = getFirstLoginTime();
+    return firstLogin == kNeverStored ? 0 : base::saturate<int>(TimeModule::getLocalTime() - firstLogin);
 }
 
 int64_t getWeekendTime(int64_t time) {

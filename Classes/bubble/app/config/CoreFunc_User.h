@@ -10,8 +10,8 @@ int getUserGroup();
 void setUserGroup(int group);
 bool isFirstLaunchGame();
 
-/// -1 when it was never stored.
-int getFirstLoginTime();
+/// -1 when it was never stored. The store keeps it in 32 bits, wrapped from 2038 on.
+int64_t getFirstLoginTime();
 /// Not tracked here: always 0. See `MPlayerData::getLastLoginTime`.
 int getLastLoginTime();
 /// 0 when the first login was never stored.

@@ -5,6 +5,7 @@
 #include "base/Clock.h"
 #include "base/Json.h"
 #include "base/Log.h"
+#include "base/Numbers.h"
 #include "bubble/data/proto/ProtoCommon.pb.h"
 #include "bubble_sdk/Utils/CoreFunc_Save.h"
 #include "bubble_sdk/Utils/CoreFunc_Timing.h"
@@ -144,12 +145,13 @@ void TimeModule::getTimeDate(const int64_t& time, Date* date) {
 
 void TimeModule::formatTime(long secs, int& h, int& m, int& s) {
     secs = std::max(secs, 0L);
-    h = static_cast<int>(secs / kHour);
+    // The minutes and seconds are below 60; only the hours of a span of decades are beyond an int, and stop at its end.
+    h = base::saturate<int>(secs / kHour);
     m = static_cast<int>(secs % kHour / kMinute);
     s = static_cast<int>(secs % kMinute);
 }
 
 void TimeModule::formatTime(long secs, int& d, int& h, int& m, int& s) {
-    d = static_cast<int>(secs / kDay);
+    d = base::saturate<int>(secs / kDay);
     formatTime(secs % kDay, h, m, s);
 }

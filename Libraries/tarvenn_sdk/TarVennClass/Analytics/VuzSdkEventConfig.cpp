@@ -77,7 +77,7 @@ VuzSdkEventConfig::Properties VuzSdkEventConfig::_makeBaseEventProperties(int in
         {"idx", index},
         {"mediation", ad::AdConfig::_mediation},
         {"user_id", TarvennFile::getInstance()->getRandomUUID()},
-        {"time", static_cast<int32_t>(base::WallClock::nowMs() / 1000)},
+        {"time", base::WallClock::nowSeconds()},
         {"local_time", vuzlog::generateLocalTime()},
         {"ver", TarvennPlatform::getAppVersion()},
         {"group", sdk->getUserGroup()},

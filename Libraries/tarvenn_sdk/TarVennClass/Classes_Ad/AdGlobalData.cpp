@@ -11,7 +11,7 @@ AdGlobalData* AdGlobalData::getInstance() {
 }
 
 void AdGlobalData::onGameLaunch() {
-    launchTime = static_cast<int>(base::WallClock::nowSeconds());
+    launchTime = base::WallClock::nowSeconds();
 }
 
 void AdGlobalData::updateLastInstersitialAdShowTime() {

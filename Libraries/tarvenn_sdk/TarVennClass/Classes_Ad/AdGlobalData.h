@@ -22,7 +22,7 @@ public:
     int64_t lastVideoShowMs = 0;
     int64_t lastAnyShowMs = 0;
     /// Wall-clock seconds; 0 until the ad system starts.
-    int launchTime = 0;
+    int64_t launchTime = 0;
 
 private:
     AdGlobalData() = default;

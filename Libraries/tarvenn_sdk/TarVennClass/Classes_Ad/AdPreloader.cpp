@@ -36,8 +36,8 @@ constexpr size_t kPoolInfoCount = 10;
 constexpr size_t kLoadedAdValueLength = 100;
 constexpr int kBeforeLevelEndFlowCount = 15;
 
-int nowSeconds() {
-    return static_cast<int>(base::WallClock::nowSeconds());
+int64_t nowSeconds() {
+    return base::WallClock::nowSeconds();
 }
 
 }  // namespace

@@ -85,8 +85,8 @@ protected:
     Bidders _bidders;
     AdAuction* _auction = nullptr;
     AdShowType _showType = Unknown;
-    int _poolsStartTime = 0;
-    int _priceRequestStartTime = 0;
+    int64_t _poolsStartTime = 0;
+    int64_t _priceRequestStartTime = 0;
     int _networkState = 1;
     engine::ScopedListener _networkListener;
 

@@ -28,7 +28,7 @@ void AdServerBidGoogle::_packagingPoint(const std::string& token) {
         {"ext", base::Json::Object{{"gdem_signals", token}}},
         {"imp", base::Json::Array{impression}},
         {"test", 0},
-        {"timestamp_gen", static_cast<int32_t>(base::WallClock::nowSeconds())},
+        {"timestamp_gen", base::WallClock::nowSeconds()},
         {"timing", requestTiming},
         {"repeated_request", !_isFirstSendAfterShow()},
     };

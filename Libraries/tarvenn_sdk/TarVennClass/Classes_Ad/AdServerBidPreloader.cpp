@@ -30,8 +30,8 @@ engine::Scheduler* scheduler() {
     return engine::Scheduler::getInstance();
 }
 
-int32_t nowSeconds() {
-    return static_cast<int32_t>(base::WallClock::nowSeconds());
+int64_t nowSeconds() {
+    return base::WallClock::nowSeconds();
 }
 
 /// A unit that is loading or holds a loaded ad keeps what it has: the answer does not touch it.
@@ -194,14 +194,14 @@ void AdServerBidPreloader::_request() {
     _postRequest(path, Json(body).dump(), _lastRequestIndex());
 }
 
-std::string AdServerBidPreloader::_validation(const std::string& userId, int32_t timestamp) {
+std::string AdServerBidPreloader::_validation(const std::string& userId, int64_t timestamp) {
     const std::string pattern = TarvennAppConfig::getInstance()->getAdmobBidValidationPattern();
     return TarvennTool::getMD5(pattern + userId + std::to_string(timestamp));
 }
 
 AdServerBidPreloader::Point AdServerBidPreloader::_packagingVuzServerRequestParams() {
     const std::string userId = TarvennFile::getInstance()->getRandomUUID();
-    const int32_t timestamp = nowSeconds();
+    const int64_t timestamp = nowSeconds();
     Point body{
         {"api_version", kApiVersion},
         {"project_id", TarvennAppConfig::getInstance()->getFirebaseProjectId()},

@@ -96,7 +96,7 @@ private:
     void _changeServerBidsRequestingState();
     bool _isAllGetTokenFinished() const;
     /// The check value of a request: the MD5 of the configured pattern, the user id and the time stamp.
-    static std::string _validation(const std::string& userId, int32_t timestamp);
+    static std::string _validation(const std::string& userId, int64_t timestamp);
 
     /// Held by the worker while it hands a response over.
     std::mutex responseMutex;

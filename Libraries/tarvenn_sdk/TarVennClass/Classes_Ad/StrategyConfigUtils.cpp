@@ -69,7 +69,7 @@ bool isUnsafeEntryName(const std::string& name) {
 }  // namespace
 
 std::atomic<int> StrategyConfigUtils::_sessionNum = 0;
-int StrategyConfigUtils::_lastPauseTimeStamp = 0;
+int64_t StrategyConfigUtils::_lastPauseTimeStamp = 0;
 std::atomic<bool> StrategyConfigUtils::_isNewSession = false;
 int StrategyConfigUtils::_curModelVersion = 0;
 std::map<AdShowType, int> StrategyConfigUtils::_maxShowTypeOutputFloor{{BANNER, 0}, {INTERSTITIAL, 0}, {VIDEO, 0}};
@@ -227,7 +227,7 @@ bool StrategyConfigUtils::isUserAllowATT() {
 }
 
 void StrategyConfigUtils::onPause() {
-    _lastPauseTimeStamp = static_cast<int>(base::WallClock::nowSeconds());
+    _lastPauseTimeStamp = base::WallClock::nowSeconds();
     _pausedSinceResume = true;
     engine::UserDefault::getInstance()->setIntegerForKey(kSessionKey, _sessionNum);
 }
@@ -235,7 +235,7 @@ void StrategyConfigUtils::onPause() {
 void StrategyConfigUtils::onResume() {
     if (!_pausedSinceResume) return;
     _pausedSinceResume = false;
-    const int now = static_cast<int>(base::WallClock::nowSeconds());
+    const int64_t now = base::WallClock::nowSeconds();
     if (now - _lastPauseTimeStamp < kSessionGapSeconds) return;
     _isNewSession = true;
     _sessionNum = base::addedToCount(_sessionNum.load(), 1, "sessions");

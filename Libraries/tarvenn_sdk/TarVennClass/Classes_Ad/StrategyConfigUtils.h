@@ -45,7 +45,7 @@ public:
 
     /// Read from the preload worker, hence atomic.
     static std::atomic<int> _sessionNum;
-    static int _lastPauseTimeStamp;
+    static int64_t _lastPauseTimeStamp;
     static std::atomic<bool> _isNewSession;
     static int _curModelVersion;
     static std::map<AdShowType, int> _maxShowTypeOutputFloor;

@@ -77,7 +77,7 @@ UnityEventManager::UnityEventManager() {
     _gamerId = settings().getStringForKey(kGamerIdKey);
     _gameId = settings().getStringForKey(kGameIdKey);
     _revenueSum = settings().getFloatForKey(kRevenueSumKey, 0);
-    _rollUpSecond = settings().getIntegerForKey(kRollUpKey, 0);
+    _rollUpSecond = settings().getSecondsForKey(kRollUpKey);
     readUnityEventRecordSession();
     readUnityEventRecordAdRevenue();
 }
@@ -235,12 +235,10 @@ void UnityEventManager::scanUnityEventRevenue() {
 }
 
 void UnityEventManager::_onRevenueTick(float /*dt*/) {
-    const int now = static_cast<int>(TarvennTool::getCurTimeSec());
-    // The roll-up second comes from the store and may be any int: the time since it is taken in 64 bits, where in an
-    // int a second far enough in the past overflowed and the sum never rolled up.
-    if (int64_t{now} - _rollUpSecond >= kRollUpSeconds && _revenueSum > 0) {
+    const int64_t now = TarvennTool::getCurTimeSec();
+    if (now - _rollUpSecond >= kRollUpSeconds && _revenueSum > 0) {
         _rollUpSecond = now;
-        settings().setIntegerForKey(kRollUpKey, now);
+        settings().setSecondsForKey(kRollUpKey, now);
         const float revenue = _revenueSum / 1000;
         _revenueSum = 0;
         settings().setFloatForKey(kRevenueSumKey, 0);

@@ -82,7 +82,7 @@ private:
                       const std::string& storeId) const;
     std::string _tail(long eventSecond, long installSecond, int conversionAttributed) const;
 
-    int _rollUpSecond = 0;
+    int64_t _rollUpSecond = 0;
     float _revenueSum = 0;
     std::string _baseUrl;
     std::string _campaignId;

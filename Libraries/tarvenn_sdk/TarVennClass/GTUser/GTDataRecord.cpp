@@ -1,5 +1,6 @@
 #include "tarvenn_sdk/TarVennClass/GTUser/GTDataRecord.h"
 
+#include "base/Clock.h"
 #include "base/Numbers.h"
 #include "engine/core/UserDefault.h"
 #include "tarvenn_sdk/TarVennClass/Retained/DeviceIdUtils.h"
@@ -14,12 +15,14 @@ namespace gtuser2 {
 namespace {
 
 constexpr std::pair<const char*, int GTDataRecord::*> kSharedInts[] = {
-    {"pltid", &GTDataRecord::placement},  {"ci1", &GTDataRecord::customInt1},
-    {"ci2", &GTDataRecord::customInt2},   {"flt", &GTDataRecord::firstLoginTime},
-    {"lsl", &GTDataRecord::level},        {"cml", &GTDataRecord::maxLevel},
-    {"cdi", &GTDataRecord::dayIndex},     {"ptm", &GTDataRecord::gameMinutes},
-    {"lth", &GTDataRecord::timeZoneHour}, {"pt", &GTDataRecord::time},
-    {"ai", &GTDataRecord::autoIndex},
+    {"pltid", &GTDataRecord::placement}, {"ci1", &GTDataRecord::customInt1},   {"ci2", &GTDataRecord::customInt2},
+    {"lsl", &GTDataRecord::level},       {"cml", &GTDataRecord::maxLevel},     {"cdi", &GTDataRecord::dayIndex},
+    {"ptm", &GTDataRecord::gameMinutes}, {"lth", &GTDataRecord::timeZoneHour}, {"ai", &GTDataRecord::autoIndex},
+};
+/// In seconds since 1970, kept whole: an earlier version's, kept in 32 bits, reads as the moment it was.
+constexpr std::pair<const char*, int64_t GTDataRecord::*> kSharedTimes[] = {
+    {"flt", &GTDataRecord::firstLoginTime},
+    {"pt", &GTDataRecord::time},
 };
 
 }  // namespace
@@ -43,6 +46,7 @@ void GTDataRecord::_init(const Context& context, std::vector<int> related, const
 
 void GTDataRecord::_read(const Json& json) {
     for (const auto& [key, member] : kSharedInts) this->*member = json[key].asInt();
+    for (const auto& [key, member] : kSharedTimes) this->*member = base::fromWideStoredSeconds(json[key].asInt64());
     for (const Json& index : json["gais"].asArray()) autoIndexes.push_back(index.asInt());
 }
 
@@ -51,6 +55,7 @@ Json::Object GTDataRecord::_write() const {
                       {"deviceId", DeviceIdUtils::getDeviceId()},
                       {"randomUUID", TarvennFile::getInstance()->getRandomUUID()}};
     for (const auto& [key, member] : kSharedInts) json[key] = this->*member;
+    for (const auto& [key, member] : kSharedTimes) json[key] = this->*member;
     return json;
 }
 

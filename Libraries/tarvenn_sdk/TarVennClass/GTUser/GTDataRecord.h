@@ -18,19 +18,19 @@ struct GTDataRecord {
         int level = 0;
         int dayIndex = 0;
         int gameSeconds = 0;
-        int firstLoginTime = 0;
+        int64_t firstLoginTime = 0;
     };
 
     int placement = 0;
     int customInt1 = 0;
     int customInt2 = 0;
-    int firstLoginTime = 0;
+    int64_t firstLoginTime = 0;
     int level = 0;
     int maxLevel = 0;
     int dayIndex = 0;
     int gameMinutes = 0;
     int timeZoneHour = 0;
-    int time = 0;
+    int64_t time = 0;
     /// A running number, unique among the install's records of one kind.
     int autoIndex = 0;
     /// Those of the prop records that came with this one.

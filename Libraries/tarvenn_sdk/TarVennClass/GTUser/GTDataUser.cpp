@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "base/Clock.h"
 #include "base/Strings.h"
 #include "engine/core/UserDefault.h"
 #include "tarvenn_sdk/TarVennClass/Retained/DeviceIdUtils.h"
@@ -19,11 +20,13 @@ namespace gtuser2 {
 namespace {
 
 constexpr std::pair<const char*, int GTDataUser::*> kStoredInts[] = {
-    {"firstLoginTime", &GTDataUser::firstLoginTime}, {"totalMin", &GTDataUser::totalGameTime},
-    {"totalUseCount", &GTDataUser::totalUseCount},   {"totalAdShow", &GTDataUser::totalAdShow},
-    {"firstPayLv", &GTDataUser::firstPayLevel},      {"totalPayCount", &GTDataUser::totalPayCount},
-    {"totalCostGem", &GTDataUser::totalCostGem},     {"gemCount", &GTDataUser::gemCount},
+    {"totalMin", &GTDataUser::totalGameTime},      {"totalUseCount", &GTDataUser::totalUseCount},
+    {"totalAdShow", &GTDataUser::totalAdShow},     {"firstPayLv", &GTDataUser::firstPayLevel},
+    {"totalPayCount", &GTDataUser::totalPayCount}, {"totalCostGem", &GTDataUser::totalCostGem},
+    {"gemCount", &GTDataUser::gemCount},
 };
+/// In seconds since 1970, kept whole: an earlier version's, kept in 32 bits, reads as the moment it was.
+constexpr const char* kFirstLoginTimeKey = "firstLoginTime";
 
 std::string customIntKey(int position) {
     return fmt::format("customInt{}", position);
@@ -75,6 +78,7 @@ void GTDataUser::loadAllLocalData() {
         std::ranges::transform(counts, submitCounts.begin(), base::toInt);
 
     for (const auto& [key, member] : kStoredInts) this->*member = stored[key].asInt();
+    firstLoginTime = base::fromWideStoredSeconds(stored[kFirstLoginTimeKey].asInt64());
     if (firstLoginTime == 0) firstLoginTime = getTime();
     for (int position = 1; position <= kCustomIntCount; ++position)
         customInt(position) = stored[customIntKey(position)].asInt();
@@ -95,6 +99,7 @@ std::string GTDataUser::toJsonString() {
         {"dbg", dbgInfo},
     };
     for (const auto& [key, member] : kStoredInts) stored[key] = this->*member;
+    stored[kFirstLoginTimeKey] = firstLoginTime;
     for (int position = 1; position <= kCustomIntCount; ++position)
         stored[customIntKey(position)] = customInt(position);
     const std::string others = Json(std::move(stored)).dump();

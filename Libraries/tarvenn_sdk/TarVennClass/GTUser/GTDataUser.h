@@ -42,7 +42,7 @@ struct GTDataUser {
     std::string deviceId;
     std::string randomUUID;
 
-    int firstLoginTime = 0;
+    int64_t firstLoginTime = 0;
     /// Seconds.
     int totalGameTime = 0;
     int totalUseCount = 0;

@@ -109,7 +109,7 @@ void GTUser::_saveToFile() {
 }
 
 void GTUser::_checkOnResumeTimeCount() {
-    const int now = getTime();
+    const int64_t now = getTime();
     if (_lastActiveTime == 0 || now - _lastActiveTime > kSameUseSeconds) _addGameCount();
     _gameTimeMark = _lastActiveTime = now;
     if (_pauseStartMs != kNever) _levelPausedMs += base::WallClock::nowMs() - std::exchange(_pauseStartMs, kNever);
@@ -125,11 +125,13 @@ void GTUser::_addGameCount() {
 }
 
 void GTUser::_checkUserTimeAndCount() {
-    const int now = getTime();
-    const int seconds = now - std::exchange(_gameTimeMark, now);
+    const int64_t now = getTime();
+    const int64_t seconds = now - std::exchange(_gameTimeMark, now);
     if (seconds < 1 || seconds >= kDay || !_beginRecording()) return;
-    base::addToCount(_today().gameTime, seconds, "the day's seconds of play");
-    base::addToCount(_userData.totalGameTime, seconds, "seconds of play");
+    // Below a day, so an int holds it.
+    const int counted = static_cast<int>(seconds);
+    base::addToCount(_today().gameTime, counted, "the day's seconds of play");
+    base::addToCount(_userData.totalGameTime, counted, "seconds of play");
 }
 
 /// An older scheme stored 1 for a day that was done with.
@@ -159,7 +161,7 @@ void GTUser::_testSendCustomIntForGameCount() {
     static constexpr int kUseCountPosition = 22;
     constexpr float kInterval = 60;
     // Put so that no install time the platform gives, however far off, overflows the distance to it.
-    const auto isFirstDay = [] { return TarvennFile::getFirstInstallTime() > static_cast<long>(getTime()) - kDay; };
+    const auto isFirstDay = [] { return TarvennFile::getFirstInstallTime() > getTime() - kDay; };
     if (!TarvennAppConfig::getInstance()->isTestOpen(kName, true) || !isFirstDay()) return;
 
     const auto report = [this, isFirstDay](float) {

@@ -162,9 +162,9 @@ private:
     /// Also out of range, after a check that failed.
     int _todayIndex = 0;
     /// The last pause or resume.
-    int _lastActiveTime = 0;
+    int64_t _lastActiveTime = 0;
     /// Foreground time since then has not been booked yet.
-    int _gameTimeMark = 0;
+    int64_t _gameTimeMark = 0;
 
     GTDataDay::InterruptedEntry _lastStartLevel;
     int64_t _levelStartMs = kNever;
@@ -173,7 +173,7 @@ private:
 
     std::string _pendingBody;
     std::string _lastSentBody;
-    int _lastSendTime = 0;
+    int64_t _lastSendTime = 0;
     /// Accepted uploads.
     int _todaySendCount = 0;
     std::vector<std::string> _statisticsBlacklist;

@@ -70,7 +70,7 @@ TarvennRetained* TarvennRetained::getInstance() {
 }
 
 int TarvennRetained::today() {
-    return static_cast<int>(base::WallClock::nowSeconds() / kSecondsPerDay);
+    return base::saturate<int>(base::WallClock::nowSeconds() / kSecondsPerDay);
 }
 
 template <typename T>
@@ -88,7 +88,7 @@ void TarvennRetained::init() {
     initSecondsForDay();
     _intervalLoginDay = getIntForKey(kIntervalLoginDayKey, 0);
     _lastLoginDay = static_cast<int32_t>(sinceEpoch(kLastLoginDayKey));
-    _exitGameTime = getLongForKey(kExitGameKey, 0);
+    _exitGameTime = base::fromStoredSeconds(static_cast<int32_t>(getLongForKey(kExitGameKey, 0)));
     _sendDeviceInfoFinished = getIntForKey(kDeviceInfoKey, 0);
     _totalMemory = TarvennPlatform::getTotalMemory();
     initReturnArray();
@@ -116,7 +116,7 @@ void TarvennRetained::_startAsNewInstall() {
     setBoolForKey(kMigratedKey, true);
     _firstVersionCode = TarvennFile::getInstance()->getFirstVersionCode();
     if (_clientLoginDay == 0) {
-        _clientLoginDay = static_cast<int32_t>(TarvennFile::getInstance()->getFirstLaunchSec()) / kSecondsPerDay;
+        _clientLoginDay = base::saturate<int32_t>(TarvennFile::getInstance()->getFirstLaunchSec() / kSecondsPerDay);
     }
 }
 

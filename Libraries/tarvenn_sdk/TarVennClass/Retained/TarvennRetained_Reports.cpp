@@ -69,7 +69,7 @@ void TarvennRetained::applicationOnPause() {
 
 void TarvennRetained::enterGame() {
     _enterGameTime = now();
-    const int day = static_cast<int>(_enterGameTime / kSecondsPerDay);
+    const int day = base::saturate<int>(_enterGameTime / kSecondsPerDay);
     if (_lastLoginDay == 0) {
         setLastLoginDay(day);
     } else if (_lastLoginDay != day) {
@@ -80,9 +80,12 @@ void TarvennRetained::enterGame() {
 
 void TarvennRetained::exitGame() {
     _exitGameTime = now();
-    setLongForKey(kExitGameKey, static_cast<long>(_exitGameTime));
-    const auto stay = static_cast<int32_t>(_exitGameTime - _enterGameTime);
-    if (stay >= 1 && stay < kSecondsPerDay) addUseSecForDay(static_cast<int>(_exitGameTime / kSecondsPerDay), stay);
+    // The store keeps 32 bits, wrapped from 2038 on as the platform narrows them.
+    setLongForKey(kExitGameKey, base::toStoredSeconds(_exitGameTime));
+    const int64_t stay = _exitGameTime - _enterGameTime;
+    if (stay >= 1 && stay < kSecondsPerDay) {
+        addUseSecForDay(base::saturate<int>(_exitGameTime / kSecondsPerDay), static_cast<int>(stay));
+    }
 }
 
 bool TarvennRetained::isIntervalSendDayFinished() {
@@ -104,13 +107,15 @@ void TarvennRetained::setSendDay() {
 }
 
 long TarvennRetained::getServerLoginDate() {
-    if (_serverLoginDate == 0) _serverLoginDate = static_cast<int32_t>(getLongForKey(kServerLoginDateKey, 0));
+    if (_serverLoginDate == 0) {
+        _serverLoginDate = base::fromStoredSeconds(static_cast<int32_t>(getLongForKey(kServerLoginDateKey, 0)));
+    }
     return static_cast<long>(_serverLoginDate);
 }
 
 void TarvennRetained::putServerLoginDate(long value) {
     _serverLoginDate = value;
-    setLongForKey(kServerLoginDateKey, static_cast<int32_t>(value));
+    setLongForKey(kServerLoginDateKey, base::toStoredSeconds(value));
 }
 
 bool TarvennRetained::_hasServerLoginDate() {
@@ -135,16 +140,17 @@ void TarvennRetained::saveTimeForServer() {
             const base::Json answer = base::Json::parse(reply);
             const base::Json& time = answer["data"];
             int64_t seconds = time.isNumber() ? time.asInt64() : 0;
-            // The time is stored in 32 bits: one beyond them would come back as another time at the next launch.
-            // One before 1970 is no time of a server either, and would be sent in every report.
-            if (seconds < 0 || seconds != static_cast<int32_t>(seconds)) {
+            // The time is stored in 32 bits, wrapped from 2038 on: one that they do not bring back, being too far from
+            // the clock, would come back as another time at the next launch. One before 1970 is no time of a server
+            // either, and would be sent in every report.
+            if (seconds < 0 || base::fromStoredSeconds(base::toStoredSeconds(seconds)) != seconds) {
                 base::logWarning(
                     "The server time reply's data {} lies before 1970 or does not fit the stored time "
                     "and is refused",
                     time.dump());
                 seconds = 0;
             }
-            putServerLoginDate(static_cast<long>(seconds));
+            putServerLoginDate(seconds);
             sendRequest(true);
             _isSavingTimeForServer = false;
         },

@@ -39,8 +39,8 @@ engine::UserDefault& settings() {
     return *engine::UserDefault::getInstance();
 }
 
-int now() {
-    return static_cast<int>(TarvennTool::getCurTimeSec());
+int64_t now() {
+    return TarvennTool::getCurTimeSec();
 }
 
 int installDayIndex() {
@@ -51,10 +51,12 @@ int utcDayIndex() {
 }
 
 /// The install day and the UTC day that a moment lies in.
-int installDayIndexOf(int seconds) {
-    return std::max(0, (seconds / 60 - TarvennFile::getInstance()->getFirstLaunchMin()) / kMinutesPerDay);
+int installDayIndexOf(int64_t seconds) {
+    const int64_t days =
+        (seconds / kSecondsPerMinute - TarvennFile::getInstance()->getFirstLaunchMin()) / kMinutesPerDay;
+    return base::saturate<int>(std::max<int64_t>(0, days));
 }
-int utcDayIndexOf(int seconds) {
+int utcDayIndexOf(int64_t seconds) {
     return std::max(0, TarvennTool::getIntervalDayForFirstLaunchUTC(seconds));
 }
 
@@ -118,7 +120,7 @@ GameTimeDataMonitor* GameTimeDataMonitor::getInstance() {
 GameTimeDataMonitor::GameTimeDataMonitor() {
     _installDay = installDayIndex();
     _utcDay = utcDayIndex();
-    _lastPauseTime = settings().getIntegerForKey(kLastPauseKey, 0);
+    _lastPauseTime = settings().getSecondsForKey(kLastPauseKey);
 
     _playTime = readDays(kPlayTimeKey);
     _playTimeUTC = readDays(kPlayTimeUTCKey);
@@ -157,8 +159,8 @@ void GameTimeDataMonitor::resizeVector(std::vector<int>& days, int index) {
 void GameTimeDataMonitor::_recoverSnapshots() {
     // The snapshot is the running day's total as of the last tick before the app was killed; it belongs to the day
     // that the last tick's time lies in.
-    const int lastGameTime = settings().getIntegerForKey(kLastGameTimeKey, 0);
-    const auto recover = [&](const char* key, std::vector<int>& days, int today, int (*dayOf)(int)) {
+    const int64_t lastGameTime = settings().getSecondsForKey(kLastGameTimeKey);
+    const auto recover = [&](const char* key, std::vector<int>& days, int today, int (*dayOf)(int64_t)) {
         const int snapshot = settings().getIntegerForKey(key, 0);
         const int day = lastGameTime > 0 ? dayOf(lastGameTime) : today;
         resizeVector(days, day);
@@ -200,7 +202,7 @@ void GameTimeDataMonitor::_tick(float /*dt*/) {
     _playTimeUTC[_utcDay] = _todayPlayTimeUTC;
     settings().setIntegerForKey(kSnapshotKey, _todayPlayTime);
     settings().setIntegerForKey(kSnapshotUTCKey, _todayPlayTimeUTC);
-    settings().setIntegerForKey(kLastGameTimeKey, now());
+    settings().setSecondsForKey(kLastGameTimeKey, now());
 
     // A new day, or the clock set back to an earlier one: the arrays are saved, so the snapshots go, and play goes on
     // from what the day has stored.
@@ -223,27 +225,26 @@ void GameTimeDataMonitor::_tick(float /*dt*/) {
 }
 
 void GameTimeDataMonitor::_checkSession() {
-    _lastGameTime = settings().getIntegerForKey(kLastGameTimeKey, 0);
+    _lastGameTime = settings().getSecondsForKey(kLastGameTimeKey);
     resizeVector(_sessions, _installDay);
-    const int time = now();
-    _lastForegroundSeconds = _lastGameTime > 0 ? time - _lastGameTime : 0;
+    const int64_t time = now();
+    _lastForegroundSeconds = _lastGameTime > 0 ? base::saturate<int>(time - _lastGameTime) : 0;
     int& today = _sessions[_installDay];
-    // In 64 bits: the stored time may be any int.
-    if (int64_t{time} - _lastGameTime <= kSessionGapSeconds && today != 0) {
-        _sessionStartTime = settings().getIntegerForKey(kSessionStartKey, 0);
+    if (time - _lastGameTime <= kSessionGapSeconds && today != 0) {
+        _sessionStartTime = settings().getSecondsForKey(kSessionStartKey);
         return;
     }
     base::addToCount(today, 1, "the day's sessions");
     _sessionStartTime = time;
-    settings().setIntegerForKey(kSessionStartKey, time);
+    settings().setSecondsForKey(kSessionStartKey, time);
 }
 
 void GameTimeDataMonitor::_checkSessionByRealDate() {
-    const int lastGameTime = settings().getIntegerForKey(kLastGameTimeKey, 0);
+    const int64_t lastGameTime = settings().getSecondsForKey(kLastGameTimeKey);
     const int day = std::max(0, TarvennTool::getIntervalDayForFirstLaunchByRealDate());
     resizeVector(_sessionsByRealDate, day);
     int& today = _sessionsByRealDate[day];
-    if (int64_t{now()} - lastGameTime <= kSessionGapSeconds && today != 0) return;
+    if (now() - lastGameTime <= kSessionGapSeconds && today != 0) return;
     base::addToCount(today, 1, "the day's sessions by date");
 }
 
@@ -261,9 +262,9 @@ void GameTimeDataMonitor::_checkVectorSize() {
 
 void GameTimeDataMonitor::onApplicationPause() {
     _saveToday();
-    const int time = now();
-    settings().setIntegerForKey(kLastPauseKey, time);
-    settings().setIntegerForKey(kLastGameTimeKey, time);
+    const int64_t time = now();
+    settings().setSecondsForKey(kLastPauseKey, time);
+    settings().setSecondsForKey(kLastGameTimeKey, time);
 }
 
 void GameTimeDataMonitor::onApplicationResume() {
@@ -334,10 +335,9 @@ double GameTimeDataMonitor::getRankPercentForLastDay(bool utc) const {
 }
 
 int GameTimeDataMonitor::getLastLoginDay(bool utc) const {
-    const int first = TarvennFile::getInstance()->getFirstLaunchSec();
-    if (utc) return _lastPauseTime / kDaySeconds - first / kDaySeconds;
-    // In 64 bits: both times are stored ints, and their difference may be beyond one; its days are not.
-    return static_cast<int>((int64_t{_lastPauseTime} - first) / kDaySeconds);
+    const int64_t first = TarvennFile::getInstance()->getFirstLaunchSec();
+    if (utc) return base::saturate<int>(_lastPauseTime / kDaySeconds - first / kDaySeconds);
+    return base::saturate<int>((_lastPauseTime - first) / kDaySeconds);
 }
 
 GameTimeDataMonitor::DayAndTime GameTimeDataMonitor::_dayAndTimeBeforeToday(const std::vector<int>& days, int today) {

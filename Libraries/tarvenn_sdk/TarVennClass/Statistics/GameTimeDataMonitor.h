@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -52,7 +53,7 @@ public:
     int getTotalSessionCountByRealDate() const;
     /// "day_count", as 3_2 for the second session of install day 3.
     std::string getCurrentSessionId();
-    int getCurrentSessionStartTime() const { return _sessionStartTime; }
+    int64_t getCurrentSessionStartTime() const { return _sessionStartTime; }
     /// Between the last game time of the previous session check and that check.
     int getLastForegroundSeconds() const { return _lastForegroundSeconds; }
     /// Whole 24-hour periods since the first launch, as of the last 5 s tick.
@@ -81,9 +82,9 @@ private:
     int _installDay = 0;
     int _todayPlayTime = 0;
     int _loginDays = 0;
-    int _lastPauseTime = 0;
-    int _lastGameTime = 0;
-    int _sessionStartTime = 0;
+    int64_t _lastPauseTime = 0;
+    int64_t _lastGameTime = 0;
+    int64_t _sessionStartTime = 0;
     int _lastForegroundSeconds = 0;
     int _utcDay = 0;
     int _todayPlayTimeUTC = 0;

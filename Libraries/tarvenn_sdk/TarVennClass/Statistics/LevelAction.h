@@ -19,8 +19,10 @@ enum LEVEL_STATE : int {
 struct LevelAction {
     int32_t levelId = 0;
     int32_t levelType = 0;
-    int32_t startTime = 0;
-    int32_t endTime = 0;
+    /// Seconds since 1970, kept whole in the table and its copy. A row that an older version wrote past 2038, wrapped
+    /// below 0, stays as written, as the table's own selections see it.
+    int64_t startTime = 0;
+    int64_t endTime = 0;
     int32_t endState = LEVEL_STATE_NONE;
     /// Seconds.
     int32_t playTime = 0;
@@ -31,8 +33,10 @@ struct LevelAction {
 /// An attempt as the first layout of the table kept it: the level type and id joined as "type_id".
 struct LevelActionOld {
     std::string levelKey;
-    int32_t startTime = 0;
-    int32_t endTime = 0;
+    /// Seconds since 1970, kept whole in the table and its copy. A row that an older version wrote past 2038, wrapped
+    /// below 0, stays as written, as the table's own selections see it.
+    int64_t startTime = 0;
+    int64_t endTime = 0;
     int32_t endState = LEVEL_STATE_NONE;
     int32_t playTime = 0;
 

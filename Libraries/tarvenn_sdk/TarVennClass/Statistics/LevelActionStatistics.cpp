@@ -47,8 +47,8 @@ std::string createStatement(const std::string& table) {
     return "CREATE TABLE " + table + " (" + kColumns + ");";
 }
 
-int now() {
-    return static_cast<int>(TarvennTool::getCurTimeSec());
+int64_t now() {
+    return TarvennTool::getCurTimeSec();
 }
 
 bool isEnd(int state) {
@@ -57,8 +57,8 @@ bool isEnd(int state) {
 
 /// Start time, end time, level type, level id, end state, play time: the order of the columns.
 Parameters valuesOf(const LevelAction& action) {
-    return {int64_t{action.startTime}, int64_t{action.endTime},  int64_t{action.levelType},
-            int64_t{action.levelId},   int64_t{action.endState}, int64_t{action.playTime}};
+    return {action.startTime,        action.endTime,           int64_t{action.levelType},
+            int64_t{action.levelId}, int64_t{action.endState}, int64_t{action.playTime}};
 }
 
 int writeRow(const LevelAction& action) {
@@ -99,14 +99,14 @@ LevelAction fromJson(const base::Json& item) {
     if (item.has("level_type")) {
         return {.levelId = item["level_id"].asInt(),
                 .levelType = item["level_type"].asInt(),
-                .startTime = item["start_time"].asInt(),
-                .endTime = item["end_time"].asInt(),
+                .startTime = item["start_time"].asInt64(),
+                .endTime = item["end_time"].asInt64(),
                 .endState = item["end_state"].asInt(),
                 .playTime = item["play_time"].asInt()};
     }
     const LevelActionOld old{.levelKey = item["level_id"].asString(),
-                             .startTime = item["start_time"].asInt(),
-                             .endTime = item["end_time"].asInt(),
+                             .startTime = item["start_time"].asInt64(),
+                             .endTime = item["end_time"].asInt64(),
                              .endState = item.has("end_state") ? item["end_state"].asInt() : LEVEL_STATE_NONE,
                              .playTime = item["play_time"].asInt()};
     return old.toLevelAction();
@@ -114,6 +114,15 @@ LevelAction fromJson(const base::Json& item) {
 
 int toInt(const char* text) {
     return text ? base::toInt(text) : 0;
+}
+
+int64_t toInt64(const char* text) {
+    return text ? base::toInt64(text) : 0;
+}
+
+/// The seconds from start to end, which a level's row keeps in 32 bits; a clock moved by decades saturates it.
+int32_t playedSeconds(int64_t start, int64_t end) {
+    return base::saturate<int32_t>(end - start);
 }
 
 /// Local midnight of today in epoch seconds, or 0 when the conversion fails.
@@ -234,12 +243,13 @@ void LevelActionStatistics::_levelEndHandle(int /*levelType*/, int levelId, int 
     if (_running.endState != LEVEL_STATE_START) return;
     TRASSERT(levelId == _running.levelId, "levelID is not same!");
     engine::Scheduler::getInstance()->pauseTarget(this);
-    const int time = now();
+    const int64_t time = now();
     _running.endTime = time;
     _running.endState = state;
-    _running.playTime = time - _running.startTime;
+    _running.playTime = playedSeconds(_running.startTime, time);
     _insertRecord(_running);
-    _running.levelId = _running.levelType = _running.startTime = 0;
+    _running.levelId = _running.levelType = 0;
+    _running.startTime = 0;
 }
 
 void LevelActionStatistics::onPause() {
@@ -247,7 +257,7 @@ void LevelActionStatistics::onPause() {
     LevelAction interrupted = _running;
     interrupted.endTime = now();
     interrupted.endState = LEVEL_STATE_INTERRUPTED;
-    interrupted.playTime = interrupted.endTime - interrupted.startTime;
+    interrupted.playTime = playedSeconds(interrupted.startTime, interrupted.endTime);
     appendToCopy(interrupted);
 }
 
@@ -261,8 +271,8 @@ void LevelActionStatistics::queryFunction(std::span<const char* const> columns, 
     if (columns.size() < 6) return;
     into.push_back({.levelId = toInt(columns[3]),
                     .levelType = toInt(columns[2]),
-                    .startTime = toInt(columns[0]),
-                    .endTime = toInt(columns[1]),
+                    .startTime = toInt64(columns[0]),
+                    .endTime = toInt64(columns[1]),
                     .endState = toInt(columns[4]),
                     .playTime = toInt(columns[5])});
 }
@@ -270,8 +280,8 @@ void LevelActionStatistics::queryFunction(std::span<const char* const> columns, 
 void LevelActionStatistics::queryFunctionOld(std::span<const char* const> columns, std::vector<LevelActionOld>& into) {
     if (columns.size() < 5) return;
     into.push_back({.levelKey = columns[2] ? columns[2] : "",
-                    .startTime = toInt(columns[0]),
-                    .endTime = toInt(columns[1]),
+                    .startTime = toInt64(columns[0]),
+                    .endTime = toInt64(columns[1]),
                     .endState = columns[3] ? toInt(columns[3]) : LEVEL_STATE_NONE,
                     .playTime = toInt(columns[4])});
 }

@@ -52,9 +52,9 @@ void LocalEventLogDB::recordEventLog(LOG_EVENT_TYPE type) const {
     }
 }
 
-int LocalEventLogDB::countGTLogin(int time) const {
+int LocalEventLogDB::countGTLogin(int64_t time) const {
     return database().getOneLineOneInt("SELECT count(*) FROM event_log WHERE type == ? AND time_stamp <= ?;",
-                                       {int64_t{LOG_EVENT_TYPE_GT_LOGIN}, int64_t{time}});
+                                       {int64_t{LOG_EVENT_TYPE_GT_LOGIN}, time});
 }
 
 }  // namespace db

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 namespace db {
 
 enum LOG_EVENT_TYPE : int {
@@ -15,7 +17,8 @@ public:
 
     void recordEventLog(LOG_EVENT_TYPE type) const;
     /// Game starts at or before that second, whether or not the log is full.
-    int countGTLogin(int time) const;
+    /// The logins logged at or before the moment, in seconds since 1970.
+    int countGTLogin(int64_t time) const;
 
     bool isFull() const { return _full; }
 

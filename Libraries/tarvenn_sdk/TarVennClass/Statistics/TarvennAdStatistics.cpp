@@ -176,9 +176,9 @@ int TarvennAdStatistics::_queryCount(const std::string& sql, const SQLiteManager
     return code == 0 ? count : -1;
 }
 
-int TarvennAdStatistics::queryInterVideoShowCount(int from, int to) {
+int TarvennAdStatistics::queryInterVideoShowCount(int64_t from, int64_t to) {
     return _queryCount("SELECT * FROM ad_show WHERE (type == 1 OR type == 2)  AND time_stamp >= ?  AND time_stamp <= ?",
-                       {int64_t{from}, int64_t{to}});
+                       {from, to});
 }
 
 float TarvennAdStatistics::getAvgPriceOfAdShow(ad::AdShowType type, int count) {

@@ -37,7 +37,7 @@ public:
 
     // Counts are -1 when the statement fails; worths are 0 then, and with no display.
     /// Interstitials and videos with from <= time <= to.
-    int queryInterVideoShowCount(int from, int to);
+    int queryInterVideoShowCount(int64_t from, int64_t to);
     /// Of the latest `count` displays; a negative count has no limit.
     float getAvgPriceOfAdShow(ad::AdShowType type, int count);
     /// Of the first `count` displays since install.

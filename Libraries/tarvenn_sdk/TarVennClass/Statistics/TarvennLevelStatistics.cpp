@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "base/Clock.h"
+#include "base/Numbers.h"
 #include "engine_ext/util/UrlEncodeHelper.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdTimeCountUtils.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdUtils.h"
@@ -125,7 +126,7 @@ int TarvennLevelStatistics::_bookEvent(int level, LEVEL_STATE eventType, const V
     }
 
     TarvennUserData::setCurLevel(level);
-    const int now = static_cast<int>(TarvennTool::getCurTimeSec());
+    const int64_t now = TarvennTool::getCurTimeSec();
     if (eventType == LEVEL_STATE_START) {
         _entrySecond = now;
         TarvennSdk::getInstance()->levelStart(level);
@@ -133,7 +134,7 @@ int TarvennLevelStatistics::_bookEvent(int level, LEVEL_STATE eventType, const V
         return 0;
     }
     // An end with no start has no play time to report.
-    const int playTime = _entrySecond == -1 ? 0 : now - _entrySecond;
+    const int playTime = _entrySecond == -1 ? 0 : base::saturate<int>(now - _entrySecond);
     ad::AdTimeCountUtils::getInstance()->countLevelStartTime();
     if (eventType == LEVEL_STATE_WIN) TarvennSdk::getInstance()->levelEnd(level, 1);
     if (eventType == LEVEL_STATE_FAIL) TarvennSdk::getInstance()->levelEnd(level, 2);

@@ -45,8 +45,8 @@ public:
     int getUpladReplayFirstTime();
 
     /// The client second at which the running level started, -1 while none runs.
-    void setCurEnterLevelTimeSec(int seconds) { _entrySecond = seconds; }
-    int getCurEnterLevelTimeSec() const { return _entrySecond; }
+    void setCurEnterLevelTimeSec(int64_t seconds) { _entrySecond = seconds; }
+    int64_t getCurEnterLevelTimeSec() const { return _entrySecond; }
 
     /// An index out of range changes nothing.
     void setLevelGameSpareForIndex(int index, int value);
@@ -71,5 +71,5 @@ private:
 
     std::array<int, 10> _levelSpare{};
     std::array<int, 6> _playerSpare{};
-    int _entrySecond = -1;
+    int64_t _entrySecond = -1;
 };

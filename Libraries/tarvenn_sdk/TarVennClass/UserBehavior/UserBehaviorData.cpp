@@ -61,7 +61,7 @@ void UserBehaviorData::sendUserInfo() {
     if (!_isOn()) return;
     TarvennFile* file = TarvennFile::getInstance();
     const long now = TarvennTool::getCurTimeSec();
-    const int firstLaunch = file->getFirstLaunchSec();
+    const int64_t firstLaunch = file->getFirstLaunchSec();
     base::Json::Object report{
         {"createTime", firstLaunch},
         {"firstVersion", TarvennUserData::getFirstAppVersion()},
@@ -111,7 +111,7 @@ void UserBehaviorData::sendPlayLevelInfo() {
     if (!_isOn()) return;
     const int level = TarvennUserData::getCurLevel();
     if (level > kLastReportedLevel) return;
-    const int entered = TarvennUserData::getCurEnterLevelTimeSec();
+    const int64_t entered = TarvennUserData::getCurEnterLevelTimeSec();
     if (entered == -1) return;
     const int play = TarvennUserData::getPlayNumForLevel(level);
     const base::Json::Object report{

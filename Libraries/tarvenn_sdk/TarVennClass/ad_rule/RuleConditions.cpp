@@ -161,7 +161,7 @@ bool ShowGapCondition::evaluate() const {
 }
 
 int ShowGapCondition::observed() const {
-    return static_cast<int>((base::WallClock::nowMs() - lastShowMs()) / 1000);
+    return base::saturate<int>((base::WallClock::nowMs() - lastShowMs()) / 1000);
 }
 
 int64_t ConditionInterShowGap::lastShowMs() const {
@@ -242,7 +242,7 @@ int ConditionTodaySessionCount::observed() const {
 }
 
 int ConditionTimeLimit::observed() const {
-    return static_cast<int>(TarvennTool::getCurTimeSec()) - TarvennFile::getInstance()->getFirstLaunchSec();
+    return base::saturate<int>(TarvennTool::getCurTimeSec() - TarvennFile::getInstance()->getFirstLaunchSec());
 }
 
 int ConditionLaunchTimeInterval::observed() const {

@@ -1,5 +1,6 @@
 #include "tarvenn_sdk/TarVennClass/ad_worth/AWEDB_TodayLogin.h"
 
+#include "base/Clock.h"
 #include "base/Numbers.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/UserDefault.h"
@@ -72,10 +73,8 @@ int AWEDB_TodayLogin::_storedDayCount(const char* key, std::string_view what) {
 
 int64_t AWEDB_TodayLogin::_storedPauseTime(int stored, int64_t now) {
     if (stored == kNone) return kNone;
-    // The store keeps the low 32 bits of the second, which from 2038 on read back below 0 when widened as they stand:
-    // the pause is the second with those bits that lies nearest the clock.
-    const auto behind = static_cast<int32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(stored));
-    return now - behind;
+    // The store keeps the low 32 bits of the second, which from 2038 on read back below 0 when widened as they stand.
+    return base::fromStoredSeconds(stored, now);
 }
 
 int64_t AWEDB_TodayLogin::_nowTime() {
@@ -87,7 +86,7 @@ void AWEDB_TodayLogin::_saveData() const {
     settings().setIntegerForKey(kLaunchCountKey, _todayLaunchCount);
     settings().setIntegerForKey(kLastDayIndexKey, _lastDayIndex);
     // The low 32 bits, as the stored format has them.
-    settings().setIntegerForKey(kLastPauseKey, static_cast<int>(static_cast<uint32_t>(_lastPauseTime)));
+    settings().setIntegerForKey(kLastPauseKey, base::toStoredSeconds(_lastPauseTime));
 }
 
 bool AWEDB_TodayLogin::_updateLastDayIndex() {

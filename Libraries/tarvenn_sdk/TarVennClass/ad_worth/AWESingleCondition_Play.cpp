@@ -391,12 +391,9 @@ public:
     explicit AWECGTLoginCount(const Object& config)
         : AWECValueCompare(config, -1), _hour(_initInt("hour", -1, config, true)) {}
     bool getResult(const AdWorthEvent*) override {
-        // A moment past the range of the log's times counts every login logged.
         const std::int64_t until =
             TarvennFile::getInstance()->getFirstLaunchSec() + std::int64_t{_hour} * kSecondsPerHour;
-        const auto bounded =
-            std::clamp<std::int64_t>(until, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
-        return holds(db::LocalEventLogDB::getInstance()->countGTLogin(static_cast<int>(bounded)));
+        return holds(db::LocalEventLogDB::getInstance()->countGTLogin(until));
     }
 
 private:

@@ -264,22 +264,16 @@ public:
     }
 
     /// The start of a window: the first launch for day 0, else the start of that UTC day after the first-launch day.
-    static int _getTimeStamp(int day) {
-        const int first = TarvennFile::getInstance()->getFirstLaunchSec();
-        return day == 0 ? first : _stampOf(first - first % kSecondsPerDay + int64_t{day} * kSecondsPerDay);
-    }
-
-    /// The file's days may be any int: in seconds, a window's end beyond what an int holds stops at its end.
-    static int _stampOf(int64_t seconds) {
-        return static_cast<int>(
-            std::clamp<int64_t>(seconds, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    static int64_t _getTimeStamp(int day) {
+        const int64_t first = TarvennFile::getInstance()->getFirstLaunchSec();
+        return day == 0 ? first : first - first % kSecondsPerDay + int64_t{day} * kSecondsPerDay;
     }
 
 private:
     bool hasReserve() const { return _key > 0 && _backupKey != kNoBackupKey; }
-    static int _endStamp(int day) {
-        const int first = TarvennFile::getInstance()->getFirstLaunchSec();
-        return day == -1 ? first : _stampOf(first - first % kSecondsPerDay + (int64_t{day} + 1) * kSecondsPerDay);
+    static int64_t _endStamp(int day) {
+        const int64_t first = TarvennFile::getInstance()->getFirstLaunchSec();
+        return day == -1 ? first : first - first % kSecondsPerDay + (int64_t{day} + 1) * kSecondsPerDay;
     }
 
     int _c1Start = -1;

@@ -1,5 +1,6 @@
 #include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthEvent.h"
 
+#include "base/Clock.h"
 #include "base/Numbers.h"
 #include "engine/core/UserDefault.h"
 #include "tarvenn_sdk/TarVennClass/platform/TarvennPlatform.h"
@@ -14,8 +15,8 @@ engine::UserDefault& settings() {
     return *engine::UserDefault::getInstance();
 }
 
-int now() {
-    return static_cast<int>(TarvennTool::getCurTimeSec());
+int64_t now() {
+    return TarvennTool::getCurTimeSec();
 }
 
 }  // namespace
@@ -113,7 +114,7 @@ void AdWorthEvent::_setSendingTime(const Object& config) {
 }
 
 void AdWorthEvent::_initLastSendTimeStamp() {
-    _lastSendTimeStamp = TarvennPlatform::getIntForKey(getLastSendTimeStampKey(), 0);
+    _lastSendTimeStamp = base::fromStoredSeconds(TarvennPlatform::getIntForKey(getLastSendTimeStampKey(), 0));
 }
 
 std::string AdWorthEvent::getLastSendTimeStampKey() const {
@@ -122,7 +123,7 @@ std::string AdWorthEvent::getLastSendTimeStampKey() const {
 
 bool AdWorthEvent::checkEventSend(bool ignoreInterval) const {
     // In 64 bits: the stored time may be any int.
-    if (!ignoreInterval && int64_t{now()} - _lastSendTimeStamp < _minSendingInterval) return false;
+    if (!ignoreInterval && now() - _lastSendTimeStamp < _minSendingInterval) return false;
     return _conditions && _conditions->getResult(this);
 }
 
@@ -151,7 +152,7 @@ void AdWorthEvent::_updateEvent() {
 
 void AdWorthEvent::_updateLastSendTimeStamp() {
     _lastSendTimeStamp = now();
-    TarvennPlatform::setIntForKey(getLastSendTimeStampKey(), _lastSendTimeStamp);
+    TarvennPlatform::setIntForKey(getLastSendTimeStampKey(), base::toStoredSeconds(_lastSendTimeStamp));
 }
 
 }  // namespace ad::event

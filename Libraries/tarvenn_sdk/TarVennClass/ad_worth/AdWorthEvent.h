@@ -35,7 +35,7 @@ public:
     int getNumber() const { return _number; }
     int getSentCount() const { return _sentCount; }
     /// Seconds since 1970; 0 before the first send.
-    int getLastSendTimeStamp() const { return _lastSendTimeStamp; }
+    int64_t getLastSendTimeStamp() const { return _lastSendTimeStamp; }
     const std::set<AWESendingTime>& getSendingTimes() const { return _sendingTimes; }
     bool hasPendingChange() const { return _changeTrigger != nullptr; }
 
@@ -57,7 +57,7 @@ private:
     std::string _name;
     int _sentCount = -1;
     int _number = -1;
-    int _lastSendTimeStamp = -1;
+    int64_t _lastSendTimeStamp = -1;
     /// Seconds.
     int _minSendingInterval = 0;
     engine::RefPtr<AWECombinedCondition> _conditions;

@@ -199,7 +199,7 @@ void AdWorthEventDataUtils::updateCommonValue() {
     // The stored total stops at the largest int, where a damaged store may also have set it.
     totalGameTimeSec = base::addedToCount(TarvennFile::getInstance()->getGameTotalTimeSec(),
                                           TarvennTool::getIntervalTimeForStart(kGameTimeMark), "seconds played");
-    hoursSinceFirstLaunch = static_cast<int>(
+    hoursSinceFirstLaunch = base::saturate<int>(
         (TarvennTool::getCurTimeSec() - TarvennFile::getInstance()->getFirstLaunchSec()) / kSecondsPerHour);
     const auto* statistic = AdWorthStatistic::getInstance();
     statInterShows = statistic->adShowExceptTarvenn(INTERSTITIAL);
@@ -519,7 +519,7 @@ float AdWorthEventDataUtils::getCountryWorth(const std::string& code) const {
 
 void AdWorthEventDataUtils::updatetLastStartLevelTimeStampSeconds() {
     lastLevelStartSec =
-        static_cast<int>(TarvennTool::getCurTimeSec() - TarvennFile::getInstance()->getFirstLaunchSec());
+        base::saturate<int>(TarvennTool::getCurTimeSec() - TarvennFile::getInstance()->getFirstLaunchSec());
 }
 
 void AdWorthEventDataUtils::addSpecificDayMinPlayMinutesConfigs(const std::string& name,

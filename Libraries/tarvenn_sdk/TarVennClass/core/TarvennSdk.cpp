@@ -130,7 +130,7 @@ void TarvennSdk::_initBaseComponents(int userGroup, int abValue) {
     file->getFirstVersionCode();
     file->addLoginGameNum();
     logStarted("TarvennFile");
-    TarvennUserData::getInstance()->setCurLoginGameTimeSec(static_cast<int>(TarvennTool::getCurTimeSec()));
+    TarvennUserData::getInstance()->setCurLoginGameTimeSec(TarvennTool::getCurTimeSec());
     logStarted("TarvennUserData");
 
     GameTimeDataMonitor::getInstance();

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr int kSecondsPerDay = 86400;
+constexpr int64_t kSecondsPerDay = 86400;
 
 struct Gap {
     int fromDay;
@@ -30,9 +30,10 @@ bool ServerSendController::isSendCheckOk(SERVER_TYPE type) const {
     return isSendCheckOk(_lastSendSec.at(type), 0, _firstLaunchDay, getTime());
 }
 
-bool ServerSendController::isSendCheckOk(int lastSendSec, int /*unused*/, int firstLaunchDay, int nowSec) const {
+bool ServerSendController::isSendCheckOk(int64_t lastSendSec, int /*unused*/, int64_t firstLaunchDay,
+                                         int64_t nowSec) const {
     if (lastSendSec == 0) return true;
-    const int day = nowSec / kSecondsPerDay - firstLaunchDay;
+    const int64_t day = nowSec / kSecondsPerDay - firstLaunchDay;
     for (const Gap& gap : kGaps) {
         if (day >= gap.fromDay) return nowSec - lastSendSec >= gap.seconds;
     }

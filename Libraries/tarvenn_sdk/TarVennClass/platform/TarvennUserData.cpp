@@ -45,7 +45,7 @@ void TarvennUserData::setLastAdPreloadSuccessEcpm(int showType, float ecpm) {
     engine::UserDefault::getInstance()->setFloatForKey(preloadEcpmKey(showType), ecpm);
 }
 
-int TarvennUserData::getCurEnterLevelTimeSec() {
+int64_t TarvennUserData::getCurEnterLevelTimeSec() {
     return TarvennLevelStatistics::getInstance()->getCurEnterLevelTimeSec();
 }
 
@@ -69,7 +69,7 @@ int TarvennUserData::getLoginGameNum() {
     return TarvennFile::getInstance()->getLoginGameNum();
 }
 
-int TarvennUserData::getFirstLaunchSec() {
+int64_t TarvennUserData::getFirstLaunchSec() {
     return TarvennFile::getInstance()->getFirstLaunchSec();
 }
 

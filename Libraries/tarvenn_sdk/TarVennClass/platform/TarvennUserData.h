@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 
@@ -9,8 +10,8 @@ public:
     static TarvennUserData* getInstance();
 
     /// When this run began, in seconds since 1970; -1 before the SDK has started.
-    int getCurLoginGameTimeSec() const { return _launchTime; }
-    void setCurLoginGameTimeSec(int seconds) { _launchTime = seconds; }
+    int64_t getCurLoginGameTimeSec() const { return _launchTime; }
+    void setCurLoginGameTimeSec(int64_t seconds) { _launchTime = seconds; }
     /// Seconds played in this run.
     int getCurPlayGameTimeSec() const { return _playSeconds; }
     void addCurPlayGameTimeSec(int seconds) { _playSeconds += seconds; }
@@ -31,14 +32,14 @@ public:
     static void setCurLevel(int level);
     static void setCurLevelLeave() {}
     static int getLoginGameNum();
-    static int getFirstLaunchSec();
+    static int64_t getFirstLaunchSec();
     static int getGameTotalTimeSec();
     static int getLevelTotalTimeSec();
     static int getMaxLevel();
     static int getFirstAppVersion();
     static std::string getRandomUUID();
     static int getAdShowForDay(int day);
-    static int getCurEnterLevelTimeSec();
+    static int64_t getCurEnterLevelTimeSec();
     /// Whether the running version is the one that was installed first.
     static bool getIsFirstInstallVersion();
 
@@ -61,7 +62,7 @@ private:
     TarvennUserData() = default;
     AdCounts _adCountsOf(int showType) const;
 
-    int _launchTime = -1;
+    int64_t _launchTime = -1;
     int _playSeconds = 0;
     std::unordered_map<int, AdCounts> _adCounts;
 };

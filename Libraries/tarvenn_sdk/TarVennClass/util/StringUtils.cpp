@@ -83,6 +83,6 @@ std::string readFileWithPath(const std::string& path) {
     return text;
 }
 
-int getTime() {
-    return static_cast<int>(base::WallClock::nowSeconds());
+int64_t getTime() {
+    return base::WallClock::nowSeconds();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -61,5 +62,5 @@ void write_string_to_file_append(const std::string& path, const std::string& tex
 /// The file without its line feeds; empty when it cannot be read.
 std::string readFileWithPath(const std::string& path);
 
-/// Whole seconds since 1970.
-int getTime();
+/// Whole seconds since 1970, in 64 bits: a count of 32 would run out at 2038-01-19 03:14:08 UTC.
+int64_t getTime();

@@ -38,9 +38,9 @@ constexpr const char* kServerConfigKey = "TarvennServerConfig%d";
 constexpr const char* kAdDataKey = "%sTarvennAdDataArrayString";
 
 /// Whether the first launch still has to be stored under `key`. It is stored once, as a time since 1970, and 0 stands
-/// for none: one before 1970 is damage, which put the first launch some 55 years back, and this launch is taken as the
-/// first, with a line.
-bool isFirstLaunchUnset(int stored, const char* key) {
+/// for none: one before 1970 is damage, which put the first launch decades back, and this launch is taken as the first,
+/// with a line.
+bool isFirstLaunchUnset(int64_t stored, const char* key) {
     if (stored < 0) {
         base::logWarning(
             "The first launch under {} is stored as {}, before 1970, and this launch is taken as the first", key,
@@ -93,16 +93,18 @@ void TarvennFile::setDeviceId(const std::string& id) {
     _deviceId = id;
 }
 
-int TarvennFile::getFirstLaunchSec() {
-    if (isFirstLaunchUnset(_firstLaunchSec.get(), "TarvennFirstLaunchSec")) saveCurTimeToFirstLaunchSec();
-    return _firstLaunchSec.get();
+int64_t TarvennFile::getFirstLaunchSec() {
+    if (isFirstLaunchUnset(base::fromStoredSeconds(_firstLaunchSec.get()), "TarvennFirstLaunchSec")) {
+        saveCurTimeToFirstLaunchSec();
+    }
+    return base::fromStoredSeconds(_firstLaunchSec.get());
 }
 
 void TarvennFile::saveCurTimeToFirstLaunchSec() {
     setFirstLaunchSec(getTime());
 }
 
-int TarvennFile::getFirstLaunchMin() {
+int64_t TarvennFile::getFirstLaunchMin() {
     if (isFirstLaunchUnset(_firstLaunchMin.get(), "TarvennFirstLaunchMin")) saveCurTimeToFirstLaunchMin();
     return _firstLaunchMin.get();
 }

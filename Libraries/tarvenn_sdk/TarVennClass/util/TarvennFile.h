@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "base/Clock.h"
+#include "base/Numbers.h"
 #include "tarvenn_sdk/TarVennClass/util/StoredInt.h"
 
 /// The SDK's persistent counters and flags, kept in the platform's key-value store and written at once. Main thread
@@ -23,11 +25,14 @@ public:
     std::string getRandomUUID();
     std::string getDeviceId();
     void setDeviceId(const std::string& id);
-    int getFirstLaunchSec();
-    void setFirstLaunchSec(int seconds) { _firstLaunchSec.set(seconds); }
+    /// Seconds since 1970. The store keeps them in 32 bits, as earlier versions did, wrapped from 2038 on: see
+    /// `base::fromStoredSeconds`.
+    int64_t getFirstLaunchSec();
+    void setFirstLaunchSec(int64_t seconds) { _firstLaunchSec.set(base::toStoredSeconds(seconds)); }
     void saveCurTimeToFirstLaunchSec();
-    int getFirstLaunchMin();
-    void setFirstLaunchMin(int minutes) { _firstLaunchMin.set(minutes); }
+    /// Minutes since 1970, which an int holds for some 4,000 years.
+    int64_t getFirstLaunchMin();
+    void setFirstLaunchMin(int64_t minutes) { _firstLaunchMin.set(base::saturate<int>(minutes)); }
     void saveCurTimeToFirstLaunchMin();
     int getFirstVersionCode();
     void saveFirstVersionCode();

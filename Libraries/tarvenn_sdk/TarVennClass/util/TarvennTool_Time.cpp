@@ -1,6 +1,7 @@
 #include <chrono>
 
 #include "base/Clock.h"
+#include "base/Numbers.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennFile.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennTool.h"
 
@@ -10,12 +11,12 @@ constexpr int kSecondsPerMinute = 60;
 constexpr int kMinutesPerDay = 24 * 60;
 constexpr int kSecondsPerDay = kMinutesPerDay * kSecondsPerMinute;
 
-int firstLaunchSec() {
+int64_t firstLaunchSec() {
     return TarvennFile::getInstance()->getFirstLaunchSec();
 }
 
 int utcDaysBetween(long from, long to) {
-    return static_cast<int>(to / kSecondsPerDay - from / kSecondsPerDay);
+    return base::saturate<int>(to / kSecondsPerDay - from / kSecondsPerDay);
 }
 
 std::chrono::sys_days localDate(long seconds) {
@@ -25,20 +26,20 @@ std::chrono::sys_days localDate(long seconds) {
 
 int elapsed(const std::map<std::string, int64_t>& marks, const std::string& name, int64_t now) {
     const auto found = marks.find(name);
-    return found == marks.end() ? 0 : static_cast<int>(now - found->second);
+    return found == marks.end() ? 0 : base::saturate<int>(now - found->second);
 }
 
 }  // namespace
 
 int TarvennTool::getIntervalSecForFirstLaunch() {
     // Read first: the first read stores the current time.
-    const int first = firstLaunchSec();
-    return static_cast<int>(getClientTimestamp() - first);
+    const int64_t first = firstLaunchSec();
+    return base::saturate<int>(getClientTimestamp() - first);
 }
 
 int TarvennTool::getIntervalMinForFirstLaunch() {
-    const int first = TarvennFile::getInstance()->getFirstLaunchMin();
-    return static_cast<int>(getClientTimestamp() / kSecondsPerMinute - first);
+    const int64_t first = TarvennFile::getInstance()->getFirstLaunchMin();
+    return base::saturate<int>(getClientTimestamp() / kSecondsPerMinute - first);
 }
 
 int TarvennTool::getIntervalDayForFirstLaunch() {
@@ -51,7 +52,7 @@ int TarvennTool::getIntervalDayForFirstLaunchUTC(long timestamp) {
 
 int TarvennTool::getIntervalDayForFirstLaunchByRealDate() {
     const auto first = localDate(firstLaunchSec());
-    return static_cast<int>((localDate(getClientTimestamp()) - first).count());
+    return base::saturate<int>((localDate(getClientTimestamp()) - first).count());
 }
 
 int TarvennTool::getIntervalDayForInstall() {

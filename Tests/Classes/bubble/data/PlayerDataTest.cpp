@@ -123,6 +123,36 @@ TEST(MPlayerData, LivesGrowBackBetweenLaunches) {
     }
 }
 
+TEST(MPlayerData, LivesGrowBackAcrossTheEndOf32BitsOfSeconds) {
+    // 8 s before and 2 s after 2038-01-19 03:14:08 UTC, in 2040, and in 2106 past unsigned 32 bits too.
+    constexpr int64_t kInstants[] = {2'147'483'640, 2'147'483'650, 2'222'164'800, 4'296'888'000};
+    constexpr int64_t kHour = 3600;
+    for (const int64_t instant : kInstants) {
+        SCOPED_TRACE(instant);
+        WallClock::setSeconds(instant - 10);
+        runInChildProcess([&] {
+            UserDefault::getInstance()->setIntegerForKey("UserData_PlayerLife", 5);
+            player().subLife(3);
+            EXPECT_EQ(player().getLifeTime(), instant - 10);
+        });
+        const struct {
+            int64_t at;
+            int lives;
+            int64_t stamp;
+        } launches[] = {
+            {instant, 2, instant - 10}, {instant + kHour, 4, instant + kHour - 10}, {instant + 2 * kHour, 5, 0}};
+        for (const auto& launch : launches) {
+            WallClock::setSeconds(launch.at);
+            runInChildProcess([&] {
+                EXPECT_EQ(player().getLife(), launch.lives) << launch.at - instant;
+                if (launch.lives < 5) {
+                    EXPECT_EQ(player().getLifeTime(), launch.stamp) << launch.at - instant;
+                }
+            });
+        }
+    }
+}
+
 TEST(MPlayerData, OnlyTheFirstLostLifeStartsTheWaitAndNoneIsOwed) {
     WallClock::setSeconds(kNoon);
     runInChildProcess([] {
