@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "engine/core/EngineConfig.h"
 #include "engine/render/TextureCache.h"
@@ -60,35 +61,59 @@ bool within(float value, float most) {
     return std::fabs(value) <= most;  // false for NaN too
 }
 
+/// The most that a number of a property of that type may be, in either sign.
+float mostOf(VUZNodeProperty::PropertyType type) {
+    using enum VUZNodeProperty::PropertyType;
+    switch (type) {
+        case Position:
+        case Size:
+        case Point:
+        case PointLock:
+        case FloatScale:
+        case PolygonVerts: return kMaxLength;
+        case ScaleLock: return kMaxScale;
+        default: return std::numeric_limits<float>::max();
+    }
+}
+
 }  // namespace
+
+std::optional<std::string> refusalOfNumbers(VUZNodeProperty::PropertyType type, std::span<const float> numbers) {
+    const float most = mostOf(type);
+    if (std::ranges::all_of(numbers, [most](float v) { return within(v, most); })) return std::nullopt;
+    return fmt::format("{}", fmt::join(numbers, ", "));
+}
 
 std::optional<std::string> PropertyParser::refusal(VUZNodeProperty::PropertyType type) const {
     using enum VUZNodeProperty::PropertyType;
     const SandoveInfo::Value& stored = _value;
-    const auto check = [](std::initializer_list<float> values, float most) -> std::optional<std::string> {
-        if (std::ranges::all_of(values, [most](float v) { return within(v, most); })) return std::nullopt;
-        return fmt::format("{}", fmt::join(values, ", "));
+    const auto check = [type](std::initializer_list<float> values) {
+        return refusalOfNumbers(type, {values.begin(), values.size()});
     };
-    constexpr float kAny = std::numeric_limits<float>::max();
     switch (type) {
         case Position: {
             const engine::Vec2 at = parsePropTypePosition();
-            return check({stored.position().x(), stored.position().y(), at.x, at.y}, kMaxLength);
+            return check({stored.position().x(), stored.position().y(), at.x, at.y});
         }
         case Size: {
             const engine::Size size = parsePropTypeSize();
             if (size.width < 0 || size.height < 0) return fmt::format("{}, {}", size.width, size.height);
-            return check({stored.size().width(), stored.size().height(), size.width, size.height}, kMaxLength);
+            return check({stored.size().width(), stored.size().height(), size.width, size.height});
         }
         case Point:
-        case PointLock: return check({stored.vec2().x(), stored.vec2().y()}, kMaxLength);
-        case ScaleLock: return check({stored.vec2().x(), stored.vec2().y()}, kMaxScale);
-        case FloatScale: return check({stored.floatvalue()}, kMaxLength);
+        case PointLock:
+        case ScaleLock:
         case FloatXY:
-        case FloatVar: return check({stored.vec2().x(), stored.vec2().y()}, kAny);
-        case FloatXYZ: return check({stored.vec3().x(), stored.vec3().y(), stored.vec3().z()}, kAny);
+        case FloatVar: return check({stored.vec2().x(), stored.vec2().y()});
+        case FloatXYZ: return check({stored.vec3().x(), stored.vec3().y(), stored.vec3().z()});
+        case FloatScale:
         case Degrees:
-        case Float: return check({stored.floatvalue()}, kAny);
+        case Float: return check({stored.floatvalue()});
+        case PolygonVerts: {
+            std::vector<float> numbers;
+            for (const auto& vertex : stored.polygonverts().verts()) numbers.insert(numbers.end(), {vertex.x(), vertex.y()});
+            return refusalOfNumbers(type, numbers);
+        }
         default: return std::nullopt;
     }
 }

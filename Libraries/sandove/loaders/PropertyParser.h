@@ -1,5 +1,9 @@
 #pragma once
 
+#include <optional>
+#include <span>
+#include <string>
+
 #include "sandove/format/SandoveInfo.pb.h"
 #include "sandove/loaders/NodeLoader.h"
 #include "sandove/reader/VUZReader.h"
@@ -17,6 +21,11 @@ SelectorType resolveSelector(const VUZReader& reader, const CallbacksData& callb
     return nullptr;
 }
 
+/// Why the numbers of a value of a property of that type, as it reaches the node, cannot be kept, or nothing: a number
+/// that is no finite number, or a length beyond a million points, or a scale beyond ten thousand, would be kept on the
+/// node, and every percent-sized child under it, and hide it or leave it no area.
+std::optional<std::string> refusalOfNumbers(VUZNodeProperty::PropertyType type, std::span<const float> numbers);
+
 /// Reads one stored value as each property type that needs converting. A value of another kind reads as zero or empty.
 class PropertyParser {
 public:
@@ -27,9 +36,8 @@ public:
     const std::string& parsePropTypeString() const { return _reader.readCachedString(_value.intvalue()); }
     std::string parsePropTypeFntFile() const { return _reader.getVUZRootPath() + parsePropTypeString(); }
 
-    /// Why a number of the value, read as a property of that type, cannot be kept, or nothing: a number that is no
-    /// finite number, a length beyond a million points or a scale beyond ten thousand, or a size below 0 would be kept
-    /// on the node, and every percent-sized child under it, and hide it or leave it no area.
+    /// Why a number of the value, read as a property of that type, cannot be kept (see `refusalOfNumbers`), or nothing;
+    /// a size below 0 is refused too.
     std::optional<std::string> refusal(VUZNodeProperty::PropertyType type) const;
 
     engine::Vec2 parsePropTypePosition() const;

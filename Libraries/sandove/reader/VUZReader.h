@@ -226,7 +226,9 @@ private:
     void readChannels(const SandoveInfo::Sequences& record, VUZSequence& sequence) const;
     void readAnimatedProperties(engine::Node* node, const SandoveInfo::Node& record);
     engine::RefPtr<VUZSequenceProperty> readTrack(const SandoveInfo::SequenceProperty& record);
-    engine::RefPtr<VUZKeyframe> readKeyframe(VUZNodeProperty::PropertyType type, const SandoveInfo::Keyframe& record);
+    /// `value` is the record's, as the track holds it.
+    engine::RefPtr<VUZKeyframe> readKeyframe(VUZNodeProperty::PropertyType type, const SandoveInfo::Keyframe& record,
+                                             engine::Value value);
 
     static inline float _resolutionScale = 1;
 

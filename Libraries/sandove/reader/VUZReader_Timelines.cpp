@@ -27,15 +27,64 @@ namespace {
 /// Files store a volume as its distance from this.
 constexpr int kFullVolume = 100;
 
-/// Null for no records.
+/// Whether a keyframe at that time can be played: a time that is no finite number, below 0 or beyond the longest
+/// timeline would never come, or play the keyframe before its timeline starts.
+bool isPlayable(float time) {
+    return time >= 0 && time <= VUZSequence::kLongestDuration;  // false for NaN too
+}
+
+/// Null for no records. A record at a time that cannot be played is played at the timeline's start, for a time below
+/// 0, or at its end, as a callback, sound or vibration meant for a moment that never comes would be lost, and a screen
+/// may wait for the callback; `scene` names the file in the line that says so.
 template <typename Records, typename ValueOf>
-RefPtr<VUZSequenceProperty> readChannel(const Records& records, ValueOf valueOf) {
+RefPtr<VUZSequenceProperty> readChannel(const Records& records, const VUZSequence& sequence, const std::string& scene,
+                                        ValueOf valueOf) {
     if (records.empty()) return nullptr;
     auto channel = makeRef<VUZSequenceProperty>();
+    Keyframes& keys = channel->getKeyframes();
+    bool moved = false;
     for (const auto& record : records) {
-        channel->getKeyframes().push_back(makeRef<VUZKeyframe>(record.time(), valueOf(record)));
+        float time = record.time();
+        if (!isPlayable(time)) {
+            time = time < 0 ? 0 : sequence.getDuration();
+            moved = true;
+            base::logWarning("The scene {} has in its timeline {} a keyframe at {} s, which no timeline reaches; it is "
+                             "played at {} s",
+                             scene, sequence.getName(), record.time(), time);
+        }
+        keys.push_back(makeRef<VUZKeyframe>(time, valueOf(record)));
     }
+    // A channel plays its keyframes one after another, so one moved takes its place among the others by its time.
+    if (moved) std::ranges::stable_sort(keys, {}, &VUZKeyframe::getTime);
     return channel;
+}
+
+/// The time of the last keyframe that can be played of the timeline of that record and id, in its channels and in the
+/// tracks of the scene's nodes; 0 for none.
+float lastKeyframeTime(const SandoveInfo::VuzFile& file, const SandoveInfo::Sequences& record) {
+    float last = 0;
+    const auto take = [&last](const auto& keys) {
+        for (const auto& key : keys) {
+            if (isPlayable(key.time())) last = std::max(last, key.time());
+        }
+    };
+    take(record.callbackkeyframes());
+    take(record.soundkeyframes());
+    take(record.wisekeyframes());
+    take(record.shakekeyframes());
+    take(record.shake2keyframes());
+    // The nodes are walked with a list rather than by recursion, as deep as the file nests them.
+    std::vector<const SandoveInfo::Node*> pending{&file.root()};
+    while (!pending.empty()) {
+        const SandoveInfo::Node& node = *pending.back();
+        pending.pop_back();
+        for (const auto& timeline : node.animatedproperties()) {
+            if (timeline.sequenceid() != record.sequenceid()) continue;
+            for (const auto& track : timeline.properties()) take(track.keyframes());
+        }
+        for (const auto& child : node.children()) pending.push_back(&child);
+    }
+    return last;
 }
 
 ValueVector wiseValueOf(const SandoveInfo::WiseKeyframe& key) {
@@ -94,8 +143,17 @@ VUZKeyframe::EasingOptions easingOptionsOf(VUZKeyframe::EasingType type, const S
 void VUZReader::readSequences() {
     for (const SandoveInfo::Sequences& record : _file->sequences()) {
         auto sequence = makeRef<VUZSequence>();
-        sequence->setDuration(record.duration());
         sequence->setName(readCachedString(record.name()));
+        // A screen may wait for its timeline to end, behind a blocker: a duration that no timeline can last (no finite
+        // number, below 0 or beyond the longest) lasts until the timeline's last keyframe.
+        float duration = record.duration();
+        if (!isPlayable(duration)) {
+            duration = lastKeyframeTime(*_file, record);
+            base::logWarning("The scene {} gives its timeline {} a duration of {} s, which no timeline can last; it "
+                             "lasts until its last keyframe, {} s",
+                             _player->getVUZFileName(), sequence->getName(), record.duration(), duration);
+        }
+        sequence->setDuration(duration);
         sequence->setSequenceId(record.sequenceid());
         sequence->setChainedSequenceId(record.chainedsequenceid());
         readChannels(record, *sequence);
@@ -105,18 +163,20 @@ void VUZReader::readSequences() {
 }
 
 void VUZReader::readChannels(const SandoveInfo::Sequences& record, VUZSequence& sequence) const {
-    sequence.setCallbackChannel(readChannel(record.callbackkeyframes(), [this](const auto& key) {
+    const std::string& scene = _player->getVUZFileName();
+    sequence.setCallbackChannel(readChannel(record.callbackkeyframes(), sequence, scene, [this](const auto& key) {
         return ValueVector{readCachedString(key.selectorname()), key.targettype()};
     }));
-    sequence.setSoundChannel(readChannel(record.soundkeyframes(), [this](const auto& key) {
+    sequence.setSoundChannel(readChannel(record.soundkeyframes(), sequence, scene, [this](const auto& key) {
         return ValueVector{readCachedString(key.soundfile()), key.pitch(), key.pan(), key.gain()};
     }));
-    sequence.setWiseChannel(readChannel(record.wisekeyframes(), wiseValueOf));
-    sequence.setShakeChannel(readChannel(record.shakekeyframes(), [](const auto& key) {
+    sequence.setWiseChannel(readChannel(record.wisekeyframes(), sequence, scene, wiseValueOf));
+    sequence.setShakeChannel(readChannel(record.shakekeyframes(), sequence, scene, [](const auto& key) {
         return ValueVector{key.vibrateparam1(), key.vibrateparam2()};
     }));
-    sequence.setShake2Channel(readChannel(
-        record.shake2keyframes(), [this](const auto& key) { return readCachedString(key.vibrationsequence()); }));
+    sequence.setShake2Channel(readChannel(record.shake2keyframes(), sequence, scene, [this](const auto& key) {
+        return readCachedString(key.vibrationsequence());
+    }));
 }
 
 void VUZReader::readAnimatedProperties(engine::Node* node, const SandoveInfo::Node& record) {
@@ -150,27 +210,34 @@ RefPtr<VUZSequenceProperty> VUZReader::readTrack(const SandoveInfo::SequenceProp
     track->getKeyframes().reserve(record.keyframes_size());
     for (const SandoveInfo::Keyframe& key : record.keyframes()) {
         // A keyframe that moves the node to a number no node can take, or along a path through one, is left out, as
-        // such a number is where a node is read: the track plays from its other keyframes.
-        const bool pathIsFinite = std::ranges::all_of(
-            key.equalpoints(), [](const SandoveInfo::Vec2& p) { return std::isfinite(p.x()) && std::isfinite(p.y()); });
-        if (const auto refused = !std::isfinite(key.time()) ? std::optional<std::string>("no time")
-                                 : !pathIsFinite ? std::optional<std::string>("a path point that is no finite number")
-                                                 : PropertyParser(*this, nullptr, key.value()).refusal(type)) {
+        // such a number is where a node is read: the track plays from its other keyframes. The value is checked as the
+        // track will hold it, which for a position is a point of its own and not the stored position.
+        Value value = VUZNodePropertyHelper::assignProtobufToValue(*this, type, key.value(), false);
+        std::vector<float> path;
+        for (const SandoveInfo::Vec2& point : key.equalpoints()) path.insert(path.end(), {point.x(), point.y()});
+        std::optional<std::string> refused;
+        if (!isPlayable(key.time())) {
+            refused = "a time that no timeline reaches";
+        } else if (refusalOfNumbers(PropertyType::Position, path)) {
+            refused = "a path point that is no finite number or beyond any screen";
+        } else {
+            refused = refusalOfNumbers(type, VUZNodePropertyHelper::numbersOf(type, value));
+        }
+        if (refused) {
             base::logWarning(
                 "The scene {} has at {} s a keyframe of {} that gives {}, which no node can take; it is "
                 "left out",
                 _player->getVUZFileName(), key.time(), track->getName(), *refused);
             continue;
         }
-        track->getKeyframes().push_back(readKeyframe(type, key));
+        track->getKeyframes().push_back(readKeyframe(type, key, std::move(value)));
     }
     if (shared) shared->emplace(&record, track);
     return track;
 }
 
-RefPtr<VUZKeyframe> VUZReader::readKeyframe(PropertyType type, const SandoveInfo::Keyframe& record) {
-    auto keyframe = makeRef<VUZKeyframe>(
-        record.time(), VUZNodePropertyHelper::assignProtobufToValue(*this, type, record.value(), false));
+RefPtr<VUZKeyframe> VUZReader::readKeyframe(PropertyType type, const SandoveInfo::Keyframe& record, Value value) {
+    auto keyframe = makeRef<VUZKeyframe>(record.time(), std::move(value));
 
     auto easing = static_cast<VUZKeyframe::EasingType>(record.easing().type());
     if (record.easing().type() < 0 || easing > VUZKeyframe::EasingType::Bezier) {

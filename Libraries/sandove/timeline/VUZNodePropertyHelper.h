@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Value.h"
 #include "sandove/reader/VUZNodeProperty.h"
@@ -37,6 +38,11 @@ public:
     /// its corner and two units, which hold for all the node's keyframes.
     static engine::Value assignProtobufToValue(const VUZReader& reader, VUZNodeProperty::PropertyType type,
                                                const SandoveInfo::Value& stored, bool isBaseValue);
+
+    /// The numbers of a keyframe's value, as `assignProtobufToValue` gives it, that reach the node: the pair of a
+    /// position, point, scale, skew or particle quantity, an angle, each vertex of a polygon. Integers, bytes, and the
+    /// numbers that no keyframe plays (a skeleton's progress, a baked animation's time), are not among them.
+    static std::vector<float> numbersOf(VUZNodeProperty::PropertyType type, const engine::Value& value);
 
     /// The autoreleased action that leads from one keyframe, or from time 0, to the next; null when there is none.
     /// The node may be null.

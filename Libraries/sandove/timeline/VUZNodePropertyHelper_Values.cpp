@@ -61,4 +61,25 @@ Value VUZNodePropertyHelper::assignProtobufToValue(const VUZReader& reader, VUZN
     }
 }
 
+std::vector<float> VUZNodePropertyHelper::numbersOf(VUZNodeProperty::PropertyType type, const Value& value) {
+    using enum VUZNodeProperty::PropertyType;
+    std::vector<float> numbers;
+    const auto addPair = [&numbers](const Value& pair) {
+        for (const Value& number : pair.asVector()) numbers.push_back(number.asFloat());
+    };
+    switch (type) {
+        case Position:
+        case Point:
+        case ScaleLock:
+        case FloatVar:
+        case FloatXY: addPair(value); break;
+        case Degrees: numbers.push_back(value.asFloat()); break;
+        case PolygonVerts:
+            for (const Value& vertex : value.asVector()) addPair(vertex);
+            break;
+        default: break;
+    }
+    return numbers;
+}
+
 }  // namespace sandove

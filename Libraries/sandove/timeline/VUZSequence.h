@@ -10,6 +10,9 @@ class VUZSequence : public engine::Ref {
 public:
     /// The id of no timeline.
     static constexpr int kNone = -1;
+    /// The longest that a timeline may last, in seconds, and the latest time of a keyframe: ten minutes, far longer
+    /// than a screen plays one, and short of what would keep a player waiting for its end for good.
+    static constexpr float kLongestDuration = 600;
 
     float getDuration() const { return _duration; }
     void setDuration(float seconds) { _duration = seconds; }

@@ -347,32 +347,13 @@ TEST_F(Reader, AScenesRootOnlyHasASizeThatNoNodeCanTakeRefused) {
 }
 
 // A keyframe whose number, or time, no node can take is left out of its track with a line naming the scene; the
-// track keeps its other keyframes.
+// track keeps its other keyframes, and no node comes to a number that no node can take while they play. A keyframe's
+// number is damaged where the scene compiler writes it: a position keyframe holds a point of its own, not a position.
 TEST_F(Reader, LeavesOutKeyframesThatNoNodeCanTake) {
     using Type = VUZNodeProperty::PropertyType;
-    SandoveInfo::VuzFile file = copyOf("motion");
-    SandoveInfo::Node& box = *file.mutable_root()->mutable_children(0);
-    ASSERT_EQ(file.stringcache(box.membervariablename()), "box");
-    int damaged = 0;
-    for (auto& timeline : *box.mutable_animatedproperties()) {
-        for (auto& track : *timeline.mutable_properties()) {
-            SandoveInfo::Keyframe& key = *track.mutable_keyframes(0);
-            switch (static_cast<Type>(track.type())) {
-                case Type::Position:
-                    // The path that the keyframe leads along, where it has one.
-                    if (key.equalpoints_size() > 0)
-                        key.mutable_equalpoints(0)->set_y(std::numeric_limits<float>::infinity());
-                    else
-                        key.mutable_value()->mutable_position()->set_x(std::nanf(""));
-                    break;
-                case Type::Degrees: key.mutable_value()->set_floatvalue(std::numeric_limits<float>::infinity()); break;
-                case Type::ScaleLock: key.mutable_value()->mutable_vec2()->set_y(1e30f); break;
-                default: key.set_time(std::nanf(""));
-            }
-            ++damaged;
-        }
-    }
-    ASSERT_GE(damaged, 5);
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    const float numbers[] = {std::nanf(""), kInfinity, -kInfinity, 1e30f, -std::numeric_limits<float>::max()};
+    const float times[] = {std::nanf(""), kInfinity, -1, 1e30f, -std::numeric_limits<float>::max()};
     const auto keyframes = [](Host* scene) {
         size_t count = 0;
         for (const auto& [sequence, tracks] : scene->player()->getTracks(scene->get("box"))) {
@@ -381,20 +362,101 @@ TEST_F(Reader, LeavesOutKeyframesThatNoNodeCanTake) {
         return count;
     };
     const size_t sound = keyframes(load("motion"));
-    support::writeAsset("damaged_motion.sandove", file.SerializeAsString());
-    const support::LogCapture lines;
-    Host* scene = stage.add(load("damaged_motion"));
-    EXPECT_EQ(keyframes(scene), sound - damaged);
-    EXPECT_EQ(lines.count("The scene damaged_motion.sandove has at "), damaged);
-    EXPECT_EQ(lines.count("which no node can take; it is left out"), damaged);
-    EXPECT_EQ(lines.count("a path point that is no finite number"), 1);
-    for (const auto& sequence : scene->player()->getSequences()) {
-        scene->player()->runAnimations(sequence->getSequenceId(), 0);
-        stage.step();
-        stage.stepBy(3);
+    for (size_t round = 0; round < std::size(numbers); ++round) {
+        const float bad = numbers[round];
+        SCOPED_TRACE(bad);
+        SandoveInfo::VuzFile file = copyOf("motion");
+        SandoveInfo::Node& box = *file.mutable_root()->mutable_children(0);
+        ASSERT_EQ(file.stringcache(box.membervariablename()), "box");
+        int damaged = 0;
+        for (auto& timeline : *box.mutable_animatedproperties()) {
+            for (auto& track : *timeline.mutable_properties()) {
+                SandoveInfo::Keyframe& key = *track.mutable_keyframes(0);
+                switch (static_cast<Type>(track.type())) {
+                    case Type::Position:
+                        // The path that the keyframe leads along, where it has one.
+                        if (key.equalpoints_size() > 0)
+                            key.mutable_equalpoints(0)->set_y(bad);
+                        else
+                            key.mutable_value()->mutable_vec2()->set_x(bad);
+                        break;
+                    case Type::ScaleLock: key.mutable_value()->mutable_vec2()->set_y(bad); break;
+                    case Type::Degrees:
+                        // Any finite angle turns a node to somewhere.
+                        if (!std::isfinite(bad)) {
+                            key.mutable_value()->set_floatvalue(bad);
+                            break;
+                        }
+                        [[fallthrough]];
+                    default: key.set_time(times[round]);
+                }
+                ++damaged;
+            }
+        }
+        ASSERT_GE(damaged, 5);
+        const std::string name = fmt::format("damaged_motion{}", round);
+        support::writeAsset(name + ".sandove", file.SerializeAsString());
+        const support::LogCapture lines;
+        Host* scene = stage.add(load(name));
+        EXPECT_EQ(keyframes(scene), sound - damaged);
+        EXPECT_EQ(lines.count(fmt::format("The scene {}.sandove has at ", name)), damaged);
+        EXPECT_EQ(lines.count("which no node can take; it is left out"), damaged);
+        EXPECT_EQ(lines.count("a path point that is no finite number or beyond any screen"), 1);
+        for (const auto& sequence : scene->player()->getSequences()) {
+            scene->player()->runAnimations(sequence->getSequenceId(), 0);
+            for (int step = 0; step < 30; ++step) {
+                stage.stepBy(0.1f);
+                const Node& moved = *scene->get("box");
+                ASSERT_LE(std::fabs(moved.getPosition().x) + std::fabs(moved.getPosition().y), 1e6f);
+                ASSERT_TRUE(std::isfinite(moved.getRotation()));
+                ASSERT_LE(std::fabs(moved.getScaleX()) + std::fabs(moved.getScaleY()), 1e4f);
+            }
+        }
+        scene->removeFromParent();
     }
-    EXPECT_TRUE(std::isfinite(scene->get("box")->getPosition().x));
-    EXPECT_TRUE(std::isfinite(scene->get("box")->getRotation()));
+}
+
+// A timeline whose duration no timeline can last lasts until its last keyframe, and a channel's keyframe at a time
+// that no timeline reaches plays at its end, or at its start for a time below 0, each with a line naming the scene:
+// a screen that waits for the end of its timeline, or for one of its callbacks, gets on.
+TEST_F(Reader, BoundsTheTimesOfTimelines) {
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    const float durations[] = {std::nanf(""), kInfinity, -kInfinity, 1e30f, -1, std::numeric_limits<float>::max()};
+    for (size_t round = 0; round < std::size(durations); ++round) {
+        const float bad = durations[round];
+        SCOPED_TRACE(bad);
+        SandoveInfo::VuzFile file = copyOf("motion");
+        for (auto& sequence : *file.mutable_sequences()) {
+            sequence.set_duration(bad);
+            if (file.stringcache(sequence.name()) != "noisy") continue;
+            sequence.mutable_callbackkeyframes(0)->set_time(bad);
+            sequence.mutable_wisekeyframes(0)->set_time(-1e30f);
+        }
+        const std::string name = fmt::format("long_motion{}", round);
+        support::writeAsset(name + ".sandove", file.SerializeAsString());
+        const support::LogCapture lines;
+        Host* scene = stage.add(load(name));
+        const VUZAnimationManager& player = *scene->player();
+        EXPECT_EQ(lines.count(fmt::format("The scene {}.sandove gives its timeline ", name)), file.sequences_size());
+        EXPECT_FLOAT_EQ(player.getSequenceDuration("move"), 2);  // the position's last keyframe
+        EXPECT_FLOAT_EQ(player.getSequenceDuration("flip"), 0.5f);
+        EXPECT_FLOAT_EQ(player.getSequenceDuration("intro"), 0);  // no keyframes at all
+        // The callback that stood first plays at the end, or at the start for a time below 0, after or before the
+        // others, and the sound at the start.
+        const VUZSequence& noisy = *player.findSequence("noisy");
+        EXPECT_FLOAT_EQ(noisy.getDuration(), 0.8f);
+        const auto& calls = noisy.getCallbackChannel()->getKeyframes();
+        const VUZKeyframe& moved = bad < 0 ? *calls.front() : *calls.back();
+        EXPECT_FLOAT_EQ(moved.getTime(), bad < 0 ? 0 : 0.8f);
+        EXPECT_EQ(moved.getValue().asVector().at(0).asString(), "onCue");
+        EXPECT_FLOAT_EQ(noisy.getWiseChannel()->getKeyframes().front()->getTime(), 0);
+        EXPECT_EQ(lines.count(fmt::format("The scene {}.sandove has in its timeline noisy a keyframe at ", name)), 2);
+        bool ended = false;
+        scene->player()->runAnimationsForSequenceNamedTweenDuration("noisy", 0, [&](auto&&...) { ended = true; });
+        for (int step = 0; step < 10; ++step) stage.stepBy(0.1f);
+        EXPECT_TRUE(ended);
+        scene->removeFromParent();
+    }
 }
 
 TEST_F(Reader, ParsesAFileOnceWhateverItIsCalled) {
