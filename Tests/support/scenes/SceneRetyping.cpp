@@ -27,12 +27,38 @@ bool retype(SandoveInfo::Node& node, const SandoveInfo::VuzFile& file, const std
     return false;
 }
 
-}  // namespace
+SandoveInfo::Node* findOutlet(SandoveInfo::Node& node, const SandoveInfo::VuzFile& file, const std::string& outlet) {
+    if (node.membervariabletarget() != 0 && file.stringcache(node.membervariablename()) == outlet) return &node;
+    for (SandoveInfo::Node& child : *node.mutable_children()) {
+        if (SandoveInfo::Node* found = findOutlet(child, file, outlet)) return found;
+    }
+    return nullptr;
+}
 
-std::string retypeScene(std::string_view message, const SceneClasses& classes) {
+SandoveInfo::VuzFile parse(std::string_view message) {
     SandoveInfo::VuzFile file;
     if (!file.ParseFromArray(message.data(), static_cast<int>(message.size())))
         throw std::invalid_argument("no scene file");
+    return file;
+}
+
+}  // namespace
+
+std::string resizeScene(std::string_view message, const std::string& outlet, float width, float height) {
+    SandoveInfo::VuzFile file = parse(message);
+    SandoveInfo::Node* node = findOutlet(*file.mutable_root(), file, outlet);
+    if (!node) throw std::invalid_argument(fmt::format("the scene has no node {}", outlet));
+    constexpr int kSizeType = 1;
+    for (SandoveInfo::Property& property : *node->mutable_properties()) {
+        if (property.type() != kSizeType) continue;
+        property.mutable_value()->mutable_size()->set_width(width);
+        property.mutable_value()->mutable_size()->set_height(height);
+    }
+    return file.SerializeAsString();
+}
+
+std::string retypeScene(std::string_view message, const SceneClasses& classes) {
+    SandoveInfo::VuzFile file = parse(message);
     for (const auto& [outlet, className] : classes) {
         const auto& strings = file.stringcache();
         const auto known = std::find(strings.begin(), strings.end(), className);

@@ -15,4 +15,8 @@ using SceneClasses = std::map<std::string, std::string>;
 /// message that does not parse or a name that no node of it bears.
 std::string retypeScene(std::string_view message, const SceneClasses& classes);
 
+/// The message of a scene file with every size of the node of that outlet name set to `width` by `height`, as a damaged
+/// scene can give a button: it still parses, and the node is read with that size. Throws as `retypeScene` does.
+std::string resizeScene(std::string_view message, const std::string& outlet, float width, float height);
+
 }  // namespace support

@@ -1,5 +1,6 @@
 #include "bubble_sdk/Utils/ui/QCoreLayer.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -158,7 +159,12 @@ Node* QCoreLayer::findOutlet(std::string_view name) const {
 
 Control* QCoreLayer::requireControl(std::string_view selector) const {
     Node* otherKind = nullptr;
-    if (Node* control = findBoundNode(*this, selector, otherKind)) return static_cast<Control*>(control);
+    if (Node* found = findBoundNode(*this, selector, otherKind)) {
+        auto* control = static_cast<Control*>(found);
+        const std::string outlet = getOutletNameByNode(control);
+        requireArea(outlet.empty() ? selector : std::string_view(outlet), *control);
+        return control;
+    }
     if (!otherKind) throwMissingOutlet(selector, "control");
     // Told as a node, by its outlet name when it has one, as a close button that is an outlet is.
     const std::string outlet = getOutletNameByNode(otherKind);
@@ -202,6 +208,19 @@ QCoreLayer::MissingOutlet::MissingOutlet(std::string file, std::string node, std
 void QCoreLayer::throwMissingOutlet(std::string_view name, std::string_view kind) const {
     engine::MissingAssets::report(kind, fmt::format("{}/{}", sceneFileName(), name));
     throw MissingOutlet(sceneFileName(), std::string(name), kind == "timeline" ? "timeline" : "node");
+}
+
+void QCoreLayer::requireArea(std::string_view name, const Control& control) const {
+    constexpr float kLeastArea = 1;  // square points
+    const engine::Size size = control.getContentSize();
+    const engine::Vec2 origin = control.convertToWorldSpace({0, 0});
+    const engine::Vec2 across = control.convertToWorldSpace({size.width, 0}) - origin;
+    const engine::Vec2 up = control.convertToWorldSpace({0, size.height}) - origin;
+    if (std::fabs(across.x * up.y - across.y * up.x) >= kLeastArea) return;  // false for NaN too
+    engine::MissingAssets::report("outlet", fmt::format("{}/{}", sceneFileName(), name));
+    throw MissingOutlet(sceneFileName(), std::string(name), "node", "control that a touch can land on",
+                        fmt::format("{} of {} x {} points", sandove::kindName(typeid(control)), size.width,
+                                    size.height));
 }
 
 // To the screen a node of the wrong kind is a missing one, so it is listed among the missing outlets as well.

@@ -88,7 +88,8 @@ public:
     }
     /// For a node without which the layer cannot work: as `getOutletByName`, but when the scene lacks it, or it is of
     /// another kind than T, it throws std::runtime_error with a message that names the file and the node. That ends
-    /// the game at its top level, unless the piece is built through `buildOrLeaveOut`.
+    /// the game at its top level, unless the piece is built through `buildOrLeaveOut`. A control is what a screen
+    /// waits on, or leaves by, so one without an area to tap (see `requireArea`) is as good as missing too.
     template <typename T = engine::Node>
     T* requireOutlet(std::string_view name) const {
         engine::Node* node = findOutlet(name);
@@ -96,8 +97,10 @@ public:
         if constexpr (std::is_same_v<T, engine::Node>) {
             return node;
         } else {
-            if (auto* outlet = dynamic_cast<T*>(node)) return outlet;
-            throwWrongKind(name, *node, typeid(T));
+            auto* outlet = dynamic_cast<T*>(node);
+            if (!outlet) throwWrongKind(name, *node, typeid(T));
+            if constexpr (std::is_base_of_v<engine::Control, T>) requireArea(name, *outlet);
+            return outlet;
         }
     }
     /// The same for a control that the scene binds to a selector of this layer, not to an outlet, such as the close
@@ -211,6 +214,9 @@ private:
     };
     static void logLeftOut(const MissingOutlet& error);
     [[noreturn]] void throwMissingOutlet(std::string_view name, std::string_view kind = "outlet") const;
+    /// Throws as for a node of another kind when the control covers less than a square point of the screen as it lies
+    /// now (no size, or a scale of 0 on it or above it), so that no touch can land on it.
+    void requireArea(std::string_view name, const engine::Control& control) const;
     [[noreturn]] void throwWrongKind(std::string_view name, const engine::Node& node,
                                      const std::type_info& asked) const;
     void reportWrongKind(std::string_view name, const engine::Node& node, const std::type_info& asked) const;

@@ -8,6 +8,7 @@
 
 #include "HomeFixture.h"
 #include "bubble/HomeUI/gift/MLevelLayerVideo.h"
+#include "bubble/HomeUI/guides/MGuideSwitchOpt.h"
 #include "bubble/HomeUI/gold/GoldCoinBarUI.h"
 #include "bubble/HomeUI/lives/LifeValueNode.h"
 #include "bubble/HomeUI/lives/UnlimitedLivesTips.h"
@@ -20,6 +21,7 @@
 #include "bubble/app/config/GameConfig.h"
 #include "bubble/app/config/GameConstant.h"
 #include "bubble/data/MPlayerData.h"
+#include "bubble/level/BsGameLayer.h"
 #include "bubble_sdk/Utils/ui/QCoreLayerCache.h"
 #include "engine/core/FileUtils.h"
 #include "support/LogCapture.h"
@@ -38,8 +40,11 @@ public:
     using Classes = SceneClasses;
 
     RetypedScene(std::string scene, const Classes& classes)
+        : RetypedScene(std::move(scene), [&](const std::string& bytes) { return retypeScene(bytes, classes); }) {}
+    /// With the scene's message as `damage` gives it.
+    RetypedScene(std::string scene, const std::function<std::string(const std::string&)>& damage)
         : _scene(std::move(scene)), _bytes(engine::FileUtils::getInstance()->getStringFromFile(_scene + ".sandove")) {
-        QCoreLayerCache::getInstance()->cache(_scene, retypeScene(_bytes, classes));
+        QCoreLayerCache::getInstance()->cache(_scene, damage(_bytes));
     }
     RetypedScene(std::string scene, const std::string& outlet, const std::string& className)
         : RetypedScene(std::move(scene), Classes{{outlet, className}}) {}
@@ -88,6 +93,41 @@ TEST_F(WrongKinds, APopupWhoseWayOutIsNoControlIsLeftOut) {
         EXPECT_THAT(engine::MissingAssets::list(), testing::Contains(fmt::format("outlet:{}/{}", c.scene, c.outlet)));
         engine::MissingAssets::clear();
     }
+}
+
+// A button that a piece waits on, or leaves by, with no area that a touch can land on is as good as missing: the swap
+// guide of level 3 whose highlight's button has a width or height of 0 is left out and the level goes on, where it
+// waited for a tap that could not come, and a popup whose way out has no area is left out as one without it is.
+TEST_F(WrongKinds, AButtonWithNoAreaIsAsGoodAsMissing) {
+    launch(2);
+    const struct {
+        float width, height;
+    } sizes[] = {{0, 170}, {170, 0}, {0, 0}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(testing::Message() << size.width << " x " << size.height);
+        const LogCapture log;
+        const RetypedScene damage("通用_新手提示_高亮", [&](const std::string& bytes) {
+            return resizeScene(bytes, "action_btn", size.width, size.height);
+        });
+        game->openLevel(3);
+        EXPECT_EQ(find<MGuideSwitchOpt>(), nullptr);
+        EXPECT_TRUE(Game::level()->isWaitingForShot()) << "the level goes on";
+        EXPECT_EQ(log.count("The node 'action_btn' of the scene 通用_新手提示_高亮"), 1);
+        EXPECT_EQ(log.count("where a control that a touch can land on is needed, so what it shows is left out"), 1);
+        engine::MissingAssets::clear();
+    }
+    game->openLevel(2);
+    {
+        const LogCapture log;
+        const RetypedScene damage("关卡内_失败界面",
+                                  [](const std::string& bytes) { return resizeScene(bytes, "btnClose", 0, 0); });
+        EXPECT_EQ(LevelFailedUI::create(1), nullptr);
+        EXPECT_EQ(log.count("The node 'btnClose' of the scene 关卡内_失败界面"), 1);
+    }
+    engine::MissingAssets::clear();
+    // Undamaged, the guide waits for its button again.
+    game->openLevel(3);
+    EXPECT_NE(find<MGuideSwitchOpt>(), nullptr);
 }
 
 // The win popup with a label that reads as a sprite, and the rating that reads as a label: the popup shows, without
