@@ -56,6 +56,9 @@ KPS::GradientNEWData convert(const SandoveInfo::GradientNEWData& stored) {
 /// any screen, and far enough from a float's end that the sums and products down a tree of nodes stay finite.
 constexpr float kMaxLength = 1e6f;
 constexpr float kMaxScale = 1e4f;
+/// The largest of any other number: a timeline that eases between two such numbers, past its ends by a fraction of the
+/// way, stays finite, where one near a float's end would pass it and leave the node's angle infinite.
+constexpr float kMaxNumber = 1e37f;
 
 bool within(float value, float most) {
     return std::fabs(value) <= most;  // false for NaN too
@@ -72,7 +75,7 @@ float mostOf(VUZNodeProperty::PropertyType type) {
         case FloatScale:
         case PolygonVerts: return kMaxLength;
         case ScaleLock: return kMaxScale;
-        default: return std::numeric_limits<float>::max();
+        default: return kMaxNumber;
     }
 }
 

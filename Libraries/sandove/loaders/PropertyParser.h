@@ -22,8 +22,8 @@ SelectorType resolveSelector(const VUZReader& reader, const CallbacksData& callb
 }
 
 /// Why the numbers of a value of a property of that type, as it reaches the node, cannot be kept, or nothing: a number
-/// that is no finite number, or a length beyond a million points, or a scale beyond ten thousand, would be kept on the
-/// node, and every percent-sized child under it, and hide it or leave it no area.
+/// that is no finite number, or a length beyond a million points, a scale beyond ten thousand or any other number
+/// beyond 1e37, would be kept on the node, and every percent-sized child under it, and hide it or leave it no area.
 std::optional<std::string> refusalOfNumbers(VUZNodeProperty::PropertyType type, std::span<const float> numbers);
 
 /// Reads one stored value as each property type that needs converting. A value of another kind reads as zero or empty.

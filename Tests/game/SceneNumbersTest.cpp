@@ -1,0 +1,220 @@
+// Every number of every compiled scene, keyframes and timelines included, set in turn to what no scene should give (no
+// number, an infinity, 1e30, -1, 0 and the ends of its type), one at a time, each scene read with the game's loaders in
+// the running game and all its timelines played to their ends. No node may come to a place, size, scale or angle that
+// no node can take, no timeline may last longer than a screen can wait for it, and each must end.
+//
+// The short form, which the suite runs, gives each number one of the damages in turn and plays a sample of the
+// timelines; the whole form, every damage of every number with every timeline played, is
+//     BUBBLE_SCENE_NUMBERS=all build/bin/tests/game_tests --gtest_filter='SceneNumbers.*'
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "base/Log.h"
+#include "bubble/app/BsGameScene.h"
+#include "bubble/app/QCoreHelper.h"
+#include "bubble_sdk/Utils/ui/QCoreLayer.h"
+#include "bubble_sdk/Utils/ui/QCoreLayerCache.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/MissingAssets.h"
+#include "engine/scene/Director.h"
+#include "sandove/format/SandoveInfo.pb.h"
+#include "sandove/reader/VUZReader.h"
+#include "sandove/timeline/VUZAnimationManager.h"
+#include "sandove/timeline/VUZSequence.h"
+#include "support/Sandbox.h"
+#include "support/game/Game.h"
+#include "support/scenes/SceneNumbers.h"
+
+namespace {
+
+using engine::Node;
+using sandove::VUZAnimationManager;
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+constexpr float kFloatEnd = std::numeric_limits<float>::max();
+const float kFloatDamages[] = {kNaN, kInfinity, -kInfinity, 1e30f, -1, 0, kFloatEnd, -kFloatEnd};
+const int32_t kIntDamages[] = {std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), -1, 0};
+
+/// Far beyond any screen: the reader keeps a node's place within a million points, and a percent of its parent's size
+/// may take it ten times as far.
+constexpr float kFarthest = 1e7f;
+/// The largest scale that the reader lets a node or a keyframe give.
+constexpr float kLargestScale = 1e4f;
+/// Game time per step while a timeline plays, and after its end for the end to be told.
+constexpr float kStep = 0.25f;
+constexpr float kEndGrace = 0.5f;
+
+// A sanitized build reads each scene about thirty times as slowly (every fourth number took 255 s under the address
+// checker), so that its short form takes every twelfth.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr size_t kShortFormStride = 12;
+#else
+constexpr size_t kShortFormStride = 1;
+#endif
+
+bool whole() {
+    const char* form = std::getenv("BUBBLE_SCENE_NUMBERS");
+    return form && std::string(form) == "all";
+}
+
+/// Why the node sits where no node can, or empty.
+std::string misplaced(const Node& node) {
+    const auto far = [](float value) { return !(std::fabs(value) <= kFarthest); };
+    const auto tooLarge = [](float value) { return !(std::fabs(value) <= kLargestScale); };
+    const engine::Vec2 at = node.getPosition();
+    const engine::Size size = node.getContentSize();
+    if (far(at.x) || far(at.y)) return fmt::format("at {}, {}", at.x, at.y);
+    if (far(size.width) || far(size.height) || size.width < 0 || size.height < 0)
+        return fmt::format("of size {} x {}", size.width, size.height);
+    if (tooLarge(node.getScaleX()) || tooLarge(node.getScaleY()))
+        return fmt::format("scaled {} x {}", node.getScaleX(), node.getScaleY());
+    if (!std::isfinite(node.getRotation()) || !std::isfinite(node.getRotationSkewX()) ||
+        !std::isfinite(node.getRotationSkewY()) || !std::isfinite(node.getSkewX()) || !std::isfinite(node.getSkewY()))
+        return fmt::format("turned {}", node.getRotation());
+    return {};
+}
+
+/// The first fault of the tree of `root`, or empty: a node that sits where no node can, or a timeline of a length
+/// that no screen can wait for.
+std::string faultOf(const Node& root) {
+    std::vector<const Node*> pending{&root};
+    while (!pending.empty()) {
+        const Node& node = *pending.back();
+        pending.pop_back();
+        if (const std::string where = misplaced(node); !where.empty()) {
+            return fmt::format("a node of {} children, tagged {}, is {}", node.getChildrenCount(), node.getTag(), where);
+        }
+        if (const auto* player = VUZAnimationManager::fromNode(&node)) {
+            for (const auto& sequence : const_cast<VUZAnimationManager*>(player)->getSequences()) {
+                const float duration = sequence->getDuration();
+                if (!(duration >= 0 && duration <= sandove::VUZSequence::kLongestDuration))
+                    return fmt::format("the timeline {} lasts {} s", sequence->getName(), duration);
+            }
+        }
+        for (const auto& child : node.getChildren()) pending.push_back(child.get());
+    }
+    return {};
+}
+
+/// Plays each timeline of the scene's own player to its end, looking at the tree at each step: the first fault, or
+/// empty. With `sample`, only the timeline of that turn, counted round the scene's timelines.
+std::string playAll(Node& root, size_t turn, bool sample) {
+    VUZAnimationManager* player = VUZAnimationManager::fromNode(&root);
+    if (!player) return faultOf(root);
+    const auto sequences = player->getSequences();
+    // A timeline that shares its id with another plays as that one does, however long.
+    float longest = 0;
+    for (const auto& sequence : sequences) longest = std::max(longest, sequence->getDuration());
+    for (size_t i = 0; i < sequences.size(); ++i) {
+        if (sample && i != turn % sequences.size()) continue;
+        const sandove::VUZSequence& sequence = *sequences[i];
+        bool ended = false;
+        player->runAnimationsForSequenceIdTweenDuration(sequence.getSequenceId(), 0,
+                                                        [&ended](auto&&...) { ended = true; });
+        for (float played = 0; played <= longest + kEndGrace && !ended; played += kStep) {
+            engine::Director::getInstance()->update(kStep);
+            if (std::string fault = faultOf(root); !fault.empty()) return fault;
+        }
+        // A chained timeline tells its end when its follower starts.
+        if (!ended) return fmt::format("the timeline {} did not end after {} s", sequence.getName(), longest + kEndGrace);
+    }
+    return faultOf(root);
+}
+
+struct Tally {
+    int damaged = 0;
+    int unparsed = 0;
+    int unread = 0;
+    std::vector<std::string> faults;
+};
+
+/// Reads the scene from those bytes as the game does, plays it and tells its fault, if any.
+void check(const std::string& scene, const std::string& bytes, const std::string& label, size_t turn, bool sample,
+           Tally& tally) {
+    ++tally.damaged;
+    SandoveInfo::VuzFile parsed;
+    if (!parsed.ParseFromString(bytes)) {
+        ++tally.unparsed;  // a text made no text, which the reader refuses whole
+        return;
+    }
+    QCoreLayerCache::getInstance()->cache(scene, bytes);
+    const engine::RefPtr<Node> root = QCoreLayer::Layer(scene, QCoreHelper::getNodeLoaderLibrary());
+    if (!root) {
+        ++tally.unread;
+        return;
+    }
+    support::Game::scene().addChild(root);
+    std::string fault = playAll(*root, turn, sample);
+    root->removeFromParent();
+    if (!fault.empty()) tally.faults.push_back(fmt::format("{} ({}): {}", scene, label, fault));
+}
+
+std::vector<std::string> compiledScenes() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(support::contentFolder() / "bin")) {
+        if (entry.path().extension() == ".sandove") names.push_back(entry.path().stem().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(SceneNumbers, NoNumberOfAnySceneTakesANodeWhereNoNodeCanBe) {
+    support::Game game;
+    game.finishLoading();
+    // Each damage is told by a line or more, hundreds of thousands of them.
+    base::setLogSink([](base::LogLevel, std::string_view) {});
+    const bool all = whole();
+    Tally tally;
+    size_t turn = 0;
+    const std::vector<std::string> scenes = compiledScenes();
+    ASSERT_GT(scenes.size(), 300u);
+    for (const std::string& scene : scenes) {
+        const std::string original =
+            engine::FileUtils::getInstance()->getStringFromFile(scene + std::string(sandove::VUZReader::kExtension));
+        const support::SceneNumbers numbers(original);
+        for (size_t number = 0; number < numbers.size(); ++number, ++turn) {
+            if (!all && turn % kShortFormStride != 0) continue;
+            // The damage, and the timeline played, of this number in the short form.
+            const size_t pick = turn / kShortFormStride;
+            const auto label = [&](auto value) { return fmt::format("{} = {}", numbers.pathOf(number), value); };
+            if (numbers.isFloat(number)) {
+                const float old = numbers.floatAt(number);
+                for (size_t d = 0; d < std::size(kFloatDamages); ++d) {
+                    const float damage = kFloatDamages[d];
+                    if (!all && d != pick % std::size(kFloatDamages)) continue;
+                    if (damage == old) continue;
+                    check(scene, numbers.withFloat(number, damage), label(damage), pick, !all, tally);
+                }
+            } else {
+                const int64_t old = numbers.intAt(number);
+                for (size_t d = 0; d < std::size(kIntDamages); ++d) {
+                    const int32_t damage = kIntDamages[d];
+                    if (!all && d != pick % std::size(kIntDamages)) continue;
+                    if (damage == old) continue;
+                    check(scene, numbers.withInt(number, damage), label(damage), pick, !all, tally);
+                }
+            }
+        }
+        QCoreLayerCache::getInstance()->cache(scene, original);
+        engine::MissingAssets::clear();
+    }
+    base::setLogSink({});
+    std::cout << fmt::format("{} scenes, {} damaged: {} did not parse, {} were not read, {} faults\n", scenes.size(),
+                             tally.damaged, tally.unparsed, tally.unread, tally.faults.size());
+    // The pack's scenes hold about 80,000 numbers: one damage of each is what finds a fault that one damage in 10,000
+    // would show.
+    EXPECT_GT(tally.damaged, 60000 / kShortFormStride);
+    for (const std::string& fault : tally.faults) ADD_FAILURE() << fault;
+}
+
+}  // namespace
