@@ -1,8 +1,8 @@
 #include "bubble/board/BsElementMetaMgr.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <set>
 #include <stdexcept>
 
 #include "base/Json.h"
@@ -119,11 +119,31 @@ constexpr std::pair<BsEventType, const char*> kPriorityColumns[] = {
     {BsEventType::Round, "priority_t11"},
 };
 
-/// Whether an element can cover the cell at this offset from its own: its own cell or one of the six next to it, as the
-/// largest element, a block of seven, does. A cell further away is one that its picture does not touch, and the
-/// element hangs from it alone: one moved to five rows off fell, with what it held, as its level opened.
-bool isWithinReach(const engine::Vec2& offset) {
-    return offset == engine::Vec2{0, 0} || std::ranges::find(BsGrid::kDirections, offset) != BsGrid::kDirections.end();
+/// How a fault or a doubt of a kind's file ends: the row that names the file, since a row copied under another kind's
+/// id gives that kind a file that was never made for it.
+std::string namedBy(int tid) {
+    return fmt::format(" (row {} of {} names it)", tid, BsElementMetaMgr::kTableFile);
+}
+
+/// The cells of an area that no chain of its cells joins to the element's own cell, in the order of the area. The
+/// element is drawn on its own cell and hangs from every cell it covers: a cell apart holds it where nothing of it is
+/// seen, and, cut off from the rest, it falls with what it holds. Any figure is a kind's to choose, so such a cell is
+/// kept and only named; the largest of ours, the seven-cell block, lies on its own cell and the six next to it.
+std::vector<engine::Vec2> cellsApart(const std::vector<engine::Vec2>& area) {
+    std::set<int> unreached;
+    for (const engine::Vec2& cell : area) unreached.insert(BsGrid::gridToIndex(cell));
+    std::vector<int> reached = {BsGrid::gridToIndex({0, 0})};
+    unreached.erase(reached.front());
+    while (!reached.empty() && !unreached.empty()) {
+        const int index = reached.back();
+        reached.pop_back();
+        for (const engine::Vec2& direction : BsGrid::kDirections)
+            if (const int next = BsGrid::step(index, direction); unreached.erase(next)) reached.push_back(next);
+    }
+    std::vector<engine::Vec2> apart;
+    for (const engine::Vec2& cell : area)
+        if (unreached.contains(BsGrid::gridToIndex(cell))) apart.push_back(cell);
+    return apart;
 }
 
 /// One coordinate of an occupied cell: a whole number that a cell's index holds, which keeps each in 16 bits. A cell
@@ -162,16 +182,21 @@ BsElementMetaInfo readKind(const ConfigData& table, int tid) {
     int dropped = 0;
     for (size_t i = 0; i + 1 < area.size(); i += 2) {
         const auto column = cellOffset(area[i]), row = cellOffset(area[i + 1]);
-        if (column && row && isWithinReach({*column, *row}))
+        if (column && row)
             params.occupiedGrid.emplace_back(*column, *row);
         else
             ++dropped;
     }
     if (dropped)
         base::logWarning(
-            "the element file '{}' gives {} cells that are no whole numbers or lie beyond the cells next to the "
-            "element's own; they are left out",
+            "the element file '{}' gives {} cells that are no whole numbers or out of the board's reach; "
+            "they are left out",
             name, dropped);
+    if (const std::vector<engine::Vec2> apart = cellsApart(params.occupiedGrid); !apart.empty())
+        base::logWarning(
+            "the element file '{}' gives {} cells in \"{}\" that no chain of its cells joins to the element's own "
+            "cell, the first {},{}; the element covers them and hangs from them all the same{}",
+            name, apart.size(), kAreaKey, apart.front().x, apart.front().y, namedBy(tid));
     if (params.occupiedGrid.empty()) {
         info.fileFault = fmt::format("gives no cell in \"{}\" (pairs of whole numbers, such as \"0,0\")", kAreaKey);
     } else if (tid == BsKind::kNormal && params.occupiedGrid != std::vector<engine::Vec2>{{0, 0}}) {
@@ -198,9 +223,7 @@ BsElementMetaMgr::BsElementMetaMgr() {
     const ConfigData kinds(kTableFile);
     kinds.foreachRows([&](int tid) {
         BsElementMetaInfo info = readKind(kinds, tid);
-        // Every fault names the row that names the file as well: a row copied under another kind's id gives that
-        // kind a file that was never made for it.
-        const std::string row = fmt::format(" (row {} of {} names it)", tid, kTableFile);
+        const std::string row = namedBy(tid);
         if (!info.fileFault.empty()) info.fileFault += row;
         info.fault = info.fileFault.empty() ? checkKind(tid, info.params) : info.fileFault;
         if (info.fileFault.empty() && !info.fault.empty()) info.fault += row;

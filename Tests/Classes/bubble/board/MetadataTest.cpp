@@ -54,8 +54,10 @@ TEST(BsElementMetaMgr, ReadsTemplatesAndNamesMalformedFiles) {
     EXPECT_EQ(meta.getTemplateParams(9).animLevel, 1);
     EXPECT_TRUE(meta.getInitParams(10).attributes.empty());
 
-    EXPECT_THAT(meta.getInitParams(11).occupiedGrid, testing::ElementsAre(Vec2(0, 0)));
-    EXPECT_EQ(log.count("far.json"), 1);
+    // The cell that a cell's index holds is kept, however far off; it is named as one that the element's own cell
+    // does not join.
+    EXPECT_THAT(meta.getInitParams(11).occupiedGrid, testing::ElementsAre(Vec2(0, 0), Vec2(2, -32768)));
+    EXPECT_EQ(log.count("far.json"), 2);
 }
 
 TEST(BsElementMetaMgr, AKindWithoutItsMainMarkStopsTheReadingAndNamesItsFile) {
@@ -72,22 +74,9 @@ TEST(BsElementMetaMgr, RefusesAKindOfNoCellAndATileOfAKindThatTheTableLacksWithA
         const char* area;  ///< null for none
         bool refused;
     } kinds[] = {
-        {nullptr, true},
-        {"", true},
-        {"0", true},
-        {"x,y", true},
-        {"-1,1e300", true},
-        {"0.5,0", true},
-        {"0,40000", true},
-        {"0,0", false},
-        {" 1, -1 ,x,0", false},  // one whole cell among one that is
-                                 // not
-        // Moved off its own cell and those next to it, a mirror hung from a cell that its picture does not touch,
-        // and fell with what it held as its level opened.
-        {"0, 5 ", true},
-        {" 5 ,0", true},
-        {"2,-1", true},
-        {"-1,1", false},
+        {nullptr, true}, {"", true},        {"0", true},    {"x,y", true},          {"-1,1e300", true},
+        {"0.5,0", true}, {"0,40000", true}, {"0,0", false}, {" 1, -1 ,x,0", false},  // one whole cell among one that is
+                                                                                     // not
     };
     std::string table = "id-int32,cfg-string\n", tiles = "id-int32,elm_tid-int32,cfg-string\n";
     for (size_t i = 0; i < std::size(kinds); ++i) {
@@ -374,4 +363,46 @@ TEST(BsElementMetaMgr, ARowThatRepeatsAKindsIdIsNamedAndSoIsItInTheStopOfTheKind
                 testing::ThrowsMessage<std::runtime_error>(testing::HasSubstr(
                     "(nor does its kind's file 'other.json', which row 30001 of rt_element.csv names, give it)")));
     EXPECT_NO_THROW(meta.getInitParams(20006));
+}
+
+TEST(BsElementMetaMgr, KeepsEveryCellOfAKindAndNamesTheFileWhereACellIsApartFromTheElementsOwn) {
+    // A mirror moved five rows off hung from a cell where nothing of it was seen, and fell with what it held as its
+    // level opened, with no line. Any figure is the kind's to choose: every cell is kept.
+    const struct {
+        const char* area;
+        std::vector<Vec2> cells;
+        bool apart;
+    } kinds[] = {
+        {"0, 5 ", {{0, 5}}, true},
+        {" 5 ,0", {{5, 0}}, true},
+        {"0,0,2,-1", {{0, 0}, {2, -1}}, true},
+        {"0,0,0,1,0,3", {{0, 0}, {0, 1}, {0, 3}}, true},
+        {"0,0", {{0, 0}}, false},
+        {"-1,1", {{-1, 1}}, false},
+        // A ring without its own cell, and a chain of three away from it.
+        {"1,-1,0,-1,-1,0,-1,1,0,1,1,0", {{1, -1}, {0, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 0}}, false},
+        {"0,1,0,2,1,2", {{0, 1}, {0, 2}, {1, 2}}, false},
+    };
+    // Kinds from 200 on, of none that needs more than cells.
+    std::string table = "id-int32,cfg-string\n";
+    for (size_t i = 0; i < std::size(kinds); ++i) {
+        table += fmt::format("{},kind{}.json\n", i + 200, i + 200);
+        writeAsset(fmt::format("kind{}.json", i + 200), fmt::format(R"({{"主元素": 1, "占用网格": "{}"}})", kinds[i].area));
+    }
+    writeAsset("rt_element.csv", table);
+    const support::LogCapture log;
+    const BsElementMetaMgr& meta = *BsElementMetaMgr::getInstance();
+    for (size_t i = 0; i < std::size(kinds); ++i) {
+        SCOPED_TRACE(kinds[i].area);
+        const int kind = static_cast<int>(i + 200);
+        EXPECT_EQ(meta.getInitParams(kind).occupiedGrid, kinds[i].cells);
+        const std::string line = fmt::format("'kind{}.json' gives 1 cells in \"占用网格\" that no chain of its cells "
+                                             "joins to the element's own cell, the first {},{};",
+                                             kind, kinds[i].cells.back().x, kinds[i].cells.back().y);
+        EXPECT_EQ(log.count(line), kinds[i].apart ? 1 : 0);
+        EXPECT_EQ(log.count(fmt::format("'kind{}.json'", kind)), kinds[i].apart ? 1 : 0);
+        if (kinds[i].apart) {
+            EXPECT_EQ(log.count(fmt::format("(row {} of rt_element.csv names it)", kind)), 1);
+        }
+    }
 }
