@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -90,6 +91,34 @@ constexpr size_t kHeaderPages = 2;
 constexpr uint64_t kNoPage = ~uint64_t{0};
 
 size_t pageSize();
+
+/// A page begins with its number (8 bytes), 2 spare bytes, its flags (2) and the two ends of its free space (2 + 2),
+/// where a page of a value over several pages keeps their count (4); the offsets of its nodes follow. A node begins
+/// with 6 bytes that hold, in a branch, the page that it leads to, and in a leaf, the size of its value (4) and its
+/// flags (2), then the size of its key (2); its key and value follow, or the first of the pages that hold the value.
+constexpr uint16_t kBranchPage = 0x01, kLeafPage = 0x02, kOverflowPage = 0x04, kBigValue = 0x01;
+constexpr size_t kNodesAt = 16, kNodeHeaderSize = 8;
+
+/// The little-endian numbers of a page, 0 where the bytes end first.
+inline uint16_t uint16At(std::string_view bytes, size_t at) {
+    return at + 2 <= bytes.size() ? uint16_t(uint8_t(bytes[at]) | uint8_t(bytes[at + 1]) << 8) : 0;
+}
+
+inline uint32_t uint32At(std::string_view bytes, size_t at) {
+    return uint16At(bytes, at) | uint32_t(uint16At(bytes, at + 2)) << 16;
+}
+
+inline uint64_t numberAt(std::string_view bytes, size_t at) {
+    uint64_t number = 0;
+    if (at + sizeof number <= bytes.size()) std::memcpy(&number, bytes.data() + at, sizeof number);
+    return number;
+}
+
+/// The page that a branch's node leads to (48 bits).
+inline uint64_t childAt(std::string_view content, size_t node) {
+    return uint16At(content, node) | uint64_t(uint16At(content, node + 2)) << 16 |
+           uint64_t(uint16At(content, node + 4)) << 32;
+}
 
 /// What a header says of its tree, read from its bytes where LMDB refuses it.
 struct HeaderFields {
@@ -187,10 +216,6 @@ struct Tree {
     std::vector<Reached> reached;
     /// The tree's own mark, where a walk reached it and it verifies; `entries` and `reached` then leave it out.
     std::optional<Mark> mark;
-    /// A walk reached the mark's key, whether or not its record verifies.
-    bool markReached = false;
-    /// The records that no walk reached lie before `reached[gapAt]`.
-    size_t gapAt = 0;
 
     bool verifies() const { return allVerify(reached); }
     /// Read whole, as many records as its header counts.

@@ -36,10 +36,6 @@ constexpr size_t kLastPageAt = kRecordsTableAt + 48, kTransactionAt = kLastPageA
 /// What a header says of its tree runs from the depth of its table of records to the end of the header.
 constexpr size_t kTreeAt = kRecordsTableAt + 6, kTreeEnd = kTransactionAt + 8;
 
-uint16_t uint16At(std::string_view bytes, size_t at) {
-    return at + 2 <= bytes.size() ? uint16_t(uint8_t(bytes[at]) | uint8_t(bytes[at + 1]) << 8) : 0;
-}
-
 /// Visits the records of the header's table of free pages in key order: the number of the transaction that freed them
 /// and the pages that it freed. False where a page on the way does not read as a page of the table: the visit stops
 /// there. A page begins with its number (8 bytes), 2 spare bytes, its flags (2), the end of its list of nodes (2),
@@ -49,18 +45,12 @@ uint16_t uint16At(std::string_view bytes, size_t at) {
 /// of the pages freed and their numbers (8 bytes each).
 bool visitFreed(const std::string& bytes, size_t header, const PageSource& source,
                 const std::function<void(uint64_t transaction, const std::vector<uint64_t>& pages)>& visit) {
-    constexpr size_t kFreeTableAt = 16 + 24, kNodesAt = 16, kNodeHeaderSize = 8;
-    constexpr uint16_t kBranchPage = 0x01, kLeafPage = 0x02, kOverflowPage = 0x04, kBigValue = 0x01;
+    constexpr size_t kFreeTableAt = 16 + 24;
     if (bytes.size() < (header + 1) * pageSize()) return false;
     const std::string_view fields = std::string_view(bytes).substr(header * pageSize(), pageSize());
     const uint16_t depth = uint16At(fields, kFreeTableAt + 6);
     uint64_t root = kNoPage;
     std::memcpy(&root, fields.data() + kFreeTableAt + 40, sizeof root);
-    const auto numberAt = [](std::string_view content, size_t at) {
-        uint64_t number = 0;
-        if (at + sizeof number <= content.size()) std::memcpy(&number, content.data() + at, sizeof number);
-        return number;
-    };
     // A page that the walk comes to twice, as no tree does, ends it: however damaged, it reads each page once at most.
     std::set<uint64_t> seen;
     const auto pageAt = [&](uint64_t page, uint16_t flags) {
@@ -79,12 +69,11 @@ bool visitFreed(const std::string& bytes, size_t header, const PageSource& sourc
             const size_t node = uint16At(content, slot), keySize = uint16At(content, node + 6);
             if (node + kNodeHeaderSize + keySize > content.size()) return false;
             if (!leaf) {
-                const uint64_t child = uint16At(content, node) | uint64_t(uint16At(content, node + 2)) << 16 |
-                                       uint64_t(uint16At(content, node + 4)) << 32;
+                const uint64_t child = childAt(content, node);
                 if (!walk(child, level + 1)) return false;
                 continue;
             }
-            const size_t valueSize = uint16At(content, node) | size_t(uint16At(content, node + 2)) << 16;
+            const size_t valueSize = uint32At(content, node);
             const size_t valueAt = node + kNodeHeaderSize + keySize;
             // A list of freed pages holds at least its own length.
             if (keySize != sizeof(uint64_t) || valueSize == 0 || valueSize % sizeof(uint64_t) != 0 ||
@@ -236,8 +225,6 @@ PageSource pagesOf(const std::string& bytes) {
 }
 
 std::optional<Mark> markUnder(const PageSource& source, uint64_t root) {
-    constexpr uint16_t kBranchPage = 0x01, kLeafPage = 0x02, kBigValue = 0x01;
-    constexpr size_t kNodesAt = 16, kNodeHeaderSize = 8;
     // No tree of a file is deeper than its pages are many; a damaged branch that leads back ends the descent.
     std::set<uint64_t> seen;
     for (uint64_t page = root; page < source.pages && seen.insert(page).second;) {
@@ -249,11 +236,10 @@ std::optional<Mark> markUnder(const PageSource& source, uint64_t root) {
         const size_t node = uint16At(content, kNodesAt), keySize = uint16At(content, node + 6);
         if (node + kNodeHeaderSize + keySize > content.size()) return std::nullopt;
         if (flags == kBranchPage) {
-            page = uint16At(content, node) | uint64_t(uint16At(content, node + 2)) << 16 |
-                   uint64_t(uint16At(content, node + 4)) << 32;
+            page = childAt(content, node);
             continue;
         }
-        const size_t valueSize = uint16At(content, node) | size_t(uint16At(content, node + 2)) << 16;
+        const size_t valueSize = uint32At(content, node);
         const std::string_view key = std::string_view(content).substr(node + kNodeHeaderSize, keySize);
         if (key != kMarkKey || (uint16At(content, node + 4) & kBigValue) ||
             node + kNodeHeaderSize + keySize + valueSize > content.size())
@@ -298,8 +284,6 @@ bool numbersFit(const HeaderFields& one, const HeaderFields& other) {
 }
 
 std::vector<uint64_t> rootsAmongThePages(const PageSource& source) {
-    constexpr uint16_t kBranchPage = 0x01, kLeafPage = 0x02;
-    constexpr size_t kNodesAt = 16;
     std::vector<uint64_t> trees;
     std::set<uint64_t> led;
     for (uint64_t page = kHeaderPages; page < source.pages; ++page) {
@@ -313,8 +297,7 @@ std::vector<uint64_t> rootsAmongThePages(const PageSource& source) {
         const uint16_t end = std::min<uint16_t>(uint16At(content, 12), uint16_t(pageSize()));
         for (size_t slot = kNodesAt; slot + 2 <= end; slot += 2) {
             const size_t node = uint16At(content, slot);
-            led.insert(uint16At(content, node) | uint64_t(uint16At(content, node + 2)) << 16 |
-                       uint64_t(uint16At(content, node + 4)) << 32);
+            led.insert(childAt(content, node));
         }
     }
     std::vector<uint64_t> roots;
@@ -356,8 +339,6 @@ namespace {
 /// in place, each keeping its number, lead it to another page's records in place of the one that the branch names.
 /// Pages that hold a value over pages are not looked at: the value's checksum covers them.
 bool inPlace(const PageSource& source, uint64_t root) {
-    constexpr uint16_t kBranchPage = 0x01, kLeafPage = 0x02;
-    constexpr size_t kNodesAt = 16;
     std::vector<uint64_t> pending{root};
     std::set<uint64_t> seen;
     while (!pending.empty() && root != kNoPage) {
@@ -373,8 +354,7 @@ bool inPlace(const PageSource& source, uint64_t root) {
         const uint16_t end = std::min<uint16_t>(uint16At(content, 12), uint16_t(pageSize()));
         for (size_t slot = kNodesAt; slot + 2 <= end; slot += 2) {
             const size_t node = uint16At(content, slot);
-            pending.push_back(uint16At(content, node) | uint64_t(uint16At(content, node + 2)) << 16 |
-                              uint64_t(uint16At(content, node + 4)) << 32);
+            pending.push_back(childAt(content, node));
         }
     }
     return true;

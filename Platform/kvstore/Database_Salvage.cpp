@@ -94,20 +94,7 @@ struct PageTree {
     uint64_t commit() const { return mark ? mark->commit : 0; }
 };
 
-uint16_t uint16At(std::string_view bytes, size_t at) {
-    return at + 2 <= bytes.size() ? uint16_t(uint8_t(bytes[at]) | uint8_t(bytes[at + 1]) << 8) : 0;
-}
-
-uint64_t numberAt(std::string_view bytes, size_t at) {
-    uint64_t number = 0;
-    if (at + sizeof number <= bytes.size()) std::memcpy(&number, bytes.data() + at, sizeof number);
-    return number;
-}
-
-/// A page begins with its number (8 bytes), 2 spare bytes, its flags (2) and the two ends of its free space (2 + 2),
-/// where a page of a value over several pages keeps their count (4); the offsets of its nodes follow. A node begins
-/// with 6 bytes that hold, in a branch, the page that it leads to, and in a leaf, the size of its value (4) and its
-/// flags (2), then the size of its key (2); its key and value follow, or the first of the pages that hold the value.
+/// Reads the pages as `DatabaseDetail.h` lays them out.
 class PageTreeReader {
 public:
     explicit PageTreeReader(const std::string& bytes) : _bytes(bytes), _pages(bytes.size() / pageSize()) {}
@@ -136,7 +123,7 @@ public:
     bool pageReads(uint64_t number, uint64_t& span) const {
         span = 1;
         if (const std::string_view head = page(number, kOverflowPage); !head.empty()) {
-            span = std::max<uint64_t>(uint16At(head, 12) | uint64_t(uint16At(head, 14)) << 16, 1);
+            span = std::max<uint64_t>(uint32At(head, 12), 1);
             return true;
         }
         const std::string_view branch = page(number, kBranchPage), leaf = branch.empty() ? page(number, kLeafPage) : "";
@@ -154,8 +141,6 @@ public:
     }
 
 private:
-    static constexpr uint16_t kBranchPage = 0x01, kLeafPage = 0x02, kOverflowPage = 0x04, kBigValue = 0x01;
-
     /// A page of a table of free pages: its keys, the numbers of the commits that freed them, are of 8 bytes (a
     /// branch's first key is not kept), and in a leaf each value is the count of the pages listed and then their
     /// numbers.
@@ -164,7 +149,7 @@ private:
             const size_t node = nodes[at];
             if (uint16At(content, node + 6) != sizeof(uint64_t)) return false;
             if (branch || uint16At(content, node + 4) != 0) continue;
-            const size_t size = uint16At(content, node) | size_t(uint16At(content, node + 2)) << 16;
+            const size_t size = uint32At(content, node);
             const size_t listAt = node + kNodeHeaderSize + sizeof(uint64_t);
             if (size == 0 || size % sizeof(uint64_t) != 0 || listAt + size > content.size() ||
                 numberAt(content, listAt) + 1 != size / sizeof(uint64_t))
@@ -172,7 +157,6 @@ private:
         }
         return true;
     }
-    static constexpr size_t kNodesAt = 16, kNodeHeaderSize = 8;
     /// No tree of a store is deeper: the page size bounds its branches from below.
     static constexpr int kDeepest = 32;
 
@@ -237,8 +221,7 @@ private:
         if (!branch.empty()) {
             for (size_t at = 0; at < nodes->size(); ++at) {
                 const size_t node = (*nodes)[at];
-                const uint64_t child = uint16At(content, node) | uint64_t(uint16At(content, node + 2)) << 16 |
-                                       uint64_t(uint16At(content, node + 4)) << 32;
+                const uint64_t child = childAt(content, node);
                 Range under = range;
                 if (at > 0) under.from = keyOf(content, node);
                 if (at + 1 < nodes->size()) under.to = keyOf(content, (*nodes)[at + 1]);
@@ -269,7 +252,7 @@ private:
 
     /// A leaf node's record, from its page or the pages that hold a large one.
     std::optional<std::string> recordAt(std::string_view content, size_t node) const {
-        const size_t size = uint16At(content, node) | size_t(uint16At(content, node + 2)) << 16;
+        const size_t size = uint32At(content, node);
         const size_t at = node + kNodeHeaderSize + uint16At(content, node + 6);
         const uint16_t flags = uint16At(content, node + 4);
         if (flags == 0)
@@ -277,7 +260,7 @@ private:
         if (flags != kBigValue) return std::nullopt;
         const uint64_t first = numberAt(content, at);
         const std::string_view head = page(first, kOverflowPage);
-        const uint64_t count = uint16At(head, 12) | uint64_t(uint16At(head, 14)) << 16;
+        const uint64_t count = uint32At(head, 12);
         if (head.empty() || kNodesAt + size > count * pageSize() || first + count > _pages) return std::nullopt;
         return _bytes.substr(first * pageSize() + kNodesAt, size);
     }
@@ -309,8 +292,6 @@ Candidates treesAmongThePages(const std::string& bytes, const PageTreeReader& re
         if (const auto seal = sealOf(bytes, header)) roots.insert(seal->root);
     }
     for (uint64_t page = kHeaderPages; page < reader.pages(); ++page) {
-        constexpr uint16_t kLeafPage = 0x02;
-        constexpr size_t kNodesAt = 16, kNodeHeaderSize = 8;
         const std::string_view content = std::string_view(bytes).substr(page * pageSize(), pageSize());
         const size_t node = uint16At(content, kNodesAt);
         if (numberAt(content, 0) == page && uint16At(content, 10) == kLeafPage && uint16At(content, 12) > kNodesAt &&

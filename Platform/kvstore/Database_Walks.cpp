@@ -239,7 +239,6 @@ std::optional<Tree> readWalks(const std::filesystem::path& file, size_t size) {
     if (!forward) return std::nullopt;
     Tree tree{forward->opened,   forward->complete,          false, forward->entries, forward->transaction,
               forward->lastPage, std::move(forward->reached)};
-    tree.gapAt = tree.reached.size();
     if (!tree.opened) return tree;
     // A root of no page gives an empty walk, which a header that counts records contradicts: there the root is what is
     // damaged, and the records are unreached rather than gone.
@@ -270,9 +269,7 @@ std::optional<Tree> readWalks(const std::filesystem::path& file, size_t size) {
 Tree& withoutItsMark(Tree& tree) {
     const auto found = std::ranges::find(tree.reached, kMarkKey, &Reached::key);
     if (found == tree.reached.end()) return tree;
-    tree.markReached = true;
     if (found->record) tree.mark = markOf(*verified(found->key, *found->record));
-    if (size_t(found - tree.reached.begin()) < tree.gapAt) --tree.gapAt;
     tree.reached.erase(found);
     if (tree.entries > 0) --tree.entries;
     // A mark that did not verify is no record lost.
