@@ -387,10 +387,10 @@ bool allPagesRead(const PageTreeReader& reader, const PageSays& says) {
 // ---- Step 3: the two pages together
 
 /// Step 3: which of the two pages' commits stand. A claim more than one past the latest mark yields; where the two are
-/// not consecutive, a claim that no mark bears out yields to the other page, and both where neither is borne out; a
-/// claim that yields leaves its page's seal, where that verifies, to say what the page held. A page whose header is
-/// lost beside its seal held the commit two after the seal's where a tree of that commit is found and the other page
-/// names the commit before it.
+/// not consecutive, a claim whose root leads to no tree marked by its commit yields to the other page where that one is
+/// borne out, by its seal or by such a mark, and both where neither is; a claim that yields leaves its page's seal,
+/// where that verifies, to say what the page held. A page whose header is lost beside its seal held the commit two
+/// after the seal's where a tree of that commit is found and the other page names the commit before it.
 std::array<std::optional<PageSays>, 2> together(const std::string& bytes, const PageTreeReader& reader,
                                                 const std::array<std::optional<PageSays>, 2>& said,
                                                 const Candidates& candidates) {
@@ -600,7 +600,7 @@ Decision decide(const std::string& bytes) {
         decision.older = treeOf(newest.commit - 1, candidates.trees, pageNaming(newest.commit - 1), reader);
     if (decision.older && !decision.older->rootReads) decision.older.reset();
 
-    // Step 6: the newest count: its mark's, or its seal's, which verify, or its header's claim.
+    // Step 6: the newest count: its mark's or its seal's, which verify, and otherwise its header's, a claim.
     const bool ofMarks = candidates.latestMark > 0 || (said[0] && said[0]->sealed) || (said[1] && said[1]->sealed);
     if (decision.newest.mark) {
         decision.count = decision.newest.mark->records;
@@ -609,8 +609,8 @@ Decision decide(const std::string& bytes) {
         decision.count = besidesTheMark(says->fields.entries, ofMarks);
         decision.exact = says->sealed;
     }
-    // Step 5 still: a tree that reads whole and holds fewer records than it is counted is a part of its tree, by the
-    // page's count only where it is no tree at the root that the page names.
+    // A newest tree that reads whole and gives fewer records than this count is a part of its tree, by the header's
+    // count only where it is no tree at the root that the header names.
     if (decision.count && (decision.exact || !says || decision.newest.root != says->fields.root))
         asPart(decision.newest, *decision.count);
     // Step 9 takes the count of the header in the newest commit's page, of its number's parity whatever its number now
@@ -784,8 +784,8 @@ Database::Salvage Database::salvage(const std::filesystem::path& file) {
         salvage.dropped = settled.dropped;
         salvage.droppedAtMost = settled.atMost && settled.dropped > 0;
         salvage.takenOlder = settled.takenOlder;
-        // Step 9: a header's count is damaged where it is not what the evidence proves, or is more than a write from
-        // the older tree's mark.
+        // Step 9: a header's count is damaged where it is not what the evidence proves, or, where the evidence proves
+        // no count, more than a write from the older tree's mark.
         const auto& older = decision.older;
         salvage.countDamaged =
             decision.headerCount && (settled.count ? *settled.count != *decision.headerCount
