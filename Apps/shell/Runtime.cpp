@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "base/Clock.h"
+#include "base/ProgramEnd.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Random.h"
 #include "engine/render/GLView.h"
@@ -100,11 +101,14 @@ int runProgram(Program program, int argc, const char* const* argv, const std::fu
     if (const int* status = std::get_if<int>(&parsed)) return *status;
     try {
         run(std::get<Options>(parsed));
-        return EXIT_SUCCESS;
     } catch (const std::exception& error) {
+        // First, so that the stop's line is the last.
+        base::reportProgramEnd(error.what());
         fmt::print(stderr, "{}\n", error.what());
         return EXIT_FAILURE;
     }
+    base::reportProgramEnd(std::nullopt);
+    return EXIT_SUCCESS;
 }
 
 }  // namespace shell

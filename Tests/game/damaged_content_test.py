@@ -38,9 +38,14 @@ pack's own copy, and answer the probe. And each number of a scene is set in turn
 beyond any screen and its negative, a whole number of an integer property to the largest int and -1 (see
 `number_damages`); the scene is opened as for the named nodes given other classes, and the player must again get on.
 
+A patch may bring, too, another file's valid content under a file's name, which passes every check of a file's form
+(see `check_siblings`). Two launches follow: by the second, a patch that stopped the first is set aside with a line, the
+game plays the first level on its own copies and has lost no progress, and a patch that did not stop it is in force.
+
 Usage: damaged_content_test.py DRIVE CONTENT [--all] [--missing] [--scenes] [--values] [--kinds] [--patches]
-                               [--numbers [--no-keyframes]] [--light] [--jobs N]
-                               [--part files|values|kinds|patches|numbers] [--only NAME...] [--damages NAME...]
+                               [--numbers [--no-keyframes]] [--siblings] [--light] [--jobs N]
+                               [--part files|values|kinds|patches|numbers|siblings] [--only NAME...]
+                               [--damages NAME...]
                                [--game-seconds N]
 
 By default a fixed sample of files runs, one or more of each kind of reader, and a sample of scenes and of the damage
@@ -49,7 +54,9 @@ every scene in the ways that parse, --values damages every file of the pack in t
 gives the named nodes of every scene that a script opens other classes. --part files runs only the sample's files and
 scenes, --part values only its damage of values, --part kinds only its scenes' nodes given other classes, --part
 patches its files replaced by a patch's damaged copies and --part numbers the numbers of its home screen's named nodes
-and of the guide that level 3 waits on, so that ctest can run them side by side, each within its own time. --patches
+and of the guide that level 3 waits on, and --part siblings the patches of a sibling's content over its sample, so that
+ctest can run them side by side, each within its own time. --siblings gives every file of the pack that has another of
+its suffix that one's content, chosen by the seed, with --only those named. --patches
 replaces every file that the first script reads, and --numbers sets every number of every scene that it reads. --damages limits --values to the damages named, such as
 "largest int" "past int" nan infinity. A game that has not ended after --game-seconds (120 unless
 told) is taken for hung; a sanitized game runs several times slower, and its build gives more.
@@ -1224,21 +1231,135 @@ def check_patch(drive, content, name):
     return name, outcomes
 
 
+def patch_pack(scratch, content):
+    """A copy of the pack in `scratch` whose settings turn the hot update on."""
+    pack = os.path.join(scratch, "content")
+    shutil.copytree(content, pack)
+    settings = os.path.join(pack, "app.txt")
+    with open(settings, encoding="utf-8") as file:
+        text = file.read()
+    with open(settings, "w", encoding="utf-8") as file:
+        file.write(re.sub(r"(?m)^(\[hot_update\]\n(?:[^\[].*\n)*?)host =.*$", rf"\1host = {PATCH_HOST}", text))
+    return pack
+
+
 def check_patches(drive, content, names, jobs):
     """Each file of `names` replaced, one at a time, by a damaged copy that a patch of the hot update brings: the
     number of faults, after a line for each."""
     with tempfile.TemporaryDirectory() as scratch:
-        pack = os.path.join(scratch, "content")
-        shutil.copytree(content, pack)
-        settings = os.path.join(pack, "app.txt")
-        with open(settings, encoding="utf-8") as file:
-            text = file.read()
-        with open(settings, "w", encoding="utf-8") as file:
-            file.write(re.sub(r"(?m)^(\[hot_update\]\n(?:[^\[].*\n)*?)host =.*$", rf"\1host = {PATCH_HOST}", text))
+        pack = patch_pack(scratch, content)
         tasks = [functools.partial(check_patch, drive, pack, name) for name in names]
         faults, counts = tally(jobs, tasks, lambda name, kind: f"a patch's copy, {kind}", lambda kind: kind)
     print(f"{len(names)} files, each replaced by a patch's damaged copy in {len(PATCH_DAMAGES)} ways, "
           f"{sum(counts.values())} launches:")
+    print_counts(counts)
+    return faults
+
+
+# A patch may also bring, under one file's name, another file's valid content of the same kind, as a server that
+# mixes two names up does (see `check_siblings`). No check of a file's form can tell, so the way back is the trial
+# of the patch: the first launch plays the first script, and the second, in the same data folder, must start, lose
+# none of the progress and play the first level, where the first stopped on the pack's own copies after a line that
+# sets the patch aside, and where it went on, with the patch in force still.
+SECOND_LAUNCH = "wait 4\nstate\nlevel 1\nbot\nwait 4\nstate\n"
+# What the second launch writes of a patch that the trial has set aside.
+TRIAL_ASIDE = "stays aside until the server offers another version"
+# The sample, by the file and the sibling whose content its patch brings: those of each kind that stopped every launch
+# or left the first level with no shot, and a kind file that only a later level reads.
+SIBLING_SAMPLE = {
+    "bin/rt_element_1.json": "bin/rt_tile_101.json",
+    "bin/rt_element_61.json": "ad_worth.json",
+    "bin/rt_element_14.json": "ad_worth_event.json",
+    "bin/game_config.csv": "bin/group_config.csv",
+    "bin/levels_group.csv": "bin/rt_tiled_to_element_osmian.csv",
+    "bin/rt_element.csv": "bin/rt_settings.csv",
+    "bin/rt_tiled_to_element_osmian.csv": "bin/元素皮肤配置.csv",
+    "bin/rt_tile_101.json": "bin/rt_tile_3701.json",
+    "bin/rt_tile_103.json": "bin/rt_tile_1000801.json",
+    "bin/launcher_count.sandove": "bin/ef_elm_10038.sandove",
+    "bin/关卡内_发射器.sandove": "bin/elm_38.sandove",
+    "bin/关卡内_收集筒.sandove": "bin/elm_10033_2.sandove",
+    "bin/关卡内_桌面.sandove": "bin/ac_freecoins_2.sandove",
+    "bin/关卡内_顶部栏合集.sandove": "bin/elm_10004_7.sandove",
+    "bin/关卡内_底部栏.sandove": "bin/关卡内_视频提示_重试.sandove",
+    "bin/关卡外_主界面.sandove": "bin/关卡内_结算界面_胜利.sandove",
+}
+
+# Files drawn by the seed from the rest of the pack for the sample, each given the sibling that the whole form gives it.
+SIBLINGS_DRAWN = 48
+
+
+def siblings(content, every):
+    """For each file of the pack that has a sibling, one of them, chosen by the seed: a file of the same suffix whose
+    bytes differ."""
+    groups = collections.defaultdict(list)
+    for name in every:
+        groups[os.path.splitext(name)[1]].append(name)
+    chosen = {}
+    for group in groups.values():
+        contents = {name: open(os.path.join(content, name), "rb").read() for name in group}
+        for name in group:
+            others = [other for other in group if contents[other] != contents[name]]
+            if others:
+                chosen[name] = random.Random(f"{SEED} sibling {name}").choice(others)
+    return chosen
+
+
+def last_state(result):
+    states = [json.loads(line) for line in result.stdout.splitlines()]
+    return states[-1] if states else None
+
+
+def sibling_verdict(name, first, second):
+    """What is wrong with the two launches after a patch brought a sibling's content under the name, or None."""
+    for launch, result in (("first", first), ("second", second)):
+        fault = verdict(name, result, False) if result.returncode != 1 else None
+        if fault:
+            return f"the {launch} launch {fault}"
+    states = [json.loads(line) for line in second.stdout.splitlines()]
+    played = states[-1] if len(states) == 2 else None
+    if second.returncode != 0 or not played or played["level"] != 1 or played["status"] not in ("won", "lost"):
+        return f"the second launch did not play the first level: {second.stderr.strip().splitlines()[-1:]!r}, {played}"
+    reached = (last_state(first) or {}).get("lastLevel", 0)
+    if states[0]["lastLevel"] < reached:
+        return f"the second launch lost progress: level {states[0]['lastLevel']}, where the first reached {reached}"
+    aside = TRIAL_ASIDE in second.stderr
+    last = (first.stderr.strip().splitlines() or [""])[-1]
+    if first.returncode == 1 and os.path.basename(name) in last and not aside:
+        return f"the first launch stopped on the file, and the second has no line that sets the patch aside: {last!r}"
+    if first.returncode == 0 and aside:
+        return "the first launch went on, and the second set the patch aside"
+    return None
+
+
+def check_sibling(drive, content, name, sibling):
+    """Two launches after a patch brings the sibling's content under the name of the file."""
+    with open(os.path.join(content, sibling), "rb") as file:
+        brought = file.read()
+    with tempfile.TemporaryDirectory() as folder:
+        data = player_data(None, folder)
+        install_patch(data, name, brought)
+        try:
+            first = run(drive, content, data, SCRIPT)
+            second = run(drive, content, data, SECOND_LAUNCH)
+            fault = sibling_verdict(name, first, second)
+            how = ("ended by a signal" if min(first.returncode, second.returncode) < 0 else
+                   f"{'stopped' if first.returncode else 'went on'}, "
+                   f"{'set aside' if TRIAL_ASIDE in second.stderr else 'in force'}")
+        except subprocess.TimeoutExpired:
+            fault, how = f"did not end within {TIMEOUT_SECONDS} s", "hung"
+    return name, [(f"from {sibling}", how, fault)]
+
+
+def check_siblings(drive, content, pairs, jobs):
+    """Each file of `pairs` given, in a patch, the content of the sibling that it maps to, two launches each: the
+    number of faults, after a line for each."""
+    with tempfile.TemporaryDirectory() as scratch:
+        pack = patch_pack(scratch, content)
+        tasks = [functools.partial(check_sibling, drive, pack, name, sibling) for name, sibling in pairs.items()]
+        faults, counts = tally(jobs, tasks, lambda name, damage: f"a patch's copy {damage}",
+                               lambda damage: "a sibling's content")
+    print(f"{len(pairs)} files, each given a sibling's content in a patch, two launches each:")
     print_counts(counts)
     return faults
 
@@ -1261,19 +1382,22 @@ def main():
                         help="set every number of every scene that the first script reads to what no node can take")
     parser.add_argument("--patches", action="store_true",
                         help="replace every file that the script reads by a patch's damaged copy")
+    parser.add_argument("--siblings", action="store_true",
+                        help="give every file that has a sibling of its kind the sibling's content in a patch")
     parser.add_argument("--light", action="store_true", help="the thread checker's few files and one scene")
     parser.add_argument("--damages", nargs="*",
                         help="with --values or --numbers, only these damages of the values (for --numbers: nan, "
                              "infinity, huge, negative, \"largest int\")")
     parser.add_argument("--no-keyframes", action="store_true", help="with --numbers, leave the timelines alone")
-    parser.add_argument("--part", choices=["files", "values", "kinds", "patches", "numbers"],
+    parser.add_argument("--part", choices=["files", "values", "kinds", "patches", "numbers", "siblings"],
                         help="of the sample, only the files and scenes, only the values, or only the named nodes "
                              "given other classes, so that each can run apart")
     options = parser.parse_args()
     TIMEOUT_SECONDS = options.game_seconds
     NUMBER_LABELS = set(options.damages) if options.numbers and options.damages else None
     NUMBER_KEYFRAMES = not options.no_keyframes
-    if options.part in ("values", "kinds", "patches", "numbers") and (options.all or options.only or options.light):
+    if options.part in ("values", "kinds", "patches", "numbers", "siblings") and (options.all or options.only or
+                                                                                 options.light):
         parser.error(f"--part {options.part} is a part of the sample, which --all, --only and --light leave without "
                      f"{options.part}")
 
@@ -1292,6 +1416,21 @@ def main():
     if options.kinds:
         return 1 if check_scenes(options.drive, options.content, scenes, options.jobs, every_level=True,
                                  kinds=True) else 0
+    if options.siblings:
+        pairs = siblings(options.content, every)
+        if options.only:
+            pairs = {name: pairs[name] for name in options.only if name in pairs}
+        return 1 if check_siblings(options.drive, options.content, pairs, options.jobs) else 0
+    if options.part == "siblings":
+        drawn = siblings(options.content, every)
+        unknown = [name for pair in SIBLING_SAMPLE.items() for name in pair if name not in every]
+        if unknown:
+            print(f"these files of the siblings' sample are not in the pack any more: {unknown}")
+            return 1
+        others = sorted(set(drawn) - set(SIBLING_SAMPLE))
+        pairs = {**SIBLING_SAMPLE, **{name: drawn[name] for name in
+                                      random.Random(f"{SEED} siblings").sample(others, SIBLINGS_DRAWN)}}
+        return 1 if check_siblings(options.drive, options.content, pairs, options.jobs) else 0
     if options.values:
         return 1 if check_values(options.drive, options.content, options.only or every, options.jobs,
                                  only_damages=options.damages) else 0

@@ -18,6 +18,7 @@
 #include "bubble_sdk/Utils/ui/QCoreLayer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
+#include "tarvenn_sdk/TarVennClass/hotupdate/HotUpdateController.h"
 #include "tarvenn_sdk/TarVennClass/Statistics/TarvennLevelStatistics.h"
 
 using namespace engine;
@@ -28,6 +29,9 @@ constexpr int kTopZ = std::numeric_limits<int>::max();
 constexpr int kLoadingZ = 20000;
 /// The tilted table reaches far behind the screen.
 constexpr float kExtraViewDepth = 4000;
+/// Seconds of play after home or the first level shows, past which a launch has come through: what a patch of the hot
+/// update breaks at the start shows by then, and a player who leaves at once ends in order and fails no patch.
+constexpr float kComeThroughSeconds = 15;
 
 }  // namespace
 
@@ -107,6 +111,10 @@ void BsGameScene::_onLoaded() {
             UserSkillLevelRating::getInstance()->getLevelType(), -1, 0, 0, 0, 0, 0, "", {});
     }
     GlobalObjectPool::getInstance()->init();
+    // Only game time counts, which stands still in the background.
+    scheduleOnce(
+        "launchCameThrough", [](float) { TRHotUpdate::HotUpdateController::getInstance()->onLaunchCameThrough(); },
+        kComeThroughSeconds);
     if (MPlayerData::getInstance()->getLastLevel() <= 0) return _startNewLevel(0);
     _showHome();
     _homeLayer->onEnterFromLoading();

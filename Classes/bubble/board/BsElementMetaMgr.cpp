@@ -174,9 +174,11 @@ BsElementMetaInfo readKind(const ConfigData& table, int tid) {
         info.fileFault = "is missing or malformed";
         return info;
     }
-    // Without it the table cannot be read, and the error of the lookup says nothing of where.
-    if (file->get(BsAttr::kMain).isNull())
-        base::logError("the element file '{}' has no \"{}\", which every kind gives", name, BsAttr::kMain);
+    // Without it no element of the kind can be made; the fault names the file, where the lookup's error would not.
+    if (file->get(BsAttr::kMain).isNull()) {
+        info.fileFault = fmt::format("has no \"{}\", which every kind gives", BsAttr::kMain);
+        return info;
+    }
     info.mainElement = file->at(BsAttr::kMain).asInt();
     const std::vector<std::string> area = base::split(file->get(kAreaKey).asString(), ",");
     int dropped = 0;

@@ -1,5 +1,6 @@
 #include "bubble_sdk/Utils/ui/QCoreLayer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
@@ -12,6 +13,7 @@
 #include "engine/core/MissingAssets.h"
 #include "engine/scene/Director.h"
 #include "engine/text/Label.h"
+#include "engine_ext/nodes/BlockTouchLayer.h"
 #include "sandove/reader/OutletReport.h"
 #include "sandove/reader/VUZReader.h"
 #include "sandove/timeline/KeyframeSteps.h"
@@ -98,6 +100,26 @@ QCoreLayer* QCoreLayer::Layer(const std::string& name, NodeLoaderLibrary* librar
 
 QCoreLayer* QCoreLayer::requireLayer(const std::string& name) {
     return requireBuilt(Layer(name), name);
+}
+
+namespace {
+
+bool holdsTouchBarrier(const engine::Node& node) {
+    if (dynamic_cast<const BlockTouchLayer*>(&node)) return true;
+    return std::ranges::any_of(node.getChildren(), [](const auto& child) { return holdsTouchBarrier(*child); });
+}
+
+}  // namespace
+
+QCoreLayer* QCoreLayer::requireOpenLayer(const std::string& name) {
+    QCoreLayer* layer = requireLayer(name);
+    if (holdsTouchBarrier(*layer)) {
+        throw std::runtime_error(fmt::format(
+            "The level cannot be played with the scene {}.sandove: it holds a barrier to touches, which would take "
+            "every shot.",
+            name));
+    }
+    return layer;
 }
 
 void QCoreLayer::throwUnbuilt(std::string_view name) {

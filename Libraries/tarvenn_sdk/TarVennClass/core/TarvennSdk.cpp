@@ -233,6 +233,7 @@ void TarvennSdk::applicationDidEnterBackground() {
     if (!_isAdShowing()) vuzAnalytics::VuzGoogleAnalytics::getInstance()->onAppPause();
     _isFromBackground = true;
     vuzlog::onPause();
+    TRHotUpdate::HotUpdateController::getInstance()->onPause();
 }
 
 void TarvennSdk::applicationWillEnterForeground() {

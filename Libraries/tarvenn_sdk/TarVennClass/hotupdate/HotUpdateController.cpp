@@ -2,6 +2,7 @@
 
 #include "base/Clock.h"
 #include "base/Log.h"
+#include "base/ProgramEnd.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Scheduler.h"
 #include "tarvenn_sdk/TarVennClass/Analytics/VuzGoogleAnalytics.h"
@@ -50,9 +51,14 @@ HotUpdateController::HotUpdateController(Options options) : _options(std::move(o
                          _localState.stateversion(), kStateVersion);
     }
     _localState.set_stateversion(kStateVersion);
+    _restoreTrials();
     // Settings left by an interrupted run take one task to finish that run, before the fresh check.
     if (_applyLocalPatchSync()) _addHotUpdateTask(HotUpdateTiming::OnStart);
     _addHotUpdateTask(HotUpdateTiming::OnStart);
+    _beginTrial();
+    base::addEndListener([this, alive = std::weak_ptr(_alive)](std::optional<std::string_view> stopLine) {
+        if (!alive.expired()) _onProgramEnd(stopLine);
+    });
 }
 
 HotUpdateController::~HotUpdateController() {
@@ -70,6 +76,7 @@ void HotUpdateController::_stopAtExit() {
 }
 
 void HotUpdateController::onResume() {
+    _onForeground();
     if (!isBusy() && base::WallClock::nowSeconds() - _lastRequestTime >= kResumeIntervalSeconds) forceUpdate();
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/Json.h"
@@ -53,7 +54,8 @@ public:
     /// Breaks off a run that is under way.
     ~HotUpdateController();
 
-    /// Checks again, unless a check is under way or the last began less than twenty minutes ago.
+    /// Back from the background: takes up the trial of the launch again, and checks again, unless a check is under way
+    /// or the last began less than twenty minutes ago.
     void onResume();
     /// Checks now, with `extras` laid over the request's members. False when a check is under way or hot update is off.
     bool startHotUpdate(const base::Json::Object& extras = {});
@@ -61,6 +63,16 @@ public:
     void forceUpdate();
     /// Whether a check is queued or running.
     bool isBusy() const { return _awaitingMainThread > 0 || _checkWorker.isBusy(); }
+
+    // The trial of the patches. A patch is on trial until a launch with it in force has come through; the next launch
+    // after one that did not sets aside every patch still on trial, until the server offers another version of it.
+    // A stop whose line names a file of a patch sets that patch aside for the next launch directly. Main thread.
+    /// The game started, showed home or its first level, and was played for a while: the patches that were in force
+    /// from the start of this launch are no longer on trial.
+    void onLaunchCameThrough();
+    /// Going to the background is the player's own leaving: a launch killed there has not failed. A patch that a run
+    /// puts in force during a launch is tried from the start of the next.
+    void onPause();
 
     /// "name:version" of each patch, joined by "_"; empty during a run.
     std::string getCurrentHotUpdatePatchInfo();
@@ -143,6 +155,17 @@ private:
     void _setPatchFolders(const std::vector<std::string>& folders) const;
     /// The folders of the patches in force that can be read; `below` are the search paths under the patches.
     std::vector<std::string> _foldersInForce(const LocalState& state, const std::vector<std::string>& below) const;
+    /// Loads the trials, and sets aside the patches that the last launch left on trial, before any is put in force.
+    void _restoreTrials();
+    void _storeTrials() const;
+    /// The launch is under way, with the patches in force now, until it comes through, ends in order or leaves.
+    void _beginTrial();
+    /// The trial of this version of the patch, a new one for a version that has none. Under `_trialMutex`.
+    PatchTrial& _trialOf(const LocalPatchInfo& record) const;
+    /// Whether a patch that was in force when the launch began is on trial still. Under `_trialMutex`.
+    bool _anyStartedOnTrial() const;
+    void _onForeground();
+    void _onProgramEnd(std::optional<std::string_view> stopLine);
     /// The first of the patch's files that cannot be read, and why, or nothing.
     std::optional<std::string> _whyPatchUnreadable(const LocalPatchInfo& record,
                                                    const std::vector<std::string>& below) const;
@@ -171,6 +194,19 @@ private:
     mutable std::map<std::string, CheckedFile> _checkedFiles;
     /// "name:version" of the patches set aside in this run, each named once.
     mutable std::set<std::string> _setAside;
+    /// Under `_trialMutex`, which is taken after `_checkMutex` where both are.
+    mutable std::mutex _trialMutex;
+    mutable PatchTrials _trials;
+    struct InForce {
+        int64_t version = 0;
+        std::vector<std::string> folders;
+    };
+    /// The patches in force now, by name, and those in force when the launch began.
+    mutable std::map<std::string, InForce> _inForce;
+    std::map<std::string, InForce> _startedWith;
+    /// A launch that has come through, or ended, is no longer under way, nor is one in the background.
+    bool _cameThrough = false;
+    mutable bool _ended = false;
     /// Checks that wait for the main thread to describe the install.
     std::atomic<int> _awaitingMainThread = 0;
     Interrupter _interrupter;

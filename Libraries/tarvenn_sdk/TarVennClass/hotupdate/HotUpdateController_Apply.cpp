@@ -102,20 +102,35 @@ std::optional<std::string> HotUpdateController::_whyPatchUnreadable(const LocalP
 std::vector<std::string> HotUpdateController::_foldersInForce(const LocalState& state,
                                                               const std::vector<std::string>& below) const {
     std::vector<std::string> folders;
+    const std::lock_guard lock(_trialMutex);
+    _inForce.clear();
     for (const LocalPatchInfo& record : state.patches()) {
         if (record.version() == 0) continue;
-        if (const auto why = _whyPatchUnreadable(record, below)) {
+        const PatchTrial& trial = _trialOf(record);
+        const auto why = trial.setaside() ? std::optional(trial.why()) : _whyPatchUnreadable(record, below);
+        if (why) {
             const std::string key = fmt::format("{}:{}", record.patchname(), record.version());
             if (_setAside.insert(key).second) {
-                base::logError(
-                    "The patch {:?} of version {} is set aside, and the game reads its own files: its {} "
-                    "cannot be read",
-                    record.patchname(), record.version(), *why);
+                base::logError("The patch {:?} of version {} is set aside, and the game reads its own files: {}",
+                               record.patchname(), record.version(),
+                               trial.setaside() ? *why + ", and it stays aside until the server offers another version"
+                                                : fmt::format("its {} cannot be read", *why));
             }
             continue;
         }
+        _inForce[record.patchname()] = {record.version(), foldersOf(record)};
         std::ranges::copy(foldersOf(record), std::back_inserter(folders));
     }
+    // The trials of patches that are gone go with them.
+    auto& trials = *_trials.mutable_patches();
+    trials.erase(std::remove_if(trials.begin(), trials.end(),
+                                [&](const PatchTrial& trial) {
+                                    return std::ranges::none_of(state.patches(), [&](const LocalPatchInfo& record) {
+                                        return record.patchname() == trial.patchname() && record.version() != 0;
+                                    });
+                                }),
+                 trials.end());
+    if (!_ended) _storeTrials();
     return folders;
 }
 

@@ -60,12 +60,21 @@ TEST(BsElementMetaMgr, ReadsTemplatesAndNamesMalformedFiles) {
     EXPECT_EQ(log.count("far.json"), 2);
 }
 
-TEST(BsElementMetaMgr, AKindWithoutItsMainMarkStopsTheReadingAndNamesItsFile) {
-    writeAsset("rt_element.csv", "id-int32,cfg-string\n7,plain.json\n");
+TEST(BsElementMetaMgr, AKindWithoutItsMainMarkIsRefusedByAMessageNamingItsFile) {
+    // Such as a tile's file saved under a kind's name: the other kinds are still read.
+    writeAsset("rt_element.csv", "id-int32,cfg-string\n7,plain.json\n8,other.json\n");
     writeAsset("plain.json", R"({"主要元素": 1, "属性": {}})");
+    writeAsset("other.json", R"({"主元素": 1, "占用网格": "0,0"})");
     const support::LogCapture log;
-    EXPECT_THROW(BsElementMetaMgr::getInstance(), std::out_of_range);
-    EXPECT_EQ(log.count("plain.json"), 1);
+    const BsElementMetaMgr& meta = *BsElementMetaMgr::getInstance();
+    EXPECT_EQ(log.count(R"('plain.json' has no "主元素")"), 1);
+    try {
+        meta.getInitParams(7);
+        ADD_FAILURE() << "the kind was made";
+    } catch (const std::runtime_error& error) {
+        EXPECT_THAT(error.what(), testing::HasSubstr(R"(the element file 'plain.json' has no "主元素")"));
+    }
+    EXPECT_EQ(meta.getInitParams(8).occupiedGrid.size(), 1u);
 }
 
 TEST(BsElementMetaMgr, RefusesAKindOfNoCellAndATileOfAKindThatTheTableLacksWithALineNamingTheFiles) {

@@ -19,6 +19,7 @@
 #include "base/Clock.h"
 #include "base/Files.h"
 #include "base/Md5.h"
+#include "base/ProgramEnd.h"
 #include "base/Strings.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/UserDefault.h"
@@ -495,6 +496,98 @@ TEST_F(HotUpdate, APatchWithAFileThatCannotBeReadIsSetAsideAndTheGameReadsItsOwn
     ASSERT_TRUE(rig.run());
     EXPECT_THAT(files().fullPathForFilename("sub/new"), HasSubstr("/tr_hot_update/ui"));
     EXPECT_EQ(rig.log.count("is set aside"), 0);
+}
+
+TEST_F(HotUpdate, APatchOnTrialIsSetAsideAfterALaunchThatDidNotComeThroughUntilTheServerOffersAnother) {
+    // How a launch with the patch in force ends, and whether the one after still reads it. A launch that is killed
+    // ends with no word, as relaunching the controller does here.
+    enum class End { Killed, InOrder, KilledInTheBackground, CameThroughThenKilled, StopNamingAnother };
+    const struct {
+        End end;
+        bool inForce;
+    } cases[] = {
+        {End::Killed, false},        {End::InOrder, true},           {End::KilledInTheBackground, true},
+        {End::CameThroughThenKilled, true}, {End::StopNamingAnother, false},
+    };
+    support::writeFile(support::useEmptyAssets() / "sub/t.csv", "packaged");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.end));
+        files().setDataFolder(support::scratchFolder() / fmt::format("trial{}", static_cast<int>(c.end)));
+        Rig rig;
+        rig.answerPatch(rig.patch(1, {{"/sub/t.csv", "one"}}));
+        ASSERT_TRUE(rig.run());
+        // The launch that brought it ends in order, and the patch is tried from the start of the next; a player who
+        // leaves at once, time after time, fails no patch.
+        for (int launch = 0; launch < 3; ++launch) {
+            base::reportProgramEnd(std::nullopt);
+            rig.launch();
+            EXPECT_EQ(asset("sub/t.csv"), "one");
+        }
+        rig.answer(Json::Object{});
+        ASSERT_TRUE(rig.finish());
+        if (c.end == End::InOrder) base::reportProgramEnd(std::nullopt);
+        if (c.end == End::KilledInTheBackground) rig.controller->onPause();
+        if (c.end == End::CameThroughThenKilled) rig.controller->onLaunchCameThrough();
+        if (c.end == End::StopNamingAnother) base::reportProgramEnd("The table at.csv has no constant 0");
+        // Twice: the patch stays as it was, or aside, at every launch.
+        for (int launch = 0; launch < 2; ++launch) {
+            rig.launch();
+            EXPECT_EQ(asset("sub/t.csv"), c.inForce ? "one" : "packaged");
+            EXPECT_EQ(rig.log.count("The patch \"ui\" of version 1 is set aside, and the game reads its own files: the "
+                                    "last launch with it in force stopped, or was ended, before it came through, "
+                                    "and it stays aside until the server offers another version"),
+                      c.inForce ? 0 : launch + 1);
+            rig.answer(Json::Object{});
+            ASSERT_TRUE(rig.finish());
+            base::reportProgramEnd(std::nullopt);
+        }
+        // A sound patch that came through stays in force, and the next version of one set aside is tried again.
+        rig.launch();
+        rig.controller->onLaunchCameThrough();
+        rig.answerPatch(rig.patch(2, {{"/sub/t.csv", "two"}}));
+        ASSERT_TRUE(rig.run());
+        EXPECT_EQ(asset("sub/t.csv"), "two");
+        base::reportProgramEnd(std::nullopt);
+        rig.launch();
+        EXPECT_EQ(asset("sub/t.csv"), "two");
+    }
+}
+
+TEST_F(HotUpdate, AStopWhoseLineNamesAFileOfAPatchSetsThatPatchAsideForTheNextLaunch) {
+    support::writeFile(support::useEmptyAssets() / "sub/t.csv", "packaged");
+    const struct {
+        const char* line;
+        bool named;
+    } cases[] = {
+        {"line 3 (wait 4): The table t.csv has no constant 0", true},
+        {"The game cannot go on without the scene sub/t.csv: it is damaged.", true},
+        {"t.csv", true},
+        {"The table at.csv has no constant 0", false},
+        {"The table t.csv2 has no constant 0", false},
+        {"The table 表t.csv has no constant 0", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        files().setDataFolder(support::scratchFolder() / base::md5Hex(c.line));
+        Rig rig;
+        rig.answerPatch(rig.patch(1, {{"/sub/t.csv", "one"}, {"/sub/u", "also"}}));
+        ASSERT_TRUE(rig.run());
+        base::reportProgramEnd(std::nullopt);
+        rig.launch();
+        // Long after the launch came through.
+        rig.controller->onLaunchCameThrough();
+        rig.answer(Json::Object{});
+        ASSERT_TRUE(rig.finish());
+        base::reportProgramEnd(c.line);
+        EXPECT_EQ(rig.log.count("The patch \"ui\" of version 1 is set aside from the next launch: the game stopped on "
+                                "its file \"sub/t.csv\""),
+                  c.named ? 1 : 0);
+        rig.launch();
+        EXPECT_EQ(asset("sub/t.csv") + asset("sub/u"), c.named ? "packaged<none>" : "onealso");
+        EXPECT_EQ(rig.log.count("is set aside, and the game reads its own files: the game stopped on its file "
+                                "\"sub/t.csv\", and it stays aside until the server offers another version"),
+                  c.named ? 1 : 0);
+    }
 }
 
 TEST_F(HotUpdate, NoNameFromOutsideReachesBeyondItsFolder) {
