@@ -39,8 +39,9 @@ beyond any screen and its negative, a whole number of an integer property to the
 `number_damages`); the scene is opened as for the named nodes given other classes, and the player must again get on.
 
 A patch may bring, too, another file's valid content under a file's name, which passes every check of a file's form
-(see `check_siblings`). Two launches follow: by the second, a patch that stopped the first is set aside with a line, the
-game plays the first level on its own copies and has lost no progress, and a patch that did not stop it is in force.
+(see `check_siblings`). Two launches follow, and a third where the second stopped: the launch after one that stopped
+plays the first level, on the pack's own copies after a line that sets the patch aside, no progress is lost, and a
+patch that stopped no launch is in force.
 
 Usage: damaged_content_test.py DRIVE CONTENT [--all] [--missing] [--scenes] [--values] [--kinds] [--patches]
                                [--numbers [--no-keyframes]] [--siblings] [--light] [--jobs N]
@@ -1258,9 +1259,10 @@ def check_patches(drive, content, names, jobs):
 
 # A patch may also bring, under one file's name, another file's valid content of the same kind, as a server that
 # mixes two names up does (see `check_siblings`). No check of a file's form can tell, so the way back is the trial
-# of the patch: the first launch plays the first script, and the second, in the same data folder, must start, lose
-# none of the progress and play the first level, where the first stopped on the pack's own copies after a line that
-# sets the patch aside, and where it went on, with the patch in force still.
+# of the patch: the first launch plays the first script, and the second, in the same data folder, plays the first
+# level; where it stops (a path that the first did not take), a third does. No launch may lose progress, the launch
+# after one that stopped on a line naming the file must set the patch aside, the last must play the first level, and
+# where no launch stopped, the patch must still be in force.
 SECOND_LAUNCH = "wait 4\nstate\nlevel 1\nbot\nwait 4\nstate\n"
 # What the second launch writes of a patch that the trial has set aside.
 TRIAL_ASIDE = "stays aside until the server offers another version"
@@ -1305,47 +1307,48 @@ def siblings(content, every):
     return chosen
 
 
-def last_state(result):
-    states = [json.loads(line) for line in result.stdout.splitlines()]
-    return states[-1] if states else None
-
-
-def sibling_verdict(name, first, second):
-    """What is wrong with the two launches after a patch brought a sibling's content under the name, or None."""
-    for launch, result in (("first", first), ("second", second)):
+def sibling_verdict(name, launches):
+    """What is wrong with the launches after a patch brought a sibling's content under the name, or None."""
+    reached = 0
+    for number, result in enumerate(launches, 1):
         fault = verdict(name, result, False) if result.returncode != 1 else None
         if fault:
-            return f"the {launch} launch {fault}"
-    states = [json.loads(line) for line in second.stdout.splitlines()]
+            return f"launch {number} {fault}"
+        states = [json.loads(line) for line in result.stdout.splitlines()]
+        if states and states[0]["lastLevel"] < reached:
+            return f"launch {number} lost progress: level {states[0]['lastLevel']}, where one before reached {reached}"
+        reached = max([reached] + [state["lastLevel"] for state in states])
+        last = (result.stderr.strip().splitlines() or [""])[-1]
+        later = launches[number:number + 1]
+        if result.returncode == 1 and os.path.basename(name) in last and later and TRIAL_ASIDE not in later[0].stderr:
+            return f"launch {number} stopped on the file, and the next has no line that sets the patch aside: {last!r}"
+    states = [json.loads(line) for line in launches[-1].stdout.splitlines()]
     played = states[-1] if len(states) == 2 else None
-    if second.returncode != 0 or not played or played["level"] != 1 or played["status"] not in ("won", "lost"):
-        return f"the second launch did not play the first level: {second.stderr.strip().splitlines()[-1:]!r}, {played}"
-    reached = (last_state(first) or {}).get("lastLevel", 0)
-    if states[0]["lastLevel"] < reached:
-        return f"the second launch lost progress: level {states[0]['lastLevel']}, where the first reached {reached}"
-    aside = TRIAL_ASIDE in second.stderr
-    last = (first.stderr.strip().splitlines() or [""])[-1]
-    if first.returncode == 1 and os.path.basename(name) in last and not aside:
-        return f"the first launch stopped on the file, and the second has no line that sets the patch aside: {last!r}"
-    if first.returncode == 0 and aside:
-        return "the first launch went on, and the second set the patch aside"
+    if launches[-1].returncode != 0 or not played or played["level"] != 1 or played["status"] not in ("won", "lost"):
+        return (f"the launch after the one that stopped did not play the first level: "
+                f"{launches[-1].stderr.strip().splitlines()[-1:]!r}, {played}")
+    if all(result.returncode == 0 for result in launches) and TRIAL_ASIDE in launches[-1].stderr:
+        return "no launch stopped, and the patch was set aside"
     return None
 
 
 def check_sibling(drive, content, name, sibling):
-    """Two launches after a patch brings the sibling's content under the name of the file."""
+    """The launches after a patch brings the sibling's content under the name of the file: the first script, and the
+    first level, once more when that launch stopped."""
     with open(os.path.join(content, sibling), "rb") as file:
         brought = file.read()
     with tempfile.TemporaryDirectory() as folder:
         data = player_data(None, folder)
         install_patch(data, name, brought)
         try:
-            first = run(drive, content, data, SCRIPT)
-            second = run(drive, content, data, SECOND_LAUNCH)
-            fault = sibling_verdict(name, first, second)
-            how = ("ended by a signal" if min(first.returncode, second.returncode) < 0 else
-                   f"{'stopped' if first.returncode else 'went on'}, "
-                   f"{'set aside' if TRIAL_ASIDE in second.stderr else 'in force'}")
+            launches = [run(drive, content, data, SCRIPT), run(drive, content, data, SECOND_LAUNCH)]
+            if launches[-1].returncode != 0:
+                launches.append(run(drive, content, data, SECOND_LAUNCH))
+            fault = sibling_verdict(name, launches)
+            stopped = [number for number, result in enumerate(launches, 1) if result.returncode]
+            how = ("ended by a signal" if min(result.returncode for result in launches) < 0 else
+                   f"{'launch ' + ' and '.join(map(str, stopped)) + ' stopped' if stopped else 'went on'}, "
+                   f"{'set aside' if TRIAL_ASIDE in launches[-1].stderr else 'in force'}")
         except subprocess.TimeoutExpired:
             fault, how = f"did not end within {TIMEOUT_SECONDS} s", "hung"
     return name, [(f"from {sibling}", how, fault)]

@@ -277,6 +277,9 @@ private:
 
     // The round under way.
     bool _inputOpen = false;
+    /// The scenes that the level is built of are looked at once, when it first waits for a shot: later, a popup that
+    /// the level hosts may still be leaving.
+    bool _builtSceneChecked = false;
     engine::WeakRef<engine::Node> _flyingShot;
     engine::Vec2 _lastShotGrid{0};
     float _roundClearWeight = 0;

@@ -58,6 +58,13 @@ void BsGameLayer::_update(float dt) {
 }
 
 void BsGameLayer::_setInputOpen(bool open) {
+    // A scene of the level that holds a barrier to touches, such as a popup's saved under its name, takes every shot.
+    const bool first = open && !std::exchange(_builtSceneChecked, true);
+    if (const auto scene = first ? QCoreLayer::findTouchBarrier(*this) : std::nullopt) {
+        const std::string what = scene->empty() ? "a node of it" : fmt::format("the scene {}.sandove", *scene);
+        throw std::runtime_error(fmt::format(
+            "The level cannot be played: {} holds a barrier to touches, which would take every shot.", what));
+    }
     _inputOpen = open;
     _shooterUI->setTouchSwitchBubble(open);
     _shooterLayer->setTouchEnable(open);

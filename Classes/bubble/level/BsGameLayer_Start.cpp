@@ -272,7 +272,7 @@ void BsGameLayer::_startProcess3(const Next& next) {
     if (_showBucket) _buildBucket();
     AbTestMgr::getInstance()->isValidDropFruits() ? _buildFruits() : _buildGoldRows();
 
-    _bottomBar = QCoreLayer::requireOpenLayer("关卡内_底部栏");
+    _bottomBar = QCoreLayer::requireLayer("关卡内_底部栏");
     addChild(_bottomBar);
     if (_showPanda) {
         // Without its scene the mascot is left out.

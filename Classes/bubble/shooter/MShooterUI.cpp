@@ -56,7 +56,7 @@ MShooterUI::MShooterUI(const CreatParams& params)
     : _params(params), _uiScale(AbTestMgr::getInstance()->getShooerUIScale()), _stepCount(params.stepNum) {}
 
 bool MShooterUI::init() {
-    QCoreLayer* launcher = QCoreLayer::requireOpenLayer("关卡内_发射器");
+    QCoreLayer* launcher = QCoreLayer::requireLayer("关卡内_发射器");
     addChild(launcher);
     launcher->setScale(_uiScale);
     launcher->setOutletVisible("qc_lbl_anchor", _stepCount < kUncountedSteps);

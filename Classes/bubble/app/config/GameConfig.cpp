@@ -23,8 +23,9 @@ const GameConfig::Constant& GameConfig::_constant(int id) const {
 }
 
 void GameConfig::refuse(int id, const std::string& value, const std::string& expected) {
-    throw std::out_of_range(
-        fmt::format("The constant {} of {} is {}, where play needs {}", id, kFileName, value, expected));
+    const std::string& why = getInstance()->_noVariant;
+    throw std::out_of_range(fmt::format("The constant {} of {} is {}, where play needs {}{}{}", id, kFileName, value,
+                                        expected, why.empty() ? "" : ": ", why));
 }
 
 int GameConfig::getInt(int id, int least, int most) const {
@@ -65,11 +66,11 @@ GameConfig::GameConfig() {
     const ConfigData table(kFileName);
     const std::string variant = AbTestMgr::getInstance()->getGameConfig();
     // Every constant then reads empty, and 0. A damaged group table names no column, or one that this file lacks.
-    if (!table.existField(variant))
-        base::logError(
-            "{} has no variant '{}', which group_config.csv names for the player's group; its constants "
-            "read empty",
-            kFileName, variant);
+    if (!table.existField(variant)) {
+        _noVariant = fmt::format("{} has no variant '{}', which group_config.csv names for the player's group", kFileName,
+                                 variant);
+        base::logError("{}; its constants read empty", _noVariant);
+    }
     table.foreachRows([&](int id) {
         const std::string cell = table.getStr(id, variant);
         _constants[id] = {cell, base::toInt(cell), base::toFloat(cell)};

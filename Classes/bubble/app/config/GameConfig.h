@@ -49,4 +49,6 @@ private:
 
     std::map<int, Constant> _constants;
     mutable std::set<int> _namedUnwhole;
+    /// Why every constant reads empty, or empty: a refusal says it too, and so names the group table.
+    std::string _noVariant;
 };

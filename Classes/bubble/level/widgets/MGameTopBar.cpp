@@ -32,7 +32,7 @@ MGameTopBar* MGameTopBar::create(BsGameLayer* layer, int level) {
 
 MGameTopBar::MGameTopBar(BsGameLayer* layer, int level)
     : _gameLayer(layer),
-      _barScene(QCoreLayer::requireOpenLayer("关卡内_顶部栏合集")),
+      _barScene(QCoreLayer::requireLayer("关卡内_顶部栏合集")),
       // The bar, and the target with its count, are what a level shows its player; the dimmer may be left out.
       _barLayer(_barScene->requireOutlet("m_pLyTopBar")),
       _fadeNode(_barScene->getOutletByName("fade")),

@@ -102,24 +102,15 @@ QCoreLayer* QCoreLayer::requireLayer(const std::string& name) {
     return requireBuilt(Layer(name), name);
 }
 
-namespace {
-
-bool holdsTouchBarrier(const engine::Node& node) {
-    if (dynamic_cast<const BlockTouchLayer*>(&node)) return true;
-    return std::ranges::any_of(node.getChildren(), [](const auto& child) { return holdsTouchBarrier(*child); });
-}
-
-}  // namespace
-
-QCoreLayer* QCoreLayer::requireOpenLayer(const std::string& name) {
-    QCoreLayer* layer = requireLayer(name);
-    if (holdsTouchBarrier(*layer)) {
-        throw std::runtime_error(fmt::format(
-            "The level cannot be played with the scene {}.sandove: it holds a barrier to touches, which would take "
-            "every shot.",
-            name));
+std::optional<std::string> QCoreLayer::findTouchBarrier(const Node& root) {
+    if (dynamic_cast<const BlockTouchLayer*>(&root)) return "";
+    for (const auto& child : root.getChildren()) {
+        if (auto found = findTouchBarrier(*child)) {
+            const auto* scene = dynamic_cast<const QCoreLayer*>(&root);
+            return found->empty() && scene ? scene->getLayerName() : found;
+        }
     }
-    return layer;
+    return std::nullopt;
 }
 
 void QCoreLayer::throwUnbuilt(std::string_view name) {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <stdexcept>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -43,9 +44,9 @@ public:
     /// For a scene that the game cannot go on without: as `Layer`, but when the scene cannot be built it throws
     /// std::runtime_error with a message that names the file, which ends the game at its top level.
     static QCoreLayer* requireLayer(const std::string& name);
-    /// For a scene that lies over a level's board, where the touches must reach the shooter: as `requireLayer`, and a
-    /// scene that holds a barrier to touches, as a popup does, would take every shot, and throws the same way.
-    static QCoreLayer* requireOpenLayer(const std::string& name);
+    /// The name of the scene below `root` that holds a barrier to touches, as a popup does, or nothing; an empty name
+    /// for one that no scene holds. Hidden or not, for it may show: over a level's board it would take every shot.
+    static std::optional<std::string> findTouchBarrier(const engine::Node& root);
     /// The same for a piece that is built from the scene `name`, when it is null.
     template <typename T>
     static T* requireBuilt(T* piece, std::string_view name) {

@@ -7,6 +7,7 @@
 #include "engine/core/FileUtils.h"
 #include "engine/core/MissingAssets.h"
 #include "engine/text/Label.h"
+#include "engine_ext/nodes/BlockTouchLayer.h"
 #include "support/LogCapture.h"
 #include "support/Sandbox.h"
 #include "support/stage/Stage.h"
@@ -73,6 +74,20 @@ TEST_F(SceneLayer, ASceneThatTheGameCannotDoWithoutStopsItWithTheFilesName) {
         EXPECT_THAT([&] { QCoreLayer::requireLayer(name); },
                     testing::ThrowsMessage<std::runtime_error>(testing::HasSubstr(name + ".sandove")));
     }
+}
+
+TEST_F(SceneLayer, FindsTheSceneThatHoldsABarrierToTouches) {
+    // Buttons take the touches only where they are.
+    EXPECT_EQ(QCoreLayer::findTouchBarrier(*dialog), std::nullopt);
+    auto* holder = stage.add(Node::create());
+    QCoreLayer* barrier = QCoreLayer::Layer("barrier");
+    holder->addChild(barrier);
+    // Hidden, for it may show.
+    barrier->getChildren().front()->setVisible(false);
+    EXPECT_EQ(QCoreLayer::findTouchBarrier(*holder), "barrier");
+    holder->addChild(BlockTouchLayer::create());
+    barrier->removeFromParent();
+    EXPECT_EQ(QCoreLayer::findTouchBarrier(*holder), "");
 }
 
 TEST_F(SceneLayer, ANodeThatALayerNeedsStopsTheGameUnlessWhatItBelongsToCanBeLeftOut) {
