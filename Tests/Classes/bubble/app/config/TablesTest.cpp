@@ -78,6 +78,11 @@ TEST_F(Tables, AVariantThatTheConstantsLackReadsEveryConstantAsEmpty) {
     EXPECT_EQ(log.count("game_config.csv has no variant ''"), 1);
     // The group's table gave the name: a damaged one gives none.
     EXPECT_EQ(log.count("group_config.csv"), 1);
+    // And a stop for a constant that play cannot take names it too, as the file that a patch may have brought.
+    EXPECT_THAT([&] { constants->getInt(11, 1, 9); },
+                testing::ThrowsMessage<std::out_of_range>(testing::HasSubstr(
+                    "The constant 11 of game_config.csv is '', where play needs a whole number from 1 to 9: "
+                    "game_config.csv has no variant '', which group_config.csv names for the player's group")));
 }
 
 TEST_F(Tables, AnIntConstantThatIsNoWholeNumberIsNamedOnceAndKeepsItsReading) {
