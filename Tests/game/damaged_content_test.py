@@ -1362,7 +1362,8 @@ def check_siblings(drive, content, pairs, jobs):
         tasks = [functools.partial(check_sibling, drive, pack, name, sibling) for name, sibling in pairs.items()]
         faults, counts = tally(jobs, tasks, lambda name, damage: f"a patch's copy {damage}",
                                lambda damage: "a sibling's content")
-    print(f"{len(pairs)} files, each given a sibling's content in a patch, two launches each:")
+    print(f"{len(pairs)} files, each given a sibling's content in a patch, two launches each and a third where "
+          f"the second stopped:")
     print_counts(counts)
     return faults
 

@@ -1,6 +1,5 @@
 #include "bubble_sdk/Utils/ui/QCoreLayer.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
