@@ -76,9 +76,9 @@ void AdsModule::countInterstitial() {
     engine::UserDefault& settings = *engine::UserDefault::getInstance();
     if (settings.getIntegerForKey(kFreeGoldKey) == 0) settings.setIntegerForKey(kFreeGoldKey, 1);
     const int64_t now = TimeModule::getLocalTime();
-    if (now - settings.getIntegerForKey(kWindowStartKey) >= TimeModule::kDay) {
+    if (now - settings.getSecondsForKey(kWindowStartKey) >= TimeModule::kDay) {
         settings.setIntegerForKey(kCountKey, 0);
-        settings.setIntegerForKey(kWindowStartKey, static_cast<int>(now));
+        settings.setSecondsForKey(kWindowStartKey, now);
     }
     const int count =
         base::addedToCount(base::storedCount(settings.getIntegerForKey(kCountKey), kCountName), 1, kCountName);

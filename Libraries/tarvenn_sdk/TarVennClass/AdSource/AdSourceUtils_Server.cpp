@@ -116,7 +116,7 @@ void AdSourceUtils::_onS2SAnswer(const std::string& reply, const std::string& us
         }
         receiveAdSource("s2s", record);
     }
-    engine::UserDefault::getInstance()->setIntegerForKey(kInstallTimeKey, base::toInt(item(tail + 3)));
+    engine::UserDefault::getInstance()->setSecondsForKey(kInstallTimeKey, base::toInt64(item(tail + 3)));
     UnityEventManager::GetUnityEventManager()->SaveActData(campaignId, item(tail + 1), item(tail + 2));
     unityLog(unityLine(isLong ? "adsourceS2S_Response_OKSaveID9_" : "adsourceS2S_Response_OKSaveID6_", userId));
     UnityEventManager::GetUnityEventManager()->SendSessionEventByAuto();

@@ -99,7 +99,7 @@ SessionEvent_st UnityEventManager::_sessionEvent(long second) const {
             .platform = kPlatform,
             .storeId = TarvennPlatform::getPackageName(),
             .eventSecond = second,
-            .installSecond = settings().getIntegerForKey(kInstallTimeKey, 0)};
+            .installSecond = settings().getSecondsForKey(kInstallTimeKey)};
 }
 
 void UnityEventManager::SendSessionEventByAuto() {
@@ -257,7 +257,7 @@ void UnityEventManager::_onRevenueTick(float /*dt*/) {
                                  .revenue = revenue,
                                  .currency = kCurrency,
                                  .eventSecond = second,
-                                 .installSecond = settings().getIntegerForKey(kInstallTimeKey, 0)};
+                                 .installSecond = settings().getSecondsForKey(kInstallTimeKey)};
     SendAdRevenueEvent(&event, nullptr);
 }
 

@@ -244,14 +244,15 @@ void TarvennLevelStatistics::statistics_uploadReplay(int levelType, int level, R
         kRetries, kRetryDelaySec);
 }
 
-int TarvennLevelStatistics::getUpladReplayFirstTime() {
-    const int stored = TarvennPlatform::getLongForKey(kFirstTimeKey, 0);
+int64_t TarvennLevelStatistics::getUpladReplayFirstTime() {
+    // The platform keeps 32 bits, wrapped from 2038 on.
+    const int64_t stored = base::fromStoredSeconds(TarvennPlatform::getLongForKey(kFirstTimeKey, 0));
     if (stored != 0) return stored;
     std::tm today = base::WallClock::local(TarvennTool::getCurTimeSec());
     today.tm_hour = today.tm_min = today.tm_sec = 0;
     today.tm_isdst = -1;
-    const int midnight = static_cast<int>(std::mktime(&today));
-    TarvennPlatform::setLongForKey(kFirstTimeKey, midnight);
+    const int64_t midnight = std::mktime(&today);
+    TarvennPlatform::setLongForKey(kFirstTimeKey, base::toStoredSeconds(midnight));
     return midnight;
 }
 

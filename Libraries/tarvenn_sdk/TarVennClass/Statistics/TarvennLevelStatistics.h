@@ -42,7 +42,7 @@ public:
                                  int number8);
 
     /// Local midnight of the day of the first record, in epoch seconds. The first call after install fixes it.
-    int getUpladReplayFirstTime();
+    int64_t getUpladReplayFirstTime();
 
     /// The client second at which the running level started, -1 while none runs.
     void setCurEnterLevelTimeSec(int64_t seconds) { _entrySecond = seconds; }
