@@ -61,7 +61,7 @@ public:
     void onAppPause();
     /// These three report only a change against the value of the last report.
     void onAdWorthCountryGot(const std::string& country);
-    void onGotIPAndServerTime(const std::string& ip, int serverTime);
+    void onGotIPAndServerTime(const std::string& ip, int64_t serverTime);
     void onGotUserIDFA(const std::string& idfa);
     void onLevelStart(int level);
     /// `levelTime` in whole seconds; `moves` goes out only for a won level; an extra property replaces one of ours.

@@ -52,7 +52,7 @@ void VuzGoogleAnalytics::onAppResume() {
 
 void VuzGoogleAnalytics::onAppPause() {
     const int64_t sessionSeconds = (base::WallClock::nowMs() - _resumeTimeMs) / 1000;
-    Properties properties{{"session_time", static_cast<int32_t>(sessionSeconds)}};
+    Properties properties{{"session_time", base::saturate<int32_t>(sessionSeconds)}};
     _resumeTimeMs = base::WallClock::nowMs();
     addOtherEventInfoAndSend(ANA_kAppOnPause, properties);
 }
@@ -66,7 +66,7 @@ void VuzGoogleAnalytics::onAdWorthCountryGot(const std::string& country) {
     settings()->setStringForKey(kCountryKey, country);
 }
 
-void VuzGoogleAnalytics::onGotIPAndServerTime(const std::string& ip, int /*serverTime*/) {
+void VuzGoogleAnalytics::onGotIPAndServerTime(const std::string& ip, int64_t /*serverTime*/) {
     if (settings()->getStringForKey(kIpKey, "") == ip) return;
     Properties properties{{"ip", ip}};
     addOtherEventInfoAndSend(ANA_kGotIP, properties);

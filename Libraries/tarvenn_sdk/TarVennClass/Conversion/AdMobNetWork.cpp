@@ -330,9 +330,7 @@ void AdMobNetWork::PaseTimeSeverData(const std::string& body, int source, int re
         }
         return;
     }
-    // The analytics take the second as an int and read only the address: a time past 2038, which no int holds, is cut
-    // modulo 2^32 there and goes nowhere, while the request below carries it whole.
-    vuzAnalytics::VuzGoogleAnalytics::getInstance()->onGotIPAndServerTime(ip, static_cast<int>(time));
+    vuzAnalytics::VuzGoogleAnalytics::getInstance()->onGotIPAndServerTime(ip, time);
     SendS2SRequest(_conversionUrl(report->second, time), "", report->second.callback, request);
 }
 

@@ -59,7 +59,7 @@ int GTUser::_getLevelSeconds() {
     const int64_t playedMs = _levelStartMs == kNever ? 0 : base::WallClock::nowMs() - _levelStartMs - _levelPausedMs;
     _levelStartMs = _pauseStartMs = kNever;
     _levelPausedMs = 0;
-    return static_cast<int>(playedMs) / 1000;
+    return base::saturate<int>(playedMs / 1000);
 }
 
 void GTUser::_loadLastLevelInfo() {

@@ -49,7 +49,7 @@ void AdWorthLogSender::onAdSourceGot(const std::string& api, const std::string& 
                 {"info", info}});
 }
 
-void AdWorthLogSender::onGotIPAndServerTime(const std::string& ip, int /*serverTime*/) {
+void AdWorthLogSender::onGotIPAndServerTime(const std::string& ip, int64_t /*serverTime*/) {
     _addOneLog({{"id", kIp}, {"ip", ip}});
 }
 

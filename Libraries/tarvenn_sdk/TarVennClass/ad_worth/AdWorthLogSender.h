@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -52,7 +53,7 @@ public:
     void onAppPause() { _addOneLog({{"id", kAppPause}}); }
     void onAppResume() { _addOneLog({{"id", kAppResume}}); }
     /// The server time is not recorded.
-    void onGotIPAndServerTime(const std::string& ip, int serverTime);
+    void onGotIPAndServerTime(const std::string& ip, int64_t serverTime);
 
     // The records, as the notices build them.
     static Record levelStartRecord(int level) { return {{"id", kLevelStart}, {"level_id", level}}; }
