@@ -92,7 +92,8 @@ std::string faultOf(const Node& root) {
         const Node& node = *pending.back();
         pending.pop_back();
         if (const std::string where = misplaced(node); !where.empty()) {
-            return fmt::format("a node of {} children, tagged {}, is {}", node.getChildrenCount(), node.getTag(), where);
+            return fmt::format("a node of {} children, tagged {}, is {}", node.getChildrenCount(), node.getTag(),
+                               where);
         }
         if (const auto* player = VUZAnimationManager::fromNode(&node)) {
             for (const auto& sequence : const_cast<VUZAnimationManager*>(player)->getSequences()) {
@@ -126,7 +127,8 @@ std::string playAll(Node& root, size_t turn, bool sample) {
             if (std::string fault = faultOf(root); !fault.empty()) return fault;
         }
         // A chained timeline tells its end when its follower starts.
-        if (!ended) return fmt::format("the timeline {} did not end after {} s", sequence.getName(), longest + kEndGrace);
+        if (!ended)
+            return fmt::format("the timeline {} did not end after {} s", sequence.getName(), longest + kEndGrace);
     }
     return faultOf(root);
 }

@@ -18,8 +18,8 @@
 #include "bubble_sdk/Utils/ui/QCoreLayer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
-#include "tarvenn_sdk/TarVennClass/hotupdate/HotUpdateController.h"
 #include "tarvenn_sdk/TarVennClass/Statistics/TarvennLevelStatistics.h"
+#include "tarvenn_sdk/TarVennClass/hotupdate/HotUpdateController.h"
 
 using namespace engine;
 

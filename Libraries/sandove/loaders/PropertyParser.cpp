@@ -114,7 +114,8 @@ std::optional<std::string> PropertyParser::refusal(VUZNodeProperty::PropertyType
         case Float: return check({stored.floatvalue()});
         case PolygonVerts: {
             std::vector<float> numbers;
-            for (const auto& vertex : stored.polygonverts().verts()) numbers.insert(numbers.end(), {vertex.x(), vertex.y()});
+            for (const auto& vertex : stored.polygonverts().verts())
+                numbers.insert(numbers.end(), {vertex.x(), vertex.y()});
             return refusalOfNumbers(type, numbers);
         }
         default: return std::nullopt;

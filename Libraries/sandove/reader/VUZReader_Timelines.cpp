@@ -48,9 +48,10 @@ RefPtr<VUZSequenceProperty> readChannel(const Records& records, const VUZSequenc
         if (!isPlayable(time)) {
             time = time < 0 ? 0 : sequence.getDuration();
             moved = true;
-            base::logWarning("The scene {} has in its timeline {} a keyframe at {} s, which no timeline reaches; it is "
-                             "played at {} s",
-                             scene, sequence.getName(), record.time(), time);
+            base::logWarning(
+                "The scene {} has in its timeline {} a keyframe at {} s, which no timeline reaches; it is "
+                "played at {} s",
+                scene, sequence.getName(), record.time(), time);
         }
         keys.push_back(makeRef<VUZKeyframe>(time, valueOf(record)));
     }
@@ -149,9 +150,10 @@ void VUZReader::readSequences() {
         float duration = record.duration();
         if (!isPlayable(duration)) {
             duration = lastKeyframeTime(*_file, record);
-            base::logWarning("The scene {} gives its timeline {} a duration of {} s, which no timeline can last; it "
-                             "lasts until its last keyframe, {} s",
-                             _player->getVUZFileName(), sequence->getName(), record.duration(), duration);
+            base::logWarning(
+                "The scene {} gives its timeline {} a duration of {} s, which no timeline can last; it "
+                "lasts until its last keyframe, {} s",
+                _player->getVUZFileName(), sequence->getName(), record.duration(), duration);
         }
         sequence->setDuration(duration);
         sequence->setSequenceId(record.sequenceid());

@@ -67,8 +67,8 @@ GameConfig::GameConfig() {
     const std::string variant = AbTestMgr::getInstance()->getGameConfig();
     // Every constant then reads empty, and 0. A damaged group table names no column, or one that this file lacks.
     if (!table.existField(variant)) {
-        _noVariant = fmt::format("{} has no variant '{}', which group_config.csv names for the player's group", kFileName,
-                                 variant);
+        _noVariant = fmt::format("{} has no variant '{}', which group_config.csv names for the player's group",
+                                 kFileName, variant);
         base::logError("{}; its constants read empty", _noVariant);
     }
     table.foreachRows([&](int id) {

@@ -230,9 +230,9 @@ void QCoreLayer::requireArea(std::string_view name, const Control& control) cons
     const engine::Vec2 up = control.convertToWorldSpace({0, size.height}) - origin;
     if (std::fabs(across.x * up.y - across.y * up.x) >= kLeastArea) return;  // false for NaN too
     engine::MissingAssets::report("outlet", fmt::format("{}/{}", sceneFileName(), name));
-    throw MissingOutlet(sceneFileName(), std::string(name), "node", "control that a touch can land on",
-                        fmt::format("{} of {} x {} points", sandove::kindName(typeid(control)), size.width,
-                                    size.height));
+    throw MissingOutlet(
+        sceneFileName(), std::string(name), "node", "control that a touch can land on",
+        fmt::format("{} of {} x {} points", sandove::kindName(typeid(control)), size.width, size.height));
 }
 
 // To the screen a node of the wrong kind is a missing one, so it is listed among the missing outlets as well.

@@ -135,9 +135,10 @@ void HotUpdateController::_onProgramEnd(std::optional<std::string_view> stopLine
             trial.set_ontrial(false);
             trial.set_setaside(true);
             trial.set_why(fmt::format("the game stopped on its file {:?}", *file));
-            base::logError("The patch {:?} of version {} is set aside from the next launch: the game stopped on its "
-                           "file {:?}",
-                           trial.patchname(), trial.version(), *file);
+            base::logError(
+                "The patch {:?} of version {} is set aside from the next launch: the game stopped on its "
+                "file {:?}",
+                trial.patchname(), trial.version(), *file);
         }
     }
     _storeTrials();

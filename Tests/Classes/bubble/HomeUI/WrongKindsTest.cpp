@@ -8,8 +8,8 @@
 
 #include "HomeFixture.h"
 #include "bubble/HomeUI/gift/MLevelLayerVideo.h"
-#include "bubble/HomeUI/guides/MGuideSwitchOpt.h"
 #include "bubble/HomeUI/gold/GoldCoinBarUI.h"
+#include "bubble/HomeUI/guides/MGuideSwitchOpt.h"
 #include "bubble/HomeUI/lives/LifeValueNode.h"
 #include "bubble/HomeUI/lives/UnlimitedLivesTips.h"
 #include "bubble/HomeUI/popups/MLevelUI.h"
@@ -100,9 +100,7 @@ TEST_F(WrongKinds, APopupWhoseWayOutIsNoControlIsLeftOut) {
 // waited for a tap that could not come, and a popup whose way out has no area is left out as one without it is.
 TEST_F(WrongKinds, AButtonWithNoAreaIsAsGoodAsMissing) {
     launch(2);
-    const struct {
-        float width, height;
-    } sizes[] = {{0, 170}, {170, 0}, {0, 0}};
+    const struct { float width, height; } sizes[] = {{0, 170}, {170, 0}, {0, 0}};
     for (const auto& size : sizes) {
         SCOPED_TRACE(testing::Message() << size.width << " x " << size.height);
         const LogCapture log;

@@ -354,8 +354,7 @@ TEST(BsElementMetaMgr, RefusesAKindOrTileThatLacksWhatItsElementsNeedWithALineNa
 
 TEST(BsElementMetaMgr, ARowThatRepeatsAKindsIdIsNamedAndSoIsItInTheStopOfTheKind) {
     // A row copied under the story target's id, whose file lacks the area that the target needs.
-    writeAsset("rt_element.csv",
-               "id-int32,cfg-string\n30001,target.json\n20006,other.json\n30001,other.json\n");
+    writeAsset("rt_element.csv", "id-int32,cfg-string\n30001,target.json\n20006,other.json\n30001,other.json\n");
     writeAsset("target.json", R"({"主元素": 1, "占用网格": "0,0", "初始参数": {"区域": "3块"}})");
     writeAsset("other.json", R"({"主元素": 1, "占用网格": "0,0"})");
     writeAsset("tiles.csv", "id-int32,elm_tid-int32,cfg-string\n3000101,30001,tile.json\n");
@@ -396,7 +395,8 @@ TEST(BsElementMetaMgr, KeepsEveryCellOfAKindAndNamesTheFileWhereACellIsApartFrom
     std::string table = "id-int32,cfg-string\n";
     for (size_t i = 0; i < std::size(kinds); ++i) {
         table += fmt::format("{},kind{}.json\n", i + 200, i + 200);
-        writeAsset(fmt::format("kind{}.json", i + 200), fmt::format(R"({{"主元素": 1, "占用网格": "{}"}})", kinds[i].area));
+        writeAsset(fmt::format("kind{}.json", i + 200),
+                   fmt::format(R"({{"主元素": 1, "占用网格": "{}"}})", kinds[i].area));
     }
     writeAsset("rt_element.csv", table);
     const support::LogCapture log;
@@ -405,9 +405,10 @@ TEST(BsElementMetaMgr, KeepsEveryCellOfAKindAndNamesTheFileWhereACellIsApartFrom
         SCOPED_TRACE(kinds[i].area);
         const int kind = static_cast<int>(i + 200);
         EXPECT_EQ(meta.getInitParams(kind).occupiedGrid, kinds[i].cells);
-        const std::string line = fmt::format("'kind{}.json' gives 1 cells in \"占用网格\" that no chain of its cells "
-                                             "joins to the element's own cell, the first {},{};",
-                                             kind, kinds[i].cells.back().x, kinds[i].cells.back().y);
+        const std::string line = fmt::format(
+            "'kind{}.json' gives 1 cells in \"占用网格\" that no chain of its cells "
+            "joins to the element's own cell, the first {},{};",
+            kind, kinds[i].cells.back().x, kinds[i].cells.back().y);
         EXPECT_EQ(log.count(line), kinds[i].apart ? 1 : 0);
         EXPECT_EQ(log.count(fmt::format("'kind{}.json'", kind)), kinds[i].apart ? 1 : 0);
         if (kinds[i].apart) {

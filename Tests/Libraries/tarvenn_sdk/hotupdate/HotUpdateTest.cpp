@@ -506,8 +506,11 @@ TEST_F(HotUpdate, APatchOnTrialIsSetAsideAfterALaunchThatDidNotComeThroughUntilT
         End end;
         bool inForce;
     } cases[] = {
-        {End::Killed, false},        {End::InOrder, true},           {End::KilledInTheBackground, true},
-        {End::CameThroughThenKilled, true}, {End::StopNamingAnother, false},
+        {End::Killed, false},
+        {End::InOrder, true},
+        {End::KilledInTheBackground, true},
+        {End::CameThroughThenKilled, true},
+        {End::StopNamingAnother, false},
     };
     support::writeFile(support::useEmptyAssets() / "sub/t.csv", "packaged");
     for (const auto& c : cases) {
