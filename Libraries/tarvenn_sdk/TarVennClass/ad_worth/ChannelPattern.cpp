@@ -2,6 +2,7 @@
 
 #include <re2/re2.h>
 
+#include <cctype>
 #include <utility>
 
 #include "base/Log.h"
@@ -18,6 +19,132 @@ re2::RE2::Options matchingOptions() {
     options.set_encoding(re2::RE2::Options::EncodingLatin1);
     options.set_log_errors(false);
     return options;
+}
+
+bool isHex(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+/// The length of a count "{n}", "{n,}" or "{n,m}" at the start of `rest`; 0 when it is not one.
+size_t countLength(std::string_view rest) {
+    size_t at = 1;
+    const auto digits = [&] {
+        const size_t from = at;
+        while (at < rest.size() && isDigit(rest[at])) ++at;
+        return at > from;
+    };
+    if (!digits()) return 0;
+    if (at < rest.size() && rest[at] == ',') {
+        ++at;
+        digits();
+    }
+    return at < rest.size() && rest[at] == '}' ? at + 1 : 0;
+}
+
+/// The rules' expression in the engine's own grammar, where the two read the same text differently: "." takes no
+/// line end ("\r" as well as "\n"), "\s" takes the vertical tab, "[]" is a class of nothing and "[^]" of any byte,
+/// "\b" in a class is the backspace, and a letter that the rules' grammar gives no meaning is that letter
+/// ("\A", "\z", "\Q", "\p" are the engine's anchors, quotes and classes). The forms that the rules' grammar
+/// refuses and the engine takes (a group "(?" other than "(?:", "(?=" and "(?!", a brace that is no count, "\x"
+/// without two hex digits, a count of an assertion) are refused: `reason` says why, and the result is empty.
+std::string inEngineGrammar(std::string_view expression, std::string& reason) {
+    std::string out;
+    bool inClass = false;
+    bool afterAssertion = false;  // after "^", "$", "\b" or "\B", which the grammar gives no count
+    for (size_t at = 0; at < expression.size(); ++at) {
+        const char c = expression[at];
+        if (std::exchange(afterAssertion, false) && std::string_view("*+?{").find(c) != std::string_view::npos) {
+            reason = "a count of an assertion";
+            return {};
+        }
+        if (c == '\\') {
+            if (at + 1 == expression.size()) {
+                out += c;  // the engine refuses a lone backslash at the end, as the rules' grammar does
+                continue;
+            }
+            const char next = expression[++at];
+            switch (next) {
+                case 's': out += inClass ? "[:space:]" : "[[:space:]]"; continue;
+                case 'S': out += inClass ? "[:^space:]" : "[[:^space:]]"; continue;
+                case 'b':
+                    out += inClass ? "\\x08" : "\\b";
+                    afterAssertion = !inClass;
+                    continue;
+                case 'B':
+                    out += "\\B";
+                    afterAssertion = !inClass;
+                    continue;
+                case 'x':
+                    if (at + 2 >= expression.size() || !isHex(expression[at + 1]) || !isHex(expression[at + 2])) {
+                        reason = "\\x without two hex digits";
+                        return {};
+                    }
+                    out += "\\x";
+                    continue;
+                case 'd': case 'D': case 'w': case 'W': case 'f': case 'n': case 'r': case 't': case 'v':
+                case 'c': case 'u':
+                    out += c;
+                    out += next;
+                    continue;
+                default:
+                    if (std::isalpha(static_cast<unsigned char>(next))) {
+                        out += next;
+                    } else {
+                        out += c;
+                        out += next;
+                    }
+                    continue;
+            }
+        }
+        if (inClass) {
+            // A named class "[:alpha:]" is read whole, so that its "]" does not end the class around it.
+            const size_t named = c == '[' && at + 1 < expression.size() && expression[at + 1] == ':'
+                                     ? expression.find(":]", at + 2)
+                                     : std::string_view::npos;
+            if (named != std::string_view::npos) {
+                out += expression.substr(at, named + 2 - at);
+                at = named + 1;
+                continue;
+            }
+            if (c == ']') inClass = false;
+            out += c;
+            continue;
+        }
+        const std::string_view rest = expression.substr(at);
+        if (c == '[') {
+            const size_t negated = rest.size() > 1 && rest[1] == '^' ? 1 : 0;
+            if (rest.size() > 1 + negated && rest[1 + negated] == ']') {
+                out += negated ? "[\\x00-\\xff]" : "[^\\x00-\\xff]";
+                at += 1 + negated;
+                continue;
+            }
+            inClass = true;
+            out += negated ? "[^" : "[";
+            at += negated;
+            continue;
+        }
+        if (c == '.') {
+            out += "[^\\n\\r]";
+            continue;
+        }
+        if (c == '(' && rest.size() > 1 && rest[1] == '?' &&
+            (rest.size() == 2 || (rest[2] != ':' && rest[2] != '=' && rest[2] != '!'))) {
+            reason = fmt::format("a group \"{}\" is of no form of the rules' grammar", rest.substr(0, 3));
+            return {};
+        }
+        if (c == '{') {
+            const size_t length = countLength(rest);
+            if (length == 0) {
+                reason = "a brace that is no count";
+                return {};
+            }
+            out += rest.substr(0, length);
+            at += length - 1;
+            continue;
+        }
+        afterAssertion = c == '^' || c == '$';
+        out += c;
+    }
+    return out;
 }
 
 }  // namespace
@@ -37,7 +164,14 @@ ChannelPattern::ChannelPattern(const std::string& expression) {
         }
         return;
     }
-    auto regex = std::make_unique<const re2::RE2>(expression, matchingOptions());
+    std::string reason;
+    const std::string translated = inEngineGrammar(expression, reason);
+    if (!reason.empty()) {
+        _refused = fmt::format("\"{}\"", expression);
+        _reason = std::move(reason);
+        return;
+    }
+    auto regex = std::make_unique<const re2::RE2>(translated, matchingOptions());
     if (!regex->ok()) {
         _refused = fmt::format("\"{}\"", expression);
         _reason = regex->error();

@@ -13,9 +13,10 @@ namespace ad::event {
 /// An expression of the ad-worth rules, matched against the whole of an install channel's text. The rules are written
 /// in the ECMAScript grammar; they are matched by an engine whose time is linear in the text, as both the expression
 /// (the hot-updatable rules) and the text (an attribution answer) come from outside and are matched on the main thread
-/// at every booked ad value. That engine takes the grammar's common part, byte by byte as the standard matcher went:
-/// an expression that needs more (a back reference, a look-ahead, a control escape) never holds, and `refusalOf`
-/// says why.
+/// at every booked ad value. The expression is put in that engine's grammar, where the two read a text otherwise
+/// ("." and "\r", "\s" and the vertical tab, "[]", letters that the rules' grammar gives no meaning), and matched byte
+/// by byte as the standard matcher went. An expression that needs more than the engine has (a back reference, a
+/// look-ahead, a control escape), or that the rules' grammar refuses, never holds, and `refusalOf` says why.
 class ChannelPattern {
 public:
     /// Longer expressions and texts than any channel name are refused: such an expression never holds, and such a

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
+#include <optional>
+#include <random>
+#include <regex>
 #include <string>
 
 using ad::event::ChannelPattern;
@@ -43,10 +47,57 @@ TEST(ChannelPattern, MatchesTheWholeTextAsTheRulesWereWritten) {
     }
 }
 
+// The rules are written for the standard matcher of the ECMAScript grammar, which reads some texts otherwise than
+// the linear engine: "." and the line ends, "\\s" and the vertical tab, "[]" and "[^]", "\\b" in a class, the
+// letters that the grammar gives no meaning, and forms that only the engine takes. Random expressions of those pieces
+// are held against the standard matcher on short texts of the bytes that tell them apart.
+TEST(ChannelPattern, ReadsAnExpressionAsTheStandardMatcherOfTheRulesGrammarDoes) {
+    constexpr std::array pieces = {
+        "a", "b", ".", "\\s", "\\S", "[ab]", "[^a]", "[\\s]", "[\\S.]", "[]", "[^]", "[[:alpha:].]", "\\r",
+        "\\v", "\\A", "\\z", "\\Q", "\\E", "\\p", "\\a", "[\\b]", "\\b", "\\x41", "\\x4", "\\d", "\\w",
+        "(", ")", "(?:", "(?i)", "(?s)", "(?P<n>", "|", "*", "+", "?", "*?", "{1,2}", "{2}", "{", "{,2}", "^", "$"};
+    constexpr std::array bytes = {'a', 'b', 'A', 'z', 'p', 'Q', '\r', '\n', '\v', '\t', ' ', '\b', '.', '\x07'};
+    std::mt19937 random(67);
+    const auto pick = [&](const auto& from) { return from[random() % from.size()]; };
+    int compared = 0;
+    int refused = 0;
+    for (int round = 0; round < 20000; ++round) {
+        std::string expression;
+        for (int n = 1 + static_cast<int>(random() % 5); n > 0; --n) expression += pick(pieces);
+        std::optional<std::regex> standard;
+        try {
+            standard.emplace(expression, std::regex::ECMAScript);
+        } catch (const std::regex_error&) {
+        }
+        const ChannelPattern pattern(expression);
+        SCOPED_TRACE(expression);
+        if (!standard) {
+            ++refused;
+            EXPECT_FALSE(pattern.isValid());
+            continue;
+        }
+        if (!pattern.isValid()) {
+            // The standard matcher also takes a count of a count ("a*+", "a{2}?*"), which the grammar has not.
+            EXPECT_NE(pattern.refusalOf("a test").find("bad repetition operator"), std::string::npos)
+                << pattern.refusalOf("a test");
+            continue;
+        }
+        for (int t = 0; t < 8; ++t) {
+            std::string text;
+            for (int n = static_cast<int>(random() % 4); n > 0; --n) text += pick(bytes);
+            ++compared;
+            EXPECT_EQ(pattern.matches(text, "channel"), std::regex_match(text, *standard)) << "on \"" << text << '"';
+        }
+    }
+    // Enough of both to find a fault in one expression of ten thousand.
+    EXPECT_GT(compared, 30000);
+    EXPECT_GT(refused, 3000);
+}
+
 TEST(ChannelPattern, AnExpressionThatNeedsBacktrackingOrDoesNotCompileHoldsForNothingAndSaysWhy) {
     // The back reference and the look-aheads are of the rules' grammar, but need a matcher whose time can grow
     // beyond any bound in the text.
-    for (const char* expression : {"(a)\\1", "(?=a)a", "(?!b)a", "\\cA", "(unclosed", "[a-", "*a", "a{2,1}"}) {
+    for (const char* expression : {"(a)\\1", "(?=a)a", "(?!b)a", "\\cA", "(unclosed", "[a-", "*a", "a{2,1}", "(?i)a", "a{,2}", "^*a"}) {
         SCOPED_TRACE(expression);
         const ChannelPattern pattern(expression);
         EXPECT_FALSE(pattern.isValid());
