@@ -32,7 +32,10 @@ void GTCustomIntMgr::set(int id, int value, bool save) {
 }
 
 void GTCustomIntMgr::alter(int id, int delta, bool save) {
-    if (delta != 0) set(id, base::addedToCount(get(id), delta, "a custom counter"), save);
+    if (delta == 0) return;
+    // Each counter counts what happened: one stored below zero is damage and counts on from none.
+    const std::string what = fmt::format("the custom counter {}", id);
+    set(id, base::addedToCount(base::storedCount(get(id), what), delta, what), save);
 }
 
 void GTCustomIntMgr::saveData() const {

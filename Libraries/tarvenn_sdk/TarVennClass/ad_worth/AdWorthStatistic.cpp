@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -167,9 +168,21 @@ float AdWorthStatistic::adWorth_Max(AdShowType showType, const std::string& plat
 std::map<int, int> AdWorthStatistic::statisticMap() const {
     std::map<int, int> result;
     for (const auto& [adId, info] : _registry) {
-        const int base = platformBase(info.platform) + showTypeBase(info.showType) + info.priority;
-        result[kShowsKeyBase + base] = totals().getUserTotalAdShowForKey(adId);
-        result[kWorthKeyBase + base] = ::base::truncate(totals().getUserTotalAdWorthForAdKey(adId) * kWorthKeyScale);
+        // The priority comes from the ad configuration: one that puts a key beyond an int leaves its unit out.
+        const int64_t base = int64_t{platformBase(info.platform)} + showTypeBase(info.showType) + info.priority;
+        if (!std::in_range<int>(kShowsKeyBase + base) || !std::in_range<int>(kWorthKeyBase + base)) {
+            static bool told = false;
+            if (!std::exchange(told, true)) {
+                ::base::logWarning(
+                    "The ad unit {} has the priority {}, which gives no key of the statistics; they "
+                    "leave it out",
+                    adId, info.priority);
+            }
+            continue;
+        }
+        result[static_cast<int>(kShowsKeyBase + base)] = totals().getUserTotalAdShowForKey(adId);
+        result[static_cast<int>(kWorthKeyBase + base)] =
+            ::base::truncate(totals().getUserTotalAdWorthForAdKey(adId) * kWorthKeyScale);
     }
     return result;
 }

@@ -49,12 +49,23 @@ TEST(Counters, OnlyWhatWasSavedGoesOnAfterARestart) {
     EXPECT_EQ(mirrored(100000), 1);
 }
 
-TEST(Counters, ACustomCounterAtTheHighestIntStaysThereWhenRaised) {
-    // A level end, a revival and a special shot each raise one by 1, which wrapped to the lowest int.
+TEST(Counters, ACustomCounterStoredAtAnEndCountsOnFromTheNearestCount) {
+    // A level end, a revival and a special shot each raise one by 1: the highest int wrapped to the lowest, and a
+    // count stored below zero was counted on from there.
+    const support::LogCapture log;
+    const struct {
+        int stored;
+        int raised;
+    } cases[] = {{std::numeric_limits<int>::max(), std::numeric_limits<int>::max()},
+                 {std::numeric_limits<int>::min(), 1},
+                 {-1, 1}};
     for (const int id : {GTCustomIntMgr::kRevivals, GTCustomIntMgr::kSpecialShots}) {
-        GTCustomIntMgr::getInstance()->set(id, std::numeric_limits<int>::max(), true);
-        GTCustomIntMgr::getInstance()->alter(id, 1, true);
-        EXPECT_EQ(GTCustomIntMgr::getInstance()->get(id), std::numeric_limits<int>::max());
+        for (const auto& c : cases) {
+            GTCustomIntMgr::getInstance()->set(id, c.stored, true);
+            GTCustomIntMgr::getInstance()->alter(id, 1, true);
+            EXPECT_EQ(GTCustomIntMgr::getInstance()->get(id), c.raised) << id << " stored as " << c.stored;
+        }
+        EXPECT_EQ(log.count(fmt::format("The count of the custom counter {} is stored as", id)), 1);
     }
 }
 

@@ -179,4 +179,20 @@ TEST_F(AdUnits, TheStatisticsMapKeysUnitsByPlatformShowTypeAndPriority) {
               (std::map<int, int>{{10100, 0}, {11203, 7}, {12301, 1}, {20100, 0}, {21203, 12}, {22301, 2000}}));
 }
 
+TEST_F(AdUnits, AUnitWhosePriorityGivesNoKeyOfTheStatisticsIsLeftOutOfThem) {
+    constexpr int kMost = std::numeric_limits<int>::max();
+    constexpr int kLeast = std::numeric_limits<int>::min();
+    // A house-ad video's keys are 12300 and 22300 plus its priority: the highest that gives both, one above it (whose
+    // sum wrapped to a key far below zero), and the lowest int.
+    for (const auto& [adId, priority] : {std::pair{"top", kMost - 22300}, {"over", kMost - 22299}, {"low", kLeast}}) {
+        statistic.insertValueToMap(adId, {adId, ad::VIDEO, ad::AdType_Native_Tarvenn, "tarvenn", priority});
+    }
+    totals.addUserTotalAdWorthForAdType("top", 2);
+    totals.addUserTotalAdWorthForAdType("over", 3);
+    const support::LogCapture log;
+    EXPECT_EQ(statistic.statisticMap(),
+              (std::map<int, int>{{kLeast + 12300, 0}, {kLeast + 22300, 0}, {kMost - 10000, 1}, {kMost, 2000}}));
+    EXPECT_EQ(log.count("The ad unit over has the priority 2147461348, which gives no key"), 1);
+}
+
 }  // namespace
