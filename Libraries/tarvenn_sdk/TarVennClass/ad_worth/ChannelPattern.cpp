@@ -21,8 +21,12 @@ re2::RE2::Options matchingOptions() {
     return options;
 }
 
-bool isHex(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isHex(char c) {
+    return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 /// The length of a count "{n}", "{n,}" or "{n,m}" at the start of `rest`; 0 when it is not one.
 size_t countLength(std::string_view rest) {
@@ -40,16 +44,34 @@ size_t countLength(std::string_view rest) {
     return at < rest.size() && rest[at] == '}' ? at + 1 : 0;
 }
 
+/// The engine's name of a named class of the rules' grammar, which takes a name in any case and "d", "s" and "w" as
+/// the classes of their escapes; empty for a name that the rules' grammar has not.
+std::string_view engineClassName(std::string_view name) {
+    std::string lower(name);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower == "d") return "digit";
+    if (lower == "s") return "space";
+    if (lower == "w") return "word";
+    for (const std::string_view known : {"alnum", "alpha", "blank", "cntrl", "digit", "graph", "lower", "print",
+                                         "punct", "space", "upper", "xdigit"}) {
+        if (lower == known) return known;
+    }
+    return {};
+}
+
 /// The rules' expression in the engine's own grammar, where the two read the same text differently: "." takes no
 /// line end ("\r" as well as "\n"), "\s" takes the vertical tab, "[]" is a class of nothing and "[^]" of any byte,
 /// "\b" in a class is the backspace, and a letter that the rules' grammar gives no meaning is that letter
 /// ("\A", "\z", "\Q", "\p" are the engine's anchors, quotes and classes). The forms that the rules' grammar
 /// refuses and the engine takes (a group "(?" other than "(?:", "(?=" and "(?!", a brace that is no count, "\x"
-/// without two hex digits, a count of an assertion) are refused: `reason` says why, and the result is empty.
+/// without two hex digits, a count of an assertion, a class "[=" or "[." of the locale, a named class not closed),
+/// and a back reference, which the engine would read as an octal number, are refused: `reason` says why, and the
+/// result is empty. "\0" is the null character, as the rules' grammar reads it.
 std::string inEngineGrammar(std::string_view expression, std::string& reason) {
     std::string out;
     bool inClass = false;
     bool afterAssertion = false;  // after "^", "$", "\b" or "\B", which the grammar gives no count
+    bool afterSet = false;        // in a class, after a class of its own ("\d", "[:alpha:]"), which starts no range
     for (size_t at = 0; at < expression.size(); ++at) {
         const char c = expression[at];
         if (std::exchange(afterAssertion, false) && std::string_view("*+?{").find(c) != std::string_view::npos) {
@@ -62,6 +84,7 @@ std::string inEngineGrammar(std::string_view expression, std::string& reason) {
                 continue;
             }
             const char next = expression[++at];
+            afterSet = inClass && std::string_view("dDsSwW").find(next) != std::string_view::npos;
             switch (next) {
                 case 's': out += inClass ? "[:space:]" : "[[:space:]]"; continue;
                 case 'S': out += inClass ? "[:^space:]" : "[[:^space:]]"; continue;
@@ -80,11 +103,39 @@ std::string inEngineGrammar(std::string_view expression, std::string& reason) {
                     }
                     out += "\\x";
                     continue;
-                case 'd': case 'D': case 'w': case 'W': case 'f': case 'n': case 'r': case 't': case 'v':
-                case 'c': case 'u':
+                case '0':
+                    // The null character: the engine would read the digits after it as an octal number.
+                    out += "\\x00";
+                    continue;
+                case '1':
+                case '2':
+                case '3':
+                case '4':
+                case '5':
+                case '6':
+                case '7':
+                case '8':
+                case '9':
+                    // A back reference, which the engine reads as an octal number before another digit.
+                    reason = "a back reference";
+                    return {};
+                case 'd':
+                case 'D':
+                case 'w':
+                case 'W':
+                case 'f':
+                case 'n':
+                case 'r':
+                case 't':
+                case 'v':
                     out += c;
                     out += next;
                     continue;
+                case 'c':
+                case 'u':
+                    // A control character and one of 16 bits, which the engine has not.
+                    reason = fmt::format("the escape \"\\{}\"", next);
+                    return {};
                 default:
                     if (std::isalpha(static_cast<unsigned char>(next))) {
                         out += next;
@@ -96,15 +147,36 @@ std::string inEngineGrammar(std::string_view expression, std::string& reason) {
             }
         }
         if (inClass) {
-            // A named class "[:alpha:]" is read whole, so that its "]" does not end the class around it.
-            const size_t named = c == '[' && at + 1 < expression.size() && expression[at + 1] == ':'
-                                     ? expression.find(":]", at + 2)
-                                     : std::string_view::npos;
-            if (named != std::string_view::npos) {
-                out += expression.substr(at, named + 2 - at);
+            // A named class "[:alpha:]" is read whole, so that its "]" does not end the class around it. The
+            // rules' grammar takes "[:" only as the start of one, and "[=" and "[." as classes of a locale, which
+            // the engine reads as their characters.
+            const char opened = c == '[' && at + 1 < expression.size() ? expression[at + 1] : '\0';
+            if (opened == '=' || opened == '.') {
+                reason = fmt::format("a class \"[{}\" of the locale", opened);
+                return {};
+            }
+            if (opened == ':') {
+                const size_t named = expression.find(":]", at + 2);
+                if (named == std::string_view::npos) {
+                    reason = "a named class that is not closed";
+                    return {};
+                }
+                const std::string_view name = engineClassName(expression.substr(at + 2, named - at - 2));
+                if (name.empty()) {
+                    reason = fmt::format("the named class \"{}\" is of no form of the rules' grammar",
+                                         expression.substr(at, named + 2 - at));
+                    return {};
+                }
+                out += fmt::format("[:{}:]", name);
                 at = named + 1;
+                afterSet = true;
                 continue;
             }
+            if (c == '-' && std::exchange(afterSet, false) && at + 1 < expression.size() && expression[at + 1] != ']') {
+                reason = "a range from a class";
+                return {};
+            }
+            afterSet = false;
             if (c == ']') inClass = false;
             out += c;
             continue;

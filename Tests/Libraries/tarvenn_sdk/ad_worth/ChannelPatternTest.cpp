@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <optional>
@@ -52,16 +53,126 @@ TEST(ChannelPattern, MatchesTheWholeTextAsTheRulesWereWritten) {
 // letters that the grammar gives no meaning, and forms that only the engine takes. Random expressions of those pieces
 // are held against the standard matcher on short texts of the bytes that tell them apart.
 TEST(ChannelPattern, ReadsAnExpressionAsTheStandardMatcherOfTheRulesGrammarDoes) {
-    constexpr std::array pieces = {
-        "a", "b", ".", "\\s", "\\S", "[ab]", "[^a]", "[\\s]", "[\\S.]", "[]", "[^]", "[[:alpha:].]", "\\r",
-        "\\v", "\\A", "\\z", "\\Q", "\\E", "\\p", "\\a", "[\\b]", "\\b", "\\x41", "\\x4", "\\d", "\\w",
-        "(", ")", "(?:", "(?i)", "(?s)", "(?P<n>", "|", "*", "+", "?", "*?", "{1,2}", "{2}", "{", "{,2}", "^", "$"};
-    constexpr std::array bytes = {'a', 'b', 'A', 'z', 'p', 'Q', '\r', '\n', '\v', '\t', ' ', '\b', '.', '\x07'};
+    constexpr std::array pieces = {"a",
+                                   "b",
+                                   ".",
+                                   "\\s",
+                                   "\\S",
+                                   "[ab]",
+                                   "[^a]",
+                                   "[\\s]",
+                                   "[\\S.]",
+                                   "[]",
+                                   "[^]",
+                                   "[[:alpha:].]",
+                                   "\\r",
+                                   "\\v",
+                                   "\\A",
+                                   "\\z",
+                                   "\\Q",
+                                   "\\E",
+                                   "\\p",
+                                   "\\a",
+                                   "[\\b]",
+                                   "\\b",
+                                   "\\x41",
+                                   "\\x4",
+                                   "\\d",
+                                   "\\w",
+                                   "(",
+                                   ")",
+                                   "(?:",
+                                   "(?i)",
+                                   "(?s)",
+                                   "(?P<n>",
+                                   "|",
+                                   "*",
+                                   "+",
+                                   "?",
+                                   "*?",
+                                   "{1,2}",
+                                   "{2}",
+                                   "{",
+                                   "{,2}",
+                                   "^",
+                                   "$",
+                                   "\\0",
+                                   "\\1",
+                                   "\\12",
+                                   "1",
+                                   "[[=a=]]",
+                                   "[[.a.]]",
+                                   "[[:alpha]",
+                                   "]",
+                                   "}",
+                                   "[]a]",
+                                   "[a-]",
+                                   "\\-",
+                                   "[\\d:]",
+                                   "\\f",
+                                   "\\n",
+                                   "\\t",
+                                   "\\c",
+                                   "\\u0041",
+                                   "\\x{41}",
+                                   "[a-z]",
+                                   "[z-a]",
+                                   "[\\w-]",
+                                   "[\\d-z]",
+                                   "[.]",
+                                   "[$^]",
+                                   "(?=",
+                                   "(?!",
+                                   "\\B",
+                                   "\\W",
+                                   "\\D",
+                                   "\\",
+                                   "[\\]]",
+                                   "[a\\]]",
+                                   "\\/",
+                                   "\\ ",
+                                   ",",
+                                   "[\\x41-\\x5a]",
+                                   "[-a]",
+                                   "[a-\\x41]",
+                                   "[\\0]",
+                                   "\\0001",
+                                   "\\C",
+                                   "\\pN",
+                                   "\\P{L}",
+                                   "\\Z",
+                                   "\\G",
+                                   "[[:digit:]-a]",
+                                   "[[:^alpha:]]",
+                                   "[^[:space:]]",
+                                   "\\.",
+                                   "\\*",
+                                   "\\k",
+                                   "\\e",
+                                   "(?<a>",
+                                   "(?<=a)",
+                                   "\\xzz",
+                                   "[\\c]",
+                                   "{1}",
+                                   "{1,}",
+                                   "a{0}",
+                                   "{0,0}",
+                                   "\\u",
+                                   "[\\u0041]",
+                                   "\\cJ"};
+    constexpr std::array bytes = {'a', 'b',    'A',  'z',    'p', 'Q',  '\r', '\n', '\v', '\t', ' ', '\b',
+                                  '.', '\x07', '\0', '\x01', '1', '\n', ':',  '=',  '[',  ']',  '}'};
+    // What the standard matcher takes and a pattern refuses: a count of a count ("a*+", "a{2}?*"), which the
+    // grammar has not, and what the linear engine has not.
+    constexpr std::array kBeyondTheEngine = {
+        "bad repetition operator",   "a back reference",   "of the locale",
+        "the escape \"\\c\"",        "the escape \"\\u\"", "invalid perl operator: (?=",
+        "invalid perl operator: (?!"};
     std::mt19937 random(67);
     const auto pick = [&](const auto& from) { return from[random() % from.size()]; };
     int compared = 0;
     int refused = 0;
-    for (int round = 0; round < 20000; ++round) {
+    for (int round = 0; round < 50000; ++round) {
         std::string expression;
         for (int n = 1 + static_cast<int>(random() % 5); n > 0; --n) expression += pick(pieces);
         std::optional<std::regex> standard;
@@ -77,9 +188,10 @@ TEST(ChannelPattern, ReadsAnExpressionAsTheStandardMatcherOfTheRulesGrammarDoes)
             continue;
         }
         if (!pattern.isValid()) {
-            // The standard matcher also takes a count of a count ("a*+", "a{2}?*"), which the grammar has not.
-            EXPECT_NE(pattern.refusalOf("a test").find("bad repetition operator"), std::string::npos)
-                << pattern.refusalOf("a test");
+            const std::string line = pattern.refusalOf("a test");
+            const bool known = std::any_of(kBeyondTheEngine.begin(), kBeyondTheEngine.end(),
+                                           [&](const char* why) { return line.find(why) != std::string::npos; });
+            EXPECT_TRUE(known) << line;
             continue;
         }
         for (int t = 0; t < 8; ++t) {
@@ -90,14 +202,15 @@ TEST(ChannelPattern, ReadsAnExpressionAsTheStandardMatcherOfTheRulesGrammarDoes)
         }
     }
     // Enough of both to find a fault in one expression of ten thousand.
-    EXPECT_GT(compared, 30000);
-    EXPECT_GT(refused, 3000);
+    EXPECT_GT(compared, 100000);
+    EXPECT_GT(refused, 20000);
 }
 
 TEST(ChannelPattern, AnExpressionThatNeedsBacktrackingOrDoesNotCompileHoldsForNothingAndSaysWhy) {
     // The back reference and the look-aheads are of the rules' grammar, but need a matcher whose time can grow
     // beyond any bound in the text.
-    for (const char* expression : {"(a)\\1", "(?=a)a", "(?!b)a", "\\cA", "(unclosed", "[a-", "*a", "a{2,1}", "(?i)a", "a{,2}", "^*a"}) {
+    for (const char* expression : {"(a)\\1", "(?=a)a", "(?!b)a", "\\cA", "(unclosed", "[a-", "*a", "a{2,1}", "(?i)a",
+                                   "a{,2}", "^*a", "(a)\\10", "a\\12", "[[=a=]]", "[[.a.]]", "[[:alpha]"}) {
         SCOPED_TRACE(expression);
         const ChannelPattern pattern(expression);
         EXPECT_FALSE(pattern.isValid());
