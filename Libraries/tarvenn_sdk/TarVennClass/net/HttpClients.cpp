@@ -11,12 +11,19 @@
 namespace TRUtils {
 namespace {
 
-/// A client whose connection is one end of a socket pair, which it closes when done.
+/// A client whose connection is one end of a socket pair, which it closes itself when done. Closed by the library,
+/// whose calls the thread checker lets pass unseen, the end's number would still count as the pair's there, and the
+/// next descriptor to take that number, made by a call that the checker does not follow, would be closed on another
+/// thread in a race with the pair's making.
 class PairedClient : public httplib::ClientImpl {
 public:
     explicit PairedClient(socket_t end) : ClientImpl("127.0.0.1"), _end(end) {}
     ~PairedClient() override {
-        if (!_handed) close(_end);
+        if (!_handed) {
+            close(_end);
+        } else {
+            closeHeld(socket_);
+        }
     }
 
 protected:
@@ -26,7 +33,19 @@ protected:
         return true;
     }
 
+    /// The library calls this before it shuts and closes the connection, which is then closed already.
+    void shutdown_ssl(Socket& socket, bool shutdownGracefully) override {
+        ClientImpl::shutdown_ssl(socket, shutdownGracefully);
+        closeHeld(socket);
+    }
+
 private:
+    static void closeHeld(Socket& socket) {
+        if (!socket.is_open()) return;
+        close(socket.sock);
+        socket.sock = INVALID_SOCKET;
+    }
+
     const socket_t _end;
     bool _handed = false;
 };
