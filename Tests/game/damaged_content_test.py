@@ -450,14 +450,15 @@ def player_data(start, folder):
 
 def files_read(drive, content, script=SCRIPT, start=None):
     """The files of the pack that the undamaged game opens during the script, for a player whose data is `start`."""
-    # A sanitized game checks for leaks at exit by tracing its own threads, which strace already does.
+    # A sanitized game checks for leaks at exit by tracing its own threads, which strace already does. The filter stops
+    # the game only at the calls that are traced, not at every call of every thread.
     environment = dict(os.environ)
     environment["ASAN_OPTIONS"] = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "detect_leaks=0"]))
     with tempfile.TemporaryDirectory() as folder, tempfile.NamedTemporaryFile() as trace:
         data = player_data(start, folder)
-        subprocess.run(["strace", "-f", "-qq", "-xx", "-s", "4096", "-e", "trace=openat", "-o", trace.name, "--",
-                        drive, "--data", data, "--content", content, "--no-draw", "--seed", "1"], input=script,
-                       capture_output=True, text=True, timeout=TIMEOUT_SECONDS, check=True, env=environment)
+        subprocess.run(["strace", "-f", "--seccomp-bpf", "-qq", "-xx", "-s", "4096", "-e", "trace=openat", "-o",
+                        trace.name, "--", drive, "--data", data, "--content", content, "--no-draw", "--seed", "1"],
+                       input=script, capture_output=True, text=True, timeout=TIMEOUT_SECONDS, check=True, env=environment)
         opened = set()
         prefix = os.path.realpath(content) + "/"
         for line in open(trace.name, encoding="utf-8", errors="replace"):
@@ -517,45 +518,54 @@ def verdict(name, result, read):
     return None
 
 
-def check(name, damages, play, workers):
-    """Each damage of one file, in a copy of the pack that this worker owns. `damages` gives, for the file's bytes,
-    each damage's name, the bytes that it leaves (None for no file), and whether a line must name the file when the
+def check(name, damage, play, workers):
+    """One damage of one file, in a copy of the pack that this worker owns, which it leaves undamaged again. `damage`
+    is the damage's name, the bytes that it leaves (None for no file), and whether a line must name the file when the
     game goes on; `play` runs the game on a pack, with a scratch folder of its own."""
+    kind, damaged, read = damage
     content = workers.get()
+    source = os.path.join(content, name)
+    with open(source, "rb") as file:
+        original = file.read()
     try:
-        source = os.path.join(content, name)
-        with open(source, "rb") as file:
-            original = file.read()
-        outcomes = []
-        for kind, damaged, read in damages(original):
-            if damaged is None:
-                os.remove(source)
-            else:
-                with open(source, "wb") as file:
-                    file.write(damaged)
-            with tempfile.TemporaryDirectory() as folder:
-                try:
-                    result = play(content, folder)
-                    fault = verdict(name, result, read)
-                    how = ("ended by a signal" if result.returncode < 0 else
-                           "stopped" if result.returncode else "went on")
-                    stop = script_stop(result, os.path.basename(name))
-                    if not fault and stop is not None and stop <= result.played_lines:
-                        # The script could not go on, as something is left out: from there the game must still
-                        # answer the probe.
-                        with tempfile.TemporaryDirectory() as again:
-                            result = play(content, again, cut=stop)
-                            fault = verdict(name, result, False)
-                    if fault and fault == getattr(result, "way_on", None):
-                        how = "stuck"
-                except subprocess.TimeoutExpired:
-                    fault, how = f"did not end within {TIMEOUT_SECONDS} s", "hung"
-            outcomes.append((kind, how, fault))
+        if damaged is None:
+            os.remove(source)
+        else:
+            with open(source, "wb") as file:
+                file.write(damaged)
+        with tempfile.TemporaryDirectory() as folder:
+            try:
+                result = play(content, folder)
+                fault = verdict(name, result, read)
+                how = ("ended by a signal" if result.returncode < 0 else
+                       "stopped" if result.returncode else "went on")
+                stop = script_stop(result, os.path.basename(name))
+                if not fault and stop is not None and stop <= result.played_lines:
+                    # The script could not go on, as something is left out: from there the game must still
+                    # answer the probe.
+                    with tempfile.TemporaryDirectory() as again:
+                        result = play(content, again, cut=stop)
+                        fault = verdict(name, result, False)
+                if fault and fault == getattr(result, "way_on", None):
+                    how = "stuck"
+            except subprocess.TimeoutExpired:
+                fault, how = f"did not end within {TIMEOUT_SECONDS} s", "hung"
+        return name, [(kind, how, fault)]
+    finally:
         with open(source, "wb") as file:
             file.write(original)
-        return name, outcomes
-    finally:
         workers.put(content)
+
+
+def damage_checks(content, names, damages, play, workers):
+    """A check for each damage of each file of `names`, given as they are made, so that the workers share the damages
+    of one file as much as those of many: `damages(name)` gives, for the file's bytes in the pack `content`, each
+    damage as `check` takes it, and `play(name)` how the file is played."""
+    for name in names:
+        with open(os.path.join(content, name), "rb") as file:
+            original = file.read()
+        for damage in damages(name)(original):
+            yield functools.partial(check, name, damage, play(name), workers)
 
 
 def string_offsets(data):
@@ -1023,11 +1033,14 @@ def fault_kind(fault, how):
 def tally(jobs, tasks, label, kind=lambda damage: damage.split()[0]):
     """Runs the checks, each a function that gives a name and its outcomes, and prints a line for each fault. Gives
     the number of faults and the count of outcomes by the damage's kind, how the game ended, and what was wrong with
-    it, None when nothing was."""
+    it, None when nothing was. The checks are taken from `tasks` only as workers come free, so that the damaged bytes
+    of the long forms are not all held at once."""
     faults = 0
     counts = {}
-    with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
-        for job in concurrent.futures.as_completed([pool.submit(task) for task in tasks]):
+
+    def settle(jobs_done):
+        nonlocal faults
+        for job in jobs_done:
             name, outcomes = job.result()
             for damage, how, fault in outcomes:
                 key = (kind(damage), how, fault and fault_kind(fault, how))
@@ -1035,6 +1048,15 @@ def tally(jobs, tasks, label, kind=lambda damage: damage.split()[0]):
                 if fault:
                     faults += 1
                     print(f"{name} ({label(name, damage)}): {fault}", flush=True)
+
+    with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
+        running = set()
+        for task in tasks:
+            if len(running) >= 2 * jobs:
+                done, running = concurrent.futures.wait(running, return_when=concurrent.futures.FIRST_COMPLETED)
+                settle(done)
+            running.add(pool.submit(task))
+        settle(concurrent.futures.as_completed(running))
     return faults, counts
 
 
@@ -1090,8 +1112,7 @@ def check_scenes(drive, content, names, jobs, every_level=False, scene_scripts=S
                 return lambda data: number_damages(data, SCENE_SCHEMA, numbers(name))
             return lambda data: (class_damages if kinds else scene_damages)(data, SCENE_SCHEMA)
 
-        tasks = [functools.partial(check, name, damages(name), play(script), workers)
-                 for name, script in owners.items()]
+        tasks = damage_checks(content, list(owners), damages, lambda name: play(owners[name]), workers)
         # Numbers are counted by what they were set to.
         kind = (lambda damage: damage.split()[1]) if numbers is not None else (lambda damage: damage.split()[0])
         faults, counts = tally(jobs, tasks, lambda name, damage: f"{damage}, {owners[name]}", kind)
@@ -1124,8 +1145,7 @@ def check_values(drive, content, names, jobs, sample=None, only_damages=None):
         def script(name):
             return level_script(holding[name]) if holding.get(name, 1) > SCRIPT_LEVELS else SCRIPT
 
-        tasks = [functools.partial(check, name, file_damages(name), play_script(drive, script(name)), workers)
-                 for name in names]
+        tasks = damage_checks(content, names, file_damages, lambda name: play_script(drive, script(name)), workers)
         faults, counts = tally(jobs, tasks,
                                lambda name, kind: f"{kind}, level {holding[name]}" if name in holding else kind,
                                lambda kind: kind)
@@ -1210,26 +1230,30 @@ def install_patch(data, name, damaged):
         file.write(state.SerializeToString())
 
 
-def check_patch(drive, content, name):
-    """Each damage of a patch's copy of one file, played by the first script: every launch must start and play it,
+def check_patch(drive, content, name, kind, damaged):
+    """One damage of a patch's copy of one file, played by the first script: the launch must start and play it,
     reading the pack's own copy, and then answer the probe."""
-    with open(os.path.join(content, name), "rb") as file:
-        original = file.read()
-    outcomes = []
-    for kind, damaged in patch_damages(name, original, content, random.Random(f"{SEED} patch {name}")):
-        with tempfile.TemporaryDirectory() as folder:
-            data = player_data(None, folder)
-            install_patch(data, name, damaged)
-            try:
-                result = run(drive, content, data, SCRIPT, probe=True)
-                fault = verdict(name, result, False)
-                how = "ended by a signal" if result.returncode < 0 else "stopped" if result.returncode else "went on"
-                if not fault and result.returncode != 0:
-                    fault = f"did not start and play: {result.stderr.strip().splitlines()[-1:]!r}"
-            except subprocess.TimeoutExpired:
-                fault, how = f"did not end within {TIMEOUT_SECONDS} s", "hung"
-        outcomes.append((kind, how, fault))
-    return name, outcomes
+    with tempfile.TemporaryDirectory() as folder:
+        data = player_data(None, folder)
+        install_patch(data, name, damaged)
+        try:
+            result = run(drive, content, data, SCRIPT, probe=True)
+            fault = verdict(name, result, False)
+            how = "ended by a signal" if result.returncode < 0 else "stopped" if result.returncode else "went on"
+            if not fault and result.returncode != 0:
+                fault = f"did not start and play: {result.stderr.strip().splitlines()[-1:]!r}"
+        except subprocess.TimeoutExpired:
+            fault, how = f"did not end within {TIMEOUT_SECONDS} s", "hung"
+    return name, [(kind, how, fault)]
+
+
+def patch_checks(drive, content, names):
+    """A launch for each damage of a patch's copy of each file of `names`, given as they are made."""
+    for name in names:
+        with open(os.path.join(content, name), "rb") as file:
+            original = file.read()
+        for kind, damaged in patch_damages(name, original, content, random.Random(f"{SEED} patch {name}")):
+            yield functools.partial(check_patch, drive, content, name, kind, damaged)
 
 
 def patch_pack(scratch, content):
@@ -1249,8 +1273,8 @@ def check_patches(drive, content, names, jobs):
     number of faults, after a line for each."""
     with tempfile.TemporaryDirectory() as scratch:
         pack = patch_pack(scratch, content)
-        tasks = [functools.partial(check_patch, drive, pack, name) for name in names]
-        faults, counts = tally(jobs, tasks, lambda name, kind: f"a patch's copy, {kind}", lambda kind: kind)
+        faults, counts = tally(jobs, patch_checks(drive, pack, names), lambda name, kind: f"a patch's copy, {kind}",
+                               lambda kind: kind)
     print(f"{len(names)} files, each replaced by a patch's damaged copy in {len(PATCH_DAMAGES)} ways, "
           f"{sum(counts.values())} launches:")
     print_counts(counts)
@@ -1469,8 +1493,8 @@ def main():
                 return lambda data: ((kind, damaged, name in read)
                                      for kind, damaged in damages(data, rng, options.missing))
 
-            tasks = [functools.partial(check, name, file_damages(name), play_script(options.drive), workers)
-                     for name in names]
+            tasks = damage_checks(options.content, names, file_damages, lambda name: play_script(options.drive),
+                                  workers)
             faults, counts = tally(options.jobs, tasks, lambda name, kind: kind)
         print(f"{len(names)} files, {len(read & set(names))} of them read by the script, "
               f"{3 if options.missing else 2} damages each:")
