@@ -29,6 +29,7 @@
 #include "support/LoopbackServer.h"
 #include "support/RsaKeyPair.h"
 #include "support/Sandbox.h"
+#include "support/Time.h"
 #include "tarvenn_sdk/TarVennClass/net/GameToolNet.h"
 #include "tarvenn_sdk/TarVennClass/util/PayloadCodec.h"
 
@@ -64,14 +65,9 @@ constexpr const char* kDigestSuffix = ">suf";
 constexpr long kServerTime = 1798500000;
 constexpr const char* kCountry = "US";
 constexpr long kDay = 86400;
-#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
-/// A sanitized game makes its frames several times slower, and its game time lags behind real time.
-constexpr int kSlowdown = 4;
-#else
-constexpr int kSlowdown = 1;
-#endif
-/// Real time that the network may take, at most, to show each step of the play.
-constexpr auto kNetworkPatience = std::chrono::seconds(20 * kSlowdown);
+/// Real time that the network may take, at most, to show each step of the play. A checked game makes its frames
+/// several times slower, and its game time lags behind real time.
+constexpr auto kNetworkPatience = support::realTime(20);
 
 /// The components in the order that the SDK starts them, as its debug log names them.
 const std::vector<std::string> kStartOrder = {

@@ -36,6 +36,7 @@
 #include "support/LogCapture.h"
 #include "support/Sandbox.h"
 #include "support/StoreFile.h"
+#include "support/Time.h"
 #include "support/game/Game.h"
 #include "support/game/Screens.h"
 #include "tarvenn_sdk/TarVennClass/GTUser/GTDataUser.h"
@@ -653,12 +654,11 @@ constexpr const char* kFirstLaunch =
 constexpr const char* kNextLaunch =
     "wait 3\nstate\nlevel 3\nbot 3\nwait 3\nbackground\nwait 90000\nforeground\nwait 3\nstate\n";
 
-// A sanitized launch takes several times as long, about 5 s on a quiet machine, so that its short form takes fewer.
+// A checked launch takes several times as long, about 5 s on a quiet machine, so that its short form takes fewer.
+constexpr int kLaunchSeconds = 75 * support::kCheckerSlowdown;
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr int kLaunchSeconds = 300;
 constexpr size_t kShortFormStride = 23;
 #else
-constexpr int kLaunchSeconds = 60;
 constexpr size_t kShortFormStride = 7;
 #endif
 constexpr size_t kLaunchesAtOnce = 4;

@@ -1,6 +1,5 @@
 #include "support/Time.h"
 
-#include <chrono>
 #include <cmath>
 #include <thread>
 
@@ -25,7 +24,7 @@ void runFor(double seconds, float dt) {
 }
 
 bool waitUntil(const std::function<bool()>& done, double timeoutSeconds) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    const auto deadline = std::chrono::steady_clock::now() + realTime(timeoutSeconds);
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));

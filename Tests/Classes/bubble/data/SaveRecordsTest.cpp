@@ -26,6 +26,7 @@
 #include "support/LogCapture.h"
 #include "support/Sandbox.h"
 #include "support/SaveDamage.h"
+#include "support/Time.h"
 
 using support::Damage;
 using support::runInChildProcess;
@@ -281,7 +282,7 @@ TEST(SaveRecords, AKillInMidSaveLosesAtMostThatSaveAndItsStrayGoesAtTheNextLaunc
             for (int level = last;; ++level) MPlayerData::saveProgress(level, 100, 1);
         }
         // A child that ends or saves nothing fails the test, rather than holding it until its time runs out.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        const auto deadline = std::chrono::steady_clock::now() + support::realTime(30);
         bool ended = false, saved = false;
         while (!(saved = lastLevelSaved() > last) && !(ended = waitpid(child, nullptr, WNOHANG) != 0) &&
                std::chrono::steady_clock::now() < deadline) {
@@ -292,7 +293,7 @@ TEST(SaveRecords, AKillInMidSaveLosesAtMostThatSaveAndItsStrayGoesAtTheNextLaunc
             ::kill(child, SIGKILL);
             waitpid(child, nullptr, 0);
         }
-        ASSERT_TRUE(saved) << (ended ? "the child ended without a save" : "the child saved nothing in 30 s");
+        ASSERT_TRUE(saved) << (ended ? "the child ended without a save" : "the child saved nothing in time");
         straysLeft += straySavesIn(CoreFunc::getWritablePath());
 
         runInChildProcess([&] { EXPECT_GT(MPlayerData::getInstance()->getLastLevel(), last); });

@@ -19,6 +19,7 @@
 
 #include "engine/core/FileUtils.h"
 #include "support/LoopbackServer.h"
+#include "support/Time.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AsyncPost.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/ThreadPool.h"
 #include "tarvenn_sdk/TarVennClass/net/GameToolNet.h"
@@ -73,8 +74,8 @@ struct Posted {
             error = result.error();
             done.set_value();
         });
-        EXPECT_EQ(done.get_future().wait_for(40s), std::future_status::ready) << host;
-        std::this_thread::sleep_for(50ms);  // room for a second call, were there one
+        EXPECT_EQ(done.get_future().wait_for(support::realTime(40)), std::future_status::ready) << host;
+        std::this_thread::sleep_for(support::realTime(0.05));  // room for a second call, were there one
         EXPECT_EQ(calls.load(), 1) << host;
     }
 

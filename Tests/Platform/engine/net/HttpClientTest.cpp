@@ -55,7 +55,8 @@ TEST(HttpClient, ReportsEveryKindOfFailure) {
     };
     for (const auto& [url, status] : cases) {
         SCOPED_TRACE(url);
-        const auto response = fetch({.url = url, .timeoutSeconds = url.ends_with("stall") ? 0.2 : 30});
+        const auto response =
+            fetch({.url = url, .timeoutSeconds = url.ends_with("stall") ? 0.2 : support::realTime(30).count()});
         EXPECT_FALSE(response.succeeded);
         EXPECT_EQ(response.status, status);
         EXPECT_NE(response.error, "");
