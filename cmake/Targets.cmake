@@ -158,14 +158,25 @@ function(bubble_test_library name)
     target_link_libraries(${name} PUBLIC dep::gtest)
 endfunction()
 
-# bubble_tests(NAME ...): the program NAME_tests, whose cases are registered as "NAME/Suite.Case".
+# bubble_tests(NAME ... [SIDE_BY_SIDE FILTER N]): the program NAME_tests, whose cases are registered as
+# "NAME/Suite.Case". The cases that the GoogleTest filter FILTER names run N processes at once, and hold as many
+# processors.
 function(bubble_tests name)
+    cmake_parse_arguments(ARG "" "" "SIDE_BY_SIDE" ${ARGN})
     add_executable(${name}_tests)
     _bubble_link_shared(${name}_tests)
-    _bubble_set_up(${name}_tests pch_tests ${ARGN})
+    _bubble_set_up(${name}_tests pch_tests ${ARG_UNPARSED_ARGUMENTS})
     target_link_libraries(${name}_tests PRIVATE test_support sanitizer_hooks)
     set_target_properties(${name}_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/bin/tests")
-    gtest_discover_tests(${name}_tests TEST_PREFIX "${name}/" DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    set(others "")
+    if(ARG_SIDE_BY_SIDE)
+        list(GET ARG_SIDE_BY_SIDE 0 filter)
+        list(GET ARG_SIDE_BY_SIDE 1 processors)
+        gtest_discover_tests(${name}_tests TEST_PREFIX "${name}/" TEST_FILTER "${filter}" DISCOVERY_MODE PRE_TEST
+            DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600 PROCESSORS ${processors})
+        set(others TEST_FILTER "-${filter}")
+    endif()
+    gtest_discover_tests(${name}_tests TEST_PREFIX "${name}/" ${others} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
         PROPERTIES TIMEOUT 600)
 endfunction()
 

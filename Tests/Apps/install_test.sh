@@ -4,7 +4,7 @@
 set -euo pipefail
 build=$1
 prefix=$(mktemp -d)
-trap 'kill "${xvfb:-}" 2>/dev/null || true; rm -rf "$prefix"' EXIT
+trap 'kill ${game:-} ${xvfb:-} 2>/dev/null; wait; rm -rf "$prefix"' EXIT
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
 for file in bin/bubble share/bubble/content/app.txt share/applications/bubble.desktop \
@@ -14,21 +14,24 @@ done
 grep -qx 'Exec=bubble' "$prefix/share/applications/bubble.desktop"
 grep -qx 'Icon=bubble' "$prefix/share/applications/bubble.desktop"
 
-# Started from the prefix, away from the build, the game must still be running after a few seconds.
+# Started from the prefix, away from the build, the game must write to its data folder and still be running a few
+# seconds after. The waits are long for a loaded machine, and end as soon as their moment has come.
 Xvfb -displayfd 3 -screen 0 700x1200x24 -nolisten tcp 3>"$prefix/display" 2>/dev/null &
 xvfb=$!
-for _ in $(seq 100); do [[ -s $prefix/display ]] && break; sleep 0.2; done
+for _ in $(seq 300); do [[ -s $prefix/display ]] && break; sleep 0.2; done
 display=$(tr -d '[:space:]' <"$prefix/display")
 [[ -n $display ]] || { echo "Xvfb did not start"; exit 1; }
 cd "$prefix"
-set +e
-DISPLAY=":$display" timeout 6 "$prefix/bin/bubble" --data "$prefix/data" --mute >"$prefix/log" 2>&1
-status=$?
-set -e
-if ((status != 124)); then
+DISPLAY=":$display" "$prefix/bin/bubble" --data "$prefix/data" --mute >"$prefix/log" 2>&1 &
+game=$!
+for _ in $(seq 300); do [[ -d $prefix/data/files ]] || ! kill -0 "$game" 2>/dev/null && break; sleep 0.2; done
+[[ -d $prefix/data/files ]] && sleep 3
+if ! kill -0 "$game" 2>/dev/null; then
+    status=0
+    wait "$game" || status=$?
     echo "the installed game ended with status $status:"
     cat "$prefix/log"
     exit 1
 fi
-[[ -d $prefix/data/files ]] || { echo "the installed game wrote nothing to its data folder"; exit 1; }
+[[ -d $prefix/data/files ]] || { echo "the installed game wrote nothing to its data folder in 60 s"; exit 1; }
 echo "installed game ran from $prefix"
