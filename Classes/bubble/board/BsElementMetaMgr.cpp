@@ -125,6 +125,11 @@ std::string namedBy(int tid) {
     return fmt::format(" (row {} of {} names it)", tid, BsElementMetaMgr::kTableFile);
 }
 
+/// "1 cell", "2 cells": the count of cells that a line about a kind's file names.
+std::string cellCount(size_t count) {
+    return fmt::format("{} cell{}", count, count == 1 ? "" : "s");
+}
+
 /// The cells of an area that no chain of its cells joins to the element's own cell, in the order of the area. The
 /// element is drawn on its own cell and hangs from every cell it covers: a cell apart holds it where nothing of it is
 /// seen, and, cut off from the rest, it falls with what it holds. Any figure is a kind's to choose, so such a cell is
@@ -191,14 +196,16 @@ BsElementMetaInfo readKind(const ConfigData& table, int tid) {
     }
     if (dropped)
         base::logWarning(
-            "the element file '{}' gives {} cells that are no whole numbers or out of the board's reach; "
-            "they are left out",
-            name, dropped);
-    if (const std::vector<engine::Vec2> apart = cellsApart(params.occupiedGrid); !apart.empty())
+            "the element file '{}' gives {} that {} no whole numbers or out of the board's reach; {} left out", name,
+            cellCount(dropped), dropped == 1 ? "is" : "are", dropped == 1 ? "it is" : "they are");
+    if (const std::vector<engine::Vec2> apart = cellsApart(params.occupiedGrid); !apart.empty()) {
+        const bool one = apart.size() == 1;
         base::logWarning(
-            "the element file '{}' gives {} cells in \"{}\" that no chain of its cells joins to the element's own "
-            "cell, the first {},{}; the element covers them and hangs from them all the same{}",
-            name, apart.size(), kAreaKey, apart.front().x, apart.front().y, namedBy(tid));
+            "the element file '{}' gives {} in \"{}\" that no chain of its cells joins to the element's own cell, "
+            "{}{},{}; the element covers {} and hangs from {} all the same{}",
+            name, cellCount(apart.size()), kAreaKey, one ? "" : "the first ", apart.front().x, apart.front().y,
+            one ? "it" : "them", one ? "it" : "them", namedBy(tid));
+    }
     if (params.occupiedGrid.empty()) {
         info.fileFault = fmt::format("gives no cell in \"{}\" (pairs of whole numbers, such as \"0,0\")", kAreaKey);
     } else if (tid == BsKind::kNormal && params.occupiedGrid != std::vector<engine::Vec2>{{0, 0}}) {

@@ -375,21 +375,45 @@ TEST(BsElementMetaMgr, ARowThatRepeatsAKindsIdIsNamedAndSoIsItInTheStopOfTheKind
 
 TEST(BsElementMetaMgr, KeepsEveryCellOfAKindAndNamesTheFileWhereACellIsApartFromTheElementsOwn) {
     // A mirror moved five rows off hung from a cell where nothing of it was seen, and fell with what it held as its
-    // level opened, with no line. Any figure is the kind's to choose: every cell is kept.
+    // level opened, with no line. Any figure is the kind's to choose: every cell is kept. The line counts the cells
+    // apart and names the first; a cell that is no pair of whole numbers is left out, and counted in a line of its own.
     const struct {
         const char* area;
         std::vector<Vec2> cells;
-        bool apart;
+        const char* apart;    ///< how the line counts the cells apart and names the first; null for none
+        const char* dropped;  ///< how the line counts the cells left out; null for none
     } kinds[] = {
-        {"0, 5 ", {{0, 5}}, true},
-        {" 5 ,0", {{5, 0}}, true},
-        {"0,0,2,-1", {{0, 0}, {2, -1}}, true},
-        {"0,0,0,1,0,3", {{0, 0}, {0, 1}, {0, 3}}, true},
-        {"0,0", {{0, 0}}, false},
-        {"-1,1", {{-1, 1}}, false},
+        {"0, 5 ",
+         {{0, 5}},
+         "1 cell in \"占用网格\" that no chain of its cells joins to the element's own cell, 0,5; "
+         "the element covers it and hangs from it all the same",
+         nullptr},
+        {" 5 ,0",
+         {{5, 0}},
+         "1 cell in \"占用网格\" that no chain of its cells joins to the element's own cell, 5,0;",
+         nullptr},
+        {"0,0,2,-1",
+         {{0, 0}, {2, -1}},
+         "1 cell in \"占用网格\" that no chain of its cells joins to the element's own "
+         "cell, 2,-1;",
+         nullptr},
+        {"0,0,0,1,0,3", {{0, 0}, {0, 1}, {0, 3}}, "1 cell in \"占用网格\" that no chain", nullptr},
+        {"0,0,0,3,0,4",
+         {{0, 0}, {0, 3}, {0, 4}},
+         "2 cells in \"占用网格\" that no chain of its cells joins to the "
+         "element's own cell, the first 0,3; the element covers them and "
+         "hangs from them all the same",
+         nullptr},
+        {"0,0", {{0, 0}}, nullptr, nullptr},
+        {"-1,1", {{-1, 1}}, nullptr, nullptr},
         // A ring without its own cell, and a chain of three away from it.
-        {"1,-1,0,-1,-1,0,-1,1,0,1,1,0", {{1, -1}, {0, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 0}}, false},
-        {"0,1,0,2,1,2", {{0, 1}, {0, 2}, {1, 2}}, false},
+        {"1,-1,0,-1,-1,0,-1,1,0,1,1,0", {{1, -1}, {0, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 0}}, nullptr, nullptr},
+        {"0,1,0,2,1,2", {{0, 1}, {0, 2}, {1, 2}}, nullptr, nullptr},
+        {"0,0,x,1", {{0, 0}}, nullptr, "1 cell that is no whole numbers or out of the board's reach; it is left out"},
+        {"0,0,x,1,0.5,0",
+         {{0, 0}},
+         nullptr,
+         "2 cells that are no whole numbers or out of the board's reach; they are left out"},
     };
     // Kinds from 200 on, of none that needs more than cells.
     std::string table = "id-int32,cfg-string\n";
@@ -405,14 +429,13 @@ TEST(BsElementMetaMgr, KeepsEveryCellOfAKindAndNamesTheFileWhereACellIsApartFrom
         SCOPED_TRACE(kinds[i].area);
         const int kind = static_cast<int>(i + 200);
         EXPECT_EQ(meta.getInitParams(kind).occupiedGrid, kinds[i].cells);
-        const std::string line = fmt::format(
-            "'kind{}.json' gives 1 cells in \"占用网格\" that no chain of its cells "
-            "joins to the element's own cell, the first {},{};",
-            kind, kinds[i].cells.back().x, kinds[i].cells.back().y);
-        EXPECT_EQ(log.count(line), kinds[i].apart ? 1 : 0);
-        EXPECT_EQ(log.count(fmt::format("'kind{}.json'", kind)), kinds[i].apart ? 1 : 0);
+        EXPECT_EQ(log.count(fmt::format("'kind{}.json'", kind)), (kinds[i].apart ? 1 : 0) + (kinds[i].dropped ? 1 : 0));
         if (kinds[i].apart) {
+            EXPECT_EQ(log.count(fmt::format("'kind{}.json' gives {}", kind, kinds[i].apart)), 1);
             EXPECT_EQ(log.count(fmt::format("(row {} of rt_element.csv names it)", kind)), 1);
+        }
+        if (kinds[i].dropped) {
+            EXPECT_EQ(log.count(fmt::format("'kind{}.json' gives {}", kind, kinds[i].dropped)), 1);
         }
     }
 }
