@@ -213,8 +213,10 @@ RefPtr<VUZSequenceProperty> VUZReader::readTrack(const SandoveInfo::SequenceProp
     for (const SandoveInfo::Keyframe& key : record.keyframes()) {
         // A keyframe that moves the node to a number no node can take, or along a path through one, is left out, as
         // such a number is where a node is read: the track plays from its other keyframes. The value is checked as the
-        // track will hold it, which for a position is a point of its own and not the stored position.
+        // track will hold it, which for a position is a point of its own and not the stored position, and as the
+        // property of the track's name will read it, whichever type it was stored as.
         Value value = VUZNodePropertyHelper::assignProtobufToValue(*this, type, key.value(), false);
+        const auto used = VUZNodePropertyHelper::numbersOf(track->getName(), value);
         std::vector<float> path;
         for (const SandoveInfo::Vec2& point : key.equalpoints()) path.insert(path.end(), {point.x(), point.y()});
         std::optional<std::string> refused;
@@ -223,7 +225,7 @@ RefPtr<VUZSequenceProperty> VUZReader::readTrack(const SandoveInfo::SequenceProp
         } else if (refusalOfNumbers(PropertyType::Position, path)) {
             refused = "a path point that is no finite number or beyond any screen";
         } else {
-            refused = refusalOfNumbers(type, VUZNodePropertyHelper::numbersOf(type, value));
+            refused = refusalOfNumbers(used.boundedAs, used.numbers);
         }
         if (refused) {
             base::logWarning(

@@ -39,10 +39,16 @@ public:
     static engine::Value assignProtobufToValue(const VUZReader& reader, VUZNodeProperty::PropertyType type,
                                                const SandoveInfo::Value& stored, bool isBaseValue);
 
-    /// The numbers of a keyframe's value, as `assignProtobufToValue` gives it, that reach the node: the pair of a
-    /// position, point, scale, skew or particle quantity, an angle, each vertex of a polygon. Integers, bytes, and the
-    /// numbers that no keyframe plays (a skeleton's progress, a baked animation's time), are not among them.
-    static std::vector<float> numbersOf(VUZNodeProperty::PropertyType type, const engine::Value& value);
+    /// The numbers of a keyframe's value that reach the node, read as the property of that name reads them, whichever
+    /// type the value was stored as: the pair of a position, scale, skew or particle quantity, an angle, each vertex of
+    /// a polygon. `boundedAs` is the type whose bounds hold for them where they are used: a position's, a scale's, a
+    /// polygon's or a point's, and any other number's. Integers, bytes, and the numbers that no keyframe plays (a
+    /// skeleton's progress, a baked animation's time), are not among them.
+    struct UsedNumbers {
+        VUZNodeProperty::PropertyType boundedAs;
+        std::vector<float> numbers;
+    };
+    static UsedNumbers numbersOf(std::string_view property, const engine::Value& value);
 
     /// The autoreleased action that leads from one keyframe, or from time 0, to the next; null when there is none.
     /// The node may be null.

@@ -1,5 +1,10 @@
+#include <algorithm>
+#include <iterator>
+
+#include "engine/particles/ParticleParams.h"
 #include "sandove/format/SandoveInfo.pb.h"
 #include "sandove/reader/VUZReader.h"
+#include "sandove/timeline/KeyframeSteps.h"
 #include "sandove/timeline/VUZNodePropertyHelper.h"
 
 namespace sandove {
@@ -7,6 +12,7 @@ namespace sandove {
 using engine::Value;
 using engine::ValueMap;
 using engine::ValueVector;
+using engine::Vec2;
 
 namespace {
 
@@ -61,25 +67,27 @@ Value VUZNodePropertyHelper::assignProtobufToValue(const VUZReader& reader, VUZN
     }
 }
 
-std::vector<float> VUZNodePropertyHelper::numbersOf(VUZNodeProperty::PropertyType type, const Value& value) {
+VUZNodePropertyHelper::UsedNumbers VUZNodePropertyHelper::numbersOf(std::string_view property, const Value& value) {
     using enum VUZNodeProperty::PropertyType;
-    std::vector<float> numbers;
-    const auto addPair = [&numbers](const Value& pair) {
-        for (const Value& number : pair.asVector()) numbers.push_back(number.asFloat());
+    // As the actions and setters read them: a pair as the first two elements of a list, an angle as a float, which a
+    // text or a number of another type gives too.
+    const auto pair = [](const Value& list) {
+        const Vec2 point = pairOf(list);
+        return std::vector<float>{point.x, point.y};
     };
-    switch (type) {
-        case Position:
-        case Point:
-        case ScaleLock:
-        case FloatVar:
-        case FloatXY: addPair(value); break;
-        case Degrees: numbers.push_back(value.asFloat()); break;
-        case PolygonVerts:
-            for (const Value& vertex : value.asVector()) addPair(vertex);
-            break;
-        default: break;
+    if (property == "position") return {Position, pair(value)};
+    if (property == "scale") return {ScaleLock, pair(value)};
+    if (property == "skew") return {FloatXY, pair(value)};
+    if (property == "rotation" || property == "rotationX" || property == "rotationY")
+        return {Degrees, {value.asFloat()}};
+    if (property == "polygonVerts") {
+        std::vector<float> numbers;
+        for (const Value& vertex : value.asVector()) std::ranges::copy(pair(vertex), std::back_inserter(numbers));
+        return {PolygonVerts, std::move(numbers)};
     }
-    return numbers;
+    if (property == "posVar" || property == "gravity") return {Point, pair(value)};
+    if (engine::ParticleParams::findPair(property)) return {FloatVar, pair(value)};
+    return {Float, {}};
 }
 
 }  // namespace sandove

@@ -416,6 +416,69 @@ TEST_F(Reader, LeavesOutKeyframesThatNoNodeCanTake) {
     }
 }
 
+// A keyframe's numbers are bounded as the property of its track's name reads them, whichever type the scene stored
+// them as: a scale stored as a skew's pair was kept up to 1e37, and a position as a particle quantity's, and an angle
+// stored as a text was read as no number at all and kept whatever it said.
+TEST_F(Reader, BoundsAKeyframeAsItsPropertyReadsIt) {
+    using Type = VUZNodeProperty::PropertyType;
+    const struct {
+        const char* track;
+        Type storedAs;
+        Vec2 last;  ///< the track's last keyframe; an angle is x
+        bool kept;
+    } cases[] = {
+        {"scale", Type::FloatXY, {1, 1e30f}, false},     {"scale", Type::FloatXY, {2, 3}, true},
+        {"scale", Type::Point, {2e4f, 1}, false},  // beyond a scale, within a length
+        {"position", Type::FloatVar, {1e30f, 0}, false}, {"position", Type::FloatXY, {30, 40}, true},
+        {"rotation", Type::Text, {3e38f, 0}, false},     {"rotation", Type::Text, {20, 0}, true},
+    };
+    for (size_t round = 0; round < std::size(cases); ++round) {
+        const auto& c = cases[round];
+        SCOPED_TRACE(fmt::format("{} as type {}: {}, {}", c.track, static_cast<int>(c.storedAs), c.last.x, c.last.y));
+        SandoveInfo::VuzFile file = copyOf("motion");
+        SandoveInfo::Keyframe* last = nullptr;
+        for (auto& timeline : *file.mutable_root()->mutable_children(0)->mutable_animatedproperties()) {
+            for (auto& track : *timeline.mutable_properties()) {
+                if (file.stringcache(track.name()) != c.track || last) continue;
+                track.set_type(static_cast<int>(c.storedAs));
+                // A text names its number in the string table.
+                for (auto& key : *track.mutable_keyframes()) {
+                    if (c.storedAs != Type::Text) continue;
+                    file.add_stringcache(fmt::format("{}", key.value().floatvalue()));
+                    key.mutable_value()->set_intvalue(file.stringcache_size() - 1);
+                }
+                last = track.mutable_keyframes(track.keyframes_size() - 1);
+            }
+        }
+        ASSERT_TRUE(last);
+        if (c.storedAs == Type::Text) {
+            file.add_stringcache(fmt::format("{}", c.last.x));
+            last->mutable_value()->set_intvalue(file.stringcache_size() - 1);
+        } else {
+            last->mutable_value()->mutable_vec2()->set_x(c.last.x);
+            last->mutable_value()->mutable_vec2()->set_y(c.last.y);
+        }
+        const std::string name = fmt::format("retyped_motion{}", round);
+        support::writeAsset(name + ".sandove", file.SerializeAsString());
+        const support::LogCapture lines;
+        Host* scene = stage.add(load(name));
+        EXPECT_EQ(lines.count(fmt::format("The scene {}.sandove has at {} s a keyframe of {} that gives", name,
+                                          last->time(), c.track)),
+                  c.kept ? 0 : 1);
+        scene->player()->runAnimations("move", 0);
+        stage.run(last->time() + 0.5);
+        const Node& box = *scene->get("box");
+        // Left out, the track ends at the keyframe before.
+        const std::string track = c.track;
+        const Vec2 reached = track == "scale"      ? Vec2(box.getScaleX(), box.getScaleY())
+                             : track == "position" ? box.getPosition()
+                                                   : Vec2(box.getRotation(), 0);
+        const Vec2 before = track == "scale" ? Vec2(1, 1) : track == "position" ? Vec2(120, 60) : Vec2(350, 0);
+        EXPECT_EQ(reached, c.kept ? c.last : before);
+        scene->removeFromParent();
+    }
+}
+
 // A timeline whose duration no timeline can last lasts until its last keyframe, and a channel's keyframe at a time
 // that no timeline reaches plays at its end, or at its start for a time below 0, each with a line naming the scene:
 // a screen that waits for the end of its timeline, or for one of its callbacks, gets on.
