@@ -3,6 +3,9 @@
 // the running game and all its timelines played to their ends. No node may come to a place, size, scale or angle that
 // no node can take, no timeline may last longer than a screen can wait for it, and each must end.
 //
+// The animation files, which replay their one timeline on any node between two points that the game gives, are
+// damaged the same way, and each is played on a node from one point of the screen to another.
+//
 // The short form, which the suite runs, gives each number one of the damages in turn and plays a sample of the
 // timelines; the whole form, every damage of every number with every timeline played, is
 //     BUBBLE_SCENE_NUMBERS=all build/bin/tests/game_tests --gtest_filter='SceneNumbers.*'
@@ -23,10 +26,13 @@
 #include "bubble/app/QCoreHelper.h"
 #include "bubble_sdk/Utils/ui/QCoreLayer.h"
 #include "bubble_sdk/Utils/ui/QCoreLayerCache.h"
+#include "engine/actions/ActionInterval.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/MissingAssets.h"
 #include "engine/scene/Director.h"
+#include "sandove/SandoveAnim/SandoveAnim.h"
 #include "sandove/format/SandoveInfo.pb.h"
+#include "sandove/reader/SandoveProtobufCache.h"
 #include "sandove/reader/VUZReader.h"
 #include "sandove/timeline/VUZAnimationManager.h"
 #include "sandove/timeline/VUZSequence.h"
@@ -161,13 +167,53 @@ void check(const std::string& scene, const std::string& bytes, const std::string
     if (!fault.empty()) tally.faults.push_back(fmt::format("{} ({}): {}", scene, label, fault));
 }
 
-std::vector<std::string> compiledScenes() {
+/// The stems of the pack's files of that extension, in order.
+std::vector<std::string> compiledFiles(std::string_view extension) {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(support::contentFolder() / "bin")) {
-        if (entry.path().extension() == ".sandove") names.push_back(entry.path().stem().string());
+        if (entry.path().extension() == extension) names.push_back(entry.path().stem().string());
     }
     std::sort(names.begin(), names.end());
     return names;
+}
+
+std::vector<std::string> compiledScenes() {
+    return compiledFiles(sandove::VUZReader::kExtension);
+}
+
+/// Where the game flies a node along an animation: from low on the screen to high on the other side, as a butterfly
+/// flies to its button or a bubble to the shooter.
+constexpr engine::Vec2 kFlightStart{120, 300};
+constexpr engine::Vec2 kFlightEnd{560, 1000};
+
+/// Reads the animation file `name` from those bytes, as the game does, plays it on a node from `kFlightStart` to
+/// `kFlightEnd`, turning the node along its path if `turn`, and tells its fault, or empty.
+std::string playAnimation(const std::string& name, const std::string& bytes, bool turn) {
+    const std::string file = name + ".vuzanim";
+    support::writeAsset(file, bytes);
+    sandove::SandoveProtobufCache::getInstance()->removeSandoveInfoForKey(file);
+    const engine::RefPtr animation = sandove::SandoveAnim::createFromAnimFile(file);
+    // The game waits for this long before it goes on.
+    const float duration = animation->duration;
+    if (!(duration >= 0 && duration <= sandove::VUZSequence::kLongestDuration))
+        return fmt::format("it lasts {} s", duration);
+    animation->startPoint = kFlightStart;
+    animation->endPoint = kFlightEnd;
+    engine::ActionInterval* action = animation->getAction(turn);
+    const float length = action->getDuration();
+    if (!(length >= 0 && length <= sandove::VUZSequence::kLongestDuration))
+        return fmt::format("its motion lasts {} s", length);
+    const engine::RefPtr node = engine::Node::create();
+    support::Game::scene().addChild(node);
+    node->runAction(action);
+    std::string fault;
+    for (float played = 0; fault.empty() && node->getNumberOfRunningActions() > 0; played += kStep) {
+        if (played > length + kEndGrace) fault = fmt::format("its motion did not end after {} s", length + kEndGrace);
+        engine::Director::getInstance()->update(kStep);
+        if (const std::string where = misplaced(*node); !where.empty()) fault = fmt::format("the node is {}", where);
+    }
+    node->removeFromParent();
+    return fault;
 }
 
 TEST(SceneNumbers, NoNumberOfAnySceneTakesANodeWhereNoNodeCanBe) {
@@ -217,6 +263,56 @@ TEST(SceneNumbers, NoNumberOfAnySceneTakesANodeWhereNoNodeCanBe) {
     // would show.
     EXPECT_GT(tally.damaged, 60000 / kShortFormStride);
     for (const std::string& fault : tally.faults) ADD_FAILURE() << fault;
+}
+
+TEST(SceneNumbers, NoNumberOfAnyAnimationFileTakesANodeWhereNoNodeCanBe) {
+    support::Game game;
+    game.finishLoading();
+    base::setLogSink([](base::LogLevel, std::string_view) {});
+    const bool all = whole();
+    const std::vector<std::string> files = compiledFiles(".vuzanim");
+    ASSERT_GE(files.size(), 8u);
+    int damaged = 0;
+    std::vector<std::string> faults;
+    size_t turn = 0;
+    const auto check = [&](const std::string& name, const std::string& bytes, const std::string& label) {
+        ++damaged;
+        // The game plays them both ways: on a path of its own, and turned along it by a behaviour tree.
+        for (const bool turned : {false, true}) {
+            if (std::string fault = playAnimation(name, bytes, turned); !fault.empty()) {
+                faults.push_back(fmt::format("{}.vuzanim ({}{}): {}", name, label, turned ? ", turned" : "", fault));
+            }
+        }
+    };
+    for (const std::string& name : files) {
+        const std::string original = engine::FileUtils::getInstance()->getStringFromFile(name + ".vuzanim");
+        const support::SceneNumbers numbers(original);
+        check(name, original, "as shipped");
+        for (size_t number = 0; number < numbers.size(); ++number, ++turn) {
+            const auto label = [&](auto value) { return fmt::format("{} = {}", numbers.pathOf(number), value); };
+            if (numbers.isFloat(number)) {
+                for (size_t d = 0; d < std::size(kFloatDamages); ++d) {
+                    if (!all && d != turn % std::size(kFloatDamages)) continue;
+                    if (kFloatDamages[d] != numbers.floatAt(number)) {
+                        check(name, numbers.withFloat(number, kFloatDamages[d]), label(kFloatDamages[d]));
+                    }
+                }
+            } else {
+                for (size_t d = 0; d < std::size(kIntDamages); ++d) {
+                    if (!all && d != turn % std::size(kIntDamages)) continue;
+                    if (kIntDamages[d] != numbers.intAt(number)) {
+                        check(name, numbers.withInt(number, kIntDamages[d]), label(kIntDamages[d]));
+                    }
+                }
+            }
+        }
+        support::writeAsset(name + ".vuzanim", original);
+        sandove::SandoveProtobufCache::getInstance()->removeSandoveInfoForKey(name + ".vuzanim");
+    }
+    base::setLogSink({});
+    std::cout << fmt::format("{} animation files, {} damaged, {} faults\n", files.size(), damaged, faults.size());
+    EXPECT_GT(damaged, 200);
+    for (const std::string& fault : faults) ADD_FAILURE() << fault;
 }
 
 }  // namespace
