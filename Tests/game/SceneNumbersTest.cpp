@@ -1,7 +1,8 @@
 // Every number of every compiled scene, keyframes and timelines included, set in turn to what no scene should give (no
 // number, an infinity, 1e30, -1, 0 and the ends of its type), one at a time, each scene read with the game's loaders in
 // the running game and all its timelines played to their ends. No node may come to a place, size, scale or angle that
-// no node can take, no timeline may last longer than a screen can wait for it, and each must end.
+// no node can take, no emitter's particle may go where, or live longer than, no particle can, no timeline may last
+// longer than a screen can wait for it, and each must end.
 //
 // The animation files, which replay their one timeline on any node between two points that the game gives, are
 // damaged the same way, and each is played on a node from one point of the screen to another.
@@ -29,6 +30,7 @@
 #include "engine/actions/ActionInterval.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/MissingAssets.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Director.h"
 #include "sandove/SandoveAnim/SandoveAnim.h"
 #include "sandove/format/SandoveInfo.pb.h"
@@ -90,6 +92,27 @@ std::string misplaced(const Node& node) {
     return {};
 }
 
+/// Why a particle of the node's, if it is an emitter, is where no particle can be, or of a size or life that none can
+/// have, or empty: an emitter draws its particles as its own picture. The module-based system's particles are not
+/// looked at: its curves and settings are not yet bounded where its particles use them.
+std::string scattered(const Node& node) {
+    const auto far = [](float value) { return !(std::fabs(value) <= kFarthest); };
+    const auto endless = [](float seconds) { return !(std::fabs(seconds) <= sandove::VUZSequence::kLongestDuration); };
+    if (const auto* emitter = dynamic_cast<const engine::ParticleSystem*>(&node)) {
+        using Data = engine::ParticleData;
+        const Data& particles = emitter->getParticles();
+        for (int i = 0; i < particles.getCount(); ++i) {
+            const float x = particles[Data::kPosX][i], y = particles[Data::kPosY][i];
+            if (far(x) || far(y)) return fmt::format("has a particle at {}, {}", x, y);
+            if (far(particles[Data::kSize][i]))
+                return fmt::format("has a particle of size {}", particles[Data::kSize][i]);
+            if (endless(particles[Data::kTimeToLive][i]))
+                return fmt::format("has a particle that lives {} s", particles[Data::kTimeToLive][i]);
+        }
+    }
+    return {};
+}
+
 /// The first fault of the tree of `root`, or empty: a node that sits where no node can, or a timeline of a length
 /// that no screen can wait for.
 std::string faultOf(const Node& root) {
@@ -97,7 +120,7 @@ std::string faultOf(const Node& root) {
     while (!pending.empty()) {
         const Node& node = *pending.back();
         pending.pop_back();
-        if (const std::string where = misplaced(node); !where.empty()) {
+        if (std::string where = misplaced(node); !where.empty() || !(where = scattered(node)).empty()) {
             return fmt::format("a node of {} children, tagged {}, is {}", node.getChildrenCount(), node.getTag(),
                                where);
         }

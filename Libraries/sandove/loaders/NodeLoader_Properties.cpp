@@ -83,7 +83,7 @@ void NodeLoader::handleProperties(const Property& property, const SandoveInfo::P
     const auto type = static_cast<PropertyType>(stored.type());
     const SandoveInfo::Value& value = stored.value();
     const PropertyParser parser(reader, property.parent, value);
-    if (const auto refused = parser.refusal(type)) {
+    if (const auto refused = parser.refusal(type, property.name)) {
         base::logWarning("The property {} of {} gives {}, which no node can take; it keeps what it had", property.name,
                          reader.whereIs(record), *refused);
         return;

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "engine/core/EngineConfig.h"
+#include "engine/particles/ParticleParams.h"
 #include "engine/render/TextureCache.h"
+#include "sandove/timeline/VUZSequence.h"
 
 namespace sandove {
 
@@ -79,19 +81,34 @@ float mostOf(VUZNodeProperty::PropertyType type) {
     }
 }
 
+/// The most of each number of an emitter's pair of that name, in either sign, or 0 for a name that no pair has. A
+/// particle lives no longer than the longest timeline, and one that moves for all its life at the most speed and
+/// acceleration stays finite; an angle, spin or turn may be any number, as a node's.
+float mostOfParticlePair(std::string_view property) {
+    if (!engine::ParticleParams::findPair(property)) return 0;
+    if (property == "life") return VUZSequence::kLongestDuration;
+    if (property == "angle" || property == "startSpin" || property == "endSpin" || property == "rotatePerSecond")
+        return kMaxNumber;
+    return kMaxLength;
+}
+
 }  // namespace
 
-std::optional<std::string> refusalOfNumbers(VUZNodeProperty::PropertyType type, std::span<const float> numbers) {
-    const float most = mostOf(type);
+std::optional<std::string> refusalOfNumbers(VUZNodeProperty::PropertyType type, std::span<const float> numbers,
+                                            std::string_view property) {
+    using enum VUZNodeProperty::PropertyType;
+    const float particle = type == FloatVar || type == Point ? mostOfParticlePair(property) : 0;
+    const float most = particle ? particle : mostOf(type);
     if (std::ranges::all_of(numbers, [most](float v) { return within(v, most); })) return std::nullopt;
     return fmt::format("{}", fmt::join(numbers, ", "));
 }
 
-std::optional<std::string> PropertyParser::refusal(VUZNodeProperty::PropertyType type) const {
+std::optional<std::string> PropertyParser::refusal(VUZNodeProperty::PropertyType type,
+                                                   std::string_view property) const {
     using enum VUZNodeProperty::PropertyType;
     const SandoveInfo::Value& stored = _value;
-    const auto check = [type](std::initializer_list<float> values) {
-        return refusalOfNumbers(type, {values.begin(), values.size()});
+    const auto check = [type, property](std::initializer_list<float> values) {
+        return refusalOfNumbers(type, {values.begin(), values.size()}, property);
     };
     switch (type) {
         case Position: {

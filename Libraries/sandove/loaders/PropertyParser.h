@@ -3,6 +3,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "sandove/format/SandoveInfo.pb.h"
 #include "sandove/loaders/NodeLoader.h"
@@ -24,7 +25,10 @@ SelectorType resolveSelector(const VUZReader& reader, const CallbacksData& callb
 /// Why the numbers of a value of a property of that type, as it reaches the node, cannot be kept, or nothing: a number
 /// that is no finite number, or a length beyond a million points, a scale beyond ten thousand or any other number
 /// beyond 1e37, would be kept on the node, and every percent-sized child under it, and hide it or leave it no area.
-std::optional<std::string> refusalOfNumbers(VUZNodeProperty::PropertyType type, std::span<const float> numbers);
+/// A pair that an emitter's particles take by the `property` name is bounded as they use it: a life beyond the longest
+/// timeline, or a length, speed or acceleration beyond a million points, would take them where no particle can be.
+std::optional<std::string> refusalOfNumbers(VUZNodeProperty::PropertyType type, std::span<const float> numbers,
+                                            std::string_view property = {});
 
 /// Reads one stored value as each property type that needs converting. A value of another kind reads as zero or empty.
 class PropertyParser {
@@ -36,9 +40,9 @@ public:
     const std::string& parsePropTypeString() const { return _reader.readCachedString(_value.intvalue()); }
     std::string parsePropTypeFntFile() const { return _reader.getVUZRootPath() + parsePropTypeString(); }
 
-    /// Why a number of the value, read as a property of that type, cannot be kept (see `refusalOfNumbers`), or nothing;
-    /// a size below 0 is refused too.
-    std::optional<std::string> refusal(VUZNodeProperty::PropertyType type) const;
+    /// Why a number of the value, read as a property of that type and name, cannot be kept (see `refusalOfNumbers`),
+    /// or nothing; a size below 0 is refused too.
+    std::optional<std::string> refusal(VUZNodeProperty::PropertyType type, std::string_view property = {}) const;
 
     engine::Vec2 parsePropTypePosition() const;
     engine::Size parsePropTypeSize() const;

@@ -225,7 +225,7 @@ RefPtr<VUZSequenceProperty> VUZReader::readTrack(const SandoveInfo::SequenceProp
         } else if (refusalOfNumbers(PropertyType::Position, path)) {
             refused = "a path point that is no finite number or beyond any screen";
         } else {
-            refused = refusalOfNumbers(used.boundedAs, used.numbers);
+            refused = refusalOfNumbers(used.boundedAs, used.numbers, track->getName());
         }
         if (refused) {
             base::logWarning(

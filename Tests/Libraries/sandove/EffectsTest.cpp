@@ -50,6 +50,74 @@ TEST_F(Effects, LoadAndFollowTheirTracks) {
     EXPECT_EQ(book->getSpriteFrame()->getName(), "page_3.png");
 }
 
+// An emitter's pair is bounded as its particles use it, in the scene and in its keyframes: a life beyond the longest
+// timeline, or a length, speed or acceleration beyond a million points, is refused with a line naming it, where a
+// speed of 1e30 took the particles to 1e29 and a life of 1e30 kept them for good.
+TEST_F(Effects, AnEmittersPairsAreBoundedAsItsParticlesUseThem) {
+    const struct {
+        const char* pair;
+        Vec2 value;
+        bool kept;
+    } cases[] = {
+        {"life", {1e30f, 0}, false},     {"life", {600, 0}, true},         {"life", {1, 700}, false},
+        {"speed", {1e30f, 0}, false},    {"speed", {2e6f, 0}, false},      {"speed", {5e5f, 10}, true},
+        {"gravity", {0, -1e30f}, false}, {"startSize", {1e30f, 0}, false}, {"angle", {1e30f, 0}, true},
+    };
+    for (size_t round = 0; round < std::size(cases); ++round) {
+        const auto& c = cases[round];
+        SCOPED_TRACE(fmt::format("{}: {}, {}", c.pair, c.value.x, c.value.y));
+        SandoveInfo::VuzFile file = copyOf("effects");
+        SandoveInfo::Node* sparks = nullptr;
+        std::vector<SandoveInfo::Node*> pending{file.mutable_root()};
+        while (!pending.empty() && !sparks) {
+            SandoveInfo::Node* node = pending.back();
+            pending.pop_back();
+            if (file.stringcache(node->membervariablename()) == "sparks") sparks = node;
+            for (auto& child : *node->mutable_children()) pending.push_back(&child);
+        }
+        ASSERT_TRUE(sparks);
+        int found = 0;
+        for (auto& property : *sparks->mutable_properties()) {
+            if (file.stringcache(property.name()) != c.pair) continue;
+            property.mutable_value()->mutable_vec2()->set_x(c.value.x);
+            property.mutable_value()->mutable_vec2()->set_y(c.value.y);
+            ++found;
+        }
+        ASSERT_EQ(found, 1);
+        const support::LogCapture lines;
+        Host* scene = stage.add(load(file));
+        const ParticleParams& params = scene->get<QVNParticleSystemQuad>("sparks")->params();
+        const Vec2 now = params.*ParticleParams::findPair(c.pair);
+        EXPECT_EQ(now == c.value, c.kept);
+        EXPECT_EQ(lines.count(fmt::format("The property {} of ", c.pair)), c.kept ? 0 : 1);
+        scene->removeFromParent();
+    }
+    // The same bounds hold for the keyframes of the emitter's pairs.
+    SandoveInfo::VuzFile file = copyOf("effects");
+    int damaged = 0;
+    std::vector<SandoveInfo::Node*> pending{file.mutable_root()};
+    while (!pending.empty()) {
+        SandoveInfo::Node* node = pending.back();
+        pending.pop_back();
+        for (auto& timeline : *node->mutable_animatedproperties()) {
+            for (auto& track : *timeline.mutable_properties()) {
+                if (file.stringcache(track.name()) != "speed") continue;
+                track.mutable_keyframes(track.keyframes_size() - 1)->mutable_value()->mutable_vec2()->set_x(2e6f);
+                ++damaged;
+            }
+        }
+        for (auto& child : *node->mutable_children()) pending.push_back(&child);
+    }
+    ASSERT_EQ(damaged, 1);
+    const support::LogCapture lines;
+    Host* scene = stage.add(load(file));
+    EXPECT_EQ(lines.count("a keyframe of speed that gives 2000000, "), 1);
+    scene->player()->runAnimations("play");
+    stage.run(1.5);
+    EXPECT_THAT(scene->get<QVNParticleSystemQuad>("sparks")->params().speed, IsAt(100, 0));
+    scene->removeFromParent();
+}
+
 TEST_F(Effects, APolygonClipsRoundItsNotch) {
     auto* clip = host->get<PolygonClippingNode>("clip");
     EXPECT_EQ(clip->getTriangles().size(), 12u);
