@@ -648,6 +648,52 @@ bool mayHold(const PageTree& tree, const std::string& key) {
     return from != tree.unverified.end() && (next == tree.records.end() || *from < next->first);
 }
 
+/// What the entries that do not verify, where both trees read, tell of the last write's change: it may lie at an entry
+/// of the older tree that the newest does not hold, a record beside an entry of the newest that does not verify, which
+/// may be it, or an entry that does not verify under a key of which the newest holds no entry. Between the nearest
+/// records on either side of it that both trees hold, where both read, the counts of their entries settle it: the same
+/// count, and the change is not there; another, and it shows there.
+struct AtEntries {
+    bool shows = false;
+    bool mayLie = false;
+};
+
+AtEntries changeAtEntries(const PageTree& newest, const PageTree& older) {
+    AtEntries at;
+    const auto countAround = [&](const std::string& key) {
+        std::optional<std::string> before, after;
+        for (auto it = older.records.lower_bound(key); !before && it != older.records.begin();) {
+            if (newest.records.contains((--it)->first)) before = it->first;
+        }
+        for (auto it = older.records.upper_bound(key); !after && it != older.records.end(); ++it) {
+            if (newest.records.contains(it->first)) after = it->first;
+        }
+        const auto lostBetween = [&](const PageTree& tree) {
+            return std::ranges::any_of(tree.lost, [&](const Range& range) {
+                return (!range.from || *range.from < *after) && (!range.to || *range.to > *before);
+            });
+        };
+        if (!before || !after || lostBetween(newest) || lostBetween(older)) {
+            at.mayLie = true;
+            return;
+        }
+        const auto between = [&](const PageTree& tree) {
+            const auto count = [&](const auto& keys) {
+                return std::distance(keys.upper_bound(*before), keys.lower_bound(*after));
+            };
+            return count(tree.records) + count(tree.unverified);
+        };
+        at.shows = at.shows || between(newest) != between(older);
+    };
+    for (const auto& [key, record] : older.records) {
+        if (newest.readsIn(key) && !newest.records.contains(key) && mayHold(newest, key)) countAround(key);
+    }
+    for (const std::string& key : older.unverified) {
+        if (newest.readsIn(key) && !newest.records.contains(key) && !newest.unverified.contains(key)) countAround(key);
+    }
+    return at;
+}
+
 /// Steps 7 and 8: the newest tree gives every record that it reads and verifies. A record comes from the older tree
 /// only where the newest tree's page for its key cannot be read, or holds the key with a value that does not verify.
 /// Every write is one commit of one record, so the two trees differ in one record at most, and what is lost is counted
@@ -696,6 +742,7 @@ Settled settle(const Decision& decision, uint64_t pages) {
         // The last write's change, seen where both trees read: then the trees hold the same records wherever the
         // newest cannot be read.
         bool changeSeen = false;
+        AtEntries atEntries;
         if (older) {
             for (const auto& [key, record] : newest.records) {
                 const auto found = older->records.find(key);
@@ -715,6 +762,8 @@ Settled settle(const Decision& decision, uint64_t pages) {
                 for (const std::string& key : newest.unverified) newestThere += !older->readsIn(key);
                 changeSeen = changeSeen || older->mark->records - olderGives != newestThere;
             }
+            atEntries = changeAtEntries(newest, *older);
+            changeSeen = changeSeen || atEntries.shows;
         }
         const uint64_t there = decision.count && *decision.count > given ? *decision.count - given : 0;
         const uint64_t olderCount = older && older->mark ? older->mark->records : 0;
@@ -722,9 +771,10 @@ Settled settle(const Decision& decision, uint64_t pages) {
         if (decision.count && decision.exact) {
             // A record that the last write removed where the newest cannot be read is taken back where the older tree
             // reads there, and is none of the newest's. Where the older tree does not read there either, or its count
-            // is not known, nothing tells whether it is among those taken: the loss is one more at most.
+            // is not known, or the change may lie at an entry that does not verify where both read, nothing tells
+            // whether it is among those taken: the loss is one more at most.
             const bool removal = !changeSeen && (!olderCounted || olderCount > *decision.count) && taken > 0;
-            const bool known = !removal || (olderCounted && olderWholeThere);
+            const bool known = !removal || (olderCounted && olderWholeThere && !atEntries.mayLie);
             const uint64_t ours = removal && known ? taken - 1 : taken;
             settled.dropped += there > ours ? size_t(there - ours) : 0;
             settled.atMost = !known;

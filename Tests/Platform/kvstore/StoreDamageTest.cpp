@@ -232,7 +232,20 @@ TEST_P(StoreDamageByStretches, LeaveNoLineUntrue) {
         }
     }
     ASSERT_FALSE(written.empty());
-    const support::DamageFigures figures = support::judgeStretches(written, cases, only, trace);
+    support::DamageFigures figures = support::judgeStretches(written, cases, only, trace);
+    // Every run also holds the cases beyond its own seeds that found a fault, each over its own shape.
+    constexpr struct {
+        Shape shape;
+        long seed;
+    } kFound[] = {
+        // The last write's removal lies where both trees read, at an entry of the older tree that does not verify,
+        // beside the newest tree's first leaf lost: not among the records taken from the older tree there.
+        {Shape::TwoLevels, 18650},
+    };
+    for (const auto& found : kFound) {
+        if (found.shape == GetParam() && only < 0 && found.seed >= cases)
+            figures += support::judgeStretches(written, 0, found.seed, trace);
+    }
     std::printf("%s\n", figures.text().c_str());
     support::expectNoFault(figures);
 }
