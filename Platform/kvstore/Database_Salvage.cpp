@@ -332,8 +332,8 @@ struct PageSays {
     uint64_t commit = 0;
     HeaderFields fields;
     bool sealed = false;
-    /// The seal verifies and the header beside it names no commit of its own: it may be the seal's or, where a kill
-    /// came between a commit and its seal, the commit two after.
+    /// The seal verifies beside a header of another commit: the page held the seal's commit or, where a kill came
+    /// between a commit and its seal, the commit two after.
     bool headerLost = false;
 };
 
@@ -386,11 +386,12 @@ bool allPagesRead(const PageTreeReader& reader, const PageSays& says) {
 
 // ---- Step 3: the two pages together
 
-/// Step 3: which of the two pages' commits stand. A claim more than one past the latest mark yields; where the two are
-/// not consecutive, a claim whose root leads to no tree marked by its commit yields to the other page where that one is
-/// borne out, by its seal or by such a mark, and both where neither is; a claim that yields leaves its page's seal,
-/// where that verifies, to say what the page held. A page whose header is lost beside its seal held the commit two
-/// after the seal's where a tree of that commit is found and the other page names the commit before it.
+/// Step 3: which of the two pages' commits stand. Where a candidate holds a mark, a claim more than one past the latest
+/// mark yields; where the two are not consecutive, a claim whose root leads to no tree marked by its commit yields to
+/// the other page where that one is borne out, by its seal or by such a mark, and both where neither is; a claim that
+/// yields leaves its page's seal, where that verifies, to say what the page held. A page whose seal verifies beside a
+/// header of another commit held the commit two after the seal's where a tree of that commit is found and the other
+/// page names the commit before it.
 std::array<std::optional<PageSays>, 2> together(const std::string& bytes, const PageTreeReader& reader,
                                                 const std::array<std::optional<PageSays>, 2>& said,
                                                 const Candidates& candidates) {
@@ -522,8 +523,8 @@ std::optional<PageTree> treeOf(uint64_t commit, const std::vector<PageTree>& can
         const auto firstLeaf = std::ranges::find_if(
             candidates, [&](const PageTree& found) { return found.leaf && found.commit() == commit; });
         if (!tree.mark && firstLeaf != candidates.end() && !tree.lost.empty() && !tree.lost.front().from) {
-            // The first leaf, marked by the commit, found apart where the tree's first pages cannot be read: its
-            // records are the tree's own, up to its last key.
+            // The first leaf, marked by the commit, found apart where the tree's first pages cannot be read: its mark
+            // and its records are the tree's own, up to its last key.
             Range& first = tree.lost.front();
             std::optional<std::string> last;
             for (const auto& [key, record] : firstLeaf->records) {
