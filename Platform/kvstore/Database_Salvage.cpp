@@ -342,7 +342,8 @@ struct PageSays {
 /// which leaves the header of the commit two after the seal's. Where the header names neither, or no commit of its
 /// page's parity, the header is damaged, or torn by a power cut that kept the seal's sectors and not its own: the seal
 /// stands. A page with no seal that verifies says nothing where its header's number does not fit its place and its
-/// table of free pages does not say its commit.
+/// table of free pages does not say its commit. The mark that it weighs is the one under the header's root, down the
+/// first entry of each branch as the sound check reads it, which a branch damaged past its first entry does not hide.
 std::optional<PageSays> pageSays(const std::string& bytes, size_t header) {
     if (bytes.size() < (header + 1) * pageSize()) return std::nullopt;
     const HeaderFields fields = headerFields(bytes, header);
