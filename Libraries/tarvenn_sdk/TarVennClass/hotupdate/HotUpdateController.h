@@ -162,6 +162,8 @@ private:
     void _beginTrial();
     /// The trial of this version of the patch, a new one for a version that has none. Under `_trialMutex`.
     PatchTrial& _trialOf(const LocalPatchInfo& record) const;
+    /// Whether this version of the patch was in force when the launch began. Under `_trialMutex`.
+    bool _startedWithIt(const PatchTrial& trial) const;
     /// Whether a patch that was in force when the launch began is on trial still. Under `_trialMutex`.
     bool _anyStartedOnTrial() const;
     void _onForeground();

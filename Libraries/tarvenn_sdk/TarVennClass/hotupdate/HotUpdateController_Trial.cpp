@@ -54,7 +54,7 @@ void HotUpdateController::_restoreTrials() {
     if (!_trials.launchunderway()) return;
     _trials.set_launchunderway(false);
     for (PatchTrial& trial : *_trials.mutable_patches()) {
-        if (!trial.ontrial() || trial.setaside()) continue;
+        if (!trial.ontrial() || trial.setaside() || !trial.inforceatstart()) continue;
         trial.set_ontrial(false);
         trial.set_setaside(true);
         trial.set_why("the last launch with it in force stopped, or was ended, before it came through");
@@ -80,16 +80,20 @@ PatchTrial& HotUpdateController::_trialOf(const LocalPatchInfo& record) const {
     return trial;
 }
 
+bool HotUpdateController::_startedWithIt(const PatchTrial& trial) const {
+    const auto found = _startedWith.find(trial.patchname());
+    return found != _startedWith.end() && found->second.version == trial.version();
+}
+
 bool HotUpdateController::_anyStartedOnTrial() const {
-    return std::ranges::any_of(_trials.patches(), [&](const PatchTrial& trial) {
-        const auto found = _startedWith.find(trial.patchname());
-        return trial.ontrial() && found != _startedWith.end() && found->second.version == trial.version();
-    });
+    return std::ranges::any_of(_trials.patches(),
+                               [&](const PatchTrial& trial) { return trial.ontrial() && _startedWithIt(trial); });
 }
 
 void HotUpdateController::_beginTrial() {
     const std::lock_guard lock(_trialMutex);
     _startedWith = _inForce;
+    for (PatchTrial& trial : *_trials.mutable_patches()) trial.set_inforceatstart(_startedWithIt(trial));
     _trials.set_launchunderway(_anyStartedOnTrial());
     _storeTrials();
 }
@@ -99,8 +103,7 @@ void HotUpdateController::onLaunchCameThrough() {
     const std::lock_guard lock(_trialMutex);
     if (_ended || std::exchange(_cameThrough, true)) return;
     for (PatchTrial& trial : *_trials.mutable_patches()) {
-        const auto found = _startedWith.find(trial.patchname());
-        if (found != _startedWith.end() && found->second.version == trial.version()) trial.set_ontrial(false);
+        if (_startedWithIt(trial)) trial.set_ontrial(false);
     }
     _trials.set_launchunderway(false);
     _storeTrials();

@@ -501,14 +501,15 @@ TEST_F(HotUpdate, APatchWithAFileThatCannotBeReadIsSetAsideAndTheGameReadsItsOwn
 TEST_F(HotUpdate, APatchOnTrialIsSetAsideAfterALaunchThatDidNotComeThroughUntilTheServerOffersAnother) {
     // How a launch with the patch in force ends, and whether the one after still reads it. A launch that is killed
     // ends with no word, as relaunching the controller does here.
-    enum class End { Killed, InOrder, KilledInTheBackground, CameThroughThenKilled, StopNamingAnother };
+    enum class End { Killed, InOrder, InTheBackground, AfterReturning, CameThroughThenKilled, StopNamingAnother };
     const struct {
         End end;
         bool inForce;
     } cases[] = {
         {End::Killed, false},
         {End::InOrder, true},
-        {End::KilledInTheBackground, true},
+        {End::InTheBackground, true},
+        {End::AfterReturning, false},
         {End::CameThroughThenKilled, true},
         {End::StopNamingAnother, false},
     };
@@ -529,7 +530,9 @@ TEST_F(HotUpdate, APatchOnTrialIsSetAsideAfterALaunchThatDidNotComeThroughUntilT
         rig.answer(Json::Object{});
         ASSERT_TRUE(rig.finish());
         if (c.end == End::InOrder) base::reportProgramEnd(std::nullopt);
-        if (c.end == End::KilledInTheBackground) rig.controller->onPause();
+        // Killed in the background, or back from it before the launch came through, and killed then.
+        if (c.end == End::InTheBackground || c.end == End::AfterReturning) rig.controller->onPause();
+        if (c.end == End::AfterReturning) rig.controller->onResume();
         if (c.end == End::CameThroughThenKilled) rig.controller->onLaunchCameThrough();
         if (c.end == End::StopNamingAnother) base::reportProgramEnd("The table at.csv has no constant 0");
         // Twice: the patch stays as it was, or aside, at every launch.
@@ -553,6 +556,41 @@ TEST_F(HotUpdate, APatchOnTrialIsSetAsideAfterALaunchThatDidNotComeThroughUntilT
         base::reportProgramEnd(std::nullopt);
         rig.launch();
         EXPECT_EQ(asset("sub/t.csv"), "two");
+    }
+}
+
+TEST_F(HotUpdate, APatchThatARunPutsInForceDuringALaunchIsTriedFromTheStartOfTheNext) {
+    // The launch began with "ui" 1 on trial, and a run puts in force another version of it or another patch; then the
+    // launch is killed. Only what was in force from its start is set aside.
+    support::writeFile(support::useEmptyAssets() / "sub/u", "packaged");
+    const struct {
+        const char* name;
+        const char* path;
+        const char* read;  // sub/t and sub/u at the launch after the kill
+    } cases[] = {{"ui", "/sub/t", "twopackaged"}, {"hud", "/sub/u", "<none>two"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        files().setDataFolder(support::scratchFolder() / c.name);
+        Rig rig;
+        rig.answerPatch(rig.patch(1, {{"/sub/t", "one"}}));
+        ASSERT_TRUE(rig.run());
+        base::reportProgramEnd(std::nullopt);
+        rig.launch();
+        Json::Object brought = rig.patch(2, {{c.path, "two"}});
+        brought["patch_name"] = c.name;
+        rig.answerPatch(brought);
+        ASSERT_TRUE(rig.finish());
+        rig.answer(Json::Object{});
+        for (const int launch : {1, 2}) {
+            SCOPED_TRACE(launch);
+            rig.launch();
+            ASSERT_TRUE(rig.finish());
+            // The launch after the kill tries what the run brought, and is killed in turn: the next sets it aside.
+            EXPECT_EQ(asset("sub/t") + asset("sub/u"), launch == 1 ? c.read : "<none>packaged");
+        }
+        // "ui" 1 is named at both launches, as one set aside is.
+        EXPECT_EQ(rig.log.count("The patch \"ui\" of version 1 is set aside"), c.path == std::string("/sub/u") ? 2 : 0);
+        EXPECT_EQ(rig.log.count(fmt::format("The patch \"{}\" of version 2 is set aside", c.name)), 1);
     }
 }
 
@@ -590,6 +628,36 @@ TEST_F(HotUpdate, AStopWhoseLineNamesAFileOfAPatchSetsThatPatchAsideForTheNextLa
         EXPECT_EQ(rig.log.count("is set aside, and the game reads its own files: the game stopped on its file "
                                 "\"sub/t.csv\", and it stays aside until the server offers another version"),
                   c.named ? 1 : 0);
+    }
+}
+
+TEST_F(HotUpdate, ADamagedStoreOfTrialsStopsNoLaunch) {
+    // The patch was set aside by a stop on its file. Its kept copy restores a store that is damaged alone; one that
+    // no copy vouches for begins the trials again, and the patch is tried once more, which loses nothing.
+    support::writeFile(support::useEmptyAssets() / "sub/t.csv", "packaged");
+    const struct {
+        bool copyToo;
+        const char* read;
+    } cases[] = {{false, "packaged"}, {true, "one"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.copyToo);
+        files().setDataFolder(support::scratchFolder() / fmt::format("damaged{}", c.copyToo));
+        Rig rig;
+        rig.answerPatch(rig.patch(1, {{"/sub/t.csv", "one"}}));
+        ASSERT_TRUE(rig.run());
+        base::reportProgramEnd("The table t.csv has no constant 0");
+        const std::string store = dir() + "/tr_hot_update_trials.bin";
+        for (const std::string& file : {store, base::keptCopyOf(store).string()}) {
+            if (file == store || c.copyToo) support::writeFile(file, "\xff\xff\xff");
+        }
+        rig.answer(Json::Object{});
+        for (int launch = 0; launch < 2; ++launch) {
+            rig.launch();
+            ASSERT_TRUE(rig.finish());
+            EXPECT_EQ(asset("sub/t.csv"), c.read);
+            base::reportProgramEnd(std::nullopt);
+        }
+        EXPECT_EQ(rig.log.count("trials of its patches cannot be read, and begin again"), c.copyToo ? 1 : 0);
     }
 }
 
