@@ -41,7 +41,9 @@ beyond any screen and its negative, a whole number of an integer property to the
 A patch may bring, too, another file's valid content under a file's name, which passes every check of a file's form
 (see `check_siblings`). Two launches follow, and a third where the second stopped: the launch after one that stopped
 plays the first level, on the pack's own copies after a line that sets the patch aside, no progress is lost, and a
-patch that stopped no launch is in force.
+patch that stopped no launch is in force. A sound patch, too, is tried in launches killed at points of its trial (see
+`KILLS`): the launch after one killed before it came through sets the patch aside, and after one killed later, or in
+the background, the patch is in force.
 
 Usage: damaged_content_test.py DRIVE CONTENT [--all] [--missing] [--scenes] [--values] [--kinds] [--patches]
                                [--numbers [--no-keyframes]] [--siblings] [--light] [--jobs N]
@@ -1392,6 +1394,73 @@ def check_siblings(drive, content, pairs, jobs):
     return faults
 
 
+# A sound patch, in launches that are killed (SIGKILL) while they wait for a command: the commands before the kill, and
+# whether the next launch sets the patch aside. A launch has come through once home or the first level has been played
+# for 15 s of game time, which stands still in the background.
+KILLS = [
+    ("before the launch came through", "wait 2\n", True),
+    ("in the first level, before the launch came through", "wait 2\nlevel 1\n", True),
+    ("after the launch came through", "wait 20\n", False),
+    ("in the background", "wait 2\nbackground\n", False),
+    ("back from the background, before the launch came through", "wait 2\nbackground\nforeground\n", True),
+]
+# The file that the sound patch brings, with the pack's own content.
+KILLED_PATCH_FILE = "bin/game_config.csv"
+
+
+def trial_of_patch(data):
+    """The trial that the game keeps of the installed patch, or None. The game moves the hot update's folder into its
+    storage space."""
+    trials = HOT_UPDATE_SCHEMA.PatchTrials()
+    for path in Path(data).rglob("tr_hot_update_trials.bin"):
+        trials.ParseFromString(path.read_bytes())
+    return next((trial for trial in trials.patches if trial.patchName == "p"), None)
+
+
+def check_kill(drive, content, label, commands, aside):
+    """A launch with a sound patch on trial, killed after the commands, and the launch after it."""
+    with open(os.path.join(content, KILLED_PATCH_FILE), "rb") as file:
+        sound = file.read()
+    with tempfile.TemporaryDirectory() as folder:
+        data = player_data(None, folder)
+        install_patch(data, KILLED_PATCH_FILE, sound)
+        try:
+            game = Game([drive, "--data", data, "--content", content, "--no-draw", "--seed", "1"])
+            try:
+                killed = game.state(commands)
+            finally:
+                game.process.kill()
+                game.process.wait()
+            after = run(drive, content, data, SECOND_LAUNCH)
+            trial = trial_of_patch(data)
+            states = [json.loads(line) for line in after.stdout.splitlines()]
+            played = states[-1] if len(states) == 2 else None
+            set_aside = TRIAL_ASIDE in after.stderr
+            fault = None
+            if killed is None:
+                fault = f"the launch ended before the kill: {game.output[-1:]!r}"
+            elif after.returncode != 0 or not played or played["level"] != 1 or played["status"] not in ("won", "lost"):
+                fault = f"the launch after the kill did not play the first level: {after.stderr.splitlines()[-1:]!r}"
+            elif set_aside != aside or not trial or trial.setAside != aside:
+                fault = (f"the launch after the kill {'kept' if aside else 'set aside'} the patch "
+                         f"(its trial: {trial and trial.setAside})")
+            how = "set aside" if set_aside else "in force"
+        except subprocess.TimeoutExpired:
+            fault, how = f"did not end within {TIMEOUT_SECONDS} s", "hung"
+    return KILLED_PATCH_FILE, [(label, how, fault)]
+
+
+def check_kills(drive, content, jobs):
+    """A sound patch in launches killed at each point of `KILLS`: the number of faults, after a line for each."""
+    with tempfile.TemporaryDirectory() as scratch:
+        pack = patch_pack(scratch, content)
+        tasks = [functools.partial(check_kill, drive, pack, *kill) for kill in KILLS]
+        faults, counts = tally(jobs, tasks, lambda name, label: f"a sound patch, killed {label}", lambda label: label)
+    print(f"A sound patch, in {len(KILLS)} launches killed at points of the trial, and the launch after each:")
+    print_counts(counts)
+    return faults
+
+
 def main():
     global TIMEOUT_SECONDS, NUMBER_LABELS, NUMBER_KEYFRAMES
     parser = argparse.ArgumentParser()
@@ -1448,7 +1517,10 @@ def main():
         pairs = siblings(options.content, every)
         if options.only:
             pairs = {name: pairs[name] for name in options.only if name in pairs}
-        return 1 if check_siblings(options.drive, options.content, pairs, options.jobs) else 0
+        faults = check_siblings(options.drive, options.content, pairs, options.jobs)
+        if not options.only:
+            faults += check_kills(options.drive, options.content, options.jobs)
+        return 1 if faults else 0
     if options.part == "siblings":
         drawn = siblings(options.content, every)
         unknown = [name for pair in SIBLING_SAMPLE.items() for name in pair if name not in every]
@@ -1458,7 +1530,8 @@ def main():
         others = sorted(set(drawn) - set(SIBLING_SAMPLE))
         pairs = {**SIBLING_SAMPLE, **{name: drawn[name] for name in
                                       random.Random(f"{SEED} siblings").sample(others, SIBLINGS_DRAWN)}}
-        return 1 if check_siblings(options.drive, options.content, pairs, options.jobs) else 0
+        faults = check_siblings(options.drive, options.content, pairs, options.jobs)
+        return 1 if faults + check_kills(options.drive, options.content, options.jobs) else 0
     if options.values:
         return 1 if check_values(options.drive, options.content, options.only or every, options.jobs,
                                  only_damages=options.damages) else 0
