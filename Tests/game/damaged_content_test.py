@@ -1292,6 +1292,17 @@ def check_patches(drive, content, names, jobs):
 SECOND_LAUNCH = "wait 4\nstate\nlevel 1\nbot\nwait 4\nstate\n"
 # What the second launch writes of a patch that the trial has set aside.
 TRIAL_ASIDE = "stays aside until the server offers another version"
+# The ways by which the trial sets a patch aside, by what its line says and as the counts name them.
+ASIDE_ROUTES = [("the game stopped on its file", "set aside, as a stop named its file"),
+                ("before it came through", "set aside, as a launch did not come through")]
+
+
+def aside_route(log):
+    """How the launch whose log this is holds the patch: in force, or set aside and why."""
+    line = next((line for line in log.splitlines() if TRIAL_ASIDE in line), None)
+    if line is None:
+        return "in force"
+    return next((label for words, label in ASIDE_ROUTES if words in line), "set aside")
 # The sample, by the file and the sibling whose content its patch brings: those of each kind that stopped every launch
 # or left the first level with no shot, and a kind file that only a later level reads.
 SIBLING_SAMPLE = {
@@ -1374,7 +1385,7 @@ def check_sibling(drive, content, name, sibling):
             stopped = [number for number, result in enumerate(launches, 1) if result.returncode]
             how = ("ended by a signal" if min(result.returncode for result in launches) < 0 else
                    f"{'launch ' + ' and '.join(map(str, stopped)) + ' stopped' if stopped else 'went on'}, "
-                   f"{'set aside' if TRIAL_ASIDE in launches[-1].stderr else 'in force'}")
+                   f"{aside_route(launches[-1].stderr)}")
         except subprocess.TimeoutExpired:
             fault, how = f"did not end within {TIMEOUT_SECONDS} s", "hung"
     return name, [(f"from {sibling}", how, fault)]
@@ -1444,7 +1455,7 @@ def check_kill(drive, content, label, commands, aside):
             elif set_aside != aside or not trial or trial.setAside != aside:
                 fault = (f"the launch after the kill {'kept' if aside else 'set aside'} the patch "
                          f"(its trial: {trial and trial.setAside})")
-            how = "set aside" if set_aside else "in force"
+            how = aside_route(after.stderr)
         except subprocess.TimeoutExpired:
             fault, how = f"did not end within {TIMEOUT_SECONDS} s", "hung"
     return KILLED_PATCH_FILE, [(label, how, fault)]

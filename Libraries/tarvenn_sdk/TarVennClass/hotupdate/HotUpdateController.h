@@ -155,7 +155,8 @@ private:
     void _setPatchFolders(const std::vector<std::string>& folders) const;
     /// The folders of the patches in force that can be read; `below` are the search paths under the patches.
     std::vector<std::string> _foldersInForce(const LocalState& state, const std::vector<std::string>& below) const;
-    /// Loads the trials, and sets aside the patches that the last launch left on trial, before any is put in force.
+    /// Loads the trials, and sets aside the patches that the last launch began with and left on trial, before any is
+    /// put in force.
     void _restoreTrials();
     void _storeTrials() const;
     /// The launch is under way, with the patches in force now, until it comes through, ends in order or leaves.
