@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 
 #include "base/Clock.h"
 #include "base/Json.h"
@@ -292,16 +291,17 @@ void UnityEventManager::readUnityEventRecordAdRevenue() {
     if (stored.size() > kMaxRevenueLog) return;
     const base::Json records = base::Json::parse(stored);
     for (const base::Json& record : records.asArray()) {
-        // A record is written as the second, from 1 up in 32 bits, and the revenue: one of any other shape was never
-        // written, and a second below 1 would stay in flight for good once sent, as no answer clears it.
-        const bool written = record.asArray().size() >= 2 && record[0].isInteger() && record[0].asInt64() >= 1 &&
-                             record[0].asInt64() <= std::numeric_limits<int32_t>::max() && record[1].isNumber();
-        if (!written) {
+        // A record is written as the second and the revenue: one of any other shape was never written, and a second
+        // before 1970 would stay in flight for good once sent, as no answer clears it. Earlier versions wrote the
+        // second in 32 bits, wrapped below 0 from 2038 on, which reads as the moment it was.
+        const bool shaped = record.asArray().size() >= 2 && record[0].isInteger() && record[1].isNumber();
+        const int64_t second = shaped ? base::fromWideStoredSeconds(record[0].asInt64()) : 0;
+        if (second < 1) {
             base::logWarning("A stored Unity ad revenue record, {}, is not one that was written, and is dropped",
                              record.dump());
             continue;
         }
-        _revenueRecords[static_cast<long>(record[0].asInt64())] = record[1].asFloat();
+        _revenueRecords[second] = record[1].asFloat();
     }
 }
 
@@ -314,7 +314,7 @@ void UnityEventManager::saveUnityEventRecordSession() const {
 void UnityEventManager::saveUnityEventRecordAdRevenue() const {
     base::Json::Array records;
     for (const auto& [second, revenue] : _revenueRecords) {
-        records.push_back(base::Json::Array{static_cast<int32_t>(second), static_cast<double>(revenue)});
+        records.push_back(base::Json::Array{second, static_cast<double>(revenue)});
     }
     settings().setStringForKey(kRevenueLogKey, base::Json(records).dump());
 }

@@ -195,10 +195,31 @@ TEST_F(UnityEvents, StoredRevenueIsReadBackUnlessTheLogIsTooLong) {
     EXPECT_EQ(unity().getAdRevenueRecords(), (std::map<long, float>{{100, 0.25f}, {300, 0.75f}}));
 }
 
+TEST_F(UnityEvents, ARevenueRecordPast2038IsKeptAsTheMomentItWasAcrossALaunch) {
+    // 03:14:10 UTC on 2038-01-19, two seconds past the last of signed 32 bits, and in 2106 past unsigned 32 bits too.
+    for (const int64_t second : {int64_t{2'147'483'650}, int64_t{4'296'888'000}}) {
+        SCOPED_TRACE(second);
+        settings().setStringForKey(kRevenueLog, "");
+        base::WallClock::setSeconds(second);
+        support::runInChildProcess([&] {
+            fromUnity();
+            unity().setNewEventRecordAdRevenue(second, 0.5f);
+        });
+        EXPECT_EQ(settings().getStringForKey(kRevenueLog), fmt::format("[[{},0.5]]", second));
+        support::runInChildProcess([&] {
+            EXPECT_EQ(unity().getAdRevenueRecords(), (std::map<long, float>{{second, 0.5f}}));
+        });
+    }
+    // What an earlier version wrote at 03:14:10, wrapped in 32 bits, read then.
+    base::WallClock::setSeconds(2'147'483'660);
+    settings().setStringForKey(kRevenueLog, "[[-2147483646,0.25]]");
+    EXPECT_EQ(unity().getAdRevenueRecords(), (std::map<long, float>{{2'147'483'650, 0.25f}}));
+}
+
 TEST_F(UnityEvents, StoredRecordsThatWereNeverWrittenAreDroppedWithALineAndTheRestClear) {
     settings().setStringForKey(kSessionLog, "abc*007**-0*0*-5*100*");
     settings().setStringForKey(kRevenueLog,
-                               R"([[0,0.5],[-3,0.25],["5",0.1],[1.5,0.2],[7,"x"],[4294967296,0.3],[600,0.75]])");
+                               R"([[0,0.5],[-3,0.25],["5",0.1],[1.5,0.2],[7,"x"],[-4294967296,0.3],[600,0.75]])");
     const support::LogCapture log;
     EXPECT_EQ(unity().getSessionRecords(), std::vector<std::string>{"100"});
     EXPECT_EQ(unity().getAdRevenueRecords(), (std::map<long, float>{{600, 0.75f}}));
