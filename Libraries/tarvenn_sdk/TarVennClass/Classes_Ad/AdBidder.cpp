@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "base/Log.h"
+#include "base/Numbers.h"
 #include "engine/core/Scheduler.h"
 #include "tarvenn_sdk/TarVennClass/Analytics/VuzGoogleAnalytics.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdAdapter.h"
@@ -145,7 +146,8 @@ void AdBidder::updateAdFlowState(int flowState) const {
 void AdBidder::_recordPriceRequestTime(bool success) const {
     if (!adapter) return;
     AdFlowLogHandle::share(getAdShowType())
-        ->addRequestPriceRequestTime(getPlatform(), adapter->adKey, static_cast<int>(getRequestPriceTime()), success);
+        ->addRequestPriceRequestTime(getPlatform(), adapter->adKey, base::saturate<int>(getRequestPriceTime()),
+                                     success);
 }
 
 // A bidder that never asked has no callback; an answer for it changes the prices and nothing more.

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "base/Clock.h"
+#include "base/Numbers.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/TaskPool.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdAdapter.h"
@@ -145,7 +146,7 @@ void AdPoolPreloader::onLoadSuccess(AdAdapter* adapter) {
     if (!_takeResult(adapter)) return;
     _preloadResults += '1';
     AdFlowLogHandle::share(_showType)->addPoolRequestTime(adapter->platform, adapter->adKey,
-                                                          static_cast<int>(adapter->getRequestTime()), true);
+                                                          base::saturate<int>(adapter->getRequestTime()), true);
     if (_onEachLoaded) _onEachLoaded();
     _loaded.emplace_back(adapter);
     if (!_strategy) return;
@@ -157,7 +158,7 @@ void AdPoolPreloader::onLoadFail(AdAdapter* adapter) {
     if (!_takeResult(adapter)) return;
     _preloadResults += '0';
     AdFlowLogHandle::share(_showType)->addPoolRequestTime(adapter->platform, adapter->adKey,
-                                                          static_cast<int>(adapter->getRequestTime()), false);
+                                                          base::saturate<int>(adapter->getRequestTime()), false);
     if (!_strategy) return;
     _strategy->onAdPreloadFailed(_currentAdKey);
     _preloadCurrentAd();
