@@ -124,31 +124,40 @@ TEST(MPlayerData, LivesGrowBackBetweenLaunches) {
 }
 
 TEST(MPlayerData, LivesGrowBackAcrossTheEndOf32BitsOfSeconds) {
-    // 8 s before and 2 s after 2038-01-19 03:14:08 UTC, in 2040, and in 2106 past unsigned 32 bits too.
+    // 8 s before and 2 s after 2038-01-19 03:14:08 UTC, in 2040, and in 2106 past unsigned 32 bits too: lives lost
+    // 10 s before the instant, then a launch at the instant and each hour after. A life grows back each half hour.
     constexpr int64_t kInstants[] = {2'147'483'640, 2'147'483'650, 2'222'164'800, 4'296'888'000};
     constexpr int64_t kHour = 3600;
+    struct Launch {
+        int64_t after;  // the instant
+        int lives;
+        int64_t stamp;  // after the instant, where lives are short
+    };
+    const struct {
+        int lost;
+        Launch launches[3];
+    } cases[] = {
+        {1, {{0, 4, -10}, {kHour, 5, 0}, {2 * kHour, 5, 0}}},
+        {3, {{0, 2, -10}, {kHour, 4, kHour - 10}, {2 * kHour, 5, 0}}},
+    };
     for (const int64_t instant : kInstants) {
-        SCOPED_TRACE(instant);
-        WallClock::setSeconds(instant - 10);
-        runInChildProcess([&] {
-            UserDefault::getInstance()->setIntegerForKey("UserData_PlayerLife", 5);
-            player().subLife(3);
-            EXPECT_EQ(player().getLifeTime(), instant - 10);
-        });
-        const struct {
-            int64_t at;
-            int lives;
-            int64_t stamp;
-        } launches[] = {
-            {instant, 2, instant - 10}, {instant + kHour, 4, instant + kHour - 10}, {instant + 2 * kHour, 5, 0}};
-        for (const auto& launch : launches) {
-            WallClock::setSeconds(launch.at);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << instant << ", " << c.lost << " lost");
+            WallClock::setSeconds(instant - 10);
             runInChildProcess([&] {
-                EXPECT_EQ(player().getLife(), launch.lives) << launch.at - instant;
-                if (launch.lives < 5) {
-                    EXPECT_EQ(player().getLifeTime(), launch.stamp) << launch.at - instant;
-                }
+                UserDefault::getInstance()->setIntegerForKey("UserData_PlayerLife", 5);
+                player().subLife(c.lost);
+                EXPECT_EQ(player().getLifeTime(), instant - 10);
             });
+            for (const Launch& launch : c.launches) {
+                WallClock::setSeconds(instant + launch.after);
+                runInChildProcess([&] {
+                    EXPECT_EQ(player().getLife(), launch.lives) << launch.after;
+                    if (launch.lives < 5) {
+                        EXPECT_EQ(player().getLifeTime(), instant + launch.stamp) << launch.after;
+                    }
+                });
+            }
         }
     }
 }
