@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 
+#include "base/Clock.h"
 #include "base/Strings.h"
 
 #include "engine/core/UserDefault.h"
@@ -158,7 +159,8 @@ void AdSourceUtils::sendLogs() {
     }
     const std::string advertisingId = setting(kRealAdvertisingIdKey);
     if (advertisingId.empty()) return;
-    const int loginDate = TarvennPlatform::getLongForKey(kServerLoginDateKey, 0);
+    // The platform keeps it in 32 bits, wrapped from 2038 on.
+    const int64_t loginDate = base::fromStoredSeconds(TarvennPlatform::getLongForKey(kServerLoginDateKey, 0));
     if (loginDate == 0) {
         AdSourcePlatformUtils::requestServerDate();
         return;

@@ -381,6 +381,25 @@ TEST_F(Attribution, UploadsTheSummaryOnceItHasTheServerDate) {
     EXPECT_FALSE(sendsMoreThan(2));
 }
 
+TEST_F(Attribution, TheSummaryCarriesTheServerDatePast2038AsTheMomentItWas) {
+    // 03:14:10 UTC on 2038-01-19, which the platform keeps wrapped in 32 bits.
+    constexpr int64_t kPast2038 = 2'147'483'650;
+    base::WallClock::setSeconds(kPast2038);
+    settings().setStringForKey("adsource_idfa_real", "real-id");
+    server.on(kLogPath, [](const LoopbackServer::Request& request) {
+        return request.query.at("act") == "307" ? LoopbackServer::Reply{.body = R"({"status":1})"}
+                                                : LoopbackServer::Reply{.status = 404};
+    });
+    utils.platformCallback_onFacebookApiGot(socialLink());
+    utils.sendLogs();
+    base::WallClock::advance(5);
+    utils.sendLogs();
+    awaitRequests(1);
+    const std::string summaryStart = fmt::format(R"({{"i":[{},")", kPast2038);
+    EXPECT_NE(attributionRequests()[0].target.find(encoded(summaryStart)), std::string::npos)
+        << attributionRequests()[0].target;
+}
+
 class Unconfigured : public SdkFixture {};
 
 TEST_F(Unconfigured, SendsNothingAndFailsLater) {
