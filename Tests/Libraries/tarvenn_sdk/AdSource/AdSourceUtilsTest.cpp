@@ -75,6 +75,17 @@ protected:
         EXPECT_EQ(attributionRequests().size(), count);
     }
 
+    /// A real advertising id and a link from the social network, with only the summary answered: the retention
+    /// report shares the path, and is left unanswered so that it keeps its hands off the login date.
+    void readyForTheSummary() {
+        settings().setStringForKey("adsource_idfa_real", "real-id");
+        server.on(kLogPath, [](const LoopbackServer::Request& request) {
+            return request.query.at("act") == "307" ? LoopbackServer::Reply{.body = R"({"status":1})"}
+                                                    : LoopbackServer::Reply{.status = 404};
+        });
+        utils.platformCallback_onFacebookApiGot(socialLink());
+    }
+
     /// Waits a little real time for a request that must not come.
     bool sendsMoreThan(size_t count) {
         return support::waitUntil([&] { return attributionRequests().size() > count; }, 0.5);
@@ -350,13 +361,7 @@ TEST_F(Attribution, AsksToIgnoreOnlyOnceTheServerHasAttributedSomething) {
 }
 
 TEST_F(Attribution, UploadsTheSummaryOnceItHasTheServerDate) {
-    settings().setStringForKey("adsource_idfa_real", "real-id");
-    // The retention report shares the path; it is left unanswered so that it keeps its hands off the login date.
-    server.on(kLogPath, [](const LoopbackServer::Request& request) {
-        return request.query.at("act") == "307" ? LoopbackServer::Reply{.body = R"({"status":1})"}
-                                                : LoopbackServer::Reply{.status = 404};
-    });
-    utils.platformCallback_onFacebookApiGot(socialLink());
+    readyForTheSummary();
     utils.sendLogs();
     EXPECT_EQ(table.callsOf("requestServerDate").size(), 1u);
     EXPECT_TRUE(attributionRequests().empty());
@@ -385,12 +390,7 @@ TEST_F(Attribution, TheSummaryCarriesTheServerDatePast2038AsTheMomentItWas) {
     // 03:14:10 UTC on 2038-01-19, which the platform keeps wrapped in 32 bits.
     constexpr int64_t kPast2038 = 2'147'483'650;
     base::WallClock::setSeconds(kPast2038);
-    settings().setStringForKey("adsource_idfa_real", "real-id");
-    server.on(kLogPath, [](const LoopbackServer::Request& request) {
-        return request.query.at("act") == "307" ? LoopbackServer::Reply{.body = R"({"status":1})"}
-                                                : LoopbackServer::Reply{.status = 404};
-    });
-    utils.platformCallback_onFacebookApiGot(socialLink());
+    readyForTheSummary();
     utils.sendLogs();
     base::WallClock::advance(5);
     utils.sendLogs();
