@@ -4,7 +4,8 @@
 set -euo pipefail
 build=$1
 prefix=$(mktemp -d)
-trap 'kill ${game:-} ${xvfb:-} 2>/dev/null; wait; rm -rf "$prefix"' EXIT
+# A process that has ended already must not keep the rest from running.
+trap 'kill ${game:-} ${xvfb:-} 2>/dev/null || true; wait; rm -rf "$prefix"' EXIT
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
 for file in bin/bubble share/bubble/content/app.txt share/applications/bubble.desktop \
