@@ -35,6 +35,12 @@ int32_t count32(int64_t stored) {
     return static_cast<int32_t>(stored);
 }
 
+/// A purchase count with `n` added. The record never holds one below zero: such a count is damage and counts on from
+/// none, with a line naming it.
+int countedOn(int64_t stored, int n, std::string_view what) {
+    return base::addedToCount(base::storedCount(count32(stored), what), n, what);
+}
+
 /// The keys are those that the gateway knows.
 void mirror(int key, int value) {
     gtuser2::GTUser::getInstance()->updateCustomIntDic(key, value, true);
@@ -93,7 +99,7 @@ void GTUserCustomIntDicMgr::_keepLeast(const Field& field, int value, int key, b
 
 void GTUserCustomIntDicMgr::alterPayStartTimes(int n) {
     if (n == 0) return;
-    const int times = base::addedToCount(count32(_data->paystarttimes()), n, "purchase starts");
+    const int times = countedOn(_data->paystarttimes(), n, "purchase starts");
     _data->set_paystarttimes(std::max(times, 0));
     saveData();
     mirror(100000, times);
@@ -102,7 +108,7 @@ void GTUserCustomIntDicMgr::alterPayStartTimes(int n) {
 
 void GTUserCustomIntDicMgr::alterPaySucTimes(int n) {
     if (n == 0) return;
-    const int times = base::addedToCount(count32(_data->paysuctimes()), n, "purchases");
+    const int times = countedOn(_data->paysuctimes(), n, "purchases");
     _data->set_paysuctimes(std::max(times, 0));
     saveData();
     mirror(100001, times);
@@ -134,8 +140,7 @@ void GTUserCustomIntDicMgr::alterPayFailedTimes(int code, int n) {
 
 void GTUserCustomIntDicMgr::alterPurchaseStartOnShopTips(int n) {
     if (n == 0) return;
-    const int times =
-        base::addedToCount(count32(_data->purchasestartonshoptips()), n, "purchase starts from the shop tips");
+    const int times = countedOn(_data->purchasestartonshoptips(), n, "purchase starts from the shop tips");
     _data->set_purchasestartonshoptips(std::max(times, 0));
     saveData();
 }

@@ -276,6 +276,32 @@ TEST(Counters, ACountAtAnEndOfItsRangeStaysThereWithALine) {
     EXPECT_EQ(log.count("cannot take"), 3);
 }
 
+// The record never holds a purchase count below zero: one that a damaged file brings counts on from none, with a
+// line naming it, where it was counted on from the damage and its sum mirrored.
+TEST(Counters, APurchaseCountStoredBelowZeroCountsOnFromNone) {
+    ProtoCommon::CusInDicForGTUserData file;
+    file.set_paystarttimes(-5);
+    file.set_paysuctimes(std::numeric_limits<int>::min());
+    file.set_purchasestartonshoptips(-1);
+    CoreFunc::protobufSave("file_for_cus_intdic_mgr.dat", &file);
+    user().setup(44);
+    const support::LogCapture log;
+
+    named().alterPayStartTimes(1);
+    named().alterPaySucTimes(2);
+    named().alterPurchaseStartOnShopTips(1);
+    EXPECT_EQ(mirrored(100000), 1);
+    EXPECT_EQ(mirrored(100001), 2);
+    ProtoCommon::CusInDicForGTUserData stored;
+    ASSERT_TRUE(CoreFunc::protobufLoad("file_for_cus_intdic_mgr.dat", &stored));
+    EXPECT_EQ(stored.paystarttimes(), 1);
+    EXPECT_EQ(stored.paysuctimes(), 2);
+    EXPECT_EQ(stored.purchasestartonshoptips(), 1);
+    for (const char* what : {"purchase starts is", "purchases is", "purchase starts from the shop tips is"}) {
+        EXPECT_EQ(log.count(fmt::format("The count of {} stored as", what)), 1) << what;
+    }
+}
+
 TEST(Counters, AFailedPurchaseCountsOnlyUnderAKeyThatTheRecordReadsBack) {
     constexpr int kMost = std::numeric_limits<int>::max(), kLeast = std::numeric_limits<int>::min();
     user().setup(44);
