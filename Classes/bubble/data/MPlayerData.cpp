@@ -212,6 +212,12 @@ void MPlayerData::setColorBlindnessMode(bool on) {
     engine::EventDispatcher::getInstance()->dispatch(kColorBlindnessChangedEvent);
 }
 
+void MPlayerData::addTotalSkill() {
+    // The game stores no count below zero: one that the store holds is damage and counts on from none.
+    constexpr const char* kWhat = "the boosters ever used";
+    setTotalSkill(base::addedToCount(base::storedCount(_totalSkill, kWhat), 1, kWhat));
+}
+
 void MPlayerData::setTotalSkill(int count) {
     _totalSkill = count;
     engine::UserDefault::getInstance()->setIntegerForKey(kTotalSkillKey, count);

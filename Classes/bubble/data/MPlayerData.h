@@ -116,7 +116,7 @@ public:
     /// The boosters ever used.
     int getTotalSkill() const { return _totalSkill; }
     void setTotalSkill(int count);
-    void addTotalSkill() { setTotalSkill(_totalSkill + 1); }
+    void addTotalSkill();
 
     // Not saved
 

@@ -65,10 +65,14 @@ void SuperPropsStatistics::onGameSuccess(int level, int steps) {
 void SuperPropsStatistics::onUseReborn(int level) {
     if (level >= kCountedLevels) return;
     ProtoSuperProps::ReBorn& revives = *_saved->mutable_reborn();
+    // A count that the file holds below zero is damage and counts on from none.
+    const auto raised = [](int stored, std::string_view what) {
+        return base::addedToCount(base::storedCount(stored, what), 1, what);
+    };
     if (isTargetReached()) {
-        revives.set_win10_count(base::addedToCount(revives.win10_count(), 1, "revivals on a streak"));
+        revives.set_win10_count(raised(revives.win10_count(), "revivals on a streak"));
     } else {
-        revives.set_other_count(base::addedToCount(revives.other_count(), 1, "other revivals"));
+        revives.set_other_count(raised(revives.other_count(), "other revivals"));
     }
     _saveData();
     logCounters("复活", revives);

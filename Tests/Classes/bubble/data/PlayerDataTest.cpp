@@ -13,6 +13,7 @@
 #include "bubble/data/SuperPropsStatistics.h"
 #include "bubble/data/UnlimitedLevel.h"
 #include "bubble/data/proto/ProtoCommon.pb.h"
+#include "bubble/data/proto/ProtoSuperProps.pb.h"
 #include "bubble_sdk/Utils/CoreFunc_Save.h"
 #include "support/LogCapture.h"
 #include "support/Sandbox.h"
@@ -184,6 +185,39 @@ TEST(MPlayerData, AGiftOfLivesStopsAtTheHighestCountRatherThanWrap) {
     });
     // As stored.
     EXPECT_EQ(player().getLife(), std::numeric_limits<int>::max());
+}
+
+// The boosters ever used and the revivals are counted by 1 from what the saves hold: the highest int stays there,
+// and a count below zero, which the game never writes, counts on from none with a line, where the one wrapped and
+// the other was counted on from the damage.
+TEST(MPlayerData, CountsRaisedFromASaveStopAtTheTopAndCountOnFromNoneBelowZero) {
+    constexpr int kMost = std::numeric_limits<int>::max();
+    const struct {
+        int stored, raised;
+    } cases[] = {{kMost, kMost}, {-7, 1}, {std::numeric_limits<int>::min(), 1}, {4, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        runInChildProcess([&] {
+            ProtoSuperProps::UserData saved;
+            saved.mutable_reborn()->set_win10_count(c.stored);
+            saved.mutable_reborn()->set_other_count(c.stored);
+            CoreFunc::protobufSave("data_file_super_props.dat", &saved);
+            UserDefault::getInstance()->setIntegerForKey("playdata_totalSkill", c.stored);
+            const support::LogCapture log;
+
+            player().addTotalSkill();
+            EXPECT_EQ(player().getTotalSkill(), c.raised);
+            SuperPropsModule::getInstance()->setWinCount(0);
+            SuperPropsStatistics::getInstance()->onUseReborn(1);
+            SuperPropsModule::getInstance()->setWinCount(SuperPropsModule::getInstance()->getTarget());
+            SuperPropsStatistics::getInstance()->onUseReborn(1);
+            ASSERT_TRUE(CoreFunc::protobufLoad("data_file_super_props.dat", &saved));
+            EXPECT_EQ(saved.reborn().other_count(), c.raised);
+            EXPECT_EQ(saved.reborn().win10_count(), c.raised);
+            EXPECT_EQ(log.count("below zero"), c.stored < 0 ? 3 : 0);
+        });
+    }
+    EXPECT_EQ(UserDefault::getInstance()->getIntegerForKey("playdata_totalSkill"), 5);
 }
 
 TEST(MPlayerData, InfiniteLivesProtectTheCountAndRunOutWhileAway) {
