@@ -10,6 +10,7 @@
 #include "bubble_sdk/Utils/ui/CoreFunc_Nodes.h"
 #include "engine/core/MissingAssets.h"
 #include "engine/core/UserDefault.h"
+#include "support/LogCapture.h"
 #include "support/Sandbox.h"
 #include "support/game/Game.h"
 #include "support/game/Screens.h"
@@ -93,13 +94,17 @@ void loseAndRetry(Player& player) {
 
     player.wasteMoves();
     EXPECT_FALSE(isShown("btn_free"));
-    // A rocket left full and unfired asks for the booster guide at the loss.
+    // A rocket left full and unfired asks for the booster guide at the loss, and counts the loss from none where a
+    // damaged store holds the count below zero.
     auto* settings = engine::UserDefault::getInstance();
     SkillsModule::getInstance()->setSkillsFulled(SkillType_Rocket, true);
+    settings->setIntegerForKey(SkillsModule::kFilledButFailedKey, -5);
+    const support::LogCapture log;
     player.press("btnClose");
     ASSERT_TRUE(player.waitUntil([] { return find<LevelFailedUI>() != nullptr; }, 10));
     EXPECT_TRUE(settings->getBoolForKey(SkillsModule::kNeedGuideKey));
     EXPECT_EQ(settings->getIntegerForKey(SkillsModule::kFilledButFailedKey), 1);
+    EXPECT_EQ(log.count("The count of losses with a booster unused is stored as -5"), 1);
     player.press("btnPlay");
     player.finishLoading();
     EXPECT_EQ(player.state()["level"].asInt(), 4);

@@ -155,9 +155,10 @@ void BsGameLayer::_levelFailedDataSave() {
     auto* settings = UserDefault::getInstance();
     settings->setBoolForKey(kNeedGuideKey, needGuide);
     if (needGuide) {
-        settings->setIntegerForKey(kUnusedBoosterLossesKey,
-                                   base::addedToCount(settings->getIntegerForKey(kUnusedBoosterLossesKey, 0), 1,
-                                                      "losses with a booster unused"));
+        // A count that the store holds below zero is damage and counts on from none.
+        constexpr const char* kWhat = "losses with a booster unused";
+        const int stored = base::storedCount(settings->getIntegerForKey(kUnusedBoosterLossesKey, 0), kWhat);
+        settings->setIntegerForKey(kUnusedBoosterLossesKey, base::addedToCount(stored, 1, kWhat));
     }
     UserSkillLevelRating::getInstance()->onLevelEnd(getLevel(), _shooterLayer->getUseStepCount(), false);
 }
