@@ -234,6 +234,7 @@ TEST(DamagedSaves, CountsStoredBelowZeroCountOnFromNone) {
         {"ana20201231_logindex", false, "The count of analytics events sent is stored as"},
         {"UK_AdInterstitial_Times", false, "The count of interstitials of the day is stored as"},
         {"PlayNumForLevel:1", true, "The count of the level's plays is stored as"},
+        {"ana20201231_adlogindex", false, "The count of analytics ad shows is stored as"},
     };
     const auto read = [](const auto& count) {
         return count.platform ? TarvennPlatform::getIntForKey(count.key, 0) : settings().getIntegerForKey(count.key);

@@ -132,7 +132,7 @@ void VuzGoogleAnalytics::addAnalyticsBlacklist(const std::string& deviceId) {
 void VuzGoogleAnalytics::_init() {
     auto* settings = engine::UserDefault::getInstance();
     _logIndex = base::storedCount(settings->getIntegerForKey(kLogIndexKey, 0), "analytics events sent");
-    _adLogIndex = settings->getIntegerForKey(kAdLogIndexKey, 0);
+    _adLogIndex = base::storedCount(settings->getIntegerForKey(kAdLogIndexKey, 0), "analytics ad shows");
     // The registration goes out before the blacklist check, so it is never held back by it.
     _registUser();
     _resumeTimeMs = base::WallClock::nowMs();

@@ -92,8 +92,9 @@ AdPreloader* AdPreloader::init(AdAuction* auction, const Pools& pools, const Bid
     if (auction) auction->retain();
     if (_auction) _auction->release();
     _auction = auction;
-    _preloadIdx = engine::UserDefault::getInstance()->getIntegerForKey(
-        fmt::format("{}_{}", static_cast<int>(_showType), kPreloadIdxKey), 0);
+    _preloadIdx = base::storedCount(engine::UserDefault::getInstance()->getIntegerForKey(
+                                        fmt::format("{}_{}", static_cast<int>(_showType), kPreloadIdxKey), 0),
+                                    "the preload requests' stored number");
     return this;
 }
 

@@ -67,7 +67,8 @@ AdServerBidPreloader::~AdServerBidPreloader() {
 }
 
 void AdServerBidPreloader::_init() {
-    requestIndex = TarvennPlatform::getIntForKey(kRequestIdxKey, 0);
+    requestIndex = base::storedCount(TarvennPlatform::getIntForKey(kRequestIdxKey, 0),
+                                     "the server bidding's stored request number");
 }
 
 void AdServerBidPreloader::startRequest() {

@@ -39,7 +39,7 @@ void GTDataRecord::_init(const Context& context, std::vector<int> related, const
     maxLevel = TarvennUserData::getMaxLevel();
     timeZoneHour = TarvennPlatform::getLocalTimeZoneHour();
     time = getTime();
-    autoIndex = engine::UserDefault::getInstance()->getIntegerForKey(counterKey);
+    autoIndex = base::storedCount(engine::UserDefault::getInstance()->getIntegerForKey(counterKey), counterKey);
     base::addToCount(autoIndex, 1, counterKey);
     engine::UserDefault::getInstance()->setIntegerForKey(counterKey, autoIndex);
 }

@@ -146,7 +146,9 @@ void GTUser::_checkIsUpdatedOldUserSubmitCount() {
 void GTUser::_initTodaySendCount() {
     UserDefault& settings = *UserDefault::getInstance();
     const bool isSameDay = settings.getIntegerForKey(kSendDayKey) == _todayIndex;
-    _todaySendCount = isSameDay ? settings.getIntegerForKey(kSendCountKey) : 0;
+    _todaySendCount =
+        isSameDay ? base::storedCount(settings.getIntegerForKey(kSendCountKey), "the day's uploads of user statistics")
+                  : 0;
     if (!isSameDay) _saveTodaySendCount();
 }
 

@@ -65,8 +65,10 @@ AdWorthDataUtils::AdWorthDataUtils() {
         _worthByAdKey[adKey] = storedWorth(value.asDouble(), "worth of " + adKey);
     }
     _totalAdWorth = storedWorth(settings().getFloatForKey(kTotalWorth, 0), "worth of every ad shown");
-    for (const auto& [adKey, value] : storedObject(kShowsByKey)) _showCountByAdKey[adKey] = value.asInt();
-    _totalAdShow = settings().getIntegerForKey(kTotalShows, 0);
+    for (const auto& [adKey, value] : storedObject(kShowsByKey)) {
+        _showCountByAdKey[adKey] = base::storedCount(value.asInt(), adKey);
+    }
+    _totalAdShow = base::storedCount(settings().getIntegerForKey(kTotalShows, 0), "ads shown with a value");
 }
 
 void AdWorthDataUtils::addUserTotalAdWorthForAdType(const std::string& adKey, float worth) {

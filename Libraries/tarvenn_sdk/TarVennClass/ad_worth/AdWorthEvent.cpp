@@ -48,7 +48,7 @@ bool AdWorthEvent::_init(const Object& config, int number) {
 
 void AdWorthEvent::_setEventNameAndEventValue(const Object& config, int number) {
     _name = config.contains("eventName") ? _initString("eventName", "", config, false) : std::to_string(number);
-    _sentCount = settings().getIntegerForKey(_name, 0);
+    _sentCount = base::storedCount(settings().getIntegerForKey(_name, 0), _name);
 }
 
 bool AdWorthEvent::_isEventCanNotBeInit(const Object& config) {

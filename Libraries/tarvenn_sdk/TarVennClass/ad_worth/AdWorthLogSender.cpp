@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "base/Clock.h"
+#include "base/Numbers.h"
 #include "engine/core/UserDefault.h"
 #include "engine/net/HttpClient.h"
 #include "tarvenn_sdk/TarVennClass/util/TarvennFile.h"
@@ -71,7 +72,8 @@ void AdWorthLogSender::_registUser() {
 }
 
 int AdWorthLogSender::_logIndex() {
-    const int last = settings().getIntegerForKey(kLogIndexKey, 0);
+    // No index handed out is below zero: one that the store holds there is damage, and the indexes start again.
+    const int last = base::storedCount(settings().getIntegerForKey(kLogIndexKey, 0), "the ad-worth log indexes");
     const int index = last > kWrapAbove ? 0 : last + 1;
     settings().setIntegerForKey(kLogIndexKey, index);
     return index;

@@ -5,6 +5,7 @@
 
 #include "Libraries/tarvenn_sdk/SdkFixture.h"
 #include "engine/core/UserDefault.h"
+#include "support/LogCapture.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdAdapter.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdAdapterFactory.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdAuction.h"
@@ -267,6 +268,17 @@ TEST_F(AdPreloaderTest, AStoredRequestNumberAtTheEndOfAnIntStaysThere) {
     support::runFor(5.1);
     EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("1_TarvennAdPreloadIdx"),
               std::numeric_limits<int>::max());
+}
+
+// No request number is below zero: one stored there is damage, and the numbers start again with a line.
+TEST_F(AdPreloaderTest, AStoredRequestNumberBelowZeroStartsAgain) {
+    engine::UserDefault::getInstance()->setIntegerForKey("1_TarvennAdPreloadIdx", -7);
+    const support::LogCapture log;
+    preloader->init(auction.get(), pools, bidders);
+    preloader->firstPreloadAllPool();
+    support::runFor(5.1);
+    EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("1_TarvennAdPreloadIdx"), 1);
+    EXPECT_EQ(log.count("The count of the preload requests' stored number is stored as -7"), 1);
 }
 
 TEST_F(AdPreloaderTest, TheAdmobPoolStandsInOnlyForAFailedAdmobPrice) {

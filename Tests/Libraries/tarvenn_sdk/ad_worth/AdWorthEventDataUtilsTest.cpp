@@ -409,6 +409,20 @@ TEST_F(ValueEventData, CountsAndADayStoredAtTheHighestIntReadSoundly) {
     EXPECT_EQ(settings().getIntegerForKey("adwdu_213_total_adShow"), kHighest);
 }
 
+// The shows of ads with a value, in all and by ad key, as a damaged store may hold them below zero: each reads as
+// none with a line naming it, and counts on from there, where it was counted on from the damage.
+TEST_F(ValueEventData, ShowsStoredBelowZeroCountOnFromNone) {
+    settings().setIntegerForKey("adwdu_213_total_adShow", std::numeric_limits<int>::min());
+    settings().setStringForKey("adwdu_213_adType_adShow", R"({"inter": -3, "video": 4})");
+    const support::LogCapture log;
+    ad::AdWorthDataUtils::getInstance()->addUserTotalAdWorthForAdType("inter", 0.5f);
+    EXPECT_EQ(settings().getIntegerForKey("adwdu_213_total_adShow"), 1);
+    EXPECT_EQ(ad::AdWorthDataUtils::getInstance()->getUserTotalAdShowForKey("inter"), 1);
+    EXPECT_EQ(ad::AdWorthDataUtils::getInstance()->getUserTotalAdShowForKey("video"), 4);
+    EXPECT_EQ(log.count("The count of ads shown with a value is stored as -2147483648"), 1);
+    EXPECT_EQ(log.count("The count of inter is stored as -3"), 1);
+}
+
 // The day's counts as a damaged store may hold them, each read at a launch ten minutes after a pause (no new login)
 // and at one 25 minutes after (a login). The login count of another type was written back as -1.
 TEST_F(ValueEventData, TheDayCountsStoredBelowZeroOrAsAnotherTypeCountOnFromNone) {

@@ -1,3 +1,4 @@
+#include <limits>
 #include <thread>
 
 #include "ValueEventFixture.h"
@@ -96,6 +97,13 @@ TEST_F(ValueEvents, AnEventKeepsItsNameCountIntervalAndSendPoints) {
 
     hotUpdate(oneEvent(R"("eventName": "")"));
     EXPECT_FALSE(events.getEventHasBeSent(7));  // a nameless event counts nothing
+
+    // No send leaves a count below zero: one that the store holds there reads as none, with a line naming the event.
+    settings().setIntegerForKey("counted", std::numeric_limits<int>::min());
+    const support::LogCapture log;
+    hotUpdate(oneEvent(R"("eventName": "counted")"));
+    EXPECT_EQ(events.getEvent(7)->getSentCount(), 0);
+    EXPECT_EQ(log.count("The count of counted is stored as -2147483648"), 1);
 }
 
 TEST_F(ValueEvents, InitDecidesWhetherTheEventIsBuiltAndAHoldingTriggerSwitchesAtOnce) {

@@ -1,4 +1,5 @@
 #include "AdWorthFixture.h"
+#include "support/LogCapture.h"
 #include "support/Time.h"
 #include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthLogSender.h"
 
@@ -37,6 +38,11 @@ TEST_F(AdFlowLog, TheLogIndexLastsAndStartsAgainAtZero) {
     settings().setIntegerForKey("adwls_w11", 2147483644);
     EXPECT_EQ(sender._logIndex(), 2147483645);
     EXPECT_EQ(sender._logIndex(), 0);
+    // One stored below zero, which no index is, starts them again, where it was counted on from there.
+    const support::LogCapture log;
+    settings().setIntegerForKey("adwls_w11", -5);
+    EXPECT_EQ(sender._logIndex(), 1);
+    EXPECT_EQ(log.count("The count of the ad-worth log indexes is stored as -5"), 1);
     sender._registUser();
     EXPECT_TRUE(settings().getBoolForKey("adwls_w10"));
     EXPECT_THAT(AdWorthLogSender::_localTime(),
