@@ -2,6 +2,8 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -106,11 +108,16 @@ constexpr float kPeriodLeftOut = 0;
 constexpr float kWholeTurn = 2 * std::numbers::pi_v<float>;
 /// The timing curve that leaves the progress as it is.
 constexpr VUZKeyframe::EasingOptions kStraightCurve = {0, 0, 1, 1};
+/// The largest progress value of a timing curve's control points, either way. The curve's progress runs up to three
+/// quarters of the larger past its ends, and a change between two numbers of the largest that a scene may give, 1e37
+/// either way, stays finite for a progress of up to 17 in magnitude.
+constexpr float kMostControlProgress = 10;
 
 /// The easing's options as the file gives them, or, where they cannot ease, what stands in for them, and `why` then
 /// says what: a negative rate raises a progress of 0 to an infinite power, a rate, period or control value that is no
-/// finite number, or a period too short to turn over, makes the progress NaN, and a control time outside 0 to 1 turns
-/// the curve back in time. Any of them would leave the node's property NaN for good.
+/// finite number, or a period too short to turn over, makes the progress NaN, a control time outside 0 to 1 turns
+/// the curve back in time, and a control progress beyond `kMostControlProgress` takes the progress so far past the
+/// keyframes that the property passes a float's end. Any of them would leave the node's property NaN or infinite.
 VUZKeyframe::EasingOptions easingOptionsOf(VUZKeyframe::EasingType type, const SandoveInfo::EasingOpt& options,
                                            std::string& why) {
     using enum VUZKeyframe::EasingType;
@@ -135,7 +142,13 @@ VUZKeyframe::EasingOptions easingOptionsOf(VUZKeyframe::EasingType type, const S
     }
     VUZKeyframe::EasingOptions bounded = given;
     for (const size_t time : {0u, 2u}) bounded[time] = std::clamp(given[time], 0.0f, 1.0f);
-    if (bounded != given) why = fmt::format("the timing curve {}, its times cut into 0 to 1", fmt::join(given, ", "));
+    std::vector<std::string> cuts;
+    if (bounded != given) cuts.emplace_back("its times cut into 0 to 1");
+    for (const size_t progress : {1u, 3u})
+        bounded[progress] = std::clamp(given[progress], -kMostControlProgress, kMostControlProgress);
+    if (bounded[1] != given[1] || bounded[3] != given[3])
+        cuts.push_back(fmt::format("its progress cut into {} to {}", -kMostControlProgress, kMostControlProgress));
+    if (!cuts.empty()) why = fmt::format("the timing curve {}, {}", fmt::join(given, ", "), fmt::join(cuts, " and "));
     return bounded;
 }
 

@@ -311,6 +311,45 @@ TEST_F(Timeline, TakesEachEasingsParametersFromItsOwnMember) {
     EXPECT_EQ(log.count("Unknown easing type"), 0);
 }
 
+// A timing curve's progress runs up to three quarters of its larger control value past its ends: one of 1e37 took a
+// move of 120 points past a float's end. A control progress beyond 10 either way is cut to it, with a line.
+TEST_F(Timeline, ATimingCurvesProgressIsBoundedSoThatItsPropertyStaysFinite) {
+    // The box moves from (0, 0) to (120, 60) in the first second of "move"; with control times of 1/3 and 2/3 the
+    // curve's parameter is the elapsed fraction u, and its progress (3 (1 - u) y + u^2) u for both control values y.
+    const auto progress = [](float y, float u) { return (3 * (1 - u) * y + u * u) * u; };
+    const struct {
+        float y;
+        float reached;  ///< the control value that the curve eases with
+        bool named;
+    } cases[] = {{1e37f, 10, true}, {11, 10, true}, {10, 10, false}, {-1e37f, -10, true}, {2, 2, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.y);
+        auto file = copyOf("motion");
+        int curves = 0;  // of the box's position in each of its timelines
+        for (auto& timeline : *file.mutable_root()->mutable_children(0)->mutable_animatedproperties()) {
+            for (auto& track : *timeline.mutable_properties()) {
+                if (file.stringcache(track.name()) != "position") continue;
+                ++curves;
+                auto& easing = *track.mutable_keyframes(0)->mutable_easing();
+                easing.set_type(static_cast<int>(VUZKeyframe::EasingType::Bezier));
+                auto& points = *easing.mutable_opt()->mutable_easing4fopt();
+                points.set_x1(1.0f / 3), points.set_y1(c.y), points.set_x2(2.0f / 3), points.set_y2(c.y);
+            }
+        }
+        const support::LogCapture lines;
+        scene = stage.add(load(file));
+        player = scene->player();
+        box = scene->get("box");
+        EXPECT_EQ(lines.count("its progress cut into -10 to 10"), c.named ? curves : 0);
+        play("move");
+        stage.run(0.25);
+        const float expected = progress(c.reached, 0.25f);
+        EXPECT_NEAR(box->getPositionX(), 120 * expected, 5);
+        EXPECT_NEAR(box->getPositionY(), 60 * expected, 3);
+        scene->removeFromParent();
+    }
+}
+
 TEST_F(Timeline, DrivesSubScenes) {
     Host* page = show("page");
     Host* badge = page->get<Host>("badge");
