@@ -32,6 +32,7 @@
 #include "engine/core/MissingAssets.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Director.h"
+#include "particles/system/RParticleSystem.h"
 #include "sandove/SandoveAnim/SandoveAnim.h"
 #include "sandove/format/SandoveInfo.pb.h"
 #include "sandove/reader/SandoveProtobufCache.h"
@@ -93,8 +94,9 @@ std::string misplaced(const Node& node) {
 }
 
 /// Why a particle of the node's, if it is an emitter, is where no particle can be, or of a size or life that none can
-/// have, or empty: an emitter draws its particles as its own picture. The module-based system's particles are not
-/// looked at: its curves and settings are not yet bounded where its particles use them.
+/// have, or empty: an emitter draws its particles as its own picture. The module-based system keeps its curves and
+/// most of its settings within a billion as its passes read them, and the rest finite, so that its sums stay finite;
+/// its particles may go that far, and live that long, and only a number that is no finite number is a fault there.
 std::string scattered(const Node& node) {
     const auto far = [](float value) { return !(std::fabs(value) <= kFarthest); };
     const auto endless = [](float seconds) { return !(std::fabs(seconds) <= sandove::VUZSequence::kLongestDuration); };
@@ -108,6 +110,17 @@ std::string scattered(const Node& node) {
                 return fmt::format("has a particle of size {}", particles[Data::kSize][i]);
             if (endless(particles[Data::kTimeToLive][i]))
                 return fmt::format("has a particle that lives {} s", particles[Data::kTimeToLive][i]);
+        }
+    }
+    if (const auto* system = dynamic_cast<const KPS::RParticleSystem*>(&node)) {
+        const auto& particles = system->GetParticles();
+        for (size_t i = 0; i < particles.array_size(); ++i) {
+            const engine::Vec3 at = particles.position[i];
+            if (!std::isfinite(at.x) || !std::isfinite(at.y) || !std::isfinite(at.z))
+                return fmt::format("has a particle at {}, {}, {}", at.x, at.y, at.z);
+            if (!std::isfinite(particles.size[i])) return fmt::format("has a particle of size {}", particles.size[i]);
+            if (!std::isfinite(particles.lifetime[i]))
+                return fmt::format("has a particle that lives {} s", particles.lifetime[i]);
         }
     }
     return {};
