@@ -57,6 +57,26 @@ std::string resizeScene(std::string_view message, const std::string& outlet, flo
     return file.SerializeAsString();
 }
 
+std::string rescaleScene(std::string_view message, const std::string& outlet, float x, float y) {
+    SandoveInfo::VuzFile file = parse(message);
+    SandoveInfo::Node* node = findOutlet(*file.mutable_root(), file, outlet);
+    if (!node) throw std::invalid_argument(fmt::format("the scene has no node {}", outlet));
+    constexpr int kScaleType = 4;
+    const auto& strings = file.stringcache();
+    const auto name = static_cast<int>(std::find(strings.begin(), strings.end(), "scale") - strings.begin());
+    if (name == file.stringcache_size()) file.add_stringcache("scale");
+    SandoveInfo::Property* scale = nullptr;
+    for (SandoveInfo::Property& property : *node->mutable_properties()) {
+        if (property.name() == name) scale = &property;
+    }
+    if (!scale) scale = node->add_properties();
+    scale->set_name(name);
+    scale->set_type(kScaleType);
+    scale->mutable_value()->mutable_vec2()->set_x(x);
+    scale->mutable_value()->mutable_vec2()->set_y(y);
+    return file.SerializeAsString();
+}
+
 std::string retypeScene(std::string_view message, const SceneClasses& classes) {
     SandoveInfo::VuzFile file = parse(message);
     for (const auto& [outlet, className] : classes) {

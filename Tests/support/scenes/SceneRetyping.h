@@ -19,4 +19,8 @@ std::string retypeScene(std::string_view message, const SceneClasses& classes);
 /// scene can give a button: it still parses, and the node is read with that size. Throws as `retypeScene` does.
 std::string resizeScene(std::string_view message, const std::string& outlet, float width, float height);
 
+/// The message of a scene file with the node of that outlet name scaled by `x` and `y`, in place of any scale it gave.
+/// Throws as `retypeScene` does.
+std::string rescaleScene(std::string_view message, const std::string& outlet, float x, float y);
+
 }  // namespace support

@@ -12,13 +12,13 @@ bool MGuideSwitchOpt::addMask() {
     constexpr float kHighlightScale = 1.3f;
     Node* place = _tip->getOutletByName("anchor_mask");
     auto* highlight = place ? QCoreLayer::Layer("通用_新手提示_高亮") : nullptr;
-    // The guide waits for a tap on its button and blocks the level until then, so without one that a touch can land
-    // on (a scene that lacks it, left it out for a size that no button can take, or gives it no area) it is left out
-    // and the level goes on, as for a missing scene.
     if (!highlight) return false;
-    highlight->requireOutlet<engine::Control>("action_btn");
     place->addChild(highlight);
     highlight->setScale(kHighlightScale);
+    // The guide waits for a tap on its button and blocks the level until then, so without one that a touch can land
+    // on (a scene that lacks it, left it out for a size that no button can take, or gives it no area where it is
+    // placed, its anchor's scale included) it is left out and the level goes on, as for a missing scene.
+    highlight->requireOutlet<engine::Control>("action_btn");
     highlight->bindControlSelector(this, "action_btn", &MGuideSwitchOpt::onClickMaskBtn);
 
     const engine::Vec2 launcher = _gameLayer->getShootWorldPosForUI();

@@ -114,6 +114,20 @@ TEST_F(WrongKinds, AButtonWithNoAreaIsAsGoodAsMissing) {
         EXPECT_EQ(log.count("where a control that a touch can land on is needed, so what it shows is left out"), 1);
         engine::MissingAssets::clear();
     }
+    // Where the guide places the highlight, under its tip's anchor: an anchor scaled to nothing leaves the button no
+    // area either.
+    for (const engine::Vec2& scale : {engine::Vec2(0, 0), engine::Vec2(1, 0)}) {
+        SCOPED_TRACE(testing::Message() << "anchor scaled " << scale.x << " x " << scale.y);
+        const LogCapture log;
+        const RetypedScene damage("关卡内_操作教学_交换球", [&](const std::string& bytes) {
+            return rescaleScene(bytes, "anchor_mask", scale.x, scale.y);
+        });
+        game->openLevel(3);
+        EXPECT_EQ(find<MGuideSwitchOpt>(), nullptr);
+        EXPECT_TRUE(Game::level()->isWaitingForShot()) << "the level goes on";
+        EXPECT_EQ(log.count("The node 'action_btn' of the scene 通用_新手提示_高亮"), 1);
+        engine::MissingAssets::clear();
+    }
     game->openLevel(2);
     {
         const LogCapture log;
