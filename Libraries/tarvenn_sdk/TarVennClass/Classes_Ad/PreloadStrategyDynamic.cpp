@@ -60,9 +60,10 @@ void PreloadStrategyDynamic::_init(AdShowType type, const std::string& pool, con
         _algorithm->init(showType, poolName);
         _algorithm->setFloorNum(static_cast<int>(_keys.size()));
     }
-    _preloadCount = _getUserDefaultInt(kPreloadCountKey, 0);
-    _successCount = _getUserDefaultInt(kSuccessCountKey, 0);
-    _failCount = _getUserDefaultInt(kFailCountKey, 0);
+    // Counts, which no request leaves below zero: one that the store holds there reads as none.
+    _preloadCount = base::storedCount(_getUserDefaultInt(kPreloadCountKey, 0), "the dynamic pools' stored preloads");
+    _successCount = base::storedCount(_getUserDefaultInt(kSuccessCountKey, 0), "the dynamic pools' stored loads");
+    _failCount = base::storedCount(_getUserDefaultInt(kFailCountKey, 0), "the dynamic pools' stored failures");
     _maxSuccessIndex = _getUserDefaultInt(kMaxSuccessKey, 0);
 }
 

@@ -190,9 +190,11 @@ void AdWorthEventDataUtils::init() {
     _initDailyWorthVector();
     _initAdShowInfoMap();
     interAvgEcpmPre20 = storedAmount(kInterAvgKey);
-    _interNetShouldShowCount = _getUserDefaultIntValue(kNetShouldShowKey);
-    _interShouldShowCount = _getUserDefaultIntValue(kShouldShowKey);
-    _interShowCount = _getUserDefaultIntValue(kShowKey);
+    // Counts, which no interstitial leaves below zero: one that the store holds there reads as none.
+    _interNetShouldShowCount =
+        base::storedCount(_getUserDefaultIntValue(kNetShouldShowKey), "interstitials due online");
+    _interShouldShowCount = base::storedCount(_getUserDefaultIntValue(kShouldShowKey), "interstitials due");
+    _interShowCount = base::storedCount(_getUserDefaultIntValue(kShowKey), "interstitials shown");
 }
 
 void AdWorthEventDataUtils::updateCommonValue() {

@@ -205,7 +205,7 @@ void TarvennFile::setSendScreenRecordFinished(int level) {
 }
 
 int TarvennFile::getAdShowForDay(int day) {
-    return getPlatformIntForKey(format(kDayShowsKey, day));
+    return base::storedCount(getPlatformIntForKey(format(kDayShowsKey, day)), "the day's ads shown");
 }
 
 void TarvennFile::setAdShowForDay(int day, int count) {

@@ -7,6 +7,7 @@
 #include "Libraries/tarvenn_sdk/SdkFixture.h"
 #include "engine/core/TaskPool.h"
 #include "engine/core/UserDefault.h"
+#include "support/LogCapture.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdAdapter.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdAdapterFactory.h"
 #include "tarvenn_sdk/TarVennClass/Classes_Ad/AdConfig.h"
@@ -122,6 +123,33 @@ TEST_F(DynamicStrategy, StoredCountsAtTheEndOfAnIntStayThere) {
     for (const char* key :
          {"ps_preload_count_pool_b_1", "ps_preload_success_count_pool_b_1", "ps_preload_fail_count_pool_b_1"})
         EXPECT_EQ(stored(key), kMost) << key;
+}
+
+// Counts stored below zero, which no pass leaves, count on as a fresh store's do, with a line naming each, where
+// they were counted on from the damage.
+TEST_F(DynamicStrategy, StoredCountsBelowZeroCountOnFromNone) {
+    auto* settings = engine::UserDefault::getInstance();
+    for (const char* key :
+         {"ps_preload_count_pool_b_1", "ps_preload_success_count_pool_b_1", "ps_preload_fail_count_pool_b_1"})
+        settings->setIntegerForKey(key, std::numeric_limits<int>::min());
+    const support::LogCapture log;
+    std::vector<std::vector<double>> features;
+    for (const char* pool : {"pool_b", "pool_c"}) {
+        auto algorithm = engine::RefPtr<LadderAlgorithm>::adopt(new LadderAlgorithm({2, 5}));
+        engine::RefPtr<PreloadStrategyDynamic> dynamic(
+            PreloadStrategyDynamic::create(INTERSTITIAL, pool, keysOf(10), algorithm.get()));
+        for (const std::set<int>& fills : {std::set<int>{5}, std::set<int>{}, std::set<int>{5}}) drive(*dynamic, fills);
+        features.push_back(algorithm->features.back());
+    }
+    EXPECT_EQ(features[0], features[1]);
+    for (const char* name : {"count", "success_count", "fail_count"}) {
+        EXPECT_EQ(stored(fmt::format("ps_preload_{}_pool_b_1", name)),
+                  stored(fmt::format("ps_preload_{}_pool_c_1", name)))
+            << name;
+    }
+    for (const char* what : {"preloads", "loads", "failures"}) {
+        EXPECT_EQ(log.count(fmt::format("The count of the dynamic pools' stored {} is stored as", what)), 1) << what;
+    }
 }
 
 TEST_F(DynamicStrategy, CountsItsPassesInTheSettingsStorePerPoolAndShowType) {

@@ -6,6 +6,7 @@
 
 #include "../SdkFixture.h"
 #include "engine_ext/storage/SQLiteManager.h"
+#include "support/LogCapture.h"
 #include "support/LoopbackServer.h"
 #include "tarvenn_sdk/TarVennClass/Statistics/TarvennAdStatistics.h"
 #include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthStatistic.h"
@@ -170,8 +171,12 @@ TEST_F(AdReports, APlacementReportsItsDisplaysAndADayUntilTheGatewaySaysOne) {
     history().sendAdPositionShow("home");
     EXPECT_FALSE(support::waitUntil([&] { return !server.requests().empty(); }, 0.3)) << "the report is off";
 
+    // The day's count of shows as a damaged store may hold it, below zero: it counts on from none, with a line.
+    TarvennFile::setPlatformIntForKey("AdDayShowNum1", std::numeric_limits<int>::min());
+    const support::LogCapture log;
     history().setOpenAdPositionShowAdStatistics();
     history().sendAdPositionShow("home");
+    EXPECT_EQ(log.count("The count of the day's ads shown is stored as -2147483648"), 1);
     EXPECT_EQ(TarvennFile::getInstance()->getLastSendAdShowDay(), 1);
     base::WallClock::advance(kDay);
     server.replyOnce("/other/www/wwwroot/testAdPosDay.php", {.body = "0"});

@@ -458,7 +458,7 @@ TEST_F(ValueEventData, TheDayCountsStoredBelowZeroOrAsAnotherTypeCountOnFromNone
 
 // Interstitials due and shown, stored at the highest int, wrapped below zero on the next, and two kinds of ads of the
 // window at the highest int overflowed their sum as it was read.
-TEST(ValueEventCounts, StoredAtTheHighestIntStayThere) {
+TEST(ValueEventCounts, StoredAtAnEndReadSoundly) {
     constexpr int kHighest = std::numeric_limits<int>::max();
     support::runInChildProcess([&] {
         host::installDesktopJava();
@@ -473,6 +473,26 @@ TEST(ValueEventCounts, StoredAtTheHighestIntStayThere) {
         EXPECT_FLOAT_EQ(data.getInterShowRate(), 1);
         EXPECT_EQ(settings.getIntegerForKey("adwedu_inter_ad_show_count"), kHighest);
         EXPECT_EQ(data.windowAdShowCount, kHighest);
+    });
+    // Stored below zero, which no count reaches, they count on from none with a line naming each, where they were
+    // counted on from the damage.
+    support::runInChildProcess([&] {
+        host::installDesktopJava();
+        auto& settings = *engine::UserDefault::getInstance();
+        for (const char* key : {"adwedu_inter_ad_should_show_count", "adwedu_inter_ad_show_count",
+                                "adwedu_inter_ad_net_should_show_count"}) {
+            settings.setIntegerForKey(key, std::numeric_limits<int>::min());
+        }
+        const support::LogCapture log;
+        auto& data = *AdWorthEventDataUtils::getInstance();
+        data.interShouldShow();
+        data.interShow();
+        EXPECT_FLOAT_EQ(data.getInterShowRate(), 1);
+        EXPECT_EQ(settings.getIntegerForKey("adwedu_inter_ad_show_count"), 1);
+        EXPECT_EQ(settings.getIntegerForKey("adwedu_inter_ad_should_show_count"), 1);
+        for (const char* what : {"interstitials due is", "interstitials due online is", "interstitials shown is"}) {
+            EXPECT_EQ(log.count(fmt::format("The count of {} stored as", what)), 1) << what;
+        }
     });
 }
 
