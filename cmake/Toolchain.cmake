@@ -45,6 +45,24 @@ if(BUBBLE_SANITIZERS)
     endif()
 endif()
 
+# How many times slower the checkers make a program. Every wait of the tests in real time grows by it: in the test
+# programs, and in the scripts and limits that the build gives the tests. Tests/support/Time.h defines it for each
+# checker and is read here, so that the programs and the scripts cannot part.
+set(BUBBLE_CHECKER_SLOWDOWN 1)
+if(BUBBLE_SANITIZERS MATCHES "thread|address")
+    set(checker ADDRESS)
+    if(BUBBLE_SANITIZERS MATCHES "thread")
+        set(checker THREAD)
+    endif()
+    set(time_header "${PROJECT_SOURCE_DIR}/Tests/support/Time.h")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${time_header}")
+    file(READ "${time_header}" text)
+    if(NOT text MATCHES "defined\\(BUBBLE_${checker}_SANITIZER\\)\ninline constexpr int kCheckerSlowdown = ([0-9]+);")
+        message(FATAL_ERROR "${time_header} no longer gives kCheckerSlowdown under BUBBLE_${checker}_SANITIZER")
+    endif()
+    set(BUBBLE_CHECKER_SLOWDOWN ${CMAKE_MATCH_1})
+endif()
+
 # Paths are hashed relative to the checkout, so that every clone and worktree shares one cache.
 find_program(CCACHE ccache)
 if(CCACHE)

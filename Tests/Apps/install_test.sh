@@ -16,17 +16,20 @@ grep -qx 'Exec=bubble' "$prefix/share/applications/bubble.desktop"
 grep -qx 'Icon=bubble' "$prefix/share/applications/bubble.desktop"
 
 # Started from the prefix, away from the build, the game must write to its data folder and still be running a few
-# seconds after. The waits are long for a loaded machine, and end as soon as their moment has come.
+# seconds after. The waits are long for a loaded machine, grow as the checkers slow the game (the build says by how
+# much), and end as soon as their moment has come.
+slowdown=${BUBBLE_CHECKER_SLOWDOWN:-1}
+ticks=$((300 * slowdown))
 Xvfb -displayfd 3 -screen 0 700x1200x24 -nolisten tcp 3>"$prefix/display" 2>/dev/null &
 xvfb=$!
-for _ in $(seq 300); do [[ -s $prefix/display ]] && break; sleep 0.2; done
+for _ in $(seq $ticks); do [[ -s $prefix/display ]] && break; sleep 0.2; done
 display=$(tr -d '[:space:]' <"$prefix/display")
 [[ -n $display ]] || { echo "Xvfb did not start"; exit 1; }
 cd "$prefix"
 DISPLAY=":$display" "$prefix/bin/bubble" --data "$prefix/data" --mute >"$prefix/log" 2>&1 &
 game=$!
-for _ in $(seq 300); do [[ -d $prefix/data/files ]] || ! kill -0 "$game" 2>/dev/null && break; sleep 0.2; done
-[[ -d $prefix/data/files ]] && sleep 3
+for _ in $(seq $ticks); do [[ -d $prefix/data/files ]] || ! kill -0 "$game" 2>/dev/null && break; sleep 0.2; done
+[[ -d $prefix/data/files ]] && sleep $((3 * slowdown))
 if ! kill -0 "$game" 2>/dev/null; then
     status=0
     wait "$game" || status=$?
@@ -34,5 +37,5 @@ if ! kill -0 "$game" 2>/dev/null; then
     cat "$prefix/log"
     exit 1
 fi
-[[ -d $prefix/data/files ]] || { echo "the installed game wrote nothing to its data folder in 60 s"; exit 1; }
+[[ -d $prefix/data/files ]] || { echo "the installed game wrote nothing to its data folder in $((ticks / 5)) s"; exit 1; }
 echo "installed game ran from $prefix"

@@ -15,6 +15,9 @@ import tempfile
 import threading
 import time
 
+# How many times slower the checkers make the game, which the build gives: the restart's wait grows by it.
+SLOWDOWN = int(os.environ.get("BUBBLE_CHECKER_SLOWDOWN", "1"))
+
 
 def play_script(first_level):
     lines = ["wait 4"]
@@ -53,7 +56,7 @@ def main():
                     shown = max(shown, state["lastLevel"])
 
             check = subprocess.run([drive, "--data", data, "--no-draw"], input="wait 4\nstate\n",
-                                   capture_output=True, text=True, timeout=120)
+                                   capture_output=True, text=True, timeout=120 * SLOWDOWN)
             found = list(states(check.stdout))
             if check.returncode != 0 or not found:
                 print(f"round {round_number}: the game did not start again (status {check.returncode})")

@@ -26,9 +26,11 @@ protected:
     }
     ~Clock() override { close(_socket); }
 
-    bool asked(int waitMs = 30000) {
+    /// Whether a request comes within that many seconds, as `support::realTime` gives them in this build.
+    bool asked(double seconds = 30) {
         pollfd waiting{.fd = _socket, .events = POLLIN};
-        if (poll(&waiting, 1, waitMs) != 1) return false;
+        const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(support::realTime(seconds));
+        if (poll(&waiting, 1, static_cast<int>(wait.count())) != 1) return false;
         std::array<uint8_t, 64> request{};
         socklen_t size = sizeof _client;
         EXPECT_EQ(recvfrom(_socket, request.data(), request.size(), 0, &_client, &size), 48);
@@ -83,7 +85,7 @@ TEST_F(Clock, CarriesTheServerTimeForwardAndAsksAgainEvery500Seconds) {
     EXPECT_EQ(info.timestamp, kNoon + 1490);
     EXPECT_EQ(info.utcTime.tm_min, 24);
     EXPECT_TRUE(info.isServerTime);
-    EXPECT_FALSE(asked(100));
+    EXPECT_FALSE(asked(0.1));
     support::runFor(20, 1);
     // Left unanswered: the process must still end at once.
     EXPECT_TRUE(asked());
