@@ -1,8 +1,12 @@
 #include "drive/Driver.h"
 
+#include <fcntl.h>
 #include <fmt/format.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <istream>
 #include <ostream>
@@ -38,6 +42,24 @@ size_t countNodes(const Node* node) {
     for (const Node* child : node->getProtectedChildren()) count += countNodes(child);
     for (const Node* child : node->getChildren()) count += countNodes(child);
     return count;
+}
+
+/// Set once SIGTERM or SIGINT has asked for the end.
+volatile std::sig_atomic_t endAsked = 0;
+
+/// Carries the end that a signal asked for out of the command under way, to the script's loop. It is no
+/// `std::exception`, so that nothing takes it for a command that could not be done.
+struct EndAsked {};
+
+void askForTheEnd(int) {
+    const int saved = errno;
+    endAsked = 1;
+    // A read of the script under way, or about to begin, then finds the end of its input at once.
+    if (const int nothing = open("/dev/null", O_RDONLY); nothing >= 0) {
+        dup2(nothing, STDIN_FILENO);
+        close(nothing);
+    }
+    errno = saved;
 }
 
 /// A command that takes no arguments.
@@ -106,15 +128,29 @@ void Driver::_addOtherCommands() {
                }));
 }
 
+void Driver::endOnSignals() {
+    struct sigaction action {};
+    action.sa_handler = askForTheEnd;
+    sigemptyset(&action.sa_mask);
+    // No restart, so that a read under way ends; once handled, the next signal of the kind ends the program.
+    action.sa_flags = SA_RESETHAND;
+    for (const int signal : {SIGTERM, SIGINT}) sigaction(signal, &action, nullptr);
+}
+
 void Driver::runScript(std::istream& script) {
     std::string line;
-    for (int number = 1; std::getline(script, line); ++number) {
+    _inScript = true;
+    for (int number = 1; !endAsked && std::getline(script, line); ++number) {
         try {
             runLine(line);
+        } catch (const EndAsked&) {
+            break;
         } catch (const std::exception& error) {
+            _inScript = false;
             throw std::runtime_error(fmt::format("line {} ({}): {}", number, line, error.what()));
         }
     }
+    _inScript = false;
 }
 
 void Driver::runLine(std::string_view line) {
@@ -128,6 +164,7 @@ void Driver::runLine(std::string_view line) {
 }
 
 void Driver::step() {
+    if (endAsked && _inScript) throw EndAsked{};
     if (_beforeStep) _beforeStep();
     base::WallClock::advance(kFrame);
     base::MonotonicClock::advance(kFrame);

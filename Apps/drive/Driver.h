@@ -35,6 +35,10 @@ public:
     void setBeforeStep(std::function<void()> work) { _beforeStep = std::move(work); }
     void setButtonFinder(std::function<Buttons()> finder) { _findButtons = std::move(finder); }
 
+    /// From now on SIGTERM and SIGINT end the script as the end of its input does, after the frame under way, as a
+    /// window closes when the system asks it to; a second one ends the program at once. Call it before the launch.
+    static void endOnSignals();
+
     /// Runs each line. Blank lines and those that start with "#" are passed over.
     void runScript(std::istream& script);
     void runLine(std::string_view line);
@@ -77,6 +81,8 @@ private:
     std::vector<StateFields> _stateFields;
     std::function<void()> _beforeStep;
     std::function<Buttons()> _findButtons = [] { return Buttons(); };
+    /// A frame of the script's then ends it, when a signal has asked for the end.
+    bool _inScript = false;
 };
 
 }  // namespace drive

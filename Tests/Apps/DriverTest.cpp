@@ -1,7 +1,15 @@
 #include "drive/Driver.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <iostream>
+
 #include "SampleGame.h"
 #include "base/Clock.h"
+#include "base/Files.h"
+#include "support/Time.h"
 #include "support/stage/Stage.h"
 
 using namespace engine;
@@ -81,6 +89,61 @@ TEST(Driver, ACommandThatCannotBeDoneEndsTheRunAndStillSaves) {
     std::string diary;
     for (const auto& c : cases) {
         EXPECT_THAT([&] { play(c.first, options); }, ThrowsMessage<std::exception>(HasSubstr(c.second)));
+        EXPECT_EQ(SampleGame::diary(), diary += "background;end;");
+    }
+}
+
+TEST(Driver, ASigTermOrSigIntEndsTheScriptAsTheEndOfItsInputDoes) {
+    // What a signal asks for is the process's, so each case plays in a child of its own, with its script as its
+    // standard input, and prints its states into a file.
+    const struct {
+        int signal;
+        const char* script;
+        bool fromParent;  ///< the parent sends the signal once the states are printed, as the child waits for a line
+        int states;
+    } cases[] = {
+        {SIGTERM, "state\nsignal\nwait 600\nstate\n", false, 1},  // in a wait: it ends at the next frame
+        {SIGINT, "signal\nstate\n", false, 0},                    // between lines: the next is not run
+        {SIGTERM, "state\n", true, 1},                            // as the script waits for its next line
+        {SIGINT, "state\nstate\n", true, 2},
+    };
+    const std::filesystem::path printed = support::scratchFolder() / "printed";
+    std::string diary;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        std::filesystem::remove(printed);
+        int script[2];
+        ASSERT_EQ(pipe(script), 0);
+        const pid_t child = fork();
+        if (child == 0) {
+            dup2(script[0], STDIN_FILENO);
+            close(script[0]);
+            close(script[1]);
+            drive::Driver::endOnSignals();
+            shell::Options options = SampleGame::options(true);
+            options.draw = false;
+            std::ofstream output(printed);
+            {
+                const shell::Runtime runtime(options, SampleGame::make);
+                drive::Driver driver(runtime.application(), options, output);
+                driver.addCommand("signal", "", [&](drive::Arguments&) { std::raise(c.signal); });
+                driver.runScript(std::cin);
+            }
+            _exit(0);
+        }
+        close(script[0]);
+        ASSERT_EQ(write(script[1], c.script, std::strlen(c.script)), static_cast<ssize_t>(std::strlen(c.script)));
+        const auto states = [&] { return std::ranges::count(base::readFile(printed).value_or(""), '\n'); };
+        if (c.fromParent) {
+            EXPECT_TRUE(support::waitUntil([&] { return states() == c.states; }));
+            kill(child, c.signal);
+        }
+        // The script's input stays open: only the signal ends it.
+        int status = 0;
+        ASSERT_TRUE(support::waitUntil([&] { return waitpid(child, &status, WNOHANG) == child; }));
+        close(script[1]);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        EXPECT_EQ(states(), c.states);
         EXPECT_EQ(SampleGame::diary(), diary += "background;end;");
     }
 }

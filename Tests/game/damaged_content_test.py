@@ -1405,15 +1405,23 @@ def check_siblings(drive, content, pairs, jobs):
     return faults
 
 
-# A sound patch, in launches that are killed (SIGKILL) while they wait for a command: the commands before the kill, and
-# whether the next launch sets the patch aside. A launch has come through once home or the first level has been played
-# for 15 s of game time, which stands still in the background.
+# A sound patch, in launches that are killed (SIGKILL) while they wait for a command, or asked to end (SIGTERM, SIGINT)
+# there or in a wait that the commands after the state began: the commands, the signal, the commands after, and whether
+# the next launch sets the patch aside. A launch has come through once home or the first level has been played for 15 s
+# of game time, which stands still in the background. Asked to end, the game closes as at the end of its input, as a
+# window does, which fails no patch.
 KILLS = [
-    ("before the launch came through", "wait 2\n", True),
-    ("in the first level, before the launch came through", "wait 2\nlevel 1\n", True),
-    ("after the launch came through", "wait 20\n", False),
-    ("in the background", "wait 2\nbackground\n", False),
-    ("back from the background, before the launch came through", "wait 2\nbackground\nforeground\n", True),
+    ("killed before the launch came through", "wait 2\n", signal.SIGKILL, "", True),
+    ("killed in the first level, before the launch came through", "wait 2\nlevel 1\n", signal.SIGKILL, "", True),
+    ("killed after the launch came through", "wait 20\n", signal.SIGKILL, "", False),
+    ("killed in the background", "wait 2\nbackground\n", signal.SIGKILL, "", False),
+    ("killed back from the background, before the launch came through", "wait 2\nbackground\nforeground\n",
+     signal.SIGKILL, "", True),
+    ("asked to end (SIGTERM) before the launch came through", "wait 2\n", signal.SIGTERM, "", False),
+    ("asked to end (SIGINT) in the first level, before the launch came through", "wait 2\nlevel 1\n", signal.SIGINT,
+     "", False),
+    ("asked to end (SIGTERM) in a long wait, before the launch came through", "wait 2\n", signal.SIGTERM,
+     "wait 100000\n", False),
 ]
 # The file that the sound patch brings, with the pack's own content.
 KILLED_PATCH_FILE = "bin/game_config.csv"
@@ -1428,8 +1436,8 @@ def trial_of_patch(data):
     return next((trial for trial in trials.patches if trial.patchName == "p"), None)
 
 
-def check_kill(drive, content, label, commands, aside):
-    """A launch with a sound patch on trial, killed after the commands, and the launch after it."""
+def check_kill(drive, content, label, commands, sent, then, aside):
+    """A launch with a sound patch on trial, given the signal after the commands, and the launch after it."""
     with open(os.path.join(content, KILLED_PATCH_FILE), "rb") as file:
         sound = file.read()
     with tempfile.TemporaryDirectory() as folder:
@@ -1437,8 +1445,14 @@ def check_kill(drive, content, label, commands, aside):
         install_patch(data, KILLED_PATCH_FILE, sound)
         try:
             game = Game([drive, "--data", data, "--content", content, "--no-draw", "--seed", "1"])
+            closed = None
             try:
                 killed = game.state(commands)
+                game.send(then)
+                game.process.send_signal(sent)
+                closed = game.process.wait(timeout=TIMEOUT_SECONDS)
+            except subprocess.TimeoutExpired:
+                pass
             finally:
                 game.process.kill()
                 game.process.wait()
@@ -1450,6 +1464,9 @@ def check_kill(drive, content, label, commands, aside):
             fault = None
             if killed is None:
                 fault = f"the launch ended before the kill: {game.output[-1:]!r}"
+            elif sent != signal.SIGKILL and closed != 0:
+                fault = (f"the launch asked to end did not close in order within {TIMEOUT_SECONDS} s: "
+                         f"{'still running' if closed is None else f'status {closed}'}")
             elif after.returncode != 0 or not played or played["level"] != 1 or played["status"] not in ("won", "lost"):
                 fault = f"the launch after the kill did not play the first level: {after.stderr.splitlines()[-1:]!r}"
             elif set_aside != aside or not trial or trial.setAside != aside:
@@ -1466,8 +1483,9 @@ def check_kills(drive, content, jobs):
     with tempfile.TemporaryDirectory() as scratch:
         pack = patch_pack(scratch, content)
         tasks = [functools.partial(check_kill, drive, pack, *kill) for kill in KILLS]
-        faults, counts = tally(jobs, tasks, lambda name, label: f"a sound patch, killed {label}", lambda label: label)
-    print(f"A sound patch, in {len(KILLS)} launches killed at points of the trial, and the launch after each:")
+        faults, counts = tally(jobs, tasks, lambda name, label: f"a sound patch, {label}", lambda label: label)
+    print(f"A sound patch, in {len(KILLS)} launches killed or asked to end at points of the trial, and the launch after "
+          f"each:")
     print_counts(counts)
     return faults
 
