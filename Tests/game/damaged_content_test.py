@@ -1406,10 +1406,10 @@ def check_siblings(drive, content, pairs, jobs):
 
 
 # A sound patch, in launches that are killed (SIGKILL) while they wait for a command, or asked to end (SIGTERM, SIGINT)
-# there or in a wait that the commands after the state began: the commands, the signal, the commands after, and whether
-# the next launch sets the patch aside. A launch has come through once home or the first level has been played for 15 s
-# of game time, which stands still in the background. Asked to end, the game closes as at the end of its input, as a
-# window does, which fails no patch.
+# there or in a wait that the commands after the state began, or stopped: the commands, the signal, the commands after,
+# and whether the next launch sets the patch aside. A launch has come through once home or the first level has been
+# played for 15 s of game time, which stands still in the background. Asked to end, the game closes as at the end of
+# its input, as a window does, which fails no patch.
 KILLS = [
     ("killed before the launch came through", "wait 2\n", signal.SIGKILL, "", True),
     ("killed in the first level, before the launch came through", "wait 2\nlevel 1\n", signal.SIGKILL, "", True),
@@ -1422,6 +1422,9 @@ KILLS = [
      "", False),
     ("asked to end (SIGTERM) in a long wait, before the launch came through", "wait 2\n", signal.SIGTERM,
      "wait 100000\n", False),
+    # No signal: the commands after the state stop the game, which then closes, going to the background first.
+    ("stopped by a command that cannot be done, before the launch came through", "wait 2\n", None,
+     "press nothing\n", True),
 ]
 # The file that the sound patch brings, with the pack's own content.
 KILLED_PATCH_FILE = "bin/game_config.csv"
@@ -1449,7 +1452,8 @@ def check_kill(drive, content, label, commands, sent, then, aside):
             try:
                 killed = game.state(commands)
                 game.send(then)
-                game.process.send_signal(sent)
+                if sent:
+                    game.process.send_signal(sent)
                 closed = game.process.wait(timeout=TIMEOUT_SECONDS)
             except subprocess.TimeoutExpired:
                 pass
@@ -1464,8 +1468,8 @@ def check_kill(drive, content, label, commands, sent, then, aside):
             fault = None
             if killed is None:
                 fault = f"the launch ended before the kill: {game.output[-1:]!r}"
-            elif sent != signal.SIGKILL and closed != 0:
-                fault = (f"the launch asked to end did not close in order within {TIMEOUT_SECONDS} s: "
+            elif sent != signal.SIGKILL and closed != (0 if sent else 1):
+                fault = (f"the launch did not {'close in order' if sent else 'stop'} within {TIMEOUT_SECONDS} s: "
                          f"{'still running' if closed is None else f'status {closed}'}")
             elif after.returncode != 0 or not played or played["level"] != 1 or played["status"] not in ("won", "lost"):
                 fault = f"the launch after the kill did not play the first level: {after.stderr.splitlines()[-1:]!r}"
@@ -1484,8 +1488,8 @@ def check_kills(drive, content, jobs):
         pack = patch_pack(scratch, content)
         tasks = [functools.partial(check_kill, drive, pack, *kill) for kill in KILLS]
         faults, counts = tally(jobs, tasks, lambda name, label: f"a sound patch, {label}", lambda label: label)
-    print(f"A sound patch, in {len(KILLS)} launches killed or asked to end at points of the trial, and the launch after "
-          f"each:")
+    print(f"A sound patch, in {len(KILLS)} launches killed, asked to end or stopped at points of the trial, and the "
+          f"launch after each:")
     print_counts(counts)
     return faults
 

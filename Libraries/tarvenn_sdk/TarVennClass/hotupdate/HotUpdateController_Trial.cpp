@@ -144,6 +144,9 @@ void HotUpdateController::_onProgramEnd(std::optional<std::string_view> stopLine
                 trial.patchname(), trial.version(), *file);
         }
     }
+    // A stop before the launch came through fails it, in the background as well: the game closes after the stop, and
+    // its close goes to the background first, which took the launch for the player's leaving.
+    if (stopLine && !_cameThrough && _anyStartedOnTrial()) _trials.set_launchunderway(true);
     _storeTrials();
 }
 

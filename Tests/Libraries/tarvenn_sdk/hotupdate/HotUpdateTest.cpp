@@ -501,7 +501,15 @@ TEST_F(HotUpdate, APatchWithAFileThatCannotBeReadIsSetAsideAndTheGameReadsItsOwn
 TEST_F(HotUpdate, APatchOnTrialIsSetAsideAfterALaunchThatDidNotComeThroughUntilTheServerOffersAnother) {
     // How a launch with the patch in force ends, and whether the one after still reads it. A launch that is killed
     // ends with no word, as relaunching the controller does here.
-    enum class End { Killed, InOrder, InTheBackground, AfterReturning, CameThroughThenKilled, StopNamingAnother };
+    enum class End {
+        Killed,
+        InOrder,
+        InTheBackground,
+        AfterReturning,
+        CameThroughThenKilled,
+        StopNamingAnother,
+        StopNamingAnotherAsTheGameCloses,
+    };
     const struct {
         End end;
         bool inForce;
@@ -512,6 +520,8 @@ TEST_F(HotUpdate, APatchOnTrialIsSetAsideAfterALaunchThatDidNotComeThroughUntilT
         {End::AfterReturning, false},
         {End::CameThroughThenKilled, true},
         {End::StopNamingAnother, false},
+        // The game closes after a stop, and its close goes to the background before the stop is told.
+        {End::StopNamingAnotherAsTheGameCloses, false},
     };
     support::writeFile(support::useEmptyAssets() / "sub/t.csv", "packaged");
     for (const auto& c : cases) {
@@ -534,7 +544,9 @@ TEST_F(HotUpdate, APatchOnTrialIsSetAsideAfterALaunchThatDidNotComeThroughUntilT
         if (c.end == End::InTheBackground || c.end == End::AfterReturning) rig.controller->onPause();
         if (c.end == End::AfterReturning) rig.controller->onResume();
         if (c.end == End::CameThroughThenKilled) rig.controller->onLaunchCameThrough();
-        if (c.end == End::StopNamingAnother) base::reportProgramEnd("The table at.csv has no constant 0");
+        if (c.end == End::StopNamingAnotherAsTheGameCloses) rig.controller->onPause();
+        if (c.end == End::StopNamingAnother || c.end == End::StopNamingAnotherAsTheGameCloses)
+            base::reportProgramEnd("The table at.csv has no constant 0");
         // Twice: the patch stays as it was, or aside, at every launch.
         for (int launch = 0; launch < 2; ++launch) {
             rig.launch();
