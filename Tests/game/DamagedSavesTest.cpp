@@ -662,7 +662,8 @@ constexpr size_t kShortFormStride = 23;
 #else
 constexpr size_t kShortFormStride = 7;
 #endif
-constexpr size_t kLaunchesAtOnce = 4;
+/// As many as the test holds processors for, which the build gives.
+constexpr size_t kLaunchesAtOnce = BUBBLE_LAUNCHES_AT_ONCE;
 
 TEST(DamagedSaves, EveryStoredNumberAtTheEndsOfItsTypesLaunchesAndPlays) {
     const fs::path first = scratchFolder() / "first";
