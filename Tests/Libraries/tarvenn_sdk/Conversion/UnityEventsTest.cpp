@@ -196,23 +196,24 @@ TEST_F(UnityEvents, StoredRevenueIsReadBackUnlessTheLogIsTooLong) {
 }
 
 TEST_F(UnityEvents, ARevenueRecordPast2038IsKeptAsTheMomentItWasAcrossALaunch) {
+    // In this process, as a child forked while the loopback server's threads run can hang under the sanitizers: the
+    // store is read again as a launch reads it.
+    fromUnity();
     // 03:14:10 UTC on 2038-01-19, two seconds past the last of signed 32 bits, and in 2106 past unsigned 32 bits too.
     for (const int64_t second : {int64_t{2'147'483'650}, int64_t{4'296'888'000}}) {
         SCOPED_TRACE(second);
         settings().setStringForKey(kRevenueLog, "");
+        unity().readUnityEventRecordAdRevenue();
         base::WallClock::setSeconds(second);
-        support::runInChildProcess([&] {
-            fromUnity();
-            unity().setNewEventRecordAdRevenue(second, 0.5f);
-        });
+        unity().setNewEventRecordAdRevenue(second, 0.5f);
         EXPECT_EQ(settings().getStringForKey(kRevenueLog), fmt::format("[[{},0.5]]", second));
-        support::runInChildProcess([&] {
-            EXPECT_EQ(unity().getAdRevenueRecords(), (std::map<long, float>{{second, 0.5f}}));
-        });
+        unity().readUnityEventRecordAdRevenue();
+        EXPECT_EQ(unity().getAdRevenueRecords(), (std::map<long, float>{{second, 0.5f}}));
     }
     // What an earlier version wrote at 03:14:10, wrapped in 32 bits, read then.
     base::WallClock::setSeconds(2'147'483'660);
     settings().setStringForKey(kRevenueLog, "[[-2147483646,0.25]]");
+    unity().readUnityEventRecordAdRevenue();
     EXPECT_EQ(unity().getAdRevenueRecords(), (std::map<long, float>{{2'147'483'650, 0.25f}}));
 }
 
