@@ -140,6 +140,14 @@ public:
         return true;
     }
 
+    /// Whether the page reads as a leaf whose first entry is under the mark's key, as a tree's first leaf is.
+    bool holdsAMarkFirst(uint64_t number) const {
+        const std::string_view leaf = page(number, kLeafPage);
+        const size_t node = uint16At(leaf, kNodesAt);
+        return !leaf.empty() && uint16At(leaf, node + 6) == kMarkKey.size() &&
+               leaf.substr(std::min(leaf.size(), node + kNodeHeaderSize), kMarkKey.size()) == kMarkKey;
+    }
+
 private:
     /// A page of a table of free pages: its keys, the numbers of the commits that freed them, are of 8 bytes (a
     /// branch's first key is not kept), and in a leaf each value is the count of the pages listed and then their
@@ -292,12 +300,7 @@ Candidates treesAmongThePages(const std::string& bytes, const PageTreeReader& re
         if (const auto seal = sealOf(bytes, header)) roots.insert(seal->root);
     }
     for (uint64_t page = kHeaderPages; page < reader.pages(); ++page) {
-        const std::string_view content = std::string_view(bytes).substr(page * pageSize(), pageSize());
-        const size_t node = uint16At(content, kNodesAt);
-        if (numberAt(content, 0) == page && uint16At(content, 10) == kLeafPage && uint16At(content, 12) > kNodesAt &&
-            uint16At(content, node + 6) == kMarkKey.size() &&
-            content.substr(std::min(content.size(), node + kNodeHeaderSize), kMarkKey.size()) == kMarkKey)
-            roots.insert(page);
+        if (reader.holdsAMarkFirst(page)) roots.insert(page);
     }
     Candidates candidates;
     for (const uint64_t root : roots) {
