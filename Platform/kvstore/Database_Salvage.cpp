@@ -362,15 +362,19 @@ std::optional<PageSays> pageSays(const std::string& bytes, size_t header) {
     }
     // A claim names a tree that the file can hold. Where its root leads to a tree whose mark names another commit of
     // the page's parity and counts as the header does, the mark, which verifies, says which commit wrote the header:
-    // its number is what is damaged. One that counts otherwise may be a freed tree that a damaged root leads to.
+    // its number is what is damaged. One that counts otherwise may be a freed tree that a damaged root leads to, as is
+    // one beside a number that fits its place, is next to the other header's and ends the header's own table of free
+    // pages: that number is the header's own, and its root is what is damaged.
     const bool possible = fields.root == kNoPage || (fields.root >= kHeaderPages && fields.root <= fields.lastPage);
+    const uint64_t other = headerFields(bytes, 1 - header).transaction;
+    const uint64_t freed = possible ? lastFreedBy(bytes, header, pagesOf(bytes)) : 0;
+    const bool ownNumber = fitsItsPlace && consecutive(fields.transaction, other) && freed == fields.transaction;
     const auto mark = markUnder(pagesOf(bytes), fields.root);
-    if (possible && mark && mark->commit > 0 && mark->commit % 2 == header && mark->records + 1 == fields.entries)
+    if (possible && !ownNumber && mark && mark->commit > 0 && mark->commit % 2 == header &&
+        mark->records + 1 == fields.entries)
         return PageSays{header, mark->commit, fields};
     // A number that does not fit its place, or is not next to the other header's, yields to the header's own table
     // of free pages, which reads, where that ends with a commit of the page's parity next to the other's number.
-    const uint64_t other = headerFields(bytes, 1 - header).transaction;
-    const uint64_t freed = possible ? lastFreedBy(bytes, header, pagesOf(bytes)) : 0;
     if ((!fitsItsPlace || !consecutive(fields.transaction, other)) && freed > 0 && freed % 2 == header &&
         consecutive(freed, other))
         return PageSays{header, freed, fields, false};

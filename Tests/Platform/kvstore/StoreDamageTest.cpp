@@ -241,6 +241,10 @@ TEST_P(StoreDamageByStretches, LeaveNoLineUntrue) {
         // The last write's removal lies where both trees read, at an entry of the older tree that does not verify,
         // beside the newest tree's first leaf lost: not among the records taken from the older tree there.
         {Shape::TwoLevels, 18650},
+        // The newest header's root led to another tree by a damaged bit, beside a number that its own table of free
+        // pages bears out: the header is the newest commit's, where the mark of the tree at that root dated it two
+        // commits back, and the newest tree, which reads whole, was lost.
+        {Shape::TwoLevels, 22528},
     };
     for (const auto& found : kFound) {
         if (found.shape == GetParam() && only < 0 && found.seed >= cases)
