@@ -520,28 +520,29 @@ std::optional<PageTree> treeOf(uint64_t commit, const std::vector<PageTree>& can
     }
     PageTree tree;
     // The root that the commit's page names, where its tree is marked by that commit, or gives records that verify and
-    // has lost its mark with the pages before them, where no other mark dates it.
+    // has lost its mark with the pages before them, or holds no mark where no tree is marked by the commit.
     // A root that a seal names verifies, as does a tree that reads whole with as many records as its mark counts; a
     // header's root is a claim, which such a tree outweighs. A marked tree found otherwise may be a branch left from an
     // older tree that leads to the first leaf of this one, and outweighs no root that the commit's page names.
     const bool markedWhole = best && best->whole() && best->records.size() == best->mark->records;
     PageTree atRoot = says && (says->sealed || !markedWhole) ? reader.treeAt(says->fields.root) : PageTree{};
-    if (atRoot.rootReads && (atRoot.commit() == commit || (!atRoot.mark && !atRoot.records.empty()))) {
+    const bool firstLeafLost = !atRoot.lost.empty() && !atRoot.lost.front().from;
+    if (atRoot.rootReads &&
+        (atRoot.commit() == commit || (!atRoot.mark && !atRoot.records.empty() && (firstLeafLost || !best)))) {
         tree = std::move(atRoot);
         const auto firstLeaf = std::ranges::find_if(
             candidates, [&](const PageTree& found) { return found.leaf && found.commit() == commit; });
         if (!tree.mark && firstLeaf != candidates.end() && !tree.lost.empty() && !tree.lost.front().from) {
             // The first leaf, marked by the commit, found apart where the tree's first pages cannot be read: its mark
-            // and its records are the tree's own, up to its last key.
+            // and all its records are the tree's own, though the range that a damaged branch key gives it ends before
+            // them; what lies after its last key is still lost.
             Range& first = tree.lost.front();
             std::optional<std::string> last;
             for (const auto& [key, record] : firstLeaf->records) {
-                if (!first.holds(key)) continue;
                 tree.records.emplace(key, record);
                 last = last ? std::max(*last, key) : key;
             }
             for (const std::string& key : firstLeaf->unverified) {
-                if (!first.holds(key)) continue;
                 tree.unverified.insert(key);
                 last = last ? std::max(*last, key) : key;
             }

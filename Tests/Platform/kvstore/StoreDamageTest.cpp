@@ -245,6 +245,14 @@ TEST_P(StoreDamageByStretches, LeaveNoLineUntrue) {
         // pages bears out: the header is the newest commit's, where the mark of the tree at that root dated it two
         // commits back, and the newest tree, which reads whole, was lost.
         {Shape::TwoLevels, 22528},
+        // The newest tree's first leaf, found apart, where a damaged key of the root gives it a range that ends
+        // before its records: they are the tree's all the same, where they were lost uncounted.
+        {Shape::TwoLevels, 23108},
+        // The newest header's root led by a damaged bit to a leaf that reads whole and holds no mark, beside the
+        // marked tree of the commit, one of whose pages does not read: a tree of no mark whose first leaf is not lost
+        // outweighs no marked one, where it stood for the newest tree and 250 records were lost uncounted.
+        {Shape::TwoLevels, 32765},
+        {Shape::TwoLevelsOverPages, 22528},  // as at 32765 of two levels, 77 lost uncounted
     };
     for (const auto& found : kFound) {
         if (found.shape == GetParam() && only < 0 && found.seed >= cases)
