@@ -4,6 +4,7 @@
 #include "base/Log.h"
 #include "engine/actions/Actions.h"
 #include "sandove/actions/BezierEqualPointsAction.h"
+#include "sandove/reader/SceneError.h"
 #include "sandove/reader/VUZReader.h"
 #include "sandove/timeline/KeyframeSteps.h"
 
@@ -39,7 +40,15 @@ void SandoveAnim::load(const std::string& path) {
         return holds;
     };
     VUZReader reader(NodeLoaderLibrary::getInstance());
-    engine::Node* root = reader.readNodeGraphFromFile(path);
+    engine::Node* root = nullptr;
+    // A file that the reader gives up on (a property of a type it does not know) gives an animation that does nothing,
+    // as a file with no root does, rather than end the caller's play.
+    try {
+        root = reader.readNodeGraphFromFile(path);
+    } catch (const SceneError& error) {
+        base::logError("The animation file '{}' cannot be read: {}", path, error.what());
+        return;
+    }
     if (!expect(root, "a root node")) return;
     _loaded = true;
     // The scene is never shown, so an autoplay timeline would hold on to it.

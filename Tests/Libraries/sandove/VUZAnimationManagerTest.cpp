@@ -507,13 +507,18 @@ TEST_F(Timeline, BadAnimationFilesStillGiveActions) {
     auto file = copyOf("badge");
     rename(file, "QCoreLayer", "Node");
     support::writeAsset("spin.vuzanim", file.SerializeAsString());
+    // A property of a type that the reader does not know ends its reading.
+    auto unknown = file;
+    unknown.mutable_root()->add_properties()->set_type(std::numeric_limits<int32_t>::min());
+    support::writeAsset("unknown.vuzanim", unknown.SerializeAsString());
     file.clear_sequences();
     file.mutable_root()->clear_children();
     support::writeAsset("still.vuzanim", file.SerializeAsString());
-    for (const std::string name : {"absent", "still", "spin"}) {
+    for (const std::string name : {"absent", "still", "spin", "unknown"}) {
         box->runAction(SandoveAnim::createFromAnimFile(name)->getAction(false));
         stage.run(1.1);
-        EXPECT_GT(log.count("'" + name + ".vuzanim' must have"), 0);
+        EXPECT_GT(log.count("'" + name + ".vuzanim' must have") + log.count("'" + name + ".vuzanim' cannot be read"),
+                  0);
     }
     EXPECT_EQ(box->getRotation(), 90);
 }
