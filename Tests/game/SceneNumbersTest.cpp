@@ -4,6 +4,10 @@
 // no node can take, no emitter's particle may go where, or live longer than, no particle can, no timeline may last
 // longer than a screen can wait for it, and each must end.
 //
+// The numbers that a file leaves out are damaged as well: each number field that the format gives a message of the file
+// and the file does not hold, and those of the messages that such a message could hold, a few deep (a keyframe's
+// absent easing and its timing curve), each set in turn to the same damages.
+//
 // The animation files, which replay their one timeline on any node between two points that the game gives, are
 // damaged the same way, and each is played on a node from one point of the screen to another.
 //
@@ -19,6 +23,7 @@
 #include <filesystem>
 #include <iostream>
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -252,7 +257,12 @@ std::string playAnimation(const std::string& name, const std::string& bytes, boo
     return fault;
 }
 
-TEST(SceneNumbers, NoNumberOfAnySceneTakesANodeWhereNoNodeCanBe) {
+/// The numbers of a file that a sweep damages: those that it holds, or those that it leaves out.
+enum class Numbers { kHeld, kLeftOut };
+
+/// Damages the numbers of that kind of every scene, each in turn (in the short form, every `stride`th of them, with
+/// one damage), reads and plays each damaged scene, and fails with each fault found. Returns how many were damaged.
+int sweepScenes(Numbers kind, size_t stride) {
     support::Game game;
     game.finishLoading();
     // Each damage is told by a line or more, hundreds of thousands of them.
@@ -261,15 +271,17 @@ TEST(SceneNumbers, NoNumberOfAnySceneTakesANodeWhereNoNodeCanBe) {
     Tally tally;
     size_t turn = 0;
     const std::vector<std::string> scenes = compiledScenes();
-    ASSERT_GT(scenes.size(), 300u);
+    EXPECT_GT(scenes.size(), 300u);
     for (const std::string& scene : scenes) {
         const std::string original =
             engine::FileUtils::getInstance()->getStringFromFile(scene + std::string(sandove::VUZReader::kExtension));
         const support::SceneNumbers numbers(original);
-        for (size_t number = 0; number < numbers.size(); ++number, ++turn) {
-            if (!all && turn % kShortFormStride != 0) continue;
+        const size_t first = kind == Numbers::kHeld ? 0 : numbers.size();
+        const size_t last = kind == Numbers::kHeld ? numbers.size() : numbers.size() + numbers.absentCount();
+        for (size_t number = first; number < last; ++number, ++turn) {
+            if (!all && turn % stride != 0) continue;
             // The damage, and the timeline played, of this number in the short form.
-            const size_t pick = turn / kShortFormStride;
+            const size_t pick = turn / stride;
             const auto label = [&](auto value) { return fmt::format("{} = {}", numbers.pathOf(number), value); };
             if (numbers.isFloat(number)) {
                 const float old = numbers.floatAt(number);
@@ -295,10 +307,71 @@ TEST(SceneNumbers, NoNumberOfAnySceneTakesANodeWhereNoNodeCanBe) {
     base::setLogSink({});
     std::cout << fmt::format("{} scenes, {} damaged: {} did not parse, {} were not read, {} faults\n", scenes.size(),
                              tally.damaged, tally.unparsed, tally.unread, tally.faults.size());
+    for (const std::string& fault : tally.faults) ADD_FAILURE() << fault;
+    return tally.damaged;
+}
+
+// The sweep of numbers left out reaches them through the format's types: a number of 0 that a writer leaves out, a
+// choice's member beside none (not beside another), and the messages left out around a number, a few deep.
+TEST(SceneNumbers, FindsTheNumbersThatAFileLeavesOutWhereTheFormatPutsThem) {
+    SandoveInfo::VuzFile file;
+    file.add_stringcache();
+    SandoveInfo::Node& root = *file.mutable_root();
+    root.add_properties()->mutable_value()->mutable_position()->set_y(5);  // x is 0, and left out
+    root.add_customproperties()->mutable_value();                          // a value of no member
+    SandoveInfo::SequenceProperty& track = *root.add_animatedproperties()->add_properties();
+    track.add_keyframes()->mutable_easing()->set_type(35);  // its options held empty
+    track.mutable_keyframes(0)->mutable_easing()->mutable_opt();
+    track.add_keyframes()->set_time(1);  // no easing at all
+    const support::SceneNumbers numbers(file.SerializeAsString());
+    std::map<std::string, size_t> leftOut;
+    for (size_t number = numbers.size(); number < numbers.size() + numbers.absentCount(); ++number)
+        leftOut[numbers.pathOf(number)] = number;
+    const auto damaged = [&](const std::string& path, float value) {
+        SandoveInfo::VuzFile read;
+        EXPECT_TRUE(leftOut.count(path)) << path;
+        if (leftOut.count(path)) {
+            EXPECT_TRUE(read.ParseFromString(numbers.withFloat(leftOut[path], value)));
+        }
+        return read;
+    };
+    // The position's x, and nothing else of its value's choice beside it.
+    SandoveInfo::VuzFile read = damaged("5/5/3/5/+1", 1e30f);
+    EXPECT_EQ(read.root().properties(0).value().position().x(), 1e30f);
+    EXPECT_EQ(read.root().properties(0).value().position().y(), 5);
+    EXPECT_FALSE(leftOut.count("5/5/3/+2"));
+    // A value of no member: each member in turn, and the numbers of a member message left out.
+    EXPECT_EQ(damaged("5/6/3/+2", -1).root().customproperties(0).value().floatvalue(), -1);
+    EXPECT_EQ(damaged("5/6/3/+14/+1", -1).root().customproperties(0).value().vec2().x(), -1);
+    // A timing curve's progress in the easing's empty options, and in a keyframe with no easing.
+    read = damaged("5/4/2/3/2/2/+2/+2", kInfinity);
+    EXPECT_EQ(read.root().animatedproperties(0).properties(0).keyframes(0).easing().opt().easing4fopt().y1(),
+              kInfinity);
+    EXPECT_EQ(read.root().animatedproperties(0).properties(0).keyframes(0).easing().type(), 35);
+    read = damaged("5/4/2/3/+2/+2/+2/+4", kFloatEnd);
+    EXPECT_EQ(read.root().animatedproperties(0).properties(0).keyframes(1).easing().opt().easing4fopt().y2(),
+              kFloatEnd);
+    EXPECT_EQ(read.root().animatedproperties(0).properties(0).keyframes(1).time(), 1);
+    // A whole number left out, at the top.
+    const auto header = leftOut.find("+1");
+    ASSERT_NE(header, leftOut.end());
+    EXPECT_FALSE(numbers.isFloat(header->second));
+    EXPECT_TRUE(read.ParseFromString(numbers.withInt(header->second, -1)));
+    EXPECT_EQ(read.header(), -1);
+    // What the file holds is not counted among what it leaves out.
+    EXPECT_FALSE(leftOut.count("5/5/3/5/+2"));
+    EXPECT_FALSE(leftOut.count("5/4/2/3/2/+1"));
+}
+
+TEST(SceneNumbers, NoNumberOfAnySceneTakesANodeWhereNoNodeCanBe) {
     // The pack's scenes hold about 80,000 numbers: one damage of each is what finds a fault that one damage in 10,000
     // would show.
-    EXPECT_GT(tally.damaged, 60000 / kShortFormStride);
-    for (const std::string& fault : tally.faults) ADD_FAILURE() << fault;
+    EXPECT_GT(sweepScenes(Numbers::kHeld, kShortFormStride), 60000 / kShortFormStride);
+}
+
+TEST(SceneNumbers, NoNumberThatASceneLeavesOutTakesANodeWhereNoNodeCanBe) {
+    // The pack's scenes leave out about 70,000 number fields that their messages could hold, each damaged once.
+    EXPECT_GT(sweepScenes(Numbers::kLeftOut, kShortFormStride), 60000 / kShortFormStride);
 }
 
 TEST(SceneNumbers, NoNumberOfAnyAnimationFileTakesANodeWhereNoNodeCanBe) {
@@ -324,7 +397,8 @@ TEST(SceneNumbers, NoNumberOfAnyAnimationFileTakesANodeWhereNoNodeCanBe) {
         const std::string original = engine::FileUtils::getInstance()->getStringFromFile(name + ".vuzanim");
         const support::SceneNumbers numbers(original);
         check(name, original, "as shipped");
-        for (size_t number = 0; number < numbers.size(); ++number, ++turn) {
+        // What the file holds, and what it leaves out.
+        for (size_t number = 0; number < numbers.size() + numbers.absentCount(); ++number, ++turn) {
             const auto label = [&](auto value) { return fmt::format("{} = {}", numbers.pathOf(number), value); };
             if (numbers.isFloat(number)) {
                 for (size_t d = 0; d < std::size(kFloatDamages); ++d) {
