@@ -3,6 +3,7 @@
 #include <re2/re2.h>
 
 #include <cctype>
+#include <cstdint>
 #include <utility>
 
 #include "base/Log.h"
@@ -12,12 +13,19 @@ namespace {
 
 constexpr const char* kBadPattern = "【AWE】正则表达式错误！";
 
+/// The memory that the engine may give one expression, in bytes. Its time to compile grows with the program: within 256
+/// bytes of counts ("a{0,999}|a{0,999}|…") the default of 8 MiB took most of a second on the main thread, where this
+/// refuses such an expression in milliseconds; the largest that a channel name needs ("[a-z0-9_]{1,256}") takes a few
+/// KiB.
+constexpr int64_t kEngineMemory = 256 * 1024;
+
 /// Bytes, as the standard matcher of `char` read them: "." takes one byte of a UTF-8 character, as it always has. The
 /// engine's own message goes into `refusalOf` and no further.
 re2::RE2::Options matchingOptions() {
     re2::RE2::Options options;
     options.set_encoding(re2::RE2::Options::EncodingLatin1);
     options.set_log_errors(false);
+    options.set_max_mem(kEngineMemory);
     return options;
 }
 

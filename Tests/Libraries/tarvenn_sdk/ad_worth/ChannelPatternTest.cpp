@@ -228,6 +228,31 @@ TEST(ChannelPattern, AnExpressionThatNeedsBacktrackingOrDoesNotCompileHoldsForNo
               std::string::npos);
 }
 
+// Within 256 bytes, counts can make a program that took the engine most of a second to compile, at every booked ad
+// value for a weight: such an expression is refused in milliseconds, and never holds. The largest that a channel name
+// needs is still taken.
+TEST(ChannelPattern, AnExpressionOfManyCountsIsRefusedSoon) {
+    const auto filled = [](std::string_view head, std::string_view piece, std::string_view tail) {
+        std::string expression(head);
+        while (expression.size() + piece.size() + tail.size() <= ChannelPattern::kLongest) expression += piece;
+        return expression + std::string(tail);
+    };
+    for (const std::string& expression : {filled("(?:", "a{0,999}|", "b)*"), filled("", ".{0,999}x", ""),
+                                          filled("", "[^a]{999}", ""), filled("", "(?:.|a){999}", "")}) {
+        SCOPED_TRACE(expression);
+        const auto start = std::chrono::steady_clock::now();
+        const ChannelPattern pattern(expression);
+        EXPECT_FALSE(pattern.matches(std::string(ChannelPattern::kLongest, 'a'), "channel"));
+        EXPECT_FALSE(pattern.matches(std::string(ChannelPattern::kLongest, 'x'), "channel"));
+        // About 10 ms on a loaded machine, where the engine's default took 750 ms unloaded.
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250));
+        EXPECT_NE(pattern.refusalOf("a test").find("pattern too large"), std::string::npos)
+            << pattern.refusalOf("a test");
+    }
+    const ChannelPattern widest("[a-z0-9_]{1,256}");
+    EXPECT_TRUE(widest.matches(std::string(ChannelPattern::kLongest, 'a'), "channel"));
+}
+
 TEST(ChannelPattern, TakesTimeLinearInTheTextWhereABacktrackingMatcherTakesSeconds) {
     // Each of these took the standard matcher more than ten seconds for a text of 32 bytes, and doubles with every
     // byte more; a linear matcher takes microseconds for the longest text that is matched.
