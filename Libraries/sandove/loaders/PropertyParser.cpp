@@ -94,6 +94,20 @@ float mostOfParticlePair(std::string_view property) {
 
 }  // namespace
 
+float mostOfParticleSetting(std::string_view setting) {
+    if (setting == "InitialModuleLifetime") return VUZSequence::kLongestDuration;
+    static constexpr std::string_view kLengths[] = {"ShapeModuleRadius",         "ShapeModuleLength",
+                                                    "ShapeModuleBoxX",           "ShapeModuleBoxY",
+                                                    "ShapeModuleBoxZ",           "InitialModuleSpeed",
+                                                    "InitialModuleSize",         "VelocityModuleXCurve",
+                                                    "VelocityModuleYCurve",      "VelocityModuleZCurve",
+                                                    "ClampVelocityModuleXCurve", "ClampVelocityModuleYCurve",
+                                                    "ClampVelocityModuleZCurve", "ClampVelocityModuleMagnitude",
+                                                    "ForceModuleXCurve",         "ForceModuleYCurve",
+                                                    "ForceModuleZCurve"};
+    return std::ranges::find(kLengths, setting) != std::end(kLengths) ? kMaxLength : 0;
+}
+
 std::optional<std::string> refusalOfNumbers(VUZNodeProperty::PropertyType type, std::span<const float> numbers,
                                             std::string_view property) {
     using enum VUZNodeProperty::PropertyType;

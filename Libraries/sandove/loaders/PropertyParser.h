@@ -22,6 +22,13 @@ SelectorType resolveSelector(const VUZReader& reader, const CallbacksData& callb
     return nullptr;
 }
 
+/// The most that a number of the module particle system's setting of that name may be, in either sign, as its
+/// particles use it, or 0 for a setting that is no life, length, speed or acceleration: a start lifetime within the
+/// longest timeline, and a shape's radius, length or box, a start speed or size, a velocity, its clamp and a force
+/// within a million points, as an emitter's pairs (see `refusalOfNumbers`). The rest (multipliers, angles, rates,
+/// fractions) keep the system's own bound.
+float mostOfParticleSetting(std::string_view setting);
+
 /// Why the numbers of a value of a property of that type, as it reaches the node, cannot be kept, or nothing: a number
 /// that is no finite number, or a length beyond a million points, a scale beyond ten thousand or any other number
 /// beyond 1e37, would be kept on the node, and every percent-sized child under it, and hide it or leave it no area.

@@ -1,5 +1,6 @@
 #include "sandove/loaders/RParticleSystemLoader.h"
 
+#include <cmath>
 #include <functional>
 #include <map>
 #include <string_view>
@@ -8,7 +9,9 @@
 #include "base/Log.h"
 #include "particles/core/ColorRGBA32.h"
 #include "particles/modules/UVModule.h"
+#include "particles/system/ParticleSceneValues.h"
 #include "particles/system/RParticleSystem.h"
+#include "sandove/loaders/PropertyParser.h"
 #include "sandove/reader/VUZReader.h"
 
 namespace sandove {
@@ -184,7 +187,36 @@ void warnOfLongFrameList(const NodeLoader::Property& property) {
                      KPS::UVModule::kMaxListedFrames);
 }
 
-// Both integer types serve the signed settings and the seed, which reads the same 32 bits as unsigned.
+// A setting of a life, length, speed or acceleration beyond what a particle can take (the least and most that its
+// curve gives, as the system evaluates it) is left out with a line naming the scene, and the setting keeps its value.
+bool keptWithin(const NodeLoader::Property& property, float least, float most) {
+    const float bound = mostOfParticleSetting(property.name);
+    if (!bound || (std::fabs(least) <= bound && std::fabs(most) <= bound)) return true;
+    const VUZReader& reader = property.reader;
+    const std::string where = property.record
+                                  ? reader.whereIs(*property.record)
+                                  : fmt::format("the scene {}", reader.getAnimationManager()->getVUZFileName());
+    base::logWarning("The particle setting {} of {} gives {} to {}, beyond {}; it keeps what it had", property.name,
+                     where, least, most, bound);
+    return false;
+}
+
+bool keptWithin(const NodeLoader::Property& property, const KPS::MinMaxCurveData& value) {
+    if (!mostOfParticleSetting(property.name)) return true;
+    KPS::MinMaxCurve curve;
+    KPS::TransferMinMaxCurveFromData(curve, value);
+    const bool keyed =
+        curve.maxCurve().GetKeyCount() > 0 || (curve.UsesMinCurve() && curve.minCurve().GetKeyCount() > 0);
+    if (curve.minMaxState == KPS::kMMCConstant || !keyed) {
+        const float constant = curve.minMaxState == KPS::kMMCConstant ? curve.scalar : 0;
+        return keptWithin(property, constant, constant);
+    }
+    const auto [least, most] = curve.FindMinMax();
+    return keptWithin(property, least, most);
+}
+
+// Both integer types serve the signed settings and the seed// Both integer types serve the signed settings and the
+// seed, which reads the same 32 bits as unsigned.
 bool applyInteger(const NodeLoader::Property& property, int value) {
     if (!applyFromTable(property, static_cast<int32_t>(value)) &&
         !applyFromTable(property, static_cast<uint32_t>(value)))
@@ -201,6 +233,7 @@ engine::Node* RParticleSystemLoader::createNode(engine::Node*, VUZReader&) {
 }
 
 void RParticleSystemLoader::onHandlePropTypeFloat(const Property& property, float value) {
+    if (!keptWithin(property, value, value)) return;
     if (!applyFromTable(property, value)) NodeLoader::onHandlePropTypeFloat(property, value);
 }
 
@@ -239,6 +272,7 @@ void RParticleSystemLoader::onHandlePropTypeMaterialFile(const Property& propert
 
 void RParticleSystemLoader::onHandlePropTypeMinMaxCurveData(const Property& property,
                                                             const KPS::MinMaxCurveData& value) {
+    if (!keptWithin(property, value)) return;
     if (!applyFromTable(property, value)) NodeLoader::onHandlePropTypeMinMaxCurveData(property, value);
 }
 
