@@ -99,9 +99,8 @@ std::string misplaced(const Node& node) {
 }
 
 /// Why a particle of the node's, if it is an emitter, is where no particle can be, or of a size or life that none can
-/// have, or empty: an emitter draws its particles as its own picture. The module-based system keeps its curves and
-/// most of its settings within a billion as its passes read them, and the rest finite, so that its sums stay finite;
-/// its particles may go that far, and live that long, and only a number that is no finite number is a fault there.
+/// have, or empty: an emitter draws its particles as its own picture. The module-based system's particles are held to
+/// the same, as the reader bounds its lives, lengths, speeds and accelerations as an emitter's.
 std::string scattered(const Node& node) {
     const auto far = [](float value) { return !(std::fabs(value) <= kFarthest); };
     const auto endless = [](float seconds) { return !(std::fabs(seconds) <= sandove::VUZSequence::kLongestDuration); };
@@ -121,10 +120,10 @@ std::string scattered(const Node& node) {
         const auto& particles = system->GetParticles();
         for (size_t i = 0; i < particles.array_size(); ++i) {
             const engine::Vec3 at = particles.position[i];
-            if (!std::isfinite(at.x) || !std::isfinite(at.y) || !std::isfinite(at.z))
+            if (far(at.x) || far(at.y) || far(at.z))
                 return fmt::format("has a particle at {}, {}, {}", at.x, at.y, at.z);
-            if (!std::isfinite(particles.size[i])) return fmt::format("has a particle of size {}", particles.size[i]);
-            if (!std::isfinite(particles.lifetime[i]))
+            if (far(particles.size[i])) return fmt::format("has a particle of size {}", particles.size[i]);
+            if (endless(particles.lifetime[i]))
                 return fmt::format("has a particle that lives {} s", particles.lifetime[i]);
         }
     }
