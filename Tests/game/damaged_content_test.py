@@ -40,8 +40,8 @@ beyond any screen and its negative, a whole number of an integer property to the
 
 A patch may bring, too, another file's valid content under a file's name, which passes every check of a file's form
 (see `check_siblings`). Two launches follow, and a third where the second stopped: the launch after one that stopped
-plays the first level, on the pack's own copies after a line that sets the patch aside, no progress is lost, and a
-patch that stopped no launch is in force. A sound patch, too, is tried in launches killed at points of its trial (see
+plays the first level, on the pack's own copies after a line that sets the patch aside, no progress (the levels
+passed, the gold) is lost, and a patch that stopped no launch is in force. A sound patch, too, is tried in launches killed at points of its trial (see
 `KILLS`): the launch after one killed before it came through sets the patch aside, and after one killed later, or in
 the background, the patch is in force.
 
@@ -1286,9 +1286,9 @@ def check_patches(drive, content, names, jobs):
 # A patch may also bring, under one file's name, another file's valid content of the same kind, as a server that
 # mixes two names up does (see `check_siblings`). No check of a file's form can tell, so the way back is the trial
 # of the patch: the first launch plays the first script, and the second, in the same data folder, plays the first
-# level; where it stops (a path that the first did not take), a third does. No launch may lose progress, the launch
-# after one that stopped on a line naming the file must set the patch aside, the last must play the first level, and
-# where no launch stopped, the patch must still be in force.
+# level; where it stops (a path that the first did not take), a third does. No launch may lose progress (the levels
+# passed, the gold), the launch after one that stopped on a line naming the file must set the patch aside, the last
+# must play the first level, and where no launch stopped, the patch must still be in force.
 SECOND_LAUNCH = "wait 4\nstate\nlevel 1\nbot\nwait 4\nstate\n"
 # What the second launch writes of a patch that the trial has set aside.
 TRIAL_ASIDE = "stays aside until the server offers another version"
@@ -1346,7 +1346,9 @@ def siblings(content, every):
 
 def sibling_verdict(name, launches):
     """What is wrong with the launches after a patch brought a sibling's content under the name, or None."""
-    reached = 0
+    # The furthest level that a launch reached, and the gold that the last state before showed: nothing is spent
+    # between one launch's last state and the next one's first.
+    reached, gold = 0, None
     for number, result in enumerate(launches, 1):
         fault = verdict(name, result, False) if result.returncode != 1 else None
         if fault:
@@ -1354,7 +1356,10 @@ def sibling_verdict(name, launches):
         states = [json.loads(line) for line in result.stdout.splitlines()]
         if states and states[0]["lastLevel"] < reached:
             return f"launch {number} lost progress: level {states[0]['lastLevel']}, where one before reached {reached}"
+        if states and gold is not None and states[0]["gold"] < gold:
+            return f"launch {number} lost gold: {states[0]['gold']}, where the one before ended with {gold}"
         reached = max([reached] + [state["lastLevel"] for state in states])
+        gold = states[-1]["gold"] if states else gold
         last = (result.stderr.strip().splitlines() or [""])[-1]
         later = launches[number:number + 1]
         if result.returncode == 1 and os.path.basename(name) in last and later and TRIAL_ASIDE not in later[0].stderr:
