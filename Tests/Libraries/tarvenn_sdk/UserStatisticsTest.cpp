@@ -7,8 +7,10 @@
 #include "base/Strings.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/UserDefault.h"
+#include "support/LogCapture.h"
 #include "support/LoopbackServer.h"
 #include "tarvenn_sdk/TarVennClass/GTUser/DayCount.h"
+#include "tarvenn_sdk/TarVennClass/GTUser/GTDataRecord.h"
 #include "tarvenn_sdk/TarVennClass/GTUser/GTUser.h"
 #include "tarvenn_sdk/TarVennClass/Retained/DeviceIdUtils.h"
 #include "tarvenn_sdk/TarVennClass/ad_worth/AdWorthDataUtils.h"
@@ -58,6 +60,23 @@ TEST(DayCount, AnyYearAndMonthOfAnIntCountsByTheSameRuleWithinAnInt) {
                                             {kMost, 1, kMost}}) {
         EXPECT_EQ(daysTo19000101(year, month), days) << year << "-" << month;
     }
+}
+
+// A record's number counts on from the last one stored: one stored below zero, which no record is given, starts the
+// numbers again at 1 with a line, where it was counted on from the damage.
+using UserStatisticsRecords = SdkFixture;
+
+TEST_F(UserStatisticsRecords, ARecordNumberStoredBelowZeroStartsAgainAtOne) {
+    auto& settings = *engine::UserDefault::getInstance();
+    for (const char* key : {"user_data_gt_autIndex_prop_202", "user_data_gt_autIndex_purchase_202"}) {
+        settings.setIntegerForKey(key, std::numeric_limits<int>::min());
+    }
+    const support::LogCapture log;
+    EXPECT_EQ(GTDataProp::create({}, 1, 1, {}).autoIndex, 1);
+    EXPECT_EQ(GTDataPurchase::create({}, 1, 0.99f, {}).autoIndex, 1);
+    EXPECT_EQ(GTDataProp::create({}, 1, 1, {}).autoIndex, 2);
+    EXPECT_EQ(log.count("The count of user_data_gt_autIndex_prop_202 is stored as -2147483648"), 1);
+    EXPECT_EQ(log.count("The count of user_data_gt_autIndex_purchase_202 is stored as -2147483648"), 1);
 }
 
 TEST(GTDataDay, ReadsItsTextFormAndPassesOverWhatIsBroken) {

@@ -38,6 +38,19 @@ AdServerBidPreloader* preloader() {
 /// the test says, and a bidding server on loopback. The install's id is "uuid-1"; the clock stands still.
 class ServerBidTest : public SdkFixture {
 protected:
+    /// Stores the request number as `stored`, makes a request, and expects it to carry `sent` and store `next`.
+    void expectRequestNumber(int stored, int sent, int next) {
+        TarvennPlatform::setIntForKey(AdServerBidPreloader::kRequestIdxKey, stored);
+        bidder(INTERSTITIAL, "admob", "g-int");
+        server.reply(kBidPath, {.body = R"({"results": []})"});
+        preloader()->startRequest();
+        token("g-int", "sig-int");
+        EXPECT_EQ(bidRequest(1)["request_index"], sent);
+        EXPECT_EQ(TarvennPlatform::getIntForKey(AdServerBidPreloader::kRequestIdxKey, -1), next);
+        ASSERT_TRUE(waitForAnswer());
+        EXPECT_EQ(events("ANA_kGBidVuzServerResponse").size(), 1u);
+    }
+
     explicit ServerBidTest(const std::string& host = "") {
         configure(
             fmt::format("[s2s_bidding]\nvuz_server_host={}\ns2s_bidding_path=/s2s\n"
@@ -198,15 +211,14 @@ TEST_F(ServerBidTest, OneRequestCarriesEveryPointOnceTheLastTokenHasAnswered) {
 
 TEST_F(ServerBidTest, AStoredRequestNumberAtTheEndOfAnIntStaysThereAndItsAnswerIsTaken) {
     constexpr int kMost = std::numeric_limits<int>::max();
-    TarvennPlatform::setIntForKey(AdServerBidPreloader::kRequestIdxKey, kMost);
-    bidder(INTERSTITIAL, "admob", "g-int");
-    server.reply(kBidPath, {.body = R"({"results": []})"});
-    preloader()->startRequest();
-    token("g-int", "sig-int");
-    EXPECT_EQ(bidRequest(1)["request_index"], kMost);
-    EXPECT_EQ(TarvennPlatform::getIntForKey(AdServerBidPreloader::kRequestIdxKey, -1), kMost);
-    ASSERT_TRUE(waitForAnswer());
-    EXPECT_EQ(events("ANA_kGBidVuzServerResponse").size(), 1u);
+    expectRequestNumber(kMost, kMost, kMost);
+}
+
+// No request number is below zero: one stored there is damage, and the numbers start again with a line.
+TEST_F(ServerBidTest, AStoredRequestNumberBelowZeroStartsAgain) {
+    const support::LogCapture log;
+    expectRequestNumber(-7, 0, 1);
+    EXPECT_EQ(log.count("The count of the server bidding's stored request number is stored as -7"), 1);
 }
 
 TEST_F(ServerBidTest, AWinLoadsItsMarkupAndTheAuctionSendsTheWinAndLossNotices) {
