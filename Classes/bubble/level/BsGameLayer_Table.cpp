@@ -96,9 +96,11 @@ std::string namedBy(int id, const char* what, const std::string& name) {
 QCoreLayer* requireConstantScene(int id) {
     const std::string name = GameConfig::getInstance()->getStr(id);
     QCoreLayer* layer = QCoreLayer::Layer(name);
+    // The line names the scene's file as well, which is what a patch brings and the trial of a patch looks for.
     if (!layer)
-        throw std::runtime_error(namedBy(id, "scene", name) +
-                                 ", which is missing or damaged: the game cannot go on without it");
+        throw std::runtime_error(
+            namedBy(id, "scene", name) +
+            fmt::format(", which is missing or damaged: the game cannot go on without {}.sandove", name));
     return layer;
 }
 

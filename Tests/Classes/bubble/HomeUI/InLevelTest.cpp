@@ -143,7 +143,8 @@ TEST_F(InLevel, AConstantNamingAFileThatIsNotThereIsNamedWhenTheLevelOpens) {
         const char* line;
     } cases[] = {
         {GameConstant::kTableScene, "not_a_scene", false, true,
-         "The constant 102 of game_config.csv names the scene 'not_a_scene', which is missing or damaged"},
+         "The constant 102 of game_config.csv names the scene 'not_a_scene', which is missing or damaged: the game "
+         "cannot go on without not_a_scene.sandove"},
         {GameConstant::kGoldRowFrame, "no_row_%d.png", false, false,
          "The constant 12 of game_config.csv names the frame 'no_row_11.png', which no atlas holds"},
         {GameConstant::kFruitLayout, "not_a_layout", true, false,
