@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -44,8 +45,10 @@ size_t countNodes(const Node* node) {
     return count;
 }
 
-/// Set once SIGTERM or SIGINT has asked for the end.
-volatile std::sig_atomic_t endAsked = 0;
+/// Set once SIGTERM or SIGINT has asked for the end. The handler may run on any thread, and only an atomic that takes
+/// no lock may be written there and read on another.
+std::atomic<bool> endAsked = false;
+static_assert(std::atomic<bool>::is_always_lock_free);
 
 /// Carries the end that a signal asked for out of the command under way, to the script's loop. It is no
 /// `std::exception`, so that nothing takes it for a command that could not be done.
@@ -53,7 +56,7 @@ struct EndAsked {};
 
 void askForTheEnd(int) {
     const int saved = errno;
-    endAsked = 1;
+    endAsked = true;
     // A read of the script under way, or about to begin, then finds the end of its input at once.
     if (const int nothing = open("/dev/null", O_RDONLY); nothing >= 0) {
         dup2(nothing, STDIN_FILENO);
