@@ -67,14 +67,7 @@ TEST_F(Effects, AnEmittersPairsAreBoundedAsItsParticlesUseThem) {
         const auto& c = cases[round];
         SCOPED_TRACE(fmt::format("{}: {}, {}", c.pair, c.value.x, c.value.y));
         SandoveInfo::VuzFile file = copyOf("effects");
-        SandoveInfo::Node* sparks = nullptr;
-        std::vector<SandoveInfo::Node*> pending{file.mutable_root()};
-        while (!pending.empty() && !sparks) {
-            SandoveInfo::Node* node = pending.back();
-            pending.pop_back();
-            if (file.stringcache(node->membervariablename()) == "sparks") sparks = node;
-            for (auto& child : *node->mutable_children()) pending.push_back(&child);
-        }
+        SandoveInfo::Node* sparks = nodeNamed(file, "sparks");
         ASSERT_TRUE(sparks);
         int found = 0;
         for (auto& property : *sparks->mutable_properties()) {

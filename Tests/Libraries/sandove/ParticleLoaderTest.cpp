@@ -93,14 +93,7 @@ TEST_F(ParticleLoader, BoundsALifeOrLengthAsItsParticlesUseIt) {
     for (const auto& c : cases) {
         SCOPED_TRACE(fmt::format("{} {}", c.setting, c.damage));
         SandoveInfo::VuzFile file = copyOf("particles");
-        SandoveInfo::Node* burst = nullptr;
-        std::vector<SandoveInfo::Node*> pending{file.mutable_root()};
-        while (!pending.empty() && !burst) {
-            SandoveInfo::Node* node = pending.back();
-            pending.pop_back();
-            if (file.stringcache(node->membervariablename()) == "burst") burst = node;
-            for (auto& child : *node->mutable_children()) pending.push_back(&child);
-        }
+        SandoveInfo::Node* burst = nodeNamed(file, "burst");
         ASSERT_TRUE(burst);
         int found = 0;
         for (auto& property : *burst->mutable_properties()) {

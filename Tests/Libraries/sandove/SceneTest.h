@@ -2,6 +2,9 @@
 
 #include <gmock/gmock.h>
 
+#include <string_view>
+#include <vector>
+
 #include "engine/core/FileUtils.h"
 #include "engine/scene/Layer.h"
 #include "particles/system/IEditorNodeLoadListener.h"
@@ -130,6 +133,17 @@ protected:
     }
     static void rename(SandoveInfo::VuzFile& file, const std::string& from, const std::string& to) {
         std::ranges::replace(*file.mutable_stringcache(), from, to);
+    }
+    /// The node of the file whose outlet is the name, or null.
+    static SandoveInfo::Node* nodeNamed(SandoveInfo::VuzFile& file, std::string_view name) {
+        std::vector<SandoveInfo::Node*> pending{file.mutable_root()};
+        while (!pending.empty()) {
+            SandoveInfo::Node* node = pending.back();
+            pending.pop_back();
+            if (file.stringcache(node->membervariablename()) == name) return node;
+            for (auto& child : *node->mutable_children()) pending.push_back(&child);
+        }
+        return nullptr;
     }
 
     support::Stage stage;
