@@ -86,6 +86,10 @@ void BsGameScene::_processNext() {
         case kStarted: {
             auto* loading = LoadingLayer::create();
             addChild(loading, kLoadingZ);
+            // Game time, as the launch's coming through: a loading that never ends fails the patches on trial.
+            scheduleOnce(
+                "loadingHung", [](float) { TRHotUpdate::HotUpdateController::getInstance()->onLoadingHung(); },
+                TRHotUpdate::HotUpdateController::kHungLoadSeconds);
             return loading->start([this] { _processNext(); });
         }
         case kAwaitingLoad: return _onLoaded();
@@ -110,6 +114,7 @@ void BsGameScene::_onLoaded() {
         TarvennLevelStatistics::getInstance()->levelFinish_statistics(
             UserSkillLevelRating::getInstance()->getLevelType(), -1, 0, 0, 0, 0, 0, "", {});
     }
+    unschedule("loadingHung");
     GlobalObjectPool::getInstance()->init();
     // Only game time counts, which stands still in the background.
     scheduleOnce(

@@ -70,6 +70,12 @@ public:
     /// The game started, showed home or its first level, and was played for a while: the patches that were in force
     /// from the start of this launch are no longer on trial.
     void onLaunchCameThrough();
+    /// Seconds of play past which a launch still loading has failed: the shipped loading reads only the pack's and the
+    /// patches' own files, which takes a few seconds, and it waits for nothing from the network.
+    static constexpr int kHungLoadSeconds = 120;
+    /// The launch was still loading after `kHungLoadSeconds` of play: it has failed its trial, and neither an end in
+    /// order nor the background, which a player who waits for good comes to, takes it for the player's own leaving.
+    void onLoadingHung();
     /// Going to the background is the player's own leaving: a launch killed there has not failed. A patch that a run
     /// puts in force during a launch is tried from the start of the next.
     void onPause();
@@ -210,6 +216,8 @@ private:
     /// A launch that has come through, or ended, is no longer under way, nor is one in the background.
     bool _cameThrough = false;
     mutable bool _ended = false;
+    /// The launch was still loading after the bound: only coming through ends it now.
+    bool _loadingHung = false;
     /// Checks that wait for the main thread to describe the install.
     std::atomic<int> _awaitingMainThread = 0;
     Interrupter _interrupter;

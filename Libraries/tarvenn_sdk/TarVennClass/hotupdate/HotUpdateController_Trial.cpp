@@ -53,11 +53,15 @@ void HotUpdateController::_restoreTrials() {
     }
     if (!_trials.launchunderway()) return;
     _trials.set_launchunderway(false);
+    const bool hung = _trials.launchhunginloading();
+    _trials.set_launchhunginloading(false);
     for (PatchTrial& trial : *_trials.mutable_patches()) {
         if (!trial.ontrial() || trial.setaside() || !trial.inforceatstart()) continue;
         trial.set_ontrial(false);
         trial.set_setaside(true);
-        trial.set_why("the last launch with it in force stopped, or was ended, before it came through");
+        trial.set_why(hung ? fmt::format("the last launch with it in force did not finish loading in {} s of play",
+                                         kHungLoadSeconds)
+                           : "the last launch with it in force stopped, or was ended, before it came through");
     }
     _storeTrials();
 }
@@ -95,6 +99,7 @@ void HotUpdateController::_beginTrial() {
     _startedWith = _inForce;
     for (PatchTrial& trial : *_trials.mutable_patches()) trial.set_inforceatstart(_startedWithIt(trial));
     _trials.set_launchunderway(_anyStartedOnTrial());
+    _trials.set_launchhunginloading(false);
     _storeTrials();
 }
 
@@ -106,13 +111,29 @@ void HotUpdateController::onLaunchCameThrough() {
         if (_startedWithIt(trial)) trial.set_ontrial(false);
     }
     _trials.set_launchunderway(false);
+    _trials.set_launchhunginloading(false);
+    _loadingHung = false;
     _storeTrials();
+}
+
+void HotUpdateController::onLoadingHung() {
+    if (_dir.empty()) return;
+    const std::lock_guard lock(_trialMutex);
+    if (_ended || _cameThrough || !_anyStartedOnTrial()) return;
+    _loadingHung = true;
+    _trials.set_launchunderway(true);
+    _trials.set_launchhunginloading(true);
+    _storeTrials();
+    base::logError(
+        "The game has not finished loading in {} s of play: the patches on trial in force since the start "
+        "are set aside from the next launch",
+        kHungLoadSeconds);
 }
 
 void HotUpdateController::onPause() {
     if (_dir.empty()) return;
     const std::lock_guard lock(_trialMutex);
-    if (_ended || !_trials.launchunderway()) return;
+    if (_ended || _loadingHung || !_trials.launchunderway()) return;
     _trials.set_launchunderway(false);
     _storeTrials();
 }
@@ -128,8 +149,9 @@ void HotUpdateController::_onForeground() {
 void HotUpdateController::_onProgramEnd(std::optional<std::string_view> stopLine) {
     const std::lock_guard lock(_trialMutex);
     _ended = true;
-    // An end in order is the player's own: the patches still on trial are tried again at the next launch.
-    if (!stopLine) _trials.set_launchunderway(false);
+    // An end in order is the player's own: the patches still on trial are tried again at the next launch, unless it
+    // was still loading after the bound, where a player who waits for good comes to close the game.
+    if (!stopLine && !_loadingHung) _trials.set_launchunderway(false);
     for (PatchTrial& trial : *_trials.mutable_patches()) {
         const auto found = _inForce.find(trial.patchname());
         if (!stopLine || trial.setaside() || found == _inForce.end() || found->second.version != trial.version())

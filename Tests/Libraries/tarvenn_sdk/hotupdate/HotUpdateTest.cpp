@@ -509,6 +509,8 @@ TEST_F(HotUpdate, APatchOnTrialIsSetAsideAfterALaunchThatDidNotComeThroughUntilT
         CameThroughThenKilled,
         StopNamingAnother,
         StopNamingAnotherAsTheGameCloses,
+        HungInLoadingThenInOrder,
+        HungInLoadingThenInTheBackground,
     };
     const struct {
         End end;
@@ -522,6 +524,9 @@ TEST_F(HotUpdate, APatchOnTrialIsSetAsideAfterALaunchThatDidNotComeThroughUntilT
         {End::StopNamingAnother, false},
         // The game closes after a stop, and its close goes to the background before the stop is told.
         {End::StopNamingAnotherAsTheGameCloses, false},
+        // A player whose loading waits for good comes to close the game, or to leave it.
+        {End::HungInLoadingThenInOrder, false},
+        {End::HungInLoadingThenInTheBackground, false},
     };
     support::writeFile(support::useEmptyAssets() / "sub/t.csv", "packaged");
     for (const auto& c : cases) {
@@ -539,7 +544,10 @@ TEST_F(HotUpdate, APatchOnTrialIsSetAsideAfterALaunchThatDidNotComeThroughUntilT
         }
         rig.answer(Json::Object{});
         ASSERT_TRUE(rig.finish());
-        if (c.end == End::InOrder) base::reportProgramEnd(std::nullopt);
+        const bool hung = c.end == End::HungInLoadingThenInOrder || c.end == End::HungInLoadingThenInTheBackground;
+        if (hung) rig.controller->onLoadingHung();
+        if (c.end == End::InOrder || c.end == End::HungInLoadingThenInOrder) base::reportProgramEnd(std::nullopt);
+        if (c.end == End::HungInLoadingThenInTheBackground) rig.controller->onPause();
         // Killed in the background, or back from it before the launch came through, and killed then.
         if (c.end == End::InTheBackground || c.end == End::AfterReturning) rig.controller->onPause();
         if (c.end == End::AfterReturning) rig.controller->onResume();
@@ -551,9 +559,11 @@ TEST_F(HotUpdate, APatchOnTrialIsSetAsideAfterALaunchThatDidNotComeThroughUntilT
         for (int launch = 0; launch < 2; ++launch) {
             rig.launch();
             EXPECT_EQ(asset("sub/t.csv"), c.inForce ? "one" : "packaged");
-            EXPECT_EQ(rig.log.count("The patch \"ui\" of version 1 is set aside, and the game reads its own files: the "
-                                    "last launch with it in force stopped, or was ended, before it came through, "
-                                    "and it stays aside until the server offers another version"),
+            EXPECT_EQ(rig.log.count(fmt::format(
+                          "The patch \"ui\" of version 1 is set aside, and the game reads its own files: the last "
+                          "launch with it in force {}, and it stays aside until the server offers another version",
+                          hung ? "did not finish loading in 120 s of play"
+                               : "stopped, or was ended, before it came through")),
                       c.inForce ? 0 : launch + 1);
             rig.answer(Json::Object{});
             ASSERT_TRUE(rig.finish());
