@@ -75,6 +75,7 @@ release build's business, which run the whole sample.
 import argparse
 import collections
 import concurrent.futures
+import contextlib
 import functools
 import itertools
 import json
@@ -1232,6 +1233,18 @@ def install_patch(data, name, damaged):
         file.write(state.SerializeToString())
 
 
+@contextlib.contextmanager
+def new_player_patched(content, name, source):
+    """A new player's data folder, for the time of the block, with a patch that gives the file the content of the
+    pack's file `source`."""
+    with open(os.path.join(content, source), "rb") as file:
+        brought = file.read()
+    with tempfile.TemporaryDirectory() as folder:
+        data = player_data(None, folder)
+        install_patch(data, name, brought)
+        yield data
+
+
 def check_patch(drive, content, name, kind, damaged):
     """One damage of a patch's copy of one file, played by the first script: the launch must start and play it,
     reading the pack's own copy, and then answer the probe."""
@@ -1377,11 +1390,7 @@ def sibling_verdict(name, launches):
 def check_sibling(drive, content, name, sibling):
     """The launches after a patch brings the sibling's content under the name of the file: the first script, and the
     first level, once more when that launch stopped."""
-    with open(os.path.join(content, sibling), "rb") as file:
-        brought = file.read()
-    with tempfile.TemporaryDirectory() as folder:
-        data = player_data(None, folder)
-        install_patch(data, name, brought)
+    with new_player_patched(content, name, sibling) as data:
         try:
             launches = [run(drive, content, data, SCRIPT), run(drive, content, data, SECOND_LAUNCH)]
             if launches[-1].returncode != 0:
@@ -1446,11 +1455,7 @@ def trial_of_patch(data):
 
 def check_kill(drive, content, label, commands, sent, then, aside):
     """A launch with a sound patch on trial, given the signal after the commands, and the launch after it."""
-    with open(os.path.join(content, KILLED_PATCH_FILE), "rb") as file:
-        sound = file.read()
-    with tempfile.TemporaryDirectory() as folder:
-        data = player_data(None, folder)
-        install_patch(data, KILLED_PATCH_FILE, sound)
+    with new_player_patched(content, KILLED_PATCH_FILE, KILLED_PATCH_FILE) as data:
         try:
             game = Game([drive, "--data", data, "--content", content, "--no-draw", "--seed", "1"])
             closed = None
